@@ -12,6 +12,15 @@ endfunction()
 # One test executable per test_*.cpp file of the calling folder, linked with the given libraries.
 # The test's working folder is a fresh temporary folder made by the test itself.
 function(velmor_add_tests)
+  velmor_add_tests_impl(GTest::gtest_main ${ARGN})
+endfunction()
+
+# The same for tests that need a Qt application: their main() creates it.
+function(velmor_add_qt_tests)
+  velmor_add_tests_impl(velmor_qt_test_main ${ARGN})
+endfunction()
+
+function(velmor_add_tests_impl test_main)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support_*.cpp)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -20,7 +29,7 @@ function(velmor_add_tests)
     get_filename_component(name ${src} NAME_WE)
     set(target ${prefix}_${name})
     add_executable(${target} ${src} ${helper_sources})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest ${test_main})
     target_compile_definitions(${target} PRIVATE VELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                VELMOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${target} COMMAND ${target})
