@@ -117,10 +117,7 @@ void FptFile::readHeader()
     uint32_t next = getBE32(h);
     uint32_t size = getBE32(h + 4);
     if (size == 0 || size > 65536) corrupt("tamaño de bloque " + std::to_string(size));
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
-    if (uint64_t(next) * size > uint64_t(st.st_size) + size)
-        corrupt("el siguiente bloque libre (" + std::to_string(next) + ") está fuera del fichero");
+    // A next free block past the end is left alone: the memos that are there stay readable.
     if (next * uint64_t(size) < 8) corrupt("el siguiente bloque libre está dentro de la cabecera");
     blockSize_ = size;
     nextFree_ = next;
