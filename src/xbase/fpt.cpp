@@ -140,7 +140,8 @@ std::string FptFile::read(uint32_t block) const
     if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
     uint64_t off = uint64_t(block) * blockSize_;
     unsigned char h[8];
-    if (off < 8 || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
+    // Every memo file has at least a 512-byte header.
+    if (off < 512 || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
         corrupt("el memo del bloque " + std::to_string(block) + " está fuera del fichero");
     uint32_t len = getBE32(h + 4);
     if (off + 8 + len > uint64_t(st.st_size))
