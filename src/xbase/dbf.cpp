@@ -1,0 +1,963 @@
+#include "xbase/dbf.h"
+
+#include "xbase/error.h"
+#include "xbase/fieldcodec.h"
+#include "xbase/filename.h"
+#include "xbase/fpt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace xbase {
+
+namespace {
+
+constexpr unsigned kMaxRecordLength = 65535;
+
+uint16_t getLE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t getLE32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+void putLE16(unsigned char* p, unsigned v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void putLE32(unsigned char* p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+// Bytes actually read (short only at the end of the file).
+size_t preadUpTo(int fd, void* buf, size_t n, off_t off)
+{
+    auto* p = static_cast<char*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd, p + done, n - done, off + off_t(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += size_t(r);
+    }
+    return done;
+}
+
+void pwriteAll(int fd, const void* buf, size_t n, off_t off, const std::string& path)
+{
+    auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw Error("Error escribiendo el fichero " + path + ": " + std::strerror(errno));
+        p += r;
+        n -= size_t(r);
+        off += r;
+    }
+}
+
+bool knownVersion(uint8_t v)
+{
+    switch (v) {
+    case 0x03: case 0x83: case 0xF5: case 0x30: case 0x31: case 0x32: case 0xE5:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumericType(char t) { return t == 'N' || t == 'F'; }
+
+bool allBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+// Normalised copy of a field list for a new table; throws with the reason.
+std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<FieldDef>& given)
+{
+    auto bad = [&](const std::string& why) {
+        return Error("Estructura no válida para el fichero " + path + ": " + why);
+    };
+    if (given.empty()) throw bad("no tiene campos");
+    std::vector<FieldDef> out;
+    unsigned length = 1;
+    for (const FieldDef& g : given) {
+        FieldDef f = g;
+        f.name = upper(g.name);
+        f.type = char(std::toupper(static_cast<unsigned char>(g.type)));
+        if (f.name.empty() || f.name.size() > 10) throw bad("nombre de campo \"" + g.name + "\" vacío o de más de 10 letras");
+        if (!std::isalpha(static_cast<unsigned char>(f.name[0]))) throw bad("nombre de campo \"" + g.name + "\" no válido");
+        for (char c : f.name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw bad("nombre de campo \"" + g.name + "\" no válido");
+        for (const FieldDef& o : out)
+            if (o.name == f.name) throw bad("campo " + f.name + " repetido");
+        switch (f.type) {
+        case 'C':
+            if (f.width < 1 || f.width > 65534) throw bad("anchura del campo " + f.name);
+            f.decimals = 0;
+            break;
+        case 'N':
+            if (f.width < 1 || f.width > 20) throw bad("anchura del campo " + f.name);
+            if (f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2))
+                throw bad("decimales del campo " + f.name);
+            break;
+        case 'D': f.width = 8; f.decimals = 0; break;
+        case 'L': f.width = 1; f.decimals = 0; break;
+        case 'M':
+            f.width = f.width == 4 ? 4 : 10;
+            f.decimals = 0;
+            break;
+        default:
+            throw bad("tipo de campo '" + std::string(1, g.type) + "' en " + f.name);
+        }
+        length += unsigned(f.width);
+        if (length > kMaxRecordLength) throw bad("el registro pasa de 65535 bytes");
+        out.push_back(f);
+    }
+    return out;
+}
+
+// The header page of a table used exclusively, so that the count after each append is a store
+// into the page cache instead of a second system call; it reaches the file just the same when
+// the program dies. Null when mapping is not possible (the header is then written).
+unsigned char* mapHeader(int fd)
+{
+    void* p = ::mmap(nullptr, 32, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+}
+
+class RangeLockGuard {
+public:
+    RangeLockGuard(int fd, off_t off) : fd_(fd), off_(off) { waitRangeLock(fd_, off_, 1, LockKind::Write); }
+    ~RangeLockGuard() { rangeUnlock(fd_, off_, 1); }
+    RangeLockGuard(const RangeLockGuard&) = delete;
+    RangeLockGuard& operator=(const RangeLockGuard&) = delete;
+
+private:
+    int fd_;
+    off_t off_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- opening and creating
+
+void DbfTable::corrupt(const std::string& why) const
+{
+    throw CorruptFile("El fichero " + path_ + " está dañado: " + why);
+}
+
+std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::vector<FieldDef>& given,
+                                           bool overwrite)
+{
+    std::string resolved = resolvePath(path);
+    struct stat st;
+    bool existed = ::stat(resolved.c_str(), &st) == 0;
+    if (existed && !overwrite) throw Error("El fichero " + resolved + " ya existe");
+    std::vector<FieldDef> fields = checkStructure(resolved, given);
+    bool memo = std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.type == 'M'; });
+
+    std::unique_ptr<DbfTable> t(new DbfTable);
+    t->path_ = resolved;
+    t->shared_ = false;
+    t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + std::strerror(errno));
+    if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario");
+    if (::ftruncate(t->fd_, 0) != 0) throw Error("No se puede crear el fichero " + resolved + ": " + std::strerror(errno));
+
+    unsigned headerLength = 32 + 32 * unsigned(fields.size()) + 2;
+    unsigned recordLength = 1;
+    for (const FieldDef& f : fields) recordLength += unsigned(f.width);
+    std::string bytes(headerLength + 1, '\0');
+    auto* h = reinterpret_cast<unsigned char*>(bytes.data());
+    h[0] = memo ? 0xF5 : 0x03;
+    Date today = Date::today();
+    h[1] = uint8_t(today.year() - 1900);
+    h[2] = uint8_t(today.month());
+    h[3] = uint8_t(today.day());
+    putLE16(h + 8, headerLength);
+    putLE16(h + 10, recordLength);
+    unsigned char* d = h + 32;
+    for (const FieldDef& f : fields) {
+        std::memcpy(d, f.name.data(), f.name.size());
+        d[11] = uint8_t(f.type);
+        if (f.type == 'C') {
+            // Widths past 255 keep their high byte where the decimals would be.
+            d[16] = uint8_t(f.width & 0xFF);
+            d[17] = uint8_t(f.width >> 8);
+        } else {
+            d[16] = uint8_t(f.width);
+            d[17] = uint8_t(f.decimals);
+        }
+        d += 32;
+    }
+    d[0] = 0x0D;
+    d[1] = 0x00;
+    d[2] = 0x1A;
+    pwriteAll(t->fd_, bytes.data(), bytes.size(), 0, resolved);
+    t->parseHeader();
+    if (memo) t->fpt_ = FptFile::create(resolvePath(replaceExtension(resolved, ".fpt")));
+    t->count_ = 0;
+    t->headerMap_ = mapHeader(t->fd_);
+    t->setReadAhead(std::max(16u, 65536u / t->recordLength_));
+    return t;
+}
+
+std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenMode mode)
+{
+    std::unique_ptr<DbfTable> t(new DbfTable);
+    t->path_ = resolvePath(path);
+    t->openFiles(mode);
+    return t;
+}
+
+void DbfTable::openFiles(OpenMode mode)
+{
+    shared_ = mode.shared;
+    readOnly_ = mode.readOnly;
+    fd_ = ::open(path_.c_str(), (readOnly_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == ENOENT) throw Error("No existe el fichero " + path_);
+        throw Error("No se puede abrir el fichero " + path_ + ": " + std::strerror(errno));
+    }
+    if (!tryShareLock(fd_, !shared_))
+        throw FileInUse(shared_ ? "El fichero " + path_ + " está abierto en exclusiva por otro usuario"
+                                : "El fichero " + path_ + " está en uso por otro usuario");
+    parseHeader();
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
+    count_ = uint32_t((uint64_t(st.st_size) - headerLength_) / recordLength_);
+
+    if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
+        std::string memoPath = resolvePath(replaceExtension(path_, ".fpt"));
+        if (!pathExists(memoPath))
+            throw CorruptFile("Falta el fichero de memos " + memoPath + " de la tabla " + path_);
+        fpt_ = FptFile::open(memoPath, shared_, readOnly_);
+    }
+
+    if (!shared_) {
+        setReadAhead(std::max(16u, 65536u / recordLength_));
+        // A program that stopped between appends may have left a stale count: put it right.
+        unsigned char h[4];
+        if (!readOnly_) headerMap_ = mapHeader(fd_);
+        if (!readOnly_ && (preadUpTo(fd_, h, 4, 4) != 4 || getLE32(h) != count_)) writeHeaderCount(count_);
+    }
+}
+
+void DbfTable::parseHeader()
+{
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
+    uint64_t size = uint64_t(st.st_size);
+    if (size < 32) corrupt("la cabecera está incompleta (" + std::to_string(size) + " bytes)");
+    unsigned char h32[32];
+    if (preadUpTo(fd_, h32, 32, 0) != 32) corrupt("no se puede leer la cabecera");
+    version_ = h32[0];
+    if (!knownVersion(version_)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", version_);
+        corrupt(std::string("tipo de fichero desconocido (") + hex + ")");
+    }
+    headerLength_ = getLE16(h32 + 8);
+    recordLength_ = getLE16(h32 + 10);
+    scheme_.structuralIndex = (h32[28] & 0x01) != 0;
+    if (headerLength_ < 32 + 32 + 1) corrupt("longitud de cabecera " + std::to_string(headerLength_) + " no válida");
+    if (headerLength_ > size)
+        corrupt("la cabecera (" + std::to_string(headerLength_) + " bytes) es mayor que el fichero (" +
+                std::to_string(size) + " bytes)");
+    if (recordLength_ < 2) corrupt("longitud de registro " + std::to_string(recordLength_) + " no válida");
+
+    std::vector<unsigned char> h(headerLength_);
+    if (preadUpTo(fd_, h.data(), h.size(), 0) != h.size()) corrupt("no se puede leer la cabecera");
+    fields_.clear();
+    offsets_.clear();
+    unsigned offset = 1;
+    unsigned pos = 32;
+    bool terminated = false;
+    while (pos < headerLength_) {
+        if (h[pos] == 0x0D) {
+            terminated = true;
+            break;
+        }
+        if (pos + 32 > headerLength_) break;
+        const unsigned char* d = h.data() + pos;
+        FieldDef f;
+        size_t n = 0;
+        while (n < 11 && d[n] != 0) ++n;
+        f.name.assign(reinterpret_cast<const char*>(d), n);
+        f.name = upper(codec::trimRight(f.name));
+        f.type = char(d[11]);
+        if (!(f.type >= 'A' && f.type <= 'Z'))
+            corrupt("el campo " + std::to_string(fields_.size() + 1) + " tiene un tipo no válido");
+        if (f.name.empty()) corrupt("el campo " + std::to_string(fields_.size() + 1) + " no tiene nombre");
+        f.width = d[16];
+        f.decimals = d[17];
+        if (f.type == 'C') {
+            f.width += 256 * f.decimals;
+            f.decimals = 0;
+        }
+        if (f.width == 0) corrupt("el campo " + f.name + " tiene anchura 0");
+        if (f.type == 'M' && f.width != 10 && f.width != 4)
+            corrupt("el campo memo " + f.name + " tiene anchura " + std::to_string(f.width));
+        fields_.push_back(f);
+        offsets_.push_back(offset);
+        offset += unsigned(f.width);
+        pos += 32;
+    }
+    if (!terminated) corrupt("falta el final de la lista de campos");
+    if (fields_.empty()) corrupt("no tiene campos");
+    if (offset != recordLength_)
+        corrupt("la longitud de registro (" + std::to_string(recordLength_) + ") no es la suma de los campos (" +
+                std::to_string(offset) + ")");
+    blank_.assign(recordLength_, ' ');
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].type == 'M' && fields_[i].width == 4) std::memset(blank_.data() + offsets_[i], 0, 4);
+}
+
+DbfTable::~DbfTable()
+{
+    if (fd_ < 0) return;
+    try {
+        flushPending();
+        if (!shared_ && !readOnly_ && changed_) {
+            writeHeaderCount(count_);
+            writeEndMark(count_);
+        }
+    } catch (const std::exception&) {
+        // Nothing sensible to do while closing; the count is recomputed from the size anyway.
+    }
+    if (headerMap_) ::munmap(headerMap_, 32);
+    unlockAll();
+    releaseShareLock(fd_);
+    ::close(fd_);
+}
+
+std::string DbfTable::dataWidthMessage(int f, std::string_view value) const
+{
+    const FieldDef& d = field(f);
+    std::string msg = "El valor ";
+    msg.append(value);
+    msg.append(" no cabe en el campo ").append(d.name).append(" (").append(1, d.type);
+    msg.append(std::to_string(d.width));
+    if (d.decimals > 0) msg.append(".").append(std::to_string(d.decimals));
+    msg.append(") del fichero ").append(path_);
+    return msg;
+}
+
+void DbfTable::requireWritable() const
+{
+    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura");
+}
+
+void DbfTable::requireExclusiveWrite(const char* what) const
+{
+    requireWritable();
+    if (shared_) throw Error(std::string(what) + " necesita el fichero " + path_ + " abierto en exclusiva");
+}
+
+int DbfTable::fieldIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (equalsNoCase(fields_[i].name, name)) return int(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------- records
+
+uint32_t DbfTable::recordCount()
+{
+    if (shared_) {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) throw Error("No se puede leer el fichero " + path_ + ": " + std::strerror(errno));
+        uint64_t size = uint64_t(st.st_size);
+        count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
+    }
+    return count_;
+}
+
+void DbfTable::setReadAhead(uint32_t records)
+{
+    raWanted_ = records;
+    raCount_ = 0;
+    ra_.resize(size_t(records) * recordLength_);
+}
+
+uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
+{
+    if (first == 0 || count == 0) return 0;
+    if (!shared_) {
+        if (pendingCount_ > 0 && uint64_t(first) + count > uint64_t(count_ - pendingCount_)) flushPending();
+        if (first > count_) return 0;
+        count = std::min(count, count_ - first + 1);
+    }
+    size_t got = preadUpTo(fd_, buf, size_t(count) * recordLength_,
+                           off_t(headerLength_) + off_t(first - 1) * recordLength_);
+    return uint32_t(got / recordLength_);
+}
+
+bool DbfTable::readRecord(uint32_t recno, char* buf)
+{
+    if (recno == 0) return false;
+    if (raWanted_ > 1) {
+        if (raCount_ == 0 || recno < raFirst_ || recno >= raFirst_ + raCount_) {
+            // Walking backwards fills the buffer with the records before this one.
+            uint32_t first = raCount_ > 0 && recno + 1 == raFirst_ && recno > raWanted_ ? recno - raWanted_ + 1
+                           : raCount_ > 0 && recno + 1 == raFirst_                   ? 1
+                                                                                      : recno;
+            raCount_ = readRecords(first, raWanted_, ra_.data());
+            raFirst_ = first;
+            if (raCount_ == 0 || recno >= raFirst_ + raCount_) {
+                raCount_ = 0;
+                return false;
+            }
+        }
+        std::memcpy(buf, ra_.data() + size_t(recno - raFirst_) * recordLength_, recordLength_);
+        return true;
+    }
+    return readRecords(recno, 1, buf) == 1;
+}
+
+void DbfTable::writeRecord(uint32_t recno, const char* buf)
+{
+    requireWritable();
+    if (pendingCount_ > 0 && recno > count_ - pendingCount_) flushPending();
+    if (shared_ && !fileLocked_ && !isRecordLocked(recno))
+        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado");
+    if (recno == 0 || (recno > count_ && recno > recordCount()))
+        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_);
+    pwriteAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
+    if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
+        std::memcpy(ra_.data() + size_t(recno - raFirst_) * recordLength_, buf, recordLength_);
+    changed_ = true;
+}
+
+void DbfTable::setDeletedFlag(uint32_t recno, bool deleted)
+{
+    requireWritable();
+    if (pendingCount_ > 0 && recno > count_ - pendingCount_) flushPending();
+    if (shared_ && !fileLocked_ && !isRecordLocked(recno))
+        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado");
+    if (recno == 0 || (recno > count_ && recno > recordCount()))
+        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_);
+    char flag = deleted ? '*' : ' ';
+    pwriteAll(fd_, &flag, 1, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
+    if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
+        ra_[size_t(recno - raFirst_) * recordLength_] = flag;
+    changed_ = true;
+}
+
+void DbfTable::touchDate()
+{
+    int64_t now = int64_t(std::time(nullptr));
+    if (now < headerDateUntil_) return;
+    Date today = Date::today();
+    headerDate_[0] = uint8_t(today.year() - 1900);
+    headerDate_[1] = uint8_t(today.month());
+    headerDate_[2] = uint8_t(today.day());
+    headerDateUntil_ = now + 30;
+}
+
+void DbfTable::writeHeaderCount(uint32_t count)
+{
+    touchDate();
+    unsigned char h[7];
+    std::memcpy(h, headerDate_, 3);
+    putLE32(h + 3, count);
+    if (headerMap_) std::memcpy(headerMap_ + 1, h, sizeof h);
+    else pwriteAll(fd_, h, sizeof h, 1, path_);
+}
+
+void DbfTable::writeEndMark(uint32_t count)
+{
+    off_t end = off_t(headerLength_) + off_t(count) * recordLength_;
+    char eof = 0x1A;
+    pwriteAll(fd_, &eof, 1, end, path_);
+    if (::ftruncate(fd_, end + 1) != 0) throw Error("Error escribiendo el fichero " + path_ + ": " + std::strerror(errno));
+}
+
+void DbfTable::blankRecord(char* buf) const { std::memcpy(buf, blank_.data(), recordLength_); }
+
+void DbfTable::writeAppended(const char* bufs, uint32_t n, uint32_t firstRecno)
+{
+    // The records and a new end mark in one write; the next append writes over the mark.
+    static const char eof = 0x1A;
+    size_t size = size_t(n) * recordLength_;
+    off_t off = off_t(headerLength_) + off_t(firstRecno - 1) * recordLength_;
+    iovec iov[2] = {{const_cast<char*>(bufs), size}, {const_cast<char*>(&eof), 1}};
+    ssize_t r;
+    do {
+        r = ::pwritev(fd_, iov, 2, off);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) throw Error("Error escribiendo el fichero " + path_ + ": " + std::strerror(errno));
+    if (size_t(r) < size) pwriteAll(fd_, bufs + r, size - size_t(r), off + r, path_);
+    if (size_t(r) < size + 1) pwriteAll(fd_, &eof, 1, off + off_t(size), path_);
+}
+
+void DbfTable::flushPending()
+{
+    if (pendingCount_ == 0) return;
+    uint32_t n = pendingCount_;
+    pendingCount_ = 0;
+    writeAppended(pending_.data(), n, count_ - n + 1);
+    writeHeaderCount(count_);
+}
+
+void DbfTable::flush()
+{
+    flushPending();
+    if (!readOnly_ && changed_) flushHeader();
+}
+
+void DbfTable::setWriteBehind(uint32_t records)
+{
+    flushPending();
+    if (shared_ || readOnly_) records = 0;
+    pendingWanted_ = records;
+    pending_.assign(size_t(records) * recordLength_, 0);
+}
+
+bool DbfTable::tryLockNewRecords(uint32_t first, uint32_t last)
+{
+    if (scheme_.structuralIndex)
+        return tryRangeLock(fd_, scheme_.recordOffset(headerLength_, recordLength_, last), off_t(last - first) + 1, LockKind::Write);
+    return tryRangeLock(fd_, scheme_.recordOffset(headerLength_, recordLength_, first),
+                        off_t(last - first) * recordLength_ + 1, LockKind::Write);
+}
+
+void DbfTable::unlockNewRecords(uint32_t first, uint32_t last)
+{
+    if (scheme_.structuralIndex)
+        rangeUnlock(fd_, scheme_.recordOffset(headerLength_, recordLength_, last), off_t(last - first) + 1);
+    else
+        rangeUnlock(fd_, scheme_.recordOffset(headerLength_, recordLength_, first), off_t(last - first) * recordLength_ + 1);
+}
+
+uint32_t DbfTable::appendRecords(const char* bufs, uint32_t n)
+{
+    requireWritable();
+    if (n == 0) return 0;
+    if (!shared_) {
+        flushPending();
+        if (uint64_t(count_) + n > 0xFFFFFFFFu) throw Error("El fichero " + path_ + " está lleno");
+        writeAppended(bufs, n, count_ + 1);
+        count_ += n;
+        writeHeaderCount(count_);
+        changed_ = true;
+        return count_ - n + 1;
+    }
+    RangeLockGuard appendLock(fd_, scheme_.appendOffset());
+    uint32_t count = recordCount();
+    uint32_t first = count + 1, last = count + n;
+    if (!fileLocked_ && !tryLockNewRecords(first, last)) return 0;
+    try {
+        pwriteAll(fd_, bufs, size_t(n) * recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
+        writeHeaderCount(last);
+    } catch (...) {
+        if (!fileLocked_) unlockNewRecords(first, last);
+        throw;
+    }
+    if (!fileLocked_) unlockNewRecords(first, last);
+    count_ = last;
+    changed_ = true;
+    return first;
+}
+
+uint32_t DbfTable::appendRecord(const char* buf)
+{
+    requireWritable();
+    if (!shared_) {
+        if (count_ == 0xFFFFFFFFu) throw Error("El fichero " + path_ + " está lleno");
+        if (pendingWanted_ > 0) {
+            if (pendingCount_ == pendingWanted_) flushPending();
+            std::memcpy(pending_.data() + size_t(pendingCount_) * recordLength_, buf, recordLength_);
+            ++pendingCount_;
+        } else {
+            writeAppended(buf, 1, count_ + 1);
+        }
+        ++count_;
+        if (pendingCount_ == 0) writeHeaderCount(count_);
+        changed_ = true;
+        return count_;
+    }
+
+    RangeLockGuard appendLock(fd_, scheme_.appendOffset());
+    uint32_t count = recordCount();
+    uint32_t recno = count + 1;
+    if (!lockRecord(recno)) return 0;
+    try {
+        pwriteAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
+        writeHeaderCount(recno);
+    } catch (...) {
+        unlockRecord(recno);
+        throw;
+    }
+    count_ = recno;
+    changed_ = true;
+    return recno;
+}
+
+// ---------------------------------------------------------------- typed access
+
+std::string DbfTable::getString(const char* buf, int f) const { return std::string(rawField(buf, f)); }
+
+double DbfTable::getNumber(const char* buf, int f) const { return codec::decodeNumber(rawField(buf, f)); }
+
+Date DbfTable::getDate(const char* buf, int f) const { return codec::decodeDate(rawField(buf, f)); }
+
+bool DbfTable::getLogical(const char* buf, int f) const { return codec::decodeLogical(rawField(buf, f)); }
+
+uint32_t DbfTable::memoBlock(const char* buf, int f) const
+{
+    std::string_view raw = rawField(buf, f);
+    if (raw.size() == 4) return getLE32(reinterpret_cast<const unsigned char*>(raw.data()));
+    double n = codec::decodeNumber(raw);
+    return n > 0 && n < 4294967296.0 ? uint32_t(n) : 0;
+}
+
+std::string DbfTable::getMemo(const char* buf, int f)
+{
+    uint32_t block = memoBlock(buf, f);
+    if (block == 0 || !fpt_) return {};
+    return fpt_->read(block);
+}
+
+Value DbfTable::getValue(const char* buf, int f)
+{
+    switch (field(f).type) {
+    case 'N': case 'F': return Value::ofNumber(getNumber(buf, f));
+    case 'D': return Value::ofDate(getDate(buf, f));
+    case 'L': return Value::ofBool(getLogical(buf, f));
+    case 'M': return Value::ofString(getMemo(buf, f));
+    default: return Value::ofString(getString(buf, f));
+    }
+}
+
+void DbfTable::putString(char* buf, int f, std::string_view text) const
+{
+    size_t w = size_t(fields_[size_t(f)].width);
+    char* p = buf + offsets_[size_t(f)];
+    size_t n = std::min(w, text.size());
+    std::memcpy(p, text.data(), n);
+    std::memset(p + n, ' ', w - n);
+}
+
+void DbfTable::putNumber(char* buf, int f, double value) const
+{
+    const FieldDef& d = fields_[size_t(f)];
+    thread_local std::string text;
+    if (!codec::formatNumber(value, d.width, d.decimals, text)) {
+        char shown[40];
+        std::snprintf(shown, sizeof shown, "%.*f", d.decimals, value);
+        throw DataWidth(dataWidthMessage(f, shown));
+    }
+    std::memcpy(buf + offsets_[size_t(f)], text.data(), size_t(d.width));
+}
+
+void DbfTable::putDate(char* buf, int f, Date date) const
+{
+    char* p = buf + offsets_[size_t(f)];
+    if (date.empty()) {
+        std::memset(p, ' ', 8);
+        return;
+    }
+    unsigned y = unsigned(date.year()), m = unsigned(date.month()), d = unsigned(date.day());
+    char text[8] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                    char('0' + m / 10), char('0' + m % 10), char('0' + d / 10), char('0' + d % 10)};
+    std::memcpy(p, text, 8);
+}
+
+void DbfTable::putLogical(char* buf, int f, bool v) const { buf[offsets_[size_t(f)]] = v ? 'T' : 'F'; }
+
+void DbfTable::putBlank(char* buf, int f) const
+{
+    std::memcpy(buf + offsets_[size_t(f)], blank_.data() + offsets_[size_t(f)], size_t(fields_[size_t(f)].width));
+}
+
+void DbfTable::putMemo(char* buf, int f, std::string_view text)
+{
+    const FieldDef& d = fields_[size_t(f)];
+    char* p = buf + offsets_[size_t(f)];
+    if (text.empty()) {
+        putBlank(buf, f);
+        return;
+    }
+    requireWritable();
+    if (!fpt_) throw Error("El fichero " + path_ + " no tiene fichero de memos");
+    uint32_t block = fpt_->write(text);
+    if (d.width == 4) {
+        putLE32(reinterpret_cast<unsigned char*>(p), block);
+    } else {
+        char num[16];
+        std::snprintf(num, sizeof num, "%*u", d.width, block);
+        std::memcpy(p, num, size_t(d.width));
+    }
+}
+
+void DbfTable::putValue(char* buf, int f, const Value& v)
+{
+    const FieldDef& d = field(f);
+    auto mismatch = [&] {
+        return DataWidth("Tipo de dato incorrecto para el campo " + d.name + " del fichero " + path_);
+    };
+    if (v.isNil()) {
+        putBlank(buf, f);
+        return;
+    }
+    switch (d.type) {
+    case 'C':
+        if (v.type != ValueType::Char) throw mismatch();
+        putString(buf, f, v.str);
+        break;
+    case 'M':
+        if (v.type != ValueType::Char) throw mismatch();
+        putMemo(buf, f, v.str);
+        break;
+    case 'N': case 'F':
+        if (v.type != ValueType::Numeric) throw mismatch();
+        putNumber(buf, f, v.num);
+        break;
+    case 'D':
+        if (v.type != ValueType::Date) throw mismatch();
+        putDate(buf, f, v.date);
+        break;
+    case 'L':
+        if (v.type != ValueType::Logical) throw mismatch();
+        putLogical(buf, f, v.log);
+        break;
+    default:
+        if (v.type != ValueType::Char) throw mismatch();
+        putString(buf, f, v.str);
+    }
+}
+
+// ---------------------------------------------------------------- locks
+
+bool DbfTable::isRecordLocked(uint32_t recno) const
+{
+    if (!shared_ || fileLocked_) return true;
+    return std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end();
+}
+
+bool DbfTable::lockRecord(uint32_t recno)
+{
+    if (!shared_) return true;
+    if (std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end()) return true;
+    // Under our own file lock the byte is already ours; it is kept when the file lock goes.
+    if (!fileLocked_ && !tryRangeLock(fd_, scheme_.recordOffset(headerLength_, recordLength_, recno), 1, LockKind::Write))
+        return false;
+    lockedRecords_.push_back(recno);
+    dropReadAhead();
+    return true;
+}
+
+void DbfTable::unlockRecord(uint32_t recno)
+{
+    auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
+    if (it == lockedRecords_.end()) return;
+    lockedRecords_.erase(it);
+    // Unlocking the byte now would punch a hole in our file lock.
+    if (!fileLocked_) rangeUnlock(fd_, scheme_.recordOffset(headerLength_, recordLength_, recno), 1);
+}
+
+bool DbfTable::lockFile()
+{
+    if (!shared_ || fileLocked_) return true;
+    if (!tryRangeLock(fd_, scheme_.fileLockStart(), scheme_.fileLockLength(), LockKind::Write)) return false;
+    fileLocked_ = true;
+    dropReadAhead();
+    return true;
+}
+
+void DbfTable::unlockFile()
+{
+    if (!fileLocked_) return;
+    fileLocked_ = false;
+    // Locks of one open file merge, so release the range around the records still held.
+    std::vector<off_t> keep;
+    keep.reserve(lockedRecords_.size());
+    for (uint32_t r : lockedRecords_) keep.push_back(scheme_.recordOffset(headerLength_, recordLength_, r));
+    std::sort(keep.begin(), keep.end());
+    off_t start = scheme_.fileLockStart();
+    off_t end = start + scheme_.fileLockLength();
+    for (off_t k : keep) {
+        if (k < start || k >= end) continue;
+        if (k > start) rangeUnlock(fd_, start, k - start);
+        start = k + 1;
+    }
+    if (end > start) rangeUnlock(fd_, start, end - start);
+}
+
+void DbfTable::unlockAll()
+{
+    if (!shared_) return;
+    if (fileLocked_) {
+        fileLocked_ = false;
+        rangeUnlock(fd_, scheme_.fileLockStart(), scheme_.fileLockLength());
+    }
+    for (uint32_t r : lockedRecords_) rangeUnlock(fd_, scheme_.recordOffset(headerLength_, recordLength_, r), 1);
+    lockedRecords_.clear();
+}
+
+// ---------------------------------------------------------------- whole-table changes
+
+void DbfTable::flushHeader()
+{
+    requireWritable();
+    flushPending();
+    if (shared_) {
+        RangeLockGuard appendLock(fd_, scheme_.appendOffset());
+        writeHeaderCount(recordCount());
+    } else {
+        writeHeaderCount(count_);
+    }
+}
+
+void DbfTable::zap()
+{
+    requireExclusiveWrite("Vaciar");
+    pendingCount_ = 0;
+    if (::ftruncate(fd_, headerLength_) != 0) throw Error("Error vaciando el fichero " + path_ + ": " + std::strerror(errno));
+    count_ = 0;
+    dropReadAhead();
+    writeEndMark(0);
+    writeHeaderCount(0);
+    if (fpt_) fpt_->zap();
+    changed_ = true;
+}
+
+uint32_t DbfTable::pack(std::vector<uint32_t>* oldToNew)
+{
+    requireExclusiveWrite("Empaquetar");
+    flushPending();
+    dropReadAhead();
+    uint32_t total = count_;
+    if (oldToNew) oldToNew->assign(total, 0);
+    const uint32_t chunk = std::max(1u, (1u << 20) / recordLength_);
+    std::vector<char> buf(size_t(chunk) * recordLength_);
+    uint32_t kept = 0;
+    for (uint32_t first = 1; first <= total; first += chunk) {
+        uint32_t n = readRecords(first, std::min(chunk, total - first + 1), buf.data());
+        if (n == 0) break;
+        // Compact inside the buffer; the output never passes the records already read.
+        uint32_t out = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            char* rec = buf.data() + size_t(i) * recordLength_;
+            if (isDeleted(rec)) continue;
+            if (out != i) std::memmove(buf.data() + size_t(out) * recordLength_, rec, recordLength_);
+            ++out;
+            if (oldToNew) (*oldToNew)[first + i - 1] = kept + out;
+        }
+        if (out > 0 && (kept + 1 != first || out != n))
+            pwriteAll(fd_, buf.data(), size_t(out) * recordLength_, off_t(headerLength_) + off_t(kept) * recordLength_, path_);
+        kept += out;
+    }
+    count_ = kept;
+    writeEndMark(kept);
+    writeHeaderCount(kept);
+    changed_ = true;
+    return kept;
+}
+
+uint32_t DbfTable::appendFrom(DbfTable& from, bool withDeleted)
+{
+    requireWritable();
+    RecordConverter conv(from, *this);
+    const uint32_t batch = std::max(1u, 65536u / recordLength_);
+    std::vector<char> src(from.recordLength());
+    std::vector<char> dst(size_t(batch) * recordLength_);
+    uint32_t added = 0, held = 0;
+    auto write = [&] {
+        if (held > 0 && appendRecords(dst.data(), held) == 0)
+            throw FileInUse("El fichero " + path_ + " está bloqueado por otro usuario");
+        added += held;
+        held = 0;
+    };
+    uint32_t n = from.recordCount();
+    for (uint32_t r = 1; r <= n; ++r) {
+        if (!from.readRecord(r, src.data())) break;
+        if (isDeleted(src.data()) && !withDeleted) continue;
+        char* rec = dst.data() + size_t(held) * recordLength_;
+        blankRecord(rec);
+        conv.convert(src.data(), rec);
+        setDeleted(rec, isDeleted(src.data()));
+        if (++held == batch) write();
+    }
+    write();
+    return added;
+}
+
+// ---------------------------------------------------------------- converter
+
+RecordConverter::RecordConverter(DbfTable& from, DbfTable& to) : from_(from), to_(to)
+{
+    for (int t = 0; t < to.fieldCount(); ++t) {
+        int f = from.fieldIndex(to.field(t).name);
+        if (f < 0) continue;
+        const FieldDef& a = from.field(f);
+        const FieldDef& b = to.field(t);
+        bool raw = a.type == b.type && a.width == b.width && a.decimals == b.decimals && a.type != 'M';
+        pairs_.push_back({f, t, raw});
+    }
+}
+
+void RecordConverter::convert(const char* src, char* dst)
+{
+    for (const Pair& p : pairs_) {
+        std::string_view raw = from_.rawField(src, p.from);
+        if (p.raw) {
+            std::memcpy(dst + to_.fieldOffset(p.to), raw.data(), raw.size());
+            continue;
+        }
+        char ft = from_.field(p.from).type;
+        char tt = to_.field(p.to).type;
+        if (isNumericType(ft)) ft = 'N';
+        if (isNumericType(tt)) tt = 'N';
+        switch (tt) {
+        case 'C':
+            if (ft == 'C' || ft == 'D') to_.putString(dst, p.to, raw);
+            else if (ft == 'N') to_.putString(dst, p.to, codec::trimLeft(codec::trimRight(raw)));
+            else if (ft == 'L') to_.putString(dst, p.to, allBlank(raw) ? "" : codec::decodeLogical(raw) ? "T" : "F");
+            else if (ft == 'M') to_.putString(dst, p.to, from_.getMemo(src, p.from));
+            break;
+        case 'N':
+            if (ft == 'N' || ft == 'C') {
+                if (allBlank(raw)) to_.putBlank(dst, p.to);
+                else to_.putNumber(dst, p.to, codec::decodeNumber(codec::trimLeft(raw)));
+            }
+            break;
+        case 'D':
+            if (ft == 'D' || ft == 'C') to_.putDate(dst, p.to, Date::fromDtos(codec::trimRight(codec::trimLeft(raw))));
+            break;
+        case 'L':
+            if (ft == 'L' || ft == 'C') {
+                std::string_view t = codec::trimLeft(raw);
+                if (t.empty()) to_.putBlank(dst, p.to);
+                else to_.putLogical(dst, p.to, codec::decodeLogical(t));
+            }
+            break;
+        case 'M':
+            if (ft == 'M') to_.putMemo(dst, p.to, from_.getMemo(src, p.from));
+            else if (ft == 'C') to_.putMemo(dst, p.to, codec::trimRight(raw));
+            break;
+        default:
+            if (ft == tt) to_.putString(dst, p.to, raw);
+        }
+    }
+}
+
+} // namespace xbase

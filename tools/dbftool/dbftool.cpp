@@ -1,0 +1,46 @@
+// dbftool: looks into and fills the engine's tables from the command line.
+
+#include "commands.h"
+
+#include "xbase/error.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+const dbftool::Command kCommands[] = {
+    {"struct", "TABLA", "lista los campos: nombre tipo anchura decimales", dbftool::cmdStruct},
+    {"dump", "TABLA", "lista los registros visibles: número|campo|campo...", dbftool::cmdDump},
+    {"create", "TABLA 'NOMBRE C 10, FECHA D, CANT N 5 2, ...'", "crea una tabla vacía", dbftool::cmdCreate},
+    {"append", "TABLA", "añade las líneas de la entrada (campos separados por |, fechas AAAAMMDD)", dbftool::cmdAppend},
+};
+
+int usage(FILE* out)
+{
+    std::fprintf(out, "uso: dbftool ORDEN ARGUMENTOS\n");
+    for (const auto& c : kCommands) std::fprintf(out, "  dbftool %s %s\n      %s\n", c.name, c.usage, c.summary);
+    return out == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return usage(stderr);
+    if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help"))
+        return usage(stdout);
+    for (const auto& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        dbftool::Args args(argv + 2, argv + argc);
+        try {
+            return c.run(args);
+        } catch (const xbase::Error& e) {
+            std::fprintf(stderr, "dbftool %s: %s\n", c.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "dbftool: orden desconocida \"%s\"\n", argv[1]);
+    return usage(stderr);
+}
