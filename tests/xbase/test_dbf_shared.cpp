@@ -245,9 +245,12 @@ TEST_F(Shared, KilledWhileAppending)
         const unsigned headerLength = 32 + 3 * 32 + 2, recordLength = 48;
         uint32_t bySize = sizeCount("Partos.dat", headerLength, recordLength);
         EXPECT_GE(bySize, c.writeBehind ? 1950u : 2000u);
-        EXPECT_EQ(headerCount("Partos.dat"), bySize);
+        // The kill may fall between a write and its header update: the header then lags by
+        // that write's records, and the next read-write open puts it right.
+        EXPECT_LE(bySize - headerCount("Partos.dat"), std::max(1u, c.writeBehind));
         auto t = DbfTable::open("partos.dat", {false, false});
         ASSERT_EQ(t->recordCount(), bySize);
+        EXPECT_EQ(headerCount("Partos.dat"), bySize);
         std::string rec = t->blankRecord();
         for (uint32_t r = 1; r <= bySize; ++r) {
             ASSERT_TRUE(t->readRecord(r, rec.data()));
