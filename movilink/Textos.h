@@ -1,0 +1,48 @@
+#pragma once
+// The program's texts in its three languages (1 Spanish, 2 English, 3 Italian).
+#include <QString>
+
+struct Textos {
+    QString downloadReadings;      // menu items
+    QString downloadEquivalences;
+    QString uploadEquivalences;
+    QString uploadMessages;
+    QString exit;
+    QString language;
+    QString other;
+    QString viewReadings;
+    QString viewEquivalences;
+    QString viewSerialNumber;
+    QString viewVersion;
+    QString configuration;
+    QString ports;
+    QString about;
+    QString eraseQuestion;         // messages
+    QString emptyFile;
+    QString writeError;
+    QString readError;
+    QString replaceQuestion;
+    QString codeHeading;
+    QString textHeading;
+    QString uploadComplete;
+    QString downloadComplete;
+    QString uploadEquivalencesQuestion;
+    QString uploadMessagesQuestion;
+    QString portStatus;            // status bar, followed by the port
+    QString downloadFolderStatus;  // status bar, followed by the folder
+    QString userCodeLabel;         // settings dialog
+    QString portLabel;
+    QString downloadFolderLabel;
+    QString uploadFolderLabel;
+    QString okButton;
+    QString cancelButton;
+};
+
+constexpr int LanguageSpanish = 1;
+constexpr int LanguageEnglish = 2;
+constexpr int LanguageItalian = 3;
+
+// The texts of a language; an unknown number gives the Spanish ones.
+const Textos& TextosIdioma(int language);
+
+inline const QString TimeOutText = QStringLiteral("Time out");

@@ -1,0 +1,126 @@
+// Readings download: every line received reaches the readings file, and the reader is erased
+// only once that file is on disk.
+#include "support_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList qlines(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const std::string& l : lines)
+        out << QString::fromStdString(l);
+    return out;
+}
+
+} // namespace
+
+TEST(Download, MoreReadingsThanTheTerminalShowsAllReachTheFile)
+{
+    ReaderBench bench;
+    const auto readings = makeReadings(Comunicacions::TerminalMaxLines + 500);
+    bench.reader.setReadings(readings);
+    bench.link.setTimeOut(2000);
+    bench.ui.onAsk = [](const QString&) { return false; };
+    bench.ops.AcDownloadExecute();
+
+    ASSERT_EQ(bench.readingsFiles().size(), 1) << bench.ui.transcript().join("\n").toStdString();
+    const QString file = bench.readingsFiles()[0];
+    EXPECT_EQ(bench.fileLines(file), qlines(readings));
+    EXPECT_EQ(bench.link.terminal().size(), Comunicacions::TerminalMaxLines);
+    EXPECT_EQ(bench.link.terminal().last(), "[CSWOK]");
+    // The working copy keeps the command lines the readings file leaves out.
+    const QStringList tmp = bench.fileLines(bench.path("download.tmp"));
+    ASSERT_EQ(tmp.size(), int(readings.size()) + 2);
+    EXPECT_EQ(tmp.first(), "[CSW]");
+    EXPECT_EQ(tmp.last(), "[CSWOK]");
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"ask: ¿Eliminar los controles?", "message: Descarga finalizada"}));
+}
+
+TEST(Download, FileNameIsUserCodeAndTimeInANewFolder)
+{
+    ReaderBench bench;
+    bench.dm.settings.download = bench.path("a/b/c") + "/";
+    bench.reader.setReadings(makeReadings(2));
+    bench.ui.onAsk = [](const QString&) { return false; };
+    bench.ops.AcDownloadExecute();
+    ASSERT_EQ(bench.readingsFiles().size(), 1);
+    const QFileInfo info(bench.readingsFiles()[0]);
+    EXPECT_EQ(info.absolutePath(), bench.path("a/b/c"));
+    EXPECT_TRUE(QRegularExpression("^U01[0-9]{14}\\.txt$").match(info.fileName()).hasMatch()) << info.fileName().toStdString();
+}
+
+TEST(Download, EraseIsAskedOnlyWithTheReadingsOnDisk)
+{
+    ReaderBench bench;
+    const auto readings = makeReadings(40);
+    bench.reader.setReadings(readings);
+    QStringList onDiskWhenAsked;
+    bench.ui.onAsk = [&](const QString&) {
+        const QStringList files = bench.readingsFiles();
+        if (files.size() == 1)
+            onDiskWhenAsked = bench.fileLines(files[0]);
+        return true;
+    };
+    bench.ops.AcDownloadExecute();
+    EXPECT_EQ(onDiskWhenAsked, qlines(readings));
+    EXPECT_EQ(bench.reader.countFrames("[CEW]"), 1);
+    EXPECT_TRUE(bench.reader.readings().empty());
+    EXPECT_EQ(bench.ui.said.back().text, "Descarga finalizada");
+}
+
+TEST(Download, ReaderKeepsItsReadingsWhenTheFileCannotBeWritten)
+{
+    ReaderBench bench;
+    bench.reader.setReadings(makeReadings(5));
+    // The download folder cannot be made: a plain file stands where its parent should be.
+    QFile blocker(bench.path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    bench.dm.settings.download = bench.path("blocker/descargas") + "/";
+    bench.ops.AcDownloadExecute();
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Imposible grabar el archivo"}));
+    EXPECT_EQ(bench.reader.countFrames("[CEW]"), 0);
+    EXPECT_EQ(bench.reader.readings().size(), 5u);
+}
+
+TEST(Download, AnsweringNoKeepsTheReadingsInTheReader)
+{
+    ReaderBench bench;
+    bench.dm.settings.language = LanguageItalian;
+    bench.reader.setReadings(makeReadings(5));
+    bench.ui.onAsk = [](const QString&) { return false; };
+    bench.ops.AcDownloadExecute();
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"ask: Cancellare Controllo?", "message: Scaricamento terminato"}));
+    EXPECT_EQ(bench.reader.countFrames("[CEW]"), 0);
+    EXPECT_EQ(bench.reader.readings().size(), 5u);
+}
+
+TEST(Download, EmptyReaderGivesAnEmptyFileAndSaysSo)
+{
+    ReaderBench bench;
+    bench.dm.settings.language = LanguageEnglish;
+    bench.ui.onAsk = [](const QString&) { return false; };
+    bench.ops.AcDownloadExecute();
+    ASSERT_EQ(bench.readingsFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(bench.readingsFiles()[0]).size(), 0);
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"information: The file is empty", "ask: Delete Controls?",
+                                                  "message: Download Complete"}));
+}
+
+TEST(Download, ViewingReadingsWritesNothing)
+{
+    ReaderBench bench;
+    bench.reader.setReadings(makeReadings(3));
+    bench.ops.OpcioMenuVeureLecturesClick();
+    EXPECT_TRUE(bench.ui.said.empty());
+    EXPECT_EQ(bench.link.terminal().size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(bench.path("download.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(bench.dm.settings.download));
+    EXPECT_EQ(bench.reader.frames(), std::vector<std::string>{"[CSW]"}) << "no wake-up byte, one attempt";
+}

@@ -1,0 +1,101 @@
+// The settings file: where it lives, and that rewriting it keeps what it does not manage.
+#include "support_reader.h"
+
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(IniFile, RewriteKeepsCommentsUnknownKeysOrderAndLineEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("movilink.ini");
+    writeAll(path, "; puesto 2\r\n[Users]\r\nLanguage=1\r\nExtra=keep me\r\n\r\n[Communications]\r\nport=COM3\r\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.readString("communications", "Port"), "COM3") << "names are matched without case";
+    ini.writeInteger("Users", "Language", 3);
+    ini.writeString("Users", "UserCode", "AB12");
+    ini.writeString("Communications", "Port", "ttyUSB0");
+    ini.writeInteger("Communications", "TimeOut", 4);
+    ini.writeString("Directories", "Download", "/srv/lecturas/");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), "; puesto 2\r\n[Users]\r\nLanguage=3\r\nExtra=keep me\r\nUserCode=AB12\r\n\r\n"
+                             "[Communications]\r\nPort=ttyUSB0\r\nTimeOut=4\r\n\r\n[Directories]\r\n"
+                             "Download=/srv/lecturas/\r\n");
+}
+
+TEST(IniFile, ReadsDefaultsAndBooleans)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.ini");
+    writeAll(path, "[Position]\nLeft=0\nWidth=800\nMaximized=1\nPanel1=abc\n[Communications]\nTimeOut=\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    const Configuracio c = ReadSettings(ini);
+    EXPECT_EQ(c.width, 0) << "the size is read only with a position";
+    EXPECT_TRUE(c.maximized);
+    EXPECT_EQ(c.panel1, 250);
+    EXPECT_EQ(c.timeOut, 10);
+    EXPECT_EQ(c.language, 0);
+    EXPECT_EQ(c.port, "");
+}
+
+TEST(IniFile, MaximisedWindowLeavesTheLastNormalPosition)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.ini");
+    writeAll(path, "[Position]\nLeft=120\nTop=80\nWidth=700\nHeight=600\nMaximized=0\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    Configuracio c = ReadSettings(ini);
+    c.maximized = true;
+    c.left = c.top = c.width = c.height = 0;  // whatever the maximised geometry is
+    WriteSettings(ini, c);
+    ASSERT_TRUE(ini.save());
+    IniFile again(path);
+    ASSERT_TRUE(again.load());
+    const Configuracio back = ReadSettings(again);
+    EXPECT_EQ(back.left, 120);
+    EXPECT_EQ(back.top, 80);
+    EXPECT_EQ(back.width, 700);
+    EXPECT_EQ(back.height, 600);
+    EXPECT_TRUE(back.maximized);
+}
+
+TEST(SettingsFile, BesideTheProgramWhenItsFolderIsWritable)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath("config/Movilink");
+    EXPECT_EQ(SettingsFilePath(dir.filePath("movilink"), config), dir.filePath("movilink.ini"));
+    // A program folder that cannot take files (here: one that does not exist).
+    EXPECT_EQ(SettingsFilePath(dir.filePath("missing/movilink"), config), config + "/movilink.ini");
+    EXPECT_TRUE(QDir(config).exists());
+}
+
+TEST(SettingsFile, FoldersEndWithASeparator)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"", ""}, {"   ", ""}, {"/srv/lecturas", "/srv/lecturas/"}, {" /srv/lecturas/ ", "/srv/lecturas/"},
+        {"C:\\LECTURAS\\", "C:\\LECTURAS\\"}};
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(FolderSetting(typed), stored) << typed.toStdString();
+}
