@@ -12,9 +12,15 @@ namespace {
 
 const dbftool::Command kCommands[] = {
     {"struct", "TABLA", "lista los campos: nombre tipo anchura decimales", dbftool::cmdStruct},
-    {"dump", "TABLA", "lista los registros visibles: número|campo|campo...", dbftool::cmdDump},
+    {"dump", "TABLA [--index INDICE --tag ETIQUETA]", "lista los registros visibles: número|campo|campo...",
+     dbftool::cmdDump},
     {"create", "TABLA 'NOMBRE C 10, FECHA D, CANT N 5 2, ...'", "crea una tabla vacía", dbftool::cmdCreate},
     {"append", "TABLA", "añade las líneas de la entrada (campos separados por |, fechas AAAAMMDD)", dbftool::cmdAppend},
+    {"index", "TABLA INDICE 'ETIQUETA=expresión [FOR condición] [DESCENDING]' ...",
+     "crea el fichero de índices con esas etiquetas", dbftool::cmdIndex},
+    {"seek", "TABLA INDICE ETIQUETA CLAVE [--soft]", "número del registro encontrado, o \"not found\"",
+     dbftool::cmdSeek},
+    {"check", "TABLA INDICE", "comprueba orden, número de claves y registros de cada etiqueta", dbftool::cmdCheck},
 };
 
 int usage(FILE* out)

@@ -21,17 +21,6 @@ bool wrongArgs(const Args& args, size_t n, const char* usage)
 
 std::string trim(std::string_view s) { return std::string(xbase::codec::trimLeft(xbase::codec::trimRight(s))); }
 
-// The value of one field as dump shows it and append reads it.
-std::string fieldText(xbase::DbfTable& t, const char* rec, int f)
-{
-    switch (t.field(f).type) {
-    case 'C': return std::string(xbase::codec::trimRight(t.rawField(rec, f)));
-    case 'M': return t.getMemo(rec, f);
-    case 'D': return t.getDate(rec, f).empty() ? "" : t.getDate(rec, f).dtos();
-    default: return trim(t.rawField(rec, f));
-    }
-}
-
 void putText(xbase::DbfTable& t, char* rec, int f, const std::string& text, size_t line)
 {
     const xbase::FieldDef& d = t.field(f);
@@ -69,6 +58,16 @@ void putText(xbase::DbfTable& t, char* rec, int f, const std::string& text, size
 }
 
 } // namespace
+
+std::string fieldText(xbase::DbfTable& t, const char* rec, int f)
+{
+    switch (t.field(f).type) {
+    case 'C': return std::string(xbase::codec::trimRight(t.rawField(rec, f)));
+    case 'M': return t.getMemo(rec, f);
+    case 'D': return t.getDate(rec, f).empty() ? "" : t.getDate(rec, f).dtos();
+    default: return trim(t.rawField(rec, f));
+    }
+}
 
 std::string escapeField(std::string_view text)
 {
@@ -112,8 +111,16 @@ int cmdStruct(const Args& args)
 
 int cmdDump(const Args& args)
 {
-    if (wrongArgs(args, 1, "dump TABLA")) return 2;
-    auto t = xbase::DbfTable::open(args[0], {true, true});
+    std::string index, tag;
+    Args rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--index" && i + 1 < args.size()) index = args[++i];
+        else if (args[i] == "--tag" && i + 1 < args.size()) tag = args[++i];
+        else rest.push_back(args[i]);
+    }
+    if (wrongArgs(rest, 1, "dump TABLA [--index INDICE --tag ETIQUETA]")) return 2;
+    if (!index.empty()) return cmdDumpIndexed(rest[0], index, tag);
+    auto t = xbase::DbfTable::open(rest[0], {true, true});
     t->setReadAhead(std::max(16u, 65536u / t->recordLength()));
     std::string rec(t->recordLength(), ' ');
     std::string line;

@@ -1,0 +1,151 @@
+// Table engine benchmark on a lambing table of realistic records.
+//
+//   bench_engine [folder] [records]
+//
+// Each step runs in a child process so that its peak memory is its own.
+
+#include "flockgen.h"
+#include "xbase/cdx.h"
+#include "xbase/workarea.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using xbase::WorkArea;
+
+static std::string folder = "/tmp/velmor-bench";
+static uint32_t records = 1000000;
+
+static std::string tablePath() { return folder + "/nacimien.dat"; }
+static std::string indexPath() { return folder + "/nacimien.ind"; }
+
+static void fill(WorkArea& area, const bench::Lamb& l)
+{
+    area.putString("NUMPROV", l.numProv);
+    area.putString("SEXO", l.sexo);
+    area.putDate("FECHAPARTO", l.fechaParto);
+    area.putString("PADRE", l.padre);
+    area.putString("MADRE", l.madre);
+    if (!l.comentario.empty()) area.putString("COMENTARIO", l.comentario);
+    area.putNumber("NCRIAS", l.nCrias);
+    if (!l.fechaBaja.empty()) area.putDate("FECHABAJA", l.fechaBaja);
+    if (!l.motivos.empty()) area.putString("MOTIVOS", l.motivos);
+    if (!l.numDef.empty()) area.putString("NUMDEF", l.numDef);
+    area.putNumber("PUNTOS", l.puntos);
+    if (!l.cie.empty()) area.putString("CIE", l.cie);
+}
+
+static void stepAppend()
+{
+    fs::remove(tablePath());
+    fs::remove(indexPath());
+    WorkArea::create(tablePath(), bench::lambingFields());
+    auto area = WorkArea::open(tablePath(), {false, false, ""});
+    bench::FlockGenerator gen;
+    for (uint32_t i = 0; i < records; ++i) {
+        area->append();
+        fill(*area, gen.next());
+        area->commit();
+    }
+}
+
+static void stepIndex()
+{
+    auto area = WorkArea::open(tablePath(), {false, false, ""});
+    area->createIndex(indexPath(), {{"Parto_Madre", "dtos(fechaparto)+madre+numprov", "", false, false},
+                                    {"Madre", "Madre", "", false, false}});
+}
+
+static void stepSeeks(bool shared)
+{
+    auto area = WorkArea::open(tablePath(), {shared, true, ""});
+    area->openIndex(indexPath());
+    area->setOrder("Madre");
+    bench::FlockGenerator gen(777);
+    uint32_t hits = 0;
+    for (int i = 0; i < 100000; ++i) hits += area->seek(gen.randomMother()) ? 1 : 0;
+    std::printf("    (%u of 100000 mothers found)\n", hits);
+}
+
+static void stepKeyWalk()
+{
+    auto cdx = xbase::CdxFile::open(indexPath(), {false, true});
+    auto cursor = cdx->cursor(cdx->tagIndex("Parto_Madre"));
+    uint64_t n = 0, sum = 0;
+    for (bool ok = cursor.first(); ok && !cursor.eof(); ok = cursor.next()) {
+        ++n;
+        sum += cursor.recno();
+    }
+    std::printf("    (%llu keys, checksum %llu)\n", (unsigned long long)n, (unsigned long long)sum);
+}
+
+static void stepRecordWalk()
+{
+    auto area = WorkArea::open(tablePath(), {false, true, ""});
+    area->openIndex(indexPath());
+    area->setOrder("Parto_Madre");
+    uint64_t n = 0;
+    for (area->goTop(); !area->eof(); area->skip()) ++n;
+    std::printf("    (%llu records)\n", (unsigned long long)n);
+}
+
+static void stepSharedAppends()
+{
+    auto area = WorkArea::open(tablePath(), {true, false, ""});
+    area->openIndex(indexPath());
+    bench::FlockGenerator gen(999);
+    for (int i = 0; i < 100000; ++i) {
+        if (!area->append()) {
+            std::fprintf(stderr, "append refused\n");
+            std::exit(1);
+        }
+        fill(*area, gen.next());
+        area->unlockRecord();
+    }
+}
+
+static void run(const char* name, const std::function<void()>& step)
+{
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", name, e.what());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-44s %8.3f s   peak %7.1f MB%s\n", name, seconds, usage.ru_maxrss / 1024.0,
+                WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "   FAILED");
+    std::fflush(stdout);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1) folder = argv[1];
+    if (argc > 2) records = uint32_t(std::strtoul(argv[2], nullptr, 10));
+    fs::create_directories(folder);
+    std::printf("%u lambing records in %s\n", records, folder.c_str());
+    run("exclusive append", stepAppend);
+    run("build tags Parto_Madre and Madre", stepIndex);
+    run("100000 seeks of random mothers (exclusive)", [] { stepSeeks(false); });
+    run("100000 seeks of random mothers (shared)", [] { stepSeeks(true); });
+    run("walk of all keys in tag order", stepKeyWalk);
+    run("walk of all records in tag order", stepRecordWalk);
+    run("100000 shared appends, index open, locked", stepSharedAppends);
+    return 0;
+}

@@ -1,0 +1,1035 @@
+#include "xbase/workarea.h"
+
+#include "xbase/cdx.h"
+#include "xbase/error.h"
+#include "xbase/fieldcodec.h"
+#include "xbase/filename.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace xbase {
+
+namespace {
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string baseAlias(const std::string& path)
+{
+    return upper(std::filesystem::path(path).stem().string());
+}
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Tag names are stored upper case and cut to ten characters.
+std::string storedTagName(std::string_view name) { return upper(name.substr(0, std::min<size_t>(name.size(), 10))); }
+
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+// The record an expression sees: the area's structure over one record buffer.
+class WorkArea::RecordContext final : public ExprContext {
+public:
+    RecordContext(const WorkArea& area, const std::string& buffer) : area_(area), buffer_(buffer)
+    {
+        const auto& defs = area.table_->fields();
+        infos_.reserve(defs.size());
+        for (const auto& f : defs) infos_.push_back(FieldInfo{f.name, f.type, f.width, f.decimals});
+    }
+    int fieldIndex(std::string_view name) const override { return area_.table_->fieldIndex(name); }
+    const FieldInfo& fieldInfo(int index) const override { return infos_[size_t(index)]; }
+    std::string_view rawField(int index) const override
+    {
+        return std::string_view(buffer_.data() + area_.table_->fieldOffset(index), size_t(infos_[size_t(index)].width));
+    }
+    uint32_t recNo() const override { return recno; }
+    bool deleted() const override { return !buffer_.empty() && buffer_[0] == '*'; }
+    std::string_view alias() const override { return area_.alias_; }
+    std::string memo(int index) const override { return area_.table_->getMemo(buffer_.data(), index); }
+
+    uint32_t recno = 0;
+
+private:
+    const WorkArea& area_;
+    const std::string& buffer_;
+    std::vector<FieldInfo> infos_;
+};
+
+struct WorkArea::Tag {
+    IndexFile* file = nullptr;
+    int number = 0; // tag number inside its index file
+    TagSpec spec;
+    std::string storedName;
+    std::optional<Expression> key;
+    std::optional<Expression> condition;
+    KeyType type = KeyType::Character;
+    int length = 0;
+    std::unique_ptr<CdxFile::Cursor> cursor;
+
+    CdxFile::Cursor& cur();
+    // Logical moves: a descending tag walks the stored order backwards.
+    bool first() { return spec.descending ? cur().last() : cur().first(); }
+    bool last() { return spec.descending ? cur().first() : cur().last(); }
+    bool next() { return spec.descending ? cur().prev() : cur().next(); }
+    bool prev() { return spec.descending ? cur().next() : cur().prev(); }
+};
+
+struct WorkArea::IndexFile {
+    std::string path;
+    std::unique_ptr<CdxFile> cdx;
+    std::vector<std::unique_ptr<Tag>> tags;
+};
+
+CdxFile::Cursor& WorkArea::Tag::cur()
+{
+    if (!cursor) cursor = std::make_unique<CdxFile::Cursor>(file->cdx->cursor(number));
+    return *cursor;
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening and closing
+
+WorkArea::WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options)
+    : table_(std::move(table)), options_(options)
+{
+    alias_ = options.alias.empty() ? baseAlias(table_->path()) : upper(options.alias);
+    record_ = table_->blankRecord();
+    original_ = record_;
+    current_ = std::make_unique<RecordContext>(*this, record_);
+    before_ = std::make_unique<RecordContext>(*this, original_);
+}
+
+std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const AreaOptions& options)
+{
+    auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly});
+    std::unique_ptr<WorkArea> area(new WorkArea(std::move(table), options));
+    area->goTop();
+    return area;
+}
+
+void WorkArea::create(const std::string& path, const std::vector<FieldDef>& fields)
+{
+    DbfTable::create(path, fields);
+}
+
+WorkArea::~WorkArea()
+{
+    try {
+        commit();
+    } catch (...) {
+        // A destructor cannot report; the caller commits explicitly when it cares.
+    }
+    if (table_) table_->unlockAll();
+}
+
+const std::string& WorkArea::path() const { return table_->path(); }
+const std::vector<FieldDef>& WorkArea::fields() const { return table_->fields(); }
+int WorkArea::fieldIndex(std::string_view name) const { return table_->fieldIndex(name); }
+
+int WorkArea::fieldIndexOrThrow(std::string_view name) const
+{
+    int i = table_->fieldIndex(name);
+    if (i < 0) throw Error("El campo " + std::string(name) + " no existe en " + fileName(path()));
+    return i;
+}
+
+// ---------------------------------------------------------------------------------------
+// Index files
+
+void WorkArea::openIndex(const std::string& path)
+{
+    commit();
+    auto file = std::make_unique<IndexFile>();
+    file->path = resolvePath(path);
+    file->cdx = CdxFile::open(file->path, IndexOpenMode{options_.shared, options_.readOnly});
+    const auto& defs = file->cdx->tags();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        auto tag = std::make_unique<Tag>();
+        tag->file = file.get();
+        tag->number = int(i);
+        tag->spec = TagSpec{defs[i].name, defs[i].keyExpr, defs[i].forExpr, defs[i].descending, defs[i].unique};
+        tag->storedName = storedTagName(defs[i].name);
+        tag->key = compile(defs[i].keyExpr);
+        if (!defs[i].forExpr.empty()) tag->condition = compile(defs[i].forExpr);
+        // The file does not say the key's type: the expression does.
+        switch (tag->key->type()) {
+        case ValueType::Numeric: tag->type = KeyType::Numeric; break;
+        case ValueType::Date: tag->type = KeyType::Date; break;
+        case ValueType::Logical: tag->type = KeyType::Logical; break;
+        default: tag->type = KeyType::Character;
+        }
+        file->cdx->setKeyType(int(i), tag->type);
+        tag->length = defs[i].keyLength;
+        file->tags.push_back(std::move(tag));
+    }
+    bool firstIndex = tags_.empty();
+    for (auto& t : file->tags) tags_.push_back(t.get());
+    indexes_.push_back(std::move(file));
+    if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
+    goTop();
+}
+
+bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& specs,
+                           const std::function<bool(const TagSpec&)>& beforeTag)
+{
+    commit();
+    auto file = std::make_unique<IndexFile>();
+    file->path = path;
+    file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    std::vector<Tag*> building;
+    for (const auto& spec : specs) {
+        auto tag = std::make_unique<Tag>();
+        tag->file = file.get();
+        tag->spec = spec;
+        tag->storedName = storedTagName(spec.name);
+        tag->key = compile(spec.key);
+        if (!spec.forCondition.empty()) tag->condition = compile(spec.forCondition);
+        switch (tag->key->type()) {
+        case ValueType::Numeric: tag->type = KeyType::Numeric; tag->length = 8; break;
+        case ValueType::Date: tag->type = KeyType::Date; tag->length = 8; break;
+        case ValueType::Logical: tag->type = KeyType::Logical; tag->length = 1; break;
+        default:
+            tag->type = KeyType::Character;
+            tag->length = tag->key->length();
+            if (tag->length <= 0 || tag->length > 240)
+                throw ExpressionError("La clave " + spec.key + " del índice " + fileName(path) +
+                                      " no tiene una longitud válida");
+        }
+        building.push_back(tag.get());
+        file->tags.push_back(std::move(tag));
+    }
+    bool cancelled = false;
+    buildTags(*file, building, beforeTag, cancelled);
+    bool firstIndex = tags_.empty();
+    for (auto& t : file->tags) tags_.push_back(t.get());
+    indexes_.push_back(std::move(file));
+    if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
+    goTop();
+    return !cancelled;
+}
+
+void WorkArea::buildTags(IndexFile& file, std::vector<Tag*> tags, const std::function<bool(const TagSpec&)>& beforeTag,
+                         bool& cancelled)
+{
+    for (Tag* tag : tags) {
+        if (beforeTag && !beforeTag(tag->spec)) {
+            cancelled = true;
+            return;
+        }
+        KeyList entries = collectKeys(*tag);
+        TagDef def;
+        def.name = tag->spec.name;
+        def.keyExpr = tag->spec.key;
+        def.forExpr = tag->spec.forCondition;
+        def.type = tag->type;
+        def.keyLength = tag->length;
+        def.descending = tag->spec.descending;
+        def.unique = tag->spec.unique;
+        if (tag->number >= 0 && tag->number < int(file.cdx->tags().size()) &&
+            storedTagName(file.cdx->tags()[size_t(tag->number)].name) == tag->storedName && tag->cursor) {
+            tag->cursor.reset();
+            file.cdx->rebuildTag(tag->number, std::move(entries));
+        } else {
+            tag->number = file.cdx->addTag(def, std::move(entries));
+        }
+    }
+}
+
+// Every record's key of one tag (deleted records keep theirs), read in big sequential runs.
+KeyList WorkArea::collectKeys(Tag& tag)
+{
+    const uint32_t count = table_->recordCount();
+    KeyList entries(tag.length, tag.type == KeyType::Character ? ' ' : '\0');
+    entries.reserve(count);
+    const uint32_t run = 4096;
+    const unsigned length = table_->recordLength();
+    std::string block(size_t(run) * length, ' ');
+    std::string buffer = table_->blankRecord();
+    RecordContext context(*this, buffer);
+    std::string key;
+    for (uint32_t first = 1; first <= count; first += run) {
+        uint32_t got = table_->readRecords(first, std::min(run, count - first + 1), block.data());
+        for (uint32_t i = 0; i < got; ++i) {
+            std::copy_n(block.data() + size_t(i) * length, length, buffer.data());
+            context.recno = first + i;
+            bool included = true;
+            keyOf(tag, context, included, key);
+            if (included) entries.add(key, first + i);
+        }
+        if (got == 0) break;
+    }
+    return entries;
+}
+
+void WorkArea::rebuildAll()
+{
+    for (auto& file : indexes_) {
+        std::vector<Tag*> tags;
+        for (auto& t : file->tags) {
+            t->cursor.reset();
+            tags.push_back(t.get());
+        }
+        for (Tag* tag : tags) file->cdx->rebuildTag(tag->number, collectKeys(*tag));
+    }
+}
+
+std::vector<std::string> WorkArea::verifyIndexes()
+{
+    commit();
+    std::vector<std::string> faults;
+    for (auto& file : indexes_) {
+        for (auto& tagPtr : file->tags) {
+            Tag& tag = *tagPtr;
+            const std::string where = fileName(file->path) + " " + tag.storedName + ": ";
+            for (const auto& f : file->cdx->check(tag.number).faults) faults.push_back(where + f);
+            KeyList expected = collectKeys(tag);
+            std::vector<uint32_t> order(expected.size());
+            for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                int c = expected.key(a).compare(expected.key(b));
+                return c != 0 ? c < 0 : expected.recno(a) < expected.recno(b);
+            });
+            auto cursor = file->cdx->cursor(tag.number, false);
+            size_t i = 0;
+            for (bool ok = cursor.first(); ok && !cursor.eof(); ok = cursor.next(), ++i) {
+                if (i >= order.size()) {
+                    faults.push_back(where + "sobra la clave del registro " + std::to_string(cursor.recno()));
+                    break;
+                }
+                uint32_t e = order[i];
+                if (cursor.recno() != expected.recno(e) || cursor.key() != expected.key(e)) {
+                    faults.push_back(where + "en la posición " + std::to_string(i + 1) + " está el registro " +
+                                     std::to_string(cursor.recno()) + " y debería estar el " +
+                                     std::to_string(expected.recno(e)));
+                    break;
+                }
+            }
+            if (i < order.size() && (faults.empty() || faults.back().rfind(where, 0) != 0))
+                faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
+        }
+    }
+    return faults;
+}
+
+void WorkArea::reindex()
+{
+    commit();
+    ensureWritable("reindexar");
+    rebuildAll();
+    goTop();
+}
+
+void WorkArea::closeIndexes()
+{
+    commit();
+    tags_.clear();
+    indexes_.clear();
+    order_ = -1;
+    clearScope();
+}
+
+std::vector<std::string> WorkArea::tagNames() const
+{
+    std::vector<std::string> names;
+    for (const Tag* t : tags_) names.push_back(t->spec.name);
+    return names;
+}
+
+std::vector<TagSpec> WorkArea::tagSpecs() const
+{
+    std::vector<TagSpec> specs;
+    for (const Tag* t : tags_) specs.push_back(t->spec);
+    return specs;
+}
+
+bool WorkArea::setOrder(std::string_view tagName)
+{
+    if (tagName.empty()) return setOrder(0);
+    std::string wanted = storedTagName(tagName);
+    for (size_t i = 0; i < tags_.size(); ++i)
+        if (tags_[i]->storedName == wanted) return setOrder(int(i) + 1);
+    return false;
+}
+
+bool WorkArea::setOrder(int number)
+{
+    if (number < 0 || number > int(tags_.size())) return false;
+    commit();
+    order_ = number - 1;
+    scopeTop_.reset();
+    scopeBottom_.reset();
+    return true;
+}
+
+std::string WorkArea::orderName() const { return order_ >= 0 ? tags_[size_t(order_)]->spec.name : std::string(); }
+
+WorkArea::Tag* WorkArea::currentTag() const { return order_ >= 0 ? tags_[size_t(order_)] : nullptr; }
+
+void WorkArea::keyOf(const Tag& tag, RecordContext& record, bool& included, std::string& key)
+{
+    included = !tag.condition || tag.condition->evalBool(record);
+    switch (tag.type) {
+    case KeyType::Character:
+        tag.key->evalKey(record, key);
+        key.resize(size_t(tag.length), ' ');
+        return;
+    case KeyType::Numeric: key = encodeNumericKey(tag.key->evalNumber(record)); return;
+    case KeyType::Date: key = encodeDateKey(Date::fromJulian(int32_t(tag.key->evalNumber(record)))); return;
+    case KeyType::Logical: key = encodeLogicalKey(tag.key->evalBool(record)); return;
+    }
+}
+
+std::string WorkArea::keyOf(const Tag& tag, RecordContext& record, bool& included)
+{
+    std::string key;
+    keyOf(tag, record, included, key);
+    return key;
+}
+
+std::string WorkArea::keyForSeek(const Tag& tag, const Value& value) const
+{
+    switch (tag.type) {
+    case KeyType::Character: {
+        std::string key = value.type == ValueType::Date ? value.date.dtos() : value.str;
+        if (key.size() > size_t(tag.length)) key.resize(size_t(tag.length));
+        return key;
+    }
+    case KeyType::Numeric: return encodeNumericKey(value.num);
+    case KeyType::Date: return value.type == ValueType::Date ? encodeDateKey(value.date) : encodeNumericKey(value.num);
+    case KeyType::Logical: return encodeLogicalKey(value.log);
+    }
+    return {};
+}
+
+std::string WorkArea::currentKey()
+{
+    Tag* tag = currentTag();
+    if (!tag || eof_) return {};
+    current_->recno = recno_;
+    bool included = true;
+    return keyOf(*tag, *current_, included);
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation
+
+uint32_t WorkArea::recCount() { return table_->recordCount(); }
+
+bool WorkArea::loadRecord(uint32_t recno)
+{
+    if (recno == 0 || !table_->readRecord(recno, record_.data())) return false;
+    original_ = record_;
+    recno_ = recno;
+    current_->recno = before_->recno = recno;
+    dirty_ = isNew_ = false;
+    return true;
+}
+
+void WorkArea::clearRecord()
+{
+    record_ = table_->blankRecord();
+    original_ = record_;
+    recno_ = table_->recordCount() + 1;
+    current_->recno = before_->recno = recno_;
+    dirty_ = isNew_ = false;
+}
+
+bool WorkArea::visible()
+{
+    if (!showDeleted_ && record_[0] == '*') return false;
+    if (filterExpr_ && !filterExpr_->evalBool(*current_)) return false;
+    if (filterFn_ && !filterFn_(*this)) return false;
+    return true;
+}
+
+bool WorkArea::inScope(std::string_view key) const
+{
+    if (scopeTop_ && key.substr(0, std::min(key.size(), scopeTopKey_.size())) < scopeTopKey_) return false;
+    if (scopeBottom_ && key.substr(0, std::min(key.size(), scopeBottomKey_.size())) > scopeBottomKey_) return false;
+    return true;
+}
+
+// From the tag cursor's position, move forward to the first visible record in scope.
+void WorkArea::settleForward()
+{
+    Tag* tag = currentTag();
+    eof_ = false;
+    while (true) {
+        if (tag->cur().eof() || tag->cur().bof()) break;
+        std::string_view key = tag->cur().key();
+        if (!inScope(key)) {
+            bool beyond = tag->spec.descending
+                              ? (scopeTop_ && key.substr(0, std::min(key.size(), scopeTopKey_.size())) < scopeTopKey_)
+                              : (scopeBottom_ &&
+                                 key.substr(0, std::min(key.size(), scopeBottomKey_.size())) > scopeBottomKey_);
+            if (beyond) break;
+            if (!tag->next()) break;
+            continue;
+        }
+        if (loadRecord(tag->cur().recno()) && visible()) return;
+        if (!tag->next()) break;
+    }
+    eof_ = true;
+    clearRecord();
+}
+
+// From the tag cursor's position, move backward to the first visible record in scope.
+void WorkArea::settleBackward()
+{
+    Tag* tag = currentTag();
+    bof_ = false;
+    while (true) {
+        if (tag->cur().eof() || tag->cur().bof()) break;
+        std::string_view key = tag->cur().key();
+        if (!inScope(key)) {
+            bool before = tag->spec.descending
+                              ? (scopeBottom_ &&
+                                 key.substr(0, std::min(key.size(), scopeBottomKey_.size())) > scopeBottomKey_)
+                              : (scopeTop_ && key.substr(0, std::min(key.size(), scopeTopKey_.size())) < scopeTopKey_);
+            if (before) break;
+            if (!tag->prev()) break;
+            continue;
+        }
+        if (loadRecord(tag->cur().recno()) && visible()) return;
+        if (!tag->prev()) break;
+    }
+    bof_ = true;
+}
+
+void WorkArea::goTop()
+{
+    commit();
+    bof_ = false;
+    found_ = false;
+    Tag* tag = currentTag();
+    if (!tag) {
+        const uint32_t count = recCount();
+        for (uint32_t r = 1; r <= count; ++r)
+            if (loadRecord(r) && visible()) {
+                eof_ = false;
+                return;
+            }
+        eof_ = true;
+        clearRecord();
+        return;
+    }
+    if (scopeTop_ && !tag->spec.descending) {
+        tag->cur().seek(scopeTopKey_);
+    } else {
+        tag->first();
+    }
+    settleForward();
+    if (eof_) bof_ = true;
+}
+
+void WorkArea::goBottom()
+{
+    commit();
+    found_ = false;
+    Tag* tag = currentTag();
+    eof_ = false;
+    if (!tag) {
+        for (uint32_t r = recCount(); r >= 1; --r)
+            if (loadRecord(r) && visible()) {
+                bof_ = false;
+                return;
+            }
+        eof_ = bof_ = true;
+        clearRecord();
+        return;
+    }
+    if (scopeBottom_ && !tag->spec.descending) {
+        // Past every key that starts with the bottom bound, then one back.
+        std::string past = scopeBottomKey_;
+        past.resize(size_t(tag->length), char(0xFF));
+        if (tag->cur().seek(past)) {
+            tag->cur().prev();
+        } else {
+            tag->cur().last();
+        }
+    } else {
+        tag->last();
+    }
+    settleBackward();
+    if (bof_) {
+        eof_ = true;
+        clearRecord();
+    }
+}
+
+void WorkArea::skip(long count)
+{
+    commit();
+    found_ = false;
+    if (count == 0) {
+        if (!eof_) loadRecord(recno_);
+        return;
+    }
+    Tag* tag = currentTag();
+    if (count < 0 && eof_) {
+        goBottom();
+        ++count;
+        if (eof_) {
+            bof_ = true;
+            return;
+        }
+    }
+    while (count > 0 && !eof_) {
+        --count;
+        bof_ = false;
+        if (!tag) {
+            const uint32_t total = recCount();
+            uint32_t r = recno_ + 1;
+            while (r <= total && !(loadRecord(r) && visible())) ++r;
+            if (r > total) {
+                eof_ = true;
+                clearRecord();
+            }
+            continue;
+        }
+        // The cursor follows changes in the file itself; it only needs placing again when
+        // this area moved without it (goTo, or a record written here).
+        if (tag->cur().eof() || tag->cur().bof() || tag->cur().recno() != recno_) tag->cur().seekExact(currentKey(), recno_);
+        if (!tag->next()) {
+            eof_ = true;
+            clearRecord();
+            break;
+        }
+        settleForward();
+    }
+    while (count < 0 && !bof_) {
+        ++count;
+        if (!tag) {
+            uint32_t r = recno_;
+            uint32_t start = recno_;
+            bool moved = false;
+            while (r > 1) {
+                --r;
+                if (loadRecord(r) && visible()) {
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) {
+                bof_ = true;
+                loadRecord(start);
+            }
+            continue;
+        }
+        uint32_t start = recno_;
+        if (tag->cur().eof() || tag->cur().bof() || tag->cur().recno() != recno_) tag->cur().seekExact(currentKey(), recno_);
+        if (!tag->prev()) {
+            bof_ = true;
+            goTo(start);
+            bof_ = true;
+            break;
+        }
+        settleBackward();
+        if (bof_) {
+            goTo(start);
+            bof_ = true;
+        }
+    }
+}
+
+bool WorkArea::goTo(uint32_t recno)
+{
+    commit();
+    bof_ = found_ = false;
+    if (recno >= 1 && loadRecord(recno)) {
+        eof_ = false;
+        return true;
+    }
+    eof_ = true;
+    clearRecord();
+    return false;
+}
+
+bool WorkArea::seek(const Value& value, bool soft, bool last)
+{
+    commit();
+    Tag* tag = currentTag();
+    if (!tag) throw Error("No hay un índice activo en " + fileName(path()) + " para buscar");
+    bof_ = false;
+    std::string key = keyForSeek(*tag, value);
+    bool partial = tag->type == KeyType::Character && key.size() < size_t(tag->length);
+    auto matches = [&](std::string_view k) { return partial ? startsWith(k, key) : k == key; };
+    // A descending tag shows equal keys highest record first, which is the stored last.
+    bool fromEnd = last != tag->spec.descending;
+    bool positioned;
+    if (fromEnd) {
+        std::string past = key;
+        past.resize(size_t(tag->length), char(0xFF));
+        positioned = tag->cur().seek(past) ? tag->cur().prev() : tag->cur().last();
+    } else {
+        positioned = tag->cur().seek(key);
+    }
+    found_ = false;
+    eof_ = false;
+    if (positioned) {
+        // Walk the matching keys for a visible record.
+        while (!tag->cur().eof() && !tag->cur().bof() && matches(tag->cur().key())) {
+            if (inScope(tag->cur().key()) && loadRecord(tag->cur().recno()) && visible()) {
+                found_ = true;
+                return true;
+            }
+            if (!(fromEnd ? tag->cur().prev() : tag->cur().next())) break;
+        }
+    }
+    if (soft && !tag->spec.descending) {
+        positioned = tag->cur().seek(key);
+        if (positioned) {
+            while (!tag->cur().eof() && matches(tag->cur().key()))
+                if (!tag->cur().next()) break;
+            if (!tag->cur().eof()) {
+                settleForward();
+                return false;
+            }
+        }
+    }
+    eof_ = true;
+    clearRecord();
+    return false;
+}
+
+void WorkArea::setScope(std::optional<Value> top, std::optional<Value> bottom)
+{
+    scopeTop_ = std::move(top);
+    scopeBottom_ = std::move(bottom);
+    Tag* tag = currentTag();
+    if (!tag) {
+        scopeTop_.reset();
+        scopeBottom_.reset();
+        return;
+    }
+    scopeTopKey_ = scopeTop_ ? keyForSeek(*tag, *scopeTop_) : std::string();
+    scopeBottomKey_ = scopeBottom_ ? keyForSeek(*tag, *scopeBottom_) : std::string();
+}
+
+void WorkArea::setFilter(std::string_view expression)
+{
+    filterFn_ = nullptr;
+    filterExpr_ = compile(expression);
+}
+
+void WorkArea::setFilter(std::function<bool(WorkArea&)> predicate)
+{
+    filterExpr_.reset();
+    filterFn_ = std::move(predicate);
+}
+
+void WorkArea::clearFilter()
+{
+    filterExpr_.reset();
+    filterFn_ = nullptr;
+}
+
+WorkArea::Position WorkArea::savePosition() const
+{
+    return Position{order_, recno_, eof_, bof_, scopeTop_, scopeBottom_};
+}
+
+void WorkArea::restorePosition(const Position& p)
+{
+    commit();
+    order_ = p.order < int(tags_.size()) ? p.order : -1;
+    setScope(p.scopeTop, p.scopeBottom);
+    if (p.eof) {
+        eof_ = true;
+        bof_ = p.bof;
+        clearRecord();
+    } else {
+        goTo(p.recno);
+        bof_ = p.bof;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields
+
+Value WorkArea::get(int f)
+{
+    const FieldDef& def = fields().at(size_t(f));
+    switch (def.type) {
+    case 'N': return Value::ofNumber(getNumber(f));
+    case 'D': return Value::ofDate(getDate(f));
+    case 'L': return Value::ofBool(getLogical(f));
+    case 'M': return Value::ofString(getMemo(f));
+    default: return Value::ofString(getString(f));
+    }
+}
+
+std::string WorkArea::getString(int f) { return table_->getString(record_.data(), f); }
+double WorkArea::getNumber(int f) { return table_->getNumber(record_.data(), f); }
+Date WorkArea::getDate(int f) { return table_->getDate(record_.data(), f); }
+bool WorkArea::getLogical(int f) { return table_->getLogical(record_.data(), f); }
+std::string WorkArea::getMemo(int f) { return table_->getMemo(record_.data(), f); }
+
+void WorkArea::ensureWritable(const char* what)
+{
+    if (options_.readOnly)
+        throw Error(std::string("No se puede ") + what + ": " + fileName(path()) + " está abierto sólo para lectura");
+}
+
+void WorkArea::markDirty()
+{
+    ensureWritable("modificar el registro");
+    if (eof_) throw Error("No hay registro activo en " + fileName(path()));
+    if (options_.shared && !table_->isRecordLocked(recno_))
+        throw Error("El registro " + std::to_string(recno_) + " de " + fileName(path()) + " no está bloqueado");
+    dirty_ = true;
+}
+
+void WorkArea::put(int f, const Value& v)
+{
+    const FieldDef& def = fields().at(size_t(f));
+    switch (def.type) {
+    case 'N':
+        putNumber(f, v.type == ValueType::Char ? codec::decodeNumber(v.str) : v.num);
+        break;
+    case 'D':
+        putDate(f, v.type == ValueType::Char ? Date::fromDtos(v.str) : v.date);
+        break;
+    case 'L': putLogical(f, v.type == ValueType::Char ? codec::decodeLogical(v.str) : v.log); break;
+    case 'M': putMemo(f, v.str); break;
+    default:
+        if (v.type == ValueType::Numeric) {
+            std::string text;
+            codec::formatNumber(v.num, def.width, 0, text);
+            putString(f, codec::trimLeft(text));
+        } else if (v.type == ValueType::Date) {
+            putString(f, v.date.dtos());
+        } else if (v.type == ValueType::Logical) {
+            putString(f, v.log ? "T" : "F");
+        } else {
+            putString(f, v.str);
+        }
+    }
+}
+
+void WorkArea::putString(int f, std::string_view text)
+{
+    markDirty();
+    table_->putString(record_.data(), f, text);
+}
+
+void WorkArea::putNumber(int f, double value)
+{
+    markDirty();
+    table_->putNumber(record_.data(), f, value);
+}
+
+void WorkArea::putDate(int f, Date value)
+{
+    markDirty();
+    table_->putDate(record_.data(), f, value);
+}
+
+void WorkArea::putLogical(int f, bool value)
+{
+    markDirty();
+    table_->putLogical(record_.data(), f, value);
+}
+
+void WorkArea::putMemo(int f, std::string_view text)
+{
+    markDirty();
+    table_->putMemo(record_.data(), f, text);
+}
+
+bool WorkArea::deleted() { return !eof_ && record_[0] == '*'; }
+
+// ---------------------------------------------------------------------------------------
+// Locks and writes
+
+bool WorkArea::lockRecord()
+{
+    if (eof_) return false;
+    if (!options_.shared) return true;
+    if (table_->isRecordLocked(recno_)) return true;
+    if (!table_->lockRecord(recno_)) return false;
+    // Someone may have changed it since we read it.
+    if (!dirty_) loadRecord(recno_);
+    return true;
+}
+
+void WorkArea::unlockRecord()
+{
+    commit();
+    if (options_.shared && !eof_) table_->unlockRecord(recno_);
+}
+
+bool WorkArea::lockFile()
+{
+    if (!options_.shared) return true;
+    return table_->lockFile();
+}
+
+void WorkArea::unlockAll()
+{
+    commit();
+    if (options_.shared) table_->unlockAll();
+}
+
+bool WorkArea::recordLocked() const { return !eof_ && (!options_.shared || table_->isRecordLocked(recno_)); }
+
+bool WorkArea::append(bool reuseDeleted)
+{
+    commit();
+    ensureWritable("añadir registros");
+    bof_ = found_ = false;
+    if (reuseDeleted) {
+        if (!deletedScanned_) {
+            deletedScanned_ = true;
+            std::string buffer = table_->blankRecord();
+            const uint32_t count = table_->recordCount();
+            for (uint32_t r = count; r >= 1; --r)
+                if (table_->readRecord(r, buffer.data()) && buffer[0] == '*') deletedCandidates_.push_back(r);
+        }
+        while (!deletedCandidates_.empty()) {
+            uint32_t r = deletedCandidates_.back();
+            deletedCandidates_.pop_back();
+            if (options_.shared && !table_->lockRecord(r)) continue;
+            if (loadRecord(r) && record_[0] == '*') {
+                // Its old keys stay in original_, so commit moves them to the new ones.
+                record_ = table_->blankRecord();
+                eof_ = false;
+                dirty_ = true;
+                return true;
+            }
+            if (options_.shared) table_->unlockRecord(r);
+        }
+    }
+    std::string blank = table_->blankRecord();
+    uint32_t recno = table_->appendRecord(blank.data());
+    if (recno == 0) return false;
+    record_ = blank;
+    original_ = blank;
+    recno_ = recno;
+    current_->recno = before_->recno = recno;
+    eof_ = false;
+    isNew_ = true;
+    dirty_ = true;
+    return true;
+}
+
+void WorkArea::commit()
+{
+    if (!dirty_ || eof_) return;
+    table_->writeRecord(recno_, record_.data());
+    current_->recno = before_->recno = recno_;
+    // One index lock per file for all of the record's key changes.
+    std::vector<std::unique_ptr<CdxFile::UpdateBatch>> batches;
+    for (auto& file : indexes_) batches.push_back(std::make_unique<CdxFile::UpdateBatch>(*file->cdx));
+    for (Tag* tag : tags_) {
+        bool newIn = true;
+        std::string newKey = keyOf(*tag, *current_, newIn);
+        bool oldIn = false;
+        std::string oldKey;
+        if (!isNew_) oldKey = keyOf(*tag, *before_, oldIn);
+        if (oldIn && newIn && oldKey == newKey) continue;
+        if (oldIn) tag->file->cdx->removeKey(tag->number, oldKey, recno_);
+        if (newIn) tag->file->cdx->insertKey(tag->number, newKey, recno_);
+    }
+    original_ = record_;
+    dirty_ = isNew_ = false;
+}
+
+void WorkArea::deleteRecord()
+{
+    markDirty();
+    record_[0] = '*';
+    commit();
+    if (deletedScanned_) deletedCandidates_.push_back(recno_);
+}
+
+void WorkArea::recall()
+{
+    markDirty();
+    record_[0] = ' ';
+    commit();
+}
+
+void WorkArea::zap()
+{
+    commit();
+    ensureWritable("vaciar el fichero");
+    if (options_.shared) throw Error("Para vaciar " + fileName(path()) + " hace falta abrirlo en exclusiva");
+    table_->zap();
+    rebuildAll();
+    deletedCandidates_.clear();
+    goTop();
+}
+
+void WorkArea::pack()
+{
+    commit();
+    ensureWritable("compactar el fichero");
+    if (options_.shared) throw Error("Para compactar " + fileName(path()) + " hace falta abrirlo en exclusiva");
+    table_->pack();
+    rebuildAll();
+    deletedCandidates_.clear();
+    goTop();
+}
+
+uint32_t WorkArea::appendFrom(WorkArea& source, const std::function<bool(WorkArea&)>& accept)
+{
+    commit();
+    ensureWritable("añadir registros");
+    // Fields copied by name; equal definitions copy the stored bytes as they are.
+    struct Map { int from, to; bool raw; };
+    std::vector<Map> map;
+    const auto& mine = fields();
+    for (size_t i = 0; i < mine.size(); ++i) {
+        int j = source.fieldIndex(mine[i].name);
+        if (j < 0) continue;
+        const FieldDef& theirs = source.fields()[size_t(j)];
+        bool raw = theirs.type == mine[i].type && theirs.width == mine[i].width &&
+                   theirs.decimals == mine[i].decimals && theirs.type != 'M';
+        map.push_back(Map{j, int(i), raw});
+    }
+    uint32_t added = 0;
+    auto saved = source.savePosition();
+    for (source.goTop(); !source.eof(); source.skip()) {
+        if (accept && !accept(source)) continue;
+        append(false);
+        for (const Map& m : map) {
+            if (m.raw) {
+                auto from = source.table_->rawField(source.record_.data(), m.from);
+                std::copy(from.begin(), from.end(), record_.data() + table_->fieldOffset(m.to));
+            } else {
+                put(m.to, source.get(m.from));
+            }
+        }
+        record_[0] = source.record_[0];
+        commit();
+        if (options_.shared) table_->unlockRecord(recno_);
+        ++added;
+    }
+    source.restorePosition(saved);
+    return added;
+}
+
+Expression WorkArea::compile(std::string_view text) const
+{
+    RecordContext schema(*this, record_);
+    return Expression::compile(text, schema);
+}
+
+Value WorkArea::eval(const Expression& expression)
+{
+    current_->recno = recno_;
+    return expression.eval(*current_);
+}
+
+} // namespace xbase

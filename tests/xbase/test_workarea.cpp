@@ -1,0 +1,413 @@
+#include "xbase/cdx.h"
+#include "xbase/error.h"
+#include "xbase/workarea.h"
+#include "xbase/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace xbase;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char tmpl[] = "/tmp/velmor-wa-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+const std::vector<FieldDef> kLambFields = {
+    {"NUMPROV", 'C', 6, 0}, {"FECHAPARTO", 'D', 8, 0}, {"MADRE", 'C', 10, 0},
+    {"NCRIAS", 'N', 1, 0},  {"PESO", 'N', 5, 1},       {"VIVO", 'L', 1, 0},
+};
+
+const std::vector<TagSpec> kLambTags = {
+    {"Parto_Madre", "dtos(fechaparto)+madre+numprov", "", false, false},
+    {"Madre", "Madre", "", false, false},
+    {"Peso", "Peso", "", false, false},
+};
+
+struct Row {
+    std::string numProv, madre;
+    Date fecha;
+    double peso;
+};
+
+void addRow(WorkArea& area, const Row& r)
+{
+    ASSERT_TRUE(area.append());
+    area.putString("NUMPROV", r.numProv);
+    area.putDate("FECHAPARTO", r.fecha);
+    area.putString("MADRE", r.madre);
+    area.putNumber("PESO", r.peso);
+    area.unlockRecord();
+}
+
+// Walks the area in its order and returns the record numbers.
+std::vector<uint32_t> walk(WorkArea& area)
+{
+    std::vector<uint32_t> recnos;
+    for (area.goTop(); !area.eof(); area.skip()) recnos.push_back(area.recNo());
+    return recnos;
+}
+
+std::vector<uint32_t> walkBack(WorkArea& area)
+{
+    std::vector<uint32_t> recnos;
+    for (area.goBottom(); !area.bof() && !area.eof(); area.skip(-1)) recnos.push_back(area.recNo());
+    return recnos;
+}
+
+// Every tag of the index file passes the structural check.
+void expectIndexSound(const std::string& indexPath)
+{
+    auto cdx = CdxFile::open(indexPath, {false, true});
+    for (int t = 0; t < int(cdx->tags().size()); ++t) {
+        auto report = cdx->check(t);
+        EXPECT_TRUE(report.faults.empty()) << cdx->tags()[size_t(t)].name << ": "
+                                           << (report.faults.empty() ? "" : report.faults.front());
+    }
+}
+
+} // namespace
+
+TEST(WorkArea, IndexOrderFollowsRandomAppendsEditsAndDeletes)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("nacimien.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("nacimien.dat"));
+    area->createIndex(dir.file("nacimien.ind"), kLambTags);
+
+    std::mt19937 rng(7);
+    std::map<uint32_t, Row> model;
+    auto randomRow = [&] {
+        char num[8], mother[12];
+        std::snprintf(num, sizeof num, "%06u", unsigned(rng() % 1000));
+        std::snprintf(mother, sizeof mother, "ZZAB%06u", unsigned(rng() % 300));
+        double peso = double(int(rng() % 2000) - 1000) / 10.0;
+        return Row{num, mother, Date::fromYmd(2020 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)), peso};
+    };
+    for (int i = 0; i < 3000; ++i) {
+        Row r = randomRow();
+        addRow(*area, r);
+        model[area->recNo()] = r;
+    }
+    // Edits and deletes of random records.
+    for (int i = 0; i < 1500; ++i) {
+        uint32_t recno = 1 + rng() % 3000;
+        ASSERT_TRUE(area->goTo(recno));
+        ASSERT_TRUE(area->lockRecord());
+        if (i % 3 == 0 && model.count(recno)) {
+            area->deleteRecord();
+            model.erase(recno);
+        } else if (model.count(recno)) {
+            Row r = randomRow();
+            area->putString("MADRE", r.madre);
+            area->putNumber("PESO", r.peso);
+            model[recno].madre = r.madre;
+            model[recno].peso = r.peso;
+        }
+        area->unlockRecord();
+    }
+
+    struct Order {
+        const char* tag;
+        std::function<std::string(const Row&)> key;
+    } orders[] = {
+        {"Parto_Madre", [](const Row& r) { return r.fecha.dtos() + r.madre + r.numProv; }},
+        {"MADRE", [](const Row& r) { return r.madre; }},
+        {"peso", [](const Row& r) { return encodeNumericKey(r.peso); }},
+    };
+    for (const auto& o : orders) {
+        std::vector<std::pair<std::string, uint32_t>> expected;
+        for (const auto& [recno, row] : model) expected.emplace_back(o.key(row), recno);
+        std::sort(expected.begin(), expected.end());
+        std::vector<uint32_t> want;
+        for (auto& e : expected) want.push_back(e.second);
+
+        ASSERT_TRUE(area->setOrder(o.tag));
+        EXPECT_EQ(walk(*area), want) << o.tag;
+        std::reverse(want.begin(), want.end());
+        EXPECT_EQ(walkBack(*area), want) << o.tag;
+    }
+    area.reset();
+    expectIndexSound(dir.file("nacimien.ind"));
+}
+
+TEST(WorkArea, SeekExactPrefixSoftAndLast)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    const Date d = Date::fromYmd(2024, 3, 15);
+    addRow(*area, {"000001", "ZZAB000120", d, 1});  // 1
+    addRow(*area, {"000002", "ZZAB000007", d, 2});  // 2
+    addRow(*area, {"000003", "ZZAB000007", d, 3});  // 3
+    addRow(*area, {"000004", "ZZAB000200", d, 4});  // 4
+    addRow(*area, {"000005", "ZZAB000007", d, 5});  // 5
+    ASSERT_TRUE(area->goTo(2));
+    ASSERT_TRUE(area->lockRecord());
+    area->deleteRecord(); // hidden from seeks
+    area->unlockRecord();
+    area->setOrder("Madre");
+
+    struct Case { const char* key; bool soft, last, found; uint32_t recno; bool eof; } cases[] = {
+        {"ZZAB000007", false, false, true, 3, false},
+        {"ZZAB000007", false, true, true, 5, false},
+        {"ZZAB0001", false, false, true, 1, false},   // prefix
+        {"ZZAB000100", false, false, false, 0, true}, // not found, hard
+        {"ZZAB000100", true, false, false, 1, false}, // soft: next key above
+        {"ZZAB9", true, false, false, 0, true},       // soft past the end
+        {"AAAA", true, false, false, 3, false},       // soft before the start
+    };
+    for (auto c : cases) {
+        bool found = area->seek(c.key, c.soft, c.last);
+        EXPECT_EQ(found, c.found) << c.key;
+        EXPECT_EQ(area->found(), c.found) << c.key;
+        EXPECT_EQ(area->eof(), c.eof) << c.key;
+        if (!c.eof) EXPECT_EQ(area->recNo(), c.recno) << c.key;
+    }
+    // Numeric tag.
+    area->setOrder("Peso");
+    EXPECT_TRUE(area->seek(Value::ofNumber(4)));
+    EXPECT_EQ(area->recNo(), 4u);
+    EXPECT_FALSE(area->seek(Value::ofNumber(2))); // deleted
+}
+
+TEST(WorkArea, ScopeFilterAndSavedPosition)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    for (int i = 1; i <= 9; ++i)
+        addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(i % 3), Date::fromYmd(2024, 1, i), double(i)});
+    area->setOrder("Madre");
+    area->setScope(Value::ofString("ZZAB000001"), Value::ofString("ZZAB000001"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{1, 4, 7}));
+    EXPECT_EQ(walkBack(*area), (std::vector<uint32_t>{7, 4, 1}));
+
+    area->goTop();
+    area->skip();
+    auto saved = area->savePosition();
+    area->clearScope();
+    area->setOrder("Parto_Madre");
+    area->setFilter("ncrias = 0 .AND. peso > 5");
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{6, 7, 8, 9}));
+    area->clearFilter();
+    area->restorePosition(saved);
+    EXPECT_EQ(area->recNo(), 4u);
+    EXPECT_EQ(area->orderName(), "Madre");
+    area->skip();
+    EXPECT_EQ(area->recNo(), 7u);
+    area->skip();
+    EXPECT_TRUE(area->eof()); // the scope came back with the position
+}
+
+TEST(WorkArea, ReusesDeletedRecordsAndMovesTheirKeys)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    for (int i = 1; i <= 4; ++i) addRow(*area, {"00000" + std::to_string(i), "ZZAB000001", Date::fromYmd(2024, 1, i), 1});
+    ASSERT_TRUE(area->goTo(2));
+    ASSERT_TRUE(area->lockRecord());
+    area->deleteRecord();
+    area->unlockRecord();
+
+    ASSERT_TRUE(area->append(true));
+    EXPECT_EQ(area->recNo(), 2u);
+    EXPECT_FALSE(area->deleted());
+    area->putString("MADRE", "ZZAB000009");
+    area->unlockRecord();
+    EXPECT_EQ(area->recCount(), 4u);
+    area->setOrder("Madre");
+    EXPECT_TRUE(area->seek("ZZAB000009"));
+    EXPECT_EQ(area->recNo(), 2u);
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{1, 3, 4, 2}));
+    area.reset();
+    expectIndexSound(dir.file("n.ind"));
+}
+
+TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    {
+        auto area = WorkArea::open(dir.file("n.dat"));
+        addRow(*area, {"000001", "ZZAB000001", Date(), 1});
+        area->goTop();
+        EXPECT_THROW(area->putString("MADRE", "X"), Error); // not locked
+        EXPECT_THROW(area->putString("NOEXISTE", "X"), Error);
+        // A second area of the same process is another user for the locks.
+        auto other = WorkArea::open(dir.file("n.dat"));
+        ASSERT_TRUE(area->lockRecord());
+        EXPECT_FALSE(other->lockRecord());
+        area->unlockRecord();
+        EXPECT_TRUE(other->lockRecord());
+    }
+    auto readOnly = WorkArea::open(dir.file("n.dat"), {true, true, ""});
+    EXPECT_THROW(readOnly->append(), Error);
+}
+
+TEST(WorkArea, AppendFromConvertsByFieldName)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("old.dat"), {{"MADRE", 'C', 8, 0}, {"NCRIAS", 'C', 2, 0}, {"FECHA", 'C', 8, 0},
+                                          {"EXTRA", 'C', 3, 0}, {"PESO", 'N', 4, 0}});
+    {
+        auto old = WorkArea::open(dir.file("old.dat"));
+        ASSERT_TRUE(old->append());
+        old->putString("MADRE", "ZZAB0001");
+        old->putString("NCRIAS", " 2");
+        old->putString("FECHA", "20240315");
+        old->putString("EXTRA", "abc");
+        old->putNumber("PESO", 12);
+        old->unlockRecord();
+    }
+    WorkArea::create(dir.file("new.dat"), {{"MADRE", 'C', 10, 0}, {"NCRIAS", 'N', 1, 0}, {"FECHA", 'D', 8, 0},
+                                          {"PESO", 'N', 5, 1}, {"NUEVO", 'L', 1, 0}});
+    auto source = WorkArea::open(dir.file("old.dat"));
+    auto target = WorkArea::open(dir.file("new.dat"));
+    EXPECT_EQ(target->appendFrom(*source), 1u);
+    target->goTop();
+    EXPECT_EQ(target->getString("MADRE"), "ZZAB0001  ");
+    EXPECT_EQ(target->getNumber("NCRIAS"), 2);
+    EXPECT_EQ(target->getDate("FECHA").dtos(), "20240315");
+    EXPECT_EQ(target->getNumber("PESO"), 12);
+    EXPECT_FALSE(target->getLogical("NUEVO"));
+}
+
+TEST(WorkArea, PackAndZapKeepIndexesRight)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"), {false, false, ""});
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    for (int i = 1; i <= 6; ++i) addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(7 - i), Date(), 0});
+    for (uint32_t r : {2u, 5u}) {
+        area->goTo(r);
+        area->deleteRecord();
+    }
+    area->pack();
+    EXPECT_EQ(area->recCount(), 4u);
+    area->setOrder("Madre");
+    std::vector<std::string> mothers;
+    for (area->goTop(); !area->eof(); area->skip()) mothers.push_back(area->getString("MADRE"));
+    EXPECT_EQ(mothers, (std::vector<std::string>{"ZZAB000001", "ZZAB000003", "ZZAB000004", "ZZAB000006"}));
+    area->zap();
+    EXPECT_EQ(area->recCount(), 0u);
+    area->goTop();
+    EXPECT_TRUE(area->eof());
+    area.reset();
+    expectIndexSound(dir.file("n.ind"));
+}
+
+TEST(WorkArea, TemporaryIndexLeavesTheTableIndexAlone)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    {
+        auto area = WorkArea::open(dir.file("n.dat"));
+        area->createIndex(dir.file("n.ind"), kLambTags);
+        for (int i = 1; i <= 3; ++i) addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(i), Date(), 0});
+    }
+    auto before = fs::last_write_time(dir.file("n.ind"));
+    auto sizeBefore = fs::file_size(dir.file("n.ind"));
+    auto area = WorkArea::open(dir.file("n.dat"), {true, true, ""});
+    area->createIndex(dir.file("tmp.ind"), {{"Desc", "numprov", "", true, false}});
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{3, 2, 1}));
+    EXPECT_EQ(fs::last_write_time(dir.file("n.ind")), before);
+    EXPECT_EQ(fs::file_size(dir.file("n.ind")), sizeBefore);
+}
+
+TEST(WorkArea, TwoProcessesAppendAndEditWithTheIndexOpen)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    {
+        auto area = WorkArea::open(dir.file("n.dat"), {false, false, ""});
+        area->createIndex(dir.file("n.ind"), kLambTags);
+    }
+    const int perProcess = 400;
+    auto worker = [&](char who) {
+        auto area = WorkArea::open(dir.file("n.dat"));
+        area->openIndex(dir.file("n.ind"));
+        std::vector<uint32_t> mine;
+        for (int i = 0; i < perProcess; ++i) {
+            if (!area->append()) _exit(2);
+            mine.push_back(area->recNo());
+            char num[8];
+            std::snprintf(num, sizeof num, "%c%05d", who, i);
+            area->putString("NUMPROV", num);
+            area->putString("MADRE", std::string("ZZAB") + who + "00000");
+            area->unlockRecord();
+            // Edit an earlier record of our own: change its mother.
+            if (i % 10 == 9) {
+                area->setOrder("Parto_Madre");
+                area->goTo(mine[size_t(i - 5)]);
+                while (!area->lockRecord()) usleep(100);
+                area->putString("MADRE", std::string("ZZAB") + who + "99999");
+                area->unlockRecord();
+            }
+        }
+        _exit(0);
+    };
+    pid_t a = fork();
+    if (a == 0) worker('A');
+    pid_t b = fork();
+    if (b == 0) worker('B');
+    int sa = 0, sb = 0;
+    waitpid(a, &sa, 0);
+    waitpid(b, &sb, 0);
+    ASSERT_TRUE(WIFEXITED(sa) && WEXITSTATUS(sa) == 0);
+    ASSERT_TRUE(WIFEXITED(sb) && WEXITSTATUS(sb) == 0);
+
+    auto area = WorkArea::open(dir.file("n.dat"));
+    area->openIndex(dir.file("n.ind"));
+    EXPECT_EQ(area->recCount(), uint32_t(2 * perProcess));
+    std::set<std::string> numbers;
+    for (area->setOrder(0), area->goTop(); !area->eof(); area->skip()) numbers.insert(area->getString("NUMPROV"));
+    EXPECT_EQ(numbers.size(), size_t(2 * perProcess));
+    // Every record is found in every tag under its current key.
+    area->setOrder("Madre");
+    size_t edited = 0;
+    for (const char* mother : {"ZZABA99999", "ZZABB99999"})
+        for (area->seek(mother); !area->eof() && area->getString("MADRE") == mother; area->skip()) ++edited;
+    EXPECT_EQ(edited, size_t(2 * perProcess / 10));
+    EXPECT_EQ(walk(*area).size(), size_t(2 * perProcess));
+    area.reset();
+    expectIndexSound(dir.file("n.ind"));
+}
+
+TEST(Workspace, FindsAreasByAliasAndClosesThem)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("Cubricio.dat"), kLambFields);
+    auto& ws = Workspace::instance();
+    ws.add(WorkArea::open(dir.file("cubricio.dat"), {false, true, "cub"}));
+    EXPECT_NE(ws.find("CUB"), nullptr);
+    EXPECT_EQ(ws.selected(), ws.find("Cub"));
+    EXPECT_EQ(ws.select("otra"), nullptr);
+    ws.close("cub");
+    EXPECT_EQ(ws.find("CUB"), nullptr);
+    // Closed means released: an exclusive open works again.
+    EXPECT_NO_THROW(WorkArea::open(dir.file("cubricio.dat"), {false, false, ""}));
+}
