@@ -48,7 +48,8 @@ class Recorder:
             "to": str(msg["to"] or ""),
             "cc": str(msg["cc"] or ""),
             "bcc_header": msg["bcc"] is not None,
-            "tls": session.ssl is not None,
+            "tls": session.ssl is not None
+                   or server.transport.get_extra_info("ssl_object") is not None,
             "auth_user": auth.login.decode("utf-8") if isinstance(auth, LoginPassword) else "",
             "parts": parts,
         }
@@ -79,7 +80,8 @@ def main():
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login.decode("utf-8") == args.user
               and auth_data.password.decode("utf-8") == args.password)
-        return AuthResult(success=ok)
+        # handled=False: the server itself answers a refusal with 535.
+        return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
     recorder = Recorder(args.out)
 
