@@ -277,3 +277,45 @@ TEST_F(FtpTransferTest, AFailedUploadLeavesNoRemotePartAndNoWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FtpTransferTls, AnFtpesServerEntryAsksForExplicitTls)
+{
+    LocalFtpServer::Options options;
+    options.tls = true;
+    LocalFtpServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    ASSERT_TRUE(QDir(server.root()).mkpath(QStringLiteral("Enviar")));
+    const QByteArray data = testsupport::patternBytes(30000, 11);
+    ASSERT_TRUE(testsupport::writeFile(QDir(server.root()).filePath("Enviar/VEZO-AB.ENV"), data));
+
+    RecordingUi ui;
+    ui.cnf.lIni = true;
+    ui.cnf.nFtpPort = server.port();
+    ui.cnf.lFtpPassive = true;
+    ui.cnf.cCaFile = server.caFile();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Velmor.cni"));
+
+    struct Case {
+        const char* server;
+        bool opens;
+    };
+    for (const Case& c : {Case{"ftpes://127.0.0.1", true}, Case{"127.0.0.1", false}}) {
+        SCOPED_TRACE(c.server);
+        ui.errors.clear();
+        ASSERT_TRUE(CNCGRABA(file, {c.server, "", CODIFICA(options.user), CODIFICA(options.password), "Enviar"}));
+        kit::FtpSession ftp;
+        ASSERT_EQ(ZTABREFTP(ftp, CNCLEE(file)), c.opens) << ftp.errorText().toStdString();
+        if (!c.opens) {
+            EXPECT_EQ(ui.errors, QStringList{"Se ha producido un error conectando con el servidor FTP"});
+            continue;
+        }
+        EXPECT_TRUE(ftp.explicitTls);
+        ASSERT_TRUE(ZTGETFILEFTP(ftp, "VEZO-AB.ENV", dir.filePath("VEZO-AB.ENV"))) << ftp.errorText().toStdString();
+        EXPECT_EQ(testsupport::readAll(dir.filePath("VEZO-AB.ENV")), data);
+    }
+}
+
+} // namespace
