@@ -1,5 +1,7 @@
 #include "shell/Config.h"
 
+#include "xbase/filename.h"
+
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "shell/MemFile.h"
@@ -53,31 +55,12 @@ QHeaderView* browseHeader(QAbstractItemView* browse)
 
 QString localPath(const QString& windowsPath)
 {
-    QString path = windowsPath;
-    path.replace(u'\\', u'/');
-    const bool folder = path.endsWith(u'/');
-    QString current = path.startsWith(u'/') ? QString() : QDir::currentPath();
-    bool found = true; // below a missing folder nothing can be found
-    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u".")
-            continue;
-        QString next = current + u'/' + part;
-        if (found && part != u".." && !QFileInfo::exists(next)) {
-            const QStringList entries = QDir(current.isEmpty() ? QStringLiteral("/") : current)
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            found = false;
-            for (const QString& entry : entries) {
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    next = current + u'/' + entry;
-                    found = true;
-                    break;
-                }
-            }
-        }
-        current = next;
-    }
-    current = QDir::cleanPath(current.isEmpty() ? QStringLiteral("/") : current);
-    return folder && !current.endsWith(u'/') ? current + u'/' : current;
+    const QString given = QString::fromStdString(xbase::normalizeSeparators(windowsPath.toStdString()));
+    const bool folder = given.endsWith(u'/');
+    // Each existing component is found whatever its case; the rest keeps the given spelling.
+    const QString resolved = QString::fromStdString(xbase::resolvePath(given.toStdString()));
+    QString path = QDir::cleanPath(QDir::current().absoluteFilePath(resolved.isEmpty() ? QStringLiteral(".") : resolved));
+    return folder && !path.endsWith(u'/') ? path + u'/' : path;
 }
 
 QString settingsFilePath()
