@@ -1,0 +1,11 @@
+#include "kit/AppData.h"
+
+namespace kit {
+
+AppDataSlots& AppData()
+{
+    static AppDataSlots instance;
+    return instance;
+}
+
+} // namespace kit

@@ -1,0 +1,239 @@
+#include "kit/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kit {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five unassigned bytes map to the
+// C1 controls of the same value, as Windows converts them, so they survive a round trip.
+constexpr char16_t kAnsi80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char ansiByte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (kAnsi80[i] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray trimmedBlanks(QByteArray s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+QString IniFile::fromAnsi(const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *d++ = QChar(b >= 0x80 && b < 0xA0 ? kAnsi80[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QByteArray IniFile::toAnsi(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        out.append(ansiByte(c.unicode()));
+    return out;
+}
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+IniFile::Line IniFile::parse(const QByteArray& raw)
+{
+    Line line{raw, Line::Other, {}};
+    const QByteArray t = trimmedBlanks(raw);
+    if (t.startsWith('[')) {
+        const qsizetype close = t.indexOf(']');
+        if (close > 0) {
+            line.kind = Line::Section;
+            line.name = fromAnsi(trimmedBlanks(t.mid(1, close - 1)));
+        }
+    } else if (!t.startsWith(';')) {
+        const qsizetype eq = t.indexOf('=');
+        if (eq > 0) {
+            line.kind = Line::Entry;
+            line.name = fromAnsi(trimmedBlanks(t.left(eq)));
+        }
+    }
+    return line;
+}
+
+bool IniFile::load()
+{
+    lines_.clear();
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] != '\r' && data[i] != '\n')
+            continue;
+        lines_.append(parse(data.mid(start, i - start)));
+        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < data.size())
+        lines_.append(parse(data.mid(start)));
+    return true;
+}
+
+bool IniFile::save() const
+{
+    QByteArray data;
+    for (const Line& line : lines_) {
+        data += line.raw;
+        data += "\r\n";
+    }
+    // Unbuffered, so that a short write (disk full) shows in write()'s count: a buffered
+    // QSaveFile loses it when flushing and would put a cut file in place of the old one.
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+int IniFile::findSection(const QString& section) const
+{
+    for (int i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Line::Section && sameName(lines_[i].name, section))
+            return i;
+    return -1;
+}
+
+int IniFile::sectionEnd(int header) const
+{
+    int i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Line::Section)
+        ++i;
+    return i;
+}
+
+int IniFile::findKey(int header, const QString& key) const
+{
+    if (header < 0)
+        return -1;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Line::Entry && sameName(lines_[i].name, key))
+            return i;
+    return -1;
+}
+
+bool IniFile::contains(const QString& section, const QString& key) const
+{
+    return findKey(findSection(section), key) >= 0;
+}
+
+QString IniFile::value(const QString& section, const QString& key) const
+{
+    const int i = findKey(findSection(section), key);
+    if (i < 0)
+        return {};
+    const QByteArray& raw = lines_[i].raw;
+    return fromAnsi(trimmedBlanks(raw.mid(raw.indexOf('=') + 1)));
+}
+
+bool IniFile::setValue(const QString& section, const QString& key, const QString& text)
+{
+    // A line break inside a value would start a line of its own.
+    QString value = text;
+    value.replace(u'\r', u' ').replace(u'\n', u' ');
+    const int header = findSection(section);
+    const int at = findKey(header, key);
+    if (at >= 0) {
+        if (value == this->value(section, key))
+            return false;
+        // The key keeps the spelling the file gave it.
+        lines_[at] = parse(toAnsi(lines_[at].name) + '=' + toAnsi(value));
+        return true;
+    }
+    const Line entry = parse(toAnsi(key) + '=' + toAnsi(value));
+    if (header < 0) {
+        // A blank line before a new section, as the rest of the file is usually laid out.
+        if (!lines_.isEmpty() && !trimmedBlanks(lines_.last().raw).isEmpty())
+            lines_.append(parse({}));
+        lines_.append(parse('[' + toAnsi(section) + ']'));
+        lines_.append(entry);
+        return true;
+    }
+    // After the section's last non-blank line, so the blank lines that separate it from the
+    // next section stay in between.
+    int end = sectionEnd(header);
+    while (end > header + 1 && trimmedBlanks(lines_[end - 1].raw).isEmpty())
+        --end;
+    lines_.insert(end, entry);
+    return true;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const Line& line : lines_)
+        if (line.kind == Line::Section
+            && !out.contains(line.name, Qt::CaseInsensitive))
+            out.append(line.name);
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList out;
+    const int header = findSection(section);
+    if (header < 0)
+        return out;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Line::Entry && !out.contains(lines_[i].name, Qt::CaseInsensitive))
+            out.append(lines_[i].name);
+    return out;
+}
+
+QString IniFile::read(const QString& path, const QString& section, const QString& key)
+{
+    IniFile ini(path);
+    ini.load();
+    return ini.value(section, key);
+}
+
+bool IniFile::write(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    IniFile ini(path);
+    // A file that exists but cannot be read must not be replaced by the one entry.
+    if (!ini.load() && QFile::exists(path))
+        return false;
+    if (!ini.setValue(section, key, value))
+        return true;
+    return ini.save();
+}
+
+} // namespace kit
