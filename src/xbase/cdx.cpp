@@ -1,0 +1,1157 @@
+#include "xbase/cdx.h"
+
+#include "xbase/cdx_impl.h"
+#include "xbase/error.h"
+#include "xbase/lock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xbase {
+
+using namespace cdx;
+
+namespace {
+
+// Deep enough for any tree a 4 GB file can hold, small enough to stop a loop of child links.
+constexpr int kMaxDepth = 64;
+// Decoded pages kept between operations; past this the cache starts again empty.
+constexpr size_t kCacheLimit = size_t(128) << 20;
+
+uint64_t roundToPage(uint64_t size) { return (size + kPageSize - 1) / kPageSize * kPageSize; }
+
+uint8_t padOf(KeyType type) { return type == KeyType::Character ? ' ' : 0; }
+
+std::string upperName(std::string_view name)
+{
+    std::string s(name.substr(0, 10));
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool setEntry(Node& parent, int i, const Node& child)
+{
+    if (compareEntry(parent, i, child.lastKey(), child.lastRecno()) == 0) return false;
+    std::memcpy(parent.keys.data() + size_t(i) * size_t(parent.keyLen), child.lastKey(), size_t(parent.keyLen));
+    parent.recnos[size_t(i)] = child.lastRecno();
+    return true;
+}
+
+} // namespace
+
+std::string hexOffset(uint32_t offset)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X", offset);
+    return buf;
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys
+
+std::string encodeNumericKey(double value)
+{
+    if (value == 0) value = 0.0;  // -0 sorts with +0
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    bits = value >= 0 ? bits ^ 0x8000000000000000ull : ~bits;
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = char(bits >> (56 - 8 * i));
+    return out;
+}
+
+double decodeNumericKey(std::string_view key)
+{
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 8; ++i) bits = bits << 8 | (i < key.size() ? uint8_t(key[i]) : 0);
+    bits = (bits & 0x8000000000000000ull) ? bits ^ 0x8000000000000000ull : ~bits;
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+std::string encodeDateKey(Date date) { return encodeNumericKey(double(date.julian())); }
+
+std::string encodeLogicalKey(bool value) { return value ? "T" : "F"; }
+
+KeyList::KeyList(int keyLength, char pad) : keyLength_(keyLength), pad_(pad)
+{
+    if (keyLength < 1 || keyLength > kMaxKeyLength) throw Error("Longitud de clave no válida.");
+}
+
+void KeyList::reserve(size_t count)
+{
+    keys_.reserve(count * size_t(keyLength_));
+    recnos_.reserve(count);
+}
+
+void KeyList::add(std::string_view key, uint32_t recno)
+{
+    size_t n = std::min(key.size(), size_t(keyLength_));
+    keys_.append(key.data(), n);
+    keys_.append(size_t(keyLength_) - n, pad_);
+    recnos_.push_back(recno);
+}
+
+// ---------------------------------------------------------------------------------------
+// File, locks, cache
+
+CdxFile::Impl::~Impl()
+{
+    if (fd >= 0) ::close(fd);
+}
+
+void CdxFile::Impl::corrupt(const std::string& detail) const
+{
+    throw CorruptFile("El índice " + path + " está dañado: " + detail + ".");
+}
+
+void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
+{
+    auto* p = static_cast<uint8_t*>(buf);
+    while (len > 0) {
+        ssize_t r = ::pread(fd, p, len, off_t(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+        if (r == 0) corrupt("lectura más allá del final del archivo");
+        p += r;
+        len -= size_t(r);
+        offset += uint64_t(r);
+    }
+}
+
+void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
+{
+    auto* p = static_cast<const uint8_t*>(buf);
+    modified = true;
+    while (len > 0) {
+        ssize_t r = ::pwrite(fd, p, len, off_t(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) throw Error("No se puede escribir en el índice " + path + ": " + std::strerror(errno));
+        p += r;
+        len -= size_t(r);
+        offset += uint64_t(r);
+    }
+}
+
+void CdxFile::Impl::refreshSize()
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+    fileSize = uint64_t(st.st_size);
+}
+
+void CdxFile::Impl::enter(bool write)
+{
+    if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.");
+    if (depth > 0) {
+        if (write && !writeScope) throw std::logic_error("index update inside a read operation");
+        ++depth;
+        return;
+    }
+    if (cacheBytes > kCacheLimit) dropCache();
+    if (mode.shared) {
+        waitRangeLock(fd, kIndexLockOffset, 1, write ? LockKind::Write : LockKind::Read);
+        try {
+            sync();
+            if (write) refreshSize();
+        } catch (...) {
+            rangeUnlock(fd, kIndexLockOffset, 1);
+            throw;
+        }
+    }
+    depth = 1;
+    writeScope = write;
+    modified = false;
+}
+
+void CdxFile::Impl::leave() noexcept
+{
+    if (--depth > 0) return;
+    if (writeScope && modified) {
+        uint8_t b[8];
+        put32(b, freeHead);
+        put32be(b + 4, counter + 1);
+        try {
+            if (mode.shared) {
+                writeAt(b, 8, 4);
+                ++counter;
+                writtenFreeHead = freeHead;
+            } else if (freeHead != writtenFreeHead) {
+                writeAt(b, 4, 4);
+                writtenFreeHead = freeHead;
+            }
+        } catch (...) {
+            // Nothing sensible to do in a destructor; the next update writes them again.
+        }
+    }
+    if (mode.shared) rangeUnlock(fd, kIndexLockOffset, 1);
+    writeScope = false;
+    modified = false;
+}
+
+// Another program's change shows in the free-list pointer or the change counter; then
+// nothing cached can be trusted, not even the list of tags or their roots.
+void CdxFile::Impl::sync()
+{
+    uint8_t b[8];
+    readAt(b, 8, 4);
+    uint32_t f = get32(b), c = get32be(b + 4);
+    if (f == kNoPage) f = 0;
+    if (synced && f == freeHead && c == counter) return;
+    dropCache();
+    refreshSize();
+    freeHead = writtenFreeHead = f;
+    counter = c;
+    loadDirectory();
+    synced = true;
+}
+
+void CdxFile::Impl::dropCache()
+{
+    cache.clear();
+    cacheBytes = 0;
+    dirty.clear();
+    ++epoch;
+}
+
+void CdxFile::Impl::abortUpdate() noexcept
+{
+    dirty.clear();
+    toFree.clear();
+    dropCache();
+    modified = true;
+    try {
+        loadDirectory();
+    } catch (...) {
+    }
+}
+
+void CdxFile::Impl::checkPage(uint32_t page, uint32_t size)
+{
+    if (page % kPageSize == 0 && page >= kHeaderSize && uint64_t(page) + size <= fileSize) return;
+    refreshSize();
+    if (page % kPageSize == 0 && page >= kHeaderSize && uint64_t(page) + size <= fileSize) return;
+    corrupt("la página " + hexOffset(page) + " está fuera del archivo");
+}
+
+Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
+{
+    auto it = cache.find(page);
+    if (it != cache.end()) {
+        if (it->second->keyLen != t.keyLen || it->second->pad != t.pad)
+            corrupt("la página " + hexOffset(page) + " pertenece a dos árboles");
+        return *it->second;
+    }
+    checkPage(page, kPageSize);
+    uint8_t raw[kPageSize];
+    readAt(raw, kPageSize, page);
+    auto n = std::make_unique<Node>();
+    n->page = page;
+    n->keyLen = t.keyLen;
+    n->pad = t.pad;
+    std::string err = decodePage(raw, *n);
+    if (!err.empty()) corrupt(err + " en la página " + hexOffset(page));
+    cacheBytes += n->keys.size() + n->recnos.size() * 4 + n->children.size() * 4 + 128;
+    Node& ref = *n;
+    cache[page] = std::move(n);
+    return ref;
+}
+
+Node& CdxFile::Impl::newNode(const CdxTree& t, uint32_t page, uint16_t attr)
+{
+    auto n = std::make_unique<Node>();
+    n->page = page;
+    n->attr = attr;
+    n->keyLen = t.keyLen;
+    n->pad = t.pad;
+    Node& ref = *n;
+    cache[page] = std::move(n);
+    return ref;
+}
+
+void CdxFile::Impl::markDirty(Node& n)
+{
+    if (!n.dirty) {
+        n.dirty = true;
+        dirty.push_back(&n);
+    }
+}
+
+uint32_t CdxFile::Impl::allocPage()
+{
+    if (freeHead != 0 && freeHead != kNoPage) {
+        uint32_t p = freeHead;
+        if (p % kPageSize || p < kHeaderSize || uint64_t(p) + kPageSize > fileSize)
+            corrupt("la lista de páginas libres apunta a " + hexOffset(p));
+        uint8_t b[4];
+        readAt(b, 4, p);
+        freeHead = get32(b);
+        cache.erase(p);
+        return p;
+    }
+    uint64_t p = roundToPage(fileSize);
+    if (p + kPageSize > 0xFFFFFE00ull) throw Error("El índice " + path + " ha alcanzado el tamaño máximo.");
+    fileSize = p + kPageSize;
+    return uint32_t(p);
+}
+
+void CdxFile::Impl::release(Node& n)
+{
+    n.freed = true;
+    toFree.push_back(n.page);
+}
+
+void CdxFile::Impl::freePageNow(uint32_t page)
+{
+    uint8_t raw[kPageSize] = {};
+    put32(raw, freeHead);
+    writeAt(raw, kPageSize, page);
+    freeHead = page;
+}
+
+void CdxFile::Impl::flush()
+{
+    if (dirty.empty() && toFree.empty()) return;
+    uint8_t raw[kPageSize];
+    for (Node* n : dirty) {
+        if (!n->freed) {
+            if (n->leaf() && leafBytes(*n, 0, n->count()) > int(kPageSize))
+                throw std::logic_error("index leaf overflow");
+            encodePage(*n, raw);
+            writeAt(raw, kPageSize, n->page);
+        }
+        n->dirty = false;
+    }
+    dirty.clear();
+    for (uint32_t p : toFree) {
+        cache.erase(p);
+        freePageNow(p);
+    }
+    toFree.clear();
+    ++epoch;
+}
+
+void CdxFile::Impl::writeRoot(const CdxTree& t)
+{
+    uint8_t b[4];
+    put32(b, t.root);
+    writeAt(b, 4, t.header);
+}
+
+CdxTree& CdxFile::Impl::tree(int tag)
+{
+    if (tag < 0 || size_t(tag) >= trees.size()) throw Error("El índice " + path + " no tiene la etiqueta pedida.");
+    return trees[size_t(tag)];
+}
+
+int CdxFile::Impl::indexOfHeader(uint32_t header) const
+{
+    for (size_t i = 0; i < trees.size(); ++i)
+        if (trees[i].header == header) return int(i);
+    return -1;
+}
+
+CdxTree& CdxFile::Impl::treeByHeader(uint32_t header)
+{
+    int i = indexOfHeader(header);
+    if (i < 0) throw Error("La etiqueta ya no existe en el índice " + path + ".");
+    return trees[size_t(i)];
+}
+
+std::string CdxFile::Impl::fitKey(const CdxTree& t, std::string_view key) const
+{
+    std::string k(key.substr(0, size_t(t.keyLen)));
+    k.resize(size_t(t.keyLen), char(t.pad));
+    return k;
+}
+
+// ---------------------------------------------------------------------------------------
+// Directory and tag headers
+
+void CdxFile::Impl::loadDirectory()
+{
+    if (fileSize < kHeaderSize + kPageSize) corrupt("el archivo es demasiado corto");
+    uint8_t h[kPageSize];
+    readAt(h, kPageSize, 0);
+    if (get16(h + 12) != 10 || h[15] != 0x01 || !(h[14] & 0x20)) corrupt("la cabecera no es de un índice compuesto");
+    dir.header = 0;
+    dir.root = get32(h);
+    dir.keyLen = 10;
+    dir.pad = ' ';
+    dir.unique = false;
+
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    for (CdxPos p = firstPos(dir); p.leaf; p = nextPos(dir, p)) {
+        std::string name(reinterpret_cast<const char*>(p.leaf->key(p.pos)), 10);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        entries.emplace_back(name, p.leaf->recnos[size_t(p.pos)]);
+    }
+    std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
+
+    std::vector<CdxTree> newTrees;
+    std::vector<TagDef> newDefs;
+    uint8_t th[kHeaderSize];
+    for (auto& [name, header] : entries) {
+        checkPage(header, kHeaderSize);
+        readAt(th, kHeaderSize, header);
+        TagDef def;
+        def.name = name;
+        CdxTree t;
+        t.header = header;
+        t.root = get32(th);
+        t.keyLen = get16(th + 12);
+        const uint8_t opts = th[14];
+        const int hdrLen = get16(th + 16), pageLen = get16(th + 18);
+        if (t.keyLen < 1 || t.keyLen > kMaxKeyLength) corrupt("la etiqueta " + name + " tiene una longitud de clave imposible");
+        if (th[15] != 0x01 || !(opts & 0x20) || (hdrLen && hdrLen != int(kHeaderSize)) || (pageLen && pageLen != int(kPageSize)))
+            corrupt("la etiqueta " + name + " no tiene el formato compacto");
+        auto text = [&](int pos) {
+            if (pos < 0 || pos >= int(kPageSize)) return std::string();
+            const char* s = reinterpret_cast<const char*>(th + kPageSize + pos);
+            return std::string(s, strnlen(s, kPageSize - size_t(pos)));
+        };
+        const int keyPos = get16(th + 508);
+        def.keyExpr = text(keyPos);
+        int forPos = get16(th + 504);
+        if (forPos == 0) forPos = keyPos + int(def.keyExpr.size()) + 1;
+        if (opts & 0x08) def.forExpr = text(forPos);
+        def.unique = opts & 0x01;
+        def.descending = get16(th + 502) != 0;
+        def.keyLength = t.keyLen;
+        t.unique = def.unique;
+        // The type is not in the file: keep what the caller said about this tag.
+        int old = indexOfHeader(header);
+        if (old >= 0 && defs[size_t(old)].name == name) def.type = defs[size_t(old)].type;
+        t.pad = padOf(def.type);
+        checkPage(t.root, kPageSize);
+        newTrees.push_back(t);
+        newDefs.push_back(std::move(def));
+    }
+    trees = std::move(newTrees);
+    defs = std::move(newDefs);
+}
+
+static void writeTagHeader(CdxFile::Impl& d, uint32_t header, uint32_t root, const TagDef& def)
+{
+    uint8_t h[kHeaderSize] = {};
+    put32(h, root);
+    put16(h + 12, uint32_t(def.keyLength));
+    h[14] = uint8_t(0x60 | (def.forExpr.empty() ? 0 : 0x08) | (def.unique ? 0x01 : 0));
+    h[15] = 0x01;
+    put16(h + 16, kHeaderSize);
+    put16(h + 18, kPageSize);
+    put16(h + 502, def.descending ? 1 : 0);
+    put16(h + 504, uint32_t(def.keyExpr.size() + 1));
+    put16(h + 506, uint32_t(def.forExpr.size() + 1));
+    put16(h + 508, 0);
+    put16(h + 510, uint32_t(def.keyExpr.size() + 1));
+    std::memcpy(h + kPageSize, def.keyExpr.data(), def.keyExpr.size());
+    std::memcpy(h + kPageSize + def.keyExpr.size() + 1, def.forExpr.data(), def.forExpr.size());
+    d.writeAt(h, kHeaderSize, header);
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation
+
+template <class Before>
+CdxPos CdxFile::Impl::descend(const CdxTree& t, Before before, std::vector<CdxStep>* path)
+{
+    uint32_t page = t.root;
+    for (int level = 0;; ++level) {
+        if (level > kMaxDepth) corrupt("las páginas del árbol forman un bucle");
+        Node& n = node(t, page);
+        int lo = 0, hi = n.count();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (before(n, mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (n.leaf()) {
+            if (path) path->push_back({&n, lo});
+            if (!path && lo >= n.count()) {
+                Node* r = walkRight(t, &n);
+                return r ? CdxPos{r, 0} : CdxPos{};
+            }
+            return {&n, lo};
+        }
+        if (n.count() == 0) corrupt("la página interior " + hexOffset(page) + " está vacía");
+        if (lo == n.count()) {
+            if (!path) return {};
+            lo = n.count() - 1;  // past every key: the insert goes at the end of the last leaf
+        }
+        if (path) path->push_back({&n, lo});
+        page = n.children[size_t(lo)];
+    }
+}
+
+CdxPos CdxFile::Impl::lowerExact(const CdxTree& t, const uint8_t* key, uint32_t recno)
+{
+    return descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, nullptr);
+}
+
+CdxPos CdxFile::Impl::lowerPrefix(const CdxTree& t, std::string_view value)
+{
+    size_t len = std::min(value.size(), size_t(t.keyLen));
+    return descend(t, [&](const Node& n, int i) { return std::memcmp(n.key(i), value.data(), len) < 0; }, nullptr);
+}
+
+CdxPos CdxFile::Impl::upperPrefix(const CdxTree& t, std::string_view value)
+{
+    size_t len = std::min(value.size(), size_t(t.keyLen));
+    return descend(t, [&](const Node& n, int i) { return std::memcmp(n.key(i), value.data(), len) <= 0; }, nullptr);
+}
+
+CdxPos CdxFile::Impl::firstPos(const CdxTree& t)
+{
+    uint32_t page = t.root;
+    for (int level = 0; level <= kMaxDepth; ++level) {
+        Node& n = node(t, page);
+        if (n.leaf()) {
+            if (n.count()) return {&n, 0};
+            Node* r = walkRight(t, &n);
+            return r ? CdxPos{r, 0} : CdxPos{};
+        }
+        if (n.count() == 0) corrupt("la página interior " + hexOffset(page) + " está vacía");
+        page = n.children.front();
+    }
+    corrupt("las páginas del árbol forman un bucle");
+}
+
+CdxPos CdxFile::Impl::lastPos(const CdxTree& t)
+{
+    uint32_t page = t.root;
+    for (int level = 0; level <= kMaxDepth; ++level) {
+        Node& n = node(t, page);
+        if (n.leaf()) {
+            if (n.count()) return {&n, n.count() - 1};
+            Node* l = walkLeft(t, &n);
+            return l ? CdxPos{l, l->count() - 1} : CdxPos{};
+        }
+        if (n.count() == 0) corrupt("la página interior " + hexOffset(page) + " está vacía");
+        page = n.children.back();
+    }
+    corrupt("las páginas del árbol forman un bucle");
+}
+
+CdxPos CdxFile::Impl::nextPos(const CdxTree& t, CdxPos p)
+{
+    if (p.pos + 1 < p.leaf->count()) return {p.leaf, p.pos + 1};
+    Node* r = walkRight(t, p.leaf);
+    return r ? CdxPos{r, 0} : CdxPos{};
+}
+
+CdxPos CdxFile::Impl::prevPos(const CdxTree& t, CdxPos p)
+{
+    if (p.pos > 0) return {p.leaf, p.pos - 1};
+    Node* l = walkLeft(t, p.leaf);
+    return l ? CdxPos{l, l->count() - 1} : CdxPos{};
+}
+
+// Sibling links come from the file: a link that goes back or round in a circle must end in
+// an error, not in an endless walk.
+Node* CdxFile::Impl::walkRight(const CdxTree& t, Node* from)
+{
+    const Node* ref = from->count() ? from : nullptr;
+    uint64_t steps = 0;
+    for (uint32_t p = from->right; p != kNoPage;) {
+        if (++steps > pageCount()) corrupt("los enlaces entre hojas forman un bucle");
+        Node& n = node(t, p);
+        if (!n.leaf()) corrupt("la hoja " + hexOffset(from->page) + " enlaza con una página interior");
+        if (n.count()) {
+            if (ref && compareEntry(n, 0, ref->lastKey(), ref->lastRecno()) <= 0)
+                corrupt("claves fuera de orden en la página " + hexOffset(p));
+            return &n;
+        }
+        p = n.right;
+    }
+    return nullptr;
+}
+
+Node* CdxFile::Impl::walkLeft(const CdxTree& t, Node* from)
+{
+    const Node* ref = from->count() ? from : nullptr;
+    uint64_t steps = 0;
+    for (uint32_t p = from->left; p != kNoPage;) {
+        if (++steps > pageCount()) corrupt("los enlaces entre hojas forman un bucle");
+        Node& n = node(t, p);
+        if (!n.leaf()) corrupt("la hoja " + hexOffset(from->page) + " enlaza con una página interior");
+        if (n.count()) {
+            if (ref && compareEntry(n, n.count() - 1, ref->key(0), ref->recnos[0]) >= 0)
+                corrupt("claves fuera de orden en la página " + hexOffset(p));
+            return &n;
+        }
+        p = n.left;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Updates
+
+bool CdxFile::Impl::overflows(const Node& n) const
+{
+    return n.leaf() ? leafBytes(n, 0, n.count()) > int(kPageSize) : n.count() > maxInteriorEntries(n.keyLen);
+}
+
+bool CdxFile::Impl::underfull(const Node& n) const
+{
+    if (n.leaf()) return leafBytes(n, 0, n.count()) < int(kPageSize) / 3;
+    int max = maxInteriorEntries(n.keyLen);
+    return n.count() == 1 || n.count() <= max / 3;
+}
+
+bool CdxFile::Impl::insert(CdxTree& t, const uint8_t* key, uint32_t recno)
+{
+    if (t.unique) {
+        CdxPos p = lowerPrefix(t, {reinterpret_cast<const char*>(key), size_t(t.keyLen)});
+        if (p.leaf && std::memcmp(p.leaf->key(p.pos), key, size_t(t.keyLen)) == 0) return false;
+    }
+    std::vector<CdxStep> path;
+    descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, &path);
+    Node& leaf = *path.back().node;
+    int pos = path.back().idx;
+    if (pos < leaf.count() && compareEntry(leaf, pos, key, recno) == 0) return false;
+    leaf.insert(pos, key, recno, 0);
+    markDirty(leaf);
+    fixUp(t, path, int(path.size()) - 1, pos == leaf.count() - 1 && leaf.right == kNoPage);
+    return true;
+}
+
+// After a page of the path grew: split it if it no longer fits, and carry its new last key
+// and any new sibling into the parent, as far up as something changes.
+void CdxFile::Impl::fixUp(CdxTree& t, std::vector<CdxStep>& path, int level, bool appendHint)
+{
+    Node& n = *path[size_t(level)].node;
+    Node* right = overflows(n) ? &split(t, n, appendHint) : nullptr;
+    if (level == 0) {
+        if (right) {
+            uint32_t p = allocPage();
+            Node& root = newNode(t, p, kAttrRoot);
+            root.insert(0, n.lastKey(), n.lastRecno(), n.page);
+            root.insert(1, right->lastKey(), right->lastRecno(), right->page);
+            markDirty(root);
+            t.root = p;
+            writeRoot(t);
+        }
+        return;
+    }
+    Node& parent = *path[size_t(level) - 1].node;
+    int i = path[size_t(level) - 1].idx;
+    bool changed = setEntry(parent, i, n);
+    if (right) {
+        parent.insert(i + 1, right->lastKey(), right->lastRecno(), right->page);
+        changed = true;
+    }
+    if (!changed) return;
+    markDirty(parent);
+    fixUp(t, path, level - 1, right && i + 1 == parent.count() - 1 && parent.right == kNoPage);
+}
+
+// Keys appended in order (new records) land at the end of the last page; splitting that page
+// in half would leave every page half empty, so then only the new entry moves.
+Node& CdxFile::Impl::split(CdxTree& t, Node& n, bool appendHint)
+{
+    const int cnt = n.count();
+    int k = -1;
+    if (n.leaf()) {
+        auto fits = [&](int a, int b) { return leafBytes(n, a, b) <= int(kPageSize); };
+        if (appendHint && cnt >= 2 && fits(0, cnt - 1)) k = cnt - 1;
+        for (int off = 0; k < 0 && off < cnt; ++off) {
+            for (int c : {cnt / 2 - off, cnt / 2 + off + 1}) {
+                if (c >= 1 && c < cnt && fits(0, c) && fits(c, cnt)) {
+                    k = c;
+                    break;
+                }
+            }
+        }
+        if (k < 0) throw std::logic_error("index leaf cannot be split");
+    } else {
+        k = appendHint ? cnt - 1 : cnt / 2;
+    }
+    uint32_t p = allocPage();
+    uint16_t attr = uint16_t(n.attr & ~kAttrRoot);
+    Node& r = newNode(t, p, attr);
+    n.attr = attr;
+    n.moveTail(k, r);
+    r.left = n.page;
+    r.right = n.right;
+    if (n.right != kNoPage) {
+        Node& rr = node(t, n.right);
+        rr.left = p;
+        markDirty(rr);
+    }
+    n.right = p;
+    markDirty(n);
+    markDirty(r);
+    return r;
+}
+
+bool CdxFile::Impl::remove(CdxTree& t, const uint8_t* key, uint32_t recno)
+{
+    std::vector<CdxStep> path;
+    descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, &path);
+    Node& leaf = *path.back().node;
+    int pos = path.back().idx;
+    if (pos >= leaf.count() || compareEntry(leaf, pos, key, recno) != 0) return false;
+    leaf.erase(pos);
+    markDirty(leaf);
+    shrink(t, path, int(path.size()) - 1);
+    return true;
+}
+
+// After a page of the path lost an entry: free it when empty, merge it into a neighbour when
+// both fit in one page, and carry the changes up.
+void CdxFile::Impl::shrink(CdxTree& t, std::vector<CdxStep>& path, int level)
+{
+    Node& n = *path[size_t(level)].node;
+    if (level == 0) {
+        collapseRoot(t);
+        return;
+    }
+    Node& parent = *path[size_t(level) - 1].node;
+    int i = path[size_t(level) - 1].idx;
+    bool changed;
+    if (n.count() == 0) {
+        if (n.left != kNoPage) {
+            Node& l = node(t, n.left);
+            l.right = n.right;
+            markDirty(l);
+        }
+        if (n.right != kNoPage) {
+            Node& r = node(t, n.right);
+            r.left = n.left;
+            markDirty(r);
+        }
+        release(n);
+        parent.erase(i);
+        changed = true;
+    } else {
+        changed = setEntry(parent, i, n);
+        if (underfull(n)) changed = tryMerge(t, parent, i) || changed;
+    }
+    if (!changed) return;
+    markDirty(parent);
+    shrink(t, path, level - 1);
+}
+
+bool CdxFile::Impl::tryMerge(CdxTree& t, Node& parent, int i)
+{
+    int a = i + 1 < parent.count() ? i : i - 1;
+    if (a < 0) return false;
+    Node& l = node(t, parent.children[size_t(a)]);
+    Node& r = node(t, parent.children[size_t(a) + 1]);
+    if (l.right != r.page || r.left != l.page || l.leaf() != r.leaf() || l.freed || r.freed) return false;
+    if (l.leaf()) {
+        Node both;
+        both.attr = l.attr;
+        both.keyLen = l.keyLen;
+        both.pad = l.pad;
+        both.keys = l.keys;
+        both.recnos = l.recnos;
+        both.append(r);
+        if (leafBytes(both, 0, both.count()) > int(kPageSize)) return false;
+    } else if (l.count() + r.count() > maxInteriorEntries(l.keyLen)) {
+        return false;
+    }
+    l.append(r);
+    l.right = r.right;
+    if (r.right != kNoPage) {
+        Node& rr = node(t, r.right);
+        rr.left = l.page;
+        markDirty(rr);
+    }
+    release(r);
+    markDirty(l);
+    parent.children[size_t(a) + 1] = l.page;
+    parent.erase(a);
+    return true;
+}
+
+void CdxFile::Impl::collapseRoot(CdxTree& t)
+{
+    for (int guard = 0; guard <= kMaxDepth; ++guard) {
+        Node& r = node(t, t.root);
+        if (r.leaf() || r.count() > 1) return;
+        if (r.count() == 0) {
+            r.attr = kAttrRoot | kAttrLeaf;
+            r.clear();
+            r.left = r.right = kNoPage;
+            markDirty(r);
+            return;
+        }
+        Node& c = node(t, r.children[0]);
+        c.attr |= kAttrRoot;
+        c.left = c.right = kNoPage;
+        markDirty(c);
+        release(r);
+        t.root = c.page;
+        writeRoot(t);
+    }
+}
+
+// Every page of a tree, read without decoding the leaves: all leaves sit on the level below
+// the last interior one.
+std::vector<uint32_t> CdxFile::Impl::treePages(const CdxTree& t)
+{
+    std::vector<uint32_t> out, level{t.root}, next;
+    uint8_t raw[kPageSize];
+    for (int depth = 0; !level.empty(); ++depth) {
+        if (depth > kMaxDepth) corrupt("las páginas del árbol forman un bucle");
+        checkPage(level.front(), kPageSize);
+        readAt(raw, kPageSize, level.front());
+        bool leaves = get16(raw) & kAttrLeaf;
+        next.clear();
+        for (uint32_t p : level) {
+            out.push_back(p);
+            if (leaves) continue;
+            checkPage(p, kPageSize);
+            readAt(raw, kPageSize, p);
+            Node n;
+            n.keyLen = t.keyLen;
+            n.pad = t.pad;
+            std::string err = decodePage(raw, n);
+            if (!err.empty()) corrupt(err + " en la página " + hexOffset(p));
+            if (n.leaf()) corrupt("hojas a distinta profundidad");
+            next.insert(next.end(), n.children.begin(), n.children.end());
+        }
+        level.swap(next);
+        if (out.size() > pageCount()) corrupt("las páginas del árbol forman un bucle");
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// CdxFile
+
+CdxFile::CdxFile(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+CdxFile::~CdxFile() = default;
+
+std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode mode)
+{
+    if (mode.readOnly) throw Error("No se puede crear el índice " + path + " en modo de sólo lectura.");
+    auto d = std::make_unique<Impl>();
+    d->path = path;
+    d->mode = mode;
+    d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + std::strerror(errno));
+    if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
+    if (::ftruncate(d->fd, 0) != 0) throw Error("No se puede crear el índice " + path + ": " + std::strerror(errno));
+
+    uint8_t buf[kHeaderSize + kPageSize] = {};
+    put32(buf, kHeaderSize);
+    put16(buf + 12, 10);
+    buf[14] = 0xE0;
+    buf[15] = 0x01;
+    put16(buf + 16, kHeaderSize);
+    put16(buf + 18, kPageSize);
+    std::memcpy(buf + 20, "RCHB", 4);
+    put16(buf + 504, 1);
+    put16(buf + 506, 1);
+    put16(buf + 508, 0);
+    put16(buf + 510, 1);
+    encodeLeaf(buf + kHeaderSize, 10, kAttrRoot | kAttrLeaf, kNoPage, kNoPage, nullptr, 0);
+    d->writeAt(buf, sizeof buf, 0);
+    if (mode.shared) tryShareLock(d->fd, false);
+    d->fileSize = sizeof buf;
+    d->loadDirectory();
+    d->synced = true;
+    return std::unique_ptr<CdxFile>(new CdxFile(std::move(d)));
+}
+
+std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, IndexOpenMode mode)
+{
+    auto d = std::make_unique<Impl>();
+    d->path = path;
+    d->mode = mode;
+    d->fd = ::open(path.c_str(), (mode.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + std::strerror(errno));
+    if (!tryShareLock(d->fd, !mode.shared)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
+    d->refreshSize();
+    {
+        CdxScope s(*d, false);
+        if (!d->synced) d->sync();
+    }
+    return std::unique_ptr<CdxFile>(new CdxFile(std::move(d)));
+}
+
+const std::string& CdxFile::path() const { return d_->path; }
+bool CdxFile::shared() const { return d_->mode.shared; }
+const std::vector<TagDef>& CdxFile::tags() const { return d_->defs; }
+
+int CdxFile::tagIndex(std::string_view name) const
+{
+    std::string n = upperName(name);
+    for (size_t i = 0; i < d_->defs.size(); ++i)
+        if (d_->defs[i].name == n) return int(i);
+    return -1;
+}
+
+void CdxFile::setKeyType(int tag, KeyType type)
+{
+    CdxTree& t = d_->tree(tag);
+    TagDef& def = d_->defs[size_t(tag)];
+    int need = type == KeyType::Character ? 0 : type == KeyType::Logical ? 1 : 8;
+    if (need && t.keyLen != need)
+        throw Error("La etiqueta " + def.name + " del índice " + d_->path + " no corresponde al tipo de su clave.");
+    def.type = type;
+    if (t.pad != padOf(type)) {
+        t.pad = padOf(type);
+        if (d_->depth == 0) d_->dropCache();
+        else throw std::logic_error("key type changed during an update");
+    }
+}
+
+static TagDef normalizedDef(const TagDef& def, const std::string& path)
+{
+    TagDef d = def;
+    d.name = upperName(def.name);
+    if (d.keyLength == 0) d.keyLength = d.type == KeyType::Logical ? 1 : d.type == KeyType::Character ? 0 : 8;
+    int need = d.type == KeyType::Character ? 0 : d.type == KeyType::Logical ? 1 : 8;
+    if (d.name.empty()) throw Error("Falta el nombre de la etiqueta en el índice " + path + ".");
+    if (d.keyExpr.empty()) throw Error("Falta la expresión de la etiqueta " + d.name + " en el índice " + path + ".");
+    if (d.keyLength < 1 || d.keyLength > kMaxKeyLength || (need && d.keyLength != need))
+        throw Error("Longitud de clave no válida en la etiqueta " + d.name + " del índice " + path + ".");
+    if (d.keyExpr.size() + d.forExpr.size() + 2 > kPageSize)
+        throw Error("Expresiones demasiado largas en la etiqueta " + d.name + " del índice " + path + ".");
+    return d;
+}
+
+int CdxFile::addTag(const TagDef& def, KeyList entries)
+{
+    TagDef nd = normalizedDef(def, d_->path);
+    if (entries.keyLength() != nd.keyLength) throw std::invalid_argument("key list of another length");
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    if (tagIndex(nd.name) >= 0) throw Error("Ya existe la etiqueta " + nd.name + " en el índice " + d.path + ".");
+    try {
+        CdxTree t;
+        t.header = uint32_t(roundToPage(d.fileSize));
+        d.fileSize = t.header + kHeaderSize;
+        t.keyLen = nd.keyLength;
+        t.pad = padOf(nd.type);
+        t.unique = nd.unique;
+        std::vector<uint32_t> none;
+        t.root = d.build(t, entries, none);
+        writeTagHeader(d, t.header, t.root, nd);
+        std::string name = nd.name;
+        name.resize(10, ' ');
+        d.insert(d.dir, reinterpret_cast<const uint8_t*>(name.data()), t.header);
+        d.flush();
+        d.loadDirectory();
+        int i = d.indexOfHeader(t.header);
+        d.defs[size_t(i)].type = nd.type;
+        d.trees[size_t(i)].pad = t.pad;
+        return i;
+    } catch (...) {
+        d.abortUpdate();
+        throw;
+    }
+}
+
+void CdxFile::rebuildTag(int tag, KeyList entries)
+{
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    CdxTree& t = d.tree(tag);
+    if (entries.keyLength() != t.keyLen) throw std::invalid_argument("key list of another length");
+    try {
+        std::vector<uint32_t> old = d.treePages(t);
+        std::sort(old.begin(), old.end());
+        d.dropCache();
+        t.root = d.build(t, entries, old);
+        for (uint32_t p : old) d.freePageNow(p);
+        d.writeRoot(t);
+        ++d.epoch;
+    } catch (...) {
+        d.abortUpdate();
+        throw;
+    }
+}
+
+void CdxFile::removeTag(int tag)
+{
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    CdxTree t = d.tree(tag);
+    std::string name = d.defs[size_t(tag)].name;
+    try {
+        std::vector<uint32_t> pages = d.treePages(t);
+        d.dropCache();
+        name.resize(10, ' ');
+        if (!d.remove(d.dir, reinterpret_cast<const uint8_t*>(name.data()), t.header))
+            d.corrupt("la etiqueta " + name + " no está en el directorio");
+        d.flush();
+        for (uint32_t p : pages) d.freePageNow(p);
+        d.freePageNow(t.header + kPageSize);
+        d.freePageNow(t.header);
+        d.loadDirectory();
+        ++d.epoch;
+    } catch (...) {
+        d.abortUpdate();
+        throw;
+    }
+}
+
+bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)
+{
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    CdxTree& t = d.tree(tag);
+    std::string k = d.fitKey(t, key);
+    try {
+        bool added = d.insert(t, reinterpret_cast<const uint8_t*>(k.data()), recno);
+        d.flush();
+        return added;
+    } catch (...) {
+        d.abortUpdate();
+        throw;
+    }
+}
+
+bool CdxFile::removeKey(int tag, std::string_view key, uint32_t recno)
+{
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    CdxTree& t = d.tree(tag);
+    std::string k = d.fitKey(t, key);
+    try {
+        bool removed = d.remove(t, reinterpret_cast<const uint8_t*>(k.data()), recno);
+        d.flush();
+        return removed;
+    } catch (...) {
+        d.abortUpdate();
+        throw;
+    }
+}
+
+uint64_t CdxFile::keyCount(int tag)
+{
+    Impl& d = *d_;
+    CdxScope s(d, false);
+    CdxTree& t = d.tree(tag);
+    uint64_t n = 0;
+    for (Node* l = d.firstPos(t).leaf; l; l = d.walkRight(t, l)) n += uint64_t(l->count());
+    return n;
+}
+
+CdxFile::Cursor CdxFile::cursor(int tag) { return cursor(tag, d_->defs.at(size_t(tag)).descending); }
+
+CdxFile::Cursor CdxFile::cursor(int tag, bool reverse) { return Cursor(d_.get(), d_->tree(tag).header, reverse); }
+
+CdxFile::UpdateBatch::UpdateBatch(CdxFile& file) : d_(*file.d_) { d_.enter(true); }
+CdxFile::UpdateBatch::~UpdateBatch() { d_.leave(); }
+
+// ---------------------------------------------------------------------------------------
+// Cursor: moves are made on the stored (ascending) order; a reverse cursor swaps directions.
+
+CdxFile::Cursor::Cursor(CdxFile::Impl* file, uint32_t tagHeader, bool reverse)
+    : d_(file), tagHeader_(tagHeader), reverse_(reverse)
+{
+}
+
+bool CdxFile::Cursor::land(const CdxPos& p, bool forward)
+{
+    if (!p.leaf) {
+        leaf_ = nullptr;
+        key_.clear();
+        recno_ = 0;
+        eof_ = forward;
+        bof_ = !forward;
+        return false;
+    }
+    leaf_ = p.leaf;
+    pos_ = p.pos;
+    key_.assign(reinterpret_cast<const char*>(p.leaf->key(p.pos)), size_t(p.leaf->keyLen));
+    recno_ = p.leaf->recnos[size_t(p.pos)];
+    eof_ = bof_ = false;
+    epoch_ = d_->epoch;
+    return true;
+}
+
+bool CdxFile::Cursor::first()
+{
+    CdxScope s(*d_, false);
+    CdxTree& t = d_->treeByHeader(tagHeader_);
+    if (land(reverse_ ? d_->lastPos(t) : d_->firstPos(t), true)) return true;
+    bof_ = true;
+    return false;
+}
+
+bool CdxFile::Cursor::last()
+{
+    CdxScope s(*d_, false);
+    CdxTree& t = d_->treeByHeader(tagHeader_);
+    if (land(reverse_ ? d_->firstPos(t) : d_->lastPos(t), false)) return true;
+    eof_ = true;
+    return false;
+}
+
+bool CdxFile::Cursor::next() { return step(true); }
+bool CdxFile::Cursor::prev() { return step(false); }
+
+bool CdxFile::Cursor::step(bool forward)
+{
+    if (forward ? eof_ : bof_) return false;
+    if (forward ? bof_ : eof_) return forward ? first() : last();
+    CdxScope s(*d_, false);
+    CdxTree& t = d_->treeByHeader(tagHeader_);
+    const bool up = forward != reverse_;
+    CdxPos p;
+    if (epoch_ == d_->epoch) {
+        CdxPos cur{leaf_, pos_};
+        p = up ? d_->nextPos(t, cur) : d_->prevPos(t, cur);
+    } else {
+        // The index changed since the last move: find our entry, or where it was, again.
+        auto key = reinterpret_cast<const uint8_t*>(key_.data());
+        CdxPos at = d_->lowerExact(t, key, recno_);
+        bool exact = at.leaf && compareEntry(*at.leaf, at.pos, key, recno_) == 0;
+        if (up)
+            p = exact ? d_->nextPos(t, at) : at;
+        else
+            p = at.leaf ? d_->prevPos(t, at) : d_->lastPos(t);
+    }
+    return land(p, forward);
+}
+
+bool CdxFile::Cursor::seek(std::string_view value)
+{
+    CdxScope s(*d_, false);
+    CdxTree& t = d_->treeByHeader(tagHeader_);
+    value = value.substr(0, size_t(t.keyLen));
+    CdxPos p;
+    if (!reverse_) {
+        p = d_->lowerPrefix(t, value);
+    } else {
+        CdxPos above = d_->upperPrefix(t, value);
+        p = above.leaf ? d_->prevPos(t, above) : d_->lastPos(t);
+    }
+    if (!land(p, true)) return false;
+    return std::memcmp(key_.data(), value.data(), value.size()) == 0;
+}
+
+bool CdxFile::Cursor::seekExact(std::string_view key, uint32_t recno)
+{
+    CdxScope s(*d_, false);
+    CdxTree& t = d_->treeByHeader(tagHeader_);
+    std::string k = d_->fitKey(t, key);
+    auto kb = reinterpret_cast<const uint8_t*>(k.data());
+    CdxPos at = d_->lowerExact(t, kb, recno);
+    bool exact = at.leaf && compareEntry(*at.leaf, at.pos, kb, recno) == 0;
+    CdxPos p = at;
+    if (!exact && reverse_) p = at.leaf ? d_->prevPos(t, at) : d_->lastPos(t);
+    land(p, true);
+    return exact;
+}
+
+} // namespace xbase

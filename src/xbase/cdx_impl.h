@@ -1,0 +1,136 @@
+#pragma once
+// The open index file behind CdxFile: page cache, locks, tree operations. Internal.
+
+#include "xbase/cdx.h"
+#include "xbase/cdx_page.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace xbase {
+
+// One B-tree of the file: the tag directory (header at 0) or a tag.
+struct CdxTree {
+    uint32_t header = 0;
+    uint32_t root = 0;
+    int keyLen = 10;
+    uint8_t pad = ' ';
+    bool unique = false;
+};
+
+// A leaf entry; leaf == nullptr means past the last key.
+struct CdxPos {
+    cdx::Node* leaf = nullptr;
+    int pos = 0;
+};
+
+struct CdxStep {
+    cdx::Node* node;
+    int idx;
+};
+
+struct CdxFile::Impl {
+    std::string path;
+    int fd = -1;
+    IndexOpenMode mode;
+    uint64_t fileSize = 0;
+    uint32_t freeHead = 0;
+    uint32_t writtenFreeHead = 0;
+    uint32_t counter = 0;
+    bool synced = false;
+
+    CdxTree dir;
+    std::vector<CdxTree> trees;  // parallel to defs
+    std::vector<TagDef> defs;
+
+    std::unordered_map<uint32_t, std::unique_ptr<cdx::Node>> cache;
+    size_t cacheBytes = 0;
+    std::vector<cdx::Node*> dirty;
+    std::vector<uint32_t> toFree;
+    uint64_t epoch = 1;
+
+    int depth = 0;
+    bool writeScope = false;
+    bool modified = false;
+
+    ~Impl();
+
+    // Files and errors
+    [[noreturn]] void corrupt(const std::string& detail) const;
+    void readAt(void* buf, size_t len, uint64_t offset) const;
+    void writeAt(const void* buf, size_t len, uint64_t offset);
+    void refreshSize();
+    uint64_t pageCount() const { return fileSize / cdx::kPageSize; }
+
+    // Locks: a scope per public operation; nested scopes take nothing.
+    void enter(bool write);
+    void leave() noexcept;
+    void sync();
+    void dropCache();
+    void loadDirectory();
+    void abortUpdate() noexcept;
+
+    CdxTree& tree(int tag);
+    CdxTree& treeByHeader(uint32_t header);
+    int indexOfHeader(uint32_t header) const;
+
+    // Pages
+    cdx::Node& node(const CdxTree& t, uint32_t page);
+    cdx::Node& newNode(const CdxTree& t, uint32_t page, uint16_t attr);
+    void markDirty(cdx::Node& n);
+    void checkPage(uint32_t page, uint32_t size);
+    uint32_t allocPage();
+    void release(cdx::Node& n);
+    void freePageNow(uint32_t page);
+    void flush();
+    void writeRoot(const CdxTree& t);
+
+    // Navigation
+    template <class Before> CdxPos descend(const CdxTree& t, Before before, std::vector<CdxStep>* path);
+    CdxPos lowerExact(const CdxTree& t, const uint8_t* key, uint32_t recno);
+    CdxPos lowerPrefix(const CdxTree& t, std::string_view value);
+    CdxPos upperPrefix(const CdxTree& t, std::string_view value);
+    CdxPos firstPos(const CdxTree& t);
+    CdxPos lastPos(const CdxTree& t);
+    CdxPos nextPos(const CdxTree& t, CdxPos p);
+    CdxPos prevPos(const CdxTree& t, CdxPos p);
+    cdx::Node* walkRight(const CdxTree& t, cdx::Node* from);
+    cdx::Node* walkLeft(const CdxTree& t, cdx::Node* from);
+
+    // Updates
+    std::string fitKey(const CdxTree& t, std::string_view key) const;
+    bool insert(CdxTree& t, const uint8_t* key, uint32_t recno);
+    bool remove(CdxTree& t, const uint8_t* key, uint32_t recno);
+    void fixUp(CdxTree& t, std::vector<CdxStep>& path, int level, bool appendHint);
+    void shrink(CdxTree& t, std::vector<CdxStep>& path, int level);
+    cdx::Node& split(CdxTree& t, cdx::Node& n, bool appendHint);
+    bool tryMerge(CdxTree& t, cdx::Node& parent, int i);
+    void collapseRoot(CdxTree& t);
+    bool overflows(const cdx::Node& n) const;
+    bool underfull(const cdx::Node& n) const;
+    std::vector<uint32_t> treePages(const CdxTree& t);
+
+    // Bulk build (cdx_build.cpp): writes the tree of the sorted entries, taking pages from
+    // `reuse` first, and returns the root.
+    uint32_t build(const CdxTree& t, KeyList& entries, std::vector<uint32_t>& reuse);
+    std::vector<uint32_t> allocPages(size_t count, std::vector<uint32_t>& reuse);
+
+    // Checks (cdx_check.cpp)
+    CheckReport checkTree(const CdxTree& t, const std::string& label, std::vector<uint32_t>* pages);
+};
+
+// Holds the lock of one public operation.
+class CdxScope {
+public:
+    CdxScope(CdxFile::Impl& d, bool write) : d_(d) { d_.enter(write); }
+    ~CdxScope() { d_.leave(); }
+    CdxScope(const CdxScope&) = delete;
+    CdxScope& operator=(const CdxScope&) = delete;
+
+private:
+    CdxFile::Impl& d_;
+};
+
+std::string hexOffset(uint32_t offset);
+
+} // namespace xbase

@@ -1,0 +1,208 @@
+#include "xbase/cdx_page.h"
+
+#include <algorithm>
+
+namespace xbase::cdx {
+
+int countBits(int keyLen)
+{
+    int b = 0;
+    while (keyLen >> b) ++b;
+    return b;
+}
+
+int entryWidth(uint32_t maxRecno, int bits)
+{
+    int w = 3;
+    while (w < 8) {
+        int r = 8 * w - 2 * bits;
+        if (r >= 32 || (uint64_t(maxRecno) >> r) == 0) break;
+        ++w;
+    }
+    return w;
+}
+
+int trailingPad(const uint8_t* key, int len, uint8_t pad)
+{
+    int t = 0;
+    while (t < len && key[len - 1 - t] == pad) ++t;
+    return t;
+}
+
+void Node::insert(int i, const uint8_t* k, uint32_t recno, uint32_t child)
+{
+    keys.insert(keys.begin() + ptrdiff_t(i) * keyLen, k, k + keyLen);
+    recnos.insert(recnos.begin() + i, recno);
+    if (!leaf()) children.insert(children.begin() + i, child);
+}
+
+void Node::erase(int i)
+{
+    keys.erase(keys.begin() + ptrdiff_t(i) * keyLen, keys.begin() + ptrdiff_t(i + 1) * keyLen);
+    recnos.erase(recnos.begin() + i);
+    if (!leaf()) children.erase(children.begin() + i);
+}
+
+void Node::moveTail(int from, Node& to)
+{
+    to.keys.assign(keys.begin() + ptrdiff_t(from) * keyLen, keys.end());
+    to.recnos.assign(recnos.begin() + from, recnos.end());
+    keys.resize(size_t(from) * size_t(keyLen));
+    recnos.resize(size_t(from));
+    if (!leaf()) {
+        to.children.assign(children.begin() + from, children.end());
+        children.resize(size_t(from));
+    }
+}
+
+void Node::append(const Node& other)
+{
+    keys.insert(keys.end(), other.keys.begin(), other.keys.end());
+    recnos.insert(recnos.end(), other.recnos.begin(), other.recnos.end());
+    children.insert(children.end(), other.children.begin(), other.children.end());
+}
+
+void Node::clear()
+{
+    keys.clear();
+    recnos.clear();
+    children.clear();
+}
+
+static std::string decodeLeaf(const uint8_t* raw, Node& n)
+{
+    const int kl = n.keyLen;
+    const int count = get16(raw + 2);
+    const int r = raw[20], bd = raw[21], bt = raw[22], w = raw[23];
+    if (w < 1 || w > 8 || r > 32 || bd > 8 || bt > 8 || r + bd + bt > 8 * w)
+        return "cabecera de hoja no válida";
+    if (kLeafHeader + count * w > int(kPageSize)) return "número de claves imposible";
+    n.keys.resize(size_t(count) * size_t(kl));
+    n.recnos.resize(size_t(count));
+    n.storedFree = get16(raw + 12);
+    const uint64_t recMask = r >= 32 ? 0xFFFFFFFFull : (1ull << r) - 1;
+    const uint64_t dupMask = (1ull << bd) - 1, trailMask = (1ull << bt) - 1;
+    const int entriesEnd = kLeafHeader + count * w;
+    int pos = int(kPageSize);
+    const uint8_t* e = raw + kLeafHeader;
+    uint8_t* prev = nullptr;
+    for (int i = 0; i < count; ++i, e += w) {
+        uint64_t v = 0;
+        for (int b = w - 1; b >= 0; --b) v = v << 8 | e[b];
+        int d = i == 0 ? 0 : int((v >> r) & dupMask);
+        int t = int((v >> (r + bd)) & trailMask);
+        int fresh = kl - d - t;
+        if (fresh < 0) return "contadores de clave imposibles";
+        pos -= fresh;
+        if (pos < entriesEnd) return "claves solapadas con las entradas";
+        uint8_t* k = n.keys.data() + size_t(i) * size_t(kl);
+        if (d) std::memcpy(k, prev, size_t(d));
+        std::memcpy(k + d, raw + pos, size_t(fresh));
+        std::memset(k + d + fresh, n.pad, size_t(t));
+        n.recnos[size_t(i)] = uint32_t(v & recMask);
+        prev = k;
+    }
+    n.actualFree = pos - entriesEnd;
+    return {};
+}
+
+std::string decodePage(const uint8_t* raw, Node& n)
+{
+    n.attr = get16(raw);
+    n.left = get32(raw + 4);
+    n.right = get32(raw + 8);
+    n.clear();
+    if (n.attr > 3) return "atributos de página no válidos";
+    if (n.leaf()) return decodeLeaf(raw, n);
+    const int kl = n.keyLen;
+    const int count = get16(raw + 2);
+    if (count > maxInteriorEntries(kl)) return "número de claves imposible";
+    n.keys.resize(size_t(count) * size_t(kl));
+    n.recnos.resize(size_t(count));
+    n.children.resize(size_t(count));
+    const uint8_t* e = raw + kInteriorHeader;
+    for (int i = 0; i < count; ++i, e += kl + 8) {
+        std::memcpy(n.keys.data() + size_t(i) * size_t(kl), e, size_t(kl));
+        n.recnos[size_t(i)] = get32be(e + kl);
+        n.children[size_t(i)] = get32be(e + kl + 4);
+    }
+    return {};
+}
+
+int leafBytes(const Node& n, int from, int to)
+{
+    const int kl = n.keyLen;
+    uint32_t maxRec = 0;
+    int bytes = 0, prevTrail = 0;
+    for (int i = from; i < to; ++i) {
+        const uint8_t* k = n.key(i);
+        int t = trailingPad(k, kl, n.pad);
+        int d = i == from ? 0 : dupCount(n.key(i - 1), prevTrail, k, t, kl);
+        bytes += kl - d - t;
+        prevTrail = t;
+        maxRec = std::max(maxRec, n.recnos[size_t(i)]);
+    }
+    return kLeafHeader + (to - from) * entryWidth(maxRec, countBits(kl)) + bytes;
+}
+
+void encodeLeaf(uint8_t* raw, int keyLen, uint16_t attr, uint32_t left, uint32_t right,
+                const LeafEntry* entries, int count)
+{
+    std::memset(raw, 0, kPageSize);
+    uint32_t maxRec = 0;
+    for (int i = 0; i < count; ++i) maxRec = std::max(maxRec, entries[i].recno);
+    const int b = countBits(keyLen);
+    const int w = entryWidth(maxRec, b);
+    const int r = 8 * w - 2 * b;
+    put16(raw, attr);
+    put16(raw + 2, uint32_t(count));
+    put32(raw + 4, left);
+    put32(raw + 8, right);
+    int pos = int(kPageSize);
+    uint8_t* e = raw + kLeafHeader;
+    for (int i = 0; i < count; ++i, e += w) {
+        const LeafEntry& en = entries[i];
+        int fresh = keyLen - en.dup - en.trail;
+        pos -= fresh;
+        std::memcpy(raw + pos, en.key + en.dup, size_t(fresh));
+        uint64_t v = uint64_t(en.recno) | uint64_t(en.dup) << r | uint64_t(en.trail) << (r + b);
+        for (int k = 0; k < w; ++k) e[k] = uint8_t(v >> (8 * k));
+    }
+    put16(raw + 12, uint32_t(pos - (kLeafHeader + count * w)));
+    put32(raw + 14, r >= 32 ? 0xFFFFFFFFu : (1u << r) - 1);
+    raw[18] = raw[19] = uint8_t((1u << b) - 1);
+    raw[20] = uint8_t(r);
+    raw[21] = raw[22] = uint8_t(b);
+    raw[23] = uint8_t(w);
+}
+
+void encodePage(const Node& n, uint8_t* raw)
+{
+    const int kl = n.keyLen;
+    if (n.leaf()) {
+        std::vector<LeafEntry> es(size_t(n.count()));
+        int prevTrail = 0;
+        for (int i = 0; i < n.count(); ++i) {
+            const uint8_t* k = n.key(i);
+            int t = trailingPad(k, kl, n.pad);
+            int d = i == 0 ? 0 : dupCount(n.key(i - 1), prevTrail, k, t, kl);
+            es[size_t(i)] = {k, n.recnos[size_t(i)], uint8_t(d), uint8_t(t)};
+            prevTrail = t;
+        }
+        encodeLeaf(raw, kl, n.attr, n.left, n.right, es.data(), n.count());
+        return;
+    }
+    std::memset(raw, 0, kPageSize);
+    put16(raw, n.attr);
+    put16(raw + 2, uint32_t(n.count()));
+    put32(raw + 4, n.left);
+    put32(raw + 8, n.right);
+    uint8_t* e = raw + kInteriorHeader;
+    for (int i = 0; i < n.count(); ++i, e += kl + 8) {
+        std::memcpy(e, n.key(i), size_t(kl));
+        put32be(e + kl, n.recnos[size_t(i)]);
+        put32be(e + kl + 4, n.children[size_t(i)]);
+    }
+}
+
+} // namespace xbase::cdx
