@@ -92,7 +92,7 @@ struct WorkArea::IndexFile {
 
 CdxFile::Cursor& WorkArea::Tag::cur()
 {
-    if (!cursor) cursor = std::make_unique<CdxFile::Cursor>(file->cdx->cursor(number));
+    if (!cursor) cursor = std::make_unique<CdxFile::Cursor>(file->cdx->cursor(number, false));
     return *cursor;
 }
 
@@ -506,6 +506,16 @@ void WorkArea::settleBackward()
     bof_ = true;
 }
 
+// Places the cursor on the last key that starts with `prefix` (or the last key below it).
+void WorkArea::seekPast(Tag& tag, const std::string& prefix)
+{
+    std::string past = prefix;
+    past.resize(size_t(tag.length), char(0xFF));
+    tag.cur().seekExact(past, 0xFFFFFFFFu);
+    if (tag.cur().eof()) tag.cur().last();
+    else tag.cur().prev();
+}
+
 void WorkArea::goTop()
 {
     commit();
@@ -550,13 +560,7 @@ void WorkArea::goBottom()
     }
     if (scopeBottom_ && !tag->spec.descending) {
         // Past every key that starts with the bottom bound, then one back.
-        std::string past = scopeBottomKey_;
-        past.resize(size_t(tag->length), char(0xFF));
-        if (tag->cur().seek(past)) {
-            tag->cur().prev();
-        } else {
-            tag->cur().last();
-        }
+        seekPast(*tag, scopeBottomKey_);
     } else {
         tag->last();
     }
@@ -666,14 +670,12 @@ bool WorkArea::seek(const Value& value, bool soft, bool last)
     auto matches = [&](std::string_view k) { return partial ? startsWith(k, key) : k == key; };
     // A descending tag shows equal keys highest record first, which is the stored last.
     bool fromEnd = last != tag->spec.descending;
-    bool positioned;
     if (fromEnd) {
-        std::string past = key;
-        past.resize(size_t(tag->length), char(0xFF));
-        positioned = tag->cur().seek(past) ? tag->cur().prev() : tag->cur().last();
+        seekPast(*tag, key);
     } else {
-        positioned = tag->cur().seek(key);
+        tag->cur().seek(key);
     }
+    bool positioned = !tag->cur().eof() && !tag->cur().bof();
     found_ = false;
     eof_ = false;
     if (positioned) {
@@ -687,15 +689,10 @@ bool WorkArea::seek(const Value& value, bool soft, bool last)
         }
     }
     if (soft && !tag->spec.descending) {
-        positioned = tag->cur().seek(key);
-        if (positioned) {
-            while (!tag->cur().eof() && matches(tag->cur().key()))
-                if (!tag->cur().next()) break;
-            if (!tag->cur().eof()) {
-                settleForward();
-                return false;
-            }
-        }
+        // Every matching key was hidden: stay on the first visible record above them.
+        tag->cur().seek(key);
+        settleForward();
+        return false;
     }
     eof_ = true;
     clearRecord();

@@ -188,6 +188,7 @@ private:
     void moveTag(long count);
     void settleForward();
     void settleBackward();
+    void seekPast(Tag& tag, const std::string& prefix);
     Tag* currentTag() const;
     void ensureWritable(const char* what);
     void markDirty();

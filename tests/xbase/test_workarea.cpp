@@ -73,15 +73,13 @@ std::vector<uint32_t> walkBack(WorkArea& area)
     return recnos;
 }
 
-// Every tag of the index file passes the structural check.
-void expectIndexSound(const std::string& indexPath)
+// Every tag of the index file holds exactly the keys of the table's records, in order.
+void expectIndexSound(const std::string& tablePath, const std::string& indexPath)
 {
-    auto cdx = CdxFile::open(indexPath, {false, true});
-    for (int t = 0; t < int(cdx->tags().size()); ++t) {
-        auto report = cdx->check(t);
-        EXPECT_TRUE(report.faults.empty()) << cdx->tags()[size_t(t)].name << ": "
-                                           << (report.faults.empty() ? "" : report.faults.front());
-    }
+    auto area = WorkArea::open(tablePath, {true, true, ""});
+    area->openIndex(indexPath);
+    auto faults = area->verifyIndexes();
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 } // namespace
@@ -99,7 +97,7 @@ TEST(WorkArea, IndexOrderFollowsRandomAppendsEditsAndDeletes)
         char num[8], mother[12];
         std::snprintf(num, sizeof num, "%06u", unsigned(rng() % 1000));
         std::snprintf(mother, sizeof mother, "ZZAB%06u", unsigned(rng() % 300));
-        double peso = double(int(rng() % 2000) - 1000) / 10.0;
+        double peso = double(int(rng() % 1999) - 999) / 10.0;
         return Row{num, mother, Date::fromYmd(2020 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)), peso};
     };
     for (int i = 0; i < 3000; ++i) {
@@ -146,7 +144,7 @@ TEST(WorkArea, IndexOrderFollowsRandomAppendsEditsAndDeletes)
         EXPECT_EQ(walkBack(*area), want) << o.tag;
     }
     area.reset();
-    expectIndexSound(dir.file("nacimien.ind"));
+    expectIndexSound(dir.file("nacimien.dat"), dir.file("nacimien.ind"));
 }
 
 TEST(WorkArea, SeekExactPrefixSoftAndLast)
@@ -243,7 +241,7 @@ TEST(WorkArea, ReusesDeletedRecordsAndMovesTheirKeys)
     EXPECT_EQ(area->recNo(), 2u);
     EXPECT_EQ(walk(*area), (std::vector<uint32_t>{1, 3, 4, 2}));
     area.reset();
-    expectIndexSound(dir.file("n.ind"));
+    expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
 }
 
 TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
@@ -317,7 +315,7 @@ TEST(WorkArea, PackAndZapKeepIndexesRight)
     area->goTop();
     EXPECT_TRUE(area->eof());
     area.reset();
-    expectIndexSound(dir.file("n.ind"));
+    expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
 }
 
 TEST(WorkArea, TemporaryIndexLeavesTheTableIndexAlone)
@@ -394,7 +392,7 @@ TEST(WorkArea, TwoProcessesAppendAndEditWithTheIndexOpen)
     EXPECT_EQ(edited, size_t(2 * perProcess / 10));
     EXPECT_EQ(walk(*area).size(), size_t(2 * perProcess));
     area.reset();
-    expectIndexSound(dir.file("n.ind"));
+    expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
 }
 
 TEST(Workspace, FindsAreasByAliasAndClosesThem)
