@@ -162,7 +162,6 @@ void CdxFile::Impl::enter(bool write)
         waitRangeLock(fd, kIndexLockOffset, 1, write ? LockKind::Write : LockKind::Read);
         try {
             sync();
-            if (write) refreshSize();
         } catch (...) {
             rangeUnlock(fd, kIndexLockOffset, 1);
             throw;
@@ -1045,7 +1044,11 @@ uint64_t CdxFile::keyCount(int tag)
     return n;
 }
 
-CdxFile::Cursor CdxFile::cursor(int tag) { return cursor(tag, d_->defs.at(size_t(tag)).descending); }
+CdxFile::Cursor CdxFile::cursor(int tag)
+{
+    d_->tree(tag);  // throws for a tag that is not there
+    return cursor(tag, d_->defs[size_t(tag)].descending);
+}
 
 CdxFile::Cursor CdxFile::cursor(int tag, bool reverse) { return Cursor(d_.get(), d_->tree(tag).header, reverse); }
 
