@@ -162,7 +162,6 @@ void CdxFile::Impl::enter(bool write)
         waitRangeLock(fd, kIndexLockOffset, 1, write ? LockKind::Write : LockKind::Read);
         try {
             sync();
-            if (write) refreshSize();
         } catch (...) {
             rangeUnlock(fd, kIndexLockOffset, 1);
             throw;
@@ -217,7 +216,8 @@ void CdxFile::Impl::sync()
 
 void CdxFile::Impl::dropCache()
 {
-    cache.clear();
+    for (uint32_t i : cached) cache[i].reset();
+    cached.clear();
     cacheBytes = 0;
     dirty.clear();
     ++epoch;
@@ -245,11 +245,9 @@ void CdxFile::Impl::checkPage(uint32_t page, uint32_t size)
 
 Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
 {
-    auto it = cache.find(page);
-    if (it != cache.end()) {
-        if (it->second->keyLen != t.keyLen || it->second->pad != t.pad)
-            corrupt("la página " + hexOffset(page) + " pertenece a dos árboles");
-        return *it->second;
+    if (Node* c = cacheFind(page)) {
+        if (c->keyLen != t.keyLen || c->pad != t.pad) corrupt("la página " + hexOffset(page) + " pertenece a dos árboles");
+        return *c;
     }
     checkPage(page, kPageSize);
     uint8_t raw[kPageSize];
@@ -261,9 +259,7 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
     std::string err = decodePage(raw, *n);
     if (!err.empty()) corrupt(err + " en la página " + hexOffset(page));
     cacheBytes += n->keys.size() + n->recnos.size() * 4 + n->children.size() * 4 + 128;
-    Node& ref = *n;
-    cache[page] = std::move(n);
-    return ref;
+    return cachePut(std::move(n));
 }
 
 Node& CdxFile::Impl::newNode(const CdxTree& t, uint32_t page, uint16_t attr)
@@ -273,9 +269,16 @@ Node& CdxFile::Impl::newNode(const CdxTree& t, uint32_t page, uint16_t attr)
     n->attr = attr;
     n->keyLen = t.keyLen;
     n->pad = t.pad;
-    Node& ref = *n;
-    cache[page] = std::move(n);
-    return ref;
+    return cachePut(std::move(n));
+}
+
+Node& CdxFile::Impl::cachePut(std::unique_ptr<Node> n)
+{
+    size_t i = n->page / kPageSize;
+    if (i >= cache.size()) cache.resize(std::max(i + 1, size_t(fileSize / kPageSize) + 64));
+    if (!cache[i]) cached.push_back(uint32_t(i));
+    cache[i] = std::move(n);
+    return *cache[i];
 }
 
 void CdxFile::Impl::markDirty(Node& n)
@@ -295,7 +298,7 @@ uint32_t CdxFile::Impl::allocPage()
         uint8_t b[4];
         readAt(b, 4, p);
         freeHead = get32(b);
-        cache.erase(p);
+        cacheErase(p);
         return p;
     }
     uint64_t p = roundToPage(fileSize);
@@ -333,7 +336,7 @@ void CdxFile::Impl::flush()
     }
     dirty.clear();
     for (uint32_t p : toFree) {
-        cache.erase(p);
+        cacheErase(p);
         freePageNow(p);
     }
     toFree.clear();
@@ -893,7 +896,7 @@ int CdxFile::tagIndex(std::string_view name) const
 {
     std::string n = upperName(name);
     for (size_t i = 0; i < d_->defs.size(); ++i)
-        if (d_->defs[i].name == n) return int(i);
+        if (upperName(d_->defs[i].name) == n) return int(i);
     return -1;
 }
 
@@ -1045,7 +1048,11 @@ uint64_t CdxFile::keyCount(int tag)
     return n;
 }
 
-CdxFile::Cursor CdxFile::cursor(int tag) { return cursor(tag, d_->defs.at(size_t(tag)).descending); }
+CdxFile::Cursor CdxFile::cursor(int tag)
+{
+    d_->tree(tag);  // throws for a tag that is not there
+    return cursor(tag, d_->defs[size_t(tag)].descending);
+}
 
 CdxFile::Cursor CdxFile::cursor(int tag, bool reverse) { return Cursor(d_.get(), d_->tree(tag).header, reverse); }
 

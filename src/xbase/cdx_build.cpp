@@ -5,6 +5,7 @@
 #include "xbase/error.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace xbase {
 
@@ -52,26 +53,38 @@ void radixByPrefix(Item* a, Item* tmp, size_t n)
     if (src != a) std::copy(src, src + n, a);
 }
 
+// Sorts by the key bytes from `offset` on, then the record number. Each level sorts on the 8
+// bytes held in the items, and goes into the keys only for items equal in those.
 void sortRange(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen, int offset)
 {
     if (n < 2) return;
     auto keyOf = [&](const Item& x) { return keys + size_t(x.idx) * size_t(keyLen); };
+    if (offset > 0) {
+        // The keys are reached in sorted order, that is at random: ask for them ahead.
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 16 < n) __builtin_prefetch(keyOf(a[i + 16]) + offset);
+            a[i].prefix = prefixAt(keyOf(a[i]), keyLen, offset);
+        }
+    }
+    const int rest = offset + 8;
     if (n <= 2048) {
         std::sort(a, a + n, [&](const Item& x, const Item& y) {
-            int c = std::memcmp(keyOf(x) + offset, keyOf(y) + offset, size_t(keyLen - offset));
-            return c ? c < 0 : x.recno < y.recno;
+            if (x.prefix != y.prefix) return x.prefix < y.prefix;
+            if (rest < keyLen) {
+                int c = std::memcmp(keyOf(x) + rest, keyOf(y) + rest, size_t(keyLen - rest));
+                if (c) return c < 0;
+            }
+            return x.recno < y.recno;
         });
         return;
     }
-    if (offset > 0)
-        for (size_t i = 0; i < n; ++i) a[i].prefix = prefixAt(keyOf(a[i]), keyLen, offset);
     radixByPrefix(a, tmp, n);
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
         while (j < n && a[j].prefix == a[i].prefix) ++j;
         if (j - i > 1) {
-            if (offset + 8 < keyLen) {
-                sortRange(a + i, tmp + i, j - i, keys, keyLen, offset + 8);
+            if (rest < keyLen) {
+                sortRange(a + i, tmp + i, j - i, keys, keyLen, rest);
             } else {
                 auto byRecno = [](const Item& x, const Item& y) { return x.recno < y.recno; };
                 if (!std::is_sorted(a + i, a + j, byRecno)) std::sort(a + i, a + j, byRecno);
@@ -94,8 +107,8 @@ std::vector<uint32_t> CdxFile::Impl::allocPages(size_t count, std::vector<uint32
     std::vector<uint32_t> out;
     out.reserve(count);
     size_t r = std::min(count, reuse.size());
-    out.assign(reuse.begin(), reuse.begin() + ptrdiff_t(r));
-    reuse.erase(reuse.begin(), reuse.begin() + ptrdiff_t(r));
+    out.assign(reuse.begin(), reuse.begin() + std::ptrdiff_t(r));
+    reuse.erase(reuse.begin(), reuse.begin() + std::ptrdiff_t(r));
     while (out.size() < count && freeHead != 0 && freeHead != kNoPage) out.push_back(allocPage());
     if (out.size() < count) {
         uint64_t base = (fileSize + kPageSize - 1) / kPageSize * kPageSize;
@@ -113,15 +126,16 @@ uint32_t CdxFile::Impl::build(const CdxTree& t, KeyList& list, std::vector<uint3
     const size_t n = list.size();
     const uint8_t* keys = n ? reinterpret_cast<const uint8_t*>(list.key(0).data()) : nullptr;
 
-    std::vector<Item> items(n);
+    std::unique_ptr<Item[]> items(new Item[n]);
     for (size_t i = 0; i < n; ++i) items[i] = {prefixAt(keys + i * size_t(kl), kl, 0), uint32_t(i), list.recno(i)};
     {
-        std::vector<Item> tmp(n);
-        sortRange(items.data(), tmp.data(), n, keys, kl, 0);
+        std::unique_ptr<Item[]> tmp(new Item[n]);
+        sortRange(items.get(), tmp.get(), n, keys, kl, 0);
     }
 
     std::vector<uint8_t> buf;
-    buf.reserve(n * size_t(kl) / 2 + kPageSize);
+    // Room for the worst case, so that the buffer is never copied; untouched room costs nothing.
+    buf.reserve((n * size_t(kl + 8) / (kPageSize - kLeafHeader) + 2) * kPageSize * 2);
     uint32_t pages = 0;
     auto newPage = [&]() {
         buf.resize(size_t(pages + 1) * kPageSize);
@@ -144,7 +158,9 @@ uint32_t CdxFile::Impl::build(const CdxTree& t, KeyList& list, std::vector<uint3
         bytes = 0;
         maxRec = 0;
     };
-    for (const Item& it : items) {
+    for (size_t i = 0; i < n; ++i) {
+        const Item& it = items[i];
+        if (i + 16 < n) __builtin_prefetch(keys + size_t(items[i + 16].idx) * size_t(kl));
         const uint8_t* k = keys + size_t(it.idx) * size_t(kl);
         if (t.unique && kept && std::memcmp(kept, k, size_t(kl)) == 0) continue;
         kept = k;

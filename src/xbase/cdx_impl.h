@@ -5,7 +5,6 @@
 #include "xbase/cdx_page.h"
 
 #include <memory>
-#include <unordered_map>
 
 namespace xbase {
 
@@ -43,7 +42,20 @@ struct CdxFile::Impl {
     std::vector<CdxTree> trees;  // parallel to defs
     std::vector<TagDef> defs;
 
-    std::unordered_map<uint32_t, std::unique_ptr<cdx::Node>> cache;
+    // Decoded pages by page number: a seek looks up a page per level, so no hashing.
+    std::vector<std::unique_ptr<cdx::Node>> cache;
+    std::vector<uint32_t> cached;  // slots filled since the last drop
+    cdx::Node* cacheFind(uint32_t page) const
+    {
+        size_t i = page / cdx::kPageSize;
+        return i < cache.size() ? cache[i].get() : nullptr;
+    }
+    cdx::Node& cachePut(std::unique_ptr<cdx::Node> n);
+    void cacheErase(uint32_t page)
+    {
+        size_t i = page / cdx::kPageSize;
+        if (i < cache.size()) cache[i].reset();
+    }
     size_t cacheBytes = 0;
     std::vector<cdx::Node*> dirty;
     std::vector<uint32_t> toFree;

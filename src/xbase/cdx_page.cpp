@@ -31,21 +31,21 @@ int trailingPad(const uint8_t* key, int len, uint8_t pad)
 
 void Node::insert(int i, const uint8_t* k, uint32_t recno, uint32_t child)
 {
-    keys.insert(keys.begin() + ptrdiff_t(i) * keyLen, k, k + keyLen);
+    keys.insert(keys.begin() + std::ptrdiff_t(i) * keyLen, k, k + keyLen);
     recnos.insert(recnos.begin() + i, recno);
     if (!leaf()) children.insert(children.begin() + i, child);
 }
 
 void Node::erase(int i)
 {
-    keys.erase(keys.begin() + ptrdiff_t(i) * keyLen, keys.begin() + ptrdiff_t(i + 1) * keyLen);
+    keys.erase(keys.begin() + std::ptrdiff_t(i) * keyLen, keys.begin() + std::ptrdiff_t(i + 1) * keyLen);
     recnos.erase(recnos.begin() + i);
     if (!leaf()) children.erase(children.begin() + i);
 }
 
 void Node::moveTail(int from, Node& to)
 {
-    to.keys.assign(keys.begin() + ptrdiff_t(from) * keyLen, keys.end());
+    to.keys.assign(keys.begin() + std::ptrdiff_t(from) * keyLen, keys.end());
     to.recnos.assign(recnos.begin() + from, recnos.end());
     keys.resize(size_t(from) * size_t(keyLen));
     recnos.resize(size_t(from));

@@ -2,6 +2,7 @@
 // Page layouts of the index file, shared by the tree code, the bulk build and the checker.
 // Internal to the engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -35,6 +36,12 @@ int trailingPad(const uint8_t* key, int len, uint8_t pad);
 inline int sharedPrefix(const uint8_t* a, const uint8_t* b, int len)
 {
     int i = 0;
+    for (; i + 8 <= len; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return i + __builtin_ctzll(x ^ y) / 8;  // little-endian: first differing byte
+    }
     while (i < len && a[i] == b[i]) ++i;
     return i;
 }

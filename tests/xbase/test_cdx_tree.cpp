@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -367,7 +368,14 @@ TEST_F(CdxTree, RemoveAndAddTags)
     EXPECT_LE(fs::file_size(file("t.ind")), size + 1024);
     EXPECT_EQ(f->keyCount(again), 19000u);
     for (const auto& fault : f->checkFile()) ADD_FAILURE() << fault;
+    // The later headers lie past 65535, so the directory leaf has widened its entries.
     f.reset();
+    {
+        std::ifstream in(file("t.ind"), std::ios::binary);
+        std::vector<char> img((std::istreambuf_iterator<char>(in)), {});
+        size_t dirRoot = uint8_t(img[0]) | uint8_t(img[1]) << 8 | uint8_t(img[2]) << 16;
+        EXPECT_EQ(img.at(dirRoot + 23), 4);
+    }
     f = CdxFile::open(file("t.ind"), {});
     EXPECT_EQ(f->tags().size(), 3u);
     EXPECT_EQ(f->keyCount(f->tagIndex("uno")), 20000u);
