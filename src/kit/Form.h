@@ -41,6 +41,9 @@ public:
     // The field-exit checks of the form's fields (made on first use).
     FieldChecks& checks();
 
+    // Ends the form with a modal result (it leaves the open forms).
+    void done(int r) override;
+
     // Closes the form; false when its close handler refused.
     bool Close() { return close(); }
 
@@ -64,7 +67,6 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void done(int r) override;
 
 private:
     void initializeOnce();
