@@ -1,6 +1,7 @@
 #include "kit/ScriptedMessages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -112,8 +113,12 @@ ScriptedMessages::Expectation& ScriptedMessages::Expectation::click(const QStrin
     actions.push_back([objectName](QDialog& d) -> int {
         auto* b = d.findChild<QAbstractButton*>(objectName);
         if (!b) return -1;
-        // The focus moves to the button first, as with the mouse, so field checks run.
-        if (b->focusPolicy() & Qt::ClickFocus) b->setFocus(Qt::MouseFocusReason);
+        // The focus moves to the button first, as with the mouse, so field checks run; a
+        // check that keeps the focus in its field stops the click, as it does for the user.
+        if (b->focusPolicy() & Qt::ClickFocus) {
+            b->setFocus(Qt::MouseFocusReason);
+            if (QApplication::focusWidget() && QApplication::focusWidget() != b) return 0;
+        }
         if (b->isEnabled()) b->click();
         return 0;
     });
