@@ -622,8 +622,7 @@ bool CERRARALLFORM(kit::TForm* keep)
         if (!f || f == keep || f == kit::mainForm()) continue;
         if (!f->close()) {
             if (!f->endOnCloseAll()) return false;
-            f->hide();
-            f->deleteLater();
+            f->done(QDialog::Rejected);
         }
         QCoreApplication::processEvents();
     }

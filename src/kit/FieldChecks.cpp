@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +25,35 @@ bool contains(const std::vector<QPointer<QWidget>>& list, const QWidget* w)
 {
     return std::any_of(list.begin(), list.end(), [w](const QPointer<QWidget>& p) { return p && p == w; });
 }
+
+// Swallows the mouse press that moved the focus to a control whose field refused to be
+// left: the focus moves before the press is delivered, so the press must not reach it.
+class SwallowPress : public QObject {
+public:
+    explicit SwallowPress(QWidget* target) : QObject(target), target_(target)
+    {
+        target->installEventFilter(this);
+        // A focus move without a click (Tab, code) leaves nothing to swallow.
+        QTimer::singleShot(0, this, [this] { finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+        finish();
+        return true;
+    }
+
+private:
+    void finish()
+    {
+        if (target_) target_->removeEventFilter(this);
+        target_ = nullptr;
+        deleteLater();
+    }
+    QPointer<QWidget> target_;
+};
 
 } // namespace
 
@@ -118,7 +148,10 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event)
     const bool ok = run(field, next);
     if (!ok && guardField) {
         // A click in progress on a button must not go through once the focus is back.
-        if (auto* b = qobject_cast<QAbstractButton*>(guardNext.data())) b->setDown(false);
+        if (guardNext) {
+            if (auto* b = qobject_cast<QAbstractButton*>(guardNext.data())) b->setDown(false);
+            new SwallowPress(guardNext);
+        }
         if (guardField->isVisible() && guardField->isEnabled()) guardField->setFocus(Qt::OtherFocusReason);
     }
     running_ = false;

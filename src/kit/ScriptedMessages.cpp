@@ -80,6 +80,14 @@ ScriptedMessages::Expectation& ScriptedMessages::Expectation::containing()
     return *this;
 }
 
+ScriptedMessages::Expectation& ScriptedMessages::Expectation::containing(const QString& fragment)
+{
+    text = fragment;
+    anyText = fragment.isEmpty();
+    substring = true;
+    return *this;
+}
+
 ScriptedMessages::Expectation& ScriptedMessages::Expectation::withTitle(const QString& t)
 {
     title = t;

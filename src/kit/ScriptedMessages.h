@@ -58,8 +58,9 @@ public:
         Expectation& answer(int modalResult);
         // Answers with the button of that caption ('&' and case ignored); a box without it fails.
         Expectation& press(const QString& caption);
-        // Matches any text that contains the expected one.
+        // Matches any text that contains the expected one (or the fragment given here).
         Expectation& containing();
+        Expectation& containing(const QString& fragment);
         Expectation& withTitle(const QString& title);
 
         // Dialogs: actions run in order on the dialog, shown non-modally.
