@@ -534,7 +534,10 @@ bool loadXlsx(XlsxBook& book, const QString& fileName, QString* error)
                 } else if (n == QLatin1String("col")) {
                     int mn = x.attributes().value(QLatin1String("min")).toInt();
                     int mx = x.attributes().value(QLatin1String("max")).toInt();
-                    double w = x.attributes().value(QLatin1String("width")).toDouble();
+                    // The file keeps the width with the cell padding; the user sees it without.
+                    const double stored = x.attributes().value(QLatin1String("width")).toDouble();
+                    const double px = std::round(stored * 7);
+                    const double w = px > 12 ? (px - 5) / 7 : px / 12;
                     for (int c = mn; c <= mx && c <= 256; ++c)
                         sheet.colWidths[c] = w;
                 } else if (n == QLatin1String("c")) {
@@ -577,6 +580,10 @@ bool loadXlsx(XlsxBook& book, const QString& fileName, QString* error)
                 } else if (type == QLatin1String("b")) {
                     c.type = XlsxCell::Number;
                     c.number = value.toDouble();
+                } else if (!formula.isEmpty()) {
+                    // Formulas are kept as such: their results are the spreadsheet program's.
+                    c.type = XlsxCell::Formula;
+                    c.text = formula;
                 } else if (!value.isEmpty()) {
                     QString code;
                     if (styleIsDate(style, code)) {
@@ -587,9 +594,6 @@ bool loadXlsx(XlsxBook& book, const QString& fileName, QString* error)
                         c.type = XlsxCell::Number;
                         c.number = value.toDouble();
                     }
-                } else if (!formula.isEmpty()) {
-                    c.type = XlsxCell::Formula;
-                    c.text = formula;
                 }
                 if (c.type != XlsxCell::Empty)
                     sheet.cells[{row, col}] = c;
@@ -613,7 +617,8 @@ bool loadXls(XlsxBook& book, const QString& fileName, QString* error)
 {
     const void* handle = nullptr;
     int rc = freexl_open(QFile::encodeName(fileName).constData(), &handle);
-    if (rc != FREEXL_OK) {
+    // Some workbooks (with chart sheets) come back as success without a handle.
+    if (rc != FREEXL_OK || !handle) {
         if (handle)
             freexl_close(handle);
         if (error)
