@@ -134,6 +134,10 @@ void ponBotones(QWidget* dlg, bool redimensiona)
     if (!aceptar || !cancelar)
         return;
     if (redimensiona) {
+        // The dialog's buttons are anchored to its bottom right corner: they follow it.
+        const QSize delta = QSize(700, 400) - dlg->size();
+        for (QPushButton* b : {aceptar, cancelar})
+            b->move(b->pos() + QPoint(delta.width(), delta.height()));
         dlg->resize(700, 400);
         if (QScreen* s = dlg->screen())
             dlg->move(s->availableGeometry().center() - dlg->rect().center());
