@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -37,36 +36,4 @@ void TFrmImprimiendo::CancelarClick()
 {
     lCancelar = true;
     setResult(2);
-}
-
-void ZtPrnDialogUi::error(const QString& text)
-{
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
-}
-
-void ZtPrnDialogUi::printingOpen(const QString& caption, const QString& title)
-{
-    if (!form_)
-        form_ = new TFrmImprimiendo(QApplication::activeWindow());
-    form_->setAttribute(Qt::WA_DeleteOnClose);
-    form_->setWindowTitle(caption);
-    form_->lCancelar = false;
-    form_->oDocumento->setText(title);
-    if (QScreen* s = form_->screen())
-        form_->move(s->availableGeometry().center() - form_->rect().center());
-    form_->show();
-}
-
-void ZtPrnDialogUi::printingPage(int page)
-{
-    if (form_)
-        form_->oPagina->setText(QString::number(page));
-}
-
-bool ZtPrnDialogUi::printingCancelled() { return form_ && form_->lCancelar; }
-
-void ZtPrnDialogUi::printingClose()
-{
-    if (form_)
-        form_->close();
 }

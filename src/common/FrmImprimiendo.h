@@ -1,12 +1,7 @@
 #pragma once
-// The "Imprimiendo" window shown while a report runs, with its Cancel button, and a
-// ZtPrnUi that uses it (plus plain Qt boxes for errors) for a program that has no
-// message service of its own yet.
-
-#include "common/ZtPrnUi.h"
+// The "Imprimiendo" window shown while a report runs, with its Cancel button.
 
 #include <QDialog>
-#include <QPointer>
 
 class QGroupBox;
 class QLabel;
@@ -28,16 +23,4 @@ public:
 
     void CreateForm();
     void CancelarClick();
-};
-
-class ZtPrnDialogUi : public ZtPrnUi {
-public:
-    void error(const QString& text) override;
-    void printingOpen(const QString& caption, const QString& title) override;
-    void printingPage(int page) override;
-    bool printingCancelled() override;
-    void printingClose() override;
-
-private:
-    QPointer<TFrmImprimiendo> form_;
 };

@@ -1,5 +1,7 @@
 #include "common/ZtPrnUi.h"
 
+#include "common/FrmImprimiendo.h"
+#include "common/MsgBox.h"
 #include "common/ZtPreviewControl.h"
 #include "kit/PageCanvas.h"
 
@@ -18,11 +20,39 @@ ZtPrnUi* g_ui = nullptr;
 bool g_openFiles = true;
 } // namespace
 
-void ZtPrnUi::error(const QString&) {}
-void ZtPrnUi::printingOpen(const QString&, const QString&) {}
-void ZtPrnUi::printingPage(int) {}
-bool ZtPrnUi::printingCancelled() { return false; }
-void ZtPrnUi::printingClose() {}
+void ZtPrnUi::error(const QString& text) { ERROR(text); }
+
+void ZtPrnUi::printingOpen(const QString& caption, const QString& title)
+{
+    if (!printing_)
+        printing_ = new TFrmImprimiendo(QApplication::activeWindow());
+    printing_->setAttribute(Qt::WA_DeleteOnClose);
+    printing_->setWindowTitle(caption);
+    printing_->lCancelar = false;
+    printing_->oDocumento->setText(title);
+    printing_->show();
+    QCoreApplication::processEvents();
+}
+
+void ZtPrnUi::printingPage(int page)
+{
+    if (printing_)
+        printing_->oPagina->setText(QString::number(page));
+    QCoreApplication::processEvents();
+}
+
+bool ZtPrnUi::printingCancelled()
+{
+    // The window stays responsive while the report runs on this thread.
+    QCoreApplication::processEvents();
+    return printing_ && printing_->lCancelar;
+}
+
+void ZtPrnUi::printingClose()
+{
+    if (printing_)
+        printing_->close();
+}
 void ZtPrnUi::beep() { QApplication::beep(); }
 
 void ZtPrnUi::showPreview(std::shared_ptr<kit::PageDoc> doc)

@@ -1,11 +1,14 @@
 #pragma once
 // The one place where the report engine talks to the person: message boxes, the
 // "Imprimiendo" window with its Cancel button, the preview, the printer and the desktop's
-// program for written files. The default shows no message and no progress window; the
-// program installs its own with setZtPrnUi(), tests install a recording one.
+// program for written files. The default uses the program's message boxes and windows;
+// tests install a recording one.
 
+#include <QPointer>
 #include <QString>
 #include <memory>
+
+class TFrmImprimiendo;
 
 namespace kit { struct PageDoc; }
 
@@ -29,6 +32,9 @@ public:
     // A written spreadsheet file handed to the desktop's program; does nothing while
     // ztPrnOpenFiles() is off.
     virtual void openFile(const QString& path);
+
+private:
+    QPointer<TFrmImprimiendo> printing_;
 };
 
 ZtPrnUi& ztPrnUi();
