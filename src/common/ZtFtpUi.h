@@ -1,8 +1,8 @@
 #pragma once
 // Everything the FTP, mail and connection-file functions need from the rest of the
 // program goes through this one interface: the error box, the progress-bar window
-// with its Cancel, and the settings they read. The default does nothing and reads
-// no settings file, so these functions work (silently) before anything is connected.
+// with its Cancel, and the settings they read. The default uses the program's boxes,
+// its progress bar and the settings file; tests install a recording one.
 
 #include <QString>
 #include <memory>
@@ -47,14 +47,14 @@ public:
     virtual ~ZtFtpUi() = default;
 
     // The program's error box.
-    virtual void error(const QString& text) { (void)text; }
+    virtual void error(const QString& text);
     // Opens a progress-bar window with that title, its bar from 0 to `maximum`
     // in steps of `step`, the message line shown.
     virtual std::unique_ptr<ZtFtpProgressWindow> progressWindow(const QString& title, qint64 maximum,
                                                                 qint64 step);
     // Read at each use, so a change in the settings dialog counts at once.
-    virtual ZtInternetCnf internetCnf() { return {}; }
-    virtual ZtCncCnf cncCnf() { return {}; }
+    virtual ZtInternetCnf internetCnf();
+    virtual ZtCncCnf cncCnf();
 };
 
 // The interface in use. setZtFtpUi(nullptr) brings back the silent default; the

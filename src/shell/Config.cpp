@@ -1,9 +1,8 @@
 #include "shell/Config.h"
 
-#include "xbase/filename.h"
-
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
+#include "kit/Settings.h"
 #include "shell/MemFile.h"
 #include "xbase/codepage.h"
 
@@ -28,20 +27,6 @@ const QString kBrowses = QStringLiteral("Browses");
 constexpr char kDefaultEmail[] = "datos@zolta.es";
 constexpr char kDefaultDirIgp1[] = "Consejo Regulador de la I.G.P.";
 
-QString settingText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // Never an exponent, never a locale's decimal comma.
-        return QLocale::c().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    default:
-        return value.toString().trimmed();
-    }
-}
-
 QHeaderView* browseHeader(QAbstractItemView* browse)
 {
     if (auto* table = qobject_cast<QTableView*>(browse))
@@ -52,32 +37,6 @@ QHeaderView* browseHeader(QAbstractItemView* browse)
 }
 
 } // namespace
-
-QString localPath(const QString& windowsPath)
-{
-    const QString given = QString::fromStdString(xbase::normalizeSeparators(windowsPath.toStdString()));
-    const bool folder = given.endsWith(u'/');
-    // Each existing component is found whatever its case; the rest keeps the given spelling.
-    const QString resolved = QString::fromStdString(xbase::resolvePath(given.toStdString()));
-    QString path = QDir::cleanPath(QDir::current().absoluteFilePath(resolved.isEmpty() ? QStringLiteral(".") : resolved));
-    return folder && !path.endsWith(u'/') ? path + u'/' : path;
-}
-
-QString settingsFilePath()
-{
-    const QString ini = kit::AppData().cIni();
-    return localPath(ini.isEmpty() ? QStringLiteral(".\\Velmor.ini") : ini);
-}
-
-QString LOADCNFPRG(const QString& key, const QString& section)
-{
-    return kit::IniFile::read(settingsFilePath(), section, key);
-}
-
-bool SAVECNFPRG(const QString& key, const QVariant& value, const QString& section)
-{
-    return kit::IniFile::write(settingsFilePath(), section, key, settingText(value));
-}
 
 bool LOADCNFBROWSE(const QString& name, QAbstractItemView* browse)
 {
@@ -104,7 +63,7 @@ QString legacySettingsFileName()
 bool MAKEINI()
 {
     MemFile old;
-    old.load(localPath(legacySettingsFileName()));
+    old.load(kit::localPath(legacySettingsFileName()));
 
     auto text = [&](const char* name, const QString& fallback) {
         const auto v = old.text(QLatin1String(name));
@@ -150,7 +109,7 @@ bool MAKEINI()
         {"PathPartos", path},
     };
 
-    const QString file = settingsFilePath();
+    const QString file = kit::settingsFilePath();
     kit::IniFile ini(file);
     if (!ini.load() && QFileInfo::exists(file))
         return false;

@@ -103,7 +103,7 @@ TEST_F(LocalPath, WindowsPathsFoundRegardlessOfCase)
         {"Velmor2.cni", "Velmor2.cni"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(localPath(c.windows), here(c.local)) << c.windows;
+        EXPECT_EQ(kit::localPath(c.windows), here(c.local)) << c.windows;
 }
 
 TEST_F(Settings, ReadAndWriteOneEntryAtATime)

@@ -1,0 +1,316 @@
+#include "common/FechaCtrl.h"
+
+#include "common/MsgBox.h"
+#include "kit/DateText.h"
+#include "kit/FieldChecks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+std::function<bool()> g_leeToolBar;
+
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('\\'); }
+
+QString currentYear() { return QString::number(kit::today().year()); }
+
+QDate toQDate(xbase::Date d) { return d.empty() ? QDate() : QDate(d.year(), d.month(), d.day()); }
+
+// Watches a date field: its keys, its context menu, and keeps its button beside it.
+class DateField : public QObject {
+public:
+    DateField(QLineEdit* edit, QAbstractButton* button, QAbstractButton* accept, bool menu)
+        : QObject(edit), edit_(edit), button_(button), accept_(accept), menu_(menu)
+    {
+        edit->installEventFilter(this);
+        if (menu_) edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+        place();
+    }
+    QAbstractButton* button() const { return button_; }
+
+    void showMenu(const QPoint& global)
+    {
+        QMenu m(edit_);
+        QAction* cal = m.addAction(QStringLiteral("Calendario"));
+        cal->setShortcut(QKeySequence(Qt::Key_F9));
+        cal->setStatusTip(QStringLiteral("Seleccionar la fecha desde el calendario"));
+        cal->setToolTip(cal->statusTip());
+        QObject::connect(cal, &QAction::triggered, edit_, [e = edit_] { TDropCalendar::New(e); });
+        m.addSeparator();
+        ZTSETEDITMENU(&m, edit_);
+        m.exec(global);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_F9) {
+                TDropCalendar::New(edit_);
+                return true;
+            }
+            if (menu_ && k->key() == Qt::Key_F12) {
+                showMenu(edit_->mapToGlobal(QPoint(20, 10)));
+                return true;
+            }
+            if (accept_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                accept_->click();
+                return true;
+            }
+            break;
+        }
+        case QEvent::ContextMenu:
+            if (menu_) {
+                showMenu(static_cast<QContextMenuEvent*>(e)->globalPos());
+                return true;
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize: place(); break;
+        case QEvent::Show: if (button_) button_->show(); break;
+        case QEvent::Hide: if (button_) button_->hide(); break;
+        case QEvent::EnabledChange: if (button_) button_->setEnabled(edit_->isEnabled()); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (button_) button_->move(edit_->x() + edit_->width(), edit_->y() - (menu_ ? 1 : 0));
+    }
+    QLineEdit* edit_;
+    QPointer<QAbstractButton> button_;
+    QPointer<QAbstractButton> accept_;
+    bool menu_;
+};
+
+void sizeForDates(QLineEdit* edit)
+{
+    const bool longFormat = kit::dateTextLength() == 10;
+    edit->resize(longFormat ? 75 : 60, edit->height());
+    edit->setMaxLength(longFormat ? 10 : 8);
+}
+
+QToolButton* makeButton(QLineEdit* edit, const char* name, QStyle::StandardPixmap pixmap, int size)
+{
+    auto* b = new QToolButton(edit->parentWidget());
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(QApplication::style()->standardIcon(pixmap));
+    b->setIconSize(QSize(16, 16));
+    b->resize(size, size);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    b->setVisible(edit->isVisible() || !edit->isHidden());
+    QObject::connect(b, &QToolButton::clicked, edit, [edit] { TDropCalendar::New(edit); });
+    kit::addLookupButton(edit, b);
+    return b;
+}
+
+} // namespace
+
+void GETFECHA(QLineEdit* edit, QAbstractButton* accept)
+{
+    sizeForDates(edit);
+    auto* b = makeButton(edit, "BtnFecha", QStyle::SP_FileDialogDetailedView, 20);
+    b->setToolTip(QStringLiteral("Seleccionar la fecha desde el calendario"));
+    new DateField(edit, b, accept, true);
+}
+
+void LEEFECHA(QLineEdit* edit, QWidget*)
+{
+    sizeForDates(edit);
+    auto* b = makeButton(edit, "DownVerde", QStyle::SP_ArrowDown, 20);
+    new DateField(edit, b, nullptr, false);
+}
+
+QAbstractButton* dateFieldButton(QLineEdit* edit)
+{
+    for (QObject* child : edit->children())
+        if (auto* f = dynamic_cast<DateField*>(child)) return f->button();
+    return nullptr;
+}
+
+void setLeeToolBarSource(std::function<bool()> source) { g_leeToolBar = std::move(source); }
+
+bool LLEETOOLBAR()
+{
+    if (!g_leeToolBar) return false;
+    try {
+        return g_leeToolBar();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool normalizeDateText(const QString& typed, QString& out)
+{
+    QString t = typed.trimmed();
+    const int n = int(t.size());
+    if (n >= 2 && isSeparator(t[1])) {
+        const QString d = QStringLiteral("0") + t[0];
+        if (n >= 4 && isSeparator(t[3]) && (n == 6 || n == 8)) t = d + QLatin1Char('0') + t[2] + t.mid(4);
+        else if (n >= 5 && isSeparator(t[4]) && (n == 7 || n == 9)) t = d + t.mid(2, 2) + t.mid(5);
+        else if (n == 3) t = d + QLatin1Char('0') + t[2] + currentYear();
+        else if (n == 4) t = d + t.mid(2, 2) + currentYear();
+    } else if (n >= 3 && isSeparator(t[2])) {
+        const QString d = t.left(2);
+        if (n >= 5 && isSeparator(t[4]) && (n == 7 || n == 9)) t = d + QLatin1Char('0') + t[3] + t.mid(5);
+        else if (n >= 6 && isSeparator(t[5]) && (n == 8 || n == 10)) t = d + t.mid(3, 2) + t.mid(6);
+        else if (n == 4) t = d + QLatin1Char('0') + t[3] + currentYear();
+        else if (n == 5) t = d + t.mid(3, 2) + currentYear();
+    }
+    for (QChar c : t)
+        if (!c.isDigit()) return false;
+    QString day, month, year;
+    switch (t.size()) {
+    case 3: day = QStringLiteral("0") + t[0]; month = t.mid(1, 2); year = currentYear(); break;
+    case 4: day = t.left(2); month = t.mid(2, 2); year = currentYear(); break;
+    case 5: day = QStringLiteral("0") + t[0]; month = t.mid(1, 2); year = t.mid(3, 2); break;
+    case 6: day = t.left(2); month = t.mid(2, 2); year = t.mid(4, 2); break;
+    case 8: day = t.left(2); month = t.mid(2, 2); year = t.mid(4, 4); break;
+    default: return false;
+    }
+    const xbase::Date date = kit::textToDate(day + QLatin1Char('/') + month + QLatin1Char('/') + year);
+    if (date.empty()) return false;
+    out = kit::dateToText(date);
+    return true;
+}
+
+bool EDITFECHA(QLineEdit* edit)
+{
+    QString blank = edit->text();
+    blank.remove(QLatin1Char('/')).remove(QLatin1Char('-')).remove(QLatin1Char('\\'));
+    if (blank.trimmed().isEmpty()) return true;
+    QString normal;
+    if (!normalizeDateText(edit->text(), normal)) return false;
+    if (normal != edit->text()) edit->setText(normal);
+    return true;
+}
+
+void addDateCheck(kit::TForm* form, QLineEdit* edit, std::initializer_list<QWidget*> skipToward)
+{
+    form->checks()
+        .check(edit,
+               [edit](QWidget*) {
+                   if (EDITFECHA(edit)) return true;
+                   ERROR(QStringLiteral("Fecha incorrecta"));
+                   return false;
+               })
+        .skipToward(skipToward);
+}
+
+void ZTSETEDITMENU(QMenu* menu, QLineEdit* edit)
+{
+    const bool selected = edit->hasSelectedText();
+    const bool writable = !edit->isReadOnly();
+    auto add = [&](const QString& text, const QString& hint, bool enabled, auto slot) {
+        QAction* a = menu->addAction(text, edit, slot);
+        a->setStatusTip(hint);
+        a->setEnabled(enabled);
+    };
+    add(QStringLiteral("C&ortar"), QStringLiteral("Cortar los datos seleccionados al portapapeles"), selected && writable,
+        &QLineEdit::cut);
+    add(QStringLiteral("&Copiar"), QStringLiteral("Copiar los datos seleccionados al portapapeles"), selected,
+        &QLineEdit::copy);
+    const bool canPaste = writable && QApplication::clipboard() && !QApplication::clipboard()->text().isEmpty();
+    add(QStringLiteral("&Pegar"), QStringLiteral("Pegar datos desde el portapapeles"), canPaste, &QLineEdit::paste);
+    add(QStringLiteral("&Eliminar"), QStringLiteral("Suprimir los datos seleccionados"), selected && writable,
+        &QLineEdit::del);
+}
+
+// ---------------------------------------------------------------- TDropCalendar
+
+TDropCalendar::TDropCalendar(QLineEdit* edit) : QFrame(edit, Qt::Popup), oEdit(edit)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The black background shows as a one-pixel frame around the calendar.
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    oCalendar = new QCalendarWidget(this);
+    oCalendar->setObjectName(QStringLiteral("oCalendar"));
+    oCalendar->setAutoFillBackground(true);
+    oCalendar->setPalette(QApplication::palette());
+    oCalendar->setGridVisible(false);
+    const xbase::Date current = kit::textToDate(edit->text());
+    if (!current.empty()) oCalendar->setSelectedDate(toQDate(current));
+    oCalendar->installEventFilter(this);
+    connect(oCalendar, &QCalendarWidget::clicked, this, &TDropCalendar::Ok);
+    connect(oCalendar, &QCalendarWidget::activated, this, &TDropCalendar::Ok);
+    CalcSize();
+}
+
+void TDropCalendar::CalcSize()
+{
+    const QSize s = oCalendar->minimumSizeHint();
+    oCalendar->setGeometry(1, 1, s.width(), s.height());
+    resize(s.width() + 2, s.height() + 2);
+}
+
+QPoint TDropCalendar::placement(const QRect& edit, const QSize& size, const QRect& area)
+{
+    QPoint pos(edit.left() - 2, edit.bottom() + 1 - 2);
+    if (pos.x() < area.left()) pos.setX(area.left());
+    if (pos.x() + size.width() > area.right()) pos.setX(area.right() - size.width());
+    if (pos.y() < area.top()) pos.setY(area.top());
+    // No room below: above the field instead.
+    if (pos.y() + size.height() > area.bottom() + 1) pos.setY(edit.top() - size.height());
+    return pos;
+}
+
+TDropCalendar* TDropCalendar::New(QLineEdit* edit)
+{
+    auto* cal = new TDropCalendar(edit);
+    const QRect editRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    QScreen* screen = edit->screen() ? edit->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+    cal->move(placement(editRect, cal->size(), area));
+    cal->show();
+    cal->oCalendar->setFocus();
+    return cal;
+}
+
+void TDropCalendar::Ok(const QDate& date)
+{
+    QPointer<QLineEdit> edit = oEdit;
+    close();
+    if (!edit || edit->isReadOnly() || !date.isValid()) return;
+    edit->setText(kit::dateToText(xbase::Date::fromYmd(date.year(), date.month(), date.day())));
+    edit->setModified(true);
+    emit edit->textEdited(edit->text());
+    edit->setFocus(Qt::OtherFocusReason);
+    // Move on as Tab would, so that the field's exit check runs.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(edit, &tab);
+}
+
+bool TDropCalendar::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == oCalendar && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F4) {
+            close();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            Ok(oCalendar->selectedDate());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(o, e);
+}

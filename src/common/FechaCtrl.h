@@ -1,0 +1,65 @@
+#pragma once
+// Date fields: a plain line edit becomes a date field with a drop-down calendar (button
+// and F9), a context menu and the validation that accepts dates typed with or without
+// separators and rewrites them in the program's format.
+
+#include "kit/Form.h"
+#include "xbase/date.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QCalendarWidget;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+// Makes the edit a date field with its tool-bar button; with an accept button, Enter presses it.
+void GETFECHA(QLineEdit* edit, QAbstractButton* accept = nullptr);
+// The older set-up: a 20 x 20 button right of the edit.
+void LEEFECHA(QLineEdit* edit, QWidget* form = nullptr);
+// Whether screens use GETFECHA (true) or LEEFECHA.
+bool LLEETOOLBAR();
+// Where LLEETOOLBAR reads the application's flag; a provider that throws counts as false.
+void setLeeToolBarSource(std::function<bool()> source);
+
+// Validates and normalises the typed date; true for an empty field or a valid date
+// (then written back in the program's format).
+bool EDITFECHA(QLineEdit* edit);
+// The same on a text: the normalised date text, or false.
+bool normalizeDateText(const QString& typed, QString& out);
+
+// The exit check every date field uses: "Fecha incorrecta" and the focus stays.
+// Registered on the form's checks, skipped toward `skipToward` and the field's buttons.
+void addDateCheck(kit::TForm* form, QLineEdit* edit, std::initializer_list<QWidget*> skipToward = {});
+
+// Cut, copy, paste and delete entries for a line edit's context menu.
+void ZTSETEDITMENU(QMenu* menu, QLineEdit* edit);
+
+// The drop-down month calendar under a date field.
+class TDropCalendar : public QFrame {
+    Q_OBJECT
+public:
+    // Opens the calendar under the edit; it deletes itself when closed.
+    static TDropCalendar* New(QLineEdit* edit);
+
+    void Ok(const QDate& date);
+    QCalendarWidget* oCalendar = nullptr;
+    QPointer<QLineEdit> oEdit;
+
+    // Where the calendar goes for an edit of that screen rectangle inside that work area.
+    static QPoint placement(const QRect& editOnScreen, const QSize& size, const QRect& workArea);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit TDropCalendar(QLineEdit* edit);
+    void CalcSize();
+};
+
+// The date field's tool-bar button (or the older button), or nullptr.
+QAbstractButton* dateFieldButton(QLineEdit* edit);

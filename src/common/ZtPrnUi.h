@@ -1,0 +1,53 @@
+#pragma once
+// The one place where the report engine talks to the person: message boxes, the
+// "Imprimiendo" window with its Cancel button, the preview, the printer and the desktop's
+// program for written files. The default uses the program's message boxes and windows;
+// tests install a recording one.
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class TFrmImprimiendo;
+
+namespace kit { struct PageDoc; }
+
+class ZtPrnUi {
+public:
+    virtual ~ZtPrnUi() = default;
+
+    // The error box of the message family ("ERROR").
+    virtual void error(const QString& text);
+    // The "Imprimiendo" window: opened at the start of a report, told each new page,
+    // asked whether Cancel was pressed at every row, closed at the end.
+    virtual void printingOpen(const QString& caption, const QString& title);
+    virtual void printingPage(int page);
+    virtual bool printingCancelled();
+    virtual void printingClose();
+    // An impossible page range in the preview.
+    virtual void beep();
+    // The finished report: on screen, or straight to the system printer.
+    virtual void showPreview(std::shared_ptr<kit::PageDoc> doc);
+    virtual void print(std::shared_ptr<kit::PageDoc> doc);
+    // A written spreadsheet file handed to the desktop's program; does nothing while
+    // ztPrnOpenFiles() is off.
+    virtual void openFile(const QString& path);
+
+private:
+    QPointer<TFrmImprimiendo> printing_;
+};
+
+ZtPrnUi& ztPrnUi();
+// Installs the program's (or a test's) implementation; nullptr goes back to the default.
+// The engine does not take ownership.
+void setZtPrnUi(ZtPrnUi* ui);
+
+// Whether written files are opened with the desktop's program (tests turn it off).
+void setZtPrnOpenFiles(bool on);
+bool ztPrnOpenFiles();
+
+// The per-user folder for report and temporary files, created when missing.
+QString ztPrnTempFolder();
+// A new unique file name in that folder ("prefix" + random part + "." + ext); the file is
+// not created.
+QString ztPrnTempName(const QString& prefix, const QString& ext);

@@ -1,0 +1,125 @@
+#include "kit/Form.h"
+
+#include "kit/FieldChecks.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+std::vector<QPointer<TForm>>& registry()
+{
+    static std::vector<QPointer<TForm>> forms;
+    return forms;
+}
+
+std::vector<TForm::InitHook>& initHooks()
+{
+    static std::vector<TForm::InitHook> hooks;
+    return hooks;
+}
+
+void unregister(TForm* f)
+{
+    auto& r = registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [f](const QPointer<TForm>& p) { return p.isNull() || p == f; }),
+            r.end());
+}
+
+QPointer<QWidget> g_mainForm;
+
+QString stripNamespace(const char* name)
+{
+    QString s = QString::fromLatin1(name);
+    int i = s.lastIndexOf(QLatin1String("::"));
+    return i < 0 ? s : s.mid(i + 2);
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent) : QDialog(parent)
+{
+    // Forms have no help button in the title bar and are closed only through their own buttons.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    registry().push_back(this);
+}
+
+TForm::~TForm() { unregister(this); }
+
+FieldChecks& TForm::checks()
+{
+    if (!checks_) checks_ = new FieldChecks(this);
+    return *checks_;
+}
+
+TForm* TForm::parentForm() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<TForm*>(w)) return f;
+    return nullptr;
+}
+
+QString TForm::formClassName() const { return stripNamespace(metaObject()->className()); }
+
+bool TForm::isFormOf(const QString& className) const
+{
+    for (const QMetaObject* m = metaObject(); m; m = m->superClass())
+        if (stripNamespace(m->className()).compare(className, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void TForm::addInitializeHook(InitHook hook) { initHooks().push_back(std::move(hook)); }
+void TForm::clearInitializeHooks() { initHooks().clear(); }
+
+std::vector<TForm*> TForm::openForms()
+{
+    std::vector<TForm*> out;
+    for (auto& p : registry())
+        if (p) out.push_back(p);
+    return out;
+}
+
+void TForm::initializeOnce()
+{
+    if (initialized_) return;
+    initialized_ = true;
+    FormInitialize();
+    for (auto& hook : initHooks()) hook(*this);
+}
+
+void TForm::showEvent(QShowEvent* e)
+{
+    initializeOnce();
+    // A form closed and shown again counts as open again.
+    auto& r = registry();
+    if (std::none_of(r.begin(), r.end(), [this](const QPointer<TForm>& p) { return p == this; }))
+        r.push_back(this);
+    QDialog::showEvent(e);
+}
+
+void TForm::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+    if (e->isAccepted()) unregister(this);
+}
+
+void TForm::done(int r)
+{
+    QDialog::done(r);
+    unregister(this);
+}
+
+void setMainForm(QWidget* w) { g_mainForm = w; }
+QWidget* mainForm() { return g_mainForm; }
+
+QWidget* ZTGETACTIVEFORM()
+{
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    return g_mainForm;
+}
+
+} // namespace kit

@@ -1,0 +1,54 @@
+#include "kit/MessageService.h"
+
+#include "kit/QtMessages.h"
+
+#include <QDialog>
+
+namespace kit {
+
+namespace {
+MessageService* g_service = nullptr;
+
+QString plainCaption(QString s)
+{
+    s.remove(QLatin1Char('&'));
+    return s.trimmed();
+}
+} // namespace
+
+int BoxSpec::safeResult() const
+{
+    if (cancelButton >= 0 && cancelButton < int(buttons.size())) return buttons[size_t(cancelButton)].result;
+    return buttons.empty() ? IdCancel : buttons.back().result;
+}
+
+int BoxSpec::resultOf(const QString& caption) const
+{
+    for (const auto& b : buttons)
+        if (plainCaption(b.caption).compare(plainCaption(caption), Qt::CaseInsensitive) == 0) return b.result;
+    return 0;
+}
+
+MessageService& messages()
+{
+    if (g_service) return *g_service;
+    static QtMessageService qt;
+    return qt;
+}
+
+MessageService* installMessageService(MessageService* service)
+{
+    MessageService* previous = g_service;
+    g_service = service;
+    return previous;
+}
+
+int execModal(QDialog& dialog)
+{
+    QString name = QString::fromLatin1(dialog.metaObject()->className());
+    int i = name.lastIndexOf(QLatin1String("::"));
+    if (i >= 0) name = name.mid(i + 2);
+    return messages().execDialog(dialog, name);
+}
+
+} // namespace kit

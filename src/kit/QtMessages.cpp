@@ -1,0 +1,116 @@
+#include "kit/QtMessages.h"
+
+#include "kit/MsgForms.h"
+#include "kit/ProgressForms.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace kit {
+
+namespace {
+
+class QtNotice : public Notice {
+public:
+    explicit QtNotice(TZtFrmAviso* form) : form_(form) {}
+    ~QtNotice() override { Close(); }
+    void Msg(const QString& text) override { if (form_) form_->Msg(text); }
+    void Close() override
+    {
+        if (form_) form_->deleteLater();
+        form_ = nullptr;
+    }
+    QWidget* widget() override { return form_; }
+
+private:
+    QPointer<TZtFrmAviso> form_;
+};
+
+class QtRingProgress : public Progress {
+public:
+    explicit QtRingProgress(TZtFrmProcesando* form) : form_(form) {}
+    ~QtRingProgress() override { Close(); }
+    void Msg(const QString& text, bool step) override { if (form_) form_->Msg(text, step); }
+    void Avanza() override { if (form_) form_->Avanza(); }
+    void SetAncho(int w) override { if (form_) form_->SetAncho(w); }
+    bool lCancelar() const override { return form_ && form_->lCancelar; }
+    void Close() override
+    {
+        if (form_) {
+            form_->hide();
+            form_->deleteLater();
+        }
+        form_ = nullptr;
+    }
+    QWidget* widget() override { return form_; }
+
+private:
+    QPointer<TZtFrmProcesando> form_;
+};
+
+class QtBarProgress : public Progress {
+public:
+    explicit QtBarProgress(TZtFrmBarraProgreso* form) : form_(form) {}
+    ~QtBarProgress() override { Close(); }
+    void Msg(const QString& text, bool step) override { if (form_) form_->Msg(text, step); }
+    void Avanza() override { if (form_) form_->Avanza(); }
+    void SetAncho(int w) override { if (form_) form_->resize(w, form_->height()); }
+    bool lCancelar() const override { return form_ && form_->lCancelar; }
+    void Close() override
+    {
+        if (form_) {
+            form_->hide();
+            form_->deleteLater();
+        }
+        form_ = nullptr;
+    }
+    QWidget* widget() override { return form_; }
+
+private:
+    QPointer<TZtFrmBarraProgreso> form_;
+};
+
+} // namespace
+
+int QtMessageService::showBox(const BoxSpec& spec)
+{
+    BoxSpec s = spec;
+    if (!s.owner) s.owner = ZTGETACTIVEFORM();
+    auto box = buildBox(s);
+    return box->exec();
+}
+
+void QtMessageService::showPairs(const PairListSpec& spec)
+{
+    if (spec.pairs.empty()) return;
+    TZtFrmMsgArray form(spec, mainForm());
+    form.exec();
+}
+
+std::unique_ptr<Notice> QtMessageService::openNotice(const QString&, const QString& text, const QString& title)
+{
+    auto* form = new TZtFrmAviso(title, ZTGETACTIVEFORM());
+    if (!text.isEmpty()) form->oTexto->setText(text);
+    form->show();
+    QCoreApplication::processEvents();
+    return std::make_unique<QtNotice>(form);
+}
+
+std::unique_ptr<Progress> QtMessageService::openProgress(const ProgressSpec& spec)
+{
+    QWidget* parent = spec.parent ? spec.parent : ZTGETACTIVEFORM();
+    if (spec.kind == ProgressKind::Ring) {
+        auto* form = new TZtFrmProcesando(parent, spec.title, spec.text);
+        if (spec.show) form->show();
+        QCoreApplication::processEvents();
+        return std::make_unique<QtRingProgress>(form);
+    }
+    auto* form = new TZtFrmBarraProgreso(parent, spec.title, spec.maximum, spec.showMessage);
+    form->show();
+    QCoreApplication::processEvents();
+    return std::make_unique<QtBarProgress>(form);
+}
+
+int QtMessageService::execDialog(QDialog& dialog, const QString&) { return dialog.exec(); }
+
+} // namespace kit

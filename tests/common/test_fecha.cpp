@@ -1,0 +1,238 @@
+#include "common/DlgGet.h"
+#include "common/FechaCtrl.h"
+#include "common/MsgBox.h"
+#include "kit/DateText.h"
+#include "kit/FieldChecks.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "kit/TaggedText.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Typed {
+    const char* text;
+    const char* result; // nullptr: refused
+};
+
+TEST(EditFecha, TypedPatternsWithAFixedToday)
+{
+    kit::FixedToday today(xbase::Date::fromYmd(2025, 6, 30));
+    const Typed cases[] = {
+        {"512", "05/12/25"},     {"0512", "05/12/25"},   {"51224", "05/12/24"},  {"050224", "05/02/24"},
+        {"05022024", "05/02/24"}, {"5/2", "05/02/25"},   {"5-2-24", "05/02/24"}, {"15/2/2024", "15/02/24"},
+        {"15\\02", "15/02/25"},  {"5/12", "05/12/25"},   {"5/02/24", "05/02/24"}, {"5/2/2024", "05/02/24"},
+        {"15/02/2024", "15/02/24"}, {"15-2", "15/02/25"}, {"15/2/24", "15/02/24"}, {"05/02/24", "05/02/24"},
+        {"290224", "29/02/24"},  {"010189", "01/01/89"}, {"1", nullptr},         {"12", nullptr},
+        {"1234567", nullptr},    {"123456789", nullptr}, {"310424", nullptr},    {"31/04/24", nullptr},
+        {"29/02/23", nullptr},   {"011324", nullptr},    {"ab/cd", nullptr},     {"1/2/3/4", nullptr},
+    };
+    for (const auto& c : cases) {
+        QString out;
+        const bool ok = normalizeDateText(QString::fromUtf8(c.text), out);
+        EXPECT_EQ(ok, c.result != nullptr) << c.text;
+        if (ok && c.result) {
+            EXPECT_EQ(out, QString::fromUtf8(c.result)) << c.text;
+        }
+    }
+}
+
+TEST(EditFecha, EpochAndCenturyFormat)
+{
+    kit::setCenturyDisplay(true);
+    QString out;
+    ASSERT_TRUE(normalizeDateText(QStringLiteral("010189"), out));
+    EXPECT_EQ(out, QStringLiteral("01/01/2089"));
+    ASSERT_TRUE(normalizeDateText(QStringLiteral("010190"), out));
+    EXPECT_EQ(out, QStringLiteral("01/01/1990"));
+    kit::setCenturyDisplay(false);
+}
+
+TEST(EditFecha, EditIsRewrittenAndEmptyIsAccepted)
+{
+    QLineEdit edit;
+    edit.setText(QStringLiteral("5-2-24"));
+    EXPECT_TRUE(EDITFECHA(&edit));
+    EXPECT_EQ(edit.text(), QStringLiteral("05/02/24"));
+    edit.setText(QStringLiteral("  /  /  "));
+    EXPECT_TRUE(EDITFECHA(&edit));
+    edit.setText(QString());
+    EXPECT_TRUE(EDITFECHA(&edit));
+    edit.setText(QStringLiteral("31/04/24"));
+    EXPECT_FALSE(EDITFECHA(&edit));
+    EXPECT_EQ(edit.text(), QStringLiteral("31/04/24"));
+}
+
+TEST(DateField, SizeFollowsTheDateFormat)
+{
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    GETFECHA(edit);
+    EXPECT_EQ(edit->width(), 60);
+    EXPECT_EQ(edit->maxLength(), 8);
+    ASSERT_NE(dateFieldButton(edit), nullptr);
+    EXPECT_TRUE(kit::isLookupButton(edit, dateFieldButton(edit)));
+    kit::setCenturyDisplay(true);
+    auto* edit2 = new QLineEdit(&form);
+    LEEFECHA(edit2);
+    EXPECT_EQ(edit2->width(), 75);
+    EXPECT_EQ(edit2->maxLength(), 10);
+    kit::setCenturyDisplay(false);
+}
+
+TEST(DropCalendar, StaysInsideTheWorkAreaAndGoesAboveAtTheBottom)
+{
+    const QRect area(0, 0, 1000, 700);
+    const QSize size(200, 150);
+    EXPECT_EQ(TDropCalendar::placement(QRect(100, 100, 60, 20), size, area), QPoint(98, 118));
+    EXPECT_EQ(TDropCalendar::placement(QRect(0, 100, 60, 20), size, area), QPoint(0, 118));
+    EXPECT_EQ(TDropCalendar::placement(QRect(900, 100, 60, 20), size, area), QPoint(799, 118));
+    EXPECT_EQ(TDropCalendar::placement(QRect(100, 650, 60, 20), size, area), QPoint(98, 500));
+}
+
+TEST(DropCalendar, EnterWritesTheDateEscLeavesTheField)
+{
+    kit::TForm form;
+    auto* edit = new QLineEdit(&form);
+    auto* next = new QLineEdit(&form);
+    next->move(0, 40);
+    edit->setText(QStringLiteral("05/02/24"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    edit->setFocus();
+
+    auto* cal = TDropCalendar::New(edit);
+    EXPECT_EQ(cal->oCalendar->selectedDate(), QDate(2024, 2, 5));
+    cal->oCalendar->setSelectedDate(QDate(2024, 3, 9));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(cal->oCalendar, &esc);
+    EXPECT_EQ(edit->text(), QStringLiteral("05/02/24"));
+
+    cal = TDropCalendar::New(edit);
+    cal->oCalendar->setSelectedDate(QDate(2024, 3, 9));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(cal->oCalendar, &enter);
+    EXPECT_EQ(edit->text(), QStringLiteral("09/03/24"));
+    EXPECT_EQ(QApplication::focusWidget(), next);
+
+    edit->setReadOnly(true);
+    cal = TDropCalendar::New(edit);
+    cal->Ok(QDate(2024, 4, 1));
+    EXPECT_EQ(edit->text(), QStringLiteral("09/03/24"));
+}
+
+TEST(Prompts, TextPromptGetsItsColonOnce)
+{
+    TZtFrmDlgGetTexto a;
+    a.SetDatos(QStringLiteral("Nombre"), QString(), QString());
+    EXPECT_EQ(a.oMsg->lines(), QStringList{QStringLiteral("Nombre:")});
+    TZtFrmDlgGetTexto b;
+    b.SetDatos(QStringLiteral("Nombre:"), QString(), QString(), 150, 12);
+    EXPECT_EQ(b.oMsg->lines(), QStringList{QStringLiteral("Nombre:")});
+    EXPECT_EQ(b.oValor->width(), 150);
+    EXPECT_EQ(b.oValor->maxLength(), 12);
+    // A prompt shorter than the default one keeps the form; a wider edit widens it.
+    EXPECT_EQ(a.width(), 252);
+    EXPECT_EQ(b.width(), 252 + 80);
+    TZtFrmDlgGetTexto base, c;
+    c.SetDatos(QStringLiteral("Un texto de pregunta bastante más largo que el inicial"), QString(), QString());
+    EXPECT_EQ(c.width() - 252, c.oMsg->width() - base.oMsg->width());
+    EXPECT_EQ(c.oValor->x() - 125, c.width() - 252);
+}
+
+TEST(Prompts, DateAndTextPromptsAnsweredByScript)
+{
+    kit::FixedToday today(xbase::Date::fromYmd(2025, 6, 30));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "31/04/24").click("oAceptar").fill("oValor", "5/2").click("oAceptar");
+    msgs.expectError("Fecha incorrecta");
+    xbase::Date date = xbase::Date::fromYmd(2024, 1, 1);
+    EXPECT_TRUE(DLGGETFECHA(QStringLiteral("Fecha del parto:"), QString(), date));
+    EXPECT_EQ(date, xbase::Date::fromYmd(2025, 2, 5));
+
+    msgs.expectDialog("TZtFrmDlgGetTexto").click("oCancelar");
+    QString text = QStringLiteral("igual");
+    EXPECT_FALSE(DLGGETTEXTO(QStringLiteral("Nombre"), QString(), text));
+    EXPECT_EQ(text, QStringLiteral("igual"));
+
+    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "nuevo").click("oAceptar");
+    EXPECT_TRUE(DLGGETTEXTO(QStringLiteral("Nombre"), QString(), text));
+    EXPECT_EQ(text, QStringLiteral("nuevo"));
+}
+
+TEST(Prompts, OneDateDialogRefusesAnEmptyDateUnlessAllowed)
+{
+    kit::ScriptedMessages msgs;
+    TFrmGetFecha dlg;
+    EXPECT_EQ(dlg.oFecha->text(), kit::dateToText(kit::today()));
+    dlg.oFecha->clear();
+    msgs.expectError("Ha de indicar la nueva fecha");
+    EXPECT_FALSE(dlg.FechaExit());
+    dlg.lEmpty = true;
+    EXPECT_TRUE(dlg.FechaExit());
+    dlg.oFecha->setText(QStringLiteral("32/01/24"));
+    msgs.expectError("Fecha incorrecta");
+    EXPECT_FALSE(dlg.FechaExit());
+}
+
+// A screen with a date field between two others and a Cancelar button.
+class DateFieldExit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.resize(300, 200);
+        before = new QLineEdit(&form);
+        fecha = new QLineEdit(&form);
+        fecha->move(0, 30);
+        after = new QLineEdit(&form);
+        after->move(0, 60);
+        cancelar = new QPushButton(QStringLiteral("&Cancelar"), &form);
+        cancelar->move(0, 90);
+        GETFECHA(fecha);
+        addDateCheck(&form, fecha, {before});
+        form.checks().skipTowardAlways(cancelar);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        fecha->setFocus();
+        fecha->setText(QStringLiteral("31/02/24"));
+    }
+    kit::TForm form;
+    QLineEdit* before = nullptr;
+    QLineEdit* fecha = nullptr;
+    QLineEdit* after = nullptr;
+    QPushButton* cancelar = nullptr;
+};
+
+TEST_F(DateFieldExit, CheckedTowardTheNextFieldAndKeepsTheFocus)
+{
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Fecha incorrecta");
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), fecha);
+    msgs.verify();
+
+    fecha->setText(QStringLiteral("1/3"));
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(fecha->text().left(5), QStringLiteral("01/03"));
+    EXPECT_EQ(msgs.count("ERROR"), 1);
+}
+
+TEST_F(DateFieldExit, SkippedTowardCancelarThePreviousFieldAndItsOwnButton)
+{
+    kit::ScriptedMessages msgs; // any box would fail the test
+    cancelar->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), cancelar);
+    fecha->setFocus();
+    before->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_TRUE(form.checks().skips(fecha, dateFieldButton(fecha)));
+    EXPECT_FALSE(form.checks().skips(fecha, after));
+    EXPECT_EQ(fecha->text(), QStringLiteral("31/02/24"));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// One sample list through every back end: preview, PDF, .xlsx and XML Spreadsheet, and the
+// spreadsheet program reading the same values from both spreadsheets.
+#include "common/VelmorPrn.h"
+#include "common/ZtFileExcel.h"
+#include "common/ZtPreviewControl.h"
+#include "common/ZtPrnExcel.h"
+#include "support_prn.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+class PrnOutput : public PrnTest {};
+
+struct Fila {
+    const char* oveja;
+    xbase::Date fecha;
+    double litros;
+    const char* nota;
+};
+
+std::vector<Fila> filas(int n)
+{
+    std::vector<Fila> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back({i % 2 ? "ES0002" : "ES0001", i % 5 ? xbase::Date::fromYmd(2024, 1 + i % 12, 1 + i % 28) : xbase::Date(),
+                       i * 10.25 + (i % 3 ? 1000 : 0), i % 4 ? "Leche & queso <fresco>" : "sin nota"});
+    return out;
+}
+
+// The sample list as a report dialog prints it.
+void listado(ZtPrnEngine& prn, const std::vector<Fila>& datos)
+{
+    SETPRNDEF(prn, QStringLiteral("Granja de prueba"));
+    prn.AbrePrint(QStringLiteral("Producción por oveja"), {QStringLiteral("Desde la fecha 01/01/24 hasta 31/12/24")},
+                  [](ZtPrnEngine& p) {
+                      p.ColLinea();
+                      p.Bold(true);
+                      p.ColPrint({"Oveja", "Fecha", "Litros", "Nota"});
+                      p.Bold(false);
+                      p.ColRaya();
+                  });
+    prn.nMargen = 10;
+    prn.SetCols({28, 22, 24, 50});
+    for (const Fila& f : datos) {
+        prn.ColLinea();
+        prn.ColPrintStr(QString::fromUtf8(f.oveja));
+        prn.ColPrintDate(f.fecha);
+        prn.Right();
+        prn.ColPrintNum(f.litros, 2);
+        prn.Left();
+        prn.ColPrintStr(QString::fromUtf8(f.nota));
+    }
+    prn.ColRaya();
+    prn.PrintLinea(QStringLiteral("Total %1 controles").arg(datos.size()));
+    prn.ClosePrint();
+}
+
+TEST_F(PrnOutput, PreviewShowsThePagesAndNavigates)
+{
+    TZtPrn prn;
+    listado(prn, filas(150));
+    ASSERT_EQ(ui.previews.size(), 1u);
+    auto doc = ui.previews[0];
+    ASSERT_GE(doc->pageCount(), 3);
+    EXPECT_TRUE(findText(*doc, 1, QStringLiteral("Página: 2")));
+    EXPECT_TRUE(findText(*doc, doc->pageCount() - 1, QStringLiteral("Total 150 controles")));
+
+    ZtPreviewControl pv(doc);
+    pv.resize(800, 600);
+    EXPECT_EQ(pv.nPage, 1);
+    EXPECT_FALSE(pv.actFirst()->isEnabled());
+    EXPECT_FALSE(pv.actPrior()->isEnabled());
+    EXPECT_TRUE(pv.actNext()->isEnabled());
+    pv.Last();
+    EXPECT_EQ(pv.nPage, doc->pageCount());
+    EXPECT_FALSE(pv.actNext()->isEnabled());
+    EXPECT_TRUE(pv.actPrior()->isEnabled());
+    EXPECT_EQ(pv.pageLabel()->text(), QStringLiteral("Página %1 de %1").arg(doc->pageCount()));
+    pv.Prior();
+    EXPECT_EQ(pv.nPage, doc->pageCount() - 1);
+
+    // Keys choose the fit modes; zoom steps go through the numeric entries.
+    QKeyEvent keyT(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
+    QApplication::sendEvent(&pv, &keyT);
+    EXPECT_EQ(pv.nZoomIndex, int(ZtPreviewControl::ZoomAlto));
+    EXPECT_EQ(pv.zoomList()->currentText(), QStringLiteral("Alto de página"));
+    pv.SetZoomIndex(3);   // "100"
+    pv.ZoomIn();
+    EXPECT_EQ(pv.zoomList()->currentText(), QStringLiteral("150"));
+    pv.ZoomOut();
+    pv.ZoomOut();
+    EXPECT_EQ(pv.zoomList()->currentText(), QStringLiteral("50"));
+
+    // An impossible range beeps and prints nothing.
+    pv.Printer().setOutputFormat(QPrinter::PdfFormat);
+    pv.Printer().setOutputFileName(path(QStringLiteral("rango.pdf")));
+    EXPECT_FALSE(pv.PrintRange(0, 1));
+    EXPECT_FALSE(pv.PrintRange(2, 1));
+    EXPECT_FALSE(pv.PrintRange(1, doc->pageCount() + 1));
+    EXPECT_EQ(ui.beeps, 3);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
+    EXPECT_TRUE(pv.PrintRange(2, 3));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
+}
+
+TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
+{
+    const auto datos = filas(6);
+
+    TZtPrn pdf;
+    pdf.cPdfFile = path(QStringLiteral("listado.pdf"));
+    listado(pdf, datos);
+    EXPECT_TRUE(ui.previews.empty());
+    ASSERT_TRUE(QFileInfo::exists(pdf.cPdfFile));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.cPdfFile, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& s : {QStringLiteral("Producción por oveja"), QStringLiteral("Página: 1"),
+                                 QStringLiteral("Granja de prueba"), QStringLiteral("Leche & queso <fresco>"),
+                                 QStringLiteral("1.051,25"), QStringLiteral("02/02/24"), QStringLiteral("Total 6 controles")})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    } else {
+        ADD_FAILURE() << "pdftotext is missing (scripts/setup installs poppler-utils)";
+    }
+
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("listado.xlsx"));
+    listado(xlsx, datos);
+    auto xml = VELMORPRN(path(QStringLiteral("listado_xml.Xml")));
+    listado(*xml, datos);
+    // Both go to the desktop's program once written.
+    EXPECT_EQ(ui.opened, (QStringList{xlsx.cFileName, path(QStringLiteral("listado_xml.Xml"))}));
+
+    const QStringList csv = sofficeCsv({xlsx.cFileName, path(QStringLiteral("listado_xml.Xml"))}, dir.path());
+    ASSERT_EQ(csv.size(), 2);
+    ASSERT_FALSE(csv[0].isEmpty()) << "the spreadsheet program did not read the .xlsx";
+    ASSERT_FALSE(csv[1].isEmpty()) << "the spreadsheet program did not read the XML Spreadsheet";
+    auto rows = [](const QString& text) {
+        QStringList out;
+        for (QString l : text.split(QLatin1Char('\n'))) {
+            l.remove(QLatin1Char('"')).remove(QLatin1Char('\r'));
+            out << l;
+        }
+        return out;
+    };
+    const QStringList a = rows(csv[0]), b = rows(csv[1]);
+    // Title in A1, the criteria line on row 3, the company one row after it.
+    EXPECT_TRUE(a.value(0).startsWith(QStringLiteral("Producción por oveja,")));
+    EXPECT_TRUE(b.value(0).startsWith(QStringLiteral("Producción por oveja")));
+    // From the headings down both spreadsheets hold the same values.
+    const int start = int(a.indexOf(QRegularExpression(QStringLiteral("^Oveja,Fecha,Litros,Nota"))));
+    ASSERT_GE(start, 0) << csv[0].toStdString();
+    EXPECT_EQ(b.indexOf(QRegularExpression(QStringLiteral("^Oveja,Fecha,Litros,Nota"))), start);
+    // Fields compared trimmed: the XML rule cells hold a blank. A zero is the one value that
+    // differs: the .xlsx gets the printed text (blank for zero), the XML file the number.
+    auto campos = [](const QString& row) {
+        QStringList f = row.split(QLatin1Char(','));
+        for (QString& x : f)
+            x = x.trimmed();
+        return f;
+    };
+    for (int i = start; i < start + int(datos.size()) + 2; ++i) {
+        if (i == start + 1)
+            continue;
+        EXPECT_EQ(campos(a.value(i)), campos(b.value(i))) << "row " << i + 1;
+    }
+    EXPECT_EQ(a.value(start + 1), QStringLiteral("ES0001,,,sin nota"));
+    EXPECT_EQ(b.value(start + 1), QStringLiteral("ES0001,,0.00,sin nota"));
+    EXPECT_EQ(a.value(start + 2), QStringLiteral("ES0002,02/02/2024,\"1,010.25\",Leche & queso <fresco>").remove(QLatin1Char('"')));
+    EXPECT_TRUE(a.value(start + int(datos.size()) + 1).startsWith(QStringLiteral("Total 6 controles")));
+}
+
+} // namespace
