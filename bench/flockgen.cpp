@@ -40,7 +40,7 @@ Lamb FlockGenerator::next()
     char num[16];
     std::snprintf(num, sizeof num, "%02d%04u", year % 100, counter_ % 10000);
     l.numProv = num;
-    l.sexo = (rng_() & 1) ? "M" : "H";
+    l.sexo.assign(1, (rng_() & 1) ? 'M' : 'H');
     l.madre = randomMother();
     l.padre = code("ZZAB", std::uniform_int_distribution<int>(1, rams_)(rng_));
     int r = std::uniform_int_distribution<int>(0, 99)(rng_);

@@ -413,8 +413,13 @@ uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
 bool DbfTable::readRecord(uint32_t recno, char* buf)
 {
     if (recno == 0) return false;
-    if (raWanted_ > 1) {
-        if (raCount_ == 0 || recno < raFirst_ || recno >= raFirst_ + raCount_) {
+    // The buffer only pays on walks in record order; a jump (an index walk, a seek) reads
+    // just its record, else every random read would cost a whole buffer.
+    const bool sequential = recno == lastRead_ + 1 || (lastRead_ > 1 && recno + 1 == lastRead_);
+    lastRead_ = recno;
+    const bool buffered = raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_;
+    if (raWanted_ > 1 && (buffered || sequential)) {
+        if (!buffered) {
             // Walking backwards fills the buffer with the records before this one.
             uint32_t first = raCount_ > 0 && recno + 1 == raFirst_ && recno > raWanted_ ? recno - raWanted_ + 1
                            : raCount_ > 0 && recno + 1 == raFirst_                   ? 1

@@ -199,6 +199,7 @@ private:
 
     std::vector<char> ra_; // read-ahead buffer
     uint32_t raWanted_ = 0, raFirst_ = 0, raCount_ = 0;
+    uint32_t lastRead_ = 0;     // record of the last readRecord, to tell walks from jumps
     unsigned char* headerMap_ = nullptr; // exclusive read-write: the header page, mapped
     std::vector<char> pending_;          // write-behind appends
     uint32_t pendingWanted_ = 0, pendingCount_ = 0;

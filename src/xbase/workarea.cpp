@@ -112,6 +112,9 @@ WorkArea::WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options)
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const AreaOptions& options)
 {
     auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly});
+    // Alone on the table, appends are written in batches: a program stopped half-way leaves
+    // a sound table without its last few records, as if it had stopped a little earlier.
+    if (!options.shared && !options.readOnly) table->setWriteBehind(256);
     std::unique_ptr<WorkArea> area(new WorkArea(std::move(table), options));
     area->goTop();
     return area;
@@ -908,8 +911,16 @@ bool WorkArea::append(bool reuseDeleted)
         }
     }
     std::string blank = table_->blankRecord();
-    uint32_t recno = table_->appendRecord(blank.data());
-    if (recno == 0) return false;
+    uint32_t recno;
+    if (options_.shared) {
+        // Others must see the new record and its number at once.
+        recno = table_->appendRecord(blank.data());
+        if (recno == 0) return false;
+    } else {
+        // Nobody else appends: the record is written once, whole, when it is committed.
+        recno = table_->recordCount() + 1;
+        appendPending_ = true;
+    }
     record_ = blank;
     original_ = blank;
     recno_ = recno;
@@ -923,7 +934,12 @@ bool WorkArea::append(bool reuseDeleted)
 void WorkArea::commit()
 {
     if (!dirty_ || eof_) return;
-    table_->writeRecord(recno_, record_.data());
+    if (appendPending_) {
+        appendPending_ = false;
+        recno_ = table_->appendRecord(record_.data());
+    } else {
+        table_->writeRecord(recno_, record_.data());
+    }
     current_->recno = before_->recno = recno_;
     // One index lock per file for all of the record's key changes.
     std::vector<std::unique_ptr<CdxFile::UpdateBatch>> batches;

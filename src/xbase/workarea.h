@@ -217,6 +217,7 @@ private:
     bool found_ = false;
     bool dirty_ = false;
     bool isNew_ = false;
+    bool appendPending_ = false; // exclusive append not yet written
 
     std::optional<Value> scopeTop_, scopeBottom_;
     std::string scopeTopKey_, scopeBottomKey_;

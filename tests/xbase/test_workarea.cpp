@@ -179,7 +179,9 @@ TEST(WorkArea, SeekExactPrefixSoftAndLast)
         EXPECT_EQ(found, c.found) << c.key;
         EXPECT_EQ(area->found(), c.found) << c.key;
         EXPECT_EQ(area->eof(), c.eof) << c.key;
-        if (!c.eof) EXPECT_EQ(area->recNo(), c.recno) << c.key;
+        if (!c.eof) {
+            EXPECT_EQ(area->recNo(), c.recno) << c.key;
+        }
     }
     // Numeric tag.
     area->setOrder("Peso");
