@@ -6,6 +6,7 @@
 #include "common/Helpers.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -24,49 +25,23 @@
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 const QByteArray kHeader = "Velmor 6.3.1   Ganadero: AB          \r\n\r\n";
 
-class ErrorTest : public ::testing::Test {
+class ErrorTest : public WorkDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        kit::AppData().clear();
+        WorkDirTest::SetUp();
         kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
         kit::AppData().set(QStringLiteral("cCnc"), QStringLiteral(".\\Velmor.cni"));
         QCoreApplication::setApplicationVersion(QStringLiteral("6.3.1.5"));
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldDir_);
-        kit::AppData().clear();
-    }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
     // An error as the handler records it: Error.log written, then the dialog made.
     void recordError(const QString& log)
     {
         ASSERT_TRUE(shell::writeErrorLog(log));
         TErrorForm form(QStringLiteral("mensaje"), shell::errorOptions());
     }
-
-    QTemporaryDir dir_;
-    QString oldDir_;
 };
 
 // --- the history written by the dialog
@@ -74,28 +49,28 @@ protected:
 TEST_F(ErrorTest, TwoErrorsPutTheNewestEntryFirstEachWithItsHeader)
 {
     recordError(QStringLiteral("primero\r\n"));
-    EXPECT_EQ(readFile(path("Errores.Hst")), kHeader + "primero\r\n" + "\x1a");
+    EXPECT_EQ(readFile("Errores.Hst"), kHeader + "primero\r\n" + "\x1a");
 
     recordError(QStringLiteral("segundo\r\n"));
-    EXPECT_EQ(readFile(path("Errores.Hst")),
+    EXPECT_EQ(readFile("Errores.Hst"),
               kHeader + "segundo\r\n" + "\r\n\r\n" + kHeader + "primero\r\n" + "\x1a");
 }
 
 TEST_F(ErrorTest, OlderEntriesLoseEveryEndByteAndLinesBecomeWindowsLines)
 {
-    writeFile(path("Errores.Hst"), "viejo\x1a" "con fin\r\n\x1a");
+    writeFile("Errores.Hst", "viejo\x1a" "con fin\r\n\x1a");
     recordError(QStringLiteral("línea 1\nlínea 2"));
     // Text stays in the Windows code page of the history.
-    EXPECT_EQ(readFile(path("Errores.Hst")),
+    EXPECT_EQ(readFile("Errores.Hst"),
               kHeader + "l\xednea 1\r\nl\xednea 2\r\n" + "\r\n\r\n" + "viejocon fin\r\n" + "\x1a");
 }
 
 TEST_F(ErrorTest, TheHistoryIsFoundWhateverTheCaseOfItsName)
 {
-    writeFile(path("ERRORES.HST"), "antiguo\r\n\x1a");
+    writeFile("ERRORES.HST", "antiguo\r\n\x1a");
     recordError(QStringLiteral("nuevo\r\n"));
     EXPECT_FALSE(QFile::exists(path("Errores.Hst")));
-    EXPECT_EQ(readFile(path("ERRORES.HST")), kHeader + "nuevo\r\n\r\n\r\nantiguo\r\n\x1a");
+    EXPECT_EQ(readFile("ERRORES.HST"), kHeader + "nuevo\r\n\r\n\r\nantiguo\r\n\x1a");
 }
 
 // --- the dialog
@@ -170,11 +145,11 @@ TEST_F(ErrorTest, AnExceptionOutOfAnEventHandlerIsShownLoggedAndRecorded)
     EXPECT_FALSE(handled);
     EXPECT_TRUE(shownWithDetails);
 
-    const QString log = QString::fromLatin1(readFile(path("Error.log")));
+    const QString log = QString::fromLatin1(readFile("Error.log"));
     EXPECT_TRUE(log.startsWith(QStringLiteral("Error: cantidad fuera de rango\r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("Objeto: QObject \"oCantidad\"")));
     EXPECT_TRUE(log.contains(QStringLiteral("Llamadas:")));
-    EXPECT_TRUE(readFile(path("Errores.Hst")).startsWith(kHeader + "Error: cantidad fuera de rango"));
+    EXPECT_TRUE(readFile("Errores.Hst").startsWith(kHeader + "Error: cantidad fuera de rango"));
 }
 
 TEST_F(ErrorTest, AnEventDeliveredWithoutErrorShowsNothing)
@@ -199,16 +174,16 @@ TEST_F(ErrorTest, AFatalSignalWritesTheLogAndTheNextStartRecordsIt)
             std::raise(SIGSEGV);
         },
         ::testing::KilledBySignal(SIGSEGV), "");
-    const QByteArray log = readFile(path("Error.log"));
+    const QByteArray log = readFile("Error.log");
     EXPECT_TRUE(log.startsWith("Error fatal: se\xf1" "al SIGSEGV")) << log.left(80).toStdString();
     EXPECT_FALSE(QFile::exists(path("Errores.Hst")));
 
     shell::installErrorHandler(*qApp);
-    EXPECT_TRUE(readFile(path("Errores.Hst")).startsWith(kHeader + "Error fatal: se\xf1" "al SIGSEGV"));
+    EXPECT_TRUE(readFile("Errores.Hst").startsWith(kHeader + "Error fatal: se\xf1" "al SIGSEGV"));
     // Recorded once: a second start adds nothing.
-    const QByteArray once = readFile(path("Errores.Hst"));
+    const QByteArray once = readFile("Errores.Hst");
     shell::installErrorHandler(*qApp);
-    EXPECT_EQ(readFile(path("Errores.Hst")), once);
+    EXPECT_EQ(readFile("Errores.Hst"), once);
 }
 
 TEST_F(ErrorTest, TerminateShowsTheDialogRecordsTheErrorAndAborts)
@@ -227,8 +202,8 @@ TEST_F(ErrorTest, TerminateShowsTheDialogRecordsTheErrorAndAborts)
             }
         },
         ::testing::KilledBySignal(SIGABRT), "");
-    EXPECT_TRUE(readFile(path("Error.log")).startsWith("Error: Terminaci\xf3n inesperada del programa: estado imposible"));
-    EXPECT_TRUE(readFile(path("Errores.Hst")).startsWith(kHeader + "Error: Terminaci\xf3n inesperada"));
+    EXPECT_TRUE(readFile("Error.log").startsWith("Error: Terminaci\xf3n inesperada del programa: estado imposible"));
+    EXPECT_TRUE(readFile("Errores.Hst").startsWith(kHeader + "Error: Terminaci\xf3n inesperada"));
 }
 
 // --- the history screen
@@ -242,7 +217,7 @@ TEST_F(ErrorTest, WithoutAHistoryTheScreenIsNotShown)
 
 TEST_F(ErrorTest, TheScreenShowsTheHistoryWithoutItsEndByte)
 {
-    writeFile(path("errores.hst"), "Velmor 6.3.1   Ganadero: AB          \r\n\r\nfallo\r\n\x1a");
+    writeFile("errores.hst", "Velmor 6.3.1   Ganadero: AB          \r\n\r\nfallo\r\n\x1a");
     kit::ScriptedMessages msgs;
     QString shown;
     msgs.expectDialog("TFrmVerErroresHst").handle([&](QDialog& d) {
@@ -255,13 +230,13 @@ TEST_F(ErrorTest, TheScreenShowsTheHistoryWithoutItsEndByte)
 
 TEST_F(ErrorTest, OpeningWithALogLeftAddsTheClosingLineAndKeepsTheLog)
 {
-    writeFile(path("Errores.Hst"), "entrada\r\n\x1a");
-    writeFile(path("Error.log"), "pendiente\r\n");
+    writeFile("Errores.Hst", "entrada\r\n\x1a");
+    writeFile("Error.log", "pendiente\r\n");
     QCoreApplication::setApplicationName(QStringLiteral("Velmor"));
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVerErroresHst");
     VERERRORESHST();
-    const QByteArray hst = readFile(path("Errores.Hst"));
+    const QByteArray hst = readFile("Errores.Hst");
     EXPECT_TRUE(hst.endsWith("\r\n\x1a"));
     const QList<QByteArray> lines = hst.chopped(1).split('\n');
     ASSERT_EQ(lines.size(), 4);
@@ -280,7 +255,7 @@ TEST_F(ErrorTest, OpeningWithALogLeftAddsTheClosingLineAndKeepsTheLog)
 
 TEST_F(ErrorTest, BorrarDeletesTheHistoryOnlyWhenConfirmed)
 {
-    writeFile(path("Errores.Hst"), "x\r\n\x1a");
+    writeFile("Errores.Hst", "x\r\n\x1a");
     for (bool yes : {false, true}) {
         kit::ScriptedMessages msgs;
         msgs.expectDialog("TFrmVerErroresHst").handle([](QDialog& d) {
@@ -295,8 +270,8 @@ TEST_F(ErrorTest, BorrarDeletesTheHistoryOnlyWhenConfirmed)
 
 TEST_F(ErrorTest, GrabarProposesTheExchangeFolderJoinedToTheNameAndCopies)
 {
-    writeFile(path("Velmor.ini"), "[General]\r\nUnidad=A:\r\n");
-    writeFile(path("Errores.Hst"), "historia\r\n\x1a");
+    writeFile("Velmor.ini", "[General]\r\nUnidad=A:\r\n");
+    writeFile("Errores.Hst", "historia\r\n\x1a");
     QDir().mkdir(path("copia"));
     kit::ScriptedMessages msgs;
     QString proposed;
@@ -315,7 +290,7 @@ TEST_F(ErrorTest, GrabarProposesTheExchangeFolderJoinedToTheNameAndCopies)
     });
     VERERRORESHST();
     EXPECT_EQ(proposed, QStringLiteral("A:Errores.Hst"));
-    EXPECT_EQ(readFile(path("copia/errores.txt")), "historia\r\n\x1a");
+    EXPECT_EQ(readFile("copia/errores.txt"), "historia\r\n\x1a");
 }
 
 class ErrorPrnTest : public ErrorTest {
@@ -336,7 +311,7 @@ protected:
 
 TEST_F(ErrorPrnTest, ImprimirPrintsOneLinePerLineOfTheHistory)
 {
-    writeFile(path("Errores.Hst"), "primera\r\nsegunda\r\n\x1a");
+    writeFile("Errores.Hst", "primera\r\nsegunda\r\n\x1a");
     TFrmVerErroresHst form;
     form.show();
     form.ImprimirClick();
@@ -350,7 +325,7 @@ TEST_F(ErrorPrnTest, ImprimirPrintsOneLinePerLineOfTheHistory)
 
 TEST_F(ErrorPrnTest, ImprimirWithAnEmptyHistoryCancelsWithItsMessage)
 {
-    writeFile(path("Errores.Hst"), "\x1a");
+    writeFile("Errores.Hst", "\x1a");
     TFrmVerErroresHst form;
     form.show();
     form.ImprimirClick();

@@ -8,6 +8,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,22 +26,14 @@ namespace {
 
 using testsupport::LocalSmtpServer;
 
-class ErrorMailTest : public ::testing::Test {
+class ErrorMailTest : public WorkDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        kit::AppData().clear();
+        WorkDirTest::SetUp();
         kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
         kit::AppData().set(QStringLiteral("cCnc"), QStringLiteral(".\\Velmor.cni"));
         ASSERT_TRUE(testsupport::writeFile(dir_.filePath("Errores.Hst"), "Velmor 6.3.1   Ganadero: AB\r\n\x1a"));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldDir_);
-        kit::AppData().clear();
     }
     void writeCnc(int port)
     {
@@ -72,9 +65,6 @@ protected:
         form.show();
         form.EnviarClick();
     }
-
-    QTemporaryDir dir_;
-    QString oldDir_;
 };
 
 TEST_F(ErrorMailTest, TheHistoryGoesToTheNoticeRecipientWithTheFarmInSubjectAndBody)

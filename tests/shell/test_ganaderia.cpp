@@ -6,6 +6,7 @@
 #include "common/Helpers.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "shell/FrmTblMachosIns.h"
@@ -59,20 +60,8 @@ void makeTable(const QString& file, const char* key, const std::vector<std::map<
     }
 }
 
-class GanaderiaTest : public ::testing::Test {
+class GanaderiaTest : public WorkDirTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        kit::AppData().clear();
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldDir_);
-        kit::AppData().clear();
-    }
     void makeGanaderia()
     {
         makeTable(dir_.filePath("ganaderi.dat"), "GANADERI",
@@ -97,9 +86,6 @@ protected:
         });
         MNUVARGANADERIA();
     }
-
-    QTemporaryDir dir_;
-    QString oldDir_;
 };
 
 TEST_F(GanaderiaTest, TheRecordIsShownConvertedForTheScreen)

@@ -5,6 +5,7 @@
 #include "../common/support_prn.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
 #include "shell/FrmTblMachos.h"
 #include "shell/FrmTblMachosIns.h"
 
@@ -28,33 +29,18 @@ QByteArray table(const QList<QByteArray>& codes)
     return out + '\x1a';
 }
 
-class TablaMacTest : public ::testing::Test {
+class TablaMacTest : public WorkDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        kit::AppData().clear();
+        WorkDirTest::SetUp();
         kit::AppData().set(QStringLiteral("cTipoServer"), QString());
         kit::AppData().set(QStringLiteral("cTipoInsemina"), QStringLiteral(" "));
     }
     void TearDown() override
     {
         for (kit::TForm* f : kit::TForm::openForms()) delete f;
-        QDir::setCurrent(oldDir_);
-        kit::AppData().clear();
-    }
-    QByteArray fileBytes(const QString& name) const
-    {
-        QFile f(dir_.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void writeBytes(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(dir_.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        WorkDirTest::TearDown();
     }
     // The screen TBLMACHOS opened, or nothing.
     static TFrmTblMachos* screen()
@@ -63,9 +49,6 @@ protected:
             if (auto* s = qobject_cast<TFrmTblMachos*>(f)) return s;
         return nullptr;
     }
-
-    QTemporaryDir dir_;
-    QString oldDir_;
 };
 
 TEST_F(TablaMacTest, OpeningAndClosingWithoutAFileWritesFifteenBlankCodes)
@@ -76,14 +59,14 @@ TEST_F(TablaMacTest, OpeningAndClosingWithoutAFileWritesFifteenBlankCodes)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("01"));
     s->close();
-    const QByteArray bytes = fileBytes("TablaMac.dat");
+    const QByteArray bytes = readFile("TablaMac.dat");
     EXPECT_EQ(bytes.size(), 246);
     EXPECT_EQ(bytes, table({}));
 }
 
 TEST_F(TablaMacTest, TheFileIsReadBackAndWrittenWhole)
 {
-    writeBytes("TABLAMAC.DAT", table({"ES0012345", "", "AB1234"}));
+    writeFile("TABLAMAC.DAT", table({"ES0012345", "", "AB1234"}));
     const auto codes = shell::readTablaMac();
     ASSERT_TRUE(codes);
     ASSERT_EQ(codes->size(), 15);
@@ -103,13 +86,13 @@ TEST_F(TablaMacTest, ADamagedFileIsReportedAndLeftAsItIs)
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.toStdString());
-        writeBytes("TablaMac.dat", bytes);
+        writeFile("TablaMac.dat", bytes);
         EXPECT_FALSE(shell::readTablaMac());
         kit::ScriptedMessages msgs;
         msgs.expectError(QString()).containing(QStringLiteral("tabla de machos"));
         TBLMACHOS();
         EXPECT_FALSE(screen());
-        EXPECT_EQ(fileBytes("TablaMac.dat"), bytes);
+        EXPECT_EQ(readFile("TablaMac.dat"), bytes);
     }
 }
 
@@ -194,7 +177,7 @@ TEST_F(TablaMacTest, EditingClearingAndChoosingAPlace)
     EXPECT_TRUE(s->oMacho->text().isEmpty());
 
     s->close();
-    EXPECT_EQ(fileBytes("TablaMac.dat"), table({"", "", "", "", "", "", "ES0099887"}));
+    EXPECT_EQ(readFile("TablaMac.dat"), table({"", "", "", "", "", "", "ES0099887"}));
 }
 
 TEST_F(TablaMacTest, ASecondLaunchBringsTheOpenScreenForward)

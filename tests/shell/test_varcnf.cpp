@@ -6,6 +6,7 @@
 #include "kit/FieldChecks.h"
 #include "kit/IniFile.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,15 +28,12 @@
 
 namespace {
 
-class VarCnfTest : public ::testing::Test {
+class VarCnfTest : public WorkDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        WorkDirTest::SetUp();
         auto& d = kit::AppData();
-        d.clear();
         d.set(QStringLiteral("cIni"), QStringLiteral(".\\Velmor.ini"));
         d.set(QStringLiteral("cCnc"), QStringLiteral(".\\Velmor.cni"));
         d.set(QStringLiteral("cCnc2"), QStringLiteral(".\\Velmor2.cni"));
@@ -45,21 +43,11 @@ protected:
     void TearDown() override
     {
         kit::setMainForm(nullptr);
-        QDir::setCurrent(oldDir_);
-        kit::AppData().clear();
+        WorkDirTest::TearDown();
     }
 
-    void writeIni(const QByteArray& text)
-    {
-        QFile f(dir_.filePath("Velmor.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    QByteArray iniBytes() const
-    {
-        QFile f(dir_.filePath("Velmor.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeIni(const QByteArray& text) { writeFile(QStringLiteral("Velmor.ini"), text); }
+    QByteArray iniBytes() const { return readFile(QStringLiteral("Velmor.ini")); }
     QString ini(const QString& key, const QString& section = QStringLiteral("General")) const
     {
         return kit::IniFile::read(dir_.filePath("Velmor.ini"), section, key);
@@ -81,9 +69,6 @@ protected:
         });
         MNUVARCNF();
     }
-
-    QTemporaryDir dir_;
-    QString oldDir_;
 };
 
 TEST_F(VarCnfTest, TheReaderWaitIsShownFromItsMilliseconds)
