@@ -1,0 +1,235 @@
+#include "shell/FrmTblMachos.h"
+
+#include "common/DlgGet.h"
+#include "common/MsgBox.h"
+#include "shell/TablaMac.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString place(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+TFrmTblMachos::TFrmTblMachos(const QStringList& codes, QWidget* parent) : TForm(parent), aDat(codes)
+{
+    while (aDat.size() < shell::kTablaMacPlaces) aDat << QString(shell::kTablaMacCodeWidth, QLatin1Char(' '));
+    CreateForm();
+    Muestra();
+}
+
+void TFrmTblMachos::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmTblMachos"));
+    setWindowTitle(QStringLiteral("Tabla de machos"));
+    setProperty("helpTopic", QStringLiteral("Tabla de machos"));
+    resize(330, 170);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    oMenu = new QMenuBar(this);
+    oMenu->setObjectName(QStringLiteral("oMenu"));
+    layout->setMenuBar(oMenu);
+    oToolBar = new QToolBar(this);
+    oToolBar->setObjectName(QStringLiteral("oToolBar"));
+    oToolBar->setIconSize(QSize(24, 24));
+    layout->addWidget(oToolBar);
+
+    auto* body = new QWidget(this);
+    layout->addWidget(body, 1);
+    auto* l1 = new QLabel(QStringLiteral("Código:"), body);
+    l1->move(20, 20);
+    oCodigo = new QLabel(body);
+    oCodigo->setObjectName(QStringLiteral("oCodigo"));
+    oCodigo->setGeometry(90, 20, 40, 18);
+    auto* l2 = new QLabel(QStringLiteral("Macho:"), body);
+    l2->move(20, 50);
+    oMacho = new QLabel(body);
+    oMacho->setObjectName(QStringLiteral("oMacho"));
+    oMacho->setGeometry(90, 50, 140, 18);
+    for (QLabel* data : {oCodigo, oMacho}) {
+        QPalette p = data->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        data->setPalette(p);
+    }
+
+    struct Command {
+        const char* name;
+        QString menu;     // empty: tool bar only
+        QString tip;
+        QStyle::StandardPixmap picture;
+        void (TFrmTblMachos::*slot)();
+        bool separatorBefore;
+    };
+    const Command commands[] = {
+        {"oOtro", QStringLiteral("&Otro"), QStringLiteral("Otra oveja"), QStyle::SP_FileDialogContentsView,
+         &TFrmTblMachos::Otro, false},
+        {"oEditar", QStringLiteral("&Editar"), QStringLiteral("Editar"), QStyle::SP_FileDialogDetailedView,
+         &TFrmTblMachos::Editar, true},
+        {"oBorrar", QStringLiteral("&Borrar"), QStringLiteral("Baja"), QStyle::SP_TrashIcon, &TFrmTblMachos::Borrar,
+         false},
+        {"oInicio", QString(), QStringLiteral("Macho inicial"), QStyle::SP_MediaSkipBackward, &TFrmTblMachos::Inicio,
+         true},
+        {"oAnterior", QString(), QStringLiteral("Macho anterior"), QStyle::SP_MediaSeekBackward,
+         &TFrmTblMachos::Anterior, false},
+        {"oSiguiente", QString(), QStringLiteral("Macho siguiente"), QStyle::SP_MediaSeekForward,
+         &TFrmTblMachos::Siguiente, false},
+        {"oFinal", QString(), QStringLiteral("Macho final"), QStyle::SP_MediaSkipForward, &TFrmTblMachos::Final,
+         false},
+        {"oListar", QStringLiteral("&Listar"), QStringLiteral("Listar"), QStyle::SP_DialogSaveButton,
+         &TFrmTblMachos::Listar, true},
+    };
+    for (const Command& c : commands) {
+        auto* a = new QAction(style()->standardIcon(c.picture), c.menu.isEmpty() ? c.tip : c.menu, this);
+        a->setObjectName(QLatin1String(c.name));
+        a->setToolTip(c.tip);
+        connect(a, &QAction::triggered, this, c.slot);
+        if (!c.menu.isEmpty()) oMenu->addAction(a);
+        if (c.separatorBefore) oToolBar->addSeparator();
+        oToolBar->addAction(a);
+    }
+    auto* salir = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Salir"), this);
+    salir->setObjectName(QStringLiteral("oSalir"));
+    salir->setToolTip(QStringLiteral("Salir"));
+    connect(salir, &QAction::triggered, this, [this] { close(); });
+    oMenu->addAction(salir);
+    oToolBar->addSeparator();
+    oToolBar->addAction(salir);
+}
+
+void TFrmTblMachos::Muestra()
+{
+    oCodigo->setText(place(nInd));
+    oMacho->setText(aDat.value(nInd - 1).trimmed());
+}
+
+void TFrmTblMachos::Otro()
+{
+    QStringList rows;
+    for (int i = 1; i <= shell::kTablaMacPlaces; ++i) rows << place(i) + QStringLiteral("   ") + aDat[i - 1];
+    TFrmTblMachosElige list(rows, nInd, this);
+    if (kit::execModal(list) != QDialog::Accepted || list.nResultado < 1) return;
+    nInd = list.nResultado;
+    Muestra();
+}
+
+void TFrmTblMachos::Editar()
+{
+    QString code = aDat[nInd - 1].trimmed();
+    if (!DLGGETTEXTO(QStringLiteral("Macho"), QStringLiteral("Código"), code, 100, shell::kTablaMacCodeWidth)) return;
+    code = code.trimmed().toUpper();
+    if (code.isEmpty()) return;
+    aDat[nInd - 1] = code.leftJustified(shell::kTablaMacCodeWidth, QLatin1Char(' '), true);
+    Muestra();
+}
+
+void TFrmTblMachos::Borrar()
+{
+    if (!MSGBORRAR(QStringLiteral("¿Dar de baja este macho?"))) return;
+    aDat[nInd - 1] = QString(shell::kTablaMacCodeWidth, QLatin1Char(' '));
+    Muestra();
+}
+
+void TFrmTblMachos::Inicio()
+{
+    nInd = 1;
+    Muestra();
+}
+
+void TFrmTblMachos::Anterior()
+{
+    if (nInd <= 1) {
+        ERROR(QStringLiteral("Alcanzado el primer macho"));
+        return;
+    }
+    --nInd;
+    Muestra();
+}
+
+void TFrmTblMachos::Siguiente()
+{
+    if (nInd >= shell::kTablaMacPlaces) {
+        ERROR(QStringLiteral("Alcanzado el último macho"));
+        return;
+    }
+    ++nInd;
+    Muestra();
+}
+
+void TFrmTblMachos::Final()
+{
+    nInd = shell::kTablaMacPlaces;
+    Muestra();
+}
+
+void TFrmTblMachos::Listar()
+{
+    std::vector<std::pair<QString, QString>> rows;
+    for (int i = 1; i <= shell::kTablaMacPlaces; ++i) rows.emplace_back(place(i), aDat[i - 1]);
+    shell::printRamsTable(rows, this);
+}
+
+void TFrmTblMachos::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F9: Otro(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Editar(); return;
+    case Qt::Key_Delete: Borrar(); return;
+    case Qt::Key_Home: Inicio(); return;
+    case Qt::Key_PageUp: Anterior(); return;
+    case Qt::Key_PageDown: Siguiente(); return;
+    case Qt::Key_End: Final(); return;
+    case Qt::Key_Escape: close(); return;
+    default: TForm::keyPressEvent(e);
+    }
+}
+
+void TFrmTblMachos::closeEvent(QCloseEvent* e)
+{
+    if (!shell::writeTablaMac(aDat)) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
+    TForm::closeEvent(e);
+}
+
+// --- pick list ---
+
+TFrmTblMachosElige::TFrmTblMachosElige(const QStringList& rows, int current, QWidget* parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("TFrmTblMachosElige"));
+    setWindowTitle(QStringLiteral("Seleccionar código"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(185, 330);
+    oLista = new QListWidget(this);
+    oLista->setObjectName(QStringLiteral("oLista"));
+    oLista->setGeometry(15, 10, 155, 270);
+    oLista->addItems(rows);
+    oLista->setCurrentRow(std::clamp(current, 1, int(rows.size())) - 1);
+    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    oAceptar->setGeometry(10, 295, 80, 25);
+    oAceptar->setDefault(true);
+    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    oCancelar->setObjectName(QStringLiteral("oCancelar"));
+    oCancelar->setGeometry(95, 295, 80, 25);
+    const auto accept = [this] {
+        nResultado = oLista->currentRow() + 1;
+        done(QDialog::Accepted);
+    };
+    connect(oAceptar, &QPushButton::clicked, this, accept);
+    connect(oLista, &QListWidget::itemActivated, this, accept);
+    connect(oCancelar, &QPushButton::clicked, this, [this] {
+        nResultado = 0;
+        done(QDialog::Rejected);
+    });
+    if (parent) move(parent->mapToGlobal(QPoint(0, 0)));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// "Tabla de machos": the farmer's 15 numbered ram places, one at a time. The whole table is
+// written back to TablaMac.dat when the window closes.
+
+#include "kit/Form.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+
+class TFrmTblMachos : public kit::TForm {
+    Q_OBJECT
+public:
+    // The codes as read from TablaMac.dat (15 places).
+    explicit TFrmTblMachos(const QStringList& codes, QWidget* parent = nullptr);
+
+    QStringList aDat; // the 15 codes
+    int nInd = 1;     // the current place
+
+    QLabel* oCodigo = nullptr;
+    QLabel* oMacho = nullptr;
+    QMenuBar* oMenu = nullptr;
+    QToolBar* oToolBar = nullptr;
+
+    void Otro();
+    void Editar();
+    void Borrar();
+    void Inicio();
+    void Anterior();
+    void Siguiente();
+    void Final();
+    void Listar();
+    void Muestra();
+
+protected:
+    void CreateForm();
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+// The pick list of the places, placed over the window: returns the chosen row, 0 for none.
+class TFrmTblMachosElige : public kit::TForm {
+    Q_OBJECT
+public:
+    TFrmTblMachosElige(const QStringList& rows, int current, QWidget* parent = nullptr);
+
+    QListWidget* oLista = nullptr;
+    QPushButton* oAceptar = nullptr;
+    QPushButton* oCancelar = nullptr;
+    int nResultado = 0;
+};

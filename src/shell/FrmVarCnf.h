@@ -1,0 +1,140 @@
+#pragma once
+// "Configurar Velmor": the settings of Velmor.ini on nine pages. Nothing is written until
+// Aceptar; Cancelar leaves the file as it was.
+//
+// The dialog reaches the main window only through its objects' names: the tool-bar button
+// "oBtnOtras" (a widget or an action) and the Genealogías submenu "oMnuGenealo".
+
+#include "kit/Form.h"
+
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+class TFrmVarCnf : public kit::TForm {
+    Q_OBJECT
+public:
+    explicit TFrmVarCnf(QWidget* parent = nullptr);
+
+    bool lOldCnc = false; // the alternative-connection flag as read
+    QString cUnidad;      // the chosen exchange folder, as stored
+
+    QTabWidget* oPages = nullptr;
+    QWidget* oPageServer = nullptr; // kept when its page is removed, so its values are written back
+
+    // General
+    QCheckBox* oCruce = nullptr;
+    QCheckBox* oShowCodigoSaneamiento = nullptr;
+    QCheckBox* oSustituirPuntosMadre = nullptr;
+    QCheckBox* oSeekOvejasAllGan = nullptr;
+    QCheckBox* oLeeBtnXp = nullptr;
+    QCheckBox* oShowPrnExcel = nullptr;
+    QCheckBox* oNoReindex = nullptr;
+    // Nacimientos
+    QCheckBox* oErrParteCub = nullptr;
+    QCheckBox* oPuntosAltaPartos = nullptr;
+    QCheckBox* oEntradaPorMadre = nullptr;
+    QCheckBox* oAltaPartosBolo = nullptr;
+    QCheckBox* oDiaPartoAltaNum = nullptr;
+    QCheckBox* oNumProv6Num = nullptr;
+    QCheckBox* oRepNextNumDef = nullptr;
+    QCheckBox* oRepRecordarUltNum = nullptr;
+    // I.G.P.
+    QCheckBox* oSoloIgp = nullptr;
+    QLineEdit* oDirIgp[4] = {};
+    // Comunicaciones
+    QComboBox* oMoviDef = nullptr;
+    QCheckBox* oLectorDemora = nullptr;
+    QSpinBox* oDemora = nullptr;
+    QComboBox* oNumProv = nullptr;
+    QLabel* oUnidad = nullptr;
+    QPushButton* oBtnUnidad = nullptr;
+    QLineEdit* oEmail = nullptr;
+    QCheckBox* oCncAlt = nullptr;
+    QCheckBox* oVelmoritaInet = nullptr;
+    QCheckBox* oMailIgnorarErr = nullptr;
+    // Libros
+    QLineEdit* oLibroAltasBajasNumAnt = nullptr;
+    QComboBox* oLibroEntregasCantidad = nullptr;
+    QRadioButton* oSumaNacimientos = nullptr;
+    QRadioButton* oSumaRecria = nullptr;
+    // Equivalencias
+    QComboBox* oCnfEquivMostrar = nullptr;
+    QLineEdit* oEquiv = nullptr;
+    QPushButton* oBtnSelectEquiv = nullptr;
+    QLabel* oEquivMuestra1 = nullptr;
+    QLabel* oEquivMuestra2 = nullptr;
+    QCheckBox* oCnfEquivExt = nullptr;
+    QPushButton* oPathExpEquiv = nullptr;
+    QString cPathExpEquiv;
+    // Varios
+    QLineEdit* oGanOrigen = nullptr;
+    QSpinBox* oDemoraIndices = nullptr;
+    QLineEdit* oCodBolo = nullptr;
+    QPushButton* oBtnCambiarCodigo = nullptr;
+    QPushButton* oBtnNormalizar = nullptr;
+    // Internet
+    QLineEdit* oFtpPort = nullptr;
+    QLineEdit* oFtpTimeOut = nullptr;
+    QComboBox* oFtpPassive = nullptr;
+    QLineEdit* oMailTimeOut = nullptr;
+    QPushButton* oBtnUpdateCni = nullptr;
+    // Server
+    QLineEdit* oVgLeche = nullptr;
+    QLineEdit* oIgCarne = nullptr;
+    QLineEdit* oEstrellas = nullptr;
+    QLineEdit* oMinPartos = nullptr;
+    QLineEdit* oFiabilidad = nullptr;
+    QLineEdit* oMinCordero = nullptr;
+    QLineEdit* oGarvenzaVg = nullptr;
+    QLineEdit* oGarvenzaPartos = nullptr;
+    QLineEdit* oGarvenzaEstrellas = nullptr;
+    QComboBox* oGarvenzaMaedi = nullptr;
+    QLineEdit* oDiasPartoIA = nullptr;
+    QPushButton* oBtnDelProd = nullptr;
+    QPushButton* oBtnDebugTxt = nullptr;
+
+    QPushButton* oAceptar = nullptr;
+    QPushButton* oCancelar = nullptr;
+    QLabel* oFicheroIni = nullptr;
+
+    void AceptarClick();
+    // "&Elegir": the exchange folder.
+    void Button1Click();
+    void FicheroIniClick();
+    bool EstrellasExit();
+    void DemoraChange();
+    void RepNextNumDefChange();
+    void EquivExtChange();
+    void EquivChange();
+    void PathExpEquivClick();
+    // Typing one of the combo's letters moves on to the next control.
+    bool LibroEntregasCantidadChar(QChar key);
+    bool GarvenzaMaediChar(QChar key);
+
+protected:
+    void CreateForm();
+    void FormInitialize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void writeSettings();
+    void updateMainWindow(bool cruceBefore);
+};
+
+// Closes every open screen, then shows the dialog modally over the main window.
+void MNUVARCNF();
+
+// The launcher of the non-registered ewes screen, for the menu entry the dialog puts back when
+// they are switched on (that screen lives in a library the shell does not link).
+void setMnuGenOtrasLauncher(std::function<void()> launcher);

@@ -1,0 +1,144 @@
+#include "shell/FrmVarGanaderia.h"
+
+#include "common/Helpers.h"
+#include "kit/MsgForms.h"
+#include "kit/Settings.h"
+#include "xbase/workarea.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+QLabel* caption(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    return l;
+}
+
+QLabel* dataLabel(QWidget* parent, const char* name, int x, int y, int width)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(x, y, width, 17);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    l->setPalette(p);
+    return l;
+}
+
+std::unique_ptr<xbase::WorkArea> openShared(const QString& file)
+{
+    xbase::AreaOptions o;
+    o.shared = true;
+    o.readOnly = true;
+    return xbase::WorkArea::open(kit::localPath(file).toStdString(), o);
+}
+
+} // namespace
+
+TFrmVarGanaderia::TFrmVarGanaderia(QWidget* parent) : TForm(parent) { CreateForm(); }
+
+void TFrmVarGanaderia::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmVarGanaderia"));
+    setWindowTitle(QStringLiteral("Datos de la ganadería"));
+    setProperty("helpTopic", QStringLiteral("Ganadería"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    setFixedSize(472, 347);
+
+    auto* top = new QGroupBox(this);
+    top->setGeometry(10, 6, 452, 84);
+    caption(top, QStringLiteral("Sigla:"), 15, 12);
+    oSigla = dataLabel(top, "oSigla", 150, 12, 60);
+    caption(top, QStringLiteral("Ganadero:"), 15, 34);
+    oGanadero = dataLabel(top, "oGanadero", 150, 34, 290);
+    caption(top, QStringLiteral("N.I.F.:"), 15, 56);
+    oCif = dataLabel(top, "oCif", 150, 56, 150);
+
+    auto* ubicacion = new QGroupBox(QStringLiteral("Ubicación"), this);
+    ubicacion->setGeometry(10, 96, 452, 108);
+    caption(ubicacion, QStringLiteral("Dirección:"), 15, 20);
+    oDireccion = dataLabel(ubicacion, "oDireccion", 150, 20, 290);
+    caption(ubicacion, QStringLiteral("Población:"), 15, 42);
+    oPoblacion = dataLabel(ubicacion, "oPoblacion", 150, 42, 290);
+    caption(ubicacion, QStringLiteral("Provincia:"), 15, 64);
+    oProvincia = dataLabel(ubicacion, "oProvincia", 150, 64, 150);
+    caption(ubicacion, QStringLiteral("("), 304, 64);
+    oCProvincia = dataLabel(ubicacion, "oCProvincia", 312, 64, 22);
+    caption(ubicacion, QStringLiteral(")"), 336, 64);
+    oCPostal = dataLabel(ubicacion, "oCPostal", 350, 64, 60);
+    caption(ubicacion, QStringLiteral("Teléfono:"), 15, 86);
+    oTelefono = dataLabel(ubicacion, "oTelefono", 150, 86, 150);
+
+    auto* explotacion = new QGroupBox(QStringLiteral("Explotación"), this);
+    explotacion->setGeometry(10, 210, 452, 100);
+    caption(explotacion, QStringLiteral("Explotación:"), 15, 18);
+    oExplotac = dataLabel(explotacion, "oExplotac", 150, 18, 290);
+    caption(explotacion, QStringLiteral("Número:"), 15, 38);
+    oNumExplot = dataLabel(explotacion, "oNumExplot", 150, 38, 150);
+    caption(explotacion, QStringLiteral("Núcleo:"), 15, 58);
+    oNucleo = dataLabel(explotacion, "oNucleo", 150, 58, 150);
+    caption(explotacion, QStringLiteral("Código explotación:"), 15, 78);
+    oCodExplot = dataLabel(explotacion, "oCodExplot", 150, 78, 150);
+
+    oAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    oAceptar->setGeometry(196, 316, 80, 25);
+    oAceptar->setDefault(true);
+    connect(oAceptar, &QPushButton::clicked, this, [this] { done(kit::IdOk); });
+}
+
+void TFrmVarGanaderia::FormInitialize()
+{
+    kit::centerOnScreen(this);
+    if (!QFile::exists(kit::localPath(QStringLiteral("ganaderi.dat")))) return;
+    auto area = openShared(QStringLiteral("ganaderi.dat"));
+    area->goTop();
+    if (area->eof()) return;
+    const auto field = [&](const char* name) { return SETTEXTO(area->getString(name)).trimmed(); };
+    const std::pair<QLabel*, const char*> fields[] = {
+        {oSigla, "SIGLA"},         {oGanadero, "GANADERO"},   {oCif, "CIF"},         {oDireccion, "DIRECCION"},
+        {oPoblacion, "POBLACION"}, {oProvincia, "PROVINCIA"}, {oCProvincia, "CPROVINCIA"},
+        {oCPostal, "CPOSTAL"},     {oTelefono, "TELEFONO"},   {oExplotac, "EXPLOTAC"},
+        {oNumExplot, "NUMEXPLOT"}, {oNucleo, "NUCLEO"},       {oCodExplot, "CODEXPLOT"}};
+    for (const auto& [label, name] : fields) label->setText(field(name));
+
+    if (!QFile::exists(kit::localPath(QStringLiteral("Ceas.dat")))) return;
+    QStringList codes{QString::fromStdString(area->getString("CODEXPLOT"))};
+    const std::string otros = area->getString("OTROSCODEX");
+    for (size_t i = 0; i < 5; ++i) codes << QString::fromStdString(otros.substr(std::min(otros.size(), i * 14), 14));
+    oCodExplot->setToolTip(DbfCeasOpen(QString::fromStdString(area->getString("SIGLA")), codes));
+}
+
+QString TFrmVarGanaderia::DbfCeasOpen(const QString& sigla, const QStringList& codes) const
+{
+    auto ceas = openShared(QStringLiteral("Ceas.dat"));
+    ceas->openIndex(kit::localPath(QStringLiteral("Ceas.ind")).toStdString());
+    QStringList lines;
+    for (const QString& code : codes) {
+        if (code.trimmed().isEmpty()) continue;
+        const std::string key = sigla.leftJustified(2).toStdString() + code.leftJustified(14).toStdString();
+        QString line = code.trimmed();
+        if (ceas->seek(key)) {
+            const QString name = SETTEXTO(ceas->getString("Nombre"));
+            qsizetype end = name.size();
+            while (end > 0 && name.at(end - 1) == QLatin1Char(' ')) --end;
+            line += QStringLiteral("  ") + name.left(end);
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void MNUVARGANADERIA(QWidget* owner)
+{
+    TFrmVarGanaderia form(owner ? owner : kit::mainForm());
+    kit::execModal(form);
+}

@@ -1,0 +1,119 @@
+#include "shell/TablaMac.h"
+
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/VelmorPrn.h"
+#include "common/ZtPrn.h"
+#include "kit/Form.h"
+#include "kit/Settings.h"
+#include "shell/FrmTblMachos.h"
+#include "shell/FrmTblMachosIns.h"
+#include "shell/Modos.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace shell {
+
+QString tablaMacPath() { return kit::localPath(QStringLiteral("TablaMac.dat")); }
+
+std::optional<QStringList> readTablaMac(const QString& path)
+{
+    QStringList codes;
+    QFile f(path);
+    if (!f.exists()) {
+        for (int i = 0; i < kTablaMacPlaces; ++i) codes << QString(kTablaMacCodeWidth, QLatin1Char(' '));
+        return codes;
+    }
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = f.readAll();
+    while (bytes.endsWith('\x1a')) bytes.chop(1);
+    const QString text = fromAnsi(std::string_view(bytes.constData(), size_t(bytes.size())));
+    // The array reader takes what it can from a damaged text; only a text it gives back
+    // unchanged is the table.
+    const ItemArray items = CTOA(text);
+    if (items.size() > size_t(kTablaMacPlaces) || ATOC(items) != text) return std::nullopt;
+    for (const Item& item : items) {
+        const QString* code = std::get_if<QString>(&item.value);
+        if (!code || code->size() > kTablaMacCodeWidth) return std::nullopt;
+        codes << code->leftJustified(kTablaMacCodeWidth);
+    }
+    while (codes.size() < kTablaMacPlaces) codes << QString(kTablaMacCodeWidth, QLatin1Char(' '));
+    return codes;
+}
+
+QByteArray tablaMacBytes(const QStringList& codes)
+{
+    ItemArray items;
+    for (int i = 0; i < kTablaMacPlaces; ++i)
+        items.emplace_back(codes.value(i).leftJustified(kTablaMacCodeWidth, QLatin1Char(' '), true));
+    QByteArray bytes = QByteArray::fromStdString(toAnsi(ATOC(items)));
+    bytes += '\x1a';
+    return bytes;
+}
+
+bool writeTablaMac(const QStringList& codes, const QString& path)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(tablaMacBytes(codes));
+    return f.commit();
+}
+
+void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidget* form)
+{
+    auto prn = VELMORPRN(form);
+    prn->nMargen = 20;
+    ZtPrnSection section;
+    section.Run([&] {
+        prn->SetCols({8, 22});
+        prn->AbrePrint(QStringLiteral("Tabla de Machos"), {}, [](ZtPrnEngine& e) {
+            e.ColLinea();
+            e.Bold(true);
+            e.ColPrint({QStringLiteral("Cód."), QStringLiteral("Macho")});
+            e.Bold(false);
+            e.ColRaya();
+        });
+        for (const auto& [first, ram] : rows) {
+            prn->ColLinea();
+            prn->Center();
+            prn->ColPrint(first);
+            prn->Left();
+            prn->ColPrint(ram);
+        }
+        prn->ClosePrint();
+    });
+}
+
+} // namespace shell
+
+void TBLMACHOS(QWidget* owner)
+{
+    QWidget* parent = owner ? owner : kit::mainForm();
+    if (shell::USOZOLTA()) {
+        if (!QFile::exists(kit::localPath(QStringLiteral("TBLMACHO.DAT")))) {
+            ERROR(QStringLiteral("No existe la tabla de machos de inseminación"));
+            return;
+        }
+        if (MUESTRAFORM(QStringLiteral("TFrmTblMachosIns"))) return;
+        auto* form = new TFrmTblMachosIns(parent);
+        if (!form->isOpen()) {
+            delete form;
+            return;
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        return;
+    }
+    if (MUESTRAFORM(QStringLiteral("TFrmTblMachos"))) return;
+    const std::optional<QStringList> codes = shell::readTablaMac();
+    if (!codes) {
+        // Opening would write the table back when the window closes: a damaged file is left
+        // as it is for whoever can repair it.
+        ERROR(QStringLiteral("No se puede leer la tabla de machos ") + shell::tablaMacPath());
+        return;
+    }
+    auto* form = new TFrmTblMachos(*codes, parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The farmer's rams table TablaMac.dat: 15 ram codes of 10 characters by place number (01 to
+// 15), kept as one serialised array text ended by a byte 26. The readers' imports and the
+// backup read the same file.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace shell {
+
+inline constexpr int kTablaMacPlaces = 15;
+inline constexpr int kTablaMacCodeWidth = 10;
+
+// TablaMac.dat of the working folder, found whatever the case of its name.
+QString tablaMacPath();
+
+// The 15 codes, each 10 characters (blank = free place): 15 blank codes for a missing file,
+// nothing for a file that is not such an array (the caller reports it and must not write).
+std::optional<QStringList> readTablaMac(const QString& path = tablaMacPath());
+
+// The file's bytes for the 15 codes (each padded or cut to 10 characters).
+QByteArray tablaMacBytes(const QStringList& codes);
+// Writes the whole table; the old file stays whole when the write fails.
+bool writeTablaMac(const QStringList& codes, const QString& path = tablaMacPath());
+
+// Prints "Tabla de Machos": one line per {place or code, ram}, the first centred.
+void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidget* form);
+
+} // namespace shell
+
+// "Tabla machos" of the Varios menu: the association's insemination rams in its modes, the
+// farmer's numbered table otherwise. Both windows are non-modal.
+void TBLMACHOS(QWidget* owner = nullptr);

@@ -1,0 +1,224 @@
+// The farmer's rams table: the TablaMac.dat file and its screen.
+
+#include "shell/TablaMac.h"
+
+#include "../common/support_prn.h"
+#include "kit/AppData.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
+#include "shell/FrmTblMachos.h"
+#include "shell/FrmTblMachosIns.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QByteArray kBlankCode = "C   10          ";
+
+QByteArray table(const QList<QByteArray>& codes)
+{
+    QByteArray out = "A  15";
+    for (int i = 0; i < 15; ++i) out += "C   10" + codes.value(i).leftJustified(10, ' ');
+    return out + '\x1a';
+}
+
+class TablaMacTest : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        kit::AppData().set(QStringLiteral("cTipoServer"), QString());
+        kit::AppData().set(QStringLiteral("cTipoInsemina"), QStringLiteral(" "));
+    }
+    void TearDown() override
+    {
+        for (kit::TForm* f : kit::TForm::openForms()) delete f;
+        WorkDirTest::TearDown();
+    }
+    // The screen TBLMACHOS opened, or nothing.
+    static TFrmTblMachos* screen()
+    {
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (auto* s = qobject_cast<TFrmTblMachos*>(f)) return s;
+        return nullptr;
+    }
+};
+
+TEST_F(TablaMacTest, OpeningAndClosingWithoutAFileWritesFifteenBlankCodes)
+{
+    kit::ScriptedMessages msgs;
+    TBLMACHOS();
+    TFrmTblMachos* s = screen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("01"));
+    s->close();
+    const QByteArray bytes = readFile("TablaMac.dat");
+    EXPECT_EQ(bytes.size(), 246);
+    EXPECT_EQ(bytes, table({}));
+}
+
+TEST_F(TablaMacTest, TheFileIsReadBackAndWrittenWhole)
+{
+    writeFile("TABLAMAC.DAT", table({"ES0012345", "", "AB1234"}));
+    const auto codes = shell::readTablaMac();
+    ASSERT_TRUE(codes);
+    ASSERT_EQ(codes->size(), 15);
+    EXPECT_EQ(codes->at(0), QStringLiteral("ES0012345 "));
+    EXPECT_EQ(codes->at(1), QString(10, QLatin1Char(' ')));
+    EXPECT_EQ(codes->at(2), QStringLiteral("AB1234    "));
+    EXPECT_EQ(shell::tablaMacBytes(*codes), table({"ES0012345", "", "AB1234"}));
+}
+
+TEST_F(TablaMacTest, ADamagedFileIsReportedAndLeftAsItIs)
+{
+    const QList<QByteArray> damaged = {
+        "basura",
+        "A  15C   10ABC",                  // cut short
+        "A   1N 25",                       // a number where a code belongs
+        "A  16" + kBlankCode.repeated(16) + '\x1a',   // more places than the table has
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile("TablaMac.dat", bytes);
+        EXPECT_FALSE(shell::readTablaMac());
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QString()).containing(QStringLiteral("tabla de machos"));
+        TBLMACHOS();
+        EXPECT_FALSE(screen());
+        EXPECT_EQ(readFile("TablaMac.dat"), bytes);
+    }
+}
+
+TEST_F(TablaMacTest, MovingPastEitherEndIsRefused)
+{
+    struct Case {
+        int from;
+        void (TFrmTblMachos::*move)();
+        int to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {15, &TFrmTblMachos::Siguiente, 15, "Alcanzado el último macho"},
+        {1, &TFrmTblMachos::Anterior, 1, "Alcanzado el primer macho"},
+        {7, &TFrmTblMachos::Siguiente, 8, nullptr},
+        {7, &TFrmTblMachos::Anterior, 6, nullptr},
+        {7, &TFrmTblMachos::Inicio, 1, nullptr},
+        {7, &TFrmTblMachos::Final, 15, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        TFrmTblMachos s(QStringList{});
+        s.nInd = c.from;
+        s.Muestra();
+        kit::ScriptedMessages msgs;
+        if (c.error) msgs.expectError(QString::fromUtf8(c.error));
+        (s.*c.move)();
+        EXPECT_EQ(s.nInd, c.to);
+        EXPECT_EQ(s.oCodigo->text(), QStringLiteral("%1").arg(c.to, 2, 10, QLatin1Char('0')));
+    }
+}
+
+TEST_F(TablaMacTest, PageDownOnTheLastPlaceShowsTheEndMessage)
+{
+    TFrmTblMachos s(QStringList{});
+    s.show();
+    s.Final();
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("Alcanzado el último macho"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&s, &key);
+    EXPECT_EQ(s.nInd, 15);
+}
+
+TEST_F(TablaMacTest, EditingClearingAndChoosingAPlace)
+{
+    kit::ScriptedMessages msgs;
+    TBLMACHOS();
+    TFrmTblMachos* s = screen();
+    ASSERT_TRUE(s);
+
+    msgs.expectDialog("TFrmTblMachosElige").handle([](QDialog& d) {
+        auto& list = static_cast<TFrmTblMachosElige&>(d);
+        EXPECT_EQ(list.oLista->count(), 15);
+        EXPECT_EQ(list.oLista->currentRow(), 0);
+        EXPECT_EQ(list.oLista->item(6)->text(), QStringLiteral("07             "));
+        list.oLista->setCurrentRow(6);
+        list.oAceptar->click();
+        return 0;
+    });
+    s->Otro();
+    EXPECT_EQ(s->nInd, 7);
+
+    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "es0099887").click("oAceptar");
+    s->Editar();
+    EXPECT_EQ(s->oMacho->text(), QStringLiteral("ES0099887"));
+
+    // An empty answer leaves the code.
+    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "").click("oAceptar");
+    s->Editar();
+    EXPECT_EQ(s->aDat[6], QStringLiteral("ES0099887 "));
+
+    s->nInd = 8;
+    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "AB1").click("oAceptar");
+    s->Editar();
+    msgs.expect("MSGBORRAR", QStringLiteral("¿Dar de baja este macho?")).answer(false);
+    s->Borrar();
+    EXPECT_EQ(s->aDat[7], QStringLiteral("AB1       "));
+    msgs.expect("MSGBORRAR", QStringLiteral("¿Dar de baja este macho?")).answer(true);
+    s->Borrar();
+    EXPECT_EQ(s->aDat[7], QString(10, QLatin1Char(' ')));
+    EXPECT_TRUE(s->oMacho->text().isEmpty());
+
+    s->close();
+    EXPECT_EQ(readFile("TablaMac.dat"), table({"", "", "", "", "", "", "ES0099887"}));
+}
+
+TEST_F(TablaMacTest, ASecondLaunchBringsTheOpenScreenForward)
+{
+    kit::ScriptedMessages msgs;
+    TBLMACHOS();
+    TFrmTblMachos* first = screen();
+    ASSERT_TRUE(first);
+    first->nInd = 4;
+    TBLMACHOS();
+    int screens = 0;
+    for (kit::TForm* f : kit::TForm::openForms()) screens += qobject_cast<TFrmTblMachos*>(f) != nullptr;
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(screen()->nInd, 4);
+}
+
+TEST_F(TablaMacTest, TheListPrintsEveryPlaceUnderItsHeadings)
+{
+    PrnRecorder ui;
+    setZtPrnOpenFiles(false);
+    setZtPrnUi(&ui);
+    TFrmTblMachos s(QStringList{"ES0012345 "});
+    s.Listar();
+    setZtPrnUi(nullptr);
+    ASSERT_EQ(ui.previews.size(), 1u);
+    const kit::PageDoc& doc = *ui.previews.front();
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("Tabla de Machos")));
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("Cód.")));
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("Macho")));
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("01")));
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("15")));
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("ES0012345 ")));
+}
+
+TEST_F(TablaMacTest, TheAssociationModesNeedTheirRamsTable)
+{
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("No existe la tabla de machos de inseminación"));
+    TBLMACHOS();
+    EXPECT_TRUE(kit::TForm::openForms().empty());
+}
+
+} // namespace

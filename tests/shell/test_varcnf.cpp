@@ -1,0 +1,305 @@
+// The settings dialog: how each setting is shown and written back.
+
+#include "shell/FrmVarCnf.h"
+
+#include "kit/AppData.h"
+#include "kit/FieldChecks.h"
+#include "kit/IniFile.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "workdir_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+class VarCnfTest : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        auto& d = kit::AppData();
+        d.set(QStringLiteral("cIni"), QStringLiteral(".\\Velmor.ini"));
+        d.set(QStringLiteral("cCnc"), QStringLiteral(".\\Velmor.cni"));
+        d.set(QStringLiteral("cCnc2"), QStringLiteral(".\\Velmor2.cni"));
+        d.set(QStringLiteral("cTipoServer"), QString());
+        d.set(QStringLiteral("cTipoInsemina"), QStringLiteral(" "));
+    }
+    void TearDown() override
+    {
+        kit::setMainForm(nullptr);
+        WorkDirTest::TearDown();
+    }
+
+    void writeIni(const QByteArray& text) { writeFile(QStringLiteral("Velmor.ini"), text); }
+    QByteArray iniBytes() const { return readFile(QStringLiteral("Velmor.ini")); }
+    QString ini(const QString& key, const QString& section = QStringLiteral("General")) const
+    {
+        return kit::IniFile::read(dir_.filePath("Velmor.ini"), section, key);
+    }
+
+    // Opens the dialog through its launcher, runs `act` on it and accepts (or cancels).
+    void visit(const std::function<void(TFrmVarCnf&)>& act, bool accept = true)
+    {
+        kit::ScriptedMessages msgs;
+        visit(msgs, act, accept);
+    }
+    void visit(kit::ScriptedMessages& msgs, const std::function<void(TFrmVarCnf&)>& act, bool accept = true)
+    {
+        msgs.expectDialog("TFrmVarCnf").handle([&](QDialog& d) {
+            auto& f = static_cast<TFrmVarCnf&>(d);
+            act(f);
+            (accept ? f.oAceptar : f.oCancelar)->click();
+            return d.isVisible() ? 1 : 0;
+        });
+        MNUVARCNF();
+    }
+};
+
+TEST_F(VarCnfTest, TheReaderWaitIsShownFromItsMilliseconds)
+{
+    struct Case {
+        const char* stored;
+        bool checked;
+        int seconds;
+    };
+    const Case cases[] = {{"", true, 3}, {"0", false, 3}, {"5000", true, 5}, {"2500", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeIni(QByteArray("[General]\r\nLectorDemora=") + c.stored + "\r\n");
+        visit([&](TFrmVarCnf& f) {
+            EXPECT_EQ(f.oLectorDemora->isChecked(), c.checked);
+            EXPECT_EQ(f.oDemora->value(), c.seconds);
+            EXPECT_EQ(f.oDemora->isEnabled(), c.checked);
+        }, false);
+    }
+}
+
+TEST_F(VarCnfTest, TheReaderWaitIsWrittenInMillisecondsOrZero)
+{
+    struct Case {
+        bool checked;
+        int seconds;
+        const char* written;
+    };
+    const Case cases[] = {{false, 7, "0"}, {true, 0, "0"}, {true, 12, "12000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        writeIni("[General]\r\nLectorDemora=4000\r\n");
+        visit([&](TFrmVarCnf& f) {
+            f.oLectorDemora->setChecked(c.checked);
+            f.oDemora->setValue(c.seconds);
+        });
+        EXPECT_EQ(ini("LectorDemora"), QString::fromLatin1(c.written));
+    }
+}
+
+TEST_F(VarCnfTest, MoreThanThreeStarsAreRefusedOnLeavingTheField)
+{
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
+    writeIni("[Server]\r\nEstrellas=2\r\n");
+    struct Case {
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{"3", false}, Case{"4", true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.typed);
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmVarCnf").handle([&](QDialog& d) {
+            auto& f = static_cast<TFrmVarCnf&>(d);
+            EXPECT_GE(f.oPages->indexOf(f.oPageServer), 0);
+            f.oEstrellas->setText(QString::fromLatin1(c.typed));
+            if (c.refused) msgs.expectError(QStringLiteral("Número de estrellas incorrecto, máximo 3"));
+            EXPECT_EQ(f.checks().run(f.oEstrellas, f.oAceptar), !c.refused);
+            f.oCancelar->click();
+            return 0;
+        });
+        MNUVARCNF();
+    }
+}
+
+TEST_F(VarCnfTest, TheFarmersModeWritesTheServerEntriesBackAsRead)
+{
+    writeIni("[General]\r\nGarvenzaVg=120\r\nGarvenzaPartos=\r\nGarvenzaMaedi=X\r\n"
+             "[Server]\r\nVgLeche=12.50\r\nIgCarne=\r\nEstrellas=2\r\nMinPartos=\r\nFiabilidad=0.75\r\n");
+    visit([](TFrmVarCnf& f) { EXPECT_EQ(f.oPages->indexOf(f.oPageServer), -1); });
+    const QString server = QStringLiteral("Server");
+    EXPECT_EQ(ini("VgLeche", server), QStringLiteral("12.50"));
+    EXPECT_EQ(ini("IgCarne", server), QStringLiteral("0"));
+    EXPECT_EQ(ini("Estrellas", server), QStringLiteral("2"));
+    EXPECT_EQ(ini("MinPartos", server), QStringLiteral("0"));
+    EXPECT_EQ(ini("Fiabilidad", server), QStringLiteral("0.75"));
+    EXPECT_EQ(ini("MinCordero", server), QStringLiteral("0"));
+    EXPECT_EQ(ini("DiasPartoIA", server), QStringLiteral("180"));
+    EXPECT_EQ(ini("GarvenzaVg"), QStringLiteral("120"));
+    EXPECT_EQ(ini("GarvenzaPartos"), QStringLiteral("0"));
+    EXPECT_EQ(ini("GarvenzaMaedi"), QStringLiteral("T"));
+}
+
+TEST_F(VarCnfTest, EachSettingIsWrittenInItsStoredForm)
+{
+    struct Case {
+        const char* key;
+        const char* section;
+        const char* stored;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Cruce", "General", "1", "1"},
+        {"NoReindex", "General", "", "0"},
+        {"VelmoritaInet", "General", "", "1"},
+        {"VelmoritaInet", "General", "0", "0"},
+        {"MailIgnorarErr", "General", "S", "0"},
+        {"MoviDef", "General", "3", "3"},
+        {"MoviDef", "General", "", "0"},
+        {"NumProv", "General", "", "2"},
+        {"NumProv", "General", "0", "0"},
+        {"Unidad", "General", "A:", "A:"},
+        {"LibroEntregasCantidad", "General", "Kg", "K"},
+        {"LibroEntregasCantidad", "General", "", "L"},
+        {"LibroAltasBajasSumaRecria", "General", "1", "1"},
+        {"CnfEquivMostrar", "General", "1", "1"},
+        {"CnfEquivMostrar", "General", "", "0"},
+        {"CnfEquivalencias", "General", "ABC", "ABC"},
+        {"DemoraIndices", "General", "", "0"},
+        {"DemoraIndices", "General", "250", "250"},
+        {"CodBolo", "General", "096400", "096400"},
+        {"FtpPort", "Internet", "", "21"},
+        {"FtpTimeOut", "Internet", "", "3000"},
+        {"FtpPassive", "Internet", "", "0"},
+        {"FtpPassive", "Internet", "1", "1"},
+        {"MailTimeOut", "Internet", "", "500"},
+        {"GarvenzaMaedi", "General", "S", "S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        writeIni(QByteArray("[") + c.section + "]\r\n" + c.key + "=" + c.stored + "\r\n");
+        visit([](TFrmVarCnf&) {});
+        EXPECT_EQ(ini(c.key, c.section), QString::fromLatin1(c.written));
+    }
+}
+
+TEST_F(VarCnfTest, CancelWritesNothing)
+{
+    writeIni("[General]\r\nCruce=1\r\n");
+    const QByteArray before = iniBytes();
+    visit([](TFrmVarCnf& f) { f.oCruce->setChecked(false); }, false);
+    EXPECT_EQ(iniBytes(), before);
+}
+
+TEST_F(VarCnfTest, RememberingTheLastNumberDependsOnProposingTheNext)
+{
+    writeIni("[General]\r\nRepNextNumDef=0\r\n");
+    visit([](TFrmVarCnf& f) {
+        EXPECT_FALSE(f.oRepRecordarUltNum->isEnabled());
+        f.oRepNextNumDef->setChecked(true);
+        EXPECT_TRUE(f.oRepRecordarUltNum->isEnabled());
+    }, false);
+}
+
+TEST_F(VarCnfTest, NonRegisteredEwesOnAndOffLeaveTheMenuAsItStarted)
+{
+    kit::TForm main;
+    auto* genealo = new QMenu(&main);
+    genealo->setObjectName(QStringLiteral("oMnuGenealo"));
+    genealo->addAction(QStringLiteral("&Árbol genealógico"));
+    auto* otras = new QToolButton(&main);
+    otras->setObjectName(QStringLiteral("oBtnOtras"));
+    otras->hide();
+    kit::setMainForm(&main);
+    int launched = 0;
+    setMnuGenOtrasLauncher([&] { ++launched; });
+    const auto captions = [&] {
+        QStringList out;
+        for (QAction* a : genealo->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    writeIni("[General]\r\nCruce=0\r\n");
+
+    visit([](TFrmVarCnf& f) { f.oCruce->setChecked(true); });
+    EXPECT_EQ(captions(), (QStringList{"&Árbol genealógico", "-", "&Ovejas no inscritas"}));
+    EXPECT_FALSE(otras->isHidden());
+    EXPECT_TRUE(kit::AppData().lCruce());
+    EXPECT_EQ(ini("Cruce"), QStringLiteral("1"));
+    genealo->actions().last()->trigger();
+    EXPECT_EQ(launched, 1);
+
+    // Accepting again without a change adds nothing.
+    visit([](TFrmVarCnf&) {});
+    EXPECT_EQ(captions().size(), 3);
+
+    visit([](TFrmVarCnf& f) { f.oCruce->setChecked(false); });
+    EXPECT_EQ(captions(), QStringList{"&Árbol genealógico"});
+    EXPECT_TRUE(otras->isHidden());
+    EXPECT_FALSE(kit::AppData().lCruce());
+    setMnuGenOtrasLauncher({});
+}
+
+TEST_F(VarCnfTest, ChangingTheAlternativeConnectionSwapsTheConnectionFiles)
+{
+    writeIni("[General]\r\nCncAlt=0\r\n");
+    visit([](TFrmVarCnf&) {});
+    EXPECT_EQ(kit::AppData().cCnc(), QStringLiteral(".\\Velmor.cni"));
+    visit([](TFrmVarCnf& f) { f.oCncAlt->setChecked(true); });
+    EXPECT_EQ(kit::AppData().cCnc(), QStringLiteral(".\\Velmor2.cni"));
+    EXPECT_EQ(kit::AppData().cCnc2(), QStringLiteral(".\\Velmor.cni"));
+    visit([](TFrmVarCnf& f) { f.oCncAlt->setChecked(false); });
+    EXPECT_EQ(kit::AppData().cCnc(), QStringLiteral(".\\Velmor.cni"));
+}
+
+TEST_F(VarCnfTest, TheChosenExchangeFolderIsKeptWithABackslash)
+{
+    writeIni("[General]\r\nUnidad=A:\r\n");
+    QDir().mkdir(dir_.filePath("intercambio"));
+    kit::ScriptedMessages msgs;
+    visit(msgs, [&](TFrmVarCnf& f) {
+        msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+            static_cast<QFileDialog&>(d).setDirectory(dir_.filePath("intercambio"));
+            return int(QDialog::Accepted);
+        });
+        f.oBtnUnidad->click();
+        EXPECT_EQ(f.oUnidad->text(), dir_.filePath("intercambio") + QStringLiteral("\\"));
+    });
+    EXPECT_EQ(ini("Unidad"), dir_.filePath("intercambio") + QStringLiteral("\\"));
+}
+
+TEST_F(VarCnfTest, ComboLettersChooseAndMoveOn)
+{
+    writeIni("");
+    visit([](TFrmVarCnf& f) {
+        EXPECT_TRUE(f.LibroEntregasCantidadChar(QLatin1Char('k')));
+        EXPECT_EQ(f.oLibroEntregasCantidad->currentText(), QStringLiteral("Kilos"));
+        EXPECT_FALSE(f.LibroEntregasCantidadChar(QLatin1Char('x')));
+        EXPECT_TRUE(f.GarvenzaMaediChar(QLatin1Char('c')));
+        EXPECT_EQ(f.oGarvenzaMaedi->currentText(), QStringLiteral("Con Maedi"));
+        EXPECT_FALSE(f.GarvenzaMaediChar(QLatin1Char('k')));
+    });
+    EXPECT_EQ(ini("LibroEntregasCantidad"), QStringLiteral("K"));
+    EXPECT_EQ(ini("GarvenzaMaedi"), QStringLiteral("C"));
+}
+
+TEST_F(VarCnfTest, TheLauncherClosesTheOpenScreensFirst)
+{
+    writeIni("");
+    kit::TForm screen;
+    screen.show();
+    ASSERT_TRUE(screen.isVisible());
+    visit([&](TFrmVarCnf&) { EXPECT_FALSE(screen.isVisible()); }, false);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Tests whose working folder is a fresh temporary folder, with the application slots emptied,
+// as the program finds its files in the working folder.
+
+#include "kit/AppData.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class WorkDirTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        oldDir_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        kit::AppData().clear();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(oldDir_);
+        kit::AppData().clear();
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QByteArray readFile(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QTemporaryDir dir_;
+    QString oldDir_;
+};
