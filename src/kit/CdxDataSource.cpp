@@ -14,11 +14,7 @@ TCdxDataSource::TCdxDataSource(QObject* form) : QObject(form)
         connect(dialog, &QDialog::finished, this, &TCdxDataSource::closeAll);
 }
 
-TCdxDataSource::~TCdxDataSource()
-{
-    for (const auto& ds : aDataSets)
-        if (ds && ds->oDataSource == this) ds->oDataSource = nullptr;
-}
+TCdxDataSource::~TCdxDataSource() = default;
 
 void TCdxDataSource::closeAll()
 {

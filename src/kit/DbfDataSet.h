@@ -73,7 +73,7 @@ public:
 
     // --- Set before opening (they take effect at the next open)
     QString cName;                      // table file, relative to the working folder; "\" allowed
-    QString cProcess = QStringLiteral("GENERAL");
+    QString cProcess = QStringLiteral("GENERAL"); // kept for the screens; opening ignores it
     bool lReadOnly = false;
     bool lReuseDel = false;             // append takes a deleted record's place first
     bool lExclusive = false;            // open alone on the table instead of shared

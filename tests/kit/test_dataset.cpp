@@ -76,6 +76,22 @@ TEST_F(DataSetTest, AMissingTableOrIndexGivesTheEnginesErrorNamingTheFile)
     EXPECT_NO_THROW(alone.open());
 }
 
+TEST_F(DataSetTest, AServerFolderTableOpensByItsFullPathWithTheIndexOfTheSameName)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("Zolta")));
+    makeLambTable("Zolta/Genealo.dbf", "Zolta/Genealo.ind", {lambs()[3], lambs()[0]});
+    const QString server = dir_.path() + QStringLiteral("/ZOLTA/");
+    TDbfDataSet ds;
+    ds.cName = server + QStringLiteral("genealo.DBF");
+    ds.lReadOnly = true;
+    ds.OnOpen = [&](TDbfDataSet& d) { d.aIdxFiles = {server + QStringLiteral("GENEALO.IND")}; };
+    ds.open();
+    EXPECT_EQ(ds.recCount(), 2u);
+    ASSERT_TRUE(ds.setOrder(QStringLiteral("Madre")));
+    EXPECT_TRUE(ds.seek(DbfKey("ES01000010")));
+    EXPECT_EQ(ds.recNo(), 2u);
+}
+
 TEST_F(DataSetTest, SeekOnTextNumberAndDateKeys)
 {
     auto ds = births();
