@@ -1,8 +1,8 @@
 #include "common/Helpers.h"
 
+#include "kit/Cp1252.h"
 #include "kit/DateText.h"
 #include "kit/Form.h"
-#include "xbase/codepage.h"
 #include "xbase/fieldcodec.h"
 
 #include <QApplication>
@@ -317,44 +317,11 @@ QString ASELECT(const QStringList& items, const QString& letter, const QString& 
     return i >= 0 && i < items.size() ? items[i] : QString();
 }
 
-namespace {
-// Windows-1252 bytes 0x80-0x9F; the rest of the code page is Latin-1. Unused bytes map to themselves.
-const char16_t kAnsiHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-} // namespace
+QString fromAnsi(std::string_view ansi) { return kit::fromAnsi(ansi); }
+std::string toAnsi(const QString& text) { return kit::toAnsi(text); }
 
-QString fromAnsi(std::string_view ansi)
-{
-    QString out;
-    out.reserve(qsizetype(ansi.size()));
-    for (char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        out += b >= 0x80 && b < 0xA0 ? QChar(kAnsiHigh[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
-std::string toAnsi(const QString& text)
-{
-    std::string out;
-    out.reserve(size_t(text.size()));
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kAnsiHigh[i] == u) mapped = char(0x80 + i);
-        out += mapped;
-    }
-    return out;
-}
-
-QString SETTEXTO(std::string_view oemText) { return fromAnsi(xbase::oemToAnsi(oemText)); }
-std::string GETTEXTO(const QString& text) { return xbase::ansiToOem(toAnsi(text)); }
+QString SETTEXTO(std::string_view oemText) { return kit::fromOem(oemText); }
+std::string GETTEXTO(const QString& text) { return kit::toOem(text); }
 
 namespace {
 QString toggled(const QString& text, const QString& on, const QString& off)

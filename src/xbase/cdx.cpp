@@ -1059,6 +1059,9 @@ CdxFile::Cursor CdxFile::cursor(int tag, bool reverse) { return Cursor(d_.get(),
 CdxFile::UpdateBatch::UpdateBatch(CdxFile& file) : d_(*file.d_) { d_.enter(true); }
 CdxFile::UpdateBatch::~UpdateBatch() { d_.leave(); }
 
+CdxFile::ReadBatch::ReadBatch(CdxFile& file) : d_(*file.d_) { d_.enter(false); }
+CdxFile::ReadBatch::~ReadBatch() { d_.leave(); }
+
 // ---------------------------------------------------------------------------------------
 // Cursor: moves are made on the stored (ascending) order; a reverse cursor swaps directions.
 

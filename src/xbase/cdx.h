@@ -75,6 +75,7 @@ class CdxFile {
 public:
     class Cursor;
     class UpdateBatch;
+    class ReadBatch;
     struct Impl;  // opaque
 
     // Creates an index holding no tag, replacing any file at `path` (which nobody else may
@@ -133,6 +134,20 @@ public:
     ~UpdateBatch();
     UpdateBatch(const UpdateBatch&) = delete;
     UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+private:
+    CdxFile::Impl& d_;
+};
+
+// Holds the index read lock across many cursor moves (a walk over a tag's keys), so that
+// each move does not lock and check the file again. Writers of other programs wait while it
+// is held: keep it for a bounded number of moves.
+class CdxFile::ReadBatch {
+public:
+    explicit ReadBatch(CdxFile& file);
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
 
 private:
     CdxFile::Impl& d_;

@@ -423,6 +423,44 @@ std::string WorkArea::currentKey()
     return keyOf(*tag, *current_, included);
 }
 
+void WorkArea::forEachKey(const std::function<bool(uint32_t)>& visit)
+{
+    commit();
+    Tag* tag = currentTag();
+    if (!tag) {
+        const uint32_t count = recCount();
+        for (uint32_t r = 1; r <= count; ++r)
+            if (!visit(r)) return;
+        return;
+    }
+    // A cursor of its own, so that the area's cursor stays where the area is.
+    CdxFile::Cursor cursor = tag->file->cdx->cursor(tag->number, tag->spec.descending);
+    const bool descending = tag->spec.descending;
+    // One index lock per run of keys rather than per key; other programs may write between runs.
+    constexpr int kKeysPerLock = 4096;
+    std::optional<CdxFile::ReadBatch> batch;
+    batch.emplace(*tag->file->cdx);
+    int run = 0;
+    if (scopeTop_ && !descending) cursor.seek(scopeTopKey_);
+    else cursor.first();
+    for (; !cursor.eof(); cursor.next()) {
+        if (++run == kKeysPerLock) {
+            run = 0;
+            batch.reset();
+            batch.emplace(*tag->file->cdx);
+        }
+        std::string_view key = cursor.key();
+        if (!inScope(key)) {
+            const bool beyond =
+                descending ? (scopeTop_ && key.substr(0, std::min(key.size(), scopeTopKey_.size())) < scopeTopKey_)
+                           : (scopeBottom_ && key.substr(0, std::min(key.size(), scopeBottomKey_.size())) > scopeBottomKey_);
+            if (beyond) return;
+            continue;
+        }
+        if (!visit(cursor.recno())) return;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Navigation
 

@@ -77,6 +77,11 @@ public:
     std::string orderName() const;
     // Key of the current record in the controlling tag (empty in record order).
     std::string currentKey();
+    // Record numbers in the controlling order within the scope, from the tag's keys alone:
+    // no record is read, so deleted records and the filter are not looked at (record order:
+    // 1 to recCount). The area's position does not move. `visit` returning false stops; it
+    // runs under the index read lock, so it must not write to the table.
+    void forEachKey(const std::function<bool(uint32_t recno)>& visit);
     // Compares every tag of the open index files with the keys computed from the records
     // (order, count, record numbers) and checks their structure. Empty when all is sound.
     std::vector<std::string> verifyIndexes();

@@ -1,0 +1,128 @@
+// Data sets and the rows of their grids over a large lambing table, opened shared as the
+// screens open it.
+//
+//   bench_datasets [folder] [records]
+//
+// The table and its index are made first (exclusive appends and one index build).
+
+#include "flockgen.h"
+#include "kit/DbfDataSet.h"
+#include "kit/DbfModel.h"
+#include "xbase/workarea.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+static std::string folder = "/tmp/velmor-bench-ds";
+static uint32_t records = 1000000;
+
+static void makeTable()
+{
+    const std::string dat = folder + "/nacimien.dat";
+    fs::remove(dat);
+    fs::remove(folder + "/nacimien.ind");
+    xbase::WorkArea::create(dat, bench::lambingFields());
+    auto area = xbase::WorkArea::open(dat, {false, false, ""});
+    bench::FlockGenerator gen;
+    for (uint32_t i = 0; i < records; ++i) {
+        const bench::Lamb l = gen.next();
+        area->append();
+        area->putString("NUMPROV", l.numProv);
+        area->putString("SEXO", l.sexo);
+        area->putDate("FECHAPARTO", l.fechaParto);
+        area->putString("MADRE", l.madre);
+        area->putNumber("NCRIAS", l.nCrias);
+        area->commit();
+    }
+    // One record in a thousand deleted, as appends with reuse leave them.
+    for (uint32_t r = 500; r <= records; r += 1000) {
+        area->goTo(r);
+        area->deleteRecord();
+    }
+    area->createIndex(folder + "/nacimien.ind", {{"Parto_Madre", "dtos(fechaparto)+madre+numprov", "", false, false},
+                                                 {"Madre", "Madre", "", false, false}});
+}
+
+static void timed(const char* name, const std::function<std::string()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::string result = step();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-52s %8.3f s   %s\n", name, seconds, result.c_str());
+    std::fflush(stdout);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1) folder = argv[1];
+    if (argc > 2) records = uint32_t(std::strtoul(argv[2], nullptr, 10));
+    fs::create_directories(folder);
+    QDir::setCurrent(QString::fromStdString(folder));
+    std::printf("%u lambing records in %s\n", records, folder.c_str());
+    timed("make the table and its index", [] {
+        makeTable();
+        return std::string();
+    });
+
+    kit::TDbfDataSet ds;
+    ds.cName = QStringLiteral("nacimien.dat");
+    ds.lReadOnly = true;
+    ds.OnOpen = [](kit::TDbfDataSet& d) { d.aIdxFiles = {QStringLiteral("nacimien.ind")}; };
+    ds.open();
+    kit::TDbfModel model(&ds);
+    model.addColumn(QStringLiteral("Nº prov"), QStringLiteral("NumProv"));
+    model.addColumn(QStringLiteral("Madre"), QStringLiteral("Madre"));
+    model.addColumn(QStringLiteral("F.Parto"), QStringLiteral("FechaParto"));
+    auto rows = [&] {
+        model.refresh();
+        return std::to_string(model.rowCount()) + " rows";
+    };
+
+    timed("grid rows, whole table in tag order", rows);
+    timed("grid rows, whole table in record order", [&] {
+        ds.setOrder(0);
+        return rows();
+    });
+    timed("cells of the first 40 rows", [&] {
+        size_t chars = 0;
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 3; ++c) chars += size_t(model.index(r, c).data().toString().size());
+        return std::to_string(chars) + " characters";
+    });
+    bench::FlockGenerator gen(777);
+    timed("grid rows of one mother, 1000 times (scope)", [&] {
+        ds.setOrder(QStringLiteral("Madre"));
+        size_t n = 0;
+        for (int i = 0; i < 1000; ++i) {
+            ds.setScope(kit::DbfKey(QString::fromStdString(gen.randomMother())));
+            model.refresh();
+            n += size_t(model.rowCount());
+        }
+        ds.clearScope();
+        return std::to_string(n) + " rows in all";
+    });
+    timed("grid rows, males only (expression filter)", [&] {
+        ds.setFilter(QStringLiteral("SEXO = 'M'"));
+        return rows();
+    });
+    timed("grid rows, males only (predicate filter)", [&] {
+        ds.setFilter([](kit::TDbfDataSet& d) { return d.getRaw("SEXO") == "M"; });
+        return rows();
+    });
+    timed("walk of the same data set in tag order (skip)", [&] {
+        ds.clearFilter();
+        size_t n = 0;
+        for (ds.goTop(); !ds.eof(); ds.skip()) ++n;
+        return std::to_string(n) + " records";
+    });
+    return 0;
+}

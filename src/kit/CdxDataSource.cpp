@@ -1,0 +1,40 @@
+#include "kit/CdxDataSource.h"
+
+#include "kit/DbfDataSet.h"
+
+#include <QDialog>
+
+namespace kit {
+
+TCdxDataSource::TCdxDataSource(QObject* form) : QObject(form)
+{
+    // QDialog::finished comes from every way a form ends (buttons, Esc, the window's close),
+    // and not from a close that the form's own handler refused.
+    if (auto* dialog = qobject_cast<QDialog*>(form))
+        connect(dialog, &QDialog::finished, this, &TCdxDataSource::closeAll);
+}
+
+TCdxDataSource::~TCdxDataSource() = default;
+
+void TCdxDataSource::closeAll()
+{
+    const auto sets = aDataSets;
+    for (const auto& ds : sets)
+        if (ds) ds->close();
+}
+
+TCdxDataSource* TCdxDataSource::firstOf(const QObject* form)
+{
+    return form ? form->findChild<TCdxDataSource*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TCdxDataSource::join(TDbfDataSet* dataSet)
+{
+    for (const auto& ds : aDataSets)
+        if (ds == dataSet) return;
+    aDataSets.append(dataSet);
+}
+
+void TCdxDataSource::leave(TDbfDataSet* dataSet) { aDataSets.removeAll(dataSet); }
+
+} // namespace kit

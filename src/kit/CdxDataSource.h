@@ -1,0 +1,36 @@
+#pragma once
+// The group of a form's data sets. It owns none of them: it only knows them, so that the
+// form's closing closes every table the form opened and no table stays open between screens.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+namespace kit {
+
+class TDbfDataSet;
+
+class TCdxDataSource : public QObject {
+    Q_OBJECT
+public:
+    // `form` is the owner. When it is a dialog (every TForm is), its closing closes the data
+    // sets of this source.
+    explicit TCdxDataSource(QObject* form);
+    ~TCdxDataSource() override;
+
+    // The data sets on this source, in the order they joined it (destroyed ones drop out).
+    QList<QPointer<TDbfDataSet>> aDataSets;
+
+    // Closes every data set of the source (pending changes are cancelled).
+    void closeAll();
+
+    // The first data source made on the form, or nullptr.
+    static TCdxDataSource* firstOf(const QObject* form);
+
+private:
+    friend class TDbfDataSet;
+    void join(TDbfDataSet* dataSet);
+    void leave(TDbfDataSet* dataSet);
+};
+
+} // namespace kit

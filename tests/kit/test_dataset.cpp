@@ -1,0 +1,461 @@
+// Data sets as the screens use them: opening through the open handlers, positioning, scopes,
+// filters, nested scans, and writing under record locks against a second user.
+
+#include "test_dataset_fixture.h"
+
+#include "kit/CdxDataSource.h"
+#include "kit/Cp1252.h"
+#include "kit/Form.h"
+#include "xbase/error.h"
+
+#include <QDate>
+
+using namespace dataset_test;
+using kit::DbfKey;
+using kit::TDbfDataSet;
+
+namespace {
+
+template <class F>
+std::string errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const xbase::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST_F(DataSetTest, OpenRunsTheHandlersAroundTheOpeningAndTheFirstTagControls)
+{
+    std::vector<std::string> calls;
+    TDbfDataSet ds;
+    // As the stored data writes it: backslash, other case.
+    ds.cName = QStringLiteral(".\\NACIMIEN.DAT");
+    ds.OnOpen = [&](TDbfDataSet& d) {
+        calls.push_back(d.isOpen() ? "open:already" : "open:before");
+        d.aIdxFiles = {QStringLiteral("NACIMIEN.IND")};
+    };
+    ds.OnPostOpen = [&](TDbfDataSet& d) { calls.push_back("post:" + d.orderName().toStdString()); };
+    ds.setOpen(true);
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"open:before", "post:NUMPROV"}));
+    EXPECT_TRUE(ds.property("lOpen").toBool());
+    EXPECT_EQ(ds.tagNames(), (QStringList{"NUMPROV", "MADRE", "FECHA", "PESO", "RECIENTE"}));
+    EXPECT_EQ(trimmed(ds.getString("NUMPROV")), "24001");
+    EXPECT_EQ(walk(ds), (std::vector<std::string>{"24001", "24002", "24003", "24004", "24005", "24006", "24007", "24008"}));
+
+    ds.setProperty("lOpen", false);
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_THROW(ds.goTop(), xbase::Error);
+}
+
+TEST_F(DataSetTest, AMissingTableOrIndexGivesTheEnginesErrorNamingTheFile)
+{
+    TDbfDataSet noTable;
+    noTable.cName = QStringLiteral("Ubres.dat");
+    EXPECT_NE(errorOf([&] { noTable.open(); }).find("Ubres.dat"), std::string::npos);
+    EXPECT_FALSE(noTable.isOpen());
+
+    TDbfDataSet noIndex;
+    noIndex.cName = QStringLiteral("nacimien.dat");
+    bool postOpenRan = false;
+    noIndex.OnOpen = [](TDbfDataSet& d) { d.aIdxFiles = {QStringLiteral("Partos.ind")}; };
+    noIndex.OnPostOpen = [&](TDbfDataSet&) { postOpenRan = true; };
+    EXPECT_NE(errorOf([&] { noIndex.open(); }).find("Partos.ind"), std::string::npos);
+    EXPECT_FALSE(noIndex.isOpen());
+    EXPECT_FALSE(postOpenRan);
+
+    // Nothing was left holding the table: it can be taken alone.
+    TDbfDataSet alone;
+    alone.cName = QStringLiteral("nacimien.dat");
+    alone.lExclusive = true;
+    EXPECT_NO_THROW(alone.open());
+}
+
+TEST_F(DataSetTest, AServerFolderTableOpensByItsFullPathWithTheIndexOfTheSameName)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("Zolta")));
+    makeLambTable("Zolta/Genealo.dbf", "Zolta/Genealo.ind", {lambs()[3], lambs()[0]});
+    const QString server = dir_.path() + QStringLiteral("/ZOLTA/");
+    TDbfDataSet ds;
+    ds.cName = server + QStringLiteral("genealo.DBF");
+    ds.lReadOnly = true;
+    ds.OnOpen = [&](TDbfDataSet& d) { d.aIdxFiles = {server + QStringLiteral("GENEALO.IND")}; };
+    ds.open();
+    EXPECT_EQ(ds.recCount(), 2u);
+    ASSERT_TRUE(ds.setOrder(QStringLiteral("Madre")));
+    EXPECT_TRUE(ds.seek(DbfKey("ES01000010")));
+    EXPECT_EQ(ds.recNo(), 2u);
+}
+
+TEST_F(DataSetTest, SeekOnTextNumberAndDateKeys)
+{
+    auto ds = births();
+    struct Case {
+        const char* tag;
+        DbfKey key;
+        bool soft, last;
+        bool found;
+        const char* landsOn; // "" = end of file
+    } cases[] = {
+        {"NumProv", "24003", false, false, true, "24003"},
+        {"NumProv", "2400", false, false, true, "24001"},   // a shorter text is a prefix
+        {"NumProv", "24009", false, false, false, ""},
+        {"NumProv", "24003A", true, false, false, "24004"}, // soft: the next key above
+        {"Madre", "ES01000010", false, false, true, "24005"},
+        {"Madre", "ES01000010", false, true, true, "24007"}, // last of the equal keys
+        {"Madre", "ES01000015", true, false, false, "24001"},
+        {"Peso", 3.5, false, false, true, "24003"},
+        {"Peso", 5, false, false, true, "24002"},
+        {"Peso", 4.1, true, false, false, "24006"},
+        {"Fecha", day(8), false, false, true, "24008"},
+        {"Fecha", day(9), false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.landsOn);
+        ASSERT_TRUE(ds->setOrder(QString::fromLatin1(c.tag)));
+        EXPECT_EQ(ds->seek(c.key, c.soft, c.last), c.found);
+        EXPECT_EQ(ds->found(), c.found);
+        EXPECT_EQ(ds->eof(), *c.landsOn == 0);
+        if (*c.landsOn) {
+            EXPECT_EQ(trimmed(ds->getString("NUMPROV")), c.landsOn);
+        }
+    }
+    EXPECT_FALSE(ds->setOrder(QStringLiteral("NoSuchTag")));
+    EXPECT_EQ(ds->orderName(), "FECHA");
+}
+
+TEST_F(DataSetTest, SkipTopBottomAndGoTo)
+{
+    auto ds = births();
+    ds->setOrder(QStringLiteral("Madre"));
+    ds->goBottom();
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24006");
+    ds->skip();
+    EXPECT_TRUE(ds->eof());
+    ds->skip(-1); // from the end back to the last record
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24006");
+    ds->goTop();
+    ds->skip(-1);
+    EXPECT_TRUE(ds->bof());
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24005"); // stays on the first
+    ds->skip(3);
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24001");
+
+    EXPECT_TRUE(ds->goTo(4));
+    EXPECT_EQ(ds->recNo(), 4u);
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24002");
+    EXPECT_FALSE(ds->goTo(99));
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->recCount(), 8u);
+}
+
+TEST_F(DataSetTest, ScopesAndFiltersLimitWhatNavigationSees)
+{
+    auto ds = births();
+    ds->setOrder(QStringLiteral("Madre"));
+    ds->setScope(DbfKey("ES01000010"));
+    EXPECT_EQ(walk(*ds), (std::vector<std::string>{"24005", "24003", "24007"}));
+    ds->setScope(DbfKey("ES01000020"), DbfKey("ES01000030"));
+    EXPECT_EQ(walk(*ds), (std::vector<std::string>{"24001", "24008", "24002", "24004"}));
+    ds->clearScope();
+    EXPECT_EQ(walk(*ds).size(), 8u);
+
+    ds->setOrder(QStringLiteral("NumProv"));
+    ds->setFilter(QStringLiteral("NCRIAS = 2"));
+    EXPECT_TRUE(ds->hasFilter());
+    EXPECT_EQ(walk(*ds), (std::vector<std::string>{"24001", "24003", "24007"}));
+    // A predicate reads the candidate through the data set's own accessors.
+    ds->setFilter([](TDbfDataSet& d) { return d.getNumber("PESO") >= 4.2; });
+    EXPECT_EQ(walk(*ds), (std::vector<std::string>{"24002", "24005", "24006"}));
+    ds->clearFilter();
+    EXPECT_FALSE(ds->hasFilter());
+    EXPECT_EQ(walk(*ds).size(), 8u);
+
+    EXPECT_THROW(ds->setFilter(QStringLiteral("NOFIELD = 1")), xbase::ExpressionError);
+}
+
+TEST_F(DataSetTest, SavedPositionComesBackAfterANestedScanInAnotherOrder)
+{
+    auto ds = births();
+    ds->setOrder(QStringLiteral("Madre"));
+    ds->setScope(DbfKey("ES01000010"));
+    ds->seek(DbfKey("ES01000010"));
+    ds->skip();
+    ASSERT_EQ(trimmed(ds->getString("NUMPROV")), "24003");
+    {
+        TDbfDataSet::SavedPosition saved(*ds);
+        ds->setOrder(QStringLiteral("NumProv"));
+        EXPECT_EQ(walk(*ds).size(), 8u);
+        EXPECT_TRUE(ds->eof());
+    }
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24003");
+    EXPECT_EQ(ds->orderName(), "MADRE");
+    ds->skip();
+    EXPECT_EQ(trimmed(ds->getString("NUMPROV")), "24007");
+    ds->skip();
+    EXPECT_TRUE(ds->eof()); // the scope came back too
+
+    // A position saved at end of file comes back as end of file.
+    const auto atEnd = ds->savePosition();
+    ds->goTop();
+    ds->restorePosition(atEnd);
+    EXPECT_TRUE(ds->eof());
+}
+
+TEST_F(DataSetTest, FieldsReadAndWriteByTypeWithTheCodePageConversion)
+{
+    auto ds = births();
+    ds->goTo(2);
+    EXPECT_EQ(ds->fieldGet("NUMPROV"), QVariant(QStringLiteral("24001 ")));
+    EXPECT_EQ(ds->fieldGet("nCrias"), QVariant(2.0));
+    EXPECT_EQ(ds->fieldGet("FechaParto"), QVariant(QDate(2024, 3, 1)));
+    EXPECT_EQ(ds->fieldGet("Vivo"), QVariant(false));
+    EXPECT_EQ(ds->getDate("FECHAPARTO"), day(1));
+    EXPECT_FALSE(ds->getBool("VIVO"));
+    EXPECT_THROW(ds->fieldGet("Padre"), xbase::Error);
+
+    ASSERT_TRUE(ds->edit());
+    ds->putString("COMENTARIO", QStringLiteral("Cañada árida"));
+    ds->fieldPut("FECHAPARTO", QStringLiteral("02/03/24")); // screen text into a date
+    ds->fieldPut("PESO", QStringLiteral(" 3,25"));           // and into a number
+    ds->putBool("VIVO", true);
+    // Pending changes read back before they are written.
+    EXPECT_EQ(ds->getString("COMENTARIO").trimmed(), QStringLiteral("Cañada árida"));
+    ds->update();
+
+    auto other = births();
+    other->goTo(2);
+    // Stored in the table's code page: ñ is 0xA4 and á 0xA0 in OEM 850.
+    EXPECT_EQ(other->getRaw("COMENTARIO"), std::string("Ca\xA4" "ada \xA0rida") + std::string(8, ' '));
+    EXPECT_EQ(other->getString("COMENTARIO").trimmed(), QStringLiteral("Cañada árida"));
+    EXPECT_EQ(other->getDate("FECHAPARTO"), day(2));
+    EXPECT_DOUBLE_EQ(other->getNumber("PESO"), 3.3); // one decimal, rounded half away from zero
+    EXPECT_TRUE(other->getBool("VIVO"));
+
+    // A text key and a text filter go through the same conversion.
+    other->setFilter(QStringLiteral("COMENTARIO = 'Cañada'"));
+    EXPECT_EQ(walk(*other), (std::vector<std::string>{"24001"}));
+
+    ASSERT_TRUE(ds->edit());
+    struct Bad {
+        const char* field;
+        QVariant value;
+    } bad[] = {
+        {"NCRIAS", 12},                          // does not fit one digit
+        {"PESO", QStringLiteral("cuatro")},      // not a number
+        {"FECHAPARTO", QStringLiteral("31/02/24")},
+        {"FECHAPARTO", 5},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.field);
+        EXPECT_THROW(ds->fieldPut(b.field, b.value), xbase::DataWidth);
+    }
+    ds->fieldPut("FECHAPARTO", QStringLiteral("  /  /  ")); // a blank date field empties it
+    EXPECT_TRUE(ds->getDate("FECHAPARTO").empty());
+    ds->cancel();
+    EXPECT_EQ(ds->getDate("FECHAPARTO"), day(2));
+}
+
+TEST_F(DataSetTest, EditIsRefusedWhileAnotherUserHoldsTheRecordAndUpdateReleasesIt)
+{
+    auto mine = births();
+    auto theirs = births();
+    mine->goTo(3);
+    theirs->goTo(3);
+
+    ASSERT_TRUE(mine->edit());
+    EXPECT_EQ(mine->state(), TDbfDataSet::State::Edit);
+    EXPECT_FALSE(theirs->edit());
+    EXPECT_FALSE(theirs->deleteRecord());
+    EXPECT_EQ(theirs->state(), TDbfDataSet::State::Browse);
+
+    mine->putString("COMENTARIO", QStringLiteral("REPOSICION"));
+    mine->update();
+    EXPECT_EQ(mine->state(), TDbfDataSet::State::Browse);
+
+    // Released, and the other user edits the record as it is now.
+    ASSERT_TRUE(theirs->edit());
+    EXPECT_EQ(trimmed(theirs->getString("COMENTARIO")), "REPOSICION");
+    theirs->cancel();
+
+    // Writing without editing is the screen's mistake.
+    EXPECT_THROW(mine->putString("COMENTARIO", QStringLiteral("x")), xbase::Error);
+    // Moving writes pending changes, as the engine does.
+    ASSERT_TRUE(mine->edit());
+    mine->putNumber("NCRIAS", 3);
+    mine->skip();
+    EXPECT_EQ(mine->state(), TDbfDataSet::State::Browse);
+    theirs->goTo(3);
+    EXPECT_EQ(theirs->getNumber("NCRIAS"), 3);
+    EXPECT_TRUE(theirs->edit()); // and the lock was released
+}
+
+TEST_F(DataSetTest, CancelDropsChangesAndLeavesACancelledAppendDeleted)
+{
+    auto ds = births(false, true);
+    ds->goTo(5);
+    ASSERT_TRUE(ds->edit());
+    ds->putString("MADRE", QStringLiteral("ES09999999"));
+    ds->cancel();
+    EXPECT_EQ(trimmed(ds->getString("MADRE")), "ES01000020");
+
+    ASSERT_TRUE(ds->append());
+    ds->putString("NUMPROV", QStringLiteral("24009"));
+    ds->cancel();
+    EXPECT_EQ(ds->recNo(), 5u); // back where it was
+    EXPECT_EQ(ds->recCount(), 9u);
+    EXPECT_EQ(walk(*ds).size(), 8u);
+
+    // The next append takes the cancelled record's place.
+    ASSERT_TRUE(ds->append());
+    EXPECT_EQ(ds->recNo(), 9u);
+    ds->putString("NUMPROV", QStringLiteral("24010"));
+    ds->update();
+    EXPECT_EQ(ds->recCount(), 9u);
+    EXPECT_TRUE(ds->seek(DbfKey("24010")));
+}
+
+TEST_F(DataSetTest, AppendTakesADeletedRecordsPlaceOnlyWithReuseAndIsLockedUntilUpdate)
+{
+    auto reusing = births(false, true);
+    ASSERT_TRUE(reusing->seek(DbfKey("24004")));
+    const uint32_t freed = reusing->recNo();
+    ASSERT_TRUE(reusing->deleteRecord());
+    EXPECT_TRUE(reusing->isDeleted());
+    EXPECT_FALSE(reusing->seek(DbfKey("24004")));
+
+    auto other = births();
+    ASSERT_TRUE(reusing->append());
+    EXPECT_EQ(reusing->recNo(), freed);
+    EXPECT_EQ(reusing->getString("NUMPROV"), QStringLiteral("      ")); // blank, not the old record
+    other->goTo(freed);
+    EXPECT_FALSE(other->edit()); // the new record is locked
+    reusing->putString("NUMPROV", QStringLiteral("24009"));
+    reusing->putDate("FECHAPARTO", day(9));
+    reusing->update();
+    EXPECT_EQ(reusing->recCount(), 8u);
+
+    other->setOrder(QStringLiteral("Fecha"));
+    EXPECT_TRUE(other->seek(DbfKey(day(9))));
+    EXPECT_EQ(other->recNo(), freed);
+    EXPECT_TRUE(other->edit());
+    other->cancel();
+
+    // Without reuse a new record goes at the end even with a deleted one there.
+    ASSERT_TRUE(other->seek(DbfKey(day(9))));
+    ASSERT_TRUE(other->deleteRecord());
+    ASSERT_TRUE(other->append());
+    EXPECT_EQ(other->recNo(), 9u);
+    other->update();
+
+    // Recall brings a deleted record back.
+    ASSERT_TRUE(other->goTo(freed));
+    ASSERT_TRUE(other->recall());
+    EXPECT_FALSE(other->isDeleted());
+    other->setOrder(QStringLiteral("NumProv"));
+    EXPECT_TRUE(other->seek(DbfKey("24009")));
+}
+
+TEST_F(DataSetTest, AReadOnlyDataSetRefusesEveryWrite)
+{
+    auto ds = births(true);
+    ds->goTo(1);
+    for (auto& write : std::vector<std::function<void()>>{
+             [&] { ds->edit(); }, [&] { ds->append(); }, [&] { ds->deleteRecord(); }, [&] { ds->recall(); }}) {
+        const std::string error = errorOf(write);
+        EXPECT_NE(error.find("sólo para lectura"), std::string::npos) << error;
+    }
+    EXPECT_EQ(ds->recCount(), 8u);
+    EXPECT_FALSE(ds->isDeleted());
+}
+
+TEST_F(DataSetTest, FileLockKeepsOtherUsersOutUntilUnlock)
+{
+    auto mine = births();
+    auto theirs = births();
+    ASSERT_TRUE(mine->lockFile());
+    mine->goTo(2);
+    ASSERT_TRUE(mine->edit());
+    mine->putString("COMENTARIO", QStringLiteral("BAJA"));
+    mine->update(); // the file lock stays
+    theirs->goTo(6);
+    EXPECT_FALSE(theirs->edit());
+    mine->unlock();
+    EXPECT_TRUE(theirs->edit());
+}
+
+TEST_F(DataSetTest, DisplayTextUsesHooksCalculatedFieldsOrThePlainValue)
+{
+    auto ds = births();
+    ds->goTo(2);
+    EXPECT_EQ(ds->displayText("NUMPROV"), "24001");
+    EXPECT_EQ(ds->displayText("PESO"), "3.0");
+    EXPECT_EQ(ds->displayText("FECHAPARTO"), "01/03/24");
+    EXPECT_EQ(ds->displayText("VIVO"), "N");
+
+    ds->setDisplay("Comentario", [](TDbfDataSet& d) { return d.getString("COMENTARIO").trimmed().toLower(); });
+    ds->addCalculated("Crias", [](TDbfDataSet& d) { return QString(int(d.getNumber("NCRIAS")), u'*'); });
+    EXPECT_EQ(ds->displayText("COMENTARIO"), "muerto");
+    EXPECT_EQ(ds->displayText("crias"), "**");
+    EXPECT_EQ(ds->fieldGet("Crias"), QVariant(QStringLiteral("**")));
+    EXPECT_TRUE(ds->isCalculated("CRIAS"));
+    EXPECT_FALSE(ds->isCalculated("COMENTARIO"));
+    EXPECT_FALSE(ds->hasField("Crias"));
+
+    // Another record read in passing, without moving.
+    bool ran = ds->withRecord(5, [&] {
+        EXPECT_EQ(ds->recNo(), 5u);
+        EXPECT_EQ(ds->displayText("crias"), "***");
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ds->recNo(), 2u);
+    EXPECT_FALSE(ds->withRecord(50, [] {}));
+
+    // Blank values show nothing; a hook survives a reopen.
+    ASSERT_TRUE(ds->append());
+    EXPECT_EQ(ds->displayText("FECHAPARTO"), "");
+    EXPECT_EQ(ds->displayText("PESO"), "");
+    ds->cancel();
+    ds->setOpen(false);
+    ds->setOpen(true);
+    ds->goTo(2);
+    EXPECT_EQ(ds->displayText("COMENTARIO"), "muerto");
+}
+
+TEST_F(DataSetTest, TheFormsClosingClosesTheDataSetsOfItsSource)
+{
+    auto* form = new kit::TForm;
+    auto* source = new kit::TCdxDataSource(form);
+    auto* second = new kit::TCdxDataSource(form);
+    EXPECT_EQ(kit::TCdxDataSource::firstOf(form), source);
+
+    auto* parto = new TDbfDataSet(source);
+    EXPECT_EQ(parto->parent(), form);
+    parto->cName = QStringLiteral("nacimien.dat");
+    parto->open();
+    auto* other = new TDbfDataSet(nullptr, form);
+    other->cName = QStringLiteral("nacimien.dat");
+    other->oDataSource = second; // joins at open
+    other->open();
+    EXPECT_EQ(second->aDataSets.size(), 1);
+
+    form->show();
+    ASSERT_TRUE(form->Close());
+    EXPECT_FALSE(parto->isOpen());
+    EXPECT_FALSE(other->isOpen());
+
+    // Nothing stays open: the table can be taken alone.
+    TDbfDataSet alone;
+    alone.cName = QStringLiteral("nacimien.dat");
+    alone.lExclusive = true;
+    EXPECT_NO_THROW(alone.open());
+
+    delete parto;
+    EXPECT_TRUE(source->aDataSets.isEmpty());
+    delete form;
+}
