@@ -523,15 +523,21 @@ void FrmMain::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    closing_ = true;
     kit::TForm::closeEvent(e);
+    closing_ = false;
     if (e->isAccepted())
         emit closed();
 }
 
 void FrmMain::reject()
 {
-    // Esc and the dialog's own cancel go through the closing question like every close.
-    close();
+    // Esc and the dialog's own cancel go through the closing question like every close; the
+    // close itself ends the dialog through here once the question was answered.
+    if (closing_)
+        kit::TForm::reject();
+    else
+        close();
 }
 
 void FrmMain::FormChar(int key)

@@ -127,6 +127,7 @@ private:
     bool canRun(const QString& name) const;
 
     QShortcut* f3_ = nullptr;
+    bool closing_ = false;
 };
 
 // Whether Shift is held now (the entries that do something else with Shift ask it).
