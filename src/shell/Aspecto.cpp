@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTime>
 #include <QTimer>
@@ -131,9 +132,12 @@ void ASPECTODATOS(QWidget* container)
 
 void SETMODOEDIT(QWidget* container)
 {
-    auto* filter = container->findChild<ModoEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!filter)
+    // One filter per container, found again by name when the call is repeated.
+    QObject* filter = container->findChild<QObject*>(QStringLiteral("velmorModoEdit"), Qt::FindDirectChildrenOnly);
+    if (!filter) {
         filter = new ModoEdit(container);
+        filter->setObjectName(QStringLiteral("velmorModoEdit"));
+    }
     for (auto* edit : container->findChildren<QLineEdit*>()) {
         edit->removeEventFilter(filter);
         edit->installEventFilter(filter);
@@ -145,10 +149,15 @@ void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper)
     const QString text = label->text().trimmed();
     if (text.isEmpty())
         return;
+    // Numbers are shown the Spanish way ("1.250,5"); a plain "12.5" also reads.
+    QString number = text;
+    static const QRegularExpression thousands(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})+$"));
+    if (number.contains(QLatin1Char(',')) || thousands.match(number).hasMatch()) {
+        number.remove(QLatin1Char('.'));
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     bool ok = false;
-    double value = QLocale(QLocale::Spanish, QLocale::Spain).toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text, &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     if (!ok)
         return;
     const bool out = value < lower || (upper && value > *upper);
