@@ -249,22 +249,7 @@ QString ESPUPPER(const QString& text)
 
 QString SETTEXTEXT(const QString& text)
 {
-    const QString on = QStringLiteral("<B><#0044FF>");
-    const QString off = QStringLiteral("</B><#000000>");
-    QString out;
-    bool inside = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&')) {
-            out += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-            out += QLatin1Char('&');
-            ++i;
-        } else {
-            out += inside ? off : on;
-            inside = !inside;
-        }
-    }
-    return out;
+    return toggleMarks(text, QStringLiteral("<B><#0044FF>"), QStringLiteral("</B><#000000>"));
 }
 
 QString SETTEXTEXT(QLabel* label)

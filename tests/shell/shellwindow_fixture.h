@@ -11,6 +11,7 @@
 #include "xbase/workarea.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,18 @@ protected:
         shell::resetStartupActions();
         QDir::setCurrent(oldCwd);
         kit::AppData().clear();
+    }
+
+    static void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString& name)
+    {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
     static void setting(const QString& key, const QString& value, const QString& section = "General")

@@ -1,3 +1,5 @@
+#include "shellwindow_fixture.h"
+
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Settings.h"
@@ -17,38 +19,7 @@
 
 using namespace shell;
 
-namespace {
-
-class InFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        kit::AppData().clear();
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldCwd);
-        kit::AppData().clear();
-    }
-    static void write(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray read(const QString& name)
-    {
-        QFile f(name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    QTemporaryDir dir;
-    QString oldCwd;
-};
-
-} // namespace
+using InFolder = ShellFolder;
 
 // Files written by Windows tools, by Linux tools and by old DOS tools; the difference between
 // the two readers is only the unfinished last line.
