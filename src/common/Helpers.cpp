@@ -323,8 +323,7 @@ std::string toAnsi(const QString& text) { return kit::toAnsi(text); }
 QString SETTEXTO(std::string_view oemText) { return kit::fromOem(oemText); }
 std::string GETTEXTO(const QString& text) { return kit::toOem(text); }
 
-namespace {
-QString toggled(const QString& text, const QString& on, const QString& off)
+QString toggleMarks(const QString& text, const QString& on, const QString& off)
 {
     QString out;
     bool inside = false;
@@ -341,14 +340,13 @@ QString toggled(const QString& text, const QString& on, const QString& off)
     }
     return out;
 }
-} // namespace
 
-QString STRBOLD(const QString& text) { return toggled(text, QStringLiteral("<B>"), QStringLiteral("</B>")); }
+QString STRBOLD(const QString& text) { return toggleMarks(text, QStringLiteral("<B>"), QStringLiteral("</B>")); }
 
 QString STRBLUE(const QString& text, bool bold)
 {
-    return bold ? toggled(text, QStringLiteral("<#0000FF><B>"), QStringLiteral("<#000000></B>"))
-                : toggled(text, QStringLiteral("<#0000FF>"), QStringLiteral("<#000000>"));
+    return bold ? toggleMarks(text, QStringLiteral("<#0000FF><B>"), QStringLiteral("<#000000></B>"))
+                : toggleMarks(text, QStringLiteral("<#0000FF>"), QStringLiteral("<#000000>"));
 }
 
 QByteArray STRHTML(const QString& text) { return text.trimmed().toUtf8(); }

@@ -66,6 +66,8 @@ std::string GETTEXTO(const QString& text);
 // Windows-1252 bytes to text and back; characters outside the code page become '?'.
 QString fromAnsi(std::string_view ansi);
 std::string toAnsi(const QString& text);
+// Each single "&" of the text becomes `on` and `off` alternately; "&&" stands for one "&".
+QString toggleMarks(const QString& text, const QString& on, const QString& off);
 QString STRBOLD(const QString& text);
 QString STRBLUE(const QString& text, bool bold = false);
 QByteArray STRHTML(const QString& text);

@@ -85,9 +85,19 @@ QString FILENAMEPRNXML(const QString& titulo)
         dir += QLatin1Char('/');
     }
     QDir().mkpath(dir);
+    // The title comes from a caption that may hold anything: the name must stay one file
+    // inside the folder (no separators, no way up, no hidden or empty name).
     QString nombre = titulo;
     nombre.remove(QLatin1Char('"'));
-    nombre.replace(QLatin1Char('/'), QLatin1Char('-'));
+    for (QChar& c : nombre)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
+            c = QLatin1Char('-');
+    while (nombre.contains(QStringLiteral("..")))
+        nombre.replace(QStringLiteral(".."), QStringLiteral("."));
+    while (nombre.startsWith(QLatin1Char('.')) || nombre.startsWith(QLatin1Char(' ')))
+        nombre.remove(0, 1);
+    if (nombre.isEmpty())
+        nombre = QStringLiteral("Listado");
     const QString f = dir + nombre + QStringLiteral(".Xml");
     if (QFile::exists(f))
         QFile::remove(f);

@@ -1,0 +1,271 @@
+#include "shell/Aspecto.h"
+
+#include "common/VelmorPrn.h"
+#include "kit/AppData.h"
+#include "kit/Settings.h"
+#include "shell/FrmMain.h"
+#include "shell/Iconos.h"
+#include "shell/Modos.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTime>
+#include <QTimer>
+
+namespace shell {
+
+QColor colorRef(quint32 value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
+
+QColor colorFilaAlterna() { return colorRef(16311512); }
+QColor colorSeleccion() { return colorRef(12632256); }
+QColor colorDato() { return colorRef(16711680); }
+QColor EDITACTIVO() { return colorRef(13561855); }
+QColor colorEnlace() { return colorRef(0); }
+QColor colorEnlaceActivo() { return colorRef(16744499); }
+QColor colorRojo() { return colorRef(255); }
+
+namespace {
+
+void browseColours(QWidget* container)
+{
+    for (auto* view : container->findChildren<QAbstractItemView*>(Qt::FindDirectChildrenOnly)) {
+        QPalette p = view->palette();
+        p.setColor(QPalette::AlternateBase, colorFilaAlterna());
+        p.setColor(QPalette::Highlight, colorSeleccion());
+        p.setColor(QPalette::HighlightedText, Qt::black);
+        view->setPalette(p);
+        view->setAlternatingRowColors(true);
+    }
+}
+
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
+// Selects the whole text on entry and lights the field while it has the focus.
+class ModoEdit : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            if (!edit->property("paletaNormal").isValid())
+                edit->setProperty("paletaNormal", QVariant::fromValue(edit->palette()));
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, EDITACTIVO());
+            edit->setPalette(p);
+            QPointer<QLineEdit> guard(edit);
+            // After the click that gave the focus has placed the cursor.
+            QTimer::singleShot(0, edit, [guard] {
+                if (guard)
+                    guard->selectAll();
+            });
+        } else if (event->type() == QEvent::FocusOut) {
+            const QVariant normal = edit->property("paletaNormal");
+            if (normal.isValid())
+                edit->setPalette(normal.value<QPalette>());
+        }
+        return false;
+    }
+};
+
+class EnterComoTab : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWidgetType() || w != QApplication::focusWidget())
+            return false;
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+            qobject_cast<QAbstractItemView*>(w))
+            return false;
+        if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget() : w); combo && combo->view()->isVisible())
+            return false;
+        // The calculator's expression field and others that act on Enter keep it.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->property("usaEnter").toBool())
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+void ASPECTOFORM(QWidget* form)
+{
+    form->setWindowIcon(QIcon());
+    browseColours(form);
+    if (kit::AppData().lOjo())
+        if (FrmMain* main = FrmMain::instance())
+            main->Ojo(QTime::currentTime().second() % 10);
+}
+
+void ASPECTOPAGE(QWidget* page) { browseColours(page); }
+
+void ASPECTODATOS(QWidget* container)
+{
+    for (auto* label : container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->property("cargo").toString().contains(QLatin1Char('C')) || label->property("dataField").isValid())
+            setTextColour(label, colorDato());
+}
+
+void SETMODOEDIT(QWidget* container)
+{
+    // One filter per container, found again by name when the call is repeated.
+    QObject* filter = container->findChild<QObject*>(QStringLiteral("velmorModoEdit"), Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new ModoEdit(container);
+        filter->setObjectName(QStringLiteral("velmorModoEdit"));
+    }
+    for (auto* edit : container->findChildren<QLineEdit*>()) {
+        edit->removeEventFilter(filter);
+        edit->installEventFilter(filter);
+    }
+}
+
+void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper)
+{
+    const QString text = label->text().trimmed();
+    if (text.isEmpty())
+        return;
+    // Numbers are shown the Spanish way ("1.250,5"); a plain "12.5" also reads.
+    QString number = text;
+    static const QRegularExpression thousands(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})+$"));
+    if (number.contains(QLatin1Char(',')) || thousands.match(number).hasMatch()) {
+        number.remove(QLatin1Char('.'));
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    if (!ok)
+        return;
+    const bool out = value < lower || (upper && value > *upper);
+    setTextColour(label, out ? colorRojo() : colorDato());
+}
+
+void SHOWGORRO(FrmMain* main)
+{
+    if (!main->oGorro) {
+        main->oGorro = new QLabel(main->oFondo);
+        main->oGorro->setObjectName(QStringLiteral("oGorro"));
+        main->oGorro->setAttribute(Qt::WA_TransparentForMouseEvents);
+        main->oGorro->resize(48, 48);
+        main->oGorro->setScaledContents(true);
+        main->oGorro->setPixmap(velmorPixmap(QStringLiteral("Gorro")));
+    }
+    main->oGorro->move(main->oImage1->x() + 122, main->oImage1->y() - 26);
+    main->oGorro->show();
+    main->oGorro->raise();
+}
+
+void installEnterAsTab()
+{
+    static QPointer<EnterComoTab> filter;
+    if (!filter && qApp) {
+        filter = new EnterComoTab(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+void syncPrnEntorno()
+{
+    auto& env = prnEntorno();
+    const auto& app = kit::AppData();
+    env.lServer = ESSERVER();
+    env.lShowPrnExcel = LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1";
+    env.lExcel = app.lExcel();
+    env.cEmpresa = app.cEmpresa();
+    env.cPathPrnXml = LOADCNFPRG(QStringLiteral("PathPrnXml"));
+}
+
+// ---------------------------------------------------------------- TComboBox
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) { view()->installEventFilter(this); }
+
+void TComboBox::WMKeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F9 && e->modifiers() == Qt::NoModifier) {
+        if (view()->isVisible())
+            hidePopup();
+        else
+            showPopup();
+    }
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* e)
+{
+    WMKeyDown(e);
+    if (e->key() != Qt::Key_F9)
+        QComboBox::keyPressEvent(e);
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the list is open it has the keyboard.
+    if (watched == view() && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+        WMKeyDown(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- TMiHyperLink
+
+TMiHyperLink::TMiHyperLink(QWidget* parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setUnderline(false);
+    setFont(f);
+    paintAs(colorEnlace());
+}
+
+TMiHyperLink* TMiHyperLink::New(const QString& text, QWidget* parent)
+{
+    auto* link = new TMiHyperLink(parent);
+    link->setText(text);
+    return link;
+}
+
+void TMiHyperLink::paintAs(const QColor& colour) { setTextColour(this, colour); }
+
+void TMiHyperLink::enterEvent(QEnterEvent* e)
+{
+    paintAs(colorEnlaceActivo());
+    QLabel::enterEvent(e);
+}
+
+void TMiHyperLink::leaveEvent(QEvent* e)
+{
+    paintAs(colorEnlace());
+    QLabel::leaveEvent(e);
+}
+
+void TMiHyperLink::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    emit clicked();
+}
+
+} // namespace shell

@@ -1,0 +1,79 @@
+#pragma once
+// The look every screen shares: browse colours, the colour of data labels, edit fields that
+// select their text and light up when focused, the F9 key of combo boxes, link labels, the
+// main window's eye and seasonal hat, and the Enter key that moves to the next field.
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace shell {
+
+class FrmMain;
+
+// A Windows colour value (0x00BBGGRR) as a colour.
+QColor colorRef(quint32 value);
+
+// The program's colours.
+QColor colorFilaAlterna();   // alternate rows of browses
+QColor colorSeleccion();     // selected row of browses
+QColor colorDato();          // text of data labels
+QColor EDITACTIVO();         // background of the focused edit field
+QColor colorEnlace();        // link label text
+QColor colorEnlaceActivo();  // link label under the mouse
+QColor colorRojo();          // value out of its limits
+
+void ASPECTOFORM(QWidget* form);
+void ASPECTODATOS(QWidget* container);
+void ASPECTOPAGE(QWidget* page);
+void SETMODOEDIT(QWidget* container);
+// Red when the label's number is below the lower limit or above the upper one, else blue;
+// an empty label stays as it is.
+void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper = std::nullopt);
+
+// Puts the seasonal hat on the sheep of the main window.
+void SHOWGORRO(FrmMain* main);
+
+// The Enter key moves to the next control in every window (not in multi-line texts, and not
+// on buttons, which it presses).
+void installEnterAsTab();
+
+// Hands the report engine what its back-end choice depends on: mode, settings and slots.
+void syncPrnEntorno();
+
+// Combo box of the program: F9 opens the list, or closes it when it is open.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+    void WMKeyDown(QKeyEvent* e);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Clickable text: black, lit under the mouse, never underlined.
+class TMiHyperLink : public QLabel {
+    Q_OBJECT
+public:
+    explicit TMiHyperLink(QWidget* parent = nullptr);
+    static TMiHyperLink* New(const QString& text, QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void paintAs(const QColor& colour);
+};
+
+} // namespace shell

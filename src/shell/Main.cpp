@@ -1,0 +1,129 @@
+#include "shell/Main.h"
+
+#include "kit/AppData.h"
+#include "kit/Settings.h"
+#include "shell/Config.h"
+#include "shell/FrmMain.h"
+#include "shell/Iconos.h"
+#include "shell/Launchers.h"
+#include "shell/Modos.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#if __has_include("shell/MakeFiles.h")
+#include "shell/MakeFiles.h"
+#include "shell/Reindexar.h"
+#define VELMOR_HAS_MAKEFILES 1
+#endif
+
+namespace shell {
+
+Switches parseSwitches(const QStringList& arguments)
+{
+    auto has = [&](const char* text) {
+        for (const QString& arg : arguments)
+            if (arg.startsWith(QLatin1String(text)))
+                return true;
+        return false;
+    };
+    Switches s;
+    s.lIni = has("/U");
+    s.lVaciaLibros = has("/L");
+    s.lMakeFiles = has("/A");
+    s.lReindexar = has("/I");
+    s.lVersion = has("/V");
+    s.lExportarIA = has("/CARNE_EXPORTAR_RESULTADOS_IA");
+    return s;
+}
+
+namespace {
+
+StartupActions defaults()
+{
+    StartupActions a;
+    a.makeIni = [] { return MAKEINI(); };
+#ifdef VELMOR_HAS_MAKEFILES
+    a.vaciaLibros = [] { VACIALIBROS(); };
+    a.makeFiles = [] { MAKEFILES(); };
+    a.reindexar = [](QWidget* owner, bool test) { REINDEXAR(owner, false, test); };
+    a.testEstrDatos = [] { TESTESTRDATOS(); };
+#endif
+    // The version notes window and the AI-results export belong to other parts of the
+    // program, which register them under these names.
+    a.showVersion = [](const QString& file) { runLauncher(QStringLiteral("ZTUPDATESHOWVERSION"), nullptr, file); };
+    a.exportarResultadosIA = [](QWidget* owner) {
+        runLauncher(QStringLiteral("CARNE_EXPORTAR_RESULTADOS_IA"), owner);
+    };
+    return a;
+}
+
+} // namespace
+
+StartupActions& startupActions()
+{
+    static StartupActions actions = defaults();
+    return actions;
+}
+
+void resetStartupActions() { startupActions() = defaults(); }
+
+QString settingsFileName() { return kit::localPath(QStringLiteral(".\\Velmor.ini")); }
+
+bool hatSeason(const QDate& date)
+{
+    return (date.month() == 12 && date.day() > 21) || (date.month() == 1 && date.day() < 7);
+}
+
+std::unique_ptr<FrmMain> startUp(const QStringList& arguments)
+{
+    const Switches sw = parseSwitches(arguments);
+    auto& app = kit::AppData();
+    auto& act = startupActions();
+    app.set(QStringLiteral("lOjo"), false);
+
+    auto main = std::make_unique<FrmMain>();
+    main->show();
+
+    if ((!QFileInfo::exists(settingsFileName()) || sw.lIni) && act.makeIni)
+        act.makeIni();
+    if (sw.lVaciaLibros && act.vaciaLibros)
+        act.vaciaLibros();
+    if (sw.lMakeFiles && act.makeFiles)
+        act.makeFiles();
+    if (act.reindexar) {
+        if (sw.lReindexar)
+            act.reindexar(main.get(), false);
+        else if (LOADCNFPRG(QStringLiteral("NoReindex")) != u"1")
+            act.reindexar(main.get(), true);
+    }
+    if (sw.lVersion && act.showVersion)
+        act.showVersion(USOZOLTA() ? QStringLiteral("Versión_VelmorServer.txt") : QStringLiteral("Versión_Velmor6.txt"));
+    if (sw.lExportarIA) {
+        if (act.exportarResultadosIA)
+            act.exportarResultadosIA(main.get());
+        return nullptr;
+    }
+    app.set(QStringLiteral("lOjo"), true);
+    return main;
+}
+
+int INICIO(const QStringList& arguments)
+{
+    std::unique_ptr<FrmMain> main = startUp(arguments);
+    if (!main)
+        return 0;
+    QObject::connect(main.get(), &FrmMain::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return QApplication::exec();
+}
+
+int MAIN()
+{
+    QApplication::setApplicationName(QStringLiteral("Velmor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmor"));
+    QApplication::setWindowIcon(velmorIcon(QStringLiteral("Velmor")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return INICIO(QCoreApplication::arguments().mid(1));
+}
+
+} // namespace shell

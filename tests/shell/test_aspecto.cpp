@@ -1,0 +1,187 @@
+#include "shellwindow_fixture.h"
+
+#include "common/VelmorPrn.h"
+#include "shell/Aspecto.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace shell;
+
+TEST(Aspecto, WindowsColourValues)
+{
+    struct Case {
+        quint32 value;
+        QColor colour;
+    } cases[] = {
+        {16311512, QColor(216, 228, 248)}, {12632256, QColor(192, 192, 192)}, {16711680, QColor(0, 0, 255)},
+        {13561855, QColor(255, 239, 206)}, {16744499, QColor(51, 128, 255)},  {255, QColor(255, 0, 0)},
+        {0, QColor(0, 0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colorRef(c.value), c.colour) << c.value;
+    EXPECT_EQ(EDITACTIVO(), QColor(255, 239, 206));
+}
+
+TEST(Aspecto, ValuesOutOfTheirLimitsInRed)
+{
+    const QColor untouched(10, 20, 30);
+    struct Case {
+        QString text;
+        double lower;
+        std::optional<double> upper;
+        QColor colour;
+    } cases[] = {
+        {"5", 10, std::nullopt, QColor(255, 0, 0)},
+        {"10", 10, std::nullopt, QColor(0, 0, 255)},
+        {"1.250,5", 1000, 2000, QColor(0, 0, 255)},
+        {"2.500", 1000, 2000, QColor(255, 0, 0)},
+        {"12,5", 12.6, std::nullopt, QColor(255, 0, 0)},
+        {"12.5", 12, 12.4, QColor(255, 0, 0)},
+        {"  ", 10, std::nullopt, untouched},
+        {"", 10, std::nullopt, untouched},
+    };
+    for (const Case& c : cases) {
+        QLabel label(c.text);
+        QPalette p = label.palette();
+        p.setColor(QPalette::WindowText, untouched);
+        label.setPalette(p);
+        SETCOLORROJO(&label, c.lower, c.upper);
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), c.colour) << c.text.toStdString();
+    }
+}
+
+TEST(Aspecto, DataLabelsAndBrowses)
+{
+    QWidget form;
+    auto* dato = new QLabel("123", &form);
+    dato->setProperty("cargo", "C");
+    auto* rotulo = new QLabel("Madre:", &form);
+    auto* grid = new QTableView(&form);
+    const QColor before = rotulo->palette().color(QPalette::WindowText);
+    ASPECTODATOS(&form);
+    EXPECT_EQ(dato->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(rotulo->palette().color(QPalette::WindowText), before);
+
+    ASPECTOFORM(&form);
+    EXPECT_TRUE(grid->alternatingRowColors());
+    EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(216, 228, 248));
+    EXPECT_EQ(grid->palette().color(QPalette::Highlight), QColor(192, 192, 192));
+}
+
+TEST(Aspecto, FocusedEditSelectsAndLightsUp)
+{
+    QWidget form;
+    auto* group = new QGroupBox(&form);
+    auto* nested = new QLineEdit("texto", group);
+    auto* other = new QLineEdit("otro", &form);
+    group->setGeometry(0, 0, 200, 50);
+    other->move(0, 60);
+    SETMODOEDIT(&form);
+    form.show();
+    const QColor normal = nested->palette().color(QPalette::Base);
+    auto focus = [](QWidget* w, QEvent::Type type) {
+        QFocusEvent e(type, Qt::MouseFocusReason); // a click: the edit itself selects nothing
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+
+    focus(nested, QEvent::FocusIn);
+    EXPECT_EQ(nested->palette().color(QPalette::Base), QColor(255, 239, 206));
+    EXPECT_EQ(nested->selectedText(), "texto");
+    focus(nested, QEvent::FocusOut);
+    focus(other, QEvent::FocusIn);
+    EXPECT_EQ(nested->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(other->palette().color(QPalette::Base), QColor(255, 239, 206));
+}
+
+TEST(Aspecto, F9OpensAndClosesTheList)
+{
+    QWidget form;
+    auto* combo = new TComboBox(&form);
+    combo->addItems({"uno", "dos"});
+    form.show();
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(combo, &f9);
+    EXPECT_TRUE(combo->view()->isVisible());
+    // While open, the list has the keyboard.
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(combo->view(), &again);
+    EXPECT_FALSE(combo->view()->isVisible());
+}
+
+TEST(Aspecto, LinkLabelLightsUnderTheMouse)
+{
+    TMiHyperLink* link = TMiHyperLink::New("Ver", nullptr);
+    std::unique_ptr<TMiHyperLink> owner(link);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_FALSE(link->font().underline());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(51, 128, 255));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+TEST_F(ShellFolder, EyeAndHatOfTheMainWindow)
+{
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    struct Case {
+        int digit;
+        bool laugh;
+        QPoint eye;
+    } cases[] = {{9, true, {}}, {8, false, {105, 21}}, {5, false, {105, 21}}, {4, false, {42, 73}}, {0, false, {42, 73}}};
+    for (const Case& c : cases) {
+        w.Ojo(c.digit);
+        EXPECT_EQ(w.oImgRisaG->isVisible(), c.laugh) << c.digit;
+        EXPECT_EQ(w.oImgOjo->isVisible(), !c.laugh) << c.digit;
+        if (!c.laugh) {
+            EXPECT_EQ(w.oImgOjo->pos(), c.eye) << c.digit;
+        }
+        EXPECT_TRUE(w.oTimerOjo->isActive());
+        w.TimerOjoTimer();
+        EXPECT_FALSE(w.oImgRisaG->isVisible());
+        EXPECT_FALSE(w.oImgOjo->isVisible());
+    }
+
+    // Screens opened with the eye on make the sheep look.
+    kit::AppData().set("lOjo", true);
+    QWidget screen;
+    ASPECTOFORM(&screen);
+    EXPECT_TRUE(w.oImgOjo->isVisible() || w.oImgRisaG->isVisible());
+
+    SHOWGORRO(&w);
+    ASSERT_NE(w.oGorro, nullptr);
+    EXPECT_TRUE(w.oGorro->isVisible());
+    EXPECT_EQ(w.oGorro->pos(), w.oImage1->pos() + QPoint(122, -26));
+}
+
+// A report title can hold anything; its spreadsheet file stays one file in the folder.
+TEST_F(ShellFolder, ReportFileNameStaysInItsFolder)
+{
+    prnEntorno().cPathPrnXml = QDir::current().filePath("Xml");
+    struct Case {
+        QString title;
+        QString name;
+    } cases[] = {
+        {"Listado de \"Garvenza\"", "Listado de Garvenza.Xml"},
+        {"Ventas 01/02/24", "Ventas 01-02-24.Xml"},
+        {"..\\..\\etc\\passwd", "-.-etc-passwd.Xml"},
+        {"../../fuera", "-.-fuera.Xml"},
+        {"..", "Listado.Xml"},
+        {"\"\"", "Listado.Xml"},
+    };
+    for (const Case& c : cases) {
+        const QString file = FILENAMEPRNXML(c.title);
+        EXPECT_EQ(QFileInfo(file).fileName(), c.name) << c.title.toStdString();
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QDir::current().filePath("Xml")) << c.title.toStdString();
+    }
+    prnEntorno() = PrnEntorno();
+}

@@ -1,0 +1,205 @@
+#include "shellwindow_fixture.h"
+
+#include "kit/Settings.h"
+#include "shell/Config.h"
+
+#include <QFile>
+#include <QKeyEvent>
+
+using namespace shell;
+
+TEST(Switches, PrefixRuleAndCase)
+{
+    struct Case {
+        QStringList args;
+        Switches expected;
+    } cases[] = {
+        {{}, {}},
+        {{"/U"}, {true, false, false, false, false, false}},
+        {{"/u"}, {}},
+        {{"/Ulterior"}, {true, false, false, false, false, false}},
+        {{"/I", "/A"}, {false, false, true, true, false, false}},
+        {{"/L", "/V", "/x"}, {false, true, false, false, true, false}},
+        {{"/CARNE_EXPORTAR_RESULTADOS_IA"}, {false, false, false, false, false, true}},
+        {{"/CARNE"}, {}},
+        {{"U", " /U"}, {}},
+    };
+    for (const Case& c : cases) {
+        const Switches s = parseSwitches(c.args);
+        const QString what = c.args.join(' ');
+        EXPECT_EQ(s.lIni, c.expected.lIni) << what.toStdString();
+        EXPECT_EQ(s.lVaciaLibros, c.expected.lVaciaLibros) << what.toStdString();
+        EXPECT_EQ(s.lMakeFiles, c.expected.lMakeFiles) << what.toStdString();
+        EXPECT_EQ(s.lReindexar, c.expected.lReindexar) << what.toStdString();
+        EXPECT_EQ(s.lVersion, c.expected.lVersion) << what.toStdString();
+        EXPECT_EQ(s.lExportarIA, c.expected.lExportarIA) << what.toStdString();
+    }
+}
+
+namespace {
+
+// Records what start-up ran, in order, and whether the eye was still off then.
+class StartUp : public ShellFolder {
+protected:
+    void record()
+    {
+        auto& a = startupActions();
+        auto note = [this](const QString& what) {
+            steps << what;
+            EXPECT_FALSE(kit::AppData().lOjo()) << what.toStdString();
+        };
+        a.makeIni = [note] { note("MAKEINI"); return MAKEINI(); };
+        a.vaciaLibros = [note] { note("VACIALIBROS"); };
+        a.makeFiles = [note] { note("MAKEFILES"); };
+        a.reindexar = [note](QWidget* owner, bool test) {
+            EXPECT_NE(owner, nullptr);
+            note(test ? "REINDEXAR test" : "REINDEXAR");
+        };
+        a.showVersion = [note](const QString& file) { note("version " + file); };
+        a.exportarResultadosIA = [note](QWidget*) { note("export"); };
+        a.testEstrDatos = [note] { note("TESTESTRDATOS"); };
+    }
+    QStringList steps;
+};
+
+} // namespace
+
+TEST_F(StartUp, SwitchesRunOnceInTheirFixedOrder)
+{
+    struct Case {
+        bool iniExists;
+        QString noReindex;
+        bool server;
+        QStringList args;
+        QStringList steps;
+        bool runs;
+    } cases[] = {
+        {false, "", false, {}, {"TESTESTRDATOS", "MAKEINI", "REINDEXAR test"}, true},
+        {true, "", false, {}, {"TESTESTRDATOS", "REINDEXAR test"}, true},
+        {true, "1", false, {}, {"TESTESTRDATOS"}, true},
+        {true, "", false, {"/u"}, {"TESTESTRDATOS", "REINDEXAR test"}, true},
+        {true, "", false, {"/Uno"}, {"TESTESTRDATOS", "MAKEINI", "REINDEXAR test"}, true},
+        {true, "1", false, {"/I"}, {"TESTESTRDATOS", "REINDEXAR"}, true},
+        {true, "", false, {"/I", "/A", "/L", "/U", "/A"},
+         {"TESTESTRDATOS", "MAKEINI", "VACIALIBROS", "MAKEFILES", "REINDEXAR"}, true},
+        {true, "1", false, {"/V"}, {"TESTESTRDATOS", "version Versión_Velmor6.txt"}, true},
+        {true, "1", true, {"/V"}, {"TESTESTRDATOS", "version Versión_VelmorServer.txt"}, true},
+        {true, "1", false, {"/CARNE_EXPORTAR_RESULTADOS_IA", "/A"}, {"TESTESTRDATOS", "MAKEFILES", "export"}, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove("Velmor.ini");
+        if (c.iniExists || !c.noReindex.isEmpty())
+            setting("NoReindex", c.noReindex);
+        if (c.server)
+            mode("1", "I0");
+        record();
+        steps.clear();
+        kit::AppData().clear();
+        kit::ScriptedMessages msgs;
+        auto main = startUp(c.args);
+        EXPECT_EQ(steps, c.steps) << c.args.join(' ').toStdString();
+        EXPECT_EQ(main != nullptr, c.runs);
+        if (main) {
+            EXPECT_TRUE(kit::AppData().lOjo());
+        }
+        EXPECT_TRUE(QFile::exists("Velmor.ini"));
+    }
+}
+
+TEST_F(ShellFolder, CaptionAndSlotsFromTheFarmIdentity)
+{
+    {
+        kit::ScriptedMessages msgs;
+        FrmMain& w = open();
+        EXPECT_EQ(w.windowTitle(), "Velmor");
+        EXPECT_EQ(kit::AppData().cSigla(), "  ");
+        EXPECT_EQ(kit::AppData().cEmpresa(), "");
+        window.reset();
+    }
+    {
+        farm({});
+        kit::ScriptedMessages msgs;
+        EXPECT_EQ(open().windowTitle(), "Velmor");
+        window.reset();
+        QFile::remove("ganaderi.dat");
+    }
+    // The farmer's name is stored in the DOS code page (Ñ is 0xA5 there).
+    farm({{"SIGLA", "PE"},
+          {"GANADERO", "  JUAN PE\xA5" "A  "},
+          {"CODEXPLOT", "ES490000000001"},
+          {"OTROSCODEX", std::string("ES490000000002") + std::string(14, ' ') + "ES490000000003"},
+          {"PROLIFIC", "S"}});
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    EXPECT_EQ(w.windowTitle(), "Velmor - Ganadería: PE  JUAN PEÑA");
+    const auto& app = kit::AppData();
+    EXPECT_EQ(app.cSigla(), "PE");
+    EXPECT_EQ(app.cEmpresa(), "JUAN PEÑA");
+    EXPECT_EQ(app.cCEA(), "ES490000000001");
+    EXPECT_EQ(app.aCeas(), QStringList({"ES490000000001", "ES490000000002", "ES490000000003"}));
+    EXPECT_TRUE(app.lCarne());
+}
+
+TEST_F(ShellFolder, AlternativeConnectionFileAndSettingSlots)
+{
+    setting("CncAlt", "1");
+    setting("Cruce", "1");
+    setting("LeeBtnXp", "10");
+    kit::ScriptedMessages msgs;
+    open();
+    const auto& app = kit::AppData();
+    EXPECT_EQ(app.cCnc(), ".\\Velmor2.cni");
+    EXPECT_EQ(app.cCnc2(), ".\\Velmor.cni");
+    EXPECT_TRUE(app.lCruce());
+    EXPECT_TRUE(app.lLeeBtnXp());
+    EXPECT_FALSE(app.lShowCrotal());
+    EXPECT_EQ(app.cIni(), ".\\Velmor.ini");
+}
+
+TEST(HatSeason, FromTheTwentySecondOfDecemberToTheSixthOfJanuary)
+{
+    struct Case {
+        QDate date;
+        bool hat;
+    } cases[] = {
+        {{2024, 12, 21}, false}, {{2024, 12, 22}, true}, {{2024, 12, 31}, true}, {{2025, 1, 1}, true},
+        {{2025, 1, 6}, true},    {{2025, 1, 7}, false},  {{2025, 6, 22}, false}, {{2024, 11, 25}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hatSeason(c.date), c.hat) << c.date.toString().toStdString();
+}
+
+TEST_F(ShellFolder, ClosingAsksUnlessInDeveloperModeOrUpdating)
+{
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    int closed = 0;
+    QObject::connect(&w, &FrmMain::closed, [&closed] { ++closed; });
+
+    msgs.expect("MSGNOSI", "¿Abandonar el programa?").withTitle("Velmor").answer(false);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(closed, 0);
+
+    // Esc goes the same way.
+    msgs.expect("MSGNOSI", "¿Abandonar el programa?").answer(false);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_TRUE(w.isVisible());
+
+    msgs.expect("MSGNOSI", "¿Abandonar el programa?").answer(true);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(closed, 1);
+    msgs.verify();
+
+    w.show();
+    setting("Debug", "1");
+    EXPECT_TRUE(w.close());
+
+    setting("Debug", "0");
+    w.show();
+    kit::AppData().set("lUpdate", true);
+    FrmMain::updateCloseWaitMs = 10;
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(msgs.count("MSGNOSI"), 3);
+}
