@@ -173,16 +173,10 @@ void TFrmGrafico::paintEvent(QPaintEvent*)
 
 QMenu* TFrmGrafico::MenuContextual()
 {
-    auto* m = new QMenu(this);
-    m->setToolTipsVisible(true);
-    QAction* a = m->addAction(QStringLiteral("Copiar gráfico"), this, [this] { GRAFICOTOCLIPBOAR(this); });
-    a->setToolTip(QStringLiteral("Copia el gráfico al portapapeles"));
-    m->addSeparator();
-    a = m->addAction(QStringLiteral("Imprimir"), this, [this] { PRNGRAFICO(this); });
-    a->setToolTip(QStringLiteral("Imprime el gráfico en hoja completa"));
+    QMenu* m = chartMenu(this);
     if (oPadre) {
         m->addSeparator();
-        a = m->addAction(QStringLiteral("Excel"), this, [this] {
+        QAction* a = m->addAction(QStringLiteral("Excel"), this, [this] {
             if (oPadre)
                 QMetaObject::invokeMethod(oPadre, "GraficoToExcel");
         });
@@ -191,19 +185,12 @@ QMenu* TFrmGrafico::MenuContextual()
     return m;
 }
 
-void TFrmGrafico::contextMenuEvent(QContextMenuEvent* e)
-{
-    QMenu* m = MenuContextual();
-    m->setAttribute(Qt::WA_DeleteOnClose);
-    m->popup(e->globalPos());
-}
+void TFrmGrafico::contextMenuEvent(QContextMenuEvent* e) { popupChartMenu(MenuContextual(), e->globalPos()); }
 
 void TFrmGrafico::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F12) {
-        QMenu* m = MenuContextual();
-        m->setAttribute(Qt::WA_DeleteOnClose);
-        m->popup(mapToGlobal(QPoint(100, 100)));
+        popupChartMenu(MenuContextual(), mapToGlobal(QPoint(100, 100)));
         return;
     }
     QDialog::keyPressEvent(e);

@@ -1,5 +1,7 @@
 #include "common/Grafico.h"
 
+#include <QMenu>
+
 #include "common/FrmGrafico.h"
 #include "common/VelmorPrn.h"
 #include "common/ZtPrnUi.h"
@@ -133,4 +135,22 @@ void PRNGRAFICO(QWidget* form, const QString& titulo)
         }
         prn->ClosePrint();
     });
+}
+
+QMenu* chartMenu(QWidget* chart)
+{
+    auto* m = new QMenu(chart);
+    m->setToolTipsVisible(true);
+    QAction* a = m->addAction(QStringLiteral("Copiar gráfico"), chart, [chart] { GRAFICOTOCLIPBOAR(chart); });
+    a->setToolTip(QStringLiteral("Copia el gráfico al portapapeles"));
+    m->addSeparator();
+    a = m->addAction(QStringLiteral("Imprimir"), chart, [chart] { PRNGRAFICO(chart); });
+    a->setToolTip(QStringLiteral("Imprime el gráfico en hoja completa"));
+    return m;
+}
+
+void popupChartMenu(QMenu* menu, const QPoint& where)
+{
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(where);
 }

@@ -1,4 +1,7 @@
 #pragma once
+
+class QMenu;
+class QPoint;
 // Chart engine: the vertical scale shared by both chart windows, the one-call line chart,
 // copying a chart to the clipboard and printing it through the report engine.
 
@@ -34,4 +37,8 @@ BarLayout barLayout(int points, int originX);
 void GRAFICO(const QString& titulo, const QStringList& titSeries, const std::vector<std::vector<double>>& series,
              const QStringList& rotulosX, QWidget* padre = nullptr);
 void GRAFICOTOCLIPBOAR(QWidget* form);
+// The chart windows' context menu: "Copiar gráfico" and "Imprimir"; callers add their own.
+QMenu* chartMenu(QWidget* chart);
+// Shows a context menu that deletes itself when closed.
+void popupChartMenu(QMenu* menu, const QPoint& where);
 void PRNGRAFICO(QWidget* form, const QString& titulo = QStringLiteral("Impresión de gráfico"));

@@ -118,18 +118,6 @@ void XZtFileExcel::PrnRaya()
     nRaya = 0;
 }
 
-void XZtFileExcel::PrintCab()
-{
-    ztPrnUi().printingPage(nPagina);
-    if (bCabLst) {
-        bCabLst(*this);
-    } else if (nModoCab == 0) {
-        lHayDatos = true;
-        nRow = 0.1;   // not 0, so that the next row does not ask for a header again
-    } else if (nModoCab == 1) {
-        PrintCabModo1();
-    }
-}
 
 void XZtFileExcel::PrintCabModo1()
 {

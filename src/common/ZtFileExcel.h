@@ -57,7 +57,6 @@ public:
     void ColRaya(int avance = 1) override;
     void IncRow(int filas = 1) override;
     double PrintAltBold(const QString& texto, double x = -1) override;
-    void PrintCab() override;
     void PrintCabModo1() override;
     double PrintCont(const QString& texto, double x = -1) override;
     void PrintLinea(const QString& texto) override;

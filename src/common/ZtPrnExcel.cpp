@@ -70,7 +70,7 @@ void XZtPrnExcel::ClosePrint()
     oExcel.reset();
 }
 
-void XZtPrnExcel::PrintCab()
+void ZtPrnSheetBase::PrintCab()
 {
     ztPrnUi().printingPage(nPagina);
     if (bCabLst) {

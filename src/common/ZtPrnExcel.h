@@ -39,6 +39,8 @@ public:
     void TextOut(double, double, const QString&) override {}
     void TextRect(double, double, double, double, const QString&, int = 0, int = 0) override {}
     double TextWidth(const QString&) override { return 0; }
+    // A sheet has no pages: the header is the caller's, none, or title and lines on top.
+    void PrintCab() override;
 
 protected:
     // Keeps the "Exportando a Excel" window alive; Cancel there ends the report.
@@ -79,7 +81,6 @@ public:
     void ColRaya(int avance = 1) override;
     void IncRow(int filas = 1) override;
     double PrintAltBold(const QString& texto, double x = -1) override;
-    void PrintCab() override;
     void PrintCabModo1() override;
     double PrintCont(const QString& texto, double x = -1) override;
     void PrintLinea(const QString& texto) override;

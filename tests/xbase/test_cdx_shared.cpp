@@ -1,5 +1,6 @@
 // Several users of one index file, and files that are not sound indexes.
 
+#include "cdx_fixture.h"
 #include "xbase/cdx.h"
 #include "xbase/error.h"
 
@@ -17,43 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TagDef tagDef(const char* name, const char* expr, int keyLength, KeyType type = KeyType::Character)
-{
-    TagDef d;
-    d.name = name;
-    d.keyExpr = expr;
-    d.keyLength = keyLength;
-    d.type = type;
-    return d;
-}
-
-class CdxShared : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/cdx_shared_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+class CdxShared : public cdxtest::ScratchFolder {};
+using cdxtest::Bytes;
+using cdxtest::readFile;
+using cdxtest::tagDef;
+using cdxtest::writeFile;
 
 uint32_t counterOf(const std::string& path)
 {
