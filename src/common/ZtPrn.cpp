@@ -1,5 +1,7 @@
 #include "common/ZtPrn.h"
 
+#include "common/Helpers.h"
+
 #include "common/ZtPrnUi.h"
 #include "kit/PageCanvas.h"
 
@@ -14,27 +16,10 @@
 // ---------------------------------------------------------------------------------------------
 // Number and date texts
 
-QString prnNumText(double n, int decimales)
-{
-    decimales = std::clamp(decimales, 0, 10);
-    QString s = QString::number(std::fabs(n), 'f', decimales);
-    QString ent = s, dec;
-    if (int dot = s.indexOf(QLatin1Char('.')); dot >= 0) {
-        ent = s.left(dot);
-        dec = s.mid(dot + 1);
-    }
-    for (int i = int(ent.size()) - 3; i > 0; i -= 3)
-        ent.insert(i, QLatin1Char('.'));
-    bool negativo = n < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return (negativo ? QStringLiteral("-") : QString()) + ent + (dec.isEmpty() ? QString() : QLatin1Char(',') + dec);
-}
-
-QString prnNumText0(double n, int decimales) { return n == 0 ? QString() : prnNumText(n, decimales); }
-
-QString prnDateText(const xbase::Date& d)
-{
-    return d.empty() ? QString(8, QLatin1Char(' ')) : QString::fromStdString(d.toText());
-}
+// The report texts are the general helpers' number and date texts.
+QString prnNumText(double n, int decimales) { return NTRIM(n, decimales); }
+QString prnNumText0(double n, int decimales) { return NTRIM0(n, decimales); }
+QString prnDateText(const xbase::Date& d) { return DTOC2(d); }
 
 QString PrnValue::text() const
 {

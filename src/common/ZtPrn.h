@@ -263,7 +263,6 @@ private:
 };
 
 // Number and date texts of the printed lists.
-// TODO(helpers): swap for NTRIM/NTRIM0/DTOC2 of the general helpers when they are merged.
 QString prnNumText(double n, int decimales);     // "1.234,50": dot thousands, comma decimals
 QString prnNumText0(double n, int decimales);    // the same, empty for zero
 QString prnDateText(const xbase::Date& d);       // "dd/mm/yy", 8 blanks when empty
