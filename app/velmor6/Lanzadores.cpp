@@ -1,7 +1,18 @@
 // The one place where the screens of every subsystem give the main window their launchers.
 // A menu entry stays disabled until its launcher is registered here.
+#include "common/SysInfo.h"
+#include "shell/ErrorForm.h"
+#include "shell/FrmVarCnf.h"
+#include "shell/FrmVarGanaderia.h"
 #include "shell/Launchers.h"
+#include "shell/TablaMac.h"
 
 void registerAllLaunchers()
 {
+    using shell::registerLauncher;
+    registerLauncher(QStringLiteral("MNUVARCNF"), [] { MNUVARCNF(); });
+    registerLauncher(QStringLiteral("MNUVARGANADERIA"), [](QWidget* owner) { MNUVARGANADERIA(owner); });
+    registerLauncher(QStringLiteral("TBLMACHOS"), [](QWidget* owner) { TBLMACHOS(owner); });
+    registerLauncher(QStringLiteral("VERERRORESHST"), [](QWidget* owner) { VERERRORESHST(owner); });
+    registerLauncher(QStringLiteral("ZTINFOSYSTEM"), [] { ZTINFOSYSTEM(); });
 }

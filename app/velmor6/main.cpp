@@ -1,13 +1,14 @@
 // Velmor6: the flock-book program of the association's farms and of its servers.
+#include "shell/ErrorForm.h"
 #include "shell/Main.h"
-
-#include <QApplication>
 
 void registerAllLaunchers();
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Errors that escape an event handler reach the error dialog and the error history.
+    shell::TVelmorApplication app(argc, argv);
+    shell::installErrorHandler(app);
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     registerAllLaunchers();
     return shell::MAIN();

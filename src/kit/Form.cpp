@@ -1,9 +1,11 @@
 #include "kit/Form.h"
 
 #include "kit/FieldChecks.h"
+#include "kit/Help.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -49,6 +51,16 @@ TForm::TForm(QWidget* parent) : QDialog(parent)
 }
 
 TForm::~TForm() { unregister(this); }
+
+void TForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        showHelp(property("helpTopic").toString());
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
 
 FieldChecks& TForm::checks()
 {

@@ -67,6 +67,8 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // F1 opens the help at the form's "helpTopic" property.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void initializeOnce();

@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/VelmorPrn.h"
 #include "kit/AppData.h"
+#include "kit/Help.h"
 #include "kit/DateText.h"
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
@@ -365,7 +366,7 @@ void FrmMain::developerMode()
     for (QPushButton* b : {oBtnActual, oBtnCnf, oBtnSalir})
         b->show();
     oBtnActual->setDefault(true);
-    setProperty("helpFile", kit::localPath(QStringLiteral(".\\Ayuda\\Velmor.chm")));
+    kit::setHelpFile(kit::localPath(QStringLiteral(".\\Ayuda\\Velmor.chm")));
     kit::AppData().set(QStringLiteral("lDebug"), true);
     oBtnSalirTb->setMenu(oPopupMenu1);
     if (auto* b = qobject_cast<QToolButton*>(oToolBar1->widgetForAction(oBtnSalirTb)))

@@ -2,6 +2,8 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "kit/CdxDataSource.h"
+#include "kit/DbfDataSet.h"
 #include "kit/Settings.h"
 #include "xbase/workarea.h"
 
@@ -13,13 +15,75 @@
 
 namespace shell {
 
-QString serverFile(const QString& fileName)
+namespace {
+
+QString withSlash(QString folder)
 {
-    QString folder = LOADCNFPRG(QStringLiteral("PathZolta"), QStringLiteral("Insemina"));
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return kit::localPath(folder + fileName);
+    return folder;
+}
+
+QString serverFolder() { return withSlash(LOADCNFPRG(QStringLiteral("PathZolta"), QStringLiteral("Insemina"))); }
+
+// Opens the data set again, read-only, on a server table and its index.
+void reopenOnServer(kit::TDbfDataSet* ds, const QString& folder, const QString& file, const QString& indexFile)
+{
+    ds->close();
+    ds->cName = kit::localPath(folder + file);
+    ds->lReadOnly = true;
+    ds->lReuseDel = false;
+    const QString index = indexFile.isEmpty() ? QString() : kit::localPath(folder + indexFile);
+    ds->OnOpen = [index](kit::TDbfDataSet& d) {
+        d.aIdxFiles = index.isEmpty() ? QStringList() : QStringList{index};
+    };
+    ds->open();
+}
+
+} // namespace
+
+QString serverFile(const QString& fileName) { return kit::localPath(serverFolder() + fileName); }
+
+kit::TDbfDataSet* NEWDATASETSERVER(QObject* screen, const QString& folder, const QString& file,
+                                   const QString& indexFile)
+{
+    auto* source = kit::TCdxDataSource::firstOf(screen);
+    auto* ds = new kit::TDbfDataSet(source, source ? nullptr : screen);
+    try {
+        reopenOnServer(ds, withSlash(folder), file, indexFile);
+    } catch (...) {
+        delete ds;
+        throw;
+    }
+    return ds;
+}
+
+void AUXGENBAJSERVER(QObject* screen, const QStringList& keys)
+{
+    struct Table {
+        const char* key; // empty: always
+        const char* dataSet;
+        const char* file;
+    };
+    static const Table tables[] = {
+        {"", "oDbfGenealo", "Genealo.dbf"},  {"", "oDbfAuxiliar", "Fundacio.dbf"},
+        {"", "oDbfBajas", "Bajas.dbf"},      {"MAEDI", "oDbfMaedi", "Maedi.dat"},
+        {"PRODUC", "oDbfProduc", "Produc.dat"}, {"VGCARNE", "oDbfVgCarne", "VGCarne.dat"},
+        {"VGLECHE", "oDbfVgLeche", "VGLeche.dat"},
+    };
+    const QString folder = serverFolder();
+    for (const Table& t : tables) {
+        const QString key = QLatin1String(t.key);
+        const bool wanted = key.isEmpty() || std::any_of(keys.begin(), keys.end(), [&](const QString& k) {
+                                return k.toUpper().startsWith(key);
+                            });
+        auto* ds = screen->findChild<kit::TDbfDataSet*>(QLatin1String(t.dataSet));
+        if (!wanted || !ds)
+            continue;
+        const QString file = QLatin1String(t.file);
+        reopenOnServer(ds, folder, file, file.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".ind"));
+    }
 }
 
 namespace {

@@ -6,13 +6,29 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
 class QWidget;
+namespace kit { class TDbfDataSet; }
 namespace xbase { class WorkArea; }
 
 namespace shell {
 
 // The server folder's path of a file of the association (found regardless of case).
 QString serverFile(const QString& fileName);
+
+// A read-only data set on folder + file with the index folder + index file, already open, on
+// the screen's first data source (process "GENERAL", no reuse of deleted records). Throws the
+// engine's error naming the file when it cannot be opened.
+kit::TDbfDataSet* NEWDATASETSERVER(QObject* screen, const QString& folder, const QString& file,
+                                   const QString& indexFile = QString());
+
+// Puts the association's multi-flock registers in place of the screen's own: the data sets
+// named oDbfGenealo, oDbfAuxiliar and oDbfBajas (their objectName) are closed and opened again,
+// read-only, on Genealo.dbf, Fundacio.dbf and Bajas.dbf of the server folder; each key of
+// `keys` that begins "MAEDI", "PRODUC", "VGCARNE" or "VGLECHE" (any case) does the same with
+// oDbfMaedi, oDbfProduc, oDbfVgCarne or oDbfVgLeche on the table of that name. A data set the
+// screen does not have is skipped. Each keeps its after-open handler (display conversions).
+void AUXGENBAJSERVER(QObject* screen, const QStringList& keys = QStringList());
 
 // The flock codes of ganaderi.dbf from the first code not below "!", in code order, then those
 // of GanBaja.dat not yet listed; "C" keeps the meat flocks (PROLIFIC "S"), "L" the others.

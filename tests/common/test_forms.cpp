@@ -1,10 +1,13 @@
 #include "common/BevelGroup.h"
 #include "common/Helpers.h"
 #include "kit/Form.h"
+#include "kit/Help.h"
 #include "kit/ScriptedMessagesGTest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTemporaryFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,36 @@ TEST(OpenForms, EditFormStandsInForItsParent)
     EXPECT_TRUE(parent.isVisible());
     EXPECT_EQ(parent.pos(), QPoint(70, 80));
     EXPECT_FALSE(edit.editMode());
+}
+
+TEST(OpenForms, F1OpensTheHelpAtTheFormsTopic)
+{
+    QStringList opened;
+    kit::setHelpOpener([&](const QString& file, const QString& topic) {
+        opened << file + "#" + topic;
+        return true;
+    });
+    kit::TForm form;
+    form.setProperty("helpTopic", "Ganadería");
+    auto pressF1 = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, modifiers);
+        QApplication::sendEvent(&form, &press);
+    };
+
+    kit::setHelpFile({});
+    pressF1();
+    kit::setHelpFile("no-such-help.chm");
+    pressF1();
+    EXPECT_TRUE(opened.isEmpty()) << "no help file bound, or it is missing";
+
+    QTemporaryFile help;
+    ASSERT_TRUE(help.open());
+    kit::setHelpFile(help.fileName());
+    pressF1(Qt::ShiftModifier);
+    pressF1();
+    EXPECT_EQ(opened, QStringList{help.fileName() + "#Ganadería"});
+    kit::setHelpFile({});
+    kit::setHelpOpener({});
 }
 
 TEST(BevelGroup, DisablingTwiceKeepsTheOriginalColours)

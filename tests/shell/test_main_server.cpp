@@ -1,6 +1,9 @@
 #include "shellwindow_fixture.h"
 
+#include "kit/CdxDataSource.h"
+#include "kit/DbfDataSet.h"
 #include "shell/ServerSets.h"
+#include "xbase/error.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -118,4 +121,67 @@ TEST(ServerSets, HidingTheFlockBand)
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(field->isVisible());
     EXPECT_EQ(inside->pos(), QPoint(10, 50));
+}
+
+namespace {
+
+// A register with one tag on Identific and the given animals.
+void registerTable(const QString& data, const QString& index, const QStringList& animals)
+{
+    const std::string path = QDir::current().filePath(data).toStdString();
+    xbase::WorkArea::create(path, {{"IDENTIFIC", 'C', 10, 0}});
+    auto area = xbase::WorkArea::open(path, {false, false, {}});
+    for (const QString& a : animals) {
+        ASSERT_TRUE(area->append());
+        area->putString("IDENTIFIC", a.toStdString());
+        area->commit();
+    }
+    ASSERT_TRUE(area->createIndex(QDir::current().filePath(index).toStdString(), {{"IDENTIFIC", "Identific", "", false, false}}));
+}
+
+} // namespace
+
+TEST_F(ServerFolder, RegistersOfTheAssociationReplaceTheFarmsOwn)
+{
+    registerTable("genealo.dat", "genealo.ind", {"GT0000001"});
+    registerTable("maedi.dat", "maedi.ind", {"GT0000001"});
+    registerTable("srv/Genealo.dbf", "srv/Genealo.ind", {"PE0000009", "AB0000002"});
+    registerTable("srv/Maedi.dat", "srv/Maedi.ind", {"PE0000009"});
+
+    QWidget screen;
+    auto* source = new kit::TCdxDataSource(&screen);
+    auto localSet = [&](const char* name, const QString& file) {
+        auto* ds = new kit::TDbfDataSet(source);
+        ds->setObjectName(name);
+        ds->cName = file + ".dat";
+        ds->OnOpen = [file](kit::TDbfDataSet& d) { d.aIdxFiles = {file + ".ind"}; };
+        ds->OnPostOpen = [](kit::TDbfDataSet& d) {
+            d.setDisplay("IDENTIFIC", [](kit::TDbfDataSet& x) { return "<" + x.getString("IDENTIFIC").trimmed() + ">"; });
+        };
+        ds->open();
+        return ds;
+    };
+    auto* genealo = localSet("oDbfGenealo", "genealo");
+    auto* maedi = localSet("oDbfMaedi", "maedi");
+
+    // Without the key MAEDI only the three registers move to the server (two of them are
+    // missing on this screen and are skipped).
+    AUXGENBAJSERVER(&screen);
+    EXPECT_TRUE(genealo->lReadOnly);
+    EXPECT_EQ(genealo->recCount(), 2u);
+    EXPECT_TRUE(genealo->seek(kit::DbfKey("AB0000002")));
+    EXPECT_EQ(genealo->displayText("IDENTIFIC"), "<AB0000002>");
+    EXPECT_FALSE(genealo->seek(kit::DbfKey("GT0000001")));
+    EXPECT_EQ(maedi->recCount(), 1u);
+    EXPECT_TRUE(maedi->seek(kit::DbfKey("GT0000001")));
+
+    AUXGENBAJSERVER(&screen, {"maedi"});
+    EXPECT_TRUE(maedi->seek(kit::DbfKey("PE0000009")));
+    EXPECT_THROW(maedi->edit(), xbase::Error);
+
+    auto* gan = NEWDATASETSERVER(&screen, QDir::current().filePath("srv"), "ganaderi.dbf");
+    EXPECT_TRUE(gan->isOpen());
+    EXPECT_EQ(gan->recCount(), 4u);
+    EXPECT_EQ(gan->oDataSource, source);
+    EXPECT_THROW(NEWDATASETSERVER(&screen, QDir::current().filePath("srv"), "nada.dbf"), xbase::Error);
 }
