@@ -2,48 +2,10 @@
 
 #include "common/Grafico.h"
 
-#include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <cmath>
 
-const std::vector<QColor>& graficoColores()
-{
-    // Light blue, magenta, orange, light green, cyan, yellow, dark green, light red, blue, green.
-    static const std::vector<QColor> c{QColor(128, 128, 255), QColor(255, 0, 255), QColor(255, 128, 0),
-                                       QColor(128, 255, 128), QColor(0, 255, 255), QColor(255, 255, 0),
-                                       QColor(0, 176, 0),     QColor(255, 128, 128), QColor(0, 128, 255),
-                                       QColor(128, 255, 0)};
-    return c;
-}
-
-namespace {
-QString numeroEje(double v)
-{
-    return v == std::floor(v) ? QString::number(qlonglong(v)) : QString::number(v, 'f', 1);
-}
-} // namespace
-
-TFrmGrafico::TFrmGrafico(QWidget* parent) : QDialog(parent), aColores(graficoColores()) { CreateForm(); }
-
-void TFrmGrafico::CreateForm()
-{
-    setWindowTitle(QStringLiteral("Gráfico"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-    setAutoFillBackground(true);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    resize(442, 266);
-    nOrigenX = 48;
-    nOrigenY = height() - 48;
-}
-
-int TFrmGrafico::Puntos() const { return aSeries.empty() ? 0 : int(aSeries.front().size()); }
-
-int TFrmGrafico::Divisiones() const { return nEsc > 0 ? std::max(1, int(std::floor(nMaxValorY / nEsc + 1e-9))) : 1; }
+TFrmGrafico::TFrmGrafico(QWidget* parent) : TFrmGraficoBase(parent, QSize(442, 266), 48, 48) {}
 
 double TFrmGrafico::EscalaY(double base, double maximo) const
 {
@@ -72,30 +34,6 @@ void TFrmGrafico::PintaEjeX()
         const int cx = nOrigenX + i * nSepX;
         p.drawText(QRect(cx - nSepX / 2 + 1, nOrigenY + 10 - 6, std::max(0, nSepX - 2), 14), Qt::AlignCenter, aRotulosX[i]);
     }
-}
-
-void TFrmGrafico::PintaEjeY()
-{
-    const int div = Divisiones();
-    nSepY = nMaxAltoGraf / div;
-    nMaxY = div * nSepY;
-    QPainter& p = *oCanvas;
-    p.drawLine(nOrigenX, nOrigenY, nOrigenX, nOrigenY - nMaxY);
-    for (int i = 0; i <= div; ++i) {
-        const int y = nOrigenY - i * nSepY;
-        p.drawLine(nOrigenX - 5, y, nOrigenX, y);
-        p.drawText(QRect(15, y - 8, std::max(0, nOrigenX - 25), 16), Qt::AlignRight | Qt::AlignVCenter,
-                   numeroEje(i * nEsc).rightJustified(10));
-    }
-}
-
-void TFrmGrafico::PintaFondo()
-{
-    QPainter& p = *oCanvas;
-    p.fillRect(QRect(nOrigenX + 1, nOrigenY - nMaxY, nMaxX, nMaxY), QColor(192, 192, 192));
-    for (int i = 1; i <= Divisiones(); ++i)
-        p.drawLine(nOrigenX, nOrigenY - i * nSepY, nOrigenX + nMaxX, nOrigenY - i * nSepY);
-    p.drawLine(nOrigenX + nMaxX, nOrigenY, nOrigenX + nMaxX, nOrigenY - nMaxY);
 }
 
 void TFrmGrafico::PintaSerie()
@@ -135,26 +73,13 @@ void TFrmGrafico::PintaLeyenda()
 
 void TFrmGrafico::PintaTitulo()
 {
-    QPainter& p = *oCanvas;
-    const QFont old = p.font();
-    QFont f = old;
-    f.setPointSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 25 - 10, width(), 20), Qt::AlignHCenter | Qt::AlignVCenter, cTitulo);
-    if (!cSubTitulo.isEmpty()) {
-        f.setPointSize(10);
-        f.setBold(false);
-        p.setFont(f);
-        p.drawText(QRect(0, 45 - 8, width(), 18), Qt::AlignHCenter | Qt::AlignVCenter, cSubTitulo);
-    }
-    p.setFont(old);
+    pintaLineaTitulo(cTitulo, 15, 20, 12, true);
+    if (!cSubTitulo.isEmpty())
+        pintaLineaTitulo(cSubTitulo, 37, 18, 10, false);
 }
 
 void TFrmGrafico::ShowGrafico()
 {
-    oCanvas->setPen(QPen(Qt::black, 1));
-    oCanvas->setFont(font());
     PintaEjeY();
     PintaEjeX();
     PintaFondo();
@@ -163,17 +88,9 @@ void TFrmGrafico::ShowGrafico()
     PintaTitulo();
 }
 
-void TFrmGrafico::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    oCanvas = &p;
-    ShowGrafico();
-    oCanvas = nullptr;
-}
-
 QMenu* TFrmGrafico::MenuContextual()
 {
-    QMenu* m = chartMenu(this);
+    QMenu* m = TFrmGraficoBase::MenuContextual();
     if (oPadre) {
         m->addSeparator();
         QAction* a = m->addAction(QStringLiteral("Excel"), this, [this] {
@@ -183,15 +100,4 @@ QMenu* TFrmGrafico::MenuContextual()
         a->setToolTip(QStringLiteral("Mostrar el gráfico en Excel"));
     }
     return m;
-}
-
-void TFrmGrafico::contextMenuEvent(QContextMenuEvent* e) { popupChartMenu(MenuContextual(), e->globalPos()); }
-
-void TFrmGrafico::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F12) {
-        popupChartMenu(MenuContextual(), mapToGlobal(QPoint(100, 100)));
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }

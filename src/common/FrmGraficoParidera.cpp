@@ -1,39 +1,10 @@
 #include "common/FrmGraficoParidera.h"
 
-#include "common/FrmGrafico.h"
 #include "common/Grafico.h"
 
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
-#include <cmath>
 
-TFrmGraficoParidera::TFrmGraficoParidera(QWidget* parent) : QDialog(parent), aColores(graficoColores())
-{
-    CreateForm();
-}
-
-void TFrmGraficoParidera::CreateForm()
-{
-    setWindowTitle(QStringLiteral("Gráfico"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-    setAutoFillBackground(true);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    resize(850, 600);
-    nOrigenX = 50;
-    nOrigenY = height() - 80;
-}
-
-int TFrmGraficoParidera::Puntos() const { return aSeries.empty() ? 0 : int(aSeries.front().size()); }
-
-int TFrmGraficoParidera::Divisiones() const
-{
-    return nEsc > 0 ? std::max(1, int(std::floor(nMaxValorY / nEsc + 1e-9))) : 1;
-}
+TFrmGraficoParidera::TFrmGraficoParidera(QWidget* parent) : TFrmGraficoBase(parent, QSize(850, 600), 50, 80) {}
 
 double TFrmGraficoParidera::EscalaY(double, double maximo) const { return chartScale(maximo, false).nEsc; }
 
@@ -79,31 +50,6 @@ void TFrmGraficoParidera::PintaEjeX()
     p.setFont(old);
 }
 
-void TFrmGraficoParidera::PintaEjeY()
-{
-    const int div = Divisiones();
-    nSepY = std::max(0, (height() - 150) / div);
-    nMaxY = div * nSepY;
-    QPainter& p = *oCanvas;
-    p.drawLine(nOrigenX, nOrigenY, nOrigenX, nOrigenY - nMaxY);
-    for (int i = 0; i <= div; ++i) {
-        const int y = nOrigenY - i * nSepY;
-        p.drawLine(nOrigenX - 5, y, nOrigenX, y);
-        const double v = i * nEsc;
-        p.drawText(QRect(15, y - 8, std::max(0, nOrigenX - 25), 16), Qt::AlignRight | Qt::AlignVCenter,
-                   (v == std::floor(v) ? QString::number(qlonglong(v)) : QString::number(v, 'f', 1)).rightJustified(10));
-    }
-}
-
-void TFrmGraficoParidera::PintaFondo()
-{
-    QPainter& p = *oCanvas;
-    p.fillRect(QRect(nOrigenX + 1, nOrigenY - nMaxY, nMaxX, nMaxY), QColor(192, 192, 192));
-    for (int i = 1; i <= Divisiones(); ++i)
-        p.drawLine(nOrigenX, nOrigenY - i * nSepY, nOrigenX + nMaxX, nOrigenY - i * nSepY);
-    p.drawLine(nOrigenX + nMaxX, nOrigenY, nOrigenX + nMaxX, nOrigenY - nMaxY);
-}
-
 void TFrmGraficoParidera::PintaSerie()
 {
     if (aSeries.empty() || nMaxValorY <= 0)
@@ -125,50 +71,13 @@ void TFrmGraficoParidera::PintaSerie()
     p.setPen(old);
 }
 
-void TFrmGraficoParidera::PintaTitulo()
-{
-    QPainter& p = *oCanvas;
-    const QFont old = p.font();
-    QFont f = old;
-    f.setPointSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 25 - 10, width(), 20), Qt::AlignHCenter | Qt::AlignVCenter, cTitulo);
-    p.setFont(old);
-}
+void TFrmGraficoParidera::PintaTitulo() { pintaLineaTitulo(cTitulo, 15, 20, 12, true); }
 
 void TFrmGraficoParidera::ShowGrafico()
 {
-    oCanvas->setPen(QPen(Qt::black, 1));
-    oCanvas->setFont(font());
     PintaEjeY();
     PintaEjeX();
     PintaFondo();
     PintaSerie();
     PintaTitulo();
-}
-
-void TFrmGraficoParidera::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    oCanvas = &p;
-    ShowGrafico();
-    oCanvas = nullptr;
-}
-
-QMenu* TFrmGraficoParidera::MenuContextual()
-{
-    QMenu* m = chartMenu(this);
-    return m;
-}
-
-void TFrmGraficoParidera::contextMenuEvent(QContextMenuEvent* e) { popupChartMenu(MenuContextual(), e->globalPos()); }
-
-void TFrmGraficoParidera::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F12) {
-        popupChartMenu(MenuContextual(), mapToGlobal(QPoint(100, 100)));
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }

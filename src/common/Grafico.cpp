@@ -89,14 +89,11 @@ void GRAFICO(const QString& titulo, const QStringList& titSeries, const std::vec
              const QStringList& rotulosX, QWidget* padre)
 {
     TFrmGrafico f(padre);
-    f.CreateForm();
     f.cTitulo = titulo;
     f.aTitSeries = titSeries;
     f.aSeries = series;
     f.aRotulosX = rotulosX;
     f.GetMaxY();
-    f.nOrigenX = 48;
-    f.nOrigenY = f.height() - 48;
     f.oPadre = padre;
     if (QScreen* s = f.screen())
         f.move(s->availableGeometry().center() - f.rect().center());
