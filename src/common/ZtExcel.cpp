@@ -1,5 +1,6 @@
 #include "common/ZtExcel.h"
 
+#include "common/Helpers.h"
 #include "common/ZtPrnUi.h"
 #include "kit/XlsxBook.h"
 
@@ -428,7 +429,7 @@ void TZtExcel::Show()
         return;
     lVisible = true;
     QString base = cFichero.isEmpty() ? QStringLiteral("Libro") : QFileInfo(cFichero).completeBaseName();
-    const QString f = ztPrnTempName(base + QLatin1Char('-'), QStringLiteral("xlsx"));
+    const QString f = GETTMP(base + QLatin1Char('-'), QStringLiteral("xlsx"));
     if (oExcel->save(f, &cError))
         ztPrnUi().openFile(f);
 }

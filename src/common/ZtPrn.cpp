@@ -1,7 +1,6 @@
 #include "common/ZtPrn.h"
 
 #include "common/Helpers.h"
-
 #include "common/ZtPrnUi.h"
 #include "kit/PageCanvas.h"
 
@@ -489,7 +488,7 @@ ZtPrnSection::~ZtPrnSection() { EraseTemps(); }
 
 QString ZtPrnSection::NewTemp(const QString& prefijo, const QString& ext)
 {
-    QString f = ztPrnTempName(prefijo, ext);
+    QString f = GETTMP(prefijo, ext);
     temps_ << f;
     return f;
 }

@@ -1,5 +1,6 @@
 #include "common/ZtPrnExcel.h"
 
+#include "common/Helpers.h"
 #include "common/ZtPrnUi.h"
 #include "kit/XlsxBook.h"
 
@@ -54,9 +55,9 @@ void XZtPrnExcel::ClosePrint()
         QString base = cTitulo;
         base.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
         base = base.trimmed().isEmpty() ? QStringLiteral("Libro") : base.trimmed();
-        file = ztPrnTempFolder() + QLatin1Char('/') + base + QStringLiteral(".xlsx");
+        file = GETTMP() + base + QStringLiteral(".xlsx");
         for (int i = 2; QFileInfo::exists(file) && !QFile::remove(file); ++i)
-            file = ztPrnTempFolder() + QLatin1Char('/') + base + QStringLiteral(" (%1).xlsx").arg(i);
+            file = GETTMP() + base + QStringLiteral(" (%1).xlsx").arg(i);
     }
     QString error;
     if (!oExcel->save(file, &error)) {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -81,24 +80,3 @@ void setZtPrnUi(ZtPrnUi* ui) { g_ui = ui; }
 void setZtPrnOpenFiles(bool on) { g_openFiles = on; }
 bool ztPrnOpenFiles() { return g_openFiles; }
 
-QString ztPrnTempFolder()
-{
-    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME", QStringLiteral("user")));
-    QString dir = QDir::tempPath() + QStringLiteral("/velmor-") + user;
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString ztPrnTempName(const QString& prefix, const QString& ext)
-{
-    const QString dir = ztPrnTempFolder();
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (;;) {
-        QString name = prefix;
-        for (int i = 0; i < 8; ++i)
-            name += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
-        QString path = dir + QLatin1Char('/') + name + QLatin1Char('.') + ext;
-        if (!QFileInfo::exists(path))
-            return path;
-    }
-}

@@ -46,8 +46,3 @@ void setZtPrnUi(ZtPrnUi* ui);
 void setZtPrnOpenFiles(bool on);
 bool ztPrnOpenFiles();
 
-// The per-user folder for report and temporary files, created when missing.
-QString ztPrnTempFolder();
-// A new unique file name in that folder ("prefix" + random part + "." + ext); the file is
-// not created.
-QString ztPrnTempName(const QString& prefix, const QString& ext);
