@@ -6,16 +6,12 @@
 #include "shell/FrmMain.h"
 #include "shell/Iconos.h"
 #include "shell/Launchers.h"
+#include "shell/MakeFiles.h"
 #include "shell/Modos.h"
+#include "shell/Reindexar.h"
 
 #include <QApplication>
 #include <QFileInfo>
-
-#if __has_include("shell/MakeFiles.h")
-#include "shell/MakeFiles.h"
-#include "shell/Reindexar.h"
-#define VELMOR_HAS_MAKEFILES 1
-#endif
 
 namespace shell {
 
@@ -43,12 +39,10 @@ StartupActions defaults()
 {
     StartupActions a;
     a.makeIni = [] { return MAKEINI(); };
-#ifdef VELMOR_HAS_MAKEFILES
     a.vaciaLibros = [] { VACIALIBROS(); };
     a.makeFiles = [] { MAKEFILES(); };
     a.reindexar = [](QWidget* owner, bool test) { REINDEXAR(owner, false, test); };
     a.testEstrDatos = [] { TESTESTRDATOS(); };
-#endif
     // The version notes window and the AI-results export belong to other parts of the
     // program, which register them under these names.
     a.showVersion = [](const QString& file) { runLauncher(QStringLiteral("ZTUPDATESHOWVERSION"), nullptr, file); };

@@ -133,6 +133,24 @@ WorkArea::~WorkArea()
         // A destructor cannot report; the caller commits explicitly when it cares.
     }
     if (table_) table_->unlockAll();
+    if (!wrote_ || !table_) return;
+    // The start-up check takes an index file older than its table for a stale one. Our
+    // indexes were kept up to date with every write, but a write that changed no key, or
+    // records and a header written at close, leave the table newer: bring the index level
+    // once the table is closed.
+    const std::string tablePath = table_->path();
+    std::vector<std::string> indexPaths;
+    for (const auto& file : indexes_) indexPaths.push_back(file->path);
+    tags_.clear();
+    indexes_.clear();
+    table_.reset();
+    std::error_code ec;
+    const auto tableTime = std::filesystem::last_write_time(tablePath, ec);
+    if (ec) return;
+    for (const auto& path : indexPaths) {
+        const auto indexTime = std::filesystem::last_write_time(path, ec);
+        if (!ec && indexTime < tableTime) std::filesystem::last_write_time(path, tableTime, ec);
+    }
 }
 
 const std::string& WorkArea::path() const { return table_->path(); }
@@ -978,6 +996,7 @@ void WorkArea::commit()
     } else {
         table_->writeRecord(recno_, record_.data());
     }
+    wrote_ = true;
     current_->recno = before_->recno = recno_;
     // One index lock per file for all of the record's key changes.
     std::vector<std::unique_ptr<CdxFile::UpdateBatch>> batches;
@@ -1017,6 +1036,7 @@ void WorkArea::zap()
     ensureWritable("vaciar el fichero");
     if (options_.shared) throw Error("Para vaciar " + fileName(path()) + " hace falta abrirlo en exclusiva");
     table_->zap();
+    wrote_ = true;
     rebuildAll();
     deletedCandidates_.clear();
     goTop();
@@ -1028,6 +1048,7 @@ void WorkArea::pack()
     ensureWritable("compactar el fichero");
     if (options_.shared) throw Error("Para compactar " + fileName(path()) + " hace falta abrirlo en exclusiva");
     table_->pack();
+    wrote_ = true;
     rebuildAll();
     deletedCandidates_.clear();
     goTop();

@@ -223,6 +223,7 @@ private:
     bool dirty_ = false;
     bool isNew_ = false;
     bool appendPending_ = false; // exclusive append not yet written
+    bool wrote_ = false;         // this area changed the table (see the destructor)
 
     std::optional<Value> scopeTop_, scopeBottom_;
     std::string scopeTopKey_, scopeBottomKey_;

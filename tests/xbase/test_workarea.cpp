@@ -397,6 +397,57 @@ TEST(WorkArea, TwoProcessesAppendAndEditWithTheIndexOpen)
     expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
 }
 
+// Programs that compare file dates take an index older than its table for a stale one, so an
+// area that wrote to the table leaves its index no older than the table when it closes; an
+// area that only read touches nothing.
+TEST(WorkArea, ClosingAfterAWriteLeavesTheIndexNoOlderThanTheTable)
+{
+    struct Case {
+        const char* what;
+        bool shared;
+        bool write;
+        bool indexBroughtLevel;
+    };
+    const Case cases[] = {
+        {"shared edit of a field outside every key", true, true, true},
+        {"exclusive edit of a field outside every key", false, true, true},
+        {"shared read only", true, false, false},
+    };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    const auto older = old - std::chrono::hours(24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            WorkArea::create(dir.file("n.dat"), kLambFields);
+            auto area = WorkArea::open(dir.file("n.dat"), {false, false, ""});
+            area->createIndex(dir.file("n.ind"), kLambTags);
+            addRow(*area, {"000001", "ZZAB000001", Date::fromYmd(2024, 3, 1), 3.5});
+        }
+        fs::last_write_time(dir.file("n.dat"), old);
+        fs::last_write_time(dir.file("n.ind"), older);
+        {
+            auto area = WorkArea::open(dir.file("n.dat"), {c.shared, false, ""});
+            area->openIndex(dir.file("n.ind"));
+            area->goTop();
+            if (c.write) {
+                ASSERT_TRUE(area->lockRecord());
+                area->putLogical("VIVO", true);
+                area->unlockRecord();
+            }
+        }
+        const auto tableTime = fs::last_write_time(dir.file("n.dat"));
+        const auto indexTime = fs::last_write_time(dir.file("n.ind"));
+        if (c.indexBroughtLevel) {
+            EXPECT_GT(tableTime, old);
+            EXPECT_GE(indexTime, tableTime);
+        } else {
+            EXPECT_EQ(tableTime, old);
+            EXPECT_EQ(indexTime, older);
+        }
+    }
+}
+
 TEST(Workspace, FindsAreasByAliasAndClosesThem)
 {
     TempDir dir;

@@ -1,0 +1,248 @@
+#include "shell/MakeFiles.h"
+
+#include "common/MsgBox.h"
+#include "kit/Form.h"
+#include "shell/Areas.h"
+#include "shell/FileDat.h"
+#include "shell/FrmMakeFiles.h"
+#include "xbase/dbf.h"
+#include "xbase/error.h"
+#include "xbase/filename.h"
+#include "xbase/workarea.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kTemporal[] = "MakeFile.tmp";
+
+int integerDigits(const xbase::FieldDef& f) { return f.decimals > 0 ? f.width - f.decimals - 1 : f.width; }
+
+// The field a catalog field becomes in a table that has it as `file`. The catalog gives type,
+// width and decimals, but the association's packages may deliver a wider field: that width
+// (or that many whole digits) stays, so that no value is cut.
+xbase::FieldDef mergedField(const xbase::FieldDef& file, const CampoDef& catalog)
+{
+    xbase::FieldDef out{file.name, catalog.type, catalog.width, catalog.decimals};
+    if (catalog.type == 'C') {
+        out.width = std::max(file.width, catalog.width);
+    } else if (catalog.type == 'N' && file.type == 'N') {
+        const int digits = std::max(integerDigits(file), catalog.decimals > 0 ? catalog.width - catalog.decimals - 1
+                                                                              : catalog.width);
+        out.width = digits + (catalog.decimals > 0 ? catalog.decimals + 1 : 0);
+    }
+    return out;
+}
+
+bool sameField(const xbase::FieldDef& a, const xbase::FieldDef& b)
+{
+    return a.type == b.type && a.width == b.width && a.decimals == b.decimals;
+}
+
+// The file's fields in their place, each catalog field with the catalog's definition (see
+// mergedField), and the catalog fields the file lacks at the end.
+std::vector<xbase::FieldDef> mergedStructure(const std::vector<xbase::FieldDef>& file,
+                                             const std::vector<CampoDef>& catalog, bool& changed)
+{
+    std::vector<xbase::FieldDef> out = file;
+    for (const CampoDef& c : catalog) {
+        const std::string name = shell::upperAscii(c.name);
+        auto it = std::find_if(out.begin(), out.end(), [&](const xbase::FieldDef& f) { return f.name == name; });
+        if (it == out.end()) {
+            out.push_back({name, c.type, c.width, c.decimals});
+            changed = true;
+            continue;
+        }
+        const xbase::FieldDef merged = mergedField(*it, c);
+        if (!sameField(merged, *it)) {
+            *it = merged;
+            changed = true;
+        }
+    }
+    return out;
+}
+
+std::string bakPath(const std::string& dataPath) { return xbase::resolvePath(xbase::replaceExtension(dataPath, ".BAK")); }
+
+// A run stopped between keeping the old table as "BAK" and putting the new one in its place
+// leaves no table, its "BAK" copy and "MakeFile.tmp": the old table comes back from its copy,
+// and the upgrade runs again on it.
+void recuperaInterrumpido(const TFileDat& entry)
+{
+    const std::string data = shell::dataFilePath(entry);
+    if (xbase::pathExists(data) || !xbase::pathExists(kTemporal)) return;
+    const std::string bak = bakPath(data);
+    if (!xbase::pathExists(bak)) return;
+    std::error_code ec;
+    fs::rename(bak, data, ec);
+    // Made again by the upgrade; left behind it would mark another table as interrupted.
+    if (!ec) fs::remove(xbase::resolvePath(kTemporal), ec);
+}
+
+class Actualizacion {
+public:
+    Actualizacion(TFrmMakeFiles& window, const std::string& key)
+        : window_(window), entry_(FILEDAT(key)), cMsg_(QString::fromStdString(entry_.cMsg))
+    {
+    }
+
+    // False when the run must stop.
+    bool run()
+    {
+        window_.SetFichero(cMsg_);
+        window_.SetEstado(QStringLiteral("Comprobando"));
+        recuperaInterrumpido(entry_);
+        const std::string data = shell::dataFilePath(entry_);
+        bool changed = false;
+        if (!xbase::pathExists(data)) {
+            window_.SetEstado(QStringLiteral("Creando fichero"));
+            try {
+                xbase::DbfTable::create(data, shell::fieldDefs(entry_.aEstruct));
+            } catch (const xbase::Error& e) {
+                return fail(QStringList{QStringLiteral("Error creando ") + cMsg_, QString::fromStdString(e.what())});
+            }
+            changed = true;
+        } else if (!upgrade(data, changed)) {
+            return false;
+        }
+        return !changed || buildIndex(data);
+    }
+
+private:
+    bool fail(const QStringList& lines)
+    {
+        ERROR(lines);
+        window_.lCancel = true;
+        return false;
+    }
+
+    // Compares and copies holding the table alone, so nobody writes to it meanwhile.
+    bool upgrade(const std::string& data, bool& changed)
+    {
+        std::unique_ptr<xbase::DbfTable> old;
+        try {
+            old = xbase::DbfTable::open(data, {false, true});
+        } catch (const xbase::Error&) {
+            return fail({QStringLiteral("Error abriendo ") + cMsg_});
+        }
+        const auto fields = mergedStructure(old->fields(), entry_.aEstruct, changed);
+        if (!changed) return true;
+        window_.SetEstado(QStringLiteral("Actualizando el fichero"));
+        const std::string temporal = xbase::resolvePath(kTemporal);
+        try {
+            auto table = xbase::DbfTable::create(temporal, fields, true);
+            table->setWriteBehind(512);
+            table->appendFrom(*old);
+            table->flush();
+        } catch (const xbase::Error& e) {
+            std::error_code ec;
+            fs::remove(temporal, ec);
+            return fail({QStringLiteral("Error actualizando ") + cMsg_, QString::fromStdString(e.what())});
+        }
+        // The old table stays as "BAK" through a second name, and the new one replaces it in
+        // one step: at no moment is the folder without the table.
+        std::error_code ec;
+        const std::string bak = bakPath(data);
+        if (xbase::pathExists(bak)) fs::remove(bak, ec);
+        const std::string newBak = xbase::replaceExtension(data, ".BAK");
+        if (!ec) {
+            fs::create_hard_link(data, newBak, ec);
+            if (ec) {
+                ec.clear();
+                fs::copy_file(data, newBak, fs::copy_options::overwrite_existing, ec);
+            }
+        }
+        if (!ec) fs::rename(temporal, data, ec);
+        if (ec)
+            return fail({QStringLiteral("Error actualizando ") + cMsg_,
+                         QString::fromStdString(ec.message())});
+        return true;
+    }
+
+    bool buildIndex(const std::string& data)
+    {
+        std::unique_ptr<xbase::WorkArea> area;
+        try {
+            area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
+        } catch (const xbase::Error&) {
+            return fail({QStringLiteral("Error abriendo ") + cMsg_});
+        }
+        try {
+            shell::buildIndexFile(*area, entry_, [&](const TagInfo& tag) {
+                window_.SetOrden(shell::tagCaption(tag));
+                return true;
+            });
+        } catch (const xbase::Error& e) {
+            shell::errorIndice(cMsg_, e);
+            window_.lCancel = true;
+            return false;
+        }
+        return true;
+    }
+
+    TFrmMakeFiles& window_;
+    const TFileDat entry_;
+    const QString cMsg_;
+};
+
+} // namespace
+
+void MAKEFILES()
+{
+    TFrmMakeFiles window(kit::mainForm());
+    window.Inicia();
+    for (const std::string& key : ARRAYESTRUCTURAS())
+        if (!Actualizacion(window, key).run()) break;
+    window.Termina();
+}
+
+void VACIALIBROS()
+{
+    // Nothing is deleted unless every register can be had alone; they are held until their
+    // files are gone, so no other program opens one half-way.
+    std::vector<std::unique_ptr<xbase::DbfTable>> held;
+    std::vector<TFileDat> entries;
+    for (const std::string& key : ARRAYLIBROS()) {
+        TFileDat entry = FILEDAT(key);
+        const std::string data = shell::dataFilePath(entry);
+        if (xbase::pathExists(data)) {
+            try {
+                held.push_back(xbase::DbfTable::open(data, {false, true}));
+            } catch (const xbase::Error&) {
+                ERROR(QStringLiteral("Error abriendo ") + QString::fromStdString(entry.cMsg));
+                return;
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    for (const TFileDat& entry : entries) {
+        std::error_code ec;
+        for (const std::string& path : {shell::dataFilePath(entry), shell::indexFilePath(entry)})
+            if (xbase::pathExists(path)) fs::remove(path, ec);
+    }
+    held.clear();
+    MAKEFILES();
+}
+
+void TESTESTRDATOS()
+{
+    const std::string data = shell::dataFilePath(FILEDAT("OTRAS"));
+    if (!xbase::pathExists(data)) return;
+    int width = 0;
+    try {
+        auto table = xbase::DbfTable::open(data, {true, true});
+        for (const auto& f : table->fields())
+            if (f.name.starts_with("CODSANA")) {
+                width = f.width;
+                break;
+            }
+    } catch (const xbase::Error&) {
+        // Unreadable now: the screens that open it will say so.
+        return;
+    }
+    if (width != 14) MAKEFILES();
+}

@@ -1,0 +1,107 @@
+#include "shell/Reindexar.h"
+
+#include "common/MsgBox.h"
+#include "kit/Settings.h"
+#include "shell/Areas.h"
+#include "shell/FrmReindex.h"
+#include "xbase/error.h"
+#include "xbase/filename.h"
+#include "xbase/workarea.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+std::optional<time_t> modifiedSecond(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return st.st_mtime;
+}
+
+// Shows the window and sets the pauses of the setting DemoraIndices.
+void prepara(TFrmReindex& window)
+{
+    window.Inicia();
+    const int demora = LOADCNFPRG(QStringLiteral("DemoraIndices")).trimmed().toInt();
+    window.lSleep = demora > 0;
+    window.nTimeSleep = std::max(0, demora);
+}
+
+bool indiceAnticuado(const std::string& key)
+{
+    const TFileDat entry = FILEDAT(key);
+    if (entry.cFileInd.empty() || !xbase::pathExists(shell::dataFilePath(entry))) return false;
+    return !xbase::pathExists(shell::indexFilePath(entry)) || !FECHAOK(entry);
+}
+
+} // namespace
+
+bool FECHAOK(const TFileDat& entry)
+{
+    const auto index = modifiedSecond(shell::indexFilePath(entry));
+    const auto data = modifiedSecond(shell::dataFilePath(entry));
+    return index && data && *index >= *data;
+}
+
+void Reindexa(TFrmReindex& window, const std::string& key)
+{
+    const TFileDat entry = FILEDAT(key);
+    const std::string data = shell::dataFilePath(entry);
+    if (data.empty() || !xbase::pathExists(data)) return;
+    const QString cMsg = QString::fromStdString(entry.cMsg);
+    window.SetFichero(cMsg);
+    window.Pausa();
+    std::unique_ptr<xbase::WorkArea> area;
+    try {
+        area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
+    } catch (const xbase::Error&) {
+        ERROR(QStringLiteral("Error abriendo ") + cMsg);
+        window.lCancel = true;
+        return;
+    }
+    try {
+        shell::buildIndexFile(*area, entry, [&](const TagInfo& tag) {
+            window.Pausa();
+            window.SetOrden(shell::tagCaption(tag));
+            return true;
+        });
+    } catch (const xbase::Error& e) {
+        shell::errorIndice(cMsg, e);
+        window.lCancel = true;
+    }
+}
+
+void REINDEXARTEST(QWidget* owner, const std::vector<std::string>& keys)
+{
+    std::unique_ptr<TFrmReindex> window;
+    for (const std::string& key : keys) {
+        if (!indiceAnticuado(key)) continue;
+        if (!window) {
+            window = std::make_unique<TFrmReindex>(owner);
+            prepara(*window);
+        }
+        Reindexa(*window, key);
+        if (window->lCancel) break;
+    }
+    if (window) window->Termina();
+}
+
+void REINDEXAR(QWidget* owner, bool lZolta, bool lTest)
+{
+    const std::vector<std::string> keys = lZolta ? ARRAYREINDEXARZOLTA() : ARRAYREINDEXAR();
+    if (lTest) {
+        REINDEXARTEST(owner, keys);
+        return;
+    }
+    TFrmReindex window(owner);
+    prepara(window);
+    for (const std::string& key : keys) {
+        Reindexa(window, key);
+        if (window.lCancel) break;
+    }
+    window.Termina();
+}

@@ -1,0 +1,235 @@
+// Creation and upgrade of the program's tables, emptying of the official registers and the
+// start-up structure check.
+
+#include "shell/MakeFiles.h"
+
+#include "datafiles_fixture.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "shell/Estructura.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace datafiles;
+
+class MakeFilesTest : public DataFilesTest {
+protected:
+    static std::string expectedStructure(const std::string& key)
+    {
+        auto fields = shell::fieldDefs(ESTRUCTURA(key));
+        for (auto& f : fields) f.name = shell::upperAscii(f.name);
+        return structureText(fields);
+    }
+
+    // Records of a table, each as its fields' stored text joined by "|".
+    static std::vector<std::string> rows(const std::string& path)
+    {
+        std::vector<std::string> out;
+        auto area = xbase::WorkArea::open(xbase::resolvePath(path), {true, true, ""});
+        for (area->goTop(); !area->eof(); area->skip()) {
+            std::string row;
+            for (int f = 0; f < int(area->fields().size()); ++f) {
+                if (f) row += '|';
+                row += area->table().rawField(area->recordData(), f);
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    static void addRecord(const std::string& path, const Record& record)
+    {
+        auto area = xbase::WorkArea::open(xbase::resolvePath(path), {false, false, ""});
+        ASSERT_TRUE(area->append());
+        for (const auto& [name, value] : record) area->put(name, value);
+        area->commit();
+    }
+
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+
+    void clearFolder() const
+    {
+        for (const QString& f : files()) QFile::remove(path(f));
+    }
+
+    static std::string bak(const char* key) { return xbase::replaceExtension(dataFile(key), ".BAK"); }
+};
+
+TEST_F(MakeFilesTest, AnEmptyFolderGetsEveryTableWithASoundIndex)
+{
+    kit::ScriptedMessages msgs;
+    ShownWindows windows;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+    ASSERT_EQ(windows.count("TFrmMakeFiles"), 1);
+    EXPECT_EQ(windows.shown[0].title, QStringLiteral("Actualizando ficheros"));
+    EXPECT_EQ(windows.shown[0].size, QSize(450, 105));
+
+    const auto keys = ARRAYESTRUCTURAS();
+    ASSERT_EQ(keys.size(), 15u);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(xbase::pathExists(dataFile(key.c_str())));
+        EXPECT_EQ(structure(dataFile(key.c_str())), expectedStructure(key));
+        std::vector<std::string> faults;
+        EXPECT_EQ(indexTags(key.c_str(), &faults), catalogTags(key.c_str()));
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        // A new table has no previous version to keep.
+        EXPECT_FALSE(xbase::pathExists(bak(key.c_str())));
+    }
+    // New files take the catalog's spelling.
+    EXPECT_TRUE(files().contains(QStringLiteral("Cubricio.dat")));
+    EXPECT_TRUE(files().contains(QStringLiteral("Cubricio.Ind")));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+}
+
+TEST_F(MakeFilesTest, AnOutdatedTableKeepsItsDataAndItsOwnFieldsAndItsOldFileAsBak)
+{
+    // An ear tag of the old width, a field the catalog does not know, a code wider than the
+    // catalog's, and most catalog fields missing.
+    const std::vector<xbase::FieldDef> old = {
+        {"IDENTIFIC", 'C', 12, 0}, {"CODSANA", 'C', 8, 0}, {"NOTA", 'C', 5, 0}, {"SEXO", 'C', 1, 0}};
+    createFile(dataFile("OTRAS"), old,
+               {{{"IDENTIFIC", text("ZZAB00000123")}, {"CODSANA", text("ES123456")}, {"NOTA", text("roja")},
+                 {"SEXO", text("H")}},
+                {{"IDENTIFIC", text("ZZAB000002")}, {"CODSANA", text("ES654321")}}});
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+
+    EXPECT_EQ(structure(dataFile("OTRAS")),
+              "IDENTIFIC C12.0, CODSANA C14.0, NOTA C5.0, SEXO C1.0, NACIMIENTO D8.0, TIPO_NAC C1.0, "
+              "MOTIVODESC C1.0, MAEDI C1.0, GENOTIPO C7.0, BOLO C16.0, BOLO2 C16.0, FECHABAJA D8.0");
+    const std::string blanks = "|        | | | |       |                |                |        ";
+    EXPECT_EQ(rows(dataFile("OTRAS")), (std::vector<std::string>{"ZZAB00000123|ES123456      |roja |H" + blanks,
+                                                                 "ZZAB000002  |ES654321      |     | " + blanks}));
+    std::vector<std::string> faults;
+    EXPECT_EQ(indexTags("OTRAS", &faults), catalogTags("OTRAS"));
+    EXPECT_TRUE(faults.empty()) << faults.front();
+
+    ASSERT_TRUE(xbase::pathExists(bak("OTRAS")));
+    EXPECT_EQ(structure(bak("OTRAS")), structureText(old));
+    EXPECT_EQ(rows(bak("OTRAS")).size(), 2u);
+
+    // A second run finds nothing to do: no file is written again, no index rebuilt.
+    const QStringList before = files();
+    for (const QString& f : before) setModified(f.toStdString(), 1'000'000'000);
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+    EXPECT_EQ(files(), before);
+    for (const QString& f : before) EXPECT_EQ(modified(f.toStdString()).tv_sec, 1'000'000'000) << f.toStdString();
+}
+
+TEST_F(MakeFilesTest, ARunStoppedBetweenTheRenamesIsRecoveredFromTheBakCopy)
+{
+    const std::vector<xbase::FieldDef> old = {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}};
+    struct Case {
+        const char* what;
+        bool temporaryLeft;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        // The old table was renamed to BAK and the new one not yet into its place.
+        {"stopped between the renames", true, {"ZZAB000001", "ZZAB000002"}},
+        // No trace of a run: the table was removed on purpose and starts empty.
+        {"table removed on purpose", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        createFile("Otras.BAK", old,
+                   {{{"IDENTIFIC", text("ZZAB000001")}, {"CODSANA", text("ES000001")}},
+                    {{"IDENTIFIC", text("ZZAB000002")}, {"CODSANA", text("ES000002")}}});
+        if (c.temporaryLeft) createFile("MakeFile.tmp", shell::fieldDefs(ESTRUCTURA("OTRAS")));
+        kit::ScriptedMessages msgs;
+        MAKEFILES();
+        EXPECT_TRUE(msgs.records().empty());
+
+        std::vector<std::string> codes;
+        auto area = xbase::WorkArea::open(dataFile("OTRAS"), {true, true, ""});
+        for (area->goTop(); !area->eof(); area->skip()) codes.push_back(area->getString("IDENTIFIC"));
+        EXPECT_EQ(codes, c.records);
+        EXPECT_EQ(area->table().field(area->fieldIndex("CODSANA")).width, 14);
+        // The BAK copy holds the old table either way.
+        EXPECT_EQ(structure(bak("OTRAS")), structureText(old));
+        EXPECT_EQ(rows(bak("OTRAS")).size(), 2u);
+        EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+    }
+}
+
+TEST_F(MakeFilesTest, ATableAnotherProgramHoldsStopsTheRunThere)
+{
+    MAKEFILES();
+    // IdentNot is checked before the coverings, Voltras after them.
+    for (const char* key : {"ANOTAR", "VOLTRAS"}) QFile::remove(QString::fromStdString(dataFile(key)));
+    addRecord(dataFile("CUB"), {{"MADRE", text("ZZAB000001")}});
+    HeldTable other(dataFile("CUB"));
+    ASSERT_TRUE(other.held());
+
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Error abriendo Cubriciones");
+    MAKEFILES();
+    EXPECT_TRUE(xbase::pathExists(dataFile("ANOTAR")));
+    EXPECT_FALSE(xbase::pathExists(dataFile("VOLTRAS")));
+    EXPECT_EQ(rows(dataFile("CUB")).size(), 1u);
+    EXPECT_FALSE(xbase::pathExists(bak("CUB")));
+}
+
+TEST_F(MakeFilesTest, EmptyingTheRegistersRecreatesThemAndNothingElse)
+{
+    MAKEFILES();
+    for (const std::string& key : ARRAYLIBROS()) addRecord(dataFile(key.c_str()), {{"HOJA", number(1)}});
+    addRecord(dataFile("CUB"), {{"MADRE", text("ZZAB000001")}});
+
+    kit::ScriptedMessages msgs;
+    VACIALIBROS();
+    EXPECT_TRUE(msgs.records().empty());
+    for (const std::string& key : ARRAYLIBROS()) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(rows(dataFile(key.c_str())).empty());
+        std::vector<std::string> faults;
+        EXPECT_EQ(indexTags(key.c_str(), &faults), catalogTags(key.c_str()));
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+    EXPECT_EQ(rows(dataFile("CUB")).size(), 1u);
+
+    // With one register held by another program, none is touched.
+    addRecord(dataFile("LIBROALIMENTACION"), {{"HOJA", number(2)}});
+    HeldTable other(dataFile("LIBROENTREGAS"));
+    ASSERT_TRUE(other.held());
+    msgs.expectError("Error abriendo Libro entregas de leche");
+    VACIALIBROS();
+    EXPECT_EQ(rows(dataFile("LIBROALIMENTACION")).size(), 1u);
+}
+
+TEST_F(MakeFilesTest, TheStartUpCheckUpgradesOnlyAnEarTagThatIsNot14Wide)
+{
+    struct Case {
+        const char* what;
+        int codSanaWidth; // 0: no table
+        bool upgraded;
+    };
+    const Case cases[] = {
+        {"no table of non-registered ewes", 0, false},
+        {"ear tag already 14 wide", 14, false},
+        {"ear tag 8 wide", 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        if (c.codSanaWidth)
+            createFile(dataFile("OTRAS"), {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', c.codSanaWidth, 0}});
+        kit::ScriptedMessages msgs;
+        ShownWindows windows;
+        TESTESTRDATOS();
+        EXPECT_EQ(windows.count("TFrmMakeFiles"), c.upgraded ? 1 : 0);
+        EXPECT_EQ(xbase::pathExists(dataFile("CUB")), c.upgraded);
+        if (c.codSanaWidth) {
+            auto table = xbase::DbfTable::open(dataFile("OTRAS"), {true, true});
+            EXPECT_EQ(table->field(table->fieldIndex("CODSANA")).width, c.upgraded ? 14 : c.codSanaWidth);
+        }
+    }
+}
+
+} // namespace
