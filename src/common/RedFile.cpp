@@ -21,16 +21,6 @@ namespace {
 constexpr int kTries = 5;
 constexpr int kPauseMs = 500;
 
-void pause(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(20);
-    }
-}
-
 void bell()
 {
     std::fputc('\a', stdout);
@@ -57,12 +47,22 @@ xbase::WorkArea* storeArea(const DbtHandle& h)
 
 } // namespace
 
+void redPause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(20);
+    }
+}
+
 bool redRetry(const std::function<bool()>& attempt, const QString& message)
 {
     for (;;) {
         for (int i = 0; i < kTries; ++i) {
             if (attempt()) return true;
-            if (i + 1 < kTries) pause(kPauseMs);
+            if (i + 1 < kTries) redPause(kPauseMs);
         }
         bell();
         if (!MSGREINTENTARCANCELAR(message)) return false;

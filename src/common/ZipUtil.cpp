@@ -9,13 +9,10 @@
 #include "xbase/error.h"
 #include "xbase/workspace.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 
@@ -27,16 +24,6 @@ std::function<bool(const QString&)>& reopenArea()
 {
     static std::function<bool(const QString&)> reopen;
     return reopen;
-}
-
-void keepNoticeFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(20);
-    }
 }
 
 // A member name that stays inside the target folder: relative, no drive, no "..".
@@ -120,7 +107,7 @@ bool DESCOMPRIME(const QString& zipFile, const QStringList& members)
 
     NoticeRef notice = AVISO(QStringLiteral("Descomprimiendo datos"));
     const bool ok = extract(source, members, folder);
-    keepNoticeFor(kNoticeMinimumMs);
+    redPause(kNoticeMinimumMs);
     ARESTORE(notice);
     if (!ok) ERROR(QStringLiteral("Se han producido errores en el proceso de descompresión"));
     if (!copy.isEmpty()) QFile::remove(copy);

@@ -17,33 +17,46 @@ const QString kPorqueCopia = QStringLiteral(
     "seguridad");
 } // namespace
 
+VarBevelForm layoutVarBevelForm(kit::TForm* form, const QString& objectName, const QString& caption)
+{
+    form->setObjectName(objectName);
+    form->setWindowTitle(caption);
+    form->setFixedSize(684, 362);
+    VarBevelForm f;
+    f.oBevel = new QFrame(form);
+    f.oBevel->setFrameShape(QFrame::Box);
+    f.oBevel->setFrameShadow(QFrame::Sunken);
+    f.oBevel->setGeometry(10, 10, 664, 300);
+    f.oTexto = new QLabel(f.oBevel);
+    f.oTexto->setObjectName(QStringLiteral("oTexto"));
+    f.oTexto->setTextFormat(Qt::RichText);
+    f.oTexto->setWordWrap(true);
+    f.oTexto->setAlignment(Qt::AlignCenter);
+    f.oTexto->setGeometry(20, 20, 624, 120);
+    f.oAceptar = new QPushButton(QStringLiteral("&Aceptar"), form);
+    f.oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    f.oAceptar->setGeometry(484, 322, 90, 28);
+    f.oAceptar->setDefault(true);
+    f.oCancelar = new QPushButton(QStringLiteral("&Cancelar"), form);
+    f.oCancelar->setObjectName(QStringLiteral("oCancelar"));
+    f.oCancelar->setGeometry(584, 322, 90, 28);
+    QObject::connect(f.oCancelar, &QPushButton::clicked, form, [form] { form->done(kit::IdCancel); });
+    return f;
+}
+
 TFrmVarBackup::TFrmVarBackup(QWidget* parent) : TForm(parent) { CreateForm(); }
 
 void TFrmVarBackup::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmVarBackup"));
-    setWindowTitle(QStringLiteral("Realizar copia de seguridad"));
-    setFixedSize(684, 362);
-
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::Box);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(10, 10, 664, 300);
-    oTexto = new QLabel(kPorqueCopia, bevel);
-    oTexto->setObjectName(QStringLiteral("oTexto"));
-    oTexto->setWordWrap(true);
-    oTexto->setAlignment(Qt::AlignCenter);
+    const VarBevelForm f =
+        layoutVarBevelForm(this, QStringLiteral("TFrmVarBackup"), QStringLiteral("Realizar copia de seguridad"));
+    oTexto = f.oTexto;
+    oTexto->setTextFormat(Qt::PlainText);
+    oTexto->setText(kPorqueCopia);
     oTexto->setGeometry(20, 20, 624, 260);
-
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(484, 322, 90, 28);
-    oAceptar->setDefault(true);
+    oAceptar = f.oAceptar;
+    oCancelar = f.oCancelar;
     connect(oAceptar, &QPushButton::clicked, this, &TFrmVarBackup::AceptarClick);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(584, 322, 90, 28);
-    connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
 }
 
 void TFrmVarBackup::FormInitialize() { kit::centerOnScreen(this); }

@@ -2,6 +2,7 @@
 
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "shell/FrmVarBackup.h"
 #include "shell/VarBackup.h"
 
 #include <QFrame>
@@ -17,20 +18,12 @@ TFrmVarRestoreEspecial::TFrmVarRestoreEspecial(QWidget* parent) : TForm(parent) 
 
 void TFrmVarRestoreEspecial::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmVarRestoreEspecial"));
-    setWindowTitle(QStringLiteral("Recuperar copia de seguridad especial"));
-    setFixedSize(684, 362);
-
-    auto* bevel = new QFrame(this);
-    bevel->setFrameShape(QFrame::Box);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(10, 10, 664, 300);
-    oTexto = new QLabel(bevel);
-    oTexto->setObjectName(QStringLiteral("oTexto"));
-    oTexto->setTextFormat(Qt::RichText);
-    oTexto->setWordWrap(true);
-    oTexto->setAlignment(Qt::AlignCenter);
-    oTexto->setGeometry(20, 20, 624, 120);
+    const VarBevelForm f = layoutVarBevelForm(this, QStringLiteral("TFrmVarRestoreEspecial"),
+                                              QStringLiteral("Recuperar copia de seguridad especial"));
+    QFrame* bevel = f.oBevel;
+    oTexto = f.oTexto;
+    oAceptar = f.oAceptar;
+    oCancelar = f.oCancelar;
     oTexto->setText(QStringLiteral("Este proceso recupera los datos de las parideras desde un disco o fichero externo "
                                    "que se ha generado por <b>Zolta</b>."));
     oAviso = new QLabel(bevel);
@@ -52,15 +45,7 @@ void TFrmVarRestoreEspecial::CreateForm()
     oClave->hide();
     connect(oClave, &QLineEdit::textChanged, this, &TFrmVarRestoreEspecial::ClaveChange);
 
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(484, 322, 90, 28);
-    oAceptar->setDefault(true);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmVarRestoreEspecial::AceptarClick);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(584, 322, 90, 28);
-    connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
 }
 
 void TFrmVarRestoreEspecial::FormInitialize() { kit::centerOnScreen(this); }
