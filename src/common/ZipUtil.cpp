@@ -1,18 +1,24 @@
 #include "common/ZipUtil.h"
 
+#include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/RedFile.h"
+#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "kit/Zip.h"
 #include "xbase/dbf.h"
 #include "xbase/error.h"
 #include "xbase/workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -176,15 +182,72 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
 
     const QString seg = dir + table + QStringLiteral(".seg");
     const QString segMemo = dir + table + QStringLiteral(".fpt.seg");
+    const QString newTable = dir + table + QStringLiteral(".dat");
+    const QString newMemo = dir + table + QStringLiteral(".fpt");
+    const bool hadLive = QFile::exists(live);
+    const bool hadMemo = QFile::exists(liveMemo);
     bool ok = removeIfThere(kit::localPath(table + QStringLiteral(".seg")));
-    if (ok && QFile::exists(live)) ok = QFile::rename(live, seg);
-    if (ok && QFile::exists(liveMemo)) ok = replaceWith(liveMemo, segMemo);
-    if (ok) ok = QFile::rename(copy, dir + table + QStringLiteral(".dat"));
-    if (ok && QFile::exists(copyMemo)) ok = QFile::rename(copyMemo, dir + table + QStringLiteral(".fpt"));
+    if (ok && hadLive) ok = QFile::rename(live, seg);
+    if (ok && hadMemo) ok = replaceWith(liveMemo, segMemo);
+    if (ok) ok = QFile::rename(copy, newTable);
+    if (ok && QFile::exists(copyMemo)) ok = QFile::rename(copyMemo, newMemo);
+    if (!ok) {
+        // The local table goes back where it was.
+        if (hadLive && QFile::exists(seg) && !QFile::exists(live)) {
+            QFile::remove(newTable);
+            QFile::rename(seg, live);
+        }
+        if (hadMemo && QFile::exists(segMemo) && !QFile::exists(liveMemo)) {
+            QFile::remove(newMemo);
+            QFile::rename(segMemo, liveMemo);
+        }
+    }
     hold.reset();
     for (const QString& index : indexes) QFile::remove(kit::localPath(index + QStringLiteral(".ind")));
     reopen();
     if (!ok) return fail(QStringLiteral("No se ha podido sustituir el fichero ") + table + QStringLiteral(".dat"));
     ARESTORE(notice);
     return true;
+}
+
+QString UPDATEVERPRG()
+{
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    const auto part = [&](int i) { return parts.value(i, QStringLiteral("0")); };
+    return part(0) + QLatin1Char('.') + part(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('.') +
+           part(2).rightJustified(2, QLatin1Char('0'));
+}
+
+TZtUpdateShowVersion::TZtUpdateShowVersion(const QString& text, QWidget* parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("TZtUpdateShowVersion"));
+    setWindowTitle(QStringLiteral("Novedades de la versión"));
+    resize(742, 366);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    oTexto = new QPlainTextEdit(this);
+    oTexto->setObjectName(QStringLiteral("oTexto"));
+    oTexto->setReadOnly(true);
+    oTexto->setFont(QFont(QStringLiteral("Courier New"), 10));
+    oTexto->setPlainText(text);
+    layout->addWidget(oTexto);
+}
+
+void TZtUpdateShowVersion::FormInitialize()
+{
+    oTexto->moveCursor(QTextCursor::End);
+    oTexto->verticalScrollBar()->setValue(oTexto->verticalScrollBar()->maximum());
+}
+
+void ZTUPDATESHOWVERSION(const QString& file)
+{
+    QString name = file;
+    if (name.startsWith(QLatin1Char('/')) && !QFile::exists(name)) name = name.mid(1);
+    QFile f(kit::localPath(name));
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    // The notes are a Windows text file: any line end shows as one.
+    bytes.replace("\r\n", "\n");
+    TZtUpdateShowVersion form(fromAnsi(std::string_view(bytes.constData(), size_t(bytes.size()))), kit::mainForm());
+    kit::execModal(form);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Data that arrives as packages: members of a ZIP archive extracted into the working folder's
-// Tmp folder, and a local table replaced by an incoming copy, the old one kept as ".seg".
+// Tmp folder, a local table replaced by an incoming copy (the old one kept as ".seg"), and the
+// program's version text with the window of a new version's notes.
+
+#include "kit/Form.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,3 +30,24 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
 
 // How COPYFILESEG opens a work area again (the shell opens tables by catalog key).
 void setReopenArea(std::function<bool(const QString& alias)> reopen);
+
+// The version as major, minor and release: "6.3.5.12" gives "6.03.05" (the minor and the release
+// take two digits at least).
+QString UPDATEVERPRG();
+
+class QPlainTextEdit;
+
+// "Novedades de la versión": the notes of a new version, read-only, scrolled to their end.
+class TZtUpdateShowVersion : public kit::TForm {
+    Q_OBJECT
+public:
+    TZtUpdateShowVersion(const QString& text, QWidget* parent = nullptr);
+    QPlainTextEdit* oTexto = nullptr;
+
+protected:
+    void FormInitialize() override;
+};
+
+// Shows the file's text modally (a leading "/" of a switch-style name is dropped when the file is
+// not found under it).
+void ZTUPDATESHOWVERSION(const QString& file);

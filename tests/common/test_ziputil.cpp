@@ -10,7 +10,10 @@
 #include "xbase/workspace.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -173,6 +176,43 @@ TEST_F(ZipUtilTest, NothingLocalIsTouchedUnlessTheIncomingTableIsGoodAndTheLocal
         EXPECT_FALSE(QFile::exists(path(c.table + ".seg")));
         EXPECT_TRUE(QFile::exists(path("Nacim-1.ind")));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(VersionHelpers, VersionTextPadsMinorAndRelease)
+{
+    const struct {
+        const char* version;
+        const char* text;
+    } cases[] = {{"6.3.5.12", "6.03.05"}, {"6.12.1", "6.12.01"}, {"7.0.15.2", "7.00.15"}, {"6", "6.00.00"}};
+    const QString before = QCoreApplication::applicationVersion();
+    for (const auto& c : cases) {
+        QCoreApplication::setApplicationVersion(c.version);
+        EXPECT_EQ(UPDATEVERPRG(), c.text) << c.version;
+    }
+    QCoreApplication::setApplicationVersion(before);
+}
+
+TEST_F(ZipUtilTest, VersionNotesAreShownScrolledToTheirEnd)
+{
+    QByteArray notes;
+    for (int i = 1; i <= 200; ++i) notes += "Cambio " + QByteArray::number(i) + (i % 2 ? "\r\n" : "\n");
+    notes += "Versi\xf3n final";
+    writeFile("Novedades.txt", notes);
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TZtUpdateShowVersion").withTitle("Novedades de la versión").handle([](QDialog& d) {
+        auto& f = static_cast<TZtUpdateShowVersion&>(d);
+        EXPECT_TRUE(f.oTexto->toPlainText().startsWith("Cambio 1\nCambio 2\nCambio 3\n"));
+        EXPECT_TRUE(f.oTexto->toPlainText().endsWith("Cambio 200\nVersión final"));
+        EXPECT_EQ(f.oTexto->verticalScrollBar()->value(), f.oTexto->verticalScrollBar()->maximum());
+        EXPECT_GT(f.oTexto->verticalScrollBar()->maximum(), 0);
+        return int(QDialog::Accepted);
+    });
+    // A switch-style name: the file is found without its slash.
+    ZTUPDATESHOWVERSION("/Novedades.txt");
 }
 
 } // namespace
