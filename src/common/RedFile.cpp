@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -47,14 +48,41 @@ xbase::WorkArea* storeArea(const DbtHandle& h)
 
 } // namespace
 
+namespace {
+
+// During a pause the user's clicks go nowhere, and a key press ends the pause.
+class PauseInput : public QObject {
+public:
+    bool keyPressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: keyPressed = true; return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: return true;
+        default: return false;
+        }
+    }
+};
+
+} // namespace
+
 void redPause(int ms)
 {
+    PauseInput input;
+    if (qApp) qApp->installEventFilter(&input);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (t.elapsed() < ms && !input.keyPressed) {
+        QCoreApplication::processEvents();
         QThread::msleep(20);
     }
+    if (qApp) qApp->removeEventFilter(&input);
 }
 
 bool redRetry(const std::function<bool()>& attempt, const QString& message)

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-// Waits, keeping the windows painted (user input waits too).
+// Waits, keeping the windows painted; a key press ends the wait early, clicks are ignored.
 void redPause(int ms);
 
-// Runs `attempt` up to 5 times, half a second apart; when every try fails, rings the bell and
+// Runs `attempt` up to 5 times, half a second apart (see redPause); when every try fails, rings the bell and
 // asks with MSGREINTENTARCANCELAR `message`: Reintentar starts 5 more tries, Cancelar gives false.
 bool redRetry(const std::function<bool()>& attempt, const QString& message);
 
