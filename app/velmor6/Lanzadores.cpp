@@ -1,11 +1,13 @@
 // The one place where the screens of every subsystem give the main window their launchers.
 // A menu entry stays disabled until its launcher is registered here.
 #include "common/SysInfo.h"
+#include "common/ZipUtil.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
 #include "shell/Launchers.h"
 #include "shell/TablaMac.h"
+#include "shell/VarBackup.h"
 
 void registerAllLaunchers()
 {
@@ -15,4 +17,8 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("TBLMACHOS"), [](QWidget* owner) { TBLMACHOS(owner); });
     registerLauncher(QStringLiteral("VERERRORESHST"), [](QWidget* owner) { VERERRORESHST(owner); });
     registerLauncher(QStringLiteral("ZTINFOSYSTEM"), [] { ZTINFOSYSTEM(); });
+    registerLauncher(QStringLiteral("VARIOSBACKUP"), [](QWidget* owner) { VARIOSBACKUP(owner); });
+    registerLauncher(QStringLiteral("VARIOSRESTOREESPECIAL"), [](QWidget* owner) { VARIOSRESTOREESPECIAL(owner); });
+    registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
+                     [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
 }

@@ -1,12 +1,13 @@
 #include "kit/XlsxBook.h"
 
+#include "kit/Zip.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <freexl.h>
-#include <unzip.h>
 #include <xlsxwriter.h>
 #include <cmath>
 
@@ -360,32 +361,12 @@ namespace {
 
 class Zip {
 public:
-    explicit Zip(const QString& fileName) { uf_ = unzOpen64(QFile::encodeName(fileName).constData()); }
-    ~Zip()
-    {
-        if (uf_)
-            unzClose(uf_);
-    }
-    bool ok() const { return uf_ != nullptr; }
-    std::optional<QByteArray> read(const QString& name)
-    {
-        if (unzLocateFile(uf_, name.toUtf8().constData(), 2) != UNZ_OK)
-            return std::nullopt;
-        if (unzOpenCurrentFile(uf_) != UNZ_OK)
-            return std::nullopt;
-        QByteArray out;
-        char buf[65536];
-        int n;
-        while ((n = unzReadCurrentFile(uf_, buf, sizeof buf)) > 0)
-            out.append(buf, n);
-        unzCloseCurrentFile(uf_);
-        if (n < 0)
-            return std::nullopt;
-        return out;
-    }
+    explicit Zip(const QString& fileName) : reader_(fileName) {}
+    bool ok() const { return reader_.ok(); }
+    std::optional<QByteArray> read(const QString& name) { return reader_.read(name, false); }
 
 private:
-    unzFile uf_ = nullptr;
+    kit::ZipReader reader_;
 };
 
 QString resolveTarget(const QString& target)

@@ -1,5 +1,7 @@
 #include "shell/Areas.h"
 
+#include "common/Dbt.h"
+
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "kit/CdxDataSource.h"
@@ -34,6 +36,8 @@ QString tagCaption(const TagInfo& tag)
 
 bool buildIndexFile(xbase::WorkArea& area, const TFileDat& entry, const std::function<bool(const TagInfo&)>& beforeTag)
 {
+    // The notes store's tag is keyed by its own function.
+    registerDbtKeyFunction();
     if (entry.cFileInd.empty()) return true;
     std::vector<xbase::TagSpec> specs;
     for (const TagInfo& tag : entry.aIndices) {

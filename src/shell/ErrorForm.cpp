@@ -6,6 +6,7 @@
 #include "common/Procesando.h"
 #include "common/VelmorPrn.h"
 #include "common/ZtCdoMail.h"
+#include "common/ZtError.h"
 #include "common/ZtPrn.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
@@ -57,13 +58,6 @@ QByteArray crlf(QByteArray text)
     text.replace('\r', '\n');
     text.replace("\n", "\r\n");
     return text;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
 }
 
 QString ansi(const QByteArray& bytes) { return fromAnsi(std::string_view(bytes.constData(), size_t(bytes.size()))); }
@@ -161,7 +155,7 @@ void onTerminate()
             TErrorForm form(message, {QStringLiteral("&Salir")}, kit::mainForm());
             kit::execModal(form);
         } else {
-            recordErrorInHistory(ansi(readAll(errorLogPath())));
+            recordErrorInHistory(ansi(FILETOSTR(errorLogPath())));
         }
     }
     // The report is written: the abort must not overwrite it with the signal's.
@@ -172,7 +166,6 @@ void onTerminate()
 } // namespace
 
 QString errorLogPath() { return kit::localPath(QStringLiteral("Error.log")); }
-QString errorHistoryPath() { return kit::localPath(QStringLiteral("Errores.Hst")); }
 
 QString versionSinUltimoPunto()
 {
@@ -215,7 +208,7 @@ bool writeErrorLog(const QString& report)
     return f.write(bytes) == bytes.size();
 }
 
-QByteArray readErrorHistory() { return readAll(errorHistoryPath()); }
+QByteArray readErrorHistory() { return FILETOSTR(errorHistoryPath()); }
 
 QString errorHistoryText()
 {
@@ -228,68 +221,11 @@ bool recordErrorInHistory(const QString& report)
 {
     const QString header = QStringLiteral("Velmor ") + versionSinUltimoPunto() + QStringLiteral("   Ganadero: ") +
                            kit::AppData().cSigla() + QString(10, QLatin1Char(' '));
-    QByteArray older = readErrorHistory();
-    older.replace(kEof, QByteArray());
-
     QByteArray entry = ansi(header) + kCrLf + kCrLf;
     QByteArray log = crlf(ansi(report));
     if (!log.isEmpty() && !log.endsWith('\n')) log += kCrLf;
     entry += log;
-    if (!older.isEmpty()) entry += kCrLf + kCrLf + older;
-    entry += kEof;
-
-    QSaveFile f(errorHistoryPath());
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(entry);
-    return f.commit();
-}
-
-bool appendLogToErrorHistory(const QString& logFile, const QString& tag)
-{
-    QByteArray log;
-    if (!logFile.isEmpty()) {
-        log = readAll(logFile);
-        log.replace(QByteArray(1, kEof), kCrLf);
-    }
-    const QString path = errorHistoryPath();
-    const bool existed = QFile::exists(path);
-    QByteArray text;
-    if (existed) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly)) {
-            ERROR(QStringLiteral("Error abriendo el histórico de errores"));
-            return false;
-        }
-        text = old.readAll();
-    }
-    // The history keeps its one end byte at the very end.
-    while (text.endsWith(kEof)) text.chop(1);
-    if (existed) text += kCrLf;
-    text += log;
-
-    QString closing = kit::applicationTitle() + QLatin1Char(' ');
-    if (!tag.isEmpty()) closing += tag + QLatin1Char(' ');
-    closing = closing.leftJustified(60, QLatin1Char('='));
-    const QDateTime exe = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    const QDate d = exe.date();
-    closing += QLatin1Char(' ') + DTOC2(xbase::Date::fromYmd(d.year(), d.month(), d.day())) + QStringLiteral("  ") +
-               exe.time().toString(QStringLiteral("HH:mm"));
-    text += ansi(closing) + kCrLf + kEof;
-
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        ERROR(existed ? QStringLiteral("Error abriendo el histórico de errores")
-                      : QStringLiteral("Error creando el histórico de errores"));
-        return false;
-    }
-    f.write(text);
-    if (!f.commit()) {
-        ERROR(existed ? QStringLiteral("Error abriendo el histórico de errores")
-                      : QStringLiteral("Error creando el histórico de errores"));
-        return false;
-    }
-    if (!logFile.isEmpty()) QFile::remove(logFile);
-    return true;
+    return prependErrorHistory(entry, kCrLf + kCrLf) == HistoryWrite::Ok;
 }
 
 QStringList errorOptions() { return {QStringLiteral("&Continuar"), QStringLiteral("&Salir")}; }
@@ -299,7 +235,7 @@ int reportRunTimeError(const QString& message, const QStringList& chain)
     writeErrorLog(errorReport(message, chain));
     if (g_depth > 0) {
         // An error while an error is being shown: kept, not shown again.
-        recordErrorInHistory(ansi(readAll(errorLogPath())));
+        recordErrorInHistory(ansi(FILETOSTR(errorLogPath())));
         return 1;
     }
     ++g_depth;
@@ -342,7 +278,7 @@ void installErrorHandler(QApplication&)
 {
     // A crash of the previous run left its report for the history.
     if (QFile::exists(crashMarkPath())) {
-        recordErrorInHistory(ansi(readAll(errorLogPath())));
+        recordErrorInHistory(ansi(FILETOSTR(errorLogPath())));
         QFile::remove(crashMarkPath());
     }
     copyPath(g_logPath, errorLogPath());
@@ -421,9 +357,7 @@ void TErrorForm::CreateForm()
     oBtnDetails->setAutoDefault(false);
     connect(oBtnDetails, &QPushButton::clicked, this, &TErrorForm::Details);
 
-    QByteArray log;
-    QFile f(shell::errorLogPath());
-    if (f.open(QIODevice::ReadOnly)) log = f.readAll();
+    const QByteArray log = FILETOSTR(shell::errorLogPath());
     detailsText_ = fromAnsi(std::string_view(log.constData(), size_t(log.size())));
     oDetailsMemo = new QPlainTextEdit(this);
     oDetailsMemo->setObjectName(QStringLiteral("oDetailsMemo"));
@@ -555,7 +489,7 @@ void TFrmVerErroresHst::CreateForm()
 
 void TFrmVerErroresHst::FormInitialize()
 {
-    if (QFile::exists(shell::errorLogPath())) shell::appendLogToErrorHistory(QString(), shell::versionLabelText());
+    if (QFile::exists(shell::errorLogPath())) TOERRORESHST(QString(), shell::versionLabelText());
     oMemo->setPlainText(shell::errorHistoryText());
 }
 

@@ -6,6 +6,7 @@
 // The program's main() creates a TVelmorApplication (or calls shell::deliverGuarded from its own
 // notify override) and calls shell::installErrorHandler once the application exists.
 
+#include "common/ZtError.h"
 #include "kit/Form.h"
 
 #include <QApplication>
@@ -24,9 +25,9 @@ class QToolBar;
 
 namespace shell {
 
-// Error.log and Errores.Hst of the working folder, found whatever the case of their names.
+// Error.log of the working folder, found whatever the case of its name (Errores.Hst: ZtError.h).
 QString errorLogPath();
-QString errorHistoryPath();
+using ::errorHistoryPath;
 
 // The program version up to, not including, its last dot ("6.3.1.5" gives "6.3.1").
 QString versionSinUltimoPunto();
@@ -48,12 +49,6 @@ QString errorHistoryText();
 // before the older entries, two empty lines. Every byte 26 of the older entries goes and the
 // file ends with one. False when the history cannot be written (it then keeps its contents).
 bool recordErrorInHistory(const QString& report);
-
-// Appends a finished log to the end of the history and erases the log; without a log file only
-// the closing line (application title, tag, "=" to 60, executable's date and time) is added.
-// Errors are shown with ERROR: "Error abriendo el histórico de errores" or "Error creando el
-// histórico de errores"; the log is then kept.
-bool appendLogToErrorHistory(const QString& logFile, const QString& tag);
 
 // Shows an escaped error: writes Error.log, shows TErrorForm with the options (the dialog
 // records the error in the history) and returns the 1-based option chosen. The option

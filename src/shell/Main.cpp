@@ -1,7 +1,10 @@
 #include "shell/Main.h"
 
+#include "common/Dbt.h"
+#include "common/ZipUtil.h"
 #include "kit/AppData.h"
 #include "kit/Settings.h"
+#include "shell/Areas.h"
 #include "shell/Config.h"
 #include "shell/FrmMain.h"
 #include "shell/Iconos.h"
@@ -117,6 +120,9 @@ int MAIN()
     QApplication::setApplicationDisplayName(QStringLiteral("Velmor"));
     QApplication::setWindowIcon(velmorIcon(QStringLiteral("Velmor")));
     QApplication::setQuitOnLastWindowClosed(false);
+    registerDbtKeyFunction();
+    // A table replaced under a screen is opened again through the catalog.
+    setReopenArea([](const QString& alias) { return ABREAREA(alias); });
     return INICIO(QCoreApplication::arguments().mid(1));
 }
 

@@ -1,7 +1,9 @@
 #include "shell/MakeFiles.h"
 
+#include "common/Dbt.h"
 #include "common/MsgBox.h"
 #include "kit/Form.h"
+#include "kit/Settings.h"
 #include "shell/Areas.h"
 #include "shell/FileDat.h"
 #include "shell/FrmMakeFiles.h"
@@ -9,6 +11,8 @@
 #include "xbase/error.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <filesystem>
@@ -197,6 +201,11 @@ void MAKEFILES()
     window.Inicia();
     for (const std::string& key : ARRAYESTRUCTURAS())
         if (!Actualizacion(window, key).run()) break;
+    if (!QFileInfo::exists(kit::localPath(QStringLiteral("notas.dat")))) {
+        QString error;
+        if (!DBTCREA(QStringLiteral("Notas.dat"), &error))
+            ERROR(QStringLiteral("Error creando el fichero de notas\n") + error);
+    }
     window.Termina();
 }
 

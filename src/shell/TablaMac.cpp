@@ -10,6 +10,7 @@
 #include "shell/FrmTblMachosIns.h"
 #include "shell/Modos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -50,6 +51,22 @@ QByteArray tablaMacBytes(const QStringList& codes)
     QByteArray bytes = QByteArray::fromStdString(toAnsi(ATOC(items)));
     bytes += '\x1a';
     return bytes;
+}
+
+bool replaceTablaMacFrom(const QString& source)
+{
+    const QString dir = QDir::currentPath() + QLatin1Char('/');
+    const QString tmp = dir + QStringLiteral("tablamac.tmp");
+    QFile::remove(tmp);
+    if (!QFile::copy(source, tmp)) return false;
+    const QString seg = kit::localPath(QStringLiteral("tablamac.seg"));
+    if (QFile::exists(seg)) QFile::remove(seg);
+    const QString live = tablaMacPath();
+    if (QFile::exists(live) && !QFile::rename(live, dir + QStringLiteral("tablamac.seg"))) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return QFile::rename(tmp, dir + QStringLiteral("tablamac.dat"));
 }
 
 bool writeTablaMac(const QStringList& codes, const QString& path)

@@ -29,6 +29,10 @@ QByteArray tablaMacBytes(const QStringList& codes);
 // Writes the whole table; the old file stays whole when the write fails.
 bool writeTablaMac(const QStringList& codes, const QString& path = tablaMacPath());
 
+// Puts a copy of `source` in place of the rams table: the present one stays as "tablamac.seg"
+// (an older one erased), the new one is "tablamac.dat". False when a step failed.
+bool replaceTablaMacFrom(const QString& source);
+
 // Prints "Tabla de Machos": one line per {place or code, ram}, the first centred.
 void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidget* form);
 

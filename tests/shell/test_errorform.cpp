@@ -228,7 +228,7 @@ TEST_F(ErrorTest, TheScreenShowsTheHistoryWithoutItsEndByte)
     EXPECT_EQ(shown, QStringLiteral("Velmor 6.3.1   Ganadero: AB          \n\nfallo\n"));
 }
 
-TEST_F(ErrorTest, OpeningWithALogLeftAddsTheClosingLineAndKeepsTheLog)
+TEST_F(ErrorTest, OpeningWithALogLeftPutsTheClosingLineOnTopAndKeepsTheLog)
 {
     writeFile("Errores.Hst", "entrada\r\n\x1a");
     writeFile("Error.log", "pendiente\r\n");
@@ -239,12 +239,13 @@ TEST_F(ErrorTest, OpeningWithALogLeftAddsTheClosingLineAndKeepsTheLog)
     const QByteArray hst = readFile("Errores.Hst");
     EXPECT_TRUE(hst.endsWith("\r\n\x1a"));
     const QList<QByteArray> lines = hst.chopped(1).split('\n');
+    // Newest first: the closing line goes on top of the older entries.
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], "entrada\r");
     EXPECT_EQ(lines[1], "\r");
-    const QString closing = QString::fromLatin1(lines[2]);
+    EXPECT_EQ(lines[2], "entrada\r");
+    const QString closing = QString::fromLatin1(lines[0]);
     const QString head = QStringLiteral("Velmor Versi\u00f3n 6.3.1 ");
-    EXPECT_TRUE(QString::fromLatin1(lines[2]).startsWith(head)) << lines[2].toStdString();
+    EXPECT_TRUE(closing.startsWith(head)) << lines[0].toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Velmor Versi.n 6\\.3\\.1 =+ \\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d\\r$"))
                     .match(closing)
                     .hasMatch())

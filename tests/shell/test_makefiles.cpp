@@ -82,6 +82,11 @@ TEST_F(MakeFilesTest, AnEmptyFolderGetsEveryTableWithASoundIndex)
     EXPECT_TRUE(files().contains(QStringLiteral("Cubricio.dat")));
     EXPECT_TRUE(files().contains(QStringLiteral("Cubricio.Ind")));
     EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+    // And the empty notes store with its index, the same as the catalog's NOTAS entry.
+    ASSERT_TRUE(files().contains(QStringLiteral("Notas.dat")));
+    std::vector<std::string> faults;
+    EXPECT_EQ(indexTags("NOTAS", &faults), catalogTags("NOTAS"));
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 TEST_F(MakeFilesTest, AnOutdatedTableKeepsItsDataAndItsOwnFieldsAndItsOldFileAsBak)

@@ -1,0 +1,53 @@
+#pragma once
+// Data that arrives as packages: members of a ZIP archive extracted into the working folder's
+// Tmp folder, a local table replaced by an incoming copy (the old one kept as ".seg"), and the
+// program's version text with the window of a new version's notes.
+
+#include "kit/Form.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The working folder's Tmp folder, ending in "/" (made when missing).
+QString GETTMPZIP();
+
+// Extracts the members (names as stored; compared in any case) into GETTMPZIP with their stored
+// folders. A read-only archive is first copied to a temporary file; earlier copies of the
+// members are erased first. A member whose name is absolute or climbs out of the folder is
+// refused. On failure: "Se han producido errores en el proceso de descompresión" and false.
+bool DESCOMPRIME(const QString& zipFile, const QStringList& members);
+
+// Replaces the local table `table` + ".dat" by the one in `folder`: the incoming table must exist
+// and open as a table; the local one must be free for exclusive use (retry rule). A work area
+// open under the alias is closed first and reopened afterwards; the local table stays as
+// `table` + ".seg", its memo file as ".fpt.seg"; the listed index files (names without ".ind")
+// are erased. The notice shows `message` meanwhile. False, with the user told, when nothing was
+// replaced.
+bool COPYFILESEG(const QString& folder, const QString& table, const QString& alias, const QStringList& indexes,
+                 const QString& message);
+
+// How COPYFILESEG opens a work area again (the shell opens tables by catalog key).
+void setReopenArea(std::function<bool(const QString& alias)> reopen);
+
+// The version as major, minor and release: "6.3.5.12" gives "6.03.05" (the minor and the release
+// take two digits at least).
+QString UPDATEVERPRG();
+
+class QPlainTextEdit;
+
+// "Novedades de la versión": the notes of a new version, read-only, scrolled to their end.
+class TZtUpdateShowVersion : public kit::TForm {
+    Q_OBJECT
+public:
+    TZtUpdateShowVersion(const QString& text, QWidget* parent = nullptr);
+    QPlainTextEdit* oTexto = nullptr;
+
+protected:
+    void FormInitialize() override;
+};
+
+// Shows the file's text modally (a leading "/" of a switch-style name is dropped when the file is
+// not found under it).
+void ZTUPDATESHOWVERSION(const QString& file);

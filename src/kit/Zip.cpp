@@ -1,0 +1,134 @@
+#include "kit/Zip.h"
+
+#include "kit/Cp1252.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+// Bit 11 of the general-purpose flags: the name is UTF-8; otherwise it is in the DOS code page.
+constexpr unsigned long kUtf8Name = 1u << 11;
+
+QString memberName(const char* raw, unsigned long flags)
+{
+    return (flags & kUtf8Name) ? QString::fromUtf8(raw) : fromOem(raw);
+}
+
+} // namespace
+
+ZipReader::ZipReader(const QString& fileName) { uf_ = unzOpen64(QFile::encodeName(fileName).constData()); }
+
+ZipReader::~ZipReader()
+{
+    if (uf_) unzClose(static_cast<unzFile>(uf_));
+}
+
+QStringList ZipReader::names()
+{
+    QStringList out;
+    if (!uf_) return out;
+    auto uf = static_cast<unzFile>(uf_);
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        unz_file_info64 info;
+        char name[1024];
+        if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        out << memberName(name, info.flag);
+    }
+    return out;
+}
+
+bool ZipReader::locate(const QString& name, bool caseSensitive)
+{
+    auto uf = static_cast<unzFile>(uf_);
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        unz_file_info64 info;
+        char raw[1024];
+        if (unzGetCurrentFileInfo64(uf, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        if (memberName(raw, info.flag).compare(name, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QByteArray> ZipReader::read(const QString& name, bool caseSensitive)
+{
+    if (!uf_ || !locate(name, caseSensitive)) return std::nullopt;
+    auto uf = static_cast<unzFile>(uf_);
+    if (unzOpenCurrentFile(uf) != UNZ_OK) return std::nullopt;
+    QByteArray out;
+    char buf[65536];
+    int n;
+    while ((n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) out.append(buf, n);
+    // A bad CRC shows here.
+    const int closed = unzCloseCurrentFile(uf);
+    if (n < 0 || closed != UNZ_OK) return std::nullopt;
+    return out;
+}
+
+ZipWriter::ZipWriter(const QString& fileName, int level) : level_(level)
+{
+    zf_ = zipOpen64(QFile::encodeName(fileName).constData(), APPEND_STATUS_CREATE);
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (zf_) zipClose(static_cast<zipFile>(zf_), nullptr);
+}
+
+bool ZipWriter::addFile(const QString& sourceFile, const QString& member)
+{
+    if (!zf_) return false;
+    QFile in(sourceFile);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ok_ = false;
+        return false;
+    }
+    zip_fileinfo zi;
+    std::memset(&zi, 0, sizeof zi);
+    const QDateTime when = QFileInfo(in).lastModified();
+    zi.tmz_date.tm_sec = uInt(when.time().second());
+    zi.tmz_date.tm_min = uInt(when.time().minute());
+    zi.tmz_date.tm_hour = uInt(when.time().hour());
+    zi.tmz_date.tm_mday = uInt(when.date().day());
+    zi.tmz_date.tm_mon = uInt(when.date().month() - 1);
+    zi.tmz_date.tm_year = uInt(when.date().year());
+    const std::string name = toOem(member);
+    const int zip64 = in.size() >= 0xffffffffLL ? 1 : 0;
+    auto zf = static_cast<zipFile>(zf_);
+    if (zipOpenNewFileInZip64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level_, zip64) !=
+        ZIP_OK) {
+        ok_ = false;
+        return false;
+    }
+    bool good = true;
+    char buf[65536];
+    qint64 n;
+    while ((n = in.read(buf, sizeof buf)) > 0)
+        if (zipWriteInFileInZip(zf, buf, unsigned(n)) != ZIP_OK) {
+            good = false;
+            break;
+        }
+    if (n < 0) good = false;
+    if (zipCloseFileInZip(zf) != ZIP_OK) good = false;
+    if (!good) ok_ = false;
+    return good;
+}
+
+bool ZipWriter::close()
+{
+    if (!zf_) return false;
+    const int rc = zipClose(static_cast<zipFile>(zf_), nullptr);
+    zf_ = nullptr;
+    return rc == ZIP_OK && ok_;
+}
+
+} // namespace kit

@@ -1,0 +1,101 @@
+#include "register/Notas.h"
+
+#include "common/Dbt.h"
+#include "common/Helpers.h"
+#include "common/RedFile.h"
+#include "kit/DbfDataSet.h"
+#include "kit/Form.h"
+#include "kit/MessageService.h"
+#include "kit/Settings.h"
+#include "register/FrmNotas.h"
+#include "shell/Modos.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+constexpr int kIdentWidth = 10;
+
+NotasServer& notasServer()
+{
+    static NotasServer server;
+    return server;
+}
+
+// The store keeps Windows line ends in the DOS code page; the editor works with "\n".
+std::string toStored(QString text)
+{
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return GETTEXTO(text);
+}
+
+QString fromStored(const std::string& stored)
+{
+    QString text = SETTEXTO(stored);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+kit::DbfKey identKey(const QString& code) { return kit::DbfKey(code.leftJustified(kIdentWidth, QLatin1Char(' '), true)); }
+
+bool lockIndexRecord(kit::TDbfDataSet& index)
+{
+    return redRetry([&] { return index.edit(); }, QStringLiteral("El registro se está editando"));
+}
+
+} // namespace
+
+void setNotasServer(NotasServer server) { notasServer() = std::move(server); }
+
+void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
+{
+    if (shell::ESSERVER() && notasServer()) {
+        notasServer()(code, index, marker);
+        return;
+    }
+    const QString file = QStringLiteral("Notas.Dat");
+    const QString indexFile = QStringLiteral("Notas.ind");
+    DbtHandle store = QFile::exists(kit::localPath(file)) ? REDDBTABRE(file, indexFile) : REDDBTCREA(file, indexFile);
+    if (!store.isOpen()) return;
+    struct CloseStore {
+        DbtHandle& h;
+        ~CloseStore() { REDDBTCIERRA(h); }
+    } closeStore{store};
+
+    const bool hadNote = index.seek(identKey(code));
+    const std::string key = hadNote ? index.getRaw(QStringLiteral("NOTAS")) : kDbtNoKey;
+    TFrmNotas form(QStringLiteral("Notas ") + code, hadNote ? fromStored(REDDBTLEE(store, key)) : QString(),
+                   kit::ZTGETACTIVEFORM());
+    if (kit::execModal(form) != kit::IdOk) return;
+    const std::string text = toStored(form.cTexto);
+    if (!hadNote && text.empty()) return;
+
+    if (hadNote) {
+        if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return;
+    } else if (index.seek(kit::DbfKey::raw(std::string(kIdentWidth, ' '))) && index.getRaw(QStringLiteral("IDENT")) == std::string(kIdentWidth, ' ')) {
+        // A free index record is taken before the table grows.
+        if (!lockIndexRecord(index)) return;
+        index.putString(QStringLiteral("IDENT"), code);
+    } else {
+        if (!redRetry([&] { return index.append(); },
+                      QStringLiteral("No se puede añadir un nuevo registro al estar siendo\n"
+                                     "usado el fichero de forma exclusiva por otro usuario.")))
+            return;
+        index.putString(QStringLiteral("IDENT"), code);
+    }
+    bool stored = false;
+    const std::string newKey = REDDBTGRABA(store, key, text, &stored);
+    if (!stored) {
+        index.cancel();
+        return;
+    }
+    index.putRaw(QStringLiteral("NOTAS"), newKey);
+    index.update();
+    if (hadNote && text.empty()) index.deleteRecord();
+    index.unlock();
+    if (marker) {
+        marker->setText(index.seek(identKey(code)) ? QStringLiteral("Notas") : QString());
+        marker->repaint();
+    }
+}

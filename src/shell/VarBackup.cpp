@@ -1,0 +1,265 @@
+#include "shell/VarBackup.h"
+
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Procesando.h"
+#include "common/SysInfo.h"
+#include "common/ZipUtil.h"
+#include "kit/DateText.h"
+#include "kit/Form.h"
+#include "kit/MessageService.h"
+#include "kit/Settings.h"
+#include "kit/Zip.h"
+#include "shell/FileDat.h"
+#include "shell/FrmVarBackup.h"
+#include "shell/FrmVarRestoreEspecial.h"
+#include "shell/MakeFiles.h"
+#include "shell/Reindexar.h"
+#include "shell/ShellUtils.h"
+#include "shell/TablaMac.h"
+#include "xbase/error.h"
+#include "xbase/workarea.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString kBajasConPartos = QStringLiteral("Bajas con partos.TXT");
+const QString kNoEncontradas = QStringLiteral("Ovejas no encontradas.TXT");
+const QString kInfoPc = QStringLiteral("InfoPC.TXT");
+
+QDate toQDate(xbase::Date d) { return QDate(d.year(), d.month(), d.day()); }
+
+// The lines of the reader-import logs of the last 365 days that hold `needle`, each followed by
+// the next line unless it names a lamb (". Cordero").
+QStringList logExtract(const QString& needle)
+{
+    const QDir logs(kit::localPath(QStringLiteral(".\\Datos\\Partos\\")));
+    const QDate today = toQDate(kit::today());
+    QStringList out;
+    const QFileInfoList files = logs.entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& fi : files) {
+        if (fi.suffix().compare(QLatin1String("LOG"), Qt::CaseInsensitive) != 0) continue;
+        if (fi.lastModified().date().daysTo(today) > 365) continue;
+        const QStringList lines = shell::FILE2ARRAY(fi.filePath());
+        qsizetype taken = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].contains(needle)) continue;
+            if (i > taken) out << lines[i];
+            taken = i;
+            if (!lines[i].contains(QLatin1String(". Cordero")) && i + 1 < lines.size()) {
+                out << lines[i + 1];
+                taken = i + 1;
+            }
+        }
+    }
+    return out;
+}
+
+void writeExtract(const QString& name, const QString& needle, QStringList& files)
+{
+    const QStringList lines = logExtract(needle);
+    const QString path = kit::localPath(name);
+    QFile::remove(path);
+    if (lines.isEmpty()) return;
+    shell::writeTextLines(path, lines);
+    files << name;
+}
+
+QString withoutExtension(const std::string& file)
+{
+    const QString f = QString::fromStdString(file);
+    const qsizetype dot = f.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? f : f.left(dot);
+}
+
+QStringList catalogIndexes(const char* key)
+{
+    const TFileDat e = FILEDAT(key);
+    return e.cFileInd.empty() ? QStringList() : QStringList{withoutExtension(e.cFileInd)};
+}
+
+QStringList registerFiles()
+{
+    QStringList out;
+    for (const std::string& key : ARRAYLIBROS()) out << QString::fromStdString(FILEDAT(key).cFileDat);
+    return out;
+}
+
+} // namespace
+
+void MAKEFILEBAJASCONPARTO(QStringList& files) { writeExtract(kBajasConPartos, QStringLiteral("esta de baja"), files); }
+
+void MAKEFILENOENCONTRADAS(QStringList& files) { writeExtract(kNoEncontradas, QStringLiteral("no encontrado"), files); }
+
+void MAKEFILEINFOPC(QStringList& files)
+{
+    ZTINFOSYSTEM(QStringLiteral("G"), kit::localPath(kInfoPc));
+    files << kInfoPc;
+}
+
+bool RECUPERARFILE(const QString& fileName)
+{
+    const QString path = kit::localPath(fileName);
+    if (!QFile::exists(path)) return true;
+    try {
+        xbase::AreaOptions o;
+        o.shared = true;
+        o.readOnly = true;
+        auto area = xbase::WorkArea::open(path.toStdString(), o);
+        area->goTop();
+        return area->eof();
+    } catch (const xbase::Error&) {
+        return false;
+    }
+}
+
+void VARIOSBACKUP(QWidget* owner)
+{
+    CERRARALLFORM();
+    TFrmVarBackup form(owner ? owner : kit::mainForm());
+    kit::execModal(form);
+}
+
+void VARIOSRESTOREESPECIAL(QWidget* owner)
+{
+    CERRARALLFORM();
+    QWidget* parent = owner ? owner : kit::mainForm();
+    bool restored = false;
+    {
+        TFrmVarRestoreEspecial form(parent);
+        kit::execModal(form);
+        restored = form.lRestaurado;
+    }
+    if (restored) shell::runMakeFilesAndReindex(kit::mainForm());
+}
+
+namespace shell {
+
+QString unidadBackup()
+{
+    QString unidad = LOADCNFPRG(QStringLiteral("Unidad"));
+    if (unidad.isEmpty()) unidad = QStringLiteral("A:");
+    if (!unidad.endsWith(QLatin1Char('\\'))) unidad += QLatin1Char('\\');
+    return unidad;
+}
+
+QString unidadBackupFolder() { return kit::localPath(unidadBackup()); }
+
+QStringList backupMembers()
+{
+    QStringList tables{QStringLiteral("Cubricio.dat"), QStringLiteral("Nacimien.dat"), QStringLiteral("Tratamie.dat"),
+                       QStringLiteral("IdentNot.dat"), QStringLiteral("Notas.dat"),    QStringLiteral("TablaMac.dat"),
+                       QStringLiteral("Otras.dat"),    QStringLiteral("OtrasBolos.dat"), QStringLiteral("Voltras.dat")};
+    tables += registerFiles();
+    QStringList members;
+    // A table the farm never had is simply not in the archive.
+    for (const QString& t : tables)
+        if (QFile::exists(kit::localPath(t))) members << t;
+    MAKEFILEBAJASCONPARTO(members);
+    MAKEFILENOENCONTRADAS(members);
+    MAKEFILEINFOPC(members);
+    return members;
+}
+
+bool writeBackupArchive(const QString& folder)
+{
+    const QString target = kit::localPath(QDir(folder).filePath(QStringLiteral("SEGDAT.ZIP")));
+    const QString partial = QDir(folder).filePath(QStringLiteral("SEGDAT.ZIP.tmp"));
+    const QStringList members = backupMembers();
+    bool ok = QFileInfo(folder).isDir();
+    if (ok) {
+        kit::ZipWriter zip(partial, 8);
+        for (const QString& m : members)
+            if (ok) ok = zip.addFile(kit::localPath(m), m);
+        ok = zip.close() && ok;
+    }
+    // The previous archive stays until the new one is whole.
+    if (ok) ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok) QFile::remove(partial);
+    QFile::remove(kit::localPath(kInfoPc));
+    return ok;
+}
+
+void restoreEspecial(const QString& folder)
+{
+    const QString archive = kit::localPath(QDir(folder).filePath(QStringLiteral("SEGDAT.ZIP")));
+    if (!QFile::exists(archive)) {
+        ERROR(QStringLiteral("No se encuentra el fichero comprimido con la copia de seguridad"));
+        return;
+    }
+    QStringList candidates{QStringLiteral("IdentNot.dat"), QStringLiteral("Notas.dat"), QStringLiteral("TablaMac.dat"),
+                           QStringLiteral("VolTras.dat")};
+    candidates += registerFiles();
+    QStringList present;
+    {
+        kit::ZipReader zip(archive);
+        const QStringList stored = zip.names();
+        for (const QString& c : candidates)
+            for (const QString& s : stored)
+                if (s.compare(c, Qt::CaseInsensitive) == 0) present << s;
+    }
+    if (!DESCOMPRIME(archive, present)) return;
+    const QString tmp = GETTMPZIP();
+    auto extracted = [&](const QString& name) { return present.contains(name, Qt::CaseInsensitive); };
+
+    NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
+    QStringList lista{QStringLiteral("Relación de ficheros recuperados:"), QString()};
+    [&] {
+        // A table that holds records here is never overwritten: the notes need both of theirs empty.
+        if (RECUPERARFILE(QStringLiteral("Notas.dat")) && RECUPERARFILE(QStringLiteral("IdentNot.dat")) &&
+            extracted(QStringLiteral("IdentNot.dat")) && extracted(QStringLiteral("Notas.dat"))) {
+            if (!COPYFILESEG(tmp, QStringLiteral("IdentNot"), QStringLiteral("Anotar"), catalogIndexes("ANOTAR"),
+                             QStringLiteral("Copiando datos del fichero de anotaciones")))
+                return;
+            if (!COPYFILESEG(tmp, QStringLiteral("Notas"), QStringLiteral("Notas"), catalogIndexes("NOTAS"),
+                             QStringLiteral("Copiando datos del fichero de notas")))
+                return;
+            lista << QStringLiteral("Fichero de anotaciones");
+        }
+        if (RECUPERARFILE(QStringLiteral("Voltras.dat")) && extracted(QStringLiteral("VolTras.dat"))) {
+            if (!COPYFILESEG(tmp, QStringLiteral("VolTras"), QStringLiteral("VolTras"), catalogIndexes("VOLTRAS"),
+                             QStringLiteral("Copiando datos de volantes de traslado")))
+                return;
+            lista << QStringLiteral("Volantes de traslado");
+        }
+        const std::optional<QStringList> rams = readTablaMac();
+        const bool ramsBlank = rams && std::all_of(rams->begin(), rams->end(),
+                                                   [](const QString& c) { return c.trimmed().isEmpty(); });
+        if (ramsBlank && extracted(QStringLiteral("TablaMac.dat"))) {
+            if (!replaceTablaMacFrom(kit::localPath(tmp + QStringLiteral("TablaMac.dat")))) {
+                ERROR(QStringLiteral("No se ha podido sustituir el fichero tablamac.dat"));
+                return;
+            }
+            lista << QStringLiteral("Tabla de machos");
+        }
+        for (const std::string& key : ARRAYLIBROS()) {
+            const TFileDat e = FILEDAT(key);
+            const QString file = QString::fromStdString(e.cFileDat);
+            if (!RECUPERARFILE(file) || !extracted(file)) continue;
+            const QString msg = QString::fromStdString(e.cMsg);
+            if (!COPYFILESEG(tmp, withoutExtension(e.cFileDat), QString::fromStdString(key),
+                             catalogIndexes(key.c_str()), QStringLiteral("Copiando datos del ") + msg.toLower()))
+                return;
+            lista << msg;
+        }
+    }();
+    ARESTORE(notice);
+    if (lista.size() > 2) MSGAVISO(lista);
+    else ERROR(QStringLiteral("No se han recuperado ficheros"));
+    for (const QString& m : present) QFile::remove(kit::localPath(tmp + m));
+}
+
+void runMakeFilesAndReindex(QWidget* owner)
+{
+    MAKEFILES();
+    REINDEXAR(owner, false, false);
+}
+
+} // namespace shell

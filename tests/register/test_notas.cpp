@@ -1,0 +1,195 @@
+// Per-animal notes: the editor's caption and discard question, and what saving does to the note
+// index IdentNot.dat and the notes store.
+
+#include "register/Notas.h"
+
+#include "../shell/workdir_fixture.h"
+#include "common/Dbt.h"
+#include "common/RedFile.h"
+#include "kit/CdxDataSource.h"
+#include "kit/DbfDataSet.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "register/FrmNotas.h"
+#include "xbase/workarea.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTextEdit>
+
+namespace {
+
+class NotasTest : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        xbase::WorkArea::create(path("IdentNot.dat").toStdString(), {{"IDENT", 'C', 10, 0}, {"NOTAS", 'C', 4, 0}});
+        auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {false, false, "I"});
+        a->createIndex(path("IdentNot.ind").toStdString(), {{"Ident", "Ident", "", false, false}});
+    }
+    void openIndex()
+    {
+        source = std::make_unique<kit::TCdxDataSource>(nullptr);
+        index = new kit::TDbfDataSet(source.get(), source.get());
+        index->cName = "IdentNot.dat";
+        index->aIdxFiles = {"IdentNot.ind"};
+        index->open();
+    }
+    void TearDown() override
+    {
+        source.reset();
+        WorkDirTest::TearDown();
+    }
+    // The editor as the user leaves it: the text typed over everything, then a command.
+    static std::function<int(QDialog&)> edit(const QString& text, const char* command)
+    {
+        return [text, command](QDialog& d) {
+            auto& f = static_cast<TFrmNotas&>(d);
+            f.oNota->selectAll();
+            if (text.isEmpty()) f.oNota->textCursor().removeSelectedText();
+            else f.oNota->insertPlainText(text);
+            f.findChild<QAction*>(command)->trigger();
+            return 0;
+        };
+    }
+    // Index records in record order as "IDENT|NOTAS" (deleted ones marked).
+    QStringList indexRecords()
+    {
+        auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {true, true, "L"});
+        QStringList out;
+        for (uint32_t r = 1; r <= a->recCount(); ++r) {
+            a->goTo(r);
+            std::string rec = a->deleted() ? "*" : "";
+            rec += a->getString("IDENT");
+            rec += '|';
+            rec += a->getString("NOTAS");
+            out << QString::fromStdString(rec);
+        }
+        return out;
+    }
+    std::vector<std::string> storeKeys()
+    {
+        auto a = xbase::WorkArea::open(path("Notas.Dat").toStdString(), {true, true, "N"});
+        std::vector<std::string> out;
+        for (uint32_t r = 1; r <= a->recCount(); ++r) {
+            a->goTo(r);
+            out.push_back(a->getString("DBT_INDICE"));
+        }
+        return out;
+    }
+
+    std::unique_ptr<kit::TCdxDataSource> source;
+    kit::TDbfDataSet* index = nullptr;
+    QLabel marker;
+};
+
+const std::string kKey1("\0\0\0\1", 4);
+
+TEST_F(NotasTest, ANewNoteIsStoredConvertedAndShownBack)
+{
+    openIndex();
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmNotas").withTitle("Notas ES00000001").handle(edit("Año\nñandú", "oSave"));
+        NOTAS("ES00000001", *index, &marker);
+    }
+    EXPECT_EQ(marker.text(), "Notas");
+    EXPECT_EQ(indexRecords(), QStringList{QString::fromStdString("ES00000001|" + kKey1)});
+    {
+        DbtHandle h = REDDBTABRE("Notas.Dat", "Notas.ind");
+        EXPECT_EQ(REDDBTLEE(h, kKey1), "A\xa4o\r\n\xa4" "and\xa3"); // DOS code page, Windows line ends
+        REDDBTCIERRA(h);
+    }
+    // Opening it again shows the text as typed; leaving untouched asks nothing and writes nothing.
+    kit::ScriptedMessages msgs;
+    QString shown;
+    msgs.expectDialog("TFrmNotas").handle([&](QDialog& d) {
+        shown = static_cast<TFrmNotas&>(d).oNota->toPlainText();
+        static_cast<TFrmNotas&>(d).reject();
+        return 0;
+    });
+    NOTAS("ES00000001", *index, &marker);
+    EXPECT_EQ(shown, "Año\nñandú");
+    EXPECT_EQ(storeKeys(), std::vector<std::string>{kKey1});
+}
+
+TEST_F(NotasTest, DiscardingChangesAsksFirst)
+{
+    openIndex();
+    const struct {
+        QString code;
+        const char* answer;
+        bool saved;
+    } cases[] = {{"ES00000002", "Si", false}, {"ES00000005", "No", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmNotas").handle([](QDialog& d) {
+            auto& f = static_cast<TFrmNotas&>(d);
+            EXPECT_FALSE(f.oDiscard->isEnabled()) << "nothing to discard yet";
+            f.oNota->insertPlainText("borrador");
+            EXPECT_TRUE(f.oDiscard->isEnabled());
+            // Cancelar keeps the window open with its text.
+            f.oDiscard->trigger();
+            EXPECT_TRUE(f.isVisible());
+            f.oDiscard->trigger();
+            return 0;
+        });
+        msgs.expect("MSGSINOCANCELAR", "¿Descartar los cambios realizados?").press("Cancelar");
+        msgs.expect("MSGSINOCANCELAR", "¿Descartar los cambios realizados?").press(c.answer);
+        NOTAS(c.code, *index, &marker);
+        EXPECT_EQ(marker.text(), c.saved ? "Notas" : "");
+        EXPECT_EQ(indexRecords().filter(c.code).size(), c.saved ? 1 : 0);
+    }
+}
+
+TEST_F(NotasTest, ClearingANoteDeletesItsIndexRecordAndFreesItsChunks)
+{
+    openIndex();
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmNotas").handle(edit(QString(700, 'n'), "oSave"));
+        NOTAS("ES00000003", *index, &marker);
+    }
+    ASSERT_EQ(storeKeys(), (std::vector<std::string>{kKey1, kKey1}));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNotas").handle(edit(QString(), "oMnuSalir"));
+    NOTAS("ES00000003", *index, &marker);
+    EXPECT_EQ(marker.text(), "");
+    EXPECT_EQ(indexRecords(), QStringList{"*ES00000003|    "});
+    EXPECT_EQ(storeKeys(), (std::vector<std::string>{"    ", "    "}));
+}
+
+TEST_F(NotasTest, AnEmptyNewNoteWritesNothingAndAFreeIndexRecordIsReused)
+{
+    {
+        auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {false, false, "I"});
+        a->openIndex(path("IdentNot.ind").toStdString());
+        for (const char* ident : {"ES00000009", "          "}) {
+            ASSERT_TRUE(a->append());
+            a->putString("IDENT", ident);
+            a->commit();
+        }
+    }
+    openIndex();
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmNotas").handle(edit(QString(), "oSave"));
+        NOTAS("ES00000004", *index, &marker);
+    }
+    EXPECT_EQ(indexRecords(), (QStringList{"ES00000009|    ", "          |    "}));
+    EXPECT_TRUE(storeKeys().empty());
+
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNotas").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmNotas&>(d);
+        f.oNota->insertPlainText("nota");
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.oNota, &f9);
+        return 0;
+    });
+    NOTAS("ES00000004", *index, &marker);
+    EXPECT_EQ(indexRecords(), (QStringList{"ES00000009|    ", QString::fromStdString("ES00000004|" + kKey1)}));
+}
+
+} // namespace

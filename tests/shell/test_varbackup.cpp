@@ -1,0 +1,231 @@
+// The backup archive SEGDAT.ZIP (members, order, log extracts, a failed write) and the special
+// restore, which only brings back tables that are empty or missing here.
+
+#include "shell/VarBackup.h"
+
+#include "common/Dbt.h"
+#include "kit/DateText.h"
+#include "kit/IniFile.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "shell/FileDat.h"
+#include "shell/FrmVarRestoreEspecial.h"
+#include "shell/TablaMac.h"
+#include "workdir_fixture.h"
+#include "xbase/workarea.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+class BackupTest : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "General", "Unidad", "copias"));
+        QDir().mkpath(path("copias"));
+    }
+    // A table of the catalog with `n` records (the first text field numbered).
+    void table(const char* key, int n)
+    {
+        const TFileDat e = FILEDAT(key);
+        std::vector<xbase::FieldDef> defs;
+        for (const CampoDef& c : e.aEstruct) defs.push_back({c.name, c.type, c.width, c.decimals});
+        const std::string file = path(QString::fromStdString(e.cFileDat)).toStdString();
+        QFile::remove(QString::fromStdString(file));
+        xbase::WorkArea::create(file, defs);
+        auto a = xbase::WorkArea::open(file, {false, false, "T"});
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(a->append());
+            a->putString(0, QStringLiteral("R%1").arg(i + 1).toStdString());
+            a->commit();
+        }
+    }
+    int count(const QString& file)
+    {
+        auto a = xbase::WorkArea::open(path(file).toStdString(), {true, true, "C"});
+        int n = 0;
+        for (a->goTop(); !a->eof(); a->skip()) ++n;
+        return n;
+    }
+    // The members of an archive as Info-ZIP's unzip lists them, in order.
+    static QStringList unzipList(const QString& archive)
+    {
+        QProcess p;
+        p.start("unzip", {"-Z1", archive});
+        p.waitForFinished();
+        if (p.exitCode() != 0) return {"<unzip failed: " + QString::fromLocal8Bit(p.readAllStandardError()) + ">"};
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    void backup(kit::ScriptedMessages& msgs, bool accept = true)
+    {
+        msgs.expectDialog("TFrmVarBackup").click("oAceptar");
+        msgs.expect("MSGEXTACEPTARCANCELAR", "Inserte el disco donde grabar los datos en la unidad <B>copias\\</B> y "
+                                             "pulse Aceptar")
+            .answer(accept);
+        VARIOSBACKUP();
+    }
+    void log(const QString& name, const QByteArray& text, int daysOld)
+    {
+        QDir().mkpath(path("Datos/Partos"));
+        writeFile("Datos/Partos/" + name, text);
+        QFile f(path("Datos/Partos/" + name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime));
+    }
+};
+
+TEST_F(BackupTest, TheArchiveHoldsTheTablesInOrderThenTheExtractsAndTheSystemReport)
+{
+    for (const char* key : {"LibroEntregas", "LibroAlimentacion", "Voltras", "OtrasBolos", "Otras", "Anotar",
+                            "Trat", "Parto", "Cub"})
+        table(key, 1);
+    ASSERT_TRUE(shell::writeTablaMac(QStringList{"ES01"}));
+    ASSERT_TRUE(DBTCREA(path("Notas.dat")));
+    log("lector1.LOG",
+        "Oveja ES1 esta de baja\r\n  parto del 01/02/24\r\nCordero 5. Cordero esta de baja\r\nsin relacion\r\n"
+        "Oveja ES9 no encontrado\r\n  lector 3\r\n",
+        10);
+    log("viejo.log", "Oveja ES2 esta de baja\r\nlinea\r\n", 400);
+
+    kit::ScriptedMessages msgs;
+    backup(msgs);
+    EXPECT_EQ(unzipList(path("copias/SEGDAT.ZIP")),
+              (QStringList{"Cubricio.dat", "Nacimien.dat", "Tratamie.dat", "IdentNot.dat", "Notas.dat", "TablaMac.dat",
+                           "Otras.dat", "OtrasBolos.dat", "Voltras.dat", "LibroAlimentacion.dat", "LibroEntregas.dat",
+                           "Bajas con partos.TXT", "Ovejas no encontradas.TXT", "InfoPC.TXT"}));
+    EXPECT_EQ(readFile("Bajas con partos.TXT"),
+              "Oveja ES1 esta de baja\r\n  parto del 01/02/24\r\nCordero 5. Cordero esta de baja\r\n");
+    EXPECT_EQ(readFile("Ovejas no encontradas.TXT"), "Oveja ES9 no encontrado\r\n  lector 3\r\n");
+    EXPECT_FALSE(QFile::exists(path("InfoPC.TXT")));
+    QProcess test;
+    test.start("unzip", {"-tq", path("copias/SEGDAT.ZIP")});
+    test.waitForFinished();
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+}
+
+TEST_F(BackupTest, WithoutRecentLogsTheExtractsStayOut)
+{
+    table("Cub", 1);
+    log("viejo.LOG", "Oveja ES2 esta de baja\r\nOveja ES3 no encontrado\r\n", 400);
+    kit::ScriptedMessages msgs;
+    backup(msgs);
+    EXPECT_EQ(unzipList(path("copias/SEGDAT.ZIP")), (QStringList{"Cubricio.dat", "InfoPC.TXT"}));
+}
+
+TEST_F(BackupTest, CancellingOrFailingLeavesThePreviousArchive)
+{
+    table("Cub", 1);
+    writeFile("copias/SEGDAT.ZIP", "copia anterior");
+    {
+        kit::ScriptedMessages msgs;
+        backup(msgs, false);
+    }
+    EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
+    // The new archive cannot be written beside the old one.
+    ASSERT_TRUE(QDir().mkpath(path("copias/SEGDAT.ZIP.tmp")));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarBackup").click("oAceptar");
+    msgs.expect("MSGEXTACEPTARCANCELAR").containing("Inserte el disco").answer(true);
+    msgs.expectError("Se han producido errores en el proceso de copia de seguridad");
+    VARIOSBACKUP();
+    EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
+}
+
+// --- special restore
+
+class RestoreTest : public BackupTest {
+protected:
+    // SEGDAT.ZIP made by the backup from the tables present now (and an empty notes store), then
+    // those tables removed.
+    void archiveOf(const std::vector<std::pair<const char*, int>>& tables)
+    {
+        for (const auto& [key, n] : tables) table(key, n);
+        ASSERT_TRUE(DBTCREA(path("Notas.dat")));
+        {
+            kit::ScriptedMessages msgs;
+            backup(msgs);
+        }
+        for (const auto& [key, n] : tables) QFile::remove(path(QString::fromStdString(FILEDAT(key).cFileDat)));
+        for (const QString& f : QDir().entryList({"*.TXT", "Notas.*", "TablaMac.dat"})) QFile::remove(f);
+    }
+    static void expectRestore(kit::ScriptedMessages& msgs)
+    {
+        msgs.expectDialog("TFrmVarRestoreEspecial").click("oAceptar").fill("oClave", "kotcnpljo").click("oAceptar");
+    }
+};
+
+TEST_F(RestoreTest, TheWordEnablesAcceptInAnyCase)
+{
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarRestoreEspecial").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmVarRestoreEspecial&>(d);
+        EXPECT_TRUE(f.oAceptar->isEnabled());
+        f.oAceptar->click();
+        EXPECT_FALSE(f.oClave->isHidden());
+        EXPECT_FALSE(f.oAceptar->isEnabled());
+        for (const auto& [typed, shown, enabled] :
+             std::vector<std::tuple<QString, QString, bool>>{{"restaura", "RESTAURA", false},
+                                                             {"kotcnpljo", "KOTCNPLJO", true},
+                                                             {"KOTCNPLJ", "KOTCNPLJ", false}}) {
+            f.oClave->setText(typed);
+            EXPECT_EQ(f.oClave->text(), shown);
+            EXPECT_EQ(f.oAceptar->isEnabled(), enabled) << typed.toStdString();
+        }
+        return int(kit::IdCancel);
+    });
+    VARIOSRESTOREESPECIAL();
+}
+
+TEST_F(RestoreTest, OnlyEmptyOrMissingTablesComeBack)
+{
+    ASSERT_TRUE(shell::writeTablaMac(QStringList{"ES01"}));
+    archiveOf({{"Anotar", 2}, {"Voltras", 3}, {"LibroEntregas", 4}, {"LibroPiensos", 5}});
+    ASSERT_TRUE(shell::writeTablaMac(QStringList{}));
+    // Here the notes store is missing but the notes owners hold a record; one register holds
+    // records and another is empty.
+    table("Anotar", 1);
+    table("LibroPiensos", 1);
+    table("LibroEntregas", 0);
+
+    kit::ScriptedMessages msgs;
+    expectRestore(msgs);
+    msgs.expect("MSGAVISO", "Relación de ficheros recuperados:\n\nVolantes de traslado\nTabla de machos\n"
+                            "Libro entregas de leche");
+    VARIOSRESTOREESPECIAL();
+    EXPECT_EQ(count("IdentNot.dat"), 1) << "a table with records is never overwritten";
+    // Not brought back (its owners hold records): the upgrade after the restore makes it empty.
+    EXPECT_EQ(count("Notas.dat"), 0);
+    EXPECT_EQ(count("LibroPiensos.dat"), 1);
+    EXPECT_EQ(count("Voltras.dat"), 3);
+    EXPECT_EQ(count("LibroEntregas.dat"), 4);
+    EXPECT_EQ(count("LibroEntregas.seg"), 0);
+    EXPECT_EQ(shell::readTablaMac()->value(0), "ES01      ");
+    EXPECT_TRUE(QFile::exists(path("tablamac.seg")));
+    EXPECT_TRUE(QDir(path("Tmp")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RestoreTest, NoArchiveOrNothingToRestoreIsReported)
+{
+    {
+        kit::ScriptedMessages msgs;
+        expectRestore(msgs);
+        msgs.expectError("No se encuentra el fichero comprimido con la copia de seguridad");
+        VARIOSRESTOREESPECIAL();
+    }
+    // The upgrade that follows every restore made the empty tables; start again without them.
+    for (const QString& f : QDir().entryList({"*.dat", "*.ind", "*.Ind"}, QDir::Files)) QFile::remove(f);
+    archiveOf({{"Voltras", 2}});
+    table("Voltras", 1);
+    kit::ScriptedMessages msgs;
+    expectRestore(msgs);
+    msgs.expectError("No se han recuperado ficheros");
+    VARIOSRESTOREESPECIAL();
+    EXPECT_EQ(count("Voltras.dat"), 1);
+}
+
+} // namespace
