@@ -418,7 +418,16 @@ bool ANNONUMPROVOK(const QString& numProv, xbase::Date fechaParto, int modo)
     const QString texto = modo == 1
                               ? QStringLiteral("No coincide el primer dígito del Nº provisional con el año del parto")
                               : QStringLiteral("No coinciden los dos primeros dígitos del Nº provisional con el año del parto");
-    return MSGDEFNUM(texto, QStringLiteral("Velmor"), {QStringLiteral("Modificar"), QStringLiteral("Aceptar")}) == 2;
+    // Closing the box without a choice must not let a wrong number through: it stands for
+    // "Modificar".
+    kit::BoxSpec box;
+    box.function = QStringLiteral("MSGDEFNUM");
+    box.lines = {texto};
+    box.title = QStringLiteral("Velmor");
+    box.picture = QStringLiteral("ZtInterrogacion");
+    box.buttons = {{QStringLiteral("Modificar"), 1}, {QStringLiteral("Aceptar"), 2}};
+    box.cancelButton = 0;
+    return kit::messages().showBox(box) == 2;
 }
 
 bool VALOROK(double valor, double minimo, std::optional<double> maximo)

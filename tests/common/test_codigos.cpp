@@ -244,6 +244,24 @@ TEST_F(RegistrosTest, AnnonumprovokComparesTheYearDigitsAndAsks)
     msgs.expect("MSGDEFNUM", "No coinciden los dos primeros dígitos del Nº provisional con el año del parto")
         .press("Aceptar");
     EXPECT_TRUE(ANNONUMPROVOK("2301", ymd(2024, 1, 1), 2));
+    msgs.verify();
+}
+
+// A message service whose boxes are all closed without a choice.
+class ClosedBoxes : public kit::MessageService {
+public:
+    int showBox(const kit::BoxSpec& spec) override { return spec.safeResult(); }
+    void showPairs(const kit::PairListSpec&) override {}
+    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override { return {}; }
+    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override { return {}; }
+    int execDialog(QDialog&, const QString&) override { return 0; }
+};
+
+TEST(Dates, AnnonumprovokBoxClosedWithoutAChoiceKeepsTheUserOnTheNumber)
+{
+    ClosedBoxes closed;
+    kit::MessageServiceGuard guard(closed);
+    EXPECT_FALSE(ANNONUMPROVOK("2301", ymd(2024, 1, 1), 2));
 }
 
 // ---------------------------------------------------------------------------------------
