@@ -356,8 +356,11 @@ void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* gene
 bool PARTOPREV(const QString& madre, xbase::Date fecha, int nCrias, kit::TDbfDataSet& nacimien, bool nuevo)
 {
     constexpr int kIntervalo = 137;
-    // When a lambing is edited its own records (and its twins) carry the stored date.
-    const xbase::Date referencia = nuevo ? fecha : nacimien.getDate(QStringLiteral("FechaParto"));
+    // When a lambing is edited its own records (and its twins) carry the stored date: the one
+    // on file, not a change pending in the screen's edit.
+    xbase::Date referencia = fecha;
+    if (!nuevo && nacimien.isOpen() && !nacimien.workArea().eof())
+        referencia = nacimien.workArea().getDate("FechaParto");
     const bool aborto = nCrias == 0;
     bool avisado = false;
     TDbfLookup look(nacimien);

@@ -354,6 +354,26 @@ TEST_F(PartoprevTest, TheScreenKeepsItsOrderFilterAndRecord)
     EXPECT_EQ(partos_->visibleRecords(), (std::vector<uint32_t>{1, 2, 4, 3}));
 }
 
+TEST_F(PartoprevTest, AnEditInProgressIsNeitherWrittenNorLost)
+{
+    partos_->setOrder("NumProv");
+    ASSERT_TRUE(partos_->seek(kit::DbfKey("24090")));
+    ASSERT_TRUE(partos_->edit());
+    partos_->putDate("FechaParto", ymd(2024, 12, 5));
+    kit::ScriptedMessages msgs;
+    EXPECT_FALSE(PARTOPREV("ABAB000001", ymd(2024, 12, 5), 1, *partos_, false));
+    // Nothing reached the table while the check read it.
+    auto stored = [](uint32_t recno) {
+        auto area = xbase::WorkArea::open("Nacimien.dat", {true, true, ""});
+        area->goTo(recno);
+        return area->getDate("FECHAPARTO");
+    };
+    EXPECT_EQ(stored(3), ymd(2024, 12, 1));
+    partos_->update();
+    EXPECT_EQ(stored(3), ymd(2024, 12, 5));
+    EXPECT_EQ(stored(1), ymd(2024, 3, 1));
+}
+
 // ---------------------------------------------------------------------------------------
 // Sex and status of a typed animal
 
