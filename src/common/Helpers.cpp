@@ -317,6 +317,16 @@ QString ASELECT(const QStringList& items, const QString& letter, const QString& 
     return i >= 0 && i < items.size() ? items[i] : QString();
 }
 
+QString ESPUPPER(const QString& text)
+{
+    QString s = text;
+    static const std::pair<QChar, QChar> plain[] = {
+        {u'á', u'A'}, {u'é', u'E'}, {u'í', u'I'}, {u'ó', u'O'}, {u'ú', u'U'}, {u'ü', u'U'}, {u'ñ', u'Ñ'}};
+    for (const auto& [from, to] : plain)
+        s.replace(from, to);
+    return s.toUpper();
+}
+
 QString fromAnsi(std::string_view ansi) { return kit::fromAnsi(ansi); }
 std::string toAnsi(const QString& text) { return kit::toAnsi(text); }
 

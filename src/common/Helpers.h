@@ -60,6 +60,8 @@ int CUENTA(const QString& piece, const QString& text);
 QString PADJ(const QString& text, int width);
 QStringList ASINO(bool padded = false);
 QString ASELECT(const QStringList& items, const QString& letter, const QString& letters = QString());
+// Upper case with the Spanish accents taken off the vowels ("ñ" stays as "Ñ").
+QString ESPUPPER(const QString& text);
 // Table text (OEM 850) for the screen, and screen text back to the table's code page.
 QString SETTEXTO(std::string_view oemText);
 std::string GETTEXTO(const QString& text);

@@ -237,16 +237,6 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
 
 // ------------------------------------------------------------------ text
 
-QString ESPUPPER(const QString& text)
-{
-    QString s = text;
-    static const std::pair<QChar, QChar> plain[] = {
-        {u'á', u'A'}, {u'é', u'E'}, {u'í', u'I'}, {u'ó', u'O'}, {u'ú', u'U'}, {u'ü', u'U'}, {u'ñ', u'Ñ'}};
-    for (const auto& [from, to] : plain)
-        s.replace(from, to);
-    return s.toUpper();
-}
-
 QString SETTEXTEXT(const QString& text)
 {
     return toggleMarks(text, QStringLiteral("<B><#0044FF>"), QStringLiteral("</B><#000000>"));

@@ -6,6 +6,8 @@
 // Text files are single-byte (Windows-1252). They are read with any line end (CR LF as the
 // Windows tools write, LF as Linux tools write, a lone CR) and written with CR LF.
 
+#include "common/Helpers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +50,8 @@ int driveTypeFromMounts(const QString& path, const QByteArray& mounts, const QSt
 // The old file stays with the extension ".seg". False when the file or the marker is missing.
 bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString& newText);
 
-// Upper case with the Spanish accents taken off the vowels ("ñ" stays as "Ñ").
-QString ESPUPPER(const QString& text);
+// Upper case with the Spanish accents taken off the vowels (common/Helpers.h).
+using ::ESPUPPER;
 // "&" marks to the kit's rich-label tags: bold blue on, then off, alternately; "&&" is one "&".
 QString SETTEXTEXT(const QString& text);
 QString SETTEXTEXT(QLabel* label);

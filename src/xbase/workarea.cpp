@@ -772,6 +772,19 @@ void WorkArea::clearFilter()
     filterFn_ = nullptr;
 }
 
+WorkArea::SavedFilter WorkArea::takeFilter()
+{
+    SavedFilter saved{std::move(filterExpr_), std::move(filterFn_)};
+    clearFilter();
+    return saved;
+}
+
+void WorkArea::restoreFilter(SavedFilter filter)
+{
+    filterExpr_ = std::move(filter.expression);
+    filterFn_ = std::move(filter.predicate);
+}
+
 WorkArea::Position WorkArea::savePosition() const
 {
     return Position{order_, recno_, eof_, bof_, scopeTop_, scopeBottom_};

@@ -114,6 +114,15 @@ public:
     void setFilter(std::function<bool(WorkArea&)> predicate);
     void clearFilter();
     void setShowDeleted(bool show) { showDeleted_ = show; }
+    // The filter as it stands, to be put back later: a lookup that must see every record
+    // takes the caller's filter away for a while (takeFilter) and restores it afterwards.
+    struct SavedFilter {
+        std::optional<Expression> expression;
+        std::function<bool(WorkArea&)> predicate;
+    };
+    SavedFilter takeFilter();
+    void restoreFilter(SavedFilter filter);
+    bool hasFilter() const { return filterExpr_.has_value() || filterFn_ != nullptr; }
 
     struct Position {
         int order = -1;

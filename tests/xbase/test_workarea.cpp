@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/wait.h>
@@ -218,6 +219,36 @@ TEST(WorkArea, ScopeFilterAndSavedPosition)
     EXPECT_EQ(area->recNo(), 7u);
     area->skip();
     EXPECT_TRUE(area->eof()); // the scope came back with the position
+}
+
+TEST(WorkArea, TakenFilterShowsEveryRecordUntilRestored)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    for (int i = 1; i <= 4; ++i)
+        addRow(*area, {"00000" + std::to_string(i), "ZZAB000001", Date::fromYmd(2024, 1, i), double(i)});
+    const std::vector<uint32_t> all{1, 2, 3, 4};
+
+    struct Case {
+        const char* name;
+        std::function<void(WorkArea&)> set;
+        std::vector<uint32_t> filtered;
+    };
+    const std::vector<Case> cases = {
+        {"expression", [](WorkArea& a) { a.setFilter("peso > 2"); }, {3, 4}},
+        {"predicate", [](WorkArea& a) { a.setFilter([](WorkArea& w) { return w.recNo() % 2 == 1; }); }, {1, 3}},
+        {"none", [](WorkArea& a) { a.clearFilter(); }, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*area);
+        auto saved = area->takeFilter();
+        EXPECT_FALSE(area->hasFilter());
+        EXPECT_EQ(walk(*area), all);
+        area->restoreFilter(std::move(saved));
+        EXPECT_EQ(walk(*area), c.filtered);
+    }
 }
 
 TEST(WorkArea, ReusesDeletedRecordsAndMovesTheirKeys)

@@ -1,0 +1,87 @@
+#include "common/DbfLookup.h"
+
+#include "common/MsgBox.h"
+#include "kit/Cp1252.h"
+#include "kit/Settings.h"
+#include "kit/DbfDataSet.h"
+#include "xbase/error.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+TDbfLookup::TDbfLookup(kit::TDbfDataSet& dataSet) : TDbfLookup(dataSet.workArea()) {}
+
+TDbfLookup::TDbfLookup(xbase::WorkArea& area)
+    : area_(area), position_(area.savePosition()), filter_(area.takeFilter())
+{
+    area_.clearScope();
+}
+
+TDbfLookup::~TDbfLookup()
+{
+    area_.restoreFilter(std::move(filter_));
+    area_.restorePosition(position_);
+}
+
+bool TDbfLookup::find(const char* tag, const char* field, const QString& key, int width)
+{
+    const std::string wanted = kit::toOem(padTo(key, width));
+    if (area_.setOrder(tag))
+        return area_.seek(wanted) && area_.found();
+    area_.setOrder(0);
+    const int f = area_.fieldIndexOrThrow(field);
+    for (area_.goTop(); !area_.eof(); area_.skip())
+        if (area_.getString(f).substr(0, wanted.size()) == wanted)
+            return true;
+    return false;
+}
+
+QString TDbfLookup::text(const char* field)
+{
+    std::string raw = area_.getString(field);
+    while (!raw.empty() && raw.back() == ' ') raw.pop_back();
+    return kit::fromOem(raw);
+}
+
+xbase::Date TDbfLookup::date(const char* field) { return area_.getDate(field); }
+double TDbfLookup::number(const char* field) { return area_.getNumber(field); }
+
+xbase::WorkArea* openArea(kit::TDbfDataSet* dataSet)
+{
+    return dataSet && dataSet->isOpen() ? &dataSet->workArea() : nullptr;
+}
+
+QString padTo(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+namespace {
+
+kit::TDbfDataSet* openOn(QObject* owner, const QString& file, const QStringList& indexes, bool readOnly)
+{
+    // A table the farm does not have is no fault; one that cannot be read is reported.
+    if (file.isEmpty() || !QFileInfo::exists(kit::localPath(file)))
+        return nullptr;
+    auto* ds = new kit::TDbfDataSet(nullptr, owner);
+    ds->cName = file;
+    ds->aIdxFiles = indexes;
+    ds->lReadOnly = readOnly;
+    try {
+        ds->open();
+    } catch (const xbase::Error& e) {
+        delete ds;
+        ERROR(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    return ds;
+}
+
+} // namespace
+
+kit::TDbfDataSet* openTable(QObject* owner, const QString& file, const QString& index, bool readOnly)
+{
+    return openOn(owner, file, index.isEmpty() ? QStringList() : QStringList{index}, readOnly);
+}
+
+kit::TDbfDataSet* openCopy(QObject* owner, const kit::TDbfDataSet& source)
+{
+    return openOn(owner, source.cName, source.aIdxFiles, true);
+}

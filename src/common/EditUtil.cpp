@@ -1,0 +1,38 @@
+#include "common/EditUtil.h"
+
+#include <QLineEdit>
+#include <QValidator>
+#include <QWidget>
+
+namespace {
+
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+bool focusNextControl(QWidget* from)
+{
+    if (!from)
+        return false;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window())) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void setUpperCase(QLineEdit* edit)
+{
+    if (edit)
+        edit->setValidator(new UpperCaseValidator(edit));
+}
