@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -182,6 +183,9 @@ int main(int argc, char** argv)
                 lambs - written, int(msgs.records().size()));
     std::printf("per lamb: first %.2f ms, median %.2f ms, mean %.2f ms, 95%% %.2f ms, max %.2f ms\n", firstLamb,
                 times[times.size() / 2], sum / double(times.size()), times[times.size() * 95 / 100], times.back());
+    std::map<QString, int> kinds;
+    for (const auto& r : msgs.records()) ++kinds[r.text.section(QLatin1Char(':'), 0, 0)];
+    for (const auto& [text, n] : kinds) std::printf("  %5d x %s\n", n, text.toUtf8().constData());
     form.close();
     return 0;
 }
