@@ -1,8 +1,5 @@
 #include "lambing/FrmNacAltaNumProv.h"
 
-#include "common/Helpers.h"
-#include "lambing/FrmNacFechaAlta.h"
-
 TFrmNacAltaNumProv::TFrmNacAltaNumProv(xbase::Date day, QWidget* parent)
     : LambingEntryForm(Layout::ByNumber, day, parent)
 {
@@ -12,10 +9,6 @@ TFrmNacAltaNumProv::TFrmNacAltaNumProv(xbase::Date day, QWidget* parent)
 
 void MNUNACALTANUMPROV(QWidget* parent)
 {
-    if (MUESTRAFORM(QStringLiteral("TFrmNacAltaNumProv"))) return;
-    const xbase::Date day = lambing::askLambingDay(parent);
-    if (day.empty()) return;
-    auto* form = new TFrmNacAltaNumProv(day, parent);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
+    TFrmNacAltaNumProv::launch(QStringLiteral("TFrmNacAltaNumProv"), parent, true,
+                              [parent](xbase::Date day) { return new TFrmNacAltaNumProv(day, parent); });
 }

@@ -1,6 +1,5 @@
 #include "lambing/FrmNacAltaZolta.h"
 
-#include "common/Helpers.h"
 #include "kit/DateText.h"
 
 TFrmNacAltaZolta::TFrmNacAltaZolta(QWidget* parent) : LambingEntryForm(Layout::ByDate, kit::today(), parent)
@@ -11,8 +10,6 @@ TFrmNacAltaZolta::TFrmNacAltaZolta(QWidget* parent) : LambingEntryForm(Layout::B
 
 void MNUNACALTAZOLTA(QWidget* parent)
 {
-    if (MUESTRAFORM(QStringLiteral("TFrmNacAltaZolta"))) return;
-    auto* form = new TFrmNacAltaZolta(parent);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
+    TFrmNacAltaZolta::launch(QStringLiteral("TFrmNacAltaZolta"), parent, false,
+                            [parent](xbase::Date) { return new TFrmNacAltaZolta(parent); });
 }

@@ -14,6 +14,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "kit/Settings.h"
+#include "lambing/FrmNacFechaAlta.h"
 #include "lambing/Nacimientos.h"
 #include "shell/Aspecto.h"
 #include "shell/Modos.h"
@@ -54,6 +55,20 @@ constexpr int kIgpDescalificado = 3;
 xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
+
+// A date field that must hold a valid date: false, after telling the user, when it does not.
+bool validDate(QLineEdit* edit, const char* emptyMessage)
+{
+    if (blank(edit)) {
+        ERROR(QString::fromUtf8(emptyMessage));
+        return false;
+    }
+    if (!EDITFECHA(edit)) {
+        ERROR(QStringLiteral("Fecha incorrecta"));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -411,14 +426,7 @@ bool LambingEntryForm::NumProvExit()
 
 bool LambingEntryForm::FechaPartoExit()
 {
-    if (blank(oFechaParto)) {
-        ERROR(QStringLiteral("Ha de indicar la fecha de parto"));
-        return false;
-    }
-    if (!EDITFECHA(oFechaParto)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
+    if (!validDate(oFechaParto, "Ha de indicar la fecha de parto")) return false;
     dFechaAlta = dateOf(oFechaParto);
     if (oFechaCopia) oFechaCopia->setText(oFechaParto->text());
     return true;
@@ -583,16 +591,9 @@ void LambingEntryForm::ComentarioClick()
 
 bool LambingEntryForm::FechaBajaExit()
 {
-    if (blank(oFechaBaja)) {
-        // A replacement lamb may stay without one.
-        if (!comentarioRule(comentarioCode()).fechaBajaRequired) return true;
-        ERROR(QStringLiteral("Ha de indicar la fecha de baja"));
-        return false;
-    }
-    if (!EDITFECHA(oFechaBaja)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
+    // A replacement lamb may stay without one.
+    if (blank(oFechaBaja) && !comentarioRule(comentarioCode()).fechaBajaRequired) return true;
+    if (!validDate(oFechaBaja, "Ha de indicar la fecha de baja")) return false;
     const xbase::Date baja = dateOf(oFechaBaja);
     if (baja < dFechaAlta) ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
     const xbase::Date descl = dateOf(oFechaDescl);
@@ -610,14 +611,7 @@ void LambingEntryForm::IgpExit()
 
 bool LambingEntryForm::FechaDesclExit()
 {
-    if (blank(oFechaDescl)) {
-        ERROR(QStringLiteral("Ha de indicar la fecha de descalificación"));
-        return false;
-    }
-    if (!EDITFECHA(oFechaDescl)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
+    if (!validDate(oFechaDescl, "Ha de indicar la fecha de descalificación")) return false;
     const xbase::Date descl = dateOf(oFechaDescl);
     const xbase::Date baja = dateOf(oFechaBaja);
     if (descl < dFechaAlta) ERROR(QStringLiteral("La fecha de descalificación no puede ser anterior al parto"));
@@ -955,6 +949,22 @@ void LambingEntryForm::MultiCrias(bool on)
 // ---------------------------------------------------------------- closing
 
 void LambingEntryForm::CancelarClick() { close(); }
+
+void LambingEntryForm::launch(const QString& className, QWidget* parent, bool askDay,
+                              const std::function<LambingEntryForm*(xbase::Date day)>& make)
+{
+    if (MUESTRAFORM(className)) return;
+    xbase::Date day = kit::today();
+    if (askDay && (day = askLambingDay(parent)).empty()) return;
+    LambingEntryForm* form = make(day);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    // The first ewe's bolus can be read at once.
+    if (form->layout_ == Layout::ByMother && form->lGetBolo && blank(form->oMadre)) {
+        QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QApplication::sendEvent(form->oMadre, &f8);
+    }
+}
 
 bool LambingEntryForm::settleIncompleteLitter()
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -146,6 +147,11 @@ public:
     bool NCriasChar(int key);
     bool IgpChar(int key);
     bool PuntosChar(int key);
+
+    // A screen's launcher: brings the open screen of the class to the front, or asks the day
+    // (when the screen works on one) and shows the new screen.
+    static void launch(const QString& className, QWidget* parent, bool askDay,
+                       const std::function<LambingEntryForm*(xbase::Date day)>& make);
 
 protected:
     LambingEntryForm(Layout layout, xbase::Date day, QWidget* parent);

@@ -16,6 +16,8 @@
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"
 
+#include "../shell/workdir_fixture.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -75,14 +77,11 @@ inline Rec elsewhere(const char* num, int daysBefore, const char* madre = "ABAB0
     return r;
 }
 
-class LambingTest : public ::testing::Test {
+class LambingTest : public WorkDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        kit::AppData().clear();
+        WorkDirTest::SetUp();
         kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
         make("genealo.dat", "genealo.ind", "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
         make("fundacio.dat", "fundacio.ind", "AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"));
@@ -94,12 +93,6 @@ protected:
         for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103", "ABAB000104"}) animal("genealo.dat", ewe, "H");
         for (const char* ram : {"ABAB900001", "ABAB900002", "ABAB900003"}) animal("genealo.dat", ram, "M");
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(previous_);
-        kit::AppData().clear();
-    }
-
     static void make(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
     {
         std::vector<xbase::FieldDef> fields;
@@ -227,9 +220,6 @@ protected:
         QTest::mouseClick(form.oAceptar, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-
-    QTemporaryDir dir_;
-    QString previous_;
 };
 
 } // namespace lambing_test
