@@ -356,8 +356,11 @@ void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* gene
 bool PARTOPREV(const QString& madre, xbase::Date fecha, int nCrias, kit::TDbfDataSet& nacimien, bool nuevo)
 {
     constexpr int kIntervalo = 137;
-    // When a lambing is edited its own records (and its twins) carry the stored date.
-    const xbase::Date referencia = nuevo ? fecha : nacimien.getDate(QStringLiteral("FechaParto"));
+    // When a lambing is edited its own records (and its twins) carry the stored date: the one
+    // on file, not a change pending in the screen's edit.
+    xbase::Date referencia = fecha;
+    if (!nuevo && nacimien.isOpen() && !nacimien.workArea().eof())
+        referencia = nacimien.workArea().getDate("FechaParto");
     const bool aborto = nCrias == 0;
     bool avisado = false;
     TDbfLookup look(nacimien);
@@ -418,7 +421,16 @@ bool ANNONUMPROVOK(const QString& numProv, xbase::Date fechaParto, int modo)
     const QString texto = modo == 1
                               ? QStringLiteral("No coincide el primer dígito del Nº provisional con el año del parto")
                               : QStringLiteral("No coinciden los dos primeros dígitos del Nº provisional con el año del parto");
-    return MSGDEFNUM(texto, QStringLiteral("Velmor"), {QStringLiteral("Modificar"), QStringLiteral("Aceptar")}) == 2;
+    // Closing the box without a choice must not let a wrong number through: it stands for
+    // "Modificar".
+    kit::BoxSpec box;
+    box.function = QStringLiteral("MSGDEFNUM");
+    box.lines = {texto};
+    box.title = QStringLiteral("Velmor");
+    box.picture = QStringLiteral("ZtInterrogacion");
+    box.buttons = {{QStringLiteral("Modificar"), 1}, {QStringLiteral("Aceptar"), 2}};
+    box.cancelButton = 0;
+    return kit::messages().showBox(box) == 2;
 }
 
 bool VALOROK(double valor, double minimo, std::optional<double> maximo)

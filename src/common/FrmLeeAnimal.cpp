@@ -3,6 +3,7 @@
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/LeeAnimal.h"
+#include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "common/Procesando.h"
@@ -16,42 +17,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-kit::TDbfDataSet* named(kit::TDbfDataSet* ds, const char* name)
-{
-    if (ds) ds->setObjectName(QLatin1String(name));
-    return ds;
-}
-
-} // namespace
-
 TFrmLeeAnimal::TFrmLeeAnimal(QWidget* parent) : kit::TForm(parent)
 {
-    setWindowTitle(QStringLiteral("Código oveja"));
-    setFixedSize(250, 110);
+    const TLeeDialogControls c = buildLeeDialog(this, QStringLiteral("Código oveja"), 250, 100,
+                                                QStringLiteral("Oveja:"), 50, "oAnimal", 110, 0, false);
+    oAnimal = c.edit;
+    oAceptar = c.aceptar;
+    oCancelar = c.cancelar;
+    oAceptar->setDefault(false); // Enter belongs to the animal field
     oBevel1 = new QFrame(this);
     oBevel1->setObjectName(QStringLiteral("oBevel1"));
     oBevel1->setFrameShape(QFrame::StyledPanel);
-    oBevel1->setGeometry(8, 8, 234, 50);
-    auto* label = new QLabel(QStringLiteral("Oveja:"), this);
-    label->setGeometry(16, 22, 50, 21);
-    oAnimal = new QLineEdit(this);
-    oAnimal->setObjectName(QStringLiteral("oAnimal"));
-    oAnimal->setGeometry(70, 22, 110, 21);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(78, 72, 80, 25);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(162, 72, 80, 25);
+    oBevel1->setGeometry(8, 8, 234, 38);
+    oBevel1->lower();
     connect(oAceptar, &QPushButton::clicked, this, &TFrmLeeAnimal::AceptarClick);
-    connect(oCancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    oDbfGenealo = named(openTable(this, QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind")), "oDbfGenealo");
-    oDbfAuxiliar = named(openTable(this, QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind")), "oDbfAuxiliar");
-    oDbfBajas = named(openTable(this, QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind")), "oDbfBajas");
-    oDbfOtras = named(openTable(this, QStringLiteral("otras.dat"), QStringLiteral("otras.ind")), "oDbfOtras");
+    oDbfGenealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+    oDbfAuxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+    oDbfBajas = openNamed(this, "oDbfBajas", QStringLiteral("bajas.dat"));
+    oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
 }
 
 void TFrmLeeAnimal::AceptarClick()
@@ -98,13 +81,9 @@ void TFrmLeeAnimal::AceptarClick()
         return;
     }
     if (hits.size() > 1) {
-        TZtFrmArraySelect dlg(this);
-        std::vector<QStringList> rows;
-        for (const AnimalHit& h : hits) rows.push_back({h.codigo, h.fichero});
-        dlg.SetDatos(QStringLiteral("Seleccionar oveja"), rows, {QStringLiteral("Oveja"), QStringLiteral("Fichero")},
-                     {100, 100});
-        if (kit::execModal(dlg) == QDialog::Accepted && dlg.nResultado > 0) {
-            Cargo = hits[size_t(dlg.nResultado - 1)].codigo;
+        const int row = pickHit(this, hits);
+        if (row >= 0) {
+            Cargo = hits[size_t(row)].codigo;
             accept();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
+#include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "kit/AppData.h"
@@ -17,42 +18,24 @@
 
 namespace {
 
-kit::TDbfDataSet* named(kit::TDbfDataSet* ds, const char* name)
-{
-    if (ds) ds->setObjectName(QLatin1String(name));
-    return ds;
-}
-
 QString fechaTexto(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
 } // namespace
 
 TFrmLeeBolo::TFrmLeeBolo(QWidget* parent) : kit::TForm(parent)
 {
-    setWindowTitle(QStringLiteral("Transponder"));
-    setFixedSize(250, 90);
-    auto* label = new QLabel(QStringLiteral("Bolo:"), this);
-    label->setGeometry(16, 16, 40, 21);
-    oBolo = new QLineEdit(this);
-    oBolo->setObjectName(QStringLiteral("oBolo"));
-    oBolo->setMaxLength(10);
-    oBolo->setGeometry(60, 16, 110, 21);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(78, 54, 80, 25);
-    oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(162, 54, 80, 25);
+    const TLeeDialogControls c =
+        buildLeeDialog(this, QStringLiteral("Transponder"), 250, 90, QStringLiteral("Bolo:"), 40, "oBolo", 110, 10, false);
+    oBolo = c.edit;
+    oAceptar = c.aceptar;
+    oCancelar = c.cancelar;
     connect(oAceptar, &QPushButton::clicked, this, &TFrmLeeBolo::AceptarClick);
-    connect(oCancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    oDbfGenealo = named(openTable(this, QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind")), "oDbfGenealo");
-    oDbfAuxiliar = named(openTable(this, QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind")), "oDbfAuxiliar");
-    oDbfBajas = named(openTable(this, QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind")), "oDbfBajas");
-    oDbfOtras = named(openTable(this, QStringLiteral("otras.dat"), QStringLiteral("otras.ind")), "oDbfOtras");
-    oDbfTblBolos = named(openTable(this, QStringLiteral("tblbolos.dat"), QStringLiteral("tblbolos.ind")), "oDbfTblBolos");
-    oDbfEquivale = named(openTable(this, QStringLiteral("equivale.dat"), QStringLiteral("equivale.ind")), "oDbfEquivale");
+    oDbfGenealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+    oDbfAuxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+    oDbfBajas = openNamed(this, "oDbfBajas", QStringLiteral("bajas.dat"));
+    oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
+    oDbfTblBolos = openNamed(this, "oDbfTblBolos", QStringLiteral("tblbolos.dat"));
+    oDbfEquivale = openNamed(this, "oDbfEquivale", QStringLiteral("equivale.dat"));
 }
 
 void TFrmLeeBolo::SetBoloDef(const QString& bolo)

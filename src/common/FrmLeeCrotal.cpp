@@ -2,7 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
-#include "common/EditUtil.h"
+#include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "common/Procesando.h"
@@ -14,41 +14,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-kit::TDbfDataSet* named(kit::TDbfDataSet* ds, const char* name)
-{
-    if (ds) ds->setObjectName(QLatin1String(name));
-    return ds;
-}
-
-} // namespace
-
 TFrmLeeCrotal::TFrmLeeCrotal(QWidget* parent) : kit::TForm(parent)
 {
-    setWindowTitle(QStringLiteral("Crotal"));
-    setFixedSize(330, 110);
-    auto* label = new QLabel(QStringLiteral("Buscar crotal con número:"), this);
-    label->setGeometry(16, 16, 160, 21);
-    oCrotal = new QLineEdit(this);
-    oCrotal->setObjectName(QStringLiteral("oCrotal"));
-    oCrotal->setMaxLength(14);
-    setUpperCase(oCrotal);
-    oCrotal->setGeometry(180, 16, 130, 21);
+    const TLeeDialogControls c = buildLeeDialog(this, QStringLiteral("Crotal"), 330, 110,
+                                                QStringLiteral("Buscar crotal con número:"), 160, "oCrotal", 130, 14, true);
+    oCrotal = c.edit;
+    oAceptar = c.aceptar;
+    oCancelar = c.cancelar;
     oTerminar = new QCheckBox(QStringLiteral(" El crotal ha de contener el número indicado"), this);
     oTerminar->setObjectName(QStringLiteral("oTerminar"));
     oTerminar->setGeometry(16, 44, 300, 21);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(158, 76, 80, 25);
-    oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(242, 76, 80, 25);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmLeeCrotal::AceptarClick);
-    connect(oCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    oDbfSanas = named(openTable(this, QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind")), "oDbfSanas");
-    oDbfOtras = named(openTable(this, QStringLiteral("otras.dat"), QStringLiteral("otras.ind")), "oDbfOtras");
+    oDbfSanas = openNamed(this, "oDbfSanas", QStringLiteral("saneadas.dat"));
+    oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
 }
 
 void TFrmLeeCrotal::AceptarClick()
@@ -97,13 +75,12 @@ void TFrmLeeCrotal::AceptarClick()
         oCrotal->setFocus();
         return;
     }
-    TZtFrmArraySelect dlg(this);
     std::vector<QStringList> rows;
     for (const Hit& h : hits) rows.push_back({h.codigo, h.crotal});
-    dlg.SetDatos(QStringLiteral("Seleccionar oveja ") + text, rows, {QStringLiteral("Oveja"), QStringLiteral("Crotal")},
-                 {100, 120});
-    if (kit::execModal(dlg) == QDialog::Accepted && dlg.nResultado > 0) {
-        Cargo = hits[size_t(dlg.nResultado - 1)].codigo;
+    const int row = pickOne(this, QStringLiteral("Seleccionar oveja ") + text, rows,
+                            {QStringLiteral("Oveja"), QStringLiteral("Crotal")}, {100, 120});
+    if (row >= 0) {
+        Cargo = hits[size_t(row)].codigo;
         accept();
         return;
     }

@@ -3,6 +3,7 @@
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/LeeAnimal.h"
+#include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "common/Procesando.h"
@@ -15,40 +16,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-kit::TDbfDataSet* named(kit::TDbfDataSet* ds, const char* name)
-{
-    if (ds) ds->setObjectName(QLatin1String(name));
-    return ds;
-}
-
-} // namespace
-
 TFrmLeeLucera::TFrmLeeLucera(QWidget* parent) : kit::TForm(parent)
 {
-    setWindowTitle(QStringLiteral("Buscar oveja"));
-    setFixedSize(250, 90);
-    auto* label = new QLabel(QStringLiteral("Dato conocido:"), this);
-    label->setGeometry(16, 16, 90, 21);
-    oDato = new QLineEdit(this);
-    oDato->setObjectName(QStringLiteral("oDato"));
-    oDato->setMaxLength(6);
-    setUpperCase(oDato);
-    oDato->setGeometry(110, 16, 70, 21);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(78, 54, 80, 25);
-    oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(162, 54, 80, 25);
+    const TLeeDialogControls c = buildLeeDialog(this, QStringLiteral("Buscar oveja"), 250, 90,
+                                                QStringLiteral("Dato conocido:"), 90, "oDato", 70, 6, true);
+    oDato = c.edit;
+    oAceptar = c.aceptar;
+    oCancelar = c.cancelar;
     connect(oAceptar, &QPushButton::clicked, this, &TFrmLeeLucera::AceptarClick);
-    connect(oCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    oDbfGenealo = named(openTable(this, QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind")), "oDbfGenealo");
-    oDbfAuxiliar = named(openTable(this, QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind")), "oDbfAuxiliar");
-    oDbfBajas = named(openTable(this, QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind")), "oDbfBajas");
-    oDbfOtras = named(openTable(this, QStringLiteral("otras.dat"), QStringLiteral("otras.ind")), "oDbfOtras");
+    oDbfGenealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+    oDbfAuxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+    oDbfBajas = openNamed(this, "oDbfBajas", QStringLiteral("bajas.dat"));
+    oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
 }
 
 void TFrmLeeLucera::AceptarClick()
@@ -86,13 +65,9 @@ void TFrmLeeLucera::AceptarClick()
         oDato->setFocus();
         return;
     }
-    TZtFrmArraySelect dlg(this);
-    std::vector<QStringList> rows;
-    for (const AnimalHit& h : hits) rows.push_back({h.codigo, h.fichero});
-    dlg.SetDatos(QStringLiteral("Seleccionar oveja"), rows, {QStringLiteral("Oveja"), QStringLiteral("Fichero")},
-                 {100, 100});
-    if (kit::execModal(dlg) == QDialog::Accepted && dlg.nResultado > 0) {
-        choose(hits[size_t(dlg.nResultado - 1)]);
+    const int row = pickHit(this, hits);
+    if (row >= 0) {
+        choose(hits[size_t(row)]);
         return;
     }
     oDato->setFocus();

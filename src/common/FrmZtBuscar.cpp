@@ -2,6 +2,7 @@
 
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
+#include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "kit/DbfDataSet.h"
@@ -13,22 +14,12 @@
 
 TFrmZtBuscar::TFrmZtBuscar(QWidget* parent) : kit::TForm(parent)
 {
-    setWindowTitle(QStringLiteral("Buscar"));
-    setFixedSize(330, 90);
-    auto* label = new QLabel(QStringLiteral("Nombre:"), this);
-    label->setGeometry(16, 16, 60, 21);
-    oTexto = new QLineEdit(this);
-    oTexto->setObjectName(QStringLiteral("oTexto"));
-    oTexto->setGeometry(80, 16, 230, 21);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(158, 54, 80, 25);
-    oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(242, 54, 80, 25);
+    const TLeeDialogControls c =
+        buildLeeDialog(this, QStringLiteral("Buscar"), 330, 90, QStringLiteral("Nombre:"), 60, "oTexto", 230, 0, false);
+    oTexto = c.edit;
+    oAceptar = c.aceptar;
+    oCancelar = c.cancelar;
     connect(oAceptar, &QPushButton::clicked, this, &TFrmZtBuscar::AceptarClick);
-    connect(oCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFrmZtBuscar::AceptarClick()

@@ -8,6 +8,7 @@
 #include "common/FrmLeeCrotal.h"
 #include "common/FrmLeeLucera.h"
 #include "common/FrmLeeSelect.h"
+#include "common/LeeDialog.h"
 #include "common/Pickers.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
@@ -583,4 +584,12 @@ std::vector<AnimalHit> searchRegisters(const RegisterSearch& s, const QString& t
         }
     }
     return hits;
+}
+
+int pickHit(QWidget* parent, const std::vector<AnimalHit>& hits)
+{
+    std::vector<QStringList> rows;
+    for (const AnimalHit& h : hits) rows.push_back({h.codigo, h.fichero});
+    return pickOne(parent, QStringLiteral("Seleccionar oveja"), rows, {QStringLiteral("Oveja"), QStringLiteral("Fichero")},
+                   {100, 100});
 }

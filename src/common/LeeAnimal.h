@@ -171,3 +171,5 @@ struct RegisterSearch {
     QString sexo = QStringLiteral(" "); // " " any; "H" or "M"
 };
 std::vector<AnimalHit> searchRegisters(const RegisterSearch& search, const QString& text);
+// The list "Seleccionar oveja" of several hits; the chosen one (0-based), -1 when cancelled.
+int pickHit(QWidget* parent, const std::vector<AnimalHit>& hits);

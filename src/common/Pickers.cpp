@@ -513,116 +513,91 @@ void TFrmSelectGenotipo::AceptarClick()
     done(1);
 }
 
-namespace {
-
-QTableWidget* markGrid(QWidget* parent, const MarkRows& rows, const QString& heading, int textWidth, int markWidth)
+TFrmMarkList::TFrmMarkList(MarkRows& rows, const QString& marked, const QString& heading, int textWidth,
+                           int markWidth, QWidget* parent)
+    : kit::TForm(parent), aDatos(rows), cMarca(marked)
 {
-    QTableWidget* grid = newGrid(parent, "oBrowse");
-    grid->setColumnCount(2);
-    grid->setHorizontalHeaderLabels({heading, QStringLiteral("Marca")});
-    grid->setColumnWidth(0, textWidth);
-    grid->setColumnWidth(1, markWidth);
-    grid->setRowCount(int(rows.size()));
+    setFixedSize(260, 330);
+    oBrowse = newGrid(this, "oBrowse");
+    oBrowse->setGeometry(8, 8, 244, 270);
+    oBrowse->setColumnCount(2);
+    oBrowse->setHorizontalHeaderLabels({heading, QStringLiteral("Marca")});
+    oBrowse->setColumnWidth(0, textWidth);
+    oBrowse->setColumnWidth(1, markWidth);
+    oBrowse->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
-        grid->setItem(r, 0, new QTableWidgetItem(rows[size_t(r)].first));
+        oBrowse->setItem(r, 0, new QTableWidgetItem(rows[size_t(r)].first));
         auto* mark = new QTableWidgetItem;
         mark->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(r, 1, mark);
+        oBrowse->setItem(r, 1, mark);
+        showRow(r);
     }
-    if (!rows.empty()) grid->setCurrentCell(0, 0);
-    return grid;
+    if (!rows.empty()) oBrowse->setCurrentCell(0, 0);
+    connect(oBrowse, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
 }
 
-void showMark(QTableWidget* grid, int row, bool marked)
+void TFrmMarkList::showRow(int row)
 {
-    if (QTableWidgetItem* item = grid->item(row, 1))
+    const bool marked = aDatos[size_t(row)].second == cMarca;
+    if (QTableWidgetItem* item = oBrowse->item(row, 1))
         item->setData(Qt::DecorationRole, marked ? QVariant(lookupPicture(QStringLiteral("ok"))) : QVariant());
 }
 
-} // namespace
+void TFrmMarkList::Toggle(int row)
+{
+    if (row < 0 || size_t(row) >= aDatos.size()) return;
+    QString& mark = aDatos[size_t(row)].second;
+    mark = mark == cMarca ? QStringLiteral(" ") : cMarca;
+    showRow(row);
+}
 
-TFrmMarcaGenotipo::TFrmMarcaGenotipo(MarkRows& rows, QWidget* parent) : kit::TForm(parent), aDatos(rows)
+void TFrmMarkList::SetAll(bool marked)
+{
+    for (int r = 0; r < int(aDatos.size()); ++r) {
+        aDatos[size_t(r)].second = marked ? cMarca : QStringLiteral(" ");
+        showRow(r);
+    }
+    oBrowse->setFocus();
+}
+
+void TFrmMarkList::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (e->key() == Qt::Key_Space || (enter && lEnterMarca)) {
+        Toggle(oBrowse->currentRow());
+        return;
+    }
+    kit::TForm::keyPressEvent(e);
+}
+
+TFrmMarcaGenotipo::TFrmMarcaGenotipo(MarkRows& rows, QWidget* parent)
+    : TFrmMarkList(rows, QStringLiteral("Si"), QStringLiteral("Genotipo"), 150, 64, parent)
 {
     setWindowTitle(QStringLiteral("Seleccionar genotipos"));
-    setFixedSize(260, 330);
-    oBrowse = markGrid(this, rows, QStringLiteral("Genotipo"), 150, 64);
-    oBrowse->setGeometry(8, 8, 244, 270);
     oMarcar = newButton(this, "oMarcar", QStringLiteral("&Marcar todos"));
     oDesmarcar = newButton(this, "oDesmarcar", QStringLiteral("&Desmarcar"));
     oAceptar = newButton(this, "oAceptar", QStringLiteral("&Aceptar"));
     oMarcar->setFixedWidth(90);
     oMarcar->move(8, 296);
     oDesmarcar->move(102, 296);
-    oAceptar->move(186, 296);
     oAceptar->setFixedWidth(66);
-    for (int r = 0; r < int(rows.size()); ++r) showRow(r);
-    connect(oMarcar, &QPushButton::clicked, this, [this] { setAll(true); });
-    connect(oDesmarcar, &QPushButton::clicked, this, [this] { setAll(false); });
+    oAceptar->move(186, 296);
+    connect(oMarcar, &QPushButton::clicked, this, [this] { SetAll(true); });
+    connect(oDesmarcar, &QPushButton::clicked, this, [this] { SetAll(false); });
     connect(oAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(oBrowse, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
 }
 
-void TFrmMarcaGenotipo::showRow(int row) { showMark(oBrowse, row, aDatos[size_t(row)].second == u"Si"); }
-
-void TFrmMarcaGenotipo::Toggle(int row)
-{
-    if (row < 0 || size_t(row) >= aDatos.size()) return;
-    QString& mark = aDatos[size_t(row)].second;
-    mark = mark == u"Si" ? QStringLiteral(" ") : QStringLiteral("Si");
-    showRow(row);
-}
-
-void TFrmMarcaGenotipo::setAll(bool marked)
-{
-    for (int r = 0; r < int(aDatos.size()); ++r) {
-        aDatos[size_t(r)].second = marked ? QStringLiteral("Si") : QStringLiteral(" ");
-        showRow(r);
-    }
-    oBrowse->setFocus();
-}
-
-void TFrmMarcaGenotipo::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Space) {
-        Toggle(oBrowse->currentRow());
-        return;
-    }
-    kit::TForm::keyPressEvent(e);
-}
-
-TFrmLstTratSelect::TFrmLstTratSelect(MarkRows& rows, QWidget* parent) : kit::TForm(parent), aDatos(rows)
+TFrmLstTratSelect::TFrmLstTratSelect(MarkRows& rows, QWidget* parent)
+    : TFrmMarkList(rows, QStringLiteral("S"), QStringLiteral("Tratamiento"), 160, 60, parent)
 {
     setWindowTitle(QStringLiteral("Seleccionar tratamientos"));
-    setFixedSize(260, 330);
-    oBrowse = markGrid(this, rows, QStringLiteral("Tratamiento"), 160, 60);
-    oBrowse->setGeometry(8, 8, 244, 270);
+    lEnterMarca = true;
     oAceptar = newButton(this, "oAceptar", QStringLiteral("&Aceptar"));
     oCancelar = newButton(this, "oCancelar", QStringLiteral("&Cancelar"));
     oAceptar->move(88, 296);
     oCancelar->move(172, 296);
-    for (int r = 0; r < int(rows.size()); ++r) showRow(r);
     connect(oAceptar, &QPushButton::clicked, this, [this] { done(1); });
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(2); });
-    connect(oBrowse, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
-}
-
-void TFrmLstTratSelect::showRow(int row) { showMark(oBrowse, row, aDatos[size_t(row)].second == u"S"); }
-
-void TFrmLstTratSelect::Toggle(int row)
-{
-    if (row < 0 || size_t(row) >= aDatos.size()) return;
-    QString& mark = aDatos[size_t(row)].second;
-    mark = mark == u"S" ? QStringLiteral(" ") : QStringLiteral("S");
-    showRow(row);
-}
-
-void TFrmLstTratSelect::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Toggle(oBrowse->currentRow());
-        return;
-    }
-    kit::TForm::keyPressEvent(e);
 }
 
 bool SHOWMODALFILEOPENDLG(QFileDialog& dialog)

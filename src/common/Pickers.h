@@ -150,42 +150,44 @@ public:
 // Rows of {text, mark} that a list marks and unmarks; the caller reads them back.
 using MarkRows = std::vector<std::pair<QString, QString>>;
 
+// A list of rows {text, mark} whose marks the user toggles (double click or Space) in the
+// caller's rows; a marked row shows the picture "ok".
+class TFrmMarkList : public kit::TForm {
+    Q_OBJECT
+public:
+    MarkRows& aDatos;
+    QTableWidget* oBrowse = nullptr;
+    void Toggle(int row);
+
+protected:
+    TFrmMarkList(MarkRows& rows, const QString& marked, const QString& heading, int textWidth, int markWidth,
+                 QWidget* parent);
+    void keyPressEvent(QKeyEvent* e) override;
+    void SetAll(bool marked);
+    bool lEnterMarca = false; // Enter toggles as Space does
+
+private:
+    void showRow(int row);
+    const QString cMarca;
+};
+
 // "Seleccionar genotipos": marks are "Si" or " ".
-class TFrmMarcaGenotipo : public kit::TForm {
+class TFrmMarcaGenotipo : public TFrmMarkList {
     Q_OBJECT
 public:
     explicit TFrmMarcaGenotipo(MarkRows& rows, QWidget* parent = nullptr);
-    MarkRows& aDatos;
-    QTableWidget* oBrowse = nullptr;
     QPushButton* oMarcar = nullptr;
     QPushButton* oDesmarcar = nullptr;
     QPushButton* oAceptar = nullptr;
-    void Toggle(int row);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    void setAll(bool marked);
-    void showRow(int row);
 };
 
 // "Seleccionar tratamientos": marks are "S" or " "; Aceptar closes with 1, Cancelar with 2.
-class TFrmLstTratSelect : public kit::TForm {
+class TFrmLstTratSelect : public TFrmMarkList {
     Q_OBJECT
 public:
     explicit TFrmLstTratSelect(MarkRows& rows, QWidget* parent = nullptr);
-    MarkRows& aDatos;
-    QTableWidget* oBrowse = nullptr;
     QPushButton* oAceptar = nullptr;
     QPushButton* oCancelar = nullptr;
-    void Toggle(int row);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    void showRow(int row);
 };
 
 // Runs a file-open dialog modally over the active form; true when a file was chosen (the

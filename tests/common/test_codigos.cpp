@@ -244,6 +244,24 @@ TEST_F(RegistrosTest, AnnonumprovokComparesTheYearDigitsAndAsks)
     msgs.expect("MSGDEFNUM", "No coinciden los dos primeros dígitos del Nº provisional con el año del parto")
         .press("Aceptar");
     EXPECT_TRUE(ANNONUMPROVOK("2301", ymd(2024, 1, 1), 2));
+    msgs.verify();
+}
+
+// A message service whose boxes are all closed without a choice.
+class ClosedBoxes : public kit::MessageService {
+public:
+    int showBox(const kit::BoxSpec& spec) override { return spec.safeResult(); }
+    void showPairs(const kit::PairListSpec&) override {}
+    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override { return {}; }
+    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override { return {}; }
+    int execDialog(QDialog&, const QString&) override { return 0; }
+};
+
+TEST(Dates, AnnonumprovokBoxClosedWithoutAChoiceKeepsTheUserOnTheNumber)
+{
+    ClosedBoxes closed;
+    kit::MessageServiceGuard guard(closed);
+    EXPECT_FALSE(ANNONUMPROVOK("2301", ymd(2024, 1, 1), 2));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -334,6 +352,26 @@ TEST_F(PartoprevTest, TheScreenKeepsItsOrderFilterAndRecord)
     EXPECT_EQ(partos_->orderName().toUpper(), "NUMPROV");
     EXPECT_EQ(partos_->recNo(), recno);
     EXPECT_EQ(partos_->visibleRecords(), (std::vector<uint32_t>{1, 2, 4, 3}));
+}
+
+TEST_F(PartoprevTest, AnEditInProgressIsNeitherWrittenNorLost)
+{
+    partos_->setOrder("NumProv");
+    ASSERT_TRUE(partos_->seek(kit::DbfKey("24090")));
+    ASSERT_TRUE(partos_->edit());
+    partos_->putDate("FechaParto", ymd(2024, 12, 5));
+    kit::ScriptedMessages msgs;
+    EXPECT_FALSE(PARTOPREV("ABAB000001", ymd(2024, 12, 5), 1, *partos_, false));
+    // Nothing reached the table while the check read it.
+    auto stored = [](uint32_t recno) {
+        auto area = xbase::WorkArea::open("Nacimien.dat", {true, true, ""});
+        area->goTo(recno);
+        return area->getDate("FECHAPARTO");
+    };
+    EXPECT_EQ(stored(3), ymd(2024, 12, 1));
+    partos_->update();
+    EXPECT_EQ(stored(3), ymd(2024, 12, 5));
+    EXPECT_EQ(stored(1), ymd(2024, 3, 1));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -525,4 +525,60 @@ TEST_F(LookupTest, SelectOvejaOpensTheTableOfTheAreaWithItsSex)
     EXPECT_FALSE(unknown.Inicializa(nullptr, "Cubriciones"));
 }
 
+TEST_F(LookupTest, BolusPrefixFieldListsTheRootsAfterAnEmptyRow)
+{
+    Pantalla p;
+    LEERAIZBOLO(p.oAnimal);
+    EXPECT_EQ(p.oAnimal->width(), 50);
+    std::vector<QStringList> rows;
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TZtFrmArraySelect").withTitle("Seleccionar").handle([&](QDialog& d) {
+        auto& list = static_cast<TZtFrmArraySelect&>(d);
+        rows = gridRows(list.oBrowse);
+        list.oBrowse->setCurrentCell(2, 0);
+        list.oBtnAceptar->click();
+        return 0;
+    });
+    press(p.oAnimal, Qt::Key_F9);
+    EXPECT_EQ(rows, (std::vector<QStringList>{{""}, {"072408"}, {"982000"}}));
+    EXPECT_EQ(p.oAnimal->text(), "982000");
+}
+
+TEST_F(LookupTest, OlderHelperPressesItsButtonsFromTheKeys)
+{
+    Pantalla p;
+    auto* lee = new XLee; // the edit owns it
+    lee->Create(p.oAnimal, &p, nullptr, p.oAceptar);
+    QStringList pressed;
+    lee->SetBtnF9(lookupPicture("DownVerde"), [&] { pressed << "F9"; });
+    lee->SetBtnF8(lookupPicture("DownBolo"), [&] { pressed << "F8"; });
+    lee->SetBtnF7(lookupPicture("DownCrotal"), [&] { pressed << "F7"; });
+    int accepted = 0;
+    QObject::connect(p.oAceptar, &QPushButton::clicked, [&] { ++accepted; });
+    for (int key : {Qt::Key_F7, Qt::Key_F9, Qt::Key_F8, Qt::Key_Enter}) press(p.oAnimal, key);
+    EXPECT_EQ(pressed, (QStringList{"F7", "F9", "F8"}));
+    EXPECT_EQ(accepted, 1);
+    // Buttons at the edit's right, 20 apart, out of the tab order.
+    EXPECT_EQ(lee->oBtnF8->x() - lee->oBtnF9->x(), 20);
+    EXPECT_EQ(lee->oBtnF9->x(), p.oAnimal->x() + p.oAnimal->width());
+    EXPECT_EQ(lee->oBtnF7->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(ESBTNLEE(p.oAnimal, lee->oBtnF7));
+}
+
+TEST_F(LookupTest, GenotypeListGivesTheChosenCode)
+{
+    const Tabla codGenot{"CodGenot.dat", "CodGenot.ind", {{"GENOTIPO", 'C', 7, 0}}, {tag("Genotipo", "Genotipo")}};
+    makeTable(codGenot, {{{"GENOTIPO", "ARR/ARR"}}, {{"GENOTIPO", "ARQ/ARR"}}});
+    TFrmSelectGenotipo dlg;
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmSelectGenotipo").handle([](QDialog& d) {
+        auto& list = static_cast<TFrmSelectGenotipo&>(d);
+        list.oModel->setCurrentRow(1); // in code order: ARQ/ARR, ARR/ARR
+        list.oAceptar->click();
+        return 0;
+    });
+    EXPECT_EQ(kit::execModal(dlg), 1);
+    EXPECT_EQ(dlg.Cargo.toString(), "ARR/ARR");
+}
+
 #include "test_lookups.moc"
