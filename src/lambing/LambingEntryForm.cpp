@@ -300,14 +300,14 @@ void LambingEntryForm::installChecks()
     if (byDate) madre.skipToward(oFechaParto);
     c.check(oPadre, [this](QWidget*) { return PadreExit(); }).skipToward(oCancelar);
     c.check(oComentario, [this](QWidget* next) {
-         const bool hidden = oFechaBaja->isHidden();
-         ComentarioExit();
-         // The leaving date the comment has just shown comes before the field the focus was
-         // bound for.
-         const bool past = next == oIgp || next == oFechaDescl || next == oPuntos || (oNumDef && next == oNumDef);
-         if (hidden && !oFechaBaja->isHidden() && past) focusField(oFechaBaja);
-         return true;
-     }).skipToward(oCancelar);
+        const bool hidden = oFechaBaja->isHidden();
+        ComentarioExit();
+        // The leaving date the comment has just shown comes before the field the focus was
+        // bound for.
+        const bool past = next == oIgp || next == oFechaDescl || next == oPuntos || (oNumDef && next == oNumDef);
+        if (hidden && !oFechaBaja->isHidden() && past) focusField(oFechaBaja);
+        return true;
+    }).skipToward(oCancelar);
     // Leaving the sex, the litter size and the dates toward Cancelar is checked too, except on
     // the by-date screen.
     auto& sexo = c.check(oSexo, [this](QWidget*) { return SexoExit(); });

@@ -104,6 +104,20 @@ TEST_F(ScreenTest, EmptyAndShortNumbers)
     EXPECT_EQ(QApplication::focusWidget(), form->oSexo); // a notice only
 }
 
+TEST_F(ScreenTest, TheCommentOfADeathSeriesNumberFillsItselfIn)
+{
+    kit::ScriptedMessages msgs;
+    auto form = screen(Layout::ByNumber);
+    type(*form, "oNumProv", "24M007");
+    type(*form, "oMadre", "ABAB000101");
+    go(*form, "oComentario");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->oComentario->text(), QStringLiteral("MUERTO"));
+    EXPECT_EQ(form->oIgp->currentText(), QStringLiteral("Baja no amparada"));
+    EXPECT_EQ(form->oNumProv->text(), QStringLiteral("24M007")); // already a death number
+    EXPECT_EQ(QApplication::focusWidget(), form->oIgp);
+}
+
 // Stored records of other registers: where a definitive number is already used.
 TEST_F(ScreenTest, DefinitiveNumberAlreadyUsed)
 {
