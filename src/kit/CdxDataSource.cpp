@@ -23,6 +23,24 @@ void TCdxDataSource::closeAll()
         if (ds) ds->close();
 }
 
+TDbfDataSet* TCdxDataSource::openTable(const QString& member, const QString& file, const QString& index,
+                                       bool readOnly)
+{
+    auto* ds = new TDbfDataSet(this);
+    ds->setObjectName(member);
+    ds->cName = file;
+    ds->lReadOnly = readOnly;
+    ds->lReuseDel = !readOnly;
+    ds->OnOpen = [index](TDbfDataSet& d) { d.aIdxFiles = {index}; };
+    try {
+        ds->open();
+    } catch (...) {
+        delete ds;
+        throw;
+    }
+    return ds;
+}
+
 TCdxDataSource* TCdxDataSource::firstOf(const QObject* form)
 {
     return form ? form->findChild<TCdxDataSource*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 namespace kit {
 
@@ -23,6 +24,12 @@ public:
 
     // Closes every data set of the source (pending changes are cancelled).
     void closeAll();
+
+    // The way a screen opens one of its tables, in one call: a new data set on this source over
+    // the table with its compound index (its first tag controlling), opened shared at once. A
+    // writable one reuses deleted records on append. The object name is the screen's member
+    // name, by which shared lookups find the screen's tables. Throws as TDbfDataSet::open().
+    TDbfDataSet* openTable(const QString& member, const QString& file, const QString& index, bool readOnly);
 
     // The first data source made on the form, or nullptr.
     static TCdxDataSource* firstOf(const QObject* form);

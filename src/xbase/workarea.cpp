@@ -960,10 +960,19 @@ bool WorkArea::append(bool reuseDeleted)
     if (reuseDeleted) {
         if (!deletedScanned_) {
             deletedScanned_ = true;
-            std::string buffer = table_->blankRecord();
-            const uint32_t count = table_->recordCount();
-            for (uint32_t r = count; r >= 1; --r)
-                if (table_->readRecord(r, buffer.data()) && buffer[0] == '*') deletedCandidates_.push_back(r);
+            // One read per run of records: the first reusing append reads the whole table,
+            // and a read per record made that cost a second on a large one. The candidates
+            // are kept highest first, so that the lowest is taken first.
+            constexpr uint32_t kRun = 4096;
+            const size_t length = table_->recordLength();
+            std::vector<char> run(kRun * length);
+            for (uint32_t last = table_->recordCount(); last >= 1;) {
+                const uint32_t first = last > kRun ? last - kRun + 1 : 1;
+                const uint32_t got = table_->readRecords(first, last - first + 1, run.data());
+                for (uint32_t i = got; i-- > 0;)
+                    if (run[i * length] == '*') deletedCandidates_.push_back(first + i);
+                last = first - 1;
+            }
         }
         while (!deletedCandidates_.empty()) {
             uint32_t r = deletedCandidates_.back();

@@ -459,3 +459,33 @@ TEST_F(DataSetTest, TheFormsClosingClosesTheDataSetsOfItsSource)
     EXPECT_TRUE(source->aDataSets.isEmpty());
     delete form;
 }
+
+TEST_F(DataSetTest, AScreensTableOpensInOneCallOnItsSource)
+{
+    kit::TForm form;
+    auto* source = new kit::TCdxDataSource(&form);
+    TDbfDataSet* parto = source->openTable(QStringLiteral("oDbfParto"), QStringLiteral("nacimien.dat"),
+                                           QStringLiteral("nacimien.ind"), false);
+    ASSERT_TRUE(parto->isOpen());
+    EXPECT_EQ(form.findChild<TDbfDataSet*>(QStringLiteral("oDbfParto")), parto);
+    EXPECT_EQ(parto->orderName(), QStringLiteral("NUMPROV"));
+    EXPECT_EQ(source->aDataSets.size(), 1);
+
+    // Writable: an append takes the place of a deleted record.
+    parto->goTo(3);
+    ASSERT_TRUE(parto->deleteRecord());
+    ASSERT_TRUE(parto->append());
+    EXPECT_EQ(parto->recNo(), 3u);
+    parto->cancel();
+
+    TDbfDataSet* leido = source->openTable(QStringLiteral("oDbfLeido"), QStringLiteral("nacimien.dat"),
+                                           QStringLiteral("nacimien.ind"), true);
+    EXPECT_THROW(leido->append(), xbase::Error);
+
+    // A table that cannot be opened leaves no data set behind.
+    EXPECT_THROW(source->openTable(QStringLiteral("oDbfNada"), QStringLiteral("nada.dat"), QStringLiteral("nada.ind"),
+                                   true),
+                 xbase::Error);
+    EXPECT_EQ(form.findChild<TDbfDataSet*>(QStringLiteral("oDbfNada")), nullptr);
+    EXPECT_EQ(source->aDataSets.size(), 2);
+}

@@ -277,6 +277,37 @@ TEST(WorkArea, ReusesDeletedRecordsAndMovesTheirKeys)
     expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
 }
 
+// The deleted records are looked for in runs of records: some in the first run read (the
+// table's end), some in the last (its start), one on the boundary between two runs.
+TEST(WorkArea, ReusesDeletedRecordsOfALargeTableLowestFirst)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"), {false, false, ""});
+    const uint32_t count = 10000;
+    for (uint32_t i = 1; i <= count; ++i) {
+        ASSERT_TRUE(area->append());
+        area->putString("NUMPROV", std::to_string(i));
+    }
+    area->commit();
+    const std::vector<uint32_t> deleted{1, 1807, 5904, 5905, 9999};
+    for (uint32_t r : deleted) {
+        ASSERT_TRUE(area->goTo(r));
+        area->deleteRecord();
+    }
+    area.reset();
+    area = WorkArea::open(dir.file("n.dat"), {true, false, ""});
+    std::vector<uint32_t> taken;
+    for (size_t i = 0; i <= deleted.size(); ++i) {
+        ASSERT_TRUE(area->append(true));
+        taken.push_back(area->recNo());
+        area->putString("NUMPROV", "new");
+        area->commit();
+        area->unlockRecord();
+    }
+    EXPECT_EQ(taken, (std::vector<uint32_t>{1, 1807, 5904, 5905, 9999, count + 1}));
+}
+
 TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
 {
     TempDir dir;

@@ -1,0 +1,22 @@
+#pragma once
+// Searches over the births table that several lambing screens share.
+
+#include "xbase/date.h"
+
+#include <QString>
+
+namespace kit { class TDbfDataSet; }
+
+// False, after telling the user, when another lamb already holds the definitive number
+// (sought on the tag NumDef). The data set's position and order are kept.
+bool TESTNUMDEFPREVIO(kit::TDbfDataSet& births, const QString& code);
+
+namespace lambing {
+
+// The next number of a series that a year keeps apart from the running numbers: the last two
+// digits of the lambing year, the series letter ("A" abortions, "M" deaths) and a counter.
+// The highest number of the series in the whole table plus one, or yy + letter + "001".
+// One seek on the tag NumProv; position and order are kept.
+QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QChar letter);
+
+} // namespace lambing

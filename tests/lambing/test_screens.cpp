@@ -1,0 +1,306 @@
+// The lambing screens' checks and life: the father proposed from the coverings, duplicate
+// provisional numbers, definitive numbers, litters left half entered, a write that fails, the
+// grid of the last lambs, and the launchers with their day dialog.
+
+#include "lambing_fixture.h"
+
+#include "common/MsgBox.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "lambing/Launchers.h"
+#include "shell/Launchers.h"
+
+#include <QTableWidget>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace lambing_test;
+using Layout = lambing::LambingEntryForm::Layout;
+
+class ScreenTest : public LambingTest {};
+
+TEST_F(ScreenTest, FatherFromTheCoveringsOfTheWindow)
+{
+    struct Row {
+        std::vector<int> daysBefore; // coverings, by the rams ABAB900001, ...2, ...3 in turn
+        bool errParteCub;
+        const char* father;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {{137}, false, "ABAB900001", nullptr},
+        {{155}, false, "ABAB900001", nullptr},
+        {{136}, false, "", "No tiene padre asignado para la fecha de parto"},
+        {{156}, false, "", "No tiene padre asignado para la fecha de parto"},
+        {{200, 154, 138}, false, "ABAB900002", nullptr},
+        {{}, false, "", nullptr},
+        {{}, true, "", "No figura la oveja en el parte de cubrición"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(n);
+        // Each row on its own ewe: no covering of an earlier row is hers.
+        const std::string ewe = "ABAB0002" + std::to_string(10 + n);
+        animal("genealo.dat", ewe.c_str(), "H");
+        for (size_t i = 0; i < r.daysBefore.size(); ++i)
+            covering(ewe, "ABAB90000" + std::to_string(i + 1), r.daysBefore[i]);
+        SAVECNFPRG(QStringLiteral("ErrParteCub"), r.errParteCub);
+        kit::ScriptedMessages msgs;
+        if (r.notice) msgs.expectError(QString::fromUtf8(r.notice));
+        auto form = screen(Layout::ByMother);
+        type(*form, "oMadre", QString::fromStdString(ewe));
+        go(*form, "oPadre");
+        EXPECT_EQ(form->oPadre->text(), QLatin1String(r.father));
+        EXPECT_EQ(QApplication::focusWidget(), form->oPadre);
+        ++n;
+    }
+}
+
+TEST_F(ScreenTest, ProvisionalNumberTakenInTheMonth)
+{
+    struct Row {
+        int storedDaysBefore;
+        const char* storedMother;
+        const char* tipoServer; // association editions compare the flock
+        const char* message;
+    };
+    const Row rows[] = {
+        {0, "ABAB000104", "", "Nacimiento ya anotado en la fecha indicada"},
+        {5, "ABAB000104", "", "Nacimiento ya anotado en el mismo mes y año"},
+        {40, "ABAB000104", "", nullptr},  // February
+        {366, "ABAB000104", "", nullptr}, // March of the year before
+        {0, "CDCD000001", "L", nullptr},  // another flock's lamb
+        {0, "ABAB000104", "L", "Nacimiento ya anotado en la fecha indicada"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(n);
+        const std::string num = "2410" + std::to_string(n);
+        birth(elsewhere(num.c_str(), r.storedDaysBefore, r.storedMother));
+        kit::AppData().set(QStringLiteral("cTipoServer"), QLatin1String(r.tipoServer));
+        kit::ScriptedMessages msgs;
+        if (r.message) msgs.expectError(QString::fromUtf8(r.message));
+        auto form = screen(Layout::ByNumber);
+        type(*form, "oNumProv", QString::fromStdString(num));
+        go(*form, "oSexo");
+        EXPECT_EQ(QApplication::focusWidget(), r.message ? static_cast<QWidget*>(form->oNumProv) : form->oSexo);
+        ++n;
+    }
+}
+
+TEST_F(ScreenTest, EmptyAndShortNumbers)
+{
+    SAVECNFPRG(QStringLiteral("NumProv6Num"), true);
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Ha de indicar el número provisional");
+    msgs.expectError("El número provisional no tiene 6 caracteres");
+    auto form = screen(Layout::ByNumber);
+    go(*form, "oSexo");
+    EXPECT_EQ(QApplication::focusWidget(), form->oNumProv);
+    type(*form, "oNumProv", "2401");
+    go(*form, "oSexo");
+    EXPECT_EQ(QApplication::focusWidget(), form->oSexo); // a notice only
+}
+
+TEST_F(ScreenTest, TheCommentOfADeathSeriesNumberFillsItselfIn)
+{
+    kit::ScriptedMessages msgs;
+    auto form = screen(Layout::ByNumber);
+    type(*form, "oNumProv", "24M007");
+    type(*form, "oMadre", "ABAB000101");
+    go(*form, "oComentario");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->oComentario->text(), QStringLiteral("MUERTO"));
+    EXPECT_EQ(form->oIgp->currentText(), QStringLiteral("Baja no amparada"));
+    EXPECT_EQ(form->oNumProv->text(), QStringLiteral("24M007")); // already a death number
+    EXPECT_EQ(QApplication::focusWidget(), form->oIgp);
+}
+
+// Stored records of other registers: where a definitive number is already used.
+TEST_F(ScreenTest, DefinitiveNumberAlreadyUsed)
+{
+    kit::FixedToday today(lambingDay());
+    append("fundacio.dat", "fundacio.ind", {{"Codigo", "ABAB240002"}});
+    animal("Bajas.dat", "ABAB240003", "H");
+    Rec kept = elsewhere("24090", 30);
+    kept.numDef = "ABAB240004";
+    birth(kept);
+    struct Row {
+        const char* typed;
+        std::vector<const char*> messages;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"ABAB240009", {}, false},
+        {"ABAB000101", {"Distinto año de nacimiento en la identificación del animal",
+                        "La identificación ya figura en Genealogías"}, false},
+        {"ABAB240002", {"La identificación ya figura en Fundacional"}, false},
+        {"ABAB240003", {"La identificación ya figura en Bajas"}, false},
+        {"ABAB240004", {"La identificación ya figura indicada en nacimientos"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        kit::ScriptedMessages msgs;
+        for (const char* m : r.messages) msgs.expectError(QString::fromUtf8(m));
+        auto form = screen(Layout::ByDate);
+        type(*form, "oComentario", "REPOSICION");
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        type(*form, "oNumDef", QLatin1String(r.typed));
+        go(*form, "oIgp");
+        EXPECT_EQ(QApplication::focusWidget(), r.refused ? static_cast<QWidget*>(form->oNumDef) : form->oIgp);
+    }
+}
+
+// Triplets: two lambs written, then the screen is closed.
+TEST_F(ScreenTest, LitterLeftHalfEnteredIsAskedAbout)
+{
+    struct Row {
+        bool discard;
+        std::vector<Rec> left;
+    };
+    // The first row leaves nothing, so the table holds the second row's lambs only.
+    const Row rows[] = {
+        {true, {}},
+        {false, {lamb("24011", "H", "ABAB000102", "", 2), lamb("24012", "H", "ABAB000102", "", 2)}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.discard);
+        kit::ScriptedMessages msgs;
+        auto form = screen(Layout::ByNumber);
+        type(*form, "oNumProv", r.discard ? "24001" : "24011");
+        type(*form, "oMadre", r.discard ? "ABAB000101" : "ABAB000102");
+        type(*form, "oNCrias", "3");
+        accept(*form);
+        EXPECT_TRUE(form->oMadreCopia->isVisible());
+        EXPECT_FALSE(form->oMadre->isVisible());
+        accept(*form);
+        msgs.expect("MSGNOSI").containing("parto múltiple").answer(r.discard);
+        form->close();
+        msgs.verify();
+        EXPECT_EQ(births(), r.left);
+    }
+}
+
+TEST_F(ScreenTest, ACompleteLitterClosesWithoutQuestionAndTheNextEntryStartsEmpty)
+{
+    kit::ScriptedMessages msgs;
+    auto form = screen(Layout::ByMother);
+    type(*form, "oMadre", "ABAB000101");
+    type(*form, "oNCrias", "3");
+    type(*form, "oNumProv", "24001");
+    accept(*form);
+    accept(*form);
+    accept(*form);
+    EXPECT_FALSE(form->lMulti);
+    EXPECT_TRUE(form->oMadre->isVisible());
+    EXPECT_EQ(form->oMadre->text(), QString());
+    EXPECT_EQ(form->oNCrias->text(), QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), form->oMadre);
+    EXPECT_EQ(births().size(), 3u);
+    form->close();
+}
+
+TEST_F(ScreenTest, GridShowsTheLastFiveLambs)
+{
+    kit::ScriptedMessages msgs;
+    auto form = screen(Layout::ByNumber);
+    type(*form, "oNumProv", "24001");
+    type(*form, "oMadre", "ABAB000101");
+    type(*form, "oNCrias", "6");
+    for (int i = 0; i < 6; ++i) accept(*form);
+    ASSERT_EQ(form->oBrowse->rowCount(), 5);
+    EXPECT_EQ(form->oBrowse->item(0, 0)->text(), QStringLiteral("24002"));
+    EXPECT_EQ(form->oBrowse->item(4, 0)->text(), QStringLiteral("24006"));
+    EXPECT_EQ(form->oBrowse->item(4, 2)->text(), QStringLiteral("ABAB000101"));
+    EXPECT_EQ(form->oBrowse->item(4, 4)->text(), QStringLiteral("6"));
+}
+
+// Another program holds the births table locked while the lamb is accepted.
+TEST_F(ScreenTest, AFailedWriteLeavesTheScreenAsItWas)
+{
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        const char ok = area->lockFile() ? '1' : '0';
+        (void)!write(ready[1], &ok, 1);
+        char c;
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, '1');
+
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se ha podido grabar el nacimiento: el fichero está bloqueado por otro usuario");
+    auto form = screen(Layout::ByNumber);
+    type(*form, "oNumProv", "24001");
+    type(*form, "oMadre", "ABAB000101");
+    type(*form, "oNCrias", "2");
+    accept(*form);
+    EXPECT_EQ(form->oBrowse->rowCount(), 0);
+    EXPECT_FALSE(form->lMulti);
+    EXPECT_EQ(form->oNumProv->text(), QStringLiteral("24001"));
+    EXPECT_EQ(form->oMadre->text(), QStringLiteral("ABAB000101"));
+    EXPECT_EQ(form->oNCrias->text(), QStringLiteral("2"));
+    EXPECT_TRUE(births().empty());
+
+    (void)!write(release[1], "x", 1);
+    waitpid(child, nullptr, 0);
+    msgs.verify();
+    accept(*form);
+    EXPECT_EQ(form->oBrowse->rowCount(), 1);
+    EXPECT_EQ(births(), std::vector<Rec>{lamb("24001", "H", "ABAB000101", "", 2)});
+    accept(*form); // the second twin completes the litter
+    EXPECT_FALSE(form->lMulti);
+}
+
+TEST_F(ScreenTest, LaunchersAskTheDayAndKeepOneScreen)
+{
+    kit::FixedToday today(lambingDay());
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    for (const char* name : {"MNUNACALTANUMPROV", "MNUNACALTAMADRE", "MNUNACALTAZOLTA"})
+        EXPECT_TRUE(shell::hasLauncher(QLatin1String(name))) << name;
+
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNacFechaAlta").click("oCancelar");
+    shell::runLauncher(QStringLiteral("MNUNACALTAMADRE"));
+    EXPECT_EQ(GETFORM(QStringLiteral("TFrmNacAltaMadre")), nullptr);
+
+    msgs.expectDialog("TFrmNacFechaAlta").fill("oFecha", "310224").click("oAceptar").fill("oFecha", "100324").click("oAceptar");
+    msgs.expectError("Fecha incorrecta");
+    shell::runLauncher(QStringLiteral("MNUNACALTAMADRE"));
+    auto* madre = qobject_cast<TFrmNacAltaMadre*>(GETFORM(QStringLiteral("TFrmNacAltaMadre")));
+    ASSERT_NE(madre, nullptr);
+    EXPECT_EQ(madre->dFechaAlta, xbase::Date::fromYmd(2024, 3, 10));
+    EXPECT_EQ(madre->windowTitle(), QStringLiteral("Anotar partos por madre del día 10/03/24"));
+    shell::runLauncher(QStringLiteral("MNUNACALTAMADRE")); // no day asked: the open screen comes up
+    msgs.verify();
+
+    SAVECNFPRG(QStringLiteral("DiaPartoAltaNum"), true);
+    msgs.expectDialog("TFrmNacFechaAlta").click("oAceptar");
+    shell::runLauncher(QStringLiteral("MNUNACALTANUMPROV"));
+    auto* numero = qobject_cast<TFrmNacAltaNumProv*>(GETFORM(QStringLiteral("TFrmNacAltaNumProv")));
+    ASSERT_NE(numero, nullptr);
+    EXPECT_EQ(numero->windowTitle(), QStringLiteral("Anotar partos por número provisional"));
+    EXPECT_EQ(numero->oFechaParto->text(), dayText());
+
+    shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+    auto* fecha = qobject_cast<TFrmNacAltaZolta*>(GETFORM(QStringLiteral("TFrmNacAltaZolta")));
+    ASSERT_NE(fecha, nullptr);
+    EXPECT_EQ(fecha->oFechaParto->text(), dayText());
+    msgs.verify();
+    for (kit::TForm* f : {static_cast<kit::TForm*>(madre), static_cast<kit::TForm*>(numero), static_cast<kit::TForm*>(fecha)})
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::clearLaunchers();
+}
+
+} // namespace
