@@ -2,6 +2,7 @@
 // A menu entry stays disabled until its launcher is registered here.
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
+#include "lambing/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -21,4 +22,5 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("VARIOSRESTOREESPECIAL"), [](QWidget* owner) { VARIOSRESTOREESPECIAL(owner); });
     registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
+    registerLambingLaunchers();
 }
