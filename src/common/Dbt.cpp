@@ -116,7 +116,9 @@ QString indexFor(const QString& file, const QString& index, const QString& exten
     if (!index.isEmpty()) return withExtension(index, extension);
     const QFileInfo fi(file);
     const QString base = fi.suffix().isEmpty() ? file : file.left(file.size() - fi.suffix().size() - 1);
-    return base + extension;
+    // "Notas.dat" gets "Notas.ind": the index is spelt like its table.
+    const bool lower = !fi.suffix().isEmpty() && fi.suffix() == fi.suffix().toLower();
+    return base + (lower ? extension.toLower() : extension);
 }
 
 std::string localPath(const QString& file) { return kit::localPath(file).toStdString(); }

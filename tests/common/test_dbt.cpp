@@ -193,7 +193,7 @@ TEST_F(DbtStoreTest, AStoreOpenedByAliasIsLeftOpenOnClosing)
     kit::ScriptedMessages msgs;
     ASSERT_TRUE(DBTCREA("Notas.dat"));
     // The index is made when it is missing.
-    ASSERT_TRUE(QFile::remove("Notas.IND"));
+    ASSERT_TRUE(QFile::remove("Notas.ind"));
     DbtHandle first = REDDBTABRE("notas.dat");
     ASSERT_TRUE(first.isOpen());
     EXPECT_EQ(first.cAlias, "NOTAS");
