@@ -2,13 +2,17 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Pickers.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/Settings.h"
 #include "xbase/workarea.h"
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -117,6 +121,30 @@ bool findFlock(xbase::WorkArea* area, const QString& code)
 }
 
 } // namespace
+
+void ACTIVARFILTROGANADERIA(QWidget* screen)
+{
+    if (auto* txt = screen->findChild<QLabel*>(QStringLiteral("oTxtGanaderia")))
+        txt->clear();
+    else if (auto* edit = screen->findChild<QLineEdit*>(QStringLiteral("oTxtGanaderia")))
+        edit->clear();
+    for (const char* name : {"oTxtGanaderia", "oLabelGan", "oGanaderia"})
+        if (auto* w = screen->findChild<QWidget*>(QLatin1String(name)))
+            w->show();
+    const QString folder = serverFolder();
+    for (const auto& [name, file] : {std::pair{"oDbfGanaderia", "Ganaderi.dbf"}, std::pair{"oDbfGanBaja", "GanBaja.dat"}}) {
+        auto* ds = screen->findChild<kit::TDbfDataSet*>(QLatin1String(name));
+        if (!ds) {
+            auto* source = kit::TCdxDataSource::firstOf(screen);
+            ds = new kit::TDbfDataSet(source, source ? nullptr : screen);
+            ds->setObjectName(QLatin1String(name));
+        }
+        const QString table = QLatin1String(file);
+        reopenOnServer(ds, folder, table, table.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".ind"));
+    }
+    if (auto* field = screen->findChild<QLineEdit*>(QStringLiteral("oGanaderia")))
+        LEEGANADERIA(field, screen->findChild<QAbstractButton*>(QStringLiteral("oAceptar")));
+}
 
 QStringList GETGANADERIAS(const QString& tipo)
 {

@@ -30,6 +30,12 @@ kit::TDbfDataSet* NEWDATASETSERVER(QObject* screen, const QString& folder, const
 // screen does not have is skipped. Each keeps its after-open handler (display conversions).
 void AUXGENBAJSERVER(QObject* screen, const QStringList& keys = QStringList());
 
+// Shows a report dialog's flock filter: oTxtGanaderia emptied, oLabelGan and the flock field
+// oGanaderia shown, the data sets oDbfGanaderia and oDbfGanBaja (made when the screen has none)
+// opened on the server's Ganaderi.dbf and GanBaja.dat, and the field given its flock lookup,
+// which accepts through the screen's oAceptar. Throws the engine's error when a table is missing.
+void ACTIVARFILTROGANADERIA(QWidget* screen);
+
 // The flock codes of ganaderi.dbf from the first code not below "!", in code order, then those
 // of GanBaja.dat not yet listed; "C" keeps the meat flocks (PROLIFIC "S"), "L" the others.
 QStringList GETGANADERIAS(const QString& tipo = QString());

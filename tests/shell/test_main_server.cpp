@@ -2,6 +2,7 @@
 
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
+#include "kit/Form.h"
 #include "shell/ServerSets.h"
 #include "xbase/error.h"
 
@@ -184,4 +185,39 @@ TEST_F(ServerFolder, RegistersOfTheAssociationReplaceTheFarmsOwn)
     EXPECT_EQ(gan->recCount(), 4u);
     EXPECT_EQ(gan->oDataSource, source);
     EXPECT_THROW(NEWDATASETSERVER(&screen, QDir::current().filePath("srv"), "nada.dbf"), xbase::Error);
+}
+
+TEST_F(ServerFolder, TheFlockFilterShowsAndOpensTheServersFlocks)
+{
+    for (const char* file : {"ganaderi", "GanBaja"}) {
+        const QString data = QDir::current().filePath(QStringLiteral("srv/%1.%2").arg(file, file[0] == 'g' ? "dbf" : "dat"));
+        auto area = xbase::WorkArea::open(data.toStdString(), {false, false, {}});
+        ASSERT_TRUE(area->createIndex(QDir::current().filePath(QStringLiteral("srv/%1.ind").arg(file)).toStdString(),
+                                      {{"SIGLA", "Sigla", "", false, false}}));
+    }
+    kit::TForm screen;
+    auto* source = new kit::TCdxDataSource(&screen);
+    auto* label = new QLabel("Sólo ganadería:", &screen);
+    label->setObjectName("oLabelGan");
+    auto* name = new QLabel("[ Ganadería ]", &screen);
+    name->setObjectName("oTxtGanaderia");
+    auto* field = new QLineEdit(&screen);
+    field->setObjectName("oGanaderia");
+    for (QWidget* w : std::initializer_list<QWidget*>{label, name, field})
+        w->hide();
+    screen.show();
+
+    ACTIVARFILTROGANADERIA(&screen);
+    for (QWidget* w : std::initializer_list<QWidget*>{label, name, field})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(field->maxLength(), 2) << "the field has its flock lookup";
+    auto* gan = screen.findChild<kit::TDbfDataSet*>("oDbfGanaderia");
+    auto* baja = screen.findChild<kit::TDbfDataSet*>("oDbfGanBaja");
+    ASSERT_TRUE(gan && baja);
+    EXPECT_EQ(gan->oDataSource, source);
+    EXPECT_TRUE(gan->lReadOnly);
+    EXPECT_TRUE(gan->seek(kit::DbfKey("ZZ")));
+    EXPECT_EQ(gan->getString("GANADERO").trimmed(), "ZOILO");
+    EXPECT_TRUE(baja->seek(kit::DbfKey("CC")));
 }
