@@ -952,31 +952,34 @@ void WorkArea::unlockAll()
 
 bool WorkArea::recordLocked() const { return !eof_ && (!options_.shared || table_->isRecordLocked(recno_)); }
 
+bool WorkArea::findMoreDeleted()
+{
+    // The table is read in runs from where the last search stopped, only as far as the next
+    // deleted record: a reusing append on a large table reads a few runs, not the whole file.
+    constexpr uint32_t kRun = 4096;
+    const size_t length = table_->recordLength();
+    const uint32_t count = table_->recordCount();
+    std::vector<char> run;
+    while (deletedCandidates_.empty() && deletedSearchNext_ <= count) {
+        const uint32_t n = std::min(kRun, count - deletedSearchNext_ + 1);
+        run.resize(size_t(n) * length);
+        const uint32_t got = table_->readRecords(deletedSearchNext_, n, run.data());
+        for (uint32_t i = 0; i < got; ++i)
+            if (run[i * length] == '*') deletedCandidates_.insert(deletedSearchNext_ + i);
+        deletedSearchNext_ += n;
+    }
+    return !deletedCandidates_.empty();
+}
+
 bool WorkArea::append(bool reuseDeleted)
 {
     commit();
     ensureWritable("añadir registros");
     bof_ = found_ = false;
     if (reuseDeleted) {
-        if (!deletedScanned_) {
-            deletedScanned_ = true;
-            // One read per run of records: the first reusing append reads the whole table,
-            // and a read per record made that cost a second on a large one. The candidates
-            // are kept highest first, so that the lowest is taken first.
-            constexpr uint32_t kRun = 4096;
-            const size_t length = table_->recordLength();
-            std::vector<char> run(kRun * length);
-            for (uint32_t last = table_->recordCount(); last >= 1;) {
-                const uint32_t first = last > kRun ? last - kRun + 1 : 1;
-                const uint32_t got = table_->readRecords(first, last - first + 1, run.data());
-                for (uint32_t i = got; i-- > 0;)
-                    if (run[i * length] == '*') deletedCandidates_.push_back(first + i);
-                last = first - 1;
-            }
-        }
-        while (!deletedCandidates_.empty()) {
-            uint32_t r = deletedCandidates_.back();
-            deletedCandidates_.pop_back();
+        while (!deletedCandidates_.empty() || findMoreDeleted()) {
+            const uint32_t r = *deletedCandidates_.begin();
+            deletedCandidates_.erase(deletedCandidates_.begin());
             if (options_.shared && !table_->lockRecord(r)) continue;
             if (loadRecord(r) && record_[0] == '*') {
                 // Its old keys stay in original_, so commit moves them to the new ones.
@@ -1042,7 +1045,8 @@ void WorkArea::deleteRecord()
     markDirty();
     record_[0] = '*';
     commit();
-    if (deletedScanned_) deletedCandidates_.push_back(recno_);
+    // Records past the search are found when it gets there.
+    if (recno_ < deletedSearchNext_) deletedCandidates_.insert(recno_);
 }
 
 void WorkArea::recall()
@@ -1061,6 +1065,7 @@ void WorkArea::zap()
     wrote_ = true;
     rebuildAll();
     deletedCandidates_.clear();
+    deletedSearchNext_ = 1;
     goTop();
 }
 
@@ -1073,6 +1078,7 @@ void WorkArea::pack()
     wrote_ = true;
     rebuildAll();
     deletedCandidates_.clear();
+    deletedSearchNext_ = 1;
     goTop();
 }
 

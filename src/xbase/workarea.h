@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,8 +241,11 @@ private:
     std::function<bool(WorkArea&)> filterFn_;
     bool showDeleted_ = false;
 
-    std::vector<uint32_t> deletedCandidates_;
-    bool deletedScanned_ = false;
+    // Deleted records an append may take, lowest first; the table is searched for them up to
+    // (not including) deletedSearchNext_.
+    std::set<uint32_t> deletedCandidates_;
+    uint32_t deletedSearchNext_ = 1;
+    bool findMoreDeleted();
 };
 
 } // namespace xbase

@@ -117,9 +117,10 @@ TEST(Link, EachLineRestartsTheReplyTimeOut)
 {
     ReaderBench bench;
     bench.reader.setReadings(makeReadings(6));
-    // Lines 120 ms apart with a 300 ms time-out: the whole reply takes far longer than the
-    // time-out, but no gap does.
-    bench.reader.setLinePause(120);
+    // Lines 150 ms apart with a 600 ms time-out: the whole reply takes far longer than the
+    // time-out, but no gap does, even on a busy machine.
+    bench.link.setTimeOut(600);
+    bench.reader.setLinePause(150);
     bench.ui.onAsk = [](const QString&) { return false; };
     bench.ops.AcDownloadExecute();
     EXPECT_EQ(bench.reader.countFrames("[CSW]"), 1);

@@ -298,14 +298,26 @@ TEST(WorkArea, ReusesDeletedRecordsOfALargeTableLowestFirst)
     area.reset();
     area = WorkArea::open(dir.file("n.dat"), {true, false, ""});
     std::vector<uint32_t> taken;
-    for (size_t i = 0; i <= deleted.size(); ++i) {
+    auto take = [&] {
         ASSERT_TRUE(area->append(true));
         taken.push_back(area->recNo());
         area->putString("NUMPROV", "new");
         area->commit();
         area->unlockRecord();
+    };
+    take();
+    take();
+    // Records deleted while the appends go on, behind and ahead of the search, still come in
+    // order.
+    for (uint32_t r : {3u, 9000u}) {
+        ASSERT_TRUE(area->goTo(r));
+        ASSERT_TRUE(area->lockRecord());
+        area->deleteRecord();
+        area->unlockRecord();
     }
-    EXPECT_EQ(taken, (std::vector<uint32_t>{1, 1807, 5904, 5905, 9999, count + 1}));
+    for (int i = 0; i < 6; ++i)
+        take();
+    EXPECT_EQ(taken, (std::vector<uint32_t>{1, 1807, 3, 5904, 5905, 9000, 9999, count + 1}));
 }
 
 TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
