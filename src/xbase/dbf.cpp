@@ -141,18 +141,6 @@ unsigned char* mapHeader(int fd)
     return p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
 }
 
-class RangeLockGuard {
-public:
-    RangeLockGuard(int fd, off_t off) : fd_(fd), off_(off) { waitRangeLock(fd_, off_, 1, LockKind::Write); }
-    ~RangeLockGuard() { rangeUnlock(fd_, off_, 1); }
-    RangeLockGuard(const RangeLockGuard&) = delete;
-    RangeLockGuard& operator=(const RangeLockGuard&) = delete;
-
-private:
-    int fd_;
-    off_t off_;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- opening and creating
@@ -565,7 +553,7 @@ uint32_t DbfTable::appendRecords(const char* bufs, uint32_t n)
         changed_ = true;
         return count_ - n + 1;
     }
-    RangeLockGuard appendLock(fd_, scheme_.appendOffset());
+    WriteLockGuard appendLock(fd_, scheme_.appendOffset());
     uint32_t count = recordCount();
     uint32_t first = count + 1, last = count + n;
     if (!fileLocked_ && !tryLockNewRecords(first, last)) return 0;
@@ -600,7 +588,7 @@ uint32_t DbfTable::appendRecord(const char* buf)
         return count_;
     }
 
-    RangeLockGuard appendLock(fd_, scheme_.appendOffset());
+    WriteLockGuard appendLock(fd_, scheme_.appendOffset());
     uint32_t count = recordCount();
     uint32_t recno = count + 1;
     if (!lockRecord(recno)) return 0;
@@ -825,7 +813,7 @@ void DbfTable::flushHeader()
     requireWritable();
     flushPending();
     if (shared_) {
-        RangeLockGuard appendLock(fd_, scheme_.appendOffset());
+        WriteLockGuard appendLock(fd_, scheme_.appendOffset());
         writeHeaderCount(recordCount());
     } else {
         writeHeaderCount(count_);

@@ -50,25 +50,6 @@ void pwriteAll(int fd, const void* buf, size_t n, off_t off, const std::string& 
     }
 }
 
-// Memo lock: held while blocks are allocated and the header moves, in shared mode only.
-class MemoLock {
-public:
-    MemoLock(int fd, bool active) : fd_(fd), active_(active)
-    {
-        if (active_) waitRangeLock(fd_, kMemoLockOffset, 1, LockKind::Write);
-    }
-    ~MemoLock()
-    {
-        if (active_) rangeUnlock(fd_, kMemoLockOffset, 1);
-    }
-    MemoLock(const MemoLock&) = delete;
-    MemoLock& operator=(const MemoLock&) = delete;
-
-private:
-    int fd_;
-    bool active_;
-};
-
 } // namespace
 
 void FptFile::corrupt(const std::string& why) const
@@ -168,7 +149,8 @@ uint32_t FptFile::write(std::string_view data, uint32_t type)
     // Filler compatible with engines that look for it at the end of a partly filled block.
     if (used != total) b[total - 1] = 0xAF;
 
-    MemoLock lock(fd_, shared_);
+    // Held while blocks are allocated and the header moves, in shared mode only.
+    WriteLockGuard lock(fd_, kMemoLockOffset, shared_);
     uint32_t block = nextFreeBlock();
     uint64_t newNext = uint64_t(block) + blocks;
     if (newNext > 0xFFFFFFFFu) throw DataWidth("El fichero de memos " + path_ + " está lleno");

@@ -21,6 +21,26 @@ bool tryRangeLock(int fd, off_t start, off_t length, LockKind kind);
 void waitRangeLock(int fd, off_t start, off_t length, LockKind kind);
 void rangeUnlock(int fd, off_t start, off_t length);
 
+// Holds a one-byte write lock, waiting for it, for as long as it lives (nothing when inactive).
+class WriteLockGuard {
+public:
+    WriteLockGuard(int fd, off_t offset, bool active = true) : fd_(fd), offset_(offset), active_(active)
+    {
+        if (active_) waitRangeLock(fd_, offset_, 1, LockKind::Write);
+    }
+    ~WriteLockGuard()
+    {
+        if (active_) rangeUnlock(fd_, offset_, 1);
+    }
+    WriteLockGuard(const WriteLockGuard&) = delete;
+    WriteLockGuard& operator=(const WriteLockGuard&) = delete;
+
+private:
+    int fd_;
+    off_t offset_;
+    bool active_;
+};
+
 // Offsets of a table's locks (header flag bit 0 clear, which is the case of our .dat files;
 // tables with a structural index use the other scheme).
 struct TableLockScheme {
