@@ -26,13 +26,20 @@ private:
     QPointer<TZtFrmAviso> form_;
 };
 
-class QtRingProgress : public Progress {
+// The ring (TZtFrmProcesando) and the bar (TZtFrmBarraProgreso) windows behind a Progress.
+template <class Form>
+class QtProgress : public Progress {
 public:
-    explicit QtRingProgress(TZtFrmProcesando* form) : form_(form) {}
-    ~QtRingProgress() override { Close(); }
+    explicit QtProgress(Form* form) : form_(form) {}
+    ~QtProgress() override { Close(); }
     void Msg(const QString& text, bool step) override { if (form_) form_->Msg(text, step); }
     void Avanza() override { if (form_) form_->Avanza(); }
-    void SetAncho(int w) override { if (form_) form_->SetAncho(w); }
+    void SetAncho(int w) override
+    {
+        if (!form_) return;
+        if constexpr (requires(Form& f) { f.SetAncho(w); }) form_->SetAncho(w);
+        else form_->resize(w, form_->height());
+    }
     bool lCancelar() const override { return form_ && form_->lCancelar; }
     void Close() override
     {
@@ -45,29 +52,7 @@ public:
     QWidget* widget() override { return form_; }
 
 private:
-    QPointer<TZtFrmProcesando> form_;
-};
-
-class QtBarProgress : public Progress {
-public:
-    explicit QtBarProgress(TZtFrmBarraProgreso* form) : form_(form) {}
-    ~QtBarProgress() override { Close(); }
-    void Msg(const QString& text, bool step) override { if (form_) form_->Msg(text, step); }
-    void Avanza() override { if (form_) form_->Avanza(); }
-    void SetAncho(int w) override { if (form_) form_->resize(w, form_->height()); }
-    bool lCancelar() const override { return form_ && form_->lCancelar; }
-    void Close() override
-    {
-        if (form_) {
-            form_->hide();
-            form_->deleteLater();
-        }
-        form_ = nullptr;
-    }
-    QWidget* widget() override { return form_; }
-
-private:
-    QPointer<TZtFrmBarraProgreso> form_;
+    QPointer<Form> form_;
 };
 
 } // namespace
@@ -103,12 +88,12 @@ std::unique_ptr<Progress> QtMessageService::openProgress(const ProgressSpec& spe
         auto* form = new TZtFrmProcesando(parent, spec.title, spec.text);
         if (spec.show) form->show();
         QCoreApplication::processEvents();
-        return std::make_unique<QtRingProgress>(form);
+        return std::make_unique<QtProgress<TZtFrmProcesando>>(form);
     }
     auto* form = new TZtFrmBarraProgreso(parent, spec.title, spec.maximum, spec.showMessage);
     form->show();
     QCoreApplication::processEvents();
-    return std::make_unique<QtBarProgress>(form);
+    return std::make_unique<QtProgress<TZtFrmBarraProgreso>>(form);
 }
 
 int QtMessageService::execDialog(QDialog& dialog, const QString&) { return dialog.exec(); }
