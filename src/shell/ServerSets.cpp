@@ -109,13 +109,22 @@ std::vector<Flock> flocksOf(const QString& fileName)
     return out;
 }
 
-// The record of the flock in the table, or false.
+// The record of the flock in the table, or false. A table ordered by its SIGLA tag is sought;
+// one without it is read through.
 bool findFlock(xbase::WorkArea* area, const QString& code)
 {
     if (!area)
         return false;
+    auto matches = [&] { return SETTEXTO(area->getString("SIGLA")).trimmed() == code; };
+    if (QString::fromStdString(area->orderKey()).trimmed().compare(u"SIGLA", Qt::CaseInsensitive) == 0) {
+        const std::string key = GETTEXTO(code);
+        for (area->seek(key); !area->eof() && area->currentKey().starts_with(key); area->skip())
+            if (matches())
+                return true;
+        return false;
+    }
     for (area->goTop(); !area->eof(); area->skip())
-        if (SETTEXTO(area->getString("SIGLA")).trimmed() == code)
+        if (matches())
             return true;
     return false;
 }

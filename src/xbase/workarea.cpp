@@ -394,6 +394,8 @@ bool WorkArea::setOrder(int number)
 
 std::string WorkArea::orderName() const { return order_ >= 0 ? tags_[size_t(order_)]->spec.name : std::string(); }
 
+std::string WorkArea::orderKey() const { return order_ >= 0 ? tags_[size_t(order_)]->spec.key : std::string(); }
+
 WorkArea::Tag* WorkArea::currentTag() const { return order_ >= 0 ? tags_[size_t(order_)] : nullptr; }
 
 void WorkArea::keyOf(const Tag& tag, RecordContext& record, bool& included, std::string& key)

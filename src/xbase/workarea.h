@@ -76,6 +76,8 @@ public:
     bool setOrder(int number);
     int order() const { return order_ + 1; }
     std::string orderName() const;
+    // Key expression of the controlling tag (empty in record order).
+    std::string orderKey() const;
     // Key of the current record in the controlling tag (empty in record order).
     std::string currentKey();
     // Record numbers in the controlling order within the scope, from the tag's keys alone:

@@ -69,8 +69,6 @@ TEST_F(ServerFolder, FlockListsOfTheServer)
 
 TEST_F(ServerFolder, FlockNamesAndProvinces)
 {
-    auto gan = openArea("ganaderi.dbf");
-    auto baja = openArea("GanBaja.dat");
     struct Case {
         QString code;
         int what;
@@ -86,11 +84,22 @@ TEST_F(ServerFolder, FlockNamesAndProvinces)
         {"P", 1, "", "Código de ganadería erroneo"},
         {"QQ", 1, "", "No se ha encontrado la ganadería con el código indicado"},
     };
-    for (const Case& c : cases) {
-        kit::ScriptedMessages msgs;
-        if (!c.error.isEmpty())
-            msgs.expectError(c.error);
-        EXPECT_EQ(GANSERVER(gan.get(), baja.get(), c.code, c.what), c.result) << c.code.toStdString();
+    // The tables read through, and sought on their flock tag.
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "read through");
+        auto gan = openArea("ganaderi.dbf");
+        auto baja = openArea("GanBaja.dat");
+        if (indexed) {
+            ASSERT_TRUE(gan->createIndex(QDir::current().filePath("g.ind").toStdString(), {{"SIGLA", "SIGLA", "", false, false}}));
+            ASSERT_TRUE(baja->createIndex(QDir::current().filePath("b.ind").toStdString(), {{"SIGLA", "Sigla", "", false, false}}));
+            ASSERT_TRUE(gan->setOrder("SIGLA") && baja->setOrder("SIGLA"));
+        }
+        for (const Case& c : cases) {
+            kit::ScriptedMessages msgs;
+            if (!c.error.isEmpty())
+                msgs.expectError(c.error);
+            EXPECT_EQ(GANSERVER(gan.get(), baja.get(), c.code, c.what), c.result) << c.code.toStdString();
+        }
     }
 }
 
