@@ -602,7 +602,14 @@ TFrmLstTratSelect::TFrmLstTratSelect(MarkRows& rows, QWidget* parent)
 
 bool SHOWMODALFILEOPENDLG(QFileDialog& dialog)
 {
-    dialog.setParent(kit::ZTGETACTIVEFORM(), dialog.windowFlags());
+    // Shown over the active form only while it runs: the caller keeps owning the dialog, so a
+    // form closed afterwards does not take it along.
+    QWidget* const owner = dialog.parentWidget();
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QWidget* const form = kit::ZTGETACTIVEFORM();
+    if (form && form != &dialog) dialog.setParent(form, flags);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return kit::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool chosen = kit::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    dialog.setParent(owner, flags);
+    return chosen;
 }
