@@ -56,6 +56,13 @@ xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text())
 
 bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
+// A litter size is one digit (0 an abortion); anything else is none, never read as 0.
+bool litterSizeGiven(const QLineEdit* edit)
+{
+    const QString t = edit->text().trimmed();
+    return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9';
+}
+
 // A date field that must hold a valid date: false, after telling the user, when it does not.
 bool validDate(QLineEdit* edit, const char* emptyMessage)
 {
@@ -503,7 +510,7 @@ bool LambingEntryForm::NCriasExit()
         focusField(oMadre);
         return true;
     }
-    if (blank(oNCrias)) {
+    if (!litterSizeGiven(oNCrias)) {
         ERROR(QStringLiteral("Ha de indicar el tipo de parto"));
         return false;
     }
@@ -796,6 +803,7 @@ void LambingEntryForm::AceptarClick()
     };
     auto motherYearInterval = [&] {
         if (noMother) return refuse(QStringLiteral("Ha de indicarse la madre"), oMadre), false;
+        if (!litterSizeGiven(oNCrias)) return refuse(QStringLiteral("Ha de indicar el tipo de parto"), oNCrias), false;
         if (lMulti) return true;
         if (!ANNONUMPROVOK(oNumProv->text(), dFechaAlta, nModoAnno)) return focusField(oNumProv), false;
         if (PARTOPREV(oMadre->text(), dFechaAlta, oNCrias->text().toInt(), *oDbfParto, true))

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -75,6 +77,27 @@ inline Rec elsewhere(const char* num, int daysBefore, const char* madre = "ABAB0
     Rec r = lamb(num, "H", madre);
     r.fechaParto = dayText(-daysBefore).toStdString();
     return r;
+}
+
+// A modal dialog that closes gives the window under it the activation back, as the window
+// system does; a scripted dialog shown offscreen does not. The first action of a dialog's
+// script, so that the screen's own focus moves after the dialog still run.
+inline std::function<int(QDialog&)> backToOwner()
+{
+    struct OnHide : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                if (QWidget* owner = static_cast<QWidget*>(watched)->parentWidget())
+                    QApplication::setActiveWindow(owner->window());
+            return false;
+        }
+    };
+    return [](QDialog& d) {
+        d.installEventFilter(new OnHide(&d));
+        return 0;
+    };
 }
 
 class LambingTest : public WorkDirTest {
