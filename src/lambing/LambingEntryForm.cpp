@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -154,6 +155,8 @@ void LambingEntryForm::CreateForm()
     oIgp->resize(130, 21);
     oFechaDescl = edit("oFechaDescl", 60, 10);
     oPuntos = edit("oPuntos", 20, 1);
+    // The score is one digit: any other key never reaches the field (it would be stored as 0).
+    oPuntos->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), oPuntos));
     if (byDate || layout_ == Layout::ByNumber) oFechaParto = edit("oFechaParto", 60, 10);
     if (byDate) {
         oNumDef = edit("oNumDef", 110, 10);

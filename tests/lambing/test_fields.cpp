@@ -292,6 +292,19 @@ TEST_F(FieldTest, OneKeyFieldsChooseAndMoveOn)
     }
 }
 
+TEST_F(FieldTest, TheScoreTakesOnlyADigit)
+{
+    SAVECNFPRG(QStringLiteral("PuntosAltaPartos"), true);
+    kit::ScriptedMessages msgs;
+    auto form = screen(Layout::ByNumber);
+    form->oPuntos->clear();
+    enter(*form, form->oPuntos);
+    QTest::keyClicks(form->oPuntos, QStringLiteral("X-"));
+    EXPECT_TRUE(form->oPuntos->text().isEmpty());
+    EXPECT_EQ(focused(), QStringLiteral("oPuntos"));
+    msgs.verify();
+}
+
 // The by-number screen lets the litter-size edit take any key: a text that is no litter size
 // is refused, on leaving the field and on Aceptar, and never read as 0 (an abortion).
 TEST_F(FieldTest, LitterSizeThatIsNoNumberIsRefused)
