@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "shell/Aspecto.h"
 #include "shell/Iconos.h"
 
 #include <QAction>
@@ -37,12 +38,7 @@ void TFrmNotas::CreateForm()
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    oMenu = new QMenuBar(this);
-    oMenu->setObjectName(QStringLiteral("oMenu"));
-    layout->setMenuBar(oMenu);
+    QVBoxLayout* layout = shell::menuLayout(this, oMenu);
 
     oRebarBand = new QWidget(this);
     oRebarBand->setObjectName(QStringLiteral("oRebarBand"));
@@ -52,9 +48,7 @@ void TFrmNotas::CreateForm()
     oRebarBand->setAutoFillBackground(true);
     auto* band = new QVBoxLayout(oRebarBand);
     band->setContentsMargins(0, 0, 0, 0);
-    oToolBar = new QToolBar(oRebarBand);
-    oToolBar->setObjectName(QStringLiteral("oToolBar"));
-    oToolBar->setIconSize(QSize(24, 24));
+    oToolBar = shell::newToolBar(oRebarBand);
     band->addWidget(oToolBar);
     layout->addWidget(oRebarBand);
 

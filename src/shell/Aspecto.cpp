@@ -7,6 +7,9 @@
 #include "shell/Iconos.h"
 #include "shell/Modos.h"
 
+#include <QVBoxLayout>
+#include <QToolBar>
+#include <QMenuBar>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -111,6 +114,25 @@ public:
 };
 
 } // namespace
+
+QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu)
+{
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menu = new QMenuBar(form);
+    menu->setObjectName(QStringLiteral("oMenu"));
+    layout->setMenuBar(menu);
+    return layout;
+}
+
+QToolBar* newToolBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("oToolBar"));
+    bar->setIconSize(QSize(24, 24));
+    return bar;
+}
 
 void ASPECTOFORM(QWidget* form)
 {

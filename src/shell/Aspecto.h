@@ -10,6 +10,9 @@
 #include <optional>
 
 class QKeyEvent;
+class QMenuBar;
+class QToolBar;
+class QVBoxLayout;
 
 namespace shell {
 
@@ -26,6 +29,12 @@ QColor EDITACTIVO();         // background of the focused edit field
 QColor colorEnlace();        // link label text
 QColor colorEnlaceActivo();  // link label under the mouse
 QColor colorRojo();          // value out of its limits
+
+// A screen with a menu: a vertical layout on the form without margins or spacing, with the
+// form's menu bar "oMenu" on top.
+QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu);
+// A tool bar "oToolBar" with the screens' 24-pixel buttons.
+QToolBar* newToolBar(QWidget* parent);
 
 void ASPECTOFORM(QWidget* form);
 void ASPECTODATOS(QWidget* container);

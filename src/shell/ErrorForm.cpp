@@ -12,6 +12,7 @@
 #include "kit/DateText.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "shell/Aspecto.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -434,15 +435,8 @@ void TFrmVerErroresHst::CreateForm()
     setProperty("helpTopic", QStringLiteral("Estado del sistema"));
     resize(684, 361);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    oMenu = new QMenuBar(this);
-    oMenu->setObjectName(QStringLiteral("oMenu"));
-    layout->setMenuBar(oMenu);
-    oToolBar = new QToolBar(this);
-    oToolBar->setObjectName(QStringLiteral("oToolBar"));
-    oToolBar->setIconSize(QSize(24, 24));
+    QVBoxLayout* layout = shell::menuLayout(this, oMenu);
+    oToolBar = shell::newToolBar(this);
     layout->addWidget(oToolBar);
     oMemo = new QPlainTextEdit(this);
     oMemo->setObjectName(QStringLiteral("oMemo"));

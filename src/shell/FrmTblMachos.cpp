@@ -2,6 +2,7 @@
 
 #include "common/DlgGet.h"
 #include "common/MsgBox.h"
+#include "shell/Aspecto.h"
 #include "shell/TablaMac.h"
 
 #include <QAction>
@@ -35,14 +36,8 @@ void TFrmTblMachos::CreateForm()
     setProperty("helpTopic", QStringLiteral("Tabla de machos"));
     resize(330, 170);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    oMenu = new QMenuBar(this);
-    oMenu->setObjectName(QStringLiteral("oMenu"));
-    layout->setMenuBar(oMenu);
-    oToolBar = new QToolBar(this);
-    oToolBar->setObjectName(QStringLiteral("oToolBar"));
-    oToolBar->setIconSize(QSize(24, 24));
+    QVBoxLayout* layout = shell::menuLayout(this, oMenu);
+    oToolBar = shell::newToolBar(this);
     layout->addWidget(oToolBar);
 
     auto* body = new QWidget(this);

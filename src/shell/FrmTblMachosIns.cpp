@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/Settings.h"
+#include "shell/Aspecto.h"
 #include "shell/TablaMac.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
@@ -37,11 +38,7 @@ void TFrmTblMachosIns::CreateForm()
     setObjectName(QStringLiteral("TFrmTblMachosIns"));
     setWindowTitle(QStringLiteral("Machos de inseminación"));
     resize(300, 400);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    oMenu = new QMenuBar(this);
-    oMenu->setObjectName(QStringLiteral("oMenu"));
-    layout->setMenuBar(oMenu);
+    QVBoxLayout* layout = shell::menuLayout(this, oMenu);
     auto* imprimir = oMenu->addAction(QStringLiteral("&Imprimir"));
     imprimir->setObjectName(QStringLiteral("oMnuImprimir"));
     connect(imprimir, &QAction::triggered, this, &TFrmTblMachosIns::Imprimir);
