@@ -6,7 +6,6 @@
 #include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
-#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
@@ -63,18 +62,9 @@ void TFrmLeeAnimal::AceptarClick()
             }
         }
     }
-    std::vector<AnimalHit> hits;
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Buscando oveja"));
-        RegisterSearch s;
-        s.genealo = oDbfGenealo;
-        s.auxiliar = oDbfAuxiliar;
-        s.bajas = oDbfBajas;
-        s.otras = oDbfOtras;
-        s.sexo = cSexo;
-        hits = searchRegisters(s, typed);
-        ARESTORE(aviso);
-    }
+    const std::vector<AnimalHit> hits =
+        searchRegisters({.genealo = oDbfGenealo, .auxiliar = oDbfAuxiliar, .bajas = oDbfBajas, .otras = oDbfOtras, .sexo = cSexo},
+                        typed);
     if (hits.size() == 1) {
         Cargo = hits.front().codigo;
         accept();

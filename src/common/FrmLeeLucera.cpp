@@ -6,7 +6,6 @@
 #include "common/LeeDialog.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
-#include "common/Procesando.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 
@@ -36,18 +35,9 @@ void TFrmLeeLucera::AceptarClick()
     const QString text = oDato->text().trimmed();
     if (text.isEmpty())
         return;
-    std::vector<AnimalHit> hits;
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Buscando oveja"));
-        RegisterSearch s;
-        s.genealo = oDbfGenealo;
-        s.auxiliar = oDbfAuxiliar;
-        s.bajas = oDbfBajas;
-        s.otras = oDbfOtras;
-        s.otrasLabel = QStringLiteral("Otras");
-        hits = searchRegisters(s, text);
-        ARESTORE(aviso);
-    }
+    const std::vector<AnimalHit> hits = searchRegisters(
+        {.genealo = oDbfGenealo, .auxiliar = oDbfAuxiliar, .bajas = oDbfBajas, .otras = oDbfOtras, .otrasLabel = QStringLiteral("Otras")},
+        text);
     auto choose = [this](const AnimalHit& h) {
         Cargo = h.codigo;
         cFile = h.fichero;

@@ -10,6 +10,7 @@
 #include "common/FrmLeeSelect.h"
 #include "common/LeeDialog.h"
 #include "common/Pickers.h"
+#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
@@ -555,6 +556,7 @@ XLeeToolBar* LEERAIZBOLO(QLineEdit* edit)
 
 std::vector<AnimalHit> searchRegisters(const RegisterSearch& s, const QString& text)
 {
+    NoticeRef aviso = AVISO(QStringLiteral("Buscando oveja"));
     struct Registro {
         kit::TDbfDataSet* ds;
         const char* tag;
@@ -583,6 +585,7 @@ std::vector<AnimalHit> searchRegisters(const RegisterSearch& s, const QString& t
             hits.push_back({codigo, r.label});
         }
     }
+    ARESTORE(aviso);
     return hits;
 }
 

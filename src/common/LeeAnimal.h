@@ -157,7 +157,7 @@ using AnimalRecordOpener = std::function<void(const QString& code, const QString
 void setAnimalRecordOpener(AnimalRecordOpener opener);
 
 // The substring search through the registers that the code dialog and the known-data search
-// share: {code, register label} per hit, in register order.
+// share: {code, register label} per hit, in register order, under the notice "Buscando oveja".
 struct AnimalHit {
     QString codigo;
     QString fichero;
