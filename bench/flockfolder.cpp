@@ -144,11 +144,12 @@ Flock simulate(int number, const FolderSpec& spec)
     for (size_t i = 0; i < flock.animals.size(); ++i)
         (flock.animals[i].sex == 'H' ? liveEwes : liveRams).push_back(i);
 
+    // Lambs are numbered per year of lambing, and a season's lambings straddle the new year.
+    std::map<int, int> provisional;
     for (int year = first; year <= spec.lastYear; ++year) {
         const Date coverFrom = Date::fromYmd(year - 1, 8, 1);
         for (int i = 0; i < spec.ewes / 50; ++i) liveEwes.push_back(founder('H', year - 3, true));
         std::vector<size_t> femaleLambs, maleLambs;
-        std::map<int, int> provisional; // lambs numbered per year of lambing
         for (size_t e : liveEwes) {
             if (coverFrom - flock.animals[e].birth < 365) continue;
             Covering c;

@@ -134,6 +134,7 @@ TEST_F(FlockFolderTest, LambingsFollowCoveringsOfRegisteredAnimals)
     auto cub = open("CUB");
     cub->setOrder("Madre");
     int lambs = 0, kept = 0;
+    std::set<std::string> numbers;
     for (parto->goTop(); !parto->eof(); parto->skip(), ++lambs) {
         const std::string madre = parto->getString("MADRE"), padre = parto->getString("PADRE");
         const xbase::Date born = parto->getDate("FECHAPARTO");
@@ -142,8 +143,12 @@ TEST_F(FlockFolderTest, LambingsFollowCoveringsOfRegisteredAnimals)
         EXPECT_EQ(sex.at(trimmed(madre)), "H");
         ASSERT_TRUE(sex.count(trimmed(padre)));
         EXPECT_EQ(sex.at(trimmed(padre)), "M");
-        // The flock a lamb belongs to is the mother's farm code; its number carries the year.
-        EXPECT_EQ(parto->getString("NUMPROV").substr(0, 2), born.dtos().substr(2, 2));
+        // The lamb's flock is its mother's farm code, and the ram is of that flock too. Its
+        // provisional number begins with the year and is not given twice in the flock.
+        EXPECT_EQ(padre.substr(0, 2), madre.substr(0, 2));
+        const std::string numProv = parto->getString("NUMPROV");
+        EXPECT_EQ(numProv.substr(0, 2), born.dtos().substr(2, 2));
+        EXPECT_TRUE(numbers.insert(madre.substr(0, 2) + numProv).second) << numProv;
         bool covered = false;
         cub->seek(madre + born.addDays(-155).dtos(), true);
         for (; !cub->eof() && cub->getString("MADRE") == madre && cub->getDate("FECHA") <= born.addDays(-137); cub->skip())
@@ -168,9 +173,13 @@ TEST_F(FlockFolderTest, RecordsReferToExistingAnimals)
     for (const auto& [key, field] : std::vector<std::pair<const char*, const char*>>{
              {"VGLECHE", "IDENTIFIC"}, {"VGCARNE", "IDENTIFIC"}, {"UBRES", "IDENTIFIC"}, {"MAEDI", "IDENTIFIC"},
              {"SANAS", "IDENTIFIC"}, {"EQUIVALE", "IDENTIFIC"}, {"GENOMICA", "IDENTIFIC"}, {"CUB", "MADRE"},
-             {"CUB", "PADRE"}}) {
+             {"CUB", "PADRE"}, {"GENEALO", "MADRE"}, {"GENEALO", "PADRE"}, {"BAJAS", "MADRE"}, {"BAJAS", "PADRE"}}) {
         auto area = open(key);
-        for (const std::string& code : values(*area, field)) EXPECT_EQ(sex.count(code), 1u) << key << " " << code;
+        for (const std::string& code : values(*area, field)) {
+            if (!code.empty()) {
+                EXPECT_EQ(sex.count(code), 1u) << key << "." << field << " " << code;
+            }
+        }
     }
 
     auto otras = open("OTRAS");
