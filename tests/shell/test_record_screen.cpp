@@ -3,6 +3,7 @@
 // jumps through the lookup dialogs, the notes, editing in the screen's place and deleting.
 
 #include "common/LeeAnimal.h"
+#include "kit/ArrayBrowse.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessagesGTest.h"
@@ -68,6 +69,8 @@ public:
         oFiltro = new QLineEdit(this);
         body->addWidget(oCodigo);
         body->addWidget(oFiltro);
+        oLista = new kit::TArrayBrowse(this);
+        body->addWidget(oLista);
         bindKey(Qt::Key_Return, [this] { MnuEditar(); });
         bindKey(Qt::Key_Delete, [this] { MnuBorrar(); });
     }
@@ -82,6 +85,7 @@ public:
     kit::TDbfDataSet* oDbfGenealo = nullptr;
     QLabel* oCodigo = nullptr;
     QLineEdit* oFiltro = nullptr;
+    kit::TArrayBrowse* oLista = nullptr;
     int refrescos = 0;
     int vistas = 0;
 
@@ -180,6 +184,9 @@ TEST_F(RecordScreenTest, MenuAndToolBarComeFromOneTableOfEntries)
     QAction* otra = form->action("oMnuOtra");
     EXPECT_TRUE(menu->actions().contains(otra));
     EXPECT_TRUE(form->oToolBar->actions().contains(otra));
+
+    // The common look once shown: the grids of the form get the program's row colours.
+    EXPECT_TRUE(form->oLista->alternatingRowColors());
 
     form->action("oMnuGeneral")->trigger();
     EXPECT_EQ(form->vistas, 1);
