@@ -106,9 +106,8 @@ QVBoxLayout* TRecordScreen::buildBars(const std::vector<RecordEntry>& menu, cons
             oToolBar->addSeparator();
             continue;
         }
-        QAction* a = action(name);
-        Q_ASSERT_X(a, "buildBars", name);
-        if (a) oToolBar->addAction(a);
+        if (QAction* a = action(name)) oToolBar->addAction(a);
+        else qWarning("buildBars: the tool bar names %s, which no entry has", name);
     }
     return layout;
 }
