@@ -378,6 +378,27 @@ TEST_F(RecordScreenTest, DeleteAsksAndShowsTheNeighbour)
     }
 }
 
+TEST_F(RecordScreenTest, ARecordHeldByAnotherUserIsNotDeletedAndTheUserIsTold)
+{
+    auto other = xbase::WorkArea::open("genealo.dat", {true, false, ""});
+    other->openIndex("genealo.ind");
+    ASSERT_TRUE(other->seek("AB0002"));
+    ASSERT_TRUE(other->lockRecord());
+
+    kit::ScriptedMessages msgs;
+    auto form = open();
+    QTest::keyClick(form->oFiltro, Qt::Key_PageDown);
+    msgs.expect(QStringLiteral("MSGBORRAR")).answer(true);
+    msgs.expectError(QStringLiteral("El registro está en uso por otro usuario"));
+    const int before = form->refrescos;
+    QTest::keyClick(form->oFiltro, Qt::Key_Delete);
+    msgs.verify();
+    EXPECT_EQ(form->shown(), QStringLiteral("AB0002"));
+    EXPECT_EQ(form->refrescos, before);
+    other->unlockRecord();
+    EXPECT_EQ(codes(), (QStringList{"AB0001", "AB0002", "AB0003", "AB0004"}));
+}
+
 TEST_F(RecordScreenTest, DeletingTheOnlyRecordLeavesAnEmptyDisplay)
 {
     makeRegister({"AB0001"});
