@@ -4,6 +4,7 @@
 #include "register/FrmNP_Notas.h"
 
 #include "notas_fixture.h"
+#include "common/BevelGroup.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
 #include "common/Rtf.h"
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
+#include <QPushButton>
 
 #include <optional>
 
@@ -262,6 +265,279 @@ TEST_F(NpOpcionesTest, WithoutOptionsTheEditorOpensCentredWithTheRuler)
     EXPECT_EQ(cnf("NP_PosTop"), "34");
     EXPECT_EQ(cnf("NP_SizeAncho"), "");
     EXPECT_EQ(cnf("NP_VerRegla"), "") << "Cancelar writes nothing";
+}
+
+TEST_F(NpOpcionesTest, TheCustomSizeStaysBetweenTheMinimumAndTheScreen)
+{
+    openIndex();
+    const struct {
+        const char* width;
+        const char* height;
+        QSize expected;
+    } cases[] = {
+        {"100", "9999", QSize(570, screen().height())},
+        {"9999", "450", QSize(screen().width(), 450)},
+        {"640", "420", QSize(640, 420)},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.width);
+        kit::ScriptedMessages msgs;
+        QSize applied;
+        expectEditor(msgs, "ES00000001", [&](TFrmNP_Notas& f) {
+            f.oMnuOpciones->trigger();
+            applied = f.size();
+            key(f, Qt::Key_Escape);
+        });
+        msgs.expectDialog("TFrmNP_Cnf").handle([&tc](QDialog& d) {
+            auto& c = static_cast<TFrmNP_Cnf&>(d);
+            c.aSize[3]->setChecked(true);
+            EXPECT_TRUE(c.oAncho->isEnabled());
+            c.oAncho->setText(QLatin1String(tc.width));
+            c.oAlto->setText(QLatin1String(tc.height));
+            c.oVerRegla->setChecked(true);
+            c.aAjuste[2]->setChecked(true);
+            c.oAceptar->click();
+            return 0;
+        });
+        NOTAS("ES00000001", *index, &marker);
+        msgs.verify();
+        EXPECT_EQ(applied, tc.expected);
+        EXPECT_EQ(cnf("NP_SizeModo"), "4");
+        EXPECT_EQ(cnf("NP_SizeAncho"), QString::number(tc.expected.width()));
+        EXPECT_EQ(cnf("NP_SizeAlto"), QString::number(tc.expected.height()));
+        EXPECT_EQ(cnf("NP_VerRegla"), "1");
+        EXPECT_EQ(cnf("NP_PosModo"), "1");
+    }
+    // The next editor opens with the stored options.
+    open("ES00000001", [&](TFrmNP_Notas& f) {
+        EXPECT_EQ(f.size(), QSize(640, 420));
+        EXPECT_EQ(f.oNota->lineWrapMode(), QTextEdit::NoWrap);
+        key(f, Qt::Key_Escape);
+    });
+}
+
+TEST_F(NpOpcionesTest, TheParagraphDialogChecksItsMeasures)
+{
+    openIndex();
+    kit::ScriptedMessages msgs;
+    QTextBlockFormat applied;
+    expectEditor(msgs, "ES00000001", [&](TFrmNP_Notas& f) {
+        type(f, "texto");
+        f.oMnuParrafo->trigger();
+        applied = f.oNota->textCursor().blockFormat();
+        f.oMnuSalir->trigger();
+    });
+    msgs.expectDialog("TFrmNP_DlgParrafo").handle([](QDialog& d) {
+        auto& p = static_cast<TFrmNP_DlgParrafo&>(d);
+        EXPECT_EQ(p.oTabulador->text(), "1,25") << "a note without tab stops of its own";
+        EXPECT_EQ(p.oIzquierda->text(), "0,00");
+        p.oIzquierda->setText(QStringLiteral("25"));
+        p.oAceptar->click();
+        EXPECT_TRUE(p.isVisible()) << "a wrong measure keeps the dialog open";
+        EXPECT_EQ(QApplication::focusWidget(), p.oIzquierda);
+        p.oIzquierda->setText(QStringLiteral("1,5"));
+        p.oPrimera->setText(QStringLiteral("0,5"));
+        p.oFrancesa->setChecked(true);
+        p.oAlineacion->setCurrentIndex(3);
+        p.oInterlineado->setCurrentIndex(2);
+        p.oAceptar->click();
+        return 0;
+    });
+    msgs.expect("MSGAVISO", "La medida debe estar entre 0 cm y 22 cm");
+    msgs.expect("MSGSINOCANCELAR", kPregunta).press("Si");
+    NOTAS("ES00000001", *index, &marker);
+    msgs.verify();
+    EXPECT_NEAR(applied.leftMargin(), 1.5 * kNpPxPerCm, 0.01);
+    EXPECT_NEAR(applied.textIndent(), -0.5 * kNpPxPerCm, 0.01) << "a hanging indent is a negative first line";
+    EXPECT_EQ(applied.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    EXPECT_EQ(applied.lineHeight(), 200);
+    EXPECT_EQ(applied.rightMargin(), 0) << "unchanged measures are left alone";
+}
+
+TEST(NpRange, MeasuresOutsideTheirBoundsAreRefused)
+{
+    const struct {
+        const char* text;
+        int unitCode;
+        bool ok;
+    } cases[] = {{"0", 0, true}, {"2,5", 0, true}, {"2,6", 0, false}, {"-0,1", 2, false}, {"2,5", 1, true}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.text);
+        kit::ScriptedMessages msgs;
+        QWidget w;
+        auto* edit = new QLineEdit(QLatin1String(tc.text), &w);
+        auto* other = new QLineEdit(&w);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        other->setFocus();
+        if (!tc.ok) msgs.expect("MSGAVISO", "La medida debe estar entre 0 cm y 2,5 cm");
+        EXPECT_EQ(RANGE(edit, 0, 2.5, tc.unitCode, QStringLiteral(" cm")), tc.ok);
+        EXPECT_EQ(QApplication::focusWidget(), tc.ok ? other : edit);
+    }
+}
+
+// ---------------------------------------------------------------- keys and commands
+
+class NpTeclasTest : public NpNotasTest {};
+
+TEST_F(NpTeclasTest, CtrlKeysToggleTheEmphasisAndTheButtonsFollow)
+{
+    openIndex();
+    open("ES00000001", [](TFrmNP_Notas& f) {
+        type(f, "palabra");
+        f.oNota->selectAll();
+        const struct {
+            Qt::Key key;
+            QAction* button;
+            std::function<bool(const QTextCharFormat&)> on;
+        } cases[] = {
+            {Qt::Key_N, f.oBtnNegrita, [](const QTextCharFormat& c) { return c.fontWeight() > QFont::Normal; }},
+            {Qt::Key_K, f.oBtnCursiva, [](const QTextCharFormat& c) { return c.fontItalic(); }},
+            {Qt::Key_S, f.oBtnSubrayado, [](const QTextCharFormat& c) { return c.fontUnderline(); }},
+            {Qt::Key_T, f.oBtnTachado, [](const QTextCharFormat& c) { return c.fontStrikeOut(); }},
+        };
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(tc.button->toolTip().toStdString());
+            EXPECT_FALSE(tc.button->isChecked());
+            key(f, tc.key, Qt::ControlModifier);
+            EXPECT_TRUE(tc.on(f.oNota->currentCharFormat()));
+            EXPECT_TRUE(tc.button->isChecked());
+            EXPECT_EQ(f.oNota->toPlainText(), "palabra") << "the text control's own binding must not run";
+            key(f, tc.key, Qt::ControlModifier);
+            EXPECT_FALSE(tc.on(f.oNota->currentCharFormat()));
+            EXPECT_FALSE(tc.button->isChecked());
+        }
+        f.oNota->document()->setModified(false);
+        f.oMnuSalir->trigger();
+    });
+}
+
+TEST_F(NpTeclasTest, PasteNeedsTextOnTheClipboard)
+{
+    openIndex();
+    open("ES00000001", [](TFrmNP_Notas& f) {
+        auto* html = new QMimeData; // formatted content without its text
+        html->setHtml(QStringLiteral("<b>negrita</b>"));
+        ASSERT_FALSE(html->hasText());
+        QApplication::clipboard()->setMimeData(html);
+        key(f, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.oNota->toPlainText(), "");
+        EXPECT_FALSE(f.oNota->document()->isModified());
+        QApplication::clipboard()->setText(QStringLiteral("pegado"));
+        key(f, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.oNota->toPlainText(), "pegado");
+        f.oNota->document()->setModified(false);
+        key(f, Qt::Key_Escape);
+    });
+}
+
+TEST_F(NpTeclasTest, StateOfTheCommands)
+{
+    openIndex();
+    open("ES00000001", [](TFrmNP_Notas& f) {
+        EXPECT_EQ(f.oStaMod->text(), "");
+        EXPECT_FALSE(f.oMnuGuardar->isEnabled());
+        EXPECT_FALSE(f.oMnuImprimir->isEnabled()) << "nothing to print";
+        type(f, "uno");
+        EXPECT_EQ(f.oStaMod->text(), "Modficado");
+        EXPECT_TRUE(f.oMnuGuardar->isEnabled());
+        EXPECT_TRUE(f.oMnuImprimir->isEnabled());
+        EXPECT_EQ(f.oStaPos->text(), "Lin.1   Col.4");
+
+        // Numbering and bullets exclude each other.
+        f.oMnuNumeracion->trigger();
+        EXPECT_TRUE(f.oMnuNumeracion->isChecked());
+        EXPECT_FALSE(f.oMnuVinetas->isEnabled());
+        EXPECT_FALSE(f.oBtnVineta->isEnabled());
+        f.aNumeracion[3]->trigger();
+        EXPECT_EQ(f.oNota->textCursor().currentList()->format().style(), QTextListFormat::ListLowerRoman);
+        EXPECT_TRUE(f.aNumeracion[3]->isChecked());
+        f.aNumeracion[3]->trigger(); // the same choice again ends the numbering
+        EXPECT_EQ(f.oNota->textCursor().currentList(), nullptr);
+        EXPECT_TRUE(f.oMnuVinetas->isEnabled());
+        f.oBtnVineta->trigger();
+        EXPECT_TRUE(f.oMnuVinetas->isChecked());
+        EXPECT_FALSE(f.oMnuNumeracion->isEnabled());
+        EXPECT_FALSE(f.oBtnNumeracion->isEnabled());
+
+        f.aInterlineado[1]->trigger();
+        EXPECT_EQ(f.oBtnInterlineado->toolTip(), "Interlineado (1,5)");
+
+        f.oMnuGuardar->trigger();
+        EXPECT_EQ(f.oStaMod->text(), "");
+        EXPECT_FALSE(f.oMnuGuardar->isEnabled());
+        key(f, Qt::Key_Escape);
+    });
+    // The bullet and the spacing were stored with the text.
+    auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {true, true, "L"});
+    a->goTo(1);
+    auto store = TDbt::Abre(QStringLiteral("Notas.dat"), QStringLiteral("Notas.ind"));
+    QTextDocument doc;
+    ASSERT_TRUE(rtf::read(notas::fromStored(store->Lee(a->getString("NOTAS"))), doc));
+    ASSERT_NE(doc.begin().textList(), nullptr);
+    EXPECT_EQ(doc.begin().textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(doc.begin().blockFormat().lineHeight(), 150);
+}
+
+TEST_F(NpTeclasTest, F3BelongsToTheEditorWhileItIsOpen)
+{
+    openIndex();
+    QWidget main;
+    auto* mainF3 = new QShortcut(QKeySequence(Qt::Key_F3), &main);
+    mainF3->setContext(Qt::ApplicationShortcut);
+    int mainCalls = 0;
+    QObject::connect(mainF3, &QShortcut::activated, [&] { ++mainCalls; });
+    main.show();
+    open("ES00000001", [&](TFrmNP_Notas& f) {
+        EXPECT_FALSE(mainF3->isEnabled());
+        type(f, "oveja, cordero, oveja");
+        f.oNota->moveCursor(QTextCursor::Start);
+        f.oMnuBuscar->trigger();
+        auto* find = f.findChild<TFindDlg*>();
+        ASSERT_NE(find, nullptr);
+        find->oBuscar->setText(QStringLiteral("oveja"));
+        find->oSiguiente->click();
+        EXPECT_EQ(f.oNota->textCursor().selectionStart(), 0);
+        find->close();
+        QApplication::setActiveWindow(&f);
+        key(f, Qt::Key_F3);
+        EXPECT_EQ(f.oNota->textCursor().selectionStart(), 16);
+        f.oNota->document()->setModified(false);
+        key(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(mainCalls, 0);
+    EXPECT_TRUE(mainF3->isEnabled()) << "the previous F3 comes back at close";
+}
+
+TEST_F(NpTeclasTest, ExportsWriteEachFormat)
+{
+    openIndex();
+    open("ES00000001", [&](TFrmNP_Notas& f) {
+        f.oNota->insertPlainText(QStringLiteral("ñandú "));
+        key(f, Qt::Key_N, Qt::ControlModifier);
+        f.oNota->insertPlainText(QStringLiteral("5 €"));
+        const struct {
+            int format;
+            const char* typed;
+            const char* written;
+            QByteArray starts;
+        } cases[] = {
+            {1, "nota.doc", "nota.rtf", "{\\rtf1"},
+            {2, "nota.htm", "nota.htm", "<!DOCTYPE"},
+            {3, "nota.pdf", "nota.pdf", "%PDF"},
+            {4, "nota", "nota.txt", "\xf1" "and\xfa" " 5 \x80"},
+        };
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(tc.written);
+            EXPECT_EQ(f.Exporta(path(QLatin1String(tc.typed)), tc.format), path(QLatin1String(tc.written)));
+            EXPECT_TRUE(readFile(QLatin1String(tc.written)).startsWith(tc.starts));
+        }
+        QTextDocument back;
+        ASSERT_TRUE(rtf::read(QString::fromLatin1(readFile("nota.rtf")), back));
+        EXPECT_EQ(back.toPlainText(), "ñandú 5 €");
+        f.oNota->document()->setModified(false);
+        key(f, Qt::Key_Escape);
+    });
 }
 
 } // namespace
