@@ -5,6 +5,7 @@
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "register/FrmNP_Notas.h"
+#include "shell/Aspecto.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -152,15 +153,7 @@ void TFrmNP_Cnf::CreateForm()
     oSelectWord = check(texto, lx, QStringLiteral(" Selección automática de palabras"), "oSelectWord");
     lx->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    buttons->addWidget(oAceptar);
-    buttons->addWidget(oCancelar);
-    layout->addLayout(buttons);
+    layout->addLayout(shell::aceptarCancelar(this, oAceptar, oCancelar));
     connect(oAceptar, &QPushButton::clicked, this, [this] {
         Aceptar();
         done(kit::IdOk);

@@ -3,6 +3,7 @@
 #include "common/MsgBox.h"
 #include "kit/MessageService.h"
 #include "register/FrmNP_Notas.h"
+#include "shell/Aspecto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,16 +133,8 @@ void TFrmNP_DlgParrafo::CreateForm()
     t->addStretch();
     layout->addWidget(tabulador);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    layout->addLayout(shell::aceptarCancelar(this, oAceptar, oCancelar));
     oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    buttons->addWidget(oAceptar);
-    buttons->addWidget(oCancelar);
-    layout->addLayout(buttons);
     connect(oAceptar, &QPushButton::clicked, this, [this] {
         if (Aceptar()) done(kit::IdOk);
     });

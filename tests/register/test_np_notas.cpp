@@ -479,7 +479,7 @@ TEST_F(NpTeclasTest, StateOfTheCommands)
     EXPECT_EQ(doc.begin().blockFormat().lineHeight(), 150);
 }
 
-TEST_F(NpTeclasTest, F3BelongsToTheEditorWhileItIsOpen)
+TEST_F(NpTeclasTest, FindReplaceAndF3OfTheEditorAlone)
 {
     openIndex();
     QWidget main;
@@ -502,6 +502,15 @@ TEST_F(NpTeclasTest, F3BelongsToTheEditorWhileItIsOpen)
         QApplication::setActiveWindow(&f);
         key(f, Qt::Key_F3);
         EXPECT_EQ(f.oNota->textCursor().selectionStart(), 16);
+
+        key(f, Qt::Key_R, Qt::ControlModifier);
+        auto* replace = f.findChild<TReplaceDlg*>();
+        ASSERT_NE(replace, nullptr);
+        replace->oBuscar->setText(QStringLiteral("OVEJA"));
+        replace->oReemplazar->setText(QStringLiteral("carnero"));
+        replace->oTodos->click();
+        EXPECT_EQ(f.oNota->toPlainText(), "carnero, cordero, carnero");
+        replace->close();
         f.oNota->document()->setModified(false);
         key(f, Qt::Key_Escape);
     });
