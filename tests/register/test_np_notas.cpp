@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
@@ -521,7 +523,9 @@ TEST_F(NpTeclasTest, FindReplaceAndF3OfTheEditorAlone)
 TEST_F(NpTeclasTest, ExportsWriteEachFormat)
 {
     openIndex();
-    open("ES00000001", [&](TFrmNP_Notas& f) {
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNP_Notas").handle([&](QDialog& d) {
+        auto& f = static_cast<TFrmNP_Notas&>(d);
         f.oNota->insertPlainText(QStringLiteral("ñandú "));
         key(f, Qt::Key_N, Qt::ControlModifier);
         f.oNota->insertPlainText(QStringLiteral("5 €"));
@@ -542,11 +546,40 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
             EXPECT_TRUE(readFile(QLatin1String(tc.written)).startsWith(tc.starts));
         }
         QTextDocument back;
-        ASSERT_TRUE(rtf::read(QString::fromLatin1(readFile("nota.rtf")), back));
+        EXPECT_TRUE(rtf::read(QString::fromLatin1(readFile("nota.rtf")), back));
         EXPECT_EQ(back.toPlainText(), "ñandú 5 €");
+
+        // "Exportar como..." opens on the folder and format last used.
+        f.oMnuExportar->trigger();
+        f.oMnuExportar->trigger();
         f.oNota->document()->setModified(false);
         key(f, Qt::Key_Escape);
+        return 0;
     });
+    const QString folder = path("exportes");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+        auto& dlg = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Guardar archivo");
+        EXPECT_EQ(QDir(dlg.directory()).canonicalPath(), QDir(path(".")).canonicalPath());
+        EXPECT_EQ(dlg.selectedNameFilter(), "Formato de texto enriquecido (*.rtf)");
+        EXPECT_EQ(dlg.nameFilters().size(), 4) << "no Word or Write entries";
+        dlg.selectNameFilter(QStringLiteral("Documento de texto (*.txt)"));
+        auto* name = dlg.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return -1;
+        name->setText(folder + QStringLiteral("/copia.doc"));
+        return int(QDialog::Accepted);
+    });
+    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+        auto& dlg = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(QDir(dlg.directory()).canonicalPath(), QDir(folder).canonicalPath());
+        EXPECT_EQ(dlg.selectedNameFilter(), "Documento de texto (*.txt)");
+        dlg.reject();
+        return 0;
+    });
+    NOTAS("ES00000001", *index, &marker);
+    msgs.verify();
+    EXPECT_EQ(readFile("exportes/copia.txt"), "\xf1" "and\xfa" " 5 \x80");
 }
 
 } // namespace
