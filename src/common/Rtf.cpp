@@ -436,8 +436,11 @@ private:
             endParagraph();
         } else if (w == QLatin1String("line")) {
             character(QChar(kLineBreak));
-        } else if (w == QLatin1String("tab")) {
+        } else if (w == QLatin1String("tab") || w == QLatin1String("cell")) {
+            // The cells of a table row keep apart as tabbed text.
             character(QLatin1Char('\t'));
+        } else if (w == QLatin1String("row")) {
+            endParagraph();
         } else if (w == QLatin1String("u") && hasParam) {
             character(QChar(char16_t(param < 0 ? param + 65536 : param)));
             skip_ = st.uc;

@@ -224,7 +224,14 @@ void NP_GETCNF(TFrmNP_Notas* editor)
     applySize(editor, qBound(1, number("NP_SizeModo", "3"), 5), QSize(number("NP_SizeAncho", "800"), number("NP_SizeAlto", "500")));
     switch (number("NP_PosModo", "1")) {
     case 2: break; // where the window system puts it
-    case 3: editor->move(number("NP_PosLeft", "100"), number("NP_PosTop", "100")); break;
+    case 3: {
+        // A position remembered on a larger or another screen must not leave the editor out of sight.
+        const QRect screen = screenOf(editor);
+        const QPoint last(number("NP_PosLeft", "100"), number("NP_PosTop", "100"));
+        editor->move(qBound(screen.left(), last.x(), qMax(screen.left(), screen.right() - editor->width())),
+                     qBound(screen.top(), last.y(), qMax(screen.top(), screen.bottom() - editor->height())));
+        break;
+    }
     default: kit::centerOnScreen(editor); break;
     }
     editor->SetAjuste(qBound(1, number("NP_TxtAjuste", "2"), 3));

@@ -185,6 +185,8 @@ TEST(Rtf, ForeignDocumentsAreReadForTheirText)
          "{\\rtf1 uno\\line dos\\par\n\\par tres\\par\n}", QStringLiteral("uno\ndos\n\ntres")},
         {"number texts of the paragraph numbering are not text",
          R"({\rtf1{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}\fi-360\li360 item\par})", "item"},
+        {"table cells keep apart", R"({\rtf1\trowd\cellx1000\cellx2000 uno\cell dos\cell\row tres\par})",
+         QStringLiteral("uno\tdos\t\ntres")},
         {"binary data is skipped", "{\\rtf1 {\\*\\blipuid x}{\\pict\\bin4 {}}\\}a\\par}", "a"},
         {"a text that is not RTF stays as it is", "nota antigua\r\nsin formato", "nota antigua\r\nsin formato"},
     };

@@ -318,6 +318,37 @@ TEST_F(NpOpcionesTest, TheCustomSizeStaysBetweenTheMinimumAndTheScreen)
     });
 }
 
+TEST_F(NpOpcionesTest, TheLastPositionIsTakenBackOnTheScreen)
+{
+    openIndex();
+    const QString user = WNETGETUSER();
+    for (const auto& [key, value] : {std::pair{"NP_PosModo", "3"}, {"NP_SizeModo", "4"}, {"NP_SizeAncho", "600"},
+                                     {"NP_SizeAlto", "400"}})
+        SAVECNFPRG(QLatin1String(key), QLatin1String(value), user);
+    const QRect s = screen();
+    const struct {
+        const char* left;
+        const char* top;
+        QPoint expected;
+    } cases[] = {
+        {"30", "40", QPoint(30, 40)},
+        {"5000", "-300", QPoint(s.right() - 600, s.top())},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.left);
+        SAVECNFPRG(QStringLiteral("NP_PosLeft"), QLatin1String(tc.left), user);
+        SAVECNFPRG(QStringLiteral("NP_PosTop"), QLatin1String(tc.top), user);
+        QPoint opened;
+        open("ES00000001", [&](TFrmNP_Notas& f) {
+            opened = f.pos();
+            EXPECT_EQ(f.size(), QSize(600, 400));
+            key(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(opened, tc.expected);
+        EXPECT_EQ(cnf("NP_PosLeft"), QString::number(tc.expected.x())) << "remembered again at close";
+    }
+}
+
 TEST_F(NpOpcionesTest, TheParagraphDialogChecksItsMeasures)
 {
     openIndex();
