@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -189,7 +190,7 @@ TEST_F(NpNotasTest, CancelKeepsTheEditorOpen)
 
 TEST_F(NpNotasTest, StoredNotesAreReadWhole)
 {
-    addIndexRecords({"ES00000001", "ES00000002"});
+    addIndexRecords({"ES00000001", "ES00000002", "ES00000003"});
     // A note of another word processor with a soft line break (141 + LF in the DOS code page),
     // and a long note with a blank as the last character of its first chunk.
     const std::string soft = "{\\rtf1\\ansi una pala\x8d\nbra\\par}";
@@ -204,13 +205,17 @@ TEST_F(NpNotasTest, StoredNotesAreReadWhole)
         a->putString("NOTAS", store->Graba(kDbtNoKey, soft));
         a->goTo(2);
         a->putString("NOTAS", store->Graba(kDbtNoKey, long_));
+        a->goTo(3); // a plain note of the farmer's edition
+        a->putString("NOTAS", store->Graba(kDbtNoKey, "nota sin formato\r\nl\xa1nea dos"));
         a->commit();
     }
     openIndex();
     const struct {
         QString code;
         QString text;
-    } cases[] = {{"ES00000001", "una palabra"}, {"ES00000002", QString::fromStdString(longText)}};
+    } cases[] = {{"ES00000001", "una palabra"},
+                 {"ES00000002", QString::fromStdString(longText)},
+                 {"ES00000003", QStringLiteral("nota sin formato\nlínea dos")}};
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.code.toStdString());
         QString shown;
@@ -443,6 +448,62 @@ TEST_F(NpTeclasTest, CtrlKeysToggleTheEmphasisAndTheButtonsFollow)
         f.oNota->document()->setModified(false);
         f.oMnuSalir->trigger();
     });
+}
+
+TEST_F(NpTeclasTest, FontListsFollowTheCaretAndChangeTheSelection)
+{
+    openIndex();
+    open("ES00000001", [](TFrmNP_Notas& f) {
+        type(f, "palabra");
+        f.oNota->selectAll();
+        EXPECT_EQ(f.oTamano->currentText(), "12");
+        const struct {
+            const char* typed;
+            double size;
+        } cases[] = {{"14", 14}, {"10,5", 10.5}, {"abc", 10.5}, {"0", 10.5}};
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(tc.typed);
+            f.ChangeFontSize(QLatin1String(tc.typed));
+            EXPECT_EQ(f.oNota->currentCharFormat().fontPointSize(), tc.size);
+            EXPECT_EQ(f.oTamano->currentText(), QString::number(tc.size)) << "the list shows the text's size";
+        }
+        f.ChangeFontName(QStringLiteral("Courier New"));
+        EXPECT_EQ(f.oNota->currentCharFormat().fontFamilies().toStringList(), QStringList{"Courier New"});
+        f.oNota->document()->setModified(false);
+        key(f, Qt::Key_Escape);
+    });
+}
+
+TEST_F(NpTeclasTest, HelpAndPreviewOpenFromTheirKeys)
+{
+    openIndex();
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNP_Notas").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmNP_Notas&>(d);
+        key(f, Qt::Key_P, Qt::ControlModifier); // nothing to print yet
+        key(f, Qt::Key_F1);
+        type(f, "texto");
+        key(f, Qt::Key_P, Qt::ControlModifier);
+        f.oNota->document()->setModified(false);
+        key(f, Qt::Key_Escape);
+        return 0;
+    });
+    msgs.expectDialog("TZtShowInfoDlg").handle([](QDialog& d) {
+        QStringList shown;
+        for (const QLabel* l : d.findChildren<QLabel*>()) shown << l->text();
+        const QString all = shown.join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(QStringLiteral("Teclas de método abreviado")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Ctrl-N"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Negrita")));
+        d.reject();
+        return 0;
+    });
+    msgs.expectDialog("QPrintPreviewDialog").handle([](QDialog& d) {
+        d.reject();
+        return 0;
+    });
+    NOTAS("ES00000001", *index, &marker);
+    msgs.verify();
 }
 
 TEST_F(NpTeclasTest, PasteNeedsTextOnTheClipboard)
