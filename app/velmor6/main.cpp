@@ -1,4 +1,5 @@
 // Velmor6: the flock-book program of the association's farms and of its servers.
+#include "register/FrmNP_Notas.h"
 #include "shell/ErrorForm.h"
 #include "shell/Main.h"
 
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
     shell::installErrorHandler(app);
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     registerAllLaunchers();
+    // The server editions edit notes as formatted text.
+    installNotasServer();
     return shell::MAIN();
 }

@@ -7,6 +7,8 @@
 #include "shell/Iconos.h"
 #include "shell/Modos.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QToolBar>
 #include <QMenuBar>
@@ -124,6 +126,19 @@ QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu)
     menu->setObjectName(QStringLiteral("oMenu"));
     layout->setMenuBar(menu);
     return layout;
+}
+
+QHBoxLayout* aceptarCancelar(QWidget* form, QPushButton*& aceptar, QPushButton*& cancelar)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    aceptar = new QPushButton(QStringLiteral("&Aceptar"), form);
+    aceptar->setObjectName(QStringLiteral("oAceptar"));
+    cancelar = new QPushButton(QStringLiteral("&Cancelar"), form);
+    cancelar->setObjectName(QStringLiteral("oCancelar"));
+    buttons->addWidget(aceptar);
+    buttons->addWidget(cancelar);
+    return buttons;
 }
 
 QToolBar* newToolBar(QWidget* parent)

@@ -10,7 +10,9 @@
 #include <optional>
 
 class QKeyEvent;
+class QHBoxLayout;
 class QMenuBar;
+class QPushButton;
 class QToolBar;
 class QVBoxLayout;
 
@@ -33,6 +35,8 @@ QColor colorRojo();          // value out of its limits
 // A screen with a menu: a vertical layout on the form without margins or spacing, with the
 // form's menu bar "oMenu" on top.
 QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu);
+// The row of a dialog's "&Aceptar" (oAceptar) and "&Cancelar" (oCancelar) buttons, on the right.
+QHBoxLayout* aceptarCancelar(QWidget* form, QPushButton*& aceptar, QPushButton*& cancelar);
 // A tool bar "oToolBar" with the screens' 24-pixel buttons.
 QToolBar* newToolBar(QWidget* parent);
 
