@@ -6,6 +6,7 @@
 #include "kit/FieldChecks.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "shell/Aspecto.h"
 #include "shell/FrmMain.h"
 #include "shell/Modos.h"
 
@@ -373,11 +374,10 @@ void TFrmVarCnf::CreateForm()
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
     checks().skipTowardAlways(oCancelar);
 
-    oFicheroIni = new QLabel(this);
+    oFicheroIni = shell::TMiHyperLink::New(QString(), this);
     oFicheroIni->setObjectName(QStringLiteral("oFicheroIni"));
     oFicheroIni->setGeometry(15, 317, 50, 17);
-    oFicheroIni->setCursor(Qt::PointingHandCursor);
-    oFicheroIni->installEventFilter(this);
+    connect(oFicheroIni, &shell::TMiHyperLink::clicked, this, &TFrmVarCnf::FicheroIniClick);
 }
 
 void TFrmVarCnf::FormInitialize()
@@ -632,9 +632,6 @@ bool TFrmVarCnf::eventFilter(QObject* watched, QEvent* event)
             if (watched == oLibroEntregasCantidad && LibroEntregasCantidadChar(text[0])) return true;
             if (watched == oGarvenzaMaedi && GarvenzaMaediChar(text[0])) return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == oFicheroIni) {
-        FicheroIniClick();
-        return true;
     }
     return TForm::eventFilter(watched, event);
 }

@@ -20,6 +20,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+namespace shell { class TMiHyperLink; }
 
 class TFrmVarCnf : public kit::TForm {
     Q_OBJECT
@@ -106,7 +107,7 @@ public:
 
     QPushButton* oAceptar = nullptr;
     QPushButton* oCancelar = nullptr;
-    QLabel* oFicheroIni = nullptr;
+    shell::TMiHyperLink* oFicheroIni = nullptr; // opens the settings file
 
     void AceptarClick();
     // "&Elegir": the exchange folder.

@@ -4,16 +4,23 @@
 #include "../shell/shellwindow_fixture.h"
 
 #include "Lanzadores.h"
+#include "shell/Aspecto.h"
 #include "shell/Menus.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -165,4 +172,103 @@ TEST_F(Lanzadores, SearchForAnAnimalFromKeyAndButton)
     msgs.expectDialog("TFrmLeeLucera").handle([](QDialog&) { return 2; });
     buscar->trigger();
     msgs.verify();
+}
+
+namespace {
+
+// What of the common look a shown form has: data labels in the data colour, browses with
+// alternate rows, edit fields that light up when focused.
+struct Look {
+    int dataLabels = 0, blueLabels = 0;
+    int browses = 0, alternating = 0;
+    bool editLights = false;
+    bool hasEdit = false;
+};
+
+Look lookOf(QWidget& form)
+{
+    Look look;
+    for (QLabel* l : form.findChildren<QLabel*>())
+        if (l->property("cargo").toString().contains(u'C')) {
+            ++look.dataLabels;
+            look.blueLabels += l->palette().color(QPalette::WindowText) == QColor(0, 0, 255);
+        }
+    for (QAbstractItemView* v : form.findChildren<QAbstractItemView*>()) {
+        if (!qobject_cast<QTableView*>(v) && !qobject_cast<QListView*>(v))
+            continue;
+        ++look.browses;
+        look.alternating += v->alternatingRowColors() && v->palette().color(QPalette::AlternateBase) == colorFilaAlterna();
+    }
+    for (QLineEdit* e : form.findChildren<QLineEdit*>()) {
+        if (!e->isEnabled() || e->isReadOnly())
+            continue;
+        // A field on a page that is not shown: its page comes to the front.
+        for (QWidget* w = e; w && w != &form; w = w->parentWidget())
+            if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                pages->setCurrentWidget(w);
+        if (!e->isVisible())
+            continue;
+        look.hasEdit = true;
+        QApplication::setActiveWindow(&form);
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        look.editLights = e->palette().color(QPalette::Base) == EDITACTIVO();
+        break;
+    }
+    return look;
+}
+
+} // namespace
+
+TEST_F(Lanzadores, TheScreensOpenWithTheCommonLook)
+{
+    farm({{"SIGLA", "AB"}, {"GANADERO", "GRANJA"}});
+    struct Case {
+        const char* launcher;
+        const char* form;
+        bool dataLabels, edit;
+    } cases[] = {
+        {"MNUVARCNF", "TFrmVarCnf", false, true},
+        {"MNUVARGANADERIA", "TFrmVarGanaderia", true, false},
+        {"LEELUCERA", "TFrmLeeLucera", false, true},
+        {"MNUNACALTAMADRE", "TFrmNacFechaAlta", false, true},
+        {"VARIOSBACKUP", "TFrmVarBackup", false, false},
+    };
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    kit::AppData().set("lOjo", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launcher);
+        w.TimerOjoTimer();
+        Look look;
+        msgs.expectDialog(QLatin1String(c.form)).handle([&](QDialog& d) {
+            look = lookOf(d);
+            return 2;
+        });
+        ASSERT_TRUE(w.runNamed(QLatin1String(c.launcher)));
+        msgs.verify();
+        if (c.dataLabels) {
+            EXPECT_GT(look.dataLabels, 0);
+            EXPECT_EQ(look.blueLabels, look.dataLabels);
+        }
+        if (c.edit) {
+            EXPECT_TRUE(look.hasEdit);
+            EXPECT_TRUE(look.editLights);
+        }
+        EXPECT_EQ(look.alternating, look.browses);
+        // The sheep looks up at every screen that opens.
+        EXPECT_TRUE(w.oImgOjo->isVisible() || w.oImgRisaG->isVisible());
+    }
+
+    // The rams table is not modal: its place labels show data.
+    w.runNamed(QStringLiteral("TBLMACHOS"));
+    QWidget* rams = nullptr;
+    for (kit::TForm* f : kit::TForm::openForms())
+        if (f->formClassName() == u"TFrmTblMachos")
+            rams = f;
+    ASSERT_NE(rams, nullptr);
+    const Look look = lookOf(*rams);
+    EXPECT_EQ(look.dataLabels, 2);
+    EXPECT_EQ(look.blueLabels, 2);
+    rams->close();
 }
