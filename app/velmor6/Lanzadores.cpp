@@ -6,6 +6,7 @@
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
 #include "lambing/Launchers.h"
+#include "register/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -29,4 +30,5 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
     registerLambingLaunchers();
+    registerRegisterLaunchers();
 }

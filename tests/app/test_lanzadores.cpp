@@ -1,9 +1,14 @@
 // The program's launcher registry against the main window: every menu entry, tool-bar button
 // and hot key whose screen exists must reach it.
 
+#include "../shell/catalog_tables.h"
 #include "../shell/shellwindow_fixture.h"
 
 #include "Lanzadores.h"
+#include "register/FrmGenOtras.h"
+#include "shell/FileDat.h"
+#include "shell/MakeFiles.h"
+#include "shell/ShellUtils.h"
 #include "shell/Aspecto.h"
 #include "shell/Menus.h"
 
@@ -33,7 +38,7 @@ namespace {
 const QStringList kBuilt{
     "LEELUCERA",        "MNUNACALTAMADRE", "MNUNACALTANUMPROV", "MNUNACALTAZOLTA",       "MNUVARCNF",
     "MNUVARGANADERIA",  "TBLMACHOS",       "VARIOSBACKUP",      "VARIOSRESTOREESPECIAL", "VERERRORESHST",
-    "ZTINFOSYSTEM",
+    "ZTINFOSYSTEM",     "MNUGENOTRAS",
 };
 
 struct Reach {
@@ -63,9 +68,12 @@ std::vector<Reach> walk(FrmMain& w)
     std::vector<Reach> out;
     walkMenu(w.oMenu1->actions(), QStringLiteral("menu"), out);
     walkMenu(w.oPopupEquivalencias->actions(), QStringLiteral("Exportar Movitag"), out);
+    // A hidden button (a hidden action is disabled too) cannot be pressed: only the shown ones
+    // must be enabled.
     for (QAction* a : w.oToolBar1->actions())
         if (!a->isSeparator())
-            out.push_back({QStringLiteral("tool bar ") + a->toolTip(), a->property("launcher").toString(), a->isEnabled()});
+            out.push_back({QStringLiteral("tool bar ") + a->toolTip(), a->property("launcher").toString(),
+                           a->isEnabled() || !a->isVisible()});
     for (QShortcut* s : w.findChildren<QShortcut*>())
         if (s->property("launcher").isValid())
             out.push_back({QStringLiteral("key ") + s->key().toString(), s->property("launcher").toString(), s->isEnabled()});
@@ -106,15 +114,17 @@ TEST_F(Lanzadores, EveryEntryOfABuiltScreenIsRegisteredAndEnabled)
 {
     struct Case {
         const char* name;
-        QString zolta, insemina;
+        QString zolta, insemina, cruce;
     } cases[] = {
-        {"farmer", "0", "I0"},
-        {"dairy server", "1", "I0"},
-        {"dairy insemination", "1", "I1"},
+        {"farmer", "0", "I0", "0"},
+        {"farmer, crossbreeding", "0", "I0", "1"},
+        {"dairy server", "1", "I0", "0"},
+        {"dairy insemination", "1", "I1", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mode(c.zolta, c.insemina);
+        setting("Cruce", c.cruce);
         kit::ScriptedMessages msgs;
         FrmMain& w = open();
         int built = 0;
@@ -271,4 +281,60 @@ TEST_F(Lanzadores, TheScreensOpenWithTheCommonLook)
     EXPECT_EQ(look.dataLabels, 2);
     EXPECT_EQ(look.blueLabels, 2);
     rams->close();
+}
+
+// The notes of an animal in the running program: Genealogías > Ovejas no inscritas, then F12.
+TEST_F(Lanzadores, TheNotesOfANonRegisteredEweFromTheMainMenu)
+{
+    setting("Cruce", "1");
+    {
+        kit::ScriptedMessages quiet;
+        MAKEFILES();
+    }
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "EQUIVALE"})
+        makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
+    {
+        auto otras = xbase::WorkArea::open(FILEDAT("OTRAS").cFileDat, {false, false, ""});
+        otras->openIndex(FILEDAT("OTRAS").cFileInd);
+        ASSERT_TRUE(otras->append());
+        otras->putString("IDENTIFIC", "ABAB000009");
+        otras->putString("SEXO", "H");
+        otras->commit();
+    }
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    const auto shown = [] {
+        TFrmGenOtras* screen = nullptr;
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (auto* s = qobject_cast<TFrmGenOtras*>(f))
+                screen = s;
+        return screen;
+    };
+
+    // F5 finds her among the non-registered ewes and opens her screen.
+    QApplication::setActiveWindow(&w);
+    msgs.expectDialog("TFrmLeeLucera").fill("oDato", "000009").click("oAceptar");
+    msgs.expect("MSGAVISO", QStringLiteral("Encontrada la oveja: ABAB000009 en Otras"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    msgs.verify();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->oCodigo->text(), QStringLiteral("ABAB000009"));
+    shown()->close();
+    ASSERT_EQ(shown(), nullptr);
+
+    QAction* entry = findMenuPath(w.oMenu1, QStringLiteral("Genealogías\\\\Ovejas no inscritas"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    TFrmGenOtras* screen = shown();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->oCodigo->text(), QStringLiteral("ABAB000009"));
+    const Look look = lookOf(*screen);
+    EXPECT_GT(look.dataLabels, 0);
+    EXPECT_EQ(look.blueLabels, look.dataLabels);
+
+    msgs.expectDialog("TFrmNotas").withTitle(QStringLiteral("Notas ABAB000009")).handle([](QDialog&) { return 2; });
+    QTest::keyClick(screen, Qt::Key_F12);
+    msgs.verify();
+    screen->close();
 }
