@@ -197,7 +197,8 @@ void TFrmGenOtras::CreateForm()
     oToolBar->addSeparator();
     tool(salir, QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
 
-    resize(492, 292 + oMenu->sizeHint().height() + oToolBar->sizeHint().height());
+    // Wide enough for the whole menu on one line.
+    resize(std::max(492, oMenu->sizeHint().width()), 292 + oMenu->sizeHint().height() + oToolBar->sizeHint().height());
 }
 
 void TFrmGenOtras::FormInitialize() { kit::centerOnScreen(this); }

@@ -92,9 +92,9 @@ void TFrmGenOtrasEdit::CreateForm()
     oCodSana = upperEdit(this, "oCodSana", 180, y, 130, 14);
     y += 24;
     caption("Transponder:");
-    oBoloIni = upperEdit(this, "oBoloIni", 180, y, 55, 6);
+    oBoloIni = upperEdit(this, "oBoloIni", 180, y, 65, 6);
     LEERAIZBOLO(oBoloIni);
-    oBoloFin = upperEdit(this, "oBoloFin", 265, y, 100, 10);
+    oBoloFin = upperEdit(this, "oBoloFin", 275, y, 100, 10);
     y += 24;
     caption("Sexo:");
     oSexo = new shell::TComboBox(this);
