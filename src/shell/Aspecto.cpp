@@ -2,6 +2,7 @@
 
 #include "common/VelmorPrn.h"
 #include "kit/AppData.h"
+#include "kit/Form.h"
 #include "kit/Settings.h"
 #include "shell/FrmMain.h"
 #include "shell/Iconos.h"
@@ -20,6 +21,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTime>
 #include <QTimer>
@@ -160,6 +162,36 @@ void ASPECTOFORM(QWidget* form)
 
 void ASPECTOPAGE(QWidget* page) { browseColours(page); }
 
+void aplicarAspecto(QWidget* form)
+{
+    ASPECTOFORM(form);
+    ASPECTODATOS(form);
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w))
+            continue;
+        ASPECTODATOS(w);
+    }
+    for (auto* tabs : form->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            ASPECTOPAGE(tabs->widget(i));
+    SETMODOEDIT(form);
+}
+
+void installCommonLook()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    kit::TForm::addInitializeHook([](kit::TForm& form) { aplicarAspecto(&form); });
+}
+
+namespace {
+// Any program or test that links the shell's look gives it to every form, without each form
+// having to ask for it.
+[[maybe_unused]] const bool g_commonLook = (installCommonLook(), true);
+} // namespace
+
 void ASPECTODATOS(QWidget* container)
 {
     for (auto* label : container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -225,9 +257,8 @@ void installEnterAsTab()
     }
 }
 
-void syncPrnEntorno()
+void leePrnEntorno(PrnEntorno& env)
 {
-    auto& env = prnEntorno();
     const auto& app = kit::AppData();
     env.lServer = ESSERVER();
     env.lShowPrnExcel = LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1";
@@ -235,6 +266,8 @@ void syncPrnEntorno()
     env.cEmpresa = app.cEmpresa();
     env.cPathPrnXml = LOADCNFPRG(QStringLiteral("PathPrnXml"));
 }
+
+void syncPrnEntorno() { leePrnEntorno(prnEntorno()); }
 
 // ---------------------------------------------------------------- TComboBox
 
