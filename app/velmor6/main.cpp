@@ -1,4 +1,5 @@
 // Velmor6: the flock-book program of the association's farms and of its servers.
+#include "kit/QtSpanish.h"
 #include "shell/ErrorForm.h"
 #include "shell/Main.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     shell::TVelmorApplication app(argc, argv);
     shell::installErrorHandler(app);
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
+    kit::installQtSpanish(app);
     registerAllLaunchers();
     return shell::MAIN();
 }

@@ -965,6 +965,9 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
                               const std::function<LambingEntryForm*(xbase::Date day)>& make)
 {
     if (MUESTRAFORM(className)) return;
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
+                                      QStringLiteral("Bajas.dat"), QStringLiteral("saneadas.dat")}))
+        return;
     xbase::Date day = kit::today();
     if (askDay && (day = askLambingDay(parent)).empty()) return;
     LambingEntryForm* form = make(day);

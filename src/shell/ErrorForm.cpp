@@ -483,7 +483,10 @@ void TFrmVerErroresHst::CreateForm()
 
 void TFrmVerErroresHst::FormInitialize()
 {
-    if (QFile::exists(shell::errorLogPath())) TOERRORESHST(QString(), shell::versionLabelText());
+    // The dialog has already put the log's text in the history: the log only marks that the
+    // closing line is owed, once. Left in place, every opening would add another.
+    if (QFile::exists(shell::errorLogPath()) && TOERRORESHST(QString(), shell::versionLabelText()))
+        QFile::remove(shell::errorLogPath());
     oMemo->setPlainText(shell::errorHistoryText());
 }
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -590,7 +591,8 @@ void TFrmVarCnf::Button1Click()
     if (start.endsWith(QLatin1Char('\\'))) start.chop(1);
     QString chosen;
     if (!chooseFolder(this, start, chosen)) return;
-    cUnidad = chosen + QLatin1Char('\\');
+    // Kept with the separator of this system: the folder's own text, ready for a file name after it.
+    cUnidad = QDir::toNativeSeparators(chosen + QLatin1Char('/'));
     oUnidad->setText(cUnidad);
 }
 
