@@ -260,6 +260,10 @@ TEST_F(ScreenTest, GridShowsTheLastFiveLambs)
     EXPECT_EQ(form->oBrowse->item(4, 0)->text(), QStringLiteral("24006"));
     EXPECT_EQ(form->oBrowse->item(4, 2)->text(), QStringLiteral("ABAB000101"));
     EXPECT_EQ(form->oBrowse->item(4, 4)->text(), QStringLiteral("6"));
+    // All five in sight at once, the newest included.
+    const QRect view = form->oBrowse->viewport()->rect();
+    for (int r = 0; r < 5; ++r)
+        EXPECT_TRUE(view.contains(form->oBrowse->visualRect(form->oBrowse->model()->index(r, 0)))) << "row " << r;
 }
 
 // Another program holds the births table locked while the lamb is accepted.
