@@ -17,6 +17,7 @@
 #include "lambing/FrmNacFechaAlta.h"
 #include "lambing/Nacimientos.h"
 #include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
 #include "shell/Modos.h"
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
@@ -994,6 +995,8 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
     if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
                                       QStringLiteral("Bajas.dat"), QStringLiteral("saneadas.dat")}))
         return;
+    // The farm's own tables: a folder that never had them gets them empty.
+    if (!shell::makeMissingTables({"CUB", "PARTOS", "OTRAS"})) return;
     xbase::Date day = kit::today();
     if (askDay && (day = askLambingDay(parent)).empty()) return;
     LambingEntryForm* form = make(day);

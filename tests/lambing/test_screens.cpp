@@ -6,6 +6,7 @@
 
 #include "common/MsgBox.h"
 #include "kit/MsgForms.h"
+#include "kit/Settings.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "lambing/Launchers.h"
 #include "shell/Launchers.h"
@@ -377,6 +378,31 @@ TEST_F(NewFolderTest, LambingScreensNameTheMissingRegisters)
             EXPECT_EQ(GETFORM(QLatin1String(c.form)), nullptr);
         }
     }
+    shell::clearLaunchers();
+}
+
+TEST_F(NewFolderTest, WithTheRegistersInTheScreenOpensOnNewEmptyTables)
+{
+    // The association's registers as its import leaves them; none of the farm's own tables yet.
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "SANAS"}) {
+        const TFileDat e = FILEDAT(key);
+        std::vector<xbase::FieldDef> fields;
+        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
+        xbase::WorkArea::create(e.cFileDat, fields);
+        std::vector<xbase::TagSpec> tags;
+        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
+        xbase::WorkArea::open(e.cFileDat, {false, false, ""})->createIndex(e.cFileInd, tags);
+    }
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    kit::ScriptedMessages msgs;
+    shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+    auto* form = qobject_cast<TFrmNacAltaZolta*>(GETFORM(QStringLiteral("TFrmNacAltaZolta")));
+    ASSERT_NE(form, nullptr);
+    for (const char* file : {"cubricio.dat", "cubricio.ind", "nacimien.dat", "nacimien.ind", "otras.dat", "otras.ind"})
+        EXPECT_TRUE(QFile::exists(kit::localPath(QLatin1String(file)))) << file; // any case, as the catalog spells it
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::clearLaunchers();
 }
 
