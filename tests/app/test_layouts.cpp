@@ -375,4 +375,47 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
     EXPECT_GT(walker.seen.size(), 10) << "the walk met too few windows to mean anything";
 }
 
+// A folder the program has never run in: every screen either opens or says what is missing in
+// a box, and none fails with an error escaping to the error window.
+class BrandNewFolder : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        shell::clearLaunchers();
+        auto& a = shell::startupActions();
+        a.reindexar = nullptr;
+        a.testEstrDatos = nullptr;
+    }
+    void TearDown() override
+    {
+        shell::clearLaunchers();
+        shell::resetStartupActions();
+        WorkDirTest::TearDown();
+    }
+};
+
+TEST_F(BrandNewFolder, EveryScreenOpensOrSaysWhatIsMissing)
+{
+    registerAllLaunchers();
+    Walker walker;
+    kit::MessageServiceGuard guard(walker);
+    shell::FrmMain main;
+    main.show();
+    QStringList escaped;
+    for (const QString& name : shell::registeredLaunchers()) {
+        std::vector<kit::TForm*> before = kit::TForm::openForms();
+        try {
+            shell::runLauncher(name, &main);
+        } catch (const std::exception& e) {
+            escaped << name + ": " + QString::fromLocal8Bit(e.what());
+        }
+        QCoreApplication::processEvents();
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (std::find(before.begin(), before.end(), f) == before.end()) f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
 } // namespace
