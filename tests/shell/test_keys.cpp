@@ -37,7 +37,7 @@ QAction* toolButton(FrmMain& w, const QString& tip)
 }
 
 // The hot letters of a menu's entries that more than one entry uses, and the same for its submenus.
-void clashes(const QMenu* menu, const QString& path, QStringList& out)
+void clashes(const QWidget* menu, const QString& path, QStringList& out)
 {
     QMap<QChar, QStringList> byLetter;
     for (QAction* a : menu->actions()) {
@@ -107,8 +107,7 @@ TEST_F(ShellFolder, EveryMenuHasItsOwnHotLetters)
         kit::ScriptedMessages msgs;
         FrmMain& w = open();
         QStringList found;
-        for (QAction* top : w.oMenu1->actions())
-            if (top->menu()) clashes(top->menu(), stripAmpersands(top->text()), found);
+        clashes(w.oMenu1, "menu bar", found);
         EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
         window.reset();
         QFile::remove("Velmor.ini");
