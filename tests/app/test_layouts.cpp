@@ -44,6 +44,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
+#include <functional>
+
 void registerAllLaunchers();
 
 namespace {
@@ -297,7 +300,9 @@ private:
     };
 };
 
-class Layouts : public WorkDirTest {
+// A folder as the program finds it the first time: no tables, no settings; its launchers
+// registered and no start-up maintenance.
+class BrandNewFolder : public WorkDirTest {
 protected:
     void SetUp() override
     {
@@ -306,6 +311,45 @@ protected:
         auto& a = shell::startupActions();
         a.reindexar = nullptr;
         a.testEstrDatos = nullptr;
+        registerAllLaunchers();
+    }
+    void TearDown() override
+    {
+        shell::clearLaunchers();
+        shell::resetStartupActions();
+        WorkDirTest::TearDown();
+    }
+
+    // Runs every registered launcher from the main window; each screen it leaves open is handed
+    // to `opened`, then closed. Returns the errors that escaped a launcher.
+    static QStringList runEveryLauncher(QWidget& main, const std::function<void(kit::TForm&, const QString&)>& opened)
+    {
+        QStringList escaped;
+        for (const QString& name : shell::registeredLaunchers()) {
+            const std::vector<kit::TForm*> before = kit::TForm::openForms();
+            try {
+                shell::runLauncher(name, &main);
+            } catch (const std::exception& e) {
+                escaped << name + ": " + QString::fromLocal8Bit(e.what());
+            }
+            QCoreApplication::processEvents();
+            for (kit::TForm* f : kit::TForm::openForms()) {
+                if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+                if (opened) opened(*f, name);
+                f->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return escaped;
+    }
+};
+
+// A farm folder with every table there, empty.
+class Layouts : public BrandNewFolder {
+protected:
+    void SetUp() override
+    {
+        BrandNewFolder::SetUp();
         MAKEFILES();
         // The association's registers, empty, as its import leaves them before the first package.
         for (const char* key : {"GANADERI", "GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "SANAS", "MAEDI", "OVIS",
@@ -315,12 +359,6 @@ protected:
         kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
         // An error history, so that its screen opens.
         writeFile("Errores.Hst", "Velmor 6.1.0   Ganadero: AB          \r\n\r\nerror de prueba\r\n\x1a");
-    }
-    void TearDown() override
-    {
-        shell::clearLaunchers();
-        shell::resetStartupActions();
-        WorkDirTest::TearDown();
     }
     static void make(const char* key)
     {
@@ -340,7 +378,6 @@ protected:
 
 TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
 {
-    registerAllLaunchers();
     Walker walker;
     kit::MessageServiceGuard guard(walker);
 
@@ -349,18 +386,8 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
     QApplication::setActiveWindow(&main);
     walker.check(main, "FrmMain");
 
-    for (const QString& name : shell::registeredLaunchers()) {
-        SCOPED_TRACE(name.toStdString());
-        std::vector<kit::TForm*> before = kit::TForm::openForms();
-        shell::runLauncher(name, &main);
-        QCoreApplication::processEvents();
-        for (kit::TForm* f : kit::TForm::openForms()) {
-            if (std::find(before.begin(), before.end(), f) != before.end()) continue;
-            walker.check(*f, name);
-            f->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    const QStringList escaped = runEveryLauncher(main, [&](kit::TForm& f, const QString& name) { walker.check(f, name); });
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 
     // Dialogs that screens open from inside themselves.
     {
@@ -377,44 +404,13 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
 
 // A folder the program has never run in: every screen either opens or says what is missing in
 // a box, and none fails with an error escaping to the error window.
-class BrandNewFolder : public WorkDirTest {
-protected:
-    void SetUp() override
-    {
-        WorkDirTest::SetUp();
-        shell::clearLaunchers();
-        auto& a = shell::startupActions();
-        a.reindexar = nullptr;
-        a.testEstrDatos = nullptr;
-    }
-    void TearDown() override
-    {
-        shell::clearLaunchers();
-        shell::resetStartupActions();
-        WorkDirTest::TearDown();
-    }
-};
-
 TEST_F(BrandNewFolder, EveryScreenOpensOrSaysWhatIsMissing)
 {
-    registerAllLaunchers();
     Walker walker;
     kit::MessageServiceGuard guard(walker);
     shell::FrmMain main;
     main.show();
-    QStringList escaped;
-    for (const QString& name : shell::registeredLaunchers()) {
-        std::vector<kit::TForm*> before = kit::TForm::openForms();
-        try {
-            shell::runLauncher(name, &main);
-        } catch (const std::exception& e) {
-            escaped << name + ": " + QString::fromLocal8Bit(e.what());
-        }
-        QCoreApplication::processEvents();
-        for (kit::TForm* f : kit::TForm::openForms())
-            if (std::find(before.begin(), before.end(), f) == before.end()) f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    const QStringList escaped = runEveryLauncher(main, nullptr);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 }
 
