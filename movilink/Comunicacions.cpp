@@ -224,41 +224,71 @@ bool Comunicacions::acknowledged(const QString& ack, Ack rule) const
     return false;
 }
 
-bool Comunicacions::WaitAck(const QByteArray& command, const QString& ack, Ack rule)
+bool Comunicacions::waitReply(const std::function<bool()>& answered)
 {
-    timerTimeOut_->start();
-    SendText(command);
     for (;;) {
-        if (acknowledged(ack, rule))
+        if (answered())
             return true;
         if (!timerTimeOut_->isActive() || stopped_)
             return false;
+        reportWait();
         processOne();
     }
 }
 
+void Comunicacions::reportWait()
+{
+    // A silent reader is waited for many seconds: the window shows how far the wait has gone.
+    const int interval = std::max(1, timerTimeOut_->interval());
+    const int silent = interval - std::clamp(timerTimeOut_->remainingTime(), 0, interval);
+    const int percent = int(qint64(silentBefore_ + silent) * 100 / (qint64(interval) * waitAttempts_));
+    if (percent == lastPercent_)
+        return;
+    lastPercent_ = percent;
+    emit waiting(silentBefore_ + silent, percent);
+}
+
+void Comunicacions::endWait()
+{
+    lastPercent_ = -1;
+    emit waiting(-1, -1);
+}
+
+bool Comunicacions::WaitAck(const QByteArray& command, const QString& ack, Ack rule)
+{
+    timerTimeOut_->start();
+    SendText(command);
+    const bool ok = waitReply([&] { return acknowledged(ack, rule); });
+    if (waitAttempts_ == 1)
+        endWait();
+    return ok;
+}
+
 bool Comunicacions::WaitAckAttempts(const QByteArray& command, const QString& ack)
 {
+    waitAttempts_ = Attempts;
+    silentBefore_ = 0;
+    bool ok = false;
     for (attempt_ = 0; attempt_ < Attempts && !stopped_; ++attempt_) {
         // Lines of a failed attempt may be a garbled or partial reply; only the acknowledged
         // attempt's lines are the data.
         received_.clear();
-        if (WaitAck(command, ack))
-            return true;
+        if ((ok = WaitAck(command, ack)))
+            break;
+        silentBefore_ += timerTimeOut_->interval();
     }
-    return false;
+    waitAttempts_ = 1;
+    silentBefore_ = 0;
+    endWait();
+    return ok;
 }
 
 bool Comunicacions::WaitRowReply()
 {
     timerTimeOut_->start();
-    for (;;) {
-        if (lastLine_.contains(QLatin1Char(']')))
-            return true;
-        if (!timerTimeOut_->isActive() || stopped_)
-            return false;
-        processOne();
-    }
+    const bool ok = waitReply([this] { return lastLine_.contains(QLatin1Char(']')); });
+    endWait();
+    return ok;
 }
 
 void Comunicacions::StopWaits()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QSerialPort;
 class QTimer;
 
@@ -87,10 +89,17 @@ signals:
     void lineAdded(const QString& line);
     void terminalCleared();
     void portStateChanged(bool open);
+    // During a wait for the reader's reply: the silence so far (ms) and the share (0-100) of
+    // all the silence the wait allows, attempts included; (-1, -1) when the wait ends.
+    void waiting(int silentMs, int percent);
 
 private:
     bool acknowledged(const QString& ack, Ack rule) const;
     void processOne();
+    // Polls until `answered` or the time-out, reporting the wait.
+    bool waitReply(const std::function<bool()>& answered);
+    void reportWait();
+    void endWait();
 
     QString portName_ = QStringLiteral("COM1");
     QSerialPort* port_ = nullptr;
@@ -102,5 +111,8 @@ private:
     QStringList terminal_;
     QStringList received_;
     int attempt_ = 0;
+    int waitAttempts_ = 1; // attempts the running wait allows
+    int silentBefore_ = 0; // silence of the earlier attempts of the running wait (ms)
+    int lastPercent_ = -1;
     bool stopped_ = false;
 };

@@ -21,12 +21,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,6 +108,7 @@ TFormPrincipal::TFormPrincipal(TdmLocal& dm, QString settingsFile, Dialogs* dial
     });
     connect(&link, &Comunicacions::terminalCleared, ListBoxTerminal, &QPlainTextEdit::clear);
     connect(&link, &Comunicacions::portStateChanged, this, &TFormPrincipal::ActionList1Update);
+    connect(&link, &Comunicacions::waiting, this, &TFormPrincipal::ShowWait);
     qApp->installEventFilter(this);
 }
 
@@ -255,6 +258,26 @@ void TFormPrincipal::buildBody()
         BarraEstat[i]->setMinimumWidth(i == 0 ? 120 : 50);
         statusBar()->addWidget(BarraEstat[i], i);
     }
+    BarraEspera = new QProgressBar(this);
+    BarraEspera->setObjectName(QStringLiteral("BarraEspera"));
+    BarraEspera->setRange(0, 100);
+    BarraEspera->setTextVisible(false);
+    BarraEspera->setMaximumWidth(150);
+    BarraEspera->hide();
+    statusBar()->addPermanentWidget(BarraEspera);
+}
+
+void TFormPrincipal::ShowWait(int silentMs, int percent)
+{
+    // A prompt reply shows nothing; a silent reader shows how much of the wait has gone.
+    if (percent < 0) {
+        BarraEspera->hide();
+        return;
+    }
+    if (silentMs < WaitShownAfterMs)
+        return;
+    BarraEspera->setValue(std::min(percent, 100));
+    BarraEspera->show();
 }
 
 void TFormPrincipal::FormCreate()

@@ -14,6 +14,7 @@ class QActionGroup;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QProgressBar;
 class QPlainTextEdit;
 class QSplitter;
 class QTableWidget;
@@ -64,6 +65,9 @@ public:
     QSplitter* splitter;
     QPlainTextEdit* ListBoxTerminal;
     QLabel* BarraEstat[2];
+    QProgressBar* BarraEspera;  // the wait for a silent reader
+    static constexpr int WaitShownAfterMs = 1000;
+    void ShowWait(int silentMs, int percent);
 
     QAction* AcDownload;
     QAction* AcMenuAbout;

@@ -91,6 +91,9 @@ void Operacions::AcDownloadExecute()
     // The reader is erased only once its readings are safely on disk in the readings file.
     if (!StoreReadings())
         return;
+    // Nothing read, nothing to erase: the empty-file notice has said all there is.
+    if (readingsStored_ == 0)
+        return;
     if (ui_.ask(t.eraseQuestion)) {
         if (!link_.WaitAck("[CEW]", QStringLiteral("[CEWOK]"))) {
             ui_.error(TimeOutText);
@@ -122,6 +125,7 @@ bool Operacions::StoreReadings()
         return false;
     }
     lastReadingsFile_ = path;
+    readingsStored_ = 0;
     bool ok = true;
     int copied = 0;
     while (!tmp.atEnd()) {
@@ -143,6 +147,7 @@ bool Operacions::StoreReadings()
         ok = false;
     }
     out.close();
+    readingsStored_ = copied;
     if (copied == 0)
         ui_.information(t.emptyFile);
     return ok;

@@ -69,5 +69,6 @@ private:
     OperatorUi& ui_;
     QString workingFolder_;
     QString lastReadingsFile_;
+    int readingsStored_ = 0;
     int rowPause_ = 60;
 };

@@ -1,5 +1,10 @@
 #include "Textos.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace {
 
 Textos spanish()
@@ -134,4 +139,15 @@ const Textos& TextosIdioma(int language)
     default:
         return es;
     }
+}
+
+bool InstalaTextosQt(QCoreApplication& app, const QString& folder)
+{
+    auto* qt = new QTranslator(&app);
+    const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (qt->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"), dir)
+        && QCoreApplication::installTranslator(qt))
+        return true;
+    delete qt;
+    return false;
 }

@@ -45,4 +45,9 @@ constexpr int LanguageItalian = 3;
 // The texts of a language; an unknown number gives the Spanish ones.
 const Textos& TextosIdioma(int language);
 
+class QCoreApplication;
+// Qt's own texts (standard buttons, file dialogs) in Spanish from the system's Qt catalogue;
+// false when that catalogue is missing, and the program goes on with Qt's English.
+bool InstalaTextosQt(QCoreApplication& app, const QString& folder = QString());
+
 inline const QString TimeOutText = QStringLiteral("Time out");

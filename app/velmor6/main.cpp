@@ -1,5 +1,6 @@
 // Velmor6: the flock-book program of the association's farms and of its servers.
 #include "Lanzadores.h"
+#include "kit/QtSpanish.h"
 #include "register/FrmNP_Notas.h"
 #include "shell/ErrorForm.h"
 #include "shell/Main.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     shell::TVelmorApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
     shell::installErrorHandler(app);
+    kit::installQtSpanish(app);
     registerAllLaunchers();
     // The server editions edit notes as formatted text.
     installNotasServer();

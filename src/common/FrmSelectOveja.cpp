@@ -9,17 +9,23 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+#include <algorithm>
+
 TFrmSelectOveja::TFrmSelectOveja(QWidget* parent) : kit::TForm(parent) { CreateForm(); }
 
 void TFrmSelectOveja::CreateForm()
 {
     setWindowTitle(QStringLiteral("Seleccionar oveja"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(185, 300);
+    // Wide enough for its title in the window's caption (a bold font, with the close button beside it).
+    QFont caption = font();
+    caption.setBold(true);
+    const int w = std::max(185, QFontMetrics(caption).horizontalAdvance(windowTitle()) + 100);
+    setFixedSize(w, 300);
     DBBrowse1 = new QTableView(this);
     DBBrowse1->setObjectName(QStringLiteral("DBBrowse1"));
     DBBrowse1->verticalHeader()->hide();
-    DBBrowse1->setGeometry(8, 8, 169, 284);
+    DBBrowse1->setGeometry(8, 8, w - 16, 284);
     connect(DBBrowse1, &QTableView::doubleClicked, this, &TFrmSelectOveja::DBBrowse1DblClick);
 }
 

@@ -1,8 +1,10 @@
 #include "common/Helpers.h"
 
+#include "common/MsgBox.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
 #include "kit/Form.h"
+#include "kit/Settings.h"
 #include "xbase/fieldcodec.h"
 
 #include <QApplication>
@@ -594,9 +596,12 @@ bool MUESTRAFORM(const QString& className)
 
 bool CERRARALLFORM(kit::TForm* keep)
 {
-    auto forms = kit::TForm::openForms();
+    // Guarded before the first close: closing one form can delete others (a notice waiting for its
+    // deferred delete goes at the next processEvents).
+    std::vector<QPointer<kit::TForm>> forms;
+    for (kit::TForm* f : kit::TForm::openForms()) forms.emplace_back(f);
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        QPointer<kit::TForm> f(*it);
+        QPointer<kit::TForm> f = *it;
         if (!f || f == keep || f == kit::mainForm()) continue;
         if (!f->close()) {
             if (!f->endOnCloseAll()) return false;
@@ -632,6 +637,17 @@ kit::TForm* GETFRMPADRE(const QWidget* control)
 }
 
 // ---------------------------------------------------------------- files and environment
+
+bool associationRegistersPresent(const QStringList& files)
+{
+    QStringList missing;
+    for (const QString& f : files)
+        if (!QFileInfo::exists(kit::localPath(f))) missing << f;
+    if (missing.isEmpty()) return true;
+    ERROR(QStringLiteral("Faltan los registros de la asociación: ") + missing.join(QStringLiteral(", ")) +
+          QStringLiteral(".\nSe traen con Varios > Importar datos > Datos de Zolta."));
+    return false;
+}
 
 QString WNETGETUSER()
 {

@@ -133,6 +133,11 @@ kit::TForm* GETFRMPADRE(const QWidget* control);
 
 // --- files and environment ---
 
+// True when every register of the association named (data files of the working folder) is
+// there. Otherwise one message names the missing ones and how they are brought in (the
+// association's data import), and a screen that needs them does not open.
+bool associationRegistersPresent(const QStringList& files);
+
 // A new temporary file name, its file already created (empty) and so reserved for the
 // caller; the files live in a folder of the user's own. Without arguments: the folder,
 // ending in '/'.

@@ -156,7 +156,8 @@ void TZtShowInfoDlg::CreateForm()
     oScrollBox->setObjectName(QStringLiteral("oScrollBox"));
     oScrollBox->setAutoFillBackground(true);
     oScrollBox->setPalette(pal);
-    oScrollBox->resize(oScroll->viewport()->size());
+    // The viewport has no size of its own until the dialog is shown: the area's is what it will be.
+    oScrollBox->resize(oScroll->maximumViewportSize());
     oScroll->setWidget(oScrollBox);
 
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);

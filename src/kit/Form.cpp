@@ -130,8 +130,24 @@ QWidget* mainForm() { return g_mainForm; }
 
 QWidget* ZTGETACTIVEFORM()
 {
-    if (QWidget* w = QApplication::activeWindow()) return w;
+    QWidget* active = QApplication::activeWindow();
+    const auto* form = qobject_cast<TForm*>(active);
+    if (active && !(form && form->isPassing())) return active;
+    // Between one box closing and the next opening no window may be active yet: the newest form
+    // on screen owns the next box, never the main window behind it. Notices and progress
+    // windows own nothing: they go while a box may still be open.
+    const std::vector<TForm*> forms = TForm::openForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if ((*it)->isVisible() && !(*it)->isPassing()) return *it;
     return g_mainForm;
+}
+
+void raiseOwner(QWidget* owner)
+{
+    QWidget* w = owner ? owner->window() : nullptr;
+    if (!w || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
 }
 
 } // namespace kit

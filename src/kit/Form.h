@@ -38,6 +38,10 @@ public:
     bool endOnCloseAll() const { return endOnCloseAll_; }
     void setEndOnCloseAll(bool on) { endOnCloseAll_ = on; }
 
+    // Notices and progress windows: on screen only while work runs, so they never own a box.
+    bool isPassing() const { return passing_; }
+    void setPassing(bool on) { passing_ = on; }
+
     // The field-exit checks of the form's fields (made on first use).
     FieldChecks& checks();
 
@@ -75,6 +79,7 @@ private:
     bool initialized_ = false;
     bool editMode_ = false;
     bool endOnCloseAll_ = false;
+    bool passing_ = false;
     FieldChecks* checks_ = nullptr;
 };
 
@@ -82,7 +87,9 @@ private:
 void setMainForm(QWidget* w);
 QWidget* mainForm();
 
-// The owner of boxes and prompts: the active form, else the main form.
+// The owner of boxes and prompts: the active form, else the newest form on screen, else the main form.
 QWidget* ZTGETACTIVEFORM();
+// Brings the owner of a box that has just closed back on top and active.
+void raiseOwner(QWidget* owner);
 
 } // namespace kit

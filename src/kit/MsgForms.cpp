@@ -295,6 +295,7 @@ TZtFrmMsgArray::TZtFrmMsgArray(const PairListSpec& spec, QWidget* parent) : TFor
 
 TZtFrmAviso::TZtFrmAviso(const QString& title, QWidget* parent) : TForm(parent)
 {
+    setPassing(true);
     if (title.isEmpty()) {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     } else {

@@ -40,6 +40,7 @@ QPushButton* makeCancel(QWidget* parent, int top)
 TZtFrmProcesando::TZtFrmProcesando(QWidget* parent, const QString& title, const QString& text)
     : TForm(parent), clock_(monotonicMs)
 {
+    setPassing(true);
     setWindowFlags(progressFlags());
     setFont(boxFont());
     setWindowTitle(title.isEmpty() ? QStringLiteral("Procesando") : title);
@@ -128,6 +129,7 @@ void TZtFrmProcesando::reject() { lCancelar = true; }
 TZtFrmBarraProgreso::TZtFrmBarraProgreso(QWidget* parent, const QString& title, int maximum, bool showMessage)
     : TForm(parent)
 {
+    setPassing(true);
     setWindowFlags(progressFlags());
     setFont(boxFont());
     setWindowTitle(title.isEmpty() ? QStringLiteral("Procesando") : title);

@@ -17,7 +17,11 @@ public:
     void Msg(const QString& text) override { if (form_) form_->Msg(text); }
     void Close() override
     {
-        if (form_) form_->deleteLater();
+        // Hidden at once: the deferred delete may wait behind a modal box, which would show a half-painted notice.
+        if (form_) {
+            form_->hide();
+            form_->deleteLater();
+        }
         form_ = nullptr;
     }
     QWidget* widget() override { return form_; }
@@ -61,15 +65,25 @@ int QtMessageService::showBox(const BoxSpec& spec)
 {
     BoxSpec s = spec;
     if (!s.owner) s.owner = ZTGETACTIVEFORM();
-    auto box = buildBox(s);
-    return box->exec();
+    QPointer<QWidget> owner = s.owner;
+    int result = 0;
+    {
+        auto box = buildBox(s);
+        result = box->exec();
+    }
+    raiseOwner(owner);
+    return result;
 }
 
 void QtMessageService::showPairs(const PairListSpec& spec)
 {
     if (spec.pairs.empty()) return;
-    TZtFrmMsgArray form(spec, mainForm());
-    form.exec();
+    QPointer<QWidget> owner = ZTGETACTIVEFORM();
+    {
+        TZtFrmMsgArray form(spec, owner);
+        form.exec();
+    }
+    raiseOwner(owner);
 }
 
 std::unique_ptr<Notice> QtMessageService::openNotice(const QString&, const QString& text, const QString& title)

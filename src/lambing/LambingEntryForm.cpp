@@ -17,6 +17,7 @@
 #include "lambing/FrmNacFechaAlta.h"
 #include "lambing/Nacimientos.h"
 #include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
 #include "shell/Modos.h"
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
@@ -154,7 +155,8 @@ void LambingEntryForm::CreateForm()
     oIgp = new shell::TComboBox(this);
     oIgp->setObjectName(QStringLiteral("oIgp"));
     oIgp->addItems(igpItems());
-    oIgp->resize(130, 21);
+    // Wide enough for its longest state with the fonts in use.
+    oIgp->resize(std::max(130, oIgp->sizeHint().width()), 21);
     oFechaDescl = edit("oFechaDescl", 60, 10);
     oPuntos = edit("oPuntos", 20, 1);
     // The score is one digit: any other key never reaches the field (it would be stored as 0).
@@ -212,7 +214,7 @@ void LambingEntryForm::CreateForm()
     row(QStringLiteral("Situación I.G.P.:"), oIgp);
     oLblFechaDescl = new QLabel(QStringLiteral("Descalificado:"), this);
     oLblFechaDescl->move(oIgp->x() + oIgp->width() + 15, oIgp->y() + 3);
-    oFechaDescl->move(oLblFechaDescl->x() + 80, oIgp->y());
+    oFechaDescl->move(oLblFechaDescl->x() + std::max(80, oLblFechaDescl->sizeHint().width() + 6), oIgp->y());
     order.insert(order.indexOf(oIgp) + 1, oFechaDescl);
     row(QStringLiteral("Puntuación madre:"), oPuntos, &oLblPuntos);
     if (lblFechaParto) lblFechaParto->setObjectName(QStringLiteral("oLblFechaParto"));
@@ -252,8 +254,26 @@ void LambingEntryForm::CreateForm()
     oBrowse->setSelectionMode(QAbstractItemView::NoSelection);
     oBrowse->setFocusPolicy(Qt::NoFocus);
     oBrowse->horizontalHeader()->setStretchLastSection(true);
-    oBrowse->setGeometry(15, y + 5, 595, 140);
-    y += 155;
+    // The last lambs all in sight and every column inside the grid, whatever the fonts: rows
+    // as high as the text, columns as wide as their header or their widest value.
+    const QFontMetrics gridText(oBrowse->font());
+    const int rowHeight = gridText.height() + 6;
+    oBrowse->verticalHeader()->setMinimumSectionSize(rowHeight);
+    oBrowse->verticalHeader()->setDefaultSectionSize(rowHeight);
+    oBrowse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    oBrowse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QStringList widest = byDate ? QStringList{"00/00/00", "000000", "Hembra", "ABAB000000", "ABAB000000", "0"}
+                                      : QStringList{"000000", "Hembra", "ABAB000000", "ABAB000000", "0"};
+    const QFontMetrics headerText(oBrowse->horizontalHeader()->font());
+    const int margin = 2 * oBrowse->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    for (int c = 0; c < widest.size(); ++c)
+        oBrowse->setColumnWidth(c, std::max(gridText.horizontalAdvance(widest[c]),
+                                            headerText.horizontalAdvance(oBrowse->horizontalHeaderItem(c)->text())) +
+                                       margin);
+    const int gridHeight =
+        oBrowse->horizontalHeader()->sizeHint().height() + kFilasBrowse * rowHeight + 2 * oBrowse->frameWidth();
+    oBrowse->setGeometry(15, y + 5, 595, gridHeight);
+    y += gridHeight + 15;
 
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
@@ -350,7 +370,13 @@ void LambingEntryForm::FormInitialize()
 
     oLblPuntos->setVisible(lPuntos);
     oPuntos->setVisible(lPuntos);
-    if (!lPuntos) resize(width(), height() - 20);
+    if (!lPuntos) {
+        // The score's row goes: what lies below it moves up.
+        const int rowStep = 26;
+        for (QWidget* w : {static_cast<QWidget*>(oBrowse), static_cast<QWidget*>(oAceptar), static_cast<QWidget*>(oCancelar)})
+            w->move(w->x(), w->y() - rowStep);
+        resize(width(), height() - rowStep);
+    }
     switch (layout_) {
     case Layout::ByNumber:
         oFechaParto->setVisible(lFechaParto);
@@ -956,6 +982,7 @@ void LambingEntryForm::addGridRow(const LambValues& lamb)
     const int row = oBrowse->rowCount();
     oBrowse->insertRow(row);
     for (int c = 0; c < cells.size(); ++c) oBrowse->setItem(row, c, new QTableWidgetItem(cells[c]));
+    oBrowse->scrollToBottom();
 }
 
 void LambingEntryForm::MultiCrias(bool on)
@@ -981,6 +1008,11 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
                               const std::function<LambingEntryForm*(xbase::Date day)>& make)
 {
     if (MUESTRAFORM(className)) return;
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
+                                      QStringLiteral("Bajas.dat"), QStringLiteral("saneadas.dat")}))
+        return;
+    // The farm's own tables: a folder that never had them gets them empty.
+    if (!shell::makeMissingTables({"CUB", "PARTOS", "OTRAS"})) return;
     xbase::Date day = kit::today();
     if (askDay && (day = askLambingDay(parent)).empty()) return;
     LambingEntryForm* form = make(day);

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -105,6 +106,9 @@ public:
             return false;
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
             qobject_cast<QAbstractItemView*>(w))
+            return false;
+        // A menu opens its highlighted entry with Enter (Tab would move the highlight on).
+        if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w) || w->window()->windowType() == Qt::Popup)
             return false;
         if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget() : w); combo && combo->view()->isVisible())
             return false;

@@ -56,6 +56,8 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent) : kit::TForm(parent)
     auto* layout = new QVBoxLayout(this);
     oExpresion = new QLineEdit(this);
     oExpresion->setObjectName(QStringLiteral("oExpresion"));
+    // Enter calculates here instead of moving to the next field.
+    oExpresion->setProperty("usaEnter", true);
     oResultado = new QLabel(this);
     oResultado->setObjectName(QStringLiteral("oResultado"));
     oResultado->setAlignment(Qt::AlignRight);

@@ -42,6 +42,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 #include <unistd.h>
@@ -368,7 +369,15 @@ void TErrorForm::CreateForm()
 
     oBtnDetails = new QPushButton(kDetalles + QStringLiteral(" >>>"), this);
     oBtnDetails->setObjectName(QStringLiteral("oBtnDetails"));
-    oBtnDetails->setGeometry(512, 75, 75, 25);
+    {
+        // Wide enough for both of its captions with the fonts in use, its right edge kept.
+        const QFontMetrics fm(oBtnDetails->font());
+        const int text = std::max(fm.horizontalAdvance(kDetalles + QStringLiteral(" >>>")),
+                                  fm.horizontalAdvance(QStringLiteral("<<< ") + kDetalles));
+        const int w = std::max(75, text + 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                                               style()->pixelMetric(QStyle::PM_DefaultFrameWidth)));
+        oBtnDetails->setGeometry(587 - w, 75, w, 25);
+    }
     oBtnDetails->setAutoDefault(false);
     connect(oBtnDetails, &QPushButton::clicked, this, &TErrorForm::Details);
 
@@ -497,7 +506,10 @@ void TFrmVerErroresHst::CreateForm()
 
 void TFrmVerErroresHst::FormInitialize()
 {
-    if (QFile::exists(shell::errorLogPath())) TOERRORESHST(QString(), shell::versionLabelText());
+    // The dialog has already put the log's text in the history: the log only marks that the
+    // closing line is owed, once. Left in place, every opening would add another.
+    if (QFile::exists(shell::errorLogPath()) && TOERRORESHST(QString(), shell::versionLabelText()))
+        QFile::remove(shell::errorLogPath());
     oMemo->setPlainText(shell::errorHistoryText());
 }
 

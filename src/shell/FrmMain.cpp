@@ -94,11 +94,14 @@ FrmMain::FrmMain(QWidget* parent) : kit::TForm(parent)
     // Reports read the settings and slots when they start, not once here.
     setPrnEntornoSource(leePrnEntorno);
     CreateForm();
+    // Screens are registered as they are built: their entries come alive without a restart.
+    launchersWatch_ = watchLaunchers([this] { refreshEntries(); });
 }
 
 FrmMain::~FrmMain()
 {
     setPrnEntornoSource({});
+    unwatchLaunchers(launchersWatch_);
     if (kit::mainForm() == this)
         kit::setMainForm(nullptr);
 }
@@ -408,6 +411,8 @@ void FrmMain::setHotKeys()
         return s;
     };
     const auto app = Qt::ApplicationShortcut;
+    // Whichever child holds the focus (after a menu has closed it may be the menu bar), Esc asks to leave.
+    key(Qt::Key_Escape, Qt::WindowShortcut, [this] { FormChar(27); });
     key(Qt::Key_F2, app, [this] { CALCULADORA(this); });
     f3_ = key(Qt::Key_F3, app, [this] {
         // The date calculator takes F3 for itself while it is open.
@@ -699,17 +704,24 @@ void FrmMain::MnuReindexar(bool shift)
 
 void FrmMain::MnuVarActualizar(bool shift)
 {
+    // The entry always tells what it did: a browser opening elsewhere, or nothing at all, leaves
+    // the user wondering.
     if (!QFileInfo::exists(kit::localPath(QStringLiteral("VelmorUpdate.cni")))) {
-        MNUWEBBROWSER(QStringLiteral("Actualizar Velmor"), webPage("PaginaActualizar", "https://www.zolta.es/velmor/actualizar"));
+        const QString page = webPage("PaginaActualizar", "https://www.zolta.es/velmor/actualizar");
+        if (MNUWEBBROWSER(QStringLiteral("Actualizar Velmor"), page))
+            MSGAVISO(QStringLiteral("Abierta en el navegador la página de actualización: ") + page);
+        else
+            ERROR(QStringLiteral("No se ha podido abrir la página de actualización: ") + page);
         return;
     }
     auto& app = kit::AppData();
     app.set(QStringLiteral("lUpdate"), true);
-    if (shift)
-        runLauncher(QStringLiteral("UPDATEVERPREVIAS"), this, QStringLiteral("Velmor6"));
-    else
-        runLauncher(QStringLiteral("UPDATECOGERVERSION"), this, ESSERVER() ? QStringLiteral("VelmorServer") : QStringLiteral("Velmor6"));
+    const bool ran = shift ? runLauncher(QStringLiteral("UPDATEVERPREVIAS"), this, QStringLiteral("Velmor6"))
+                           : runLauncher(QStringLiteral("UPDATECOGERVERSION"), this,
+                                         ESSERVER() ? QStringLiteral("VelmorServer") : QStringLiteral("Velmor6"));
     app.set(QStringLiteral("lUpdate"), false);
+    if (!ran)
+        ERROR(QStringLiteral("La actualización desde el servidor aún no está disponible en este programa"));
 }
 
 void FrmMain::MnuUtilidadesDll()

@@ -138,6 +138,7 @@ private:
 
     QShortcut* f3_ = nullptr;
     bool closing_ = false;
+    int launchersWatch_ = 0;
 };
 
 // Whether Shift is held now (the entries that do something else with Shift ask it).

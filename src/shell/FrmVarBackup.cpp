@@ -7,6 +7,7 @@
 #include "kit/MsgForms.h"
 #include "shell/VarBackup.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -70,9 +71,16 @@ void TFrmVarBackup::AceptarClick()
         done(kit::IdCancel);
         return;
     }
+    const QString folder = shell::unidadBackupFolder();
+    if (!QFileInfo(folder).isDir()) {
+        ERROR(QStringLiteral("No existe la carpeta de la copia de seguridad: ") + unidad);
+        done(kit::IdCancel);
+        return;
+    }
     NoticeRef notice = AVISO(QStringLiteral("Comprimiendo"), QStringLiteral("Copia de seguridad"));
-    const bool ok = shell::writeBackupArchive(shell::unidadBackupFolder());
+    const bool ok = shell::writeBackupArchive(folder);
     ARESTORE(notice);
     if (!ok) ERROR(QStringLiteral("Se han producido errores en el proceso de copia de seguridad"));
+    else MSGAVISO(QStringLiteral("Copia de seguridad realizada en ") + unidad + QStringLiteral("SEGDAT.ZIP"));
     done(kit::IdOk);
 }

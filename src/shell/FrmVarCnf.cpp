@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -25,8 +26,11 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,7 +88,8 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& text, int x, 
 {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(QLatin1String(name));
-    c->setGeometry(x, y, width, 20);
+    // Never narrower than its text in the fonts in use; the dialog widens to match.
+    c->setGeometry(x, y, std::max(width, c->sizeHint().width()), 20);
     return c;
 }
 
@@ -102,7 +107,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, in
     auto* c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     c->addItems(items);
-    c->setGeometry(x, y, width, 22);
+    c->setGeometry(x, y, std::max(width, c->sizeHint().width()), 22);
     return c;
 }
 
@@ -221,8 +226,9 @@ void TFrmVarCnf::CreateForm()
     oDemora = new QSpinBox(p);
     oDemora->setObjectName(QStringLiteral("oDemora"));
     oDemora->setRange(0, 60);
-    oDemora->setGeometry(420, 37, 50, 22);
-    label(p, QStringLiteral("segundos"), 476, 38);
+    const int demoraX = std::max(420, oLectorDemora->geometry().right() + 8);
+    oDemora->setGeometry(demoraX, 37, 50, 22);
+    label(p, QStringLiteral("segundos"), demoraX + 56, 38);
     connect(oLectorDemora, &QCheckBox::toggled, this, &TFrmVarCnf::DemoraChange);
     label(p, QStringLiteral("Importar nº provisional:"), 12, 66);
     oNumProv = combo(p, "oNumProv",
@@ -264,9 +270,9 @@ void TFrmVarCnf::CreateForm()
     // 6. Equivalencias
     p = page(oPages, "oPageEquivalencias", QStringLiteral("&Equivalencias"));
     label(p, QStringLiteral("Configuración personalizada de equivalencias"), 12, 8);
-    label(p, QStringLiteral("Mostrar crotal de saneamiento o código Zolta:"), 12, 32);
+    const QLabel* mostrar = label(p, QStringLiteral("Mostrar crotal de saneamiento o código Zolta:"), 12, 32);
     oCnfEquivMostrar = combo(p, "oCnfEquivMostrar", {QStringLiteral("Código Zolta"), QStringLiteral("Crotal saneamiento")},
-                             300, 32, 150);
+                             std::max(300, mostrar->geometry().right() + 8), 32, 150);
     oEquiv = textEdit(p, "oEquiv", 12, 58, 200, 20);
     connect(oEquiv, &QLineEdit::textEdited, this, &TFrmVarCnf::EquivChange);
     oBtnSelectEquiv = button(p, "oBtnSelectEquiv", QStringLiteral("..."), 216, 58, 24);
@@ -378,6 +384,23 @@ void TFrmVarCnf::CreateForm()
     oFicheroIni->setObjectName(QStringLiteral("oFicheroIni"));
     oFicheroIni->setGeometry(15, 317, 50, 17);
     connect(oFicheroIni, &shell::TMiHyperLink::clicked, this, &TFrmVarCnf::FicheroIniClick);
+    fitToTexts();
+}
+
+void TFrmVarCnf::fitToTexts()
+{
+    // The pages were laid out for narrower fonts: the tabs and the widest control decide the
+    // dialog's width; the buttons keep to its right edge.
+    const int frame = 8; // the tab widget's frame around a page
+    int need = oPages->tabBar()->sizeHint().width() + 4;
+    for (int i = 0; i < oPages->count(); ++i)
+        for (QWidget* c : oPages->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            need = std::max(need, c->geometry().right() + 12 + frame);
+    const int grow = need - oPages->width();
+    if (grow <= 0) return;
+    oPages->resize(oPages->width() + grow, oPages->height());
+    setFixedSize(width() + grow, height());
+    for (QWidget* b : {static_cast<QWidget*>(oAceptar), static_cast<QWidget*>(oCancelar)}) b->move(b->x() + grow, b->y());
 }
 
 void TFrmVarCnf::FormInitialize()
@@ -561,7 +584,8 @@ void TFrmVarCnf::Button1Click()
     if (start.endsWith(QLatin1Char('\\'))) start.chop(1);
     QString chosen;
     if (!chooseFolder(this, start, chosen)) return;
-    cUnidad = chosen + QLatin1Char('\\');
+    // Kept with the separator of this system: the folder's own text, ready for a file name after it.
+    cUnidad = QDir::toNativeSeparators(chosen + QLatin1Char('/'));
     oUnidad->setText(cUnidad);
 }
 

@@ -129,6 +129,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToTexts();
     void writeSettings();
     void updateMainWindow(bool cruceBefore);
 };

@@ -10,9 +10,28 @@ QHash<QString, Launcher>& registry()
     static QHash<QString, Launcher> launchers;
     return launchers;
 }
+
+QHash<int, std::function<void()>>& watchers()
+{
+    static QHash<int, std::function<void()>> fns;
+    return fns;
+}
+
+void changed()
+{
+    // A copy: a watcher may stop watching while it runs.
+    const auto fns = watchers();
+    for (const auto& fn : fns)
+        fn();
+}
+
 } // namespace
 
-void registerLauncher(const QString& name, Launcher launcher) { registry().insert(name, std::move(launcher)); }
+void registerLauncher(const QString& name, Launcher launcher)
+{
+    registry().insert(name, std::move(launcher));
+    changed();
+}
 
 void registerLauncher(const QString& name, std::function<void(QWidget*)> launcher)
 {
@@ -24,8 +43,17 @@ void registerLauncher(const QString& name, std::function<void()> launcher)
     registerLauncher(name, Launcher([fn = std::move(launcher)](QWidget*, const QString&) { fn(); }));
 }
 
-void unregisterLauncher(const QString& name) { registry().remove(name); }
-void clearLaunchers() { registry().clear(); }
+void unregisterLauncher(const QString& name)
+{
+    if (registry().remove(name))
+        changed();
+}
+
+void clearLaunchers()
+{
+    registry().clear();
+    changed();
+}
 
 bool hasLauncher(const QString& name) { return registry().contains(name); }
 
@@ -45,5 +73,14 @@ QStringList registeredLaunchers()
     names.sort();
     return names;
 }
+
+int watchLaunchers(std::function<void()> onChange)
+{
+    static int last = 0;
+    watchers().insert(++last, std::move(onChange));
+    return last;
+}
+
+void unwatchLaunchers(int handle) { watchers().remove(handle); }
 
 } // namespace shell

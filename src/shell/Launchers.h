@@ -29,4 +29,9 @@ bool runLauncher(const QString& name, QWidget* owner = nullptr, const QString& a
 
 QStringList registeredLaunchers();
 
+// Called after every change of the registry, so that buttons and entries follow it. Returns a
+// handle for unwatchLaunchers.
+int watchLaunchers(std::function<void()> onChange);
+void unwatchLaunchers(int handle);
+
 } // namespace shell

@@ -124,7 +124,7 @@ int INICIO(const QStringList& arguments)
 int MAIN()
 {
     QApplication::setApplicationName(QStringLiteral("Velmor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmor"));
+    // No display name: the window system would add it to every title, and a title is the screen's own text.
     QApplication::setWindowIcon(velmorIcon(QStringLiteral("Velmor")));
     QApplication::setQuitOnLastWindowClosed(false);
     registerDbtKeyFunction();

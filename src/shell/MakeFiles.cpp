@@ -287,3 +287,26 @@ void TESTESTRDATOS()
     }
     if (width != 14) MAKEFILES();
 }
+
+namespace shell {
+
+bool makeMissingTables(const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys) {
+        const TFileDat entry = FILEDAT(key);
+        const std::string data = dataFilePath(entry);
+        if (xbase::pathExists(data)) continue;
+        const QString cMsg = QString::fromStdString(entry.cMsg);
+        try {
+            xbase::DbfTable::create(data, fieldDefs(entry.aEstruct));
+            auto area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
+            buildIndexFile(*area, entry);
+        } catch (const xbase::Error& e) {
+            ERROR(QStringList{QStringLiteral("Error creando ") + cMsg, QString::fromStdString(e.what())});
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace shell

@@ -146,7 +146,7 @@ QString unidadBackup()
 {
     QString unidad = LOADCNFPRG(QStringLiteral("Unidad"));
     if (unidad.isEmpty()) unidad = QStringLiteral("A:");
-    if (!unidad.endsWith(QLatin1Char('\\'))) unidad += QLatin1Char('\\');
+    if (!unidad.endsWith(QLatin1Char('\\')) && !unidad.endsWith(QLatin1Char('/'))) unidad += QLatin1Char('\\');
     return unidad;
 }
 

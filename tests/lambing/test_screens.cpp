@@ -6,12 +6,15 @@
 
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
+#include "kit/MsgForms.h"
+#include "kit/Settings.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "lambing/Launchers.h"
 #include "shell/Launchers.h"
 
 #include <QAction>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include <sys/wait.h>
@@ -59,6 +62,49 @@ TEST_F(ScreenTest, FatherFromTheCoveringsOfTheWindow)
         EXPECT_EQ(QApplication::focusWidget(), form->oPadre);
         ++n;
     }
+}
+
+// The real boxes over an entry screen, the main window open behind it: a box that follows
+// another belongs to the screen too, and after the last one the screen is active again.
+TEST_F(ScreenTest, TwoBoxesInARowLeaveTheEntryScreenOnTop)
+{
+    SAVECNFPRG(QStringLiteral("ErrParteCub"), true);
+    QWidget main;
+    main.resize(700, 400);
+    main.show();
+    kit::setMainForm(&main);
+    QApplication::setActiveWindow(&main);
+
+    struct Shown {
+        QString text;
+        QWidget* owner;
+    };
+    std::vector<Shown> shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<kit::TZtMsg*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        QStringList texts;
+        for (const QLabel* l : box->findChildren<QLabel*>())
+            if (!l->text().isEmpty()) texts << l->text();
+        shown.push_back({texts.join(' '), box->parentWidget() ? box->parentWidget()->window() : nullptr});
+        box->oBtn1->click();
+    });
+    answer.start(5);
+
+    auto form = screen(Layout::ByNumber);
+    type(*form, "oNumProv", "24001");
+    type(*form, "oMadre", "ABAB900001");
+    go(*form, "oPadre");
+    QTest::qWait(50);
+    answer.stop();
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].text.contains("La oveja indicada figura como Macho")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[1].text.contains("No figura la oveja en el parte de cubrición")) << shown[1].text.toStdString();
+    for (const Shown& s : shown) EXPECT_EQ(s.owner, form.get()) << s.text.toStdString();
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    kit::setMainForm(nullptr);
 }
 
 TEST_F(ScreenTest, ProvisionalNumberTakenInTheMonth)
@@ -218,6 +264,10 @@ TEST_F(ScreenTest, GridShowsTheLastFiveLambs)
     EXPECT_EQ(form->oBrowse->item(4, 0)->text(), QStringLiteral("24006"));
     EXPECT_EQ(form->oBrowse->item(4, 2)->text(), QStringLiteral("ABAB000101"));
     EXPECT_EQ(form->oBrowse->item(4, 4)->text(), QStringLiteral("6"));
+    // All five in sight at once, the newest included.
+    const QRect view = form->oBrowse->viewport()->rect();
+    for (int r = 0; r < 5; ++r)
+        EXPECT_TRUE(view.contains(form->oBrowse->visualRect(form->oBrowse->model()->index(r, 0)))) << "row " << r;
 }
 
 // Another program holds the births table locked while the lamb is accepted.
@@ -302,6 +352,59 @@ TEST_F(ScreenTest, LaunchersAskTheDayAndKeepOneScreen)
     msgs.verify();
     for (kit::TForm* f : {static_cast<kit::TForm*>(madre), static_cast<kit::TForm*>(numero), static_cast<kit::TForm*>(fecha)})
         f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::clearLaunchers();
+}
+
+// A farm folder the association's data has not reached yet: each lambing screen says which
+// registers are missing and how they come, and opens nothing.
+class NewFolderTest : public WorkDirTest {};
+
+TEST_F(NewFolderTest, LambingScreensNameTheMissingRegisters)
+{
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    struct Case {
+        const char* launcher;
+        const char* form;
+    } cases[] = {{"MNUNACALTANUMPROV", "TFrmNacAltaNumProv"}, {"MNUNACALTAMADRE", "TFrmNacAltaMadre"},
+                 {"MNUNACALTAZOLTA", "TFrmNacAltaZolta"}};
+    for (bool someThere : {false, true}) {
+        if (someThere) writeFile("genealo.dat", "");
+        const QString missing = someThere ? "fundacio.dat, Bajas.dat, saneadas.dat" : "genealo.dat, fundacio.dat, Bajas.dat, saneadas.dat";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.launcher);
+            kit::ScriptedMessages msgs;
+            msgs.expectError("Faltan los registros de la asociación: " + missing +
+                             ".\nSe traen con Varios > Importar datos > Datos de Zolta.");
+            shell::runLauncher(QLatin1String(c.launcher));
+            EXPECT_EQ(GETFORM(QLatin1String(c.form)), nullptr);
+        }
+    }
+    shell::clearLaunchers();
+}
+
+TEST_F(NewFolderTest, WithTheRegistersInTheScreenOpensOnNewEmptyTables)
+{
+    // The association's registers as its import leaves them; none of the farm's own tables yet.
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "SANAS"}) {
+        const TFileDat e = FILEDAT(key);
+        std::vector<xbase::FieldDef> fields;
+        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
+        xbase::WorkArea::create(e.cFileDat, fields);
+        std::vector<xbase::TagSpec> tags;
+        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
+        xbase::WorkArea::open(e.cFileDat, {false, false, ""})->createIndex(e.cFileInd, tags);
+    }
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    kit::ScriptedMessages msgs;
+    shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+    auto* form = qobject_cast<TFrmNacAltaZolta*>(GETFORM(QStringLiteral("TFrmNacAltaZolta")));
+    ASSERT_NE(form, nullptr);
+    for (const char* file : {"cubricio.dat", "cubricio.ind", "nacimien.dat", "nacimien.ind", "otras.dat", "otras.ind"})
+        EXPECT_TRUE(QFile::exists(kit::localPath(QLatin1String(file)))) << file; // any case, as the catalog spells it
+    form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::clearLaunchers();
 }

@@ -101,16 +101,16 @@ TEST(Download, AnsweringNoKeepsTheReadingsInTheReader)
     EXPECT_EQ(bench.reader.readings().size(), 5u);
 }
 
-TEST(Download, EmptyReaderGivesAnEmptyFileAndSaysSo)
+TEST(Download, EmptyReaderSaysSoAndAsksNothingAboutErasing)
 {
     ReaderBench bench;
     bench.dm.settings.language = LanguageEnglish;
-    bench.ui.onAsk = [](const QString&) { return false; };
+    bench.ui.onAsk = [](const QString&) { return true; };
     bench.ops.AcDownloadExecute();
     ASSERT_EQ(bench.readingsFiles().size(), 1);
     EXPECT_EQ(QFileInfo(bench.readingsFiles()[0]).size(), 0);
-    EXPECT_EQ(bench.ui.transcript(), QStringList({"information: The file is empty", "ask: Delete Controls?",
-                                                  "message: Download Complete"}));
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"information: The file is empty"}));
+    EXPECT_EQ(bench.reader.countFrames("[CEW]"), 0);
 }
 
 TEST(Download, ViewingReadingsWritesNothing)

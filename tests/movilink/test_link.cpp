@@ -157,6 +157,31 @@ TEST(Link, ThreeSilencesEndInTimeOutAndLeaveTheReaderAlone)
     EXPECT_FALSE(bench.link.isOpen());
 }
 
+// A reader that never answers is waited for three time-outs; the wait reports its progress all
+// the way, and its end.
+TEST(Link, ASilentReaderShowsHowFarTheWaitHasGone)
+{
+    ReaderBench bench;
+    bench.reader.setReadings(makeReadings(3));
+    bench.reader.staySilent(0, -1);
+    bench.link.setTimeOut(300);
+    std::vector<std::pair<int, int>> reports;
+    QObject::connect(&bench.link, &Comunicacions::waiting,
+                     [&](int silentMs, int percent) { reports.emplace_back(silentMs, percent); });
+    bench.ops.AcDownloadExecute();
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.back(), std::make_pair(-1, -1));
+    reports.pop_back();
+    int highest = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_GE(reports[i].second, i ? reports[i - 1].second : 0) << "at report " << i;
+        EXPECT_LE(reports[i].second, 100);
+        highest = std::max(highest, reports[i].second);
+    }
+    EXPECT_GE(highest, 90) << "the last attempt's silence is reported too";
+    EXPECT_GE(reports.back().first, 2 * 300) << "the silence adds up over the attempts";
+}
+
 TEST(Link, LostByteOrMissingPortEndInTimeOut)
 {
     {

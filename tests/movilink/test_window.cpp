@@ -13,6 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -264,4 +267,30 @@ TEST(SettingsDialog, OkWaitsForBothFoldersOrAPort)
     EXPECT_TRUE(second.BotoAcceptar->isEnabled());
     second.BotoCancelar->click();
     EXPECT_EQ(dm.settings.port, "") << "Cancel keeps the settings";
+}
+
+TEST(Window, WaitForASilentReaderShowsInTheStatusBar)
+{
+    WindowBench bench({});
+    bench.start();
+    bench.window->show();
+    QProgressBar* bar = bench.window->BarraEspera;
+    emit bench.window->link.waiting(200, 5);
+    EXPECT_FALSE(bar->isVisible()) << "a prompt reply shows nothing";
+    emit bench.window->link.waiting(1500, 40);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 40);
+    emit bench.window->link.waiting(-1, -1);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST(Window, QtOwnTextsInSpanish)
+{
+    EXPECT_FALSE(InstalaTextosQt(*qApp, QDir::tempPath() + "/sin-traducciones"));
+    ASSERT_TRUE(InstalaTextosQt(*qApp)) << "Qt's Spanish catalogue (qt6-translations-l10n) is missing";
+    QMessageBox box(QMessageBox::Question, "Movilink", "¿Eliminar los controles?", QMessageBox::Yes | QMessageBox::No);
+    QStringList captions;
+    for (const QAbstractButton* b : box.buttons()) captions << b->text();
+    captions.sort();
+    EXPECT_EQ(captions.join('|').toStdString(), "&No|&Sí");
 }

@@ -230,7 +230,7 @@ TEST_F(ErrorTest, TheScreenShowsTheHistoryWithoutItsEndByte)
     EXPECT_EQ(shown, QStringLiteral("Velmor 6.3.1   Ganadero: AB          \n\nfallo\n"));
 }
 
-TEST_F(ErrorTest, OpeningWithALogLeftPutsTheClosingLineOnTopAndKeepsTheLog)
+TEST_F(ErrorTest, OpeningWithALogLeftPutsTheClosingLineOnTopOnce)
 {
     writeFile("Errores.Hst", "entrada\r\n\x1a");
     writeFile("Error.log", "pendiente\r\n");
@@ -253,7 +253,11 @@ TEST_F(ErrorTest, OpeningWithALogLeftPutsTheClosingLineOnTopAndKeepsTheLog)
                     .hasMatch())
         << closing.toStdString();
     EXPECT_EQ(closing.indexOf(QStringLiteral(" "), head.size()), 60);
-    EXPECT_TRUE(QFile::exists(path("Error.log")));
+    EXPECT_FALSE(QFile::exists(path("Error.log")));
+
+    msgs.expectDialog("TFrmVerErroresHst");
+    VERERRORESHST();
+    EXPECT_EQ(readFile("Errores.Hst"), hst) << "a second opening adds nothing";
 }
 
 TEST_F(ErrorTest, BorrarDeletesTheHistoryOnlyWhenConfirmed)

@@ -6,6 +6,7 @@
 #include "common/Dbt.h"
 #include "kit/DateText.h"
 #include "kit/IniFile.h"
+#include "kit/QtMessages.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/FileDat.h"
 #include "shell/FrmVarRestoreEspecial.h"
@@ -14,6 +15,8 @@
 #include "xbase/workarea.h"
 
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -67,6 +70,7 @@ protected:
         msgs.expect("MSGEXTACEPTARCANCELAR", "Inserte el disco donde grabar los datos en la unidad <B>copias\\</B> y "
                                              "pulse Aceptar")
             .answer(accept);
+        if (accept) msgs.expect("MSGAVISO", "Copia de seguridad realizada en copias\\SEGDAT.ZIP");
         VARIOSBACKUP();
     }
     void log(const QString& name, const QByteArray& text, int daysOld)
@@ -136,6 +140,18 @@ TEST_F(BackupTest, CancellingOrFailingLeavesThePreviousArchive)
     EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
 }
 
+TEST_F(BackupTest, AMissingFolderIsNamed)
+{
+    table("Cub", 1);
+    ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "General", "Unidad", "A:"));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarBackup").click("oAceptar");
+    msgs.expect("MSGEXTACEPTARCANCELAR").containing("<B>A:\\</B>").answer(true);
+    msgs.expectError("No existe la carpeta de la copia de seguridad: A:\\");
+    VARIOSBACKUP();
+    EXPECT_EQ(msgs.count("AVISO"), 0) << "nothing is compressed for a folder that is not there";
+}
+
 // --- special restore
 
 class RestoreTest : public BackupTest {
@@ -157,6 +173,48 @@ protected:
     {
         msgs.expectDialog("TFrmVarRestoreEspecial").click("oAceptar").fill("oClave", "kotcnpljo").click("oAceptar");
     }
+    bool indexed(const char* key) { return QFile::exists(path(QString::fromStdString(FILEDAT(key).cFileInd))); }
+};
+
+// Boxes and dialogs scripted, but run in an event loop of their own as a modal dialog is; notices
+// real windows, closed with a deferred delete as the running program's are.
+class RealNotices : public kit::ScriptedMessages {
+public:
+    std::unique_ptr<kit::Notice> openNotice(const QString& function, const QString& text, const QString& title) override
+    {
+        kit::ScriptedMessages::openNotice(function, text, title);
+        return qt_.openNotice(function, text, title);
+    }
+    int execDialog(QDialog& dialog, const QString& name) override
+    {
+        return modal([&] { return kit::ScriptedMessages::execDialog(dialog, name); });
+    }
+    int showBox(const kit::BoxSpec& spec) override
+    {
+        return modal([&] { return kit::ScriptedMessages::showBox(spec); });
+    }
+    // Runs as a menu entry does, from the application's event loop.
+    static void fromMenu(const std::function<void()>& entry)
+    {
+        modal([&] {
+            entry();
+            return 0;
+        });
+    }
+
+private:
+    static int modal(const std::function<int()>& fn)
+    {
+        int result = 0;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            result = fn();
+            loop.quit();
+        });
+        loop.exec();
+        return result;
+    }
+    kit::QtMessageService qt_;
 };
 
 TEST_F(RestoreTest, TheWordEnablesAcceptInAnyCase)
@@ -226,6 +284,28 @@ TEST_F(RestoreTest, NoArchiveOrNothingToRestoreIsReported)
     msgs.expectError("No se han recuperado ficheros");
     VARIOSRESTOREESPECIAL();
     EXPECT_EQ(count("Voltras.dat"), 1);
+}
+
+// The structure check and the index rebuild run after the restore whatever it brought back, while
+// the notices of the restore are still waiting to be deleted.
+TEST_F(RestoreTest, TheRebuildFollowsTheRestoreToItsEnd)
+{
+    for (const bool someBack : {false, true}) {
+        SCOPED_TRACE(someBack ? "some tables back" : "none back");
+        for (const QString& f : QDir().entryList({"*.dat", "*.ind", "*.Ind", "*.seg"}, QDir::Files)) QFile::remove(f);
+        archiveOf({{"Voltras", 2}});
+        if (!someBack) table("Voltras", 1);
+        ASSERT_FALSE(indexed("Voltras"));
+        RealNotices msgs;
+        expectRestore(msgs);
+        if (someBack) msgs.expect("MSGAVISO", "Relación de ficheros recuperados:\n\nVolantes de traslado");
+        else msgs.expectError("No se han recuperado ficheros");
+        RealNotices::fromMenu([] { VARIOSRESTOREESPECIAL(); });
+        EXPECT_EQ(count("Voltras.dat"), someBack ? 2 : 1);
+        EXPECT_TRUE(indexed("Voltras"));
+        EXPECT_TRUE(indexed("Cub")) << "a table missing before the restore is made by the structure check";
+        EXPECT_TRUE(msgs.texts("AVISO").contains("Restaurando datos"));
+    }
 }
 
 } // namespace

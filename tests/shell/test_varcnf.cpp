@@ -268,7 +268,7 @@ TEST_F(VarCnfTest, ChangingTheAlternativeConnectionSwapsTheConnectionFiles)
     EXPECT_EQ(kit::AppData().cCnc(), QStringLiteral(".\\Velmor.cni"));
 }
 
-TEST_F(VarCnfTest, TheChosenExchangeFolderIsKeptWithABackslash)
+TEST_F(VarCnfTest, TheChosenExchangeFolderIsKeptWithItsSeparator)
 {
     writeIni("[General]\r\nUnidad=A:\r\n");
     QDir().mkdir(dir_.filePath("intercambio"));
@@ -279,9 +279,9 @@ TEST_F(VarCnfTest, TheChosenExchangeFolderIsKeptWithABackslash)
             return int(QDialog::Accepted);
         });
         f.oBtnUnidad->click();
-        EXPECT_EQ(f.oUnidad->text(), dir_.filePath("intercambio") + QStringLiteral("\\"));
+        EXPECT_EQ(f.oUnidad->text(), dir_.filePath("intercambio") + QStringLiteral("/"));
     });
-    EXPECT_EQ(ini("Unidad"), dir_.filePath("intercambio") + QStringLiteral("\\"));
+    EXPECT_EQ(ini("Unidad"), dir_.filePath("intercambio") + QStringLiteral("/"));
 }
 
 TEST_F(VarCnfTest, ComboLettersChooseAndMoveOn)

@@ -1,0 +1,417 @@
+// Every window at its default size with the fonts in use: no control outside its window or its
+// parent, and no text cut in a label, a button, a check box, a combo box, a group box's title,
+// a tab or a column header, nor grid columns running off the grid. The screens are found
+// through the launcher registry the program runs with (so a screen registered tomorrow is
+// walked too), plus the main window and the dialogs that screens open from inside.
+
+#include "../shell/workdir_fixture.h"
+
+#include "common/FrmSelectOveja.h"
+#include "kit/MessageService.h"
+#include "kit/MsgForms.h"
+#include "shell/Calculadora.h"
+#include "shell/ErrorForm.h"
+#include "shell/Estructura.h"
+#include "shell/FileDat.h"
+#include "shell/FrmMain.h"
+#include "shell/Launchers.h"
+#include "shell/Main.h"
+#include "shell/MakeFiles.h"
+#include "xbase/workarea.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+#include <functional>
+
+#include "Lanzadores.h"
+
+namespace {
+
+QString plain(QString text)
+{
+    // "&&" is a shown ampersand, "&x" marks the hot letter.
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(1), QLatin1Char('&'));
+    return text;
+}
+
+QString named(const QWidget* w)
+{
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    else if (auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return text.isEmpty() ? name : name + " \"" + text.left(40) + "\"";
+}
+
+// Parts of a compound control (a spin box's editor, a grid's cells, a tool bar's extension
+// button) are laid out by their owner; the content of a scrolled area may lie beyond the
+// visible part, but its texts must still fit their labels.
+enum class Part { Own, Scrolled, Internal };
+
+bool ownsItsParts(const QWidget* w)
+{
+    return (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w)) ||
+           qobject_cast<const QToolBar*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCalendarWidget*>(w);
+}
+
+Part partOf(const QWidget* w, const QWidget* top)
+{
+    Part part = Part::Own;
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+        if (ownsItsParts(p)) return Part::Internal;
+        if (qobject_cast<const QScrollArea*>(p)) part = Part::Scrolled;
+    }
+    return part;
+}
+
+// Where a control shows something: a label only as far as its text reaches.
+QRect shownRect(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame) {
+        const int reach = std::min(l->width(), l->sizeHint().width());
+        const bool right = l->alignment() & Qt::AlignRight;
+        return QRect(right ? l->x() + l->width() - reach : l->x(), l->y(), reach, l->height());
+    }
+    return w->geometry();
+}
+
+bool isControl(const QWidget* w)
+{
+    return (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty()) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
+}
+
+// Controls of one parent drawn over each other (a label running under the field beside it).
+void checkOverlaps(QWidget* top, QStringList& faults)
+{
+    QList<QWidget*> parents{top};
+    parents += top->findChildren<QWidget*>();
+    for (QWidget* parent : parents) {
+        if (ownsItsParts(parent)) continue;
+        if (parent != top && (!parent->isVisibleTo(top) || partOf(parent, top) == Part::Internal)) continue;
+        QList<QWidget*> controls;
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && c->isVisibleTo(top) && isControl(c)) controls << c;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                if (shownRect(controls[i]).intersects(shownRect(controls[j])))
+                    faults << named(controls[i]) + ": drawn over by " + named(controls[j]);
+    }
+}
+
+void checkHeader(const QHeaderView* header, const QAbstractItemView* view, const QString& where, QStringList& faults)
+{
+    if (!header || header->isHidden() || !header->model()) return;
+    const QFontMetrics fm(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        const QString text = header->model()->headerData(i, header->orientation()).toString();
+        const int need = fm.horizontalAdvance(text) + margin;
+        if (header->sectionSize(i) < need)
+            faults << where + QStringLiteral(": column \"%1\" %2 px for %3").arg(text).arg(header->sectionSize(i)).arg(need);
+    }
+    if (view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOn && header->length() > view->viewport()->width())
+        faults << where + QStringLiteral(": columns %1 px in a grid of %2").arg(header->length()).arg(view->viewport()->width());
+}
+
+// What is wrong with a shown window's layout, one line per fault.
+QStringList layoutFaults(QWidget* top)
+{
+    QStringList faults;
+    const QRect inside = top->rect();
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(top)) continue;
+        const Part part = partOf(w, top);
+        if (part == Part::Internal) continue;
+        const QString where = named(w);
+        if (part == Part::Own) {
+            const QRect at(w->mapTo(top, QPoint(0, 0)), w->size());
+            if (!inside.contains(at)) {
+                faults << where + QStringLiteral(": at %1,%2 %3x%4 outside the window %5x%6")
+                                      .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(inside.width()).arg(inside.height());
+                continue;
+            }
+            if (!w->parentWidget()->rect().contains(w->geometry()))
+                faults << where + QStringLiteral(": outside its parent %1").arg(named(w->parentWidget()));
+        }
+
+        const QFontMetrics fm(w->font());
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+            const QSize hint = label->sizeHint();
+            if (label->wordWrap()) {
+                const int need = label->heightForWidth(label->width());
+                if (need > label->height() + 1)
+                    faults << where + QStringLiteral(": text needs %1 px of height, has %2").arg(need).arg(label->height());
+            } else if (hint.width() > label->width() + 1) {
+                faults << where + QStringLiteral(": text needs %1 px, has %2").arg(hint.width()).arg(label->width());
+            }
+        } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+            if (push->text().isEmpty()) continue;
+            QStyleOptionButton opt;
+            opt.initFrom(push);
+            opt.text = push->text();
+            const int room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push).width();
+            const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+            const int need = fm.horizontalAdvance(plain(push->text())) + icon;
+            if (need > room) faults << where + QStringLiteral(": text needs %1 px, has %2").arg(need).arg(room);
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            if (w->sizeHint().width() > w->width())
+                faults << where + QStringLiteral(": needs %1 px, has %2").arg(w->sizeHint().width()).arg(w->width());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            opt.frame = combo->hasFrame();
+            const int room =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+            for (int i = 0; i < combo->count(); ++i) {
+                const int need = fm.horizontalAdvance(combo->itemText(i)) + (combo->isEditable() ? 4 : 0);
+                if (need > room) {
+                    faults << where + QStringLiteral(": item \"%1\" needs %2 px, has %3").arg(combo->itemText(i)).arg(need).arg(room);
+                    break;
+                }
+            }
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            if (group->title().isEmpty()) continue;
+            const int need = fm.horizontalAdvance(plain(group->title())) + 16;
+            if (need > group->width())
+                faults << where + QStringLiteral(": title needs %1 px, has %2").arg(need).arg(group->width());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            if (tabs->sizeHint().width() > tabs->width())
+                faults << where + QStringLiteral(": tabs need %1 px, have %2").arg(tabs->sizeHint().width()).arg(tabs->width());
+        } else if (auto* table = qobject_cast<QTableView*>(w)) {
+            checkHeader(table->horizontalHeader(), table, where, faults);
+        } else if (auto* tree = qobject_cast<QTreeView*>(w)) {
+            checkHeader(tree->header(), tree, where, faults);
+        }
+    }
+    checkOverlaps(top, faults);
+    // The caption, in the bold font title bars use, beside the window's buttons.
+    QFont caption = top->font();
+    caption.setBold(true);
+    const int need = QFontMetrics(caption).horizontalAdvance(top->windowTitle().trimmed()) + 100;
+    if (need > top->width()) faults << QStringLiteral("caption needs %1 px, the window is %2").arg(need).arg(top->width());
+    return faults;
+}
+
+QString titleOf(const QWidget* w, const QString& fallback)
+{
+    const QString t = w->windowTitle();
+    return fallback + (t.isEmpty() ? QString() : " \"" + t + "\"");
+}
+
+// Shows each window it meets at its default size and records what is wrong; dialogs are
+// accepted without their buttons being pressed (so nothing they would do is done), boxes get
+// their safe answer.
+class Walker : public kit::MessageService {
+public:
+    QStringList faults;
+    QSet<QString> seen;
+
+    void check(QWidget& w, const QString& name)
+    {
+        const QString key = QString::fromLatin1(w.metaObject()->className()) + '|' + w.windowTitle();
+        if (seen.contains(key)) return;
+        seen.insert(key);
+        const bool wasVisible = w.isVisible();
+        if (!wasVisible) w.show();
+        QCoreApplication::processEvents();
+        QStringList found = layoutFaults(&w);
+        // Every page of the window's tabs, not only the one it opens on.
+        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                found += layoutFaults(&w);
+            }
+            tabs->setCurrentIndex(shown);
+        }
+        found.removeDuplicates();
+        for (const QString& f : found) faults << titleOf(&w, name) + " / " + f;
+        if (!wasVisible) w.hide();
+    }
+
+    int showBox(const kit::BoxSpec& spec) override
+    {
+        auto box = kit::buildBox(spec);
+        check(*box, spec.function + " " + spec.text().left(30));
+        return spec.safeResult();
+    }
+    void showPairs(const kit::PairListSpec&) override {}
+    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override
+    {
+        return std::make_unique<NoNotice>();
+    }
+    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
+    {
+        return std::make_unique<NoProgress>();
+    }
+    int execDialog(QDialog& dialog, const QString& name) override
+    {
+        check(dialog, name);
+        return QDialog::Accepted;
+    }
+
+private:
+    struct NoNotice : kit::Notice {
+        void Msg(const QString&) override {}
+        void Close() override {}
+    };
+    struct NoProgress : kit::Progress {
+        void Msg(const QString&, bool) override {}
+        void Avanza() override {}
+        void SetAncho(int) override {}
+        bool lCancelar() const override { return false; }
+        void Close() override {}
+    };
+};
+
+// A folder as the program finds it the first time: no tables, no settings; its launchers
+// registered and no start-up maintenance.
+class BrandNewFolder : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        shell::clearLaunchers();
+        auto& a = shell::startupActions();
+        a.reindexar = nullptr;
+        a.testEstrDatos = nullptr;
+        registerAllLaunchers();
+    }
+    void TearDown() override
+    {
+        shell::clearLaunchers();
+        shell::resetStartupActions();
+        WorkDirTest::TearDown();
+    }
+
+    // Runs every registered launcher from the main window; each screen it leaves open is handed
+    // to `opened`, then closed. Returns the errors that escaped a launcher.
+    static QStringList runEveryLauncher(QWidget& main, const std::function<void(kit::TForm&, const QString&)>& opened)
+    {
+        QStringList escaped;
+        for (const QString& name : shell::registeredLaunchers()) {
+            const std::vector<kit::TForm*> before = kit::TForm::openForms();
+            try {
+                shell::runLauncher(name, &main);
+            } catch (const std::exception& e) {
+                escaped << name + ": " + QString::fromLocal8Bit(e.what());
+            }
+            QCoreApplication::processEvents();
+            for (kit::TForm* f : kit::TForm::openForms()) {
+                if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+                if (opened) opened(*f, name);
+                f->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return escaped;
+    }
+};
+
+// A farm folder with every table there, empty.
+class Layouts : public BrandNewFolder {
+protected:
+    void SetUp() override
+    {
+        BrandNewFolder::SetUp();
+        MAKEFILES();
+        // The association's registers, empty, as its import leaves them before the first package.
+        for (const char* key : {"GANADERI", "GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "SANAS", "MAEDI", "OVIS",
+                                "AGALAXIA", "GENOMICA", "PREMIOS", "TBLMACHO", "VGLECHE", "VGCARNE", "UBRES", "CEAS",
+                                "CMSUSPENSAS"})
+            make(key);
+        kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
+        // An error history, so that its screen opens.
+        writeFile("Errores.Hst", "Velmor 6.1.0   Ganadero: AB          \r\n\r\nerror de prueba\r\n\x1a");
+    }
+    static void make(const char* key)
+    {
+        const TFileDat e = FILEDAT(key);
+        if (e.cFileDat.empty() || QFile::exists(QString::fromStdString(e.cFileDat))) return;
+        std::vector<xbase::FieldDef> fields;
+        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
+        if (fields.empty()) return;
+        xbase::WorkArea::create(e.cFileDat, fields);
+        if (e.cFileInd.empty()) return;
+        std::vector<xbase::TagSpec> tags;
+        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
+        auto area = xbase::WorkArea::open(e.cFileDat, {false, false, ""});
+        area->createIndex(e.cFileInd, tags);
+    }
+};
+
+TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
+{
+    Walker walker;
+    kit::MessageServiceGuard guard(walker);
+
+    shell::FrmMain main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    walker.check(main, "FrmMain");
+
+    const QStringList escaped = runEveryLauncher(main, [&](kit::TForm& f, const QString& name) { walker.check(f, name); });
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+
+    // Dialogs that screens open from inside themselves.
+    {
+        TErrorForm error(QStringLiteral("Error de prueba"), {QStringLiteral("&Aceptar"), QStringLiteral("&Salir")}, &main);
+        walker.check(error, "TErrorForm");
+        TFrmSelectOveja picker(&main);
+        if (picker.Inicializa(&main, QStringLiteral("Genealo"))) walker.check(picker, "TFrmSelectOveja");
+        shell::TFrmCalculadora calc(&main);
+        walker.check(calc, "TFrmCalculadora");
+    }
+    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
+    EXPECT_GT(walker.seen.size(), 10) << "the walk met too few windows to mean anything";
+}
+
+// A folder the program has never run in: every screen either opens or says what is missing in
+// a box, and none fails with an error escaping to the error window.
+TEST_F(BrandNewFolder, EveryScreenOpensOrSaysWhatIsMissing)
+{
+    Walker walker;
+    kit::MessageServiceGuard guard(walker);
+    shell::FrmMain main;
+    main.show();
+    const QStringList escaped = runEveryLauncher(main, nullptr);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
+} // namespace
