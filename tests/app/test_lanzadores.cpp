@@ -233,6 +233,9 @@ Look lookOf(QWidget& form)
 TEST_F(Lanzadores, TheScreensOpenWithTheCommonLook)
 {
     farm({{"SIGLA", "AB"}, {"GANADERO", "GRANJA"}});
+    // The lambing screens need the association's registers to open.
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "SANAS"})
+        makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
     struct Case {
         const char* launcher;
         const char* form;
