@@ -273,7 +273,7 @@ bool ReportDialog::FechaExit(QLineEdit* fecha)
 
 bool ReportDialog::HastaExit(QLineEdit* desdeEdit, QLineEdit* hastaEdit, QWidget* next)
 {
-    if (ESBTNLEE(hastaEdit, next)) return true;
+    if (ESBTNLEE(hastaEdit, next) || kit::isLookupButton(hastaEdit, next)) return true;
     if (!FechaExit(hastaEdit)) return false;
     const xbase::Date hasta = kit::textToDate(hastaEdit->text());
     const xbase::Date desde = kit::textToDate(desdeEdit->text());
@@ -362,6 +362,7 @@ void ReportDialog::Imprimir(const QVariant& salida)
         if (Calcula(seccion)) Emite(salida, seccion);
     }
     show();
+    activateWindow();
 }
 
 void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)
