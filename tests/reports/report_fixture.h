@@ -10,6 +10,7 @@
 #include "common/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "kit/IniFile.h"
 #include "kit/PageCanvas.h"
