@@ -465,11 +465,15 @@ void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>&
                     const std::function<void(TZtExcel&)>& plano)
 {
     const QString program = prnEntorno().cProgramDir.isEmpty() ? QDir::currentPath() : prnEntorno().cProgramDir;
-    const QString template_ =
-        QString::fromStdString(xbase::resolvePath((program + QStringLiteral("/Formatos/") + nombre).toStdString()));
+    // The name is found whatever its case, accented letters included, as Windows finds it.
+    const QDir formatos(QString::fromStdString(xbase::resolvePath((program + QStringLiteral("/Formatos")).toStdString())));
+    const QStringList files = formatos.entryList(QDir::Files);
+    const bool hayPlantilla = std::any_of(files.begin(), files.end(), [&](const QString& f) {
+        return f.compare(nombre, Qt::CaseInsensitive) == 0;
+    });
     try {
         TZtExcel excel;
-        if (QFile::exists(template_)) {
+        if (hayPlantilla) {
             excel.NewChartTemplate(TZtExcel::ChartColumn);
             excel.OcultarAvisos();
             excel.Hoja(QStringLiteral("Datos"));
