@@ -46,6 +46,18 @@ struct Cria {
     std::string comentario = {}, fechaBaja = {};
 };
 
+// A table of the catalog with its tags, in the working folder.
+inline void make(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
+{
+    std::vector<xbase::FieldDef> fields;
+    for (const CampoDef& c : structure) fields.push_back({c.name, c.type, c.width, c.decimals});
+    xbase::WorkArea::create(dat, fields);
+    std::vector<xbase::TagSpec> tags;
+    for (const TagInfo& t : FILEDAT(key).aIndices) tags.push_back({t.name, t.key, "", false, false});
+    auto area = xbase::WorkArea::open(dat, {false, false, ""});
+    area->createIndex(ind, tags);
+}
+
 class ReportTest : public WorkDirTest {
 protected:
     void SetUp() override
@@ -69,17 +81,6 @@ protected:
         prnEntorno() = PrnEntorno{};
         qputenv("TMPDIR", oldTmp_);
         WorkDirTest::TearDown();
-    }
-
-    static void make(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
-    {
-        std::vector<xbase::FieldDef> fields;
-        for (const CampoDef& c : structure) fields.push_back({c.name, c.type, c.width, c.decimals});
-        xbase::WorkArea::create(dat, fields);
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : FILEDAT(key).aIndices) tags.push_back({t.name, t.key, "", false, false});
-        auto area = xbase::WorkArea::open(dat, {false, false, ""});
-        area->createIndex(ind, tags);
     }
 
     // Appends lambs through the table's own index, as the lambing screens do.
