@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <optional>
+
 namespace {
 
 class TempTags : public WorkDirTest {
@@ -20,9 +22,7 @@ protected:
     void SetUp() override
     {
         WorkDirTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(path("tmp")));
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(path("tmp")));
+        tmp_.emplace(path("tmp"));
         xbase::WorkArea::create("lambs.dat", {{"MADRE", 'C', 10, 0}, {"NUMPROV", 'C', 6, 0}});
         auto area = xbase::WorkArea::open("lambs.dat", {false, false, ""});
         area->createIndex("lambs.ind", {{"NumProv", "NumProv", "", false, false}});
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        qputenv("TMPDIR", oldTmp_);
+        tmp_.reset();
         WorkDirTest::TearDown();
     }
     static void add(xbase::WorkArea& area, const char* madre)
@@ -56,7 +56,7 @@ protected:
     }
     QStringList tempFiles() const { return QDir(GETTMP()).entryList(QDir::Files); }
 
-    QByteArray oldTmp_;
+    std::optional<OwnTempFolder> tmp_;
 };
 
 TEST_F(TempTags, ReusedWhileTheTableIsUnchangedAndErasedWithTheDataSet)

@@ -21,6 +21,7 @@
 #include "xbase/workarea.h"
 
 #include "../common/support_prn.h"
+#include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,40 +48,26 @@ struct Cria {
     std::string comentario = {}, fechaBaja = {};
 };
 
-// A table of the catalog with its tags, in the working folder.
-inline void make(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
-{
-    std::vector<xbase::FieldDef> fields;
-    for (const CampoDef& c : structure) fields.push_back({c.name, c.type, c.width, c.decimals});
-    xbase::WorkArea::create(dat, fields);
-    std::vector<xbase::TagSpec> tags;
-    for (const TagInfo& t : FILEDAT(key).aIndices) tags.push_back({t.name, t.key, "", false, false});
-    auto area = xbase::WorkArea::open(dat, {false, false, ""});
-    area->createIndex(ind, tags);
-}
-
 class ReportTest : public WorkDirTest {
 protected:
     void SetUp() override
     {
         WorkDirTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(path("tmp")));
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(path("tmp")));
+        tmp_.emplace(path("tmp"));
         kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
         prnEntorno() = PrnEntorno{};
         prnEntorno().cEmpresa = QStringLiteral("GRANJA DE AB");
         setZtPrnOpenFiles(false);
         setZtPrnUi(&ui);
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
-        make("saneadas.dat", "saneadas.ind", "SANAS", ESTRUCTURAASOCIACION("SANAS"));
-        make("otras.dat", "otras.ind", "OTRAS", ESTRUCTURA("OTRAS"));
+        makeCatalogTable("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        makeCatalogTable("saneadas.dat", "saneadas.ind", "SANAS", ESTRUCTURAASOCIACION("SANAS"));
+        makeCatalogTable("otras.dat", "otras.ind", "OTRAS", ESTRUCTURA("OTRAS"));
     }
     void TearDown() override
     {
         setZtPrnUi(nullptr);
         prnEntorno() = PrnEntorno{};
-        qputenv("TMPDIR", oldTmp_);
+        tmp_.reset();
         WorkDirTest::TearDown();
     }
 
@@ -206,7 +194,7 @@ protected:
     QStringList tempFiles() const { return QDir(GETTMP()).entryList(QDir::Files); }
 
     PrnRecorder ui;
-    QByteArray oldTmp_;
+    std::optional<OwnTempFolder> tmp_;
 };
 
 // The line of a text that holds the piece, or an empty text.

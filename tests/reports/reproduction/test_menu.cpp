@@ -1,6 +1,6 @@
 // The reports are reachable from the main window's menu once their launchers are registered.
 #include "../../shell/shellwindow_fixture.h"
-#include "../report_fixture.h"
+#include "../../shell/catalog_table.h"
 
 #include "common/Helpers.h"
 #include "reports/reproduction/FrmLstNacVivos.h"
@@ -15,7 +15,7 @@ TEST_F(ShellFolder, ReproductionReportsFromTheMenu)
 {
     mode("0", "");
     farm({{"SIGLA", "AB"}, {"PROLIFIC", "N"}});
-    report_test::make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+    makeCatalogTable("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
     kit::ScriptedMessages msgs;
     shell::FrmMain& w = open();
     registerReproductionLaunchers();
