@@ -9,6 +9,7 @@
 #include "common/Helpers.h"
 #include "common/VelmorPrn.h"
 #include "kit/AppData.h"
+#include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
@@ -91,27 +92,32 @@ protected:
         }
     }
 
-    // The association's server mode with its folder: flocks AB and CD, none gone.
+    // The association's server mode with its folder: flocks AB and CD; EF has left, moving
+    // from one province to another.
     void serverMode()
     {
         ASSERT_TRUE(QDir().mkpath(path("srv")));
         ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "Insemina", "PathZolta", path("srv")));
-        flocks("srv/Ganaderi.dbf", "srv/Ganaderi.ind", {{"AB", "ANA GRANJA"}, {"CD", "CARLOS DIAZ"}});
-        flocks("srv/GanBaja.dat", "srv/GanBaja.ind", {});
+        flocks("srv/Ganaderi.dbf", "srv/Ganaderi.ind", {{"AB", "ANA GRANJA", "37"}, {"CD", "CARLOS DIAZ", "24"}});
+        flocks("srv/GanBaja.dat", "srv/GanBaja.ind", {{"EF", "ELENA FERNANDEZ", "05"}, {"EF", "ELENA FERNANDEZ", "09"}});
         kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
         prnEntorno().lServer = true;
     }
-    static void flocks(const char* dat, const char* ind, const std::vector<std::pair<std::string, std::string>>& rows)
+    struct Flock {
+        std::string sigla, ganadero, provincia;
+    };
+    static void flocks(const char* dat, const char* ind, const std::vector<Flock>& rows)
     {
         std::vector<xbase::FieldDef> defs;
         for (const CampoDef& c : ESTRUCTURAASOCIACION("GANADERI")) defs.push_back({c.name, c.type, c.width, c.decimals});
         xbase::WorkArea::create(dat, defs);
         auto area = xbase::WorkArea::open(dat, {false, false, ""});
         area->createIndex(ind, {{"SIGLA", "Sigla", "", false, false}});
-        for (const auto& [sigla, name] : rows) {
+        for (const Flock& f : rows) {
             ASSERT_TRUE(area->append());
-            area->putString("SIGLA", sigla);
-            area->putString("GANADERO", name);
+            area->putString("SIGLA", f.sigla);
+            area->putString("GANADERO", f.ganadero);
+            area->putString("CPROVINCIA", f.provincia);
             area->commit();
         }
     }

@@ -1,5 +1,6 @@
 #include "reports/base/ReportDialog.h"
 
+#include "common/Codigos.h"
 #include "common/FechaCtrl.h"
 #include "common/FrmGraficoParidera.h"
 #include "common/LeeAnimal.h"
@@ -256,6 +257,7 @@ void ReportDialog::FormInitialize()
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         SHOWBTNPRNEXCEL(this);
+        setFixedSize(size());
         // The report buttons replace Cancelar with a button of their own.
         oCancelar = findChild<QPushButton*>(QStringLiteral("oCancelar"));
         checks().skipTowardAlways(oCancelar);
@@ -316,6 +318,27 @@ bool ReportDialog::FiltroProvincia(const QString& cProv, const QString& madre)
     return found && last == cProv.trimmed();
 }
 
+std::optional<kit::TDbfDataSet*> ReportDialog::AnimalExit(QLineEdit* edit, QWidget* next,
+                                                          const std::vector<kit::TDbfDataSet*>& registros)
+{
+    if (ESBTNLEE(edit, next) || kit::isLookupButton(edit, next)) return std::nullopt;
+    const QString code = EXPSIGLA(edit->text());
+    edit->setText(code);
+    if (code.isEmpty()) return nullptr;
+    const QString key = code.leftJustified(10, QLatin1Char(' '), true);
+    for (kit::TDbfDataSet* ds : registros)
+        if (ds && ds->isOpen() && ds->seek(kit::DbfKey(key))) return ds;
+    return nullptr;
+}
+
+bool ReportDialog::EnFechas(xbase::Date fecha) const
+{
+    if (!dDesde.empty() && !dHasta.empty()) return dDesde <= fecha && fecha <= dHasta;
+    if (!dDesde.empty()) return dDesde <= fecha;
+    if (!dHasta.empty()) return fecha <= dHasta;
+    return true;
+}
+
 QString ReportDialog::cGanaderia() const
 {
     return oGanaderia && oGanaderia->isVisibleTo(const_cast<ReportDialog*>(this)) ? oGanaderia->text().left(2).trimmed().toUpper()
@@ -351,7 +374,9 @@ void ReportDialog::Imprimir(const QVariant& salida)
 {
     cTitulo = Titulo();
     if (!CriteriosOk()) return;
-    hide();
+    // Hiding a dialog shown modally would end it: that one stays, behind the report.
+    const bool hides = !isModal();
+    if (hides) hide();
     dDesde = oDesde ? kit::textToDate(oDesde->text()) : xbase::Date();
     dHasta = oHasta ? kit::textToDate(oHasta->text()) : xbase::Date();
     aCab.clear();
@@ -361,8 +386,10 @@ void ReportDialog::Imprimir(const QVariant& salida)
         ZtPrnSection seccion;
         if (Calcula(seccion)) Emite(salida, seccion);
     }
-    show();
-    activateWindow();
+    if (hides) {
+        show();
+        activateWindow();
+    }
 }
 
 void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)

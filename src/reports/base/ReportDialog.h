@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,18 @@ public:
     // Whether the mother's flock is of the province (server flock tables; the last record of
     // a flock that left decides).
     bool FiltroProvincia(const QString& cProv, const QString& madre);
+
+    // The animal edit's check. Unless the focus went to one of its lookup buttons (nothing
+    // checked: no value), the typed code is completed (EXPSIGLA) and written back, and the
+    // registers are sought in the order given, in their controlling order, for the code padded
+    // to 10 characters: the first that has it, positioned on it, else null (the report tells
+    // what is missing).
+    std::optional<kit::TDbfDataSet*> AnimalExit(QLineEdit* edit, QWidget* next,
+                                                const std::vector<kit::TDbfDataSet*>& registros);
+
+    // The for block of a report that does not seek: both dates given, the date between them;
+    // only the lower, on or after it; only the upper, on or before it; none, every date.
+    bool EnFechas(xbase::Date fecha) const;
 
     // The flock typed in the band (its first two characters, upper case); empty without one.
     QString cGanaderia() const;

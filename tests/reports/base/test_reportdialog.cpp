@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <tuple>
+
 using namespace report_test;
 
 namespace {
@@ -112,6 +114,87 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     text = pdfText(*form);
     EXPECT_TRUE(text.contains("Zolta")) << text.toStdString();
     EXPECT_TRUE(text.contains("000600") && text.contains("000300"));
+}
+
+TEST_F(ReportDialogTest, ProvinceOfTheMothersFlock)
+{
+    serverMode();
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmLstNacVivos>();
+    struct Case {
+        const char* prov;
+        const char* madre;
+        bool kept;
+    } cases[] = {
+        {"37", "ABAB000101", true},  {"24", "ABAB000101", false}, {"24", "CDCD000001", true},
+        {"09", "EFEF000001", true},  {"05", "EFEF000001", false},  // a flock gone: its last record
+        {"37", "GHGH000001", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(form->FiltroProvincia(c.prov, c.madre), c.kept) << c.prov << " " << c.madre;
+}
+
+TEST_F(ReportDialogTest, DateWindowOfAReportThatDoesNotSeek)
+{
+    auto form = open<TFrmLstNacVivos>();
+    const xbase::Date d1 = xbase::Date::fromYmd(2024, 3, 1), d2 = xbase::Date::fromYmd(2024, 3, 10);
+    struct Case {
+        xbase::Date desde, hasta;
+        std::vector<bool> kept;   // for the day before, the ends, and the day after
+    } cases[] = {
+        {d1, d2, {false, true, true, false}},
+        {d1, {}, {false, true, true, true}},
+        {{}, d2, {true, true, true, false}},
+        {{}, {}, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        form->dDesde = c.desde;
+        form->dHasta = c.hasta;
+        const std::vector<bool> kept{form->EnFechas(d1.addDays(-1)), form->EnFechas(d1), form->EnFechas(d2),
+                                     form->EnFechas(d2.addDays(1))};
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+TEST_F(ReportDialogTest, AnimalEditCompletesAndSeeksTheRegisters)
+{
+    makeCatalogTable("genealo.dat", "genealo.ind", "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
+    makeCatalogTable("Bajas.dat", "Bajas.ind", "BAJAS", ESTRUCTURAASOCIACION("BAJAS"));
+    for (const auto& [file, index, code] : {std::tuple{"genealo.dat", "genealo.ind", "ABAB000123"},
+                                           std::tuple{"Bajas.dat", "Bajas.ind", "ABCD000007"}}) {
+        auto area = xbase::WorkArea::open(file, {true, false, ""});
+        area->openIndex(index);
+        ASSERT_TRUE(area->append());
+        area->putString("Identific", code);
+        area->commit();
+        area->unlockAll();
+    }
+    auto form = open<TFrmLstNacVivos>();
+    auto* genealo = form->oCdxDataSource1->openTable("oDbfGenealo", "genealo.dat", "genealo.ind", true);
+    auto* bajas = form->oCdxDataSource1->openTable("oDbfBajas", "Bajas.dat", "Bajas.ind", true);
+    auto* edit = new QLineEdit(form->oBevel1);
+    struct Case {
+        const char* typed;
+        const char* code;
+        kit::TDbfDataSet* found;
+    } cases[] = {
+        {"000123", "ABAB000123", genealo}, {"cd000007", "ABCD000007", bajas},
+        {"999", "ABAB999", nullptr},       {"", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setText(c.typed);
+        const auto found = form->AnimalExit(edit, nullptr, {genealo, bajas});
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(*found, c.found);
+        EXPECT_EQ(edit->text(), c.code);
+    }
+    // Toward the field's lookup button nothing is checked.
+    auto* lookup = new QPushButton(form->oBevel1);
+    kit::addLookupButton(edit, lookup);
+    edit->setText("000123");
+    EXPECT_FALSE(form->AnimalExit(edit, lookup, {genealo}).has_value());
+    EXPECT_EQ(edit->text(), "000123");
 }
 
 TEST_F(ReportDialogTest, DateLinesOfTheHeader)
