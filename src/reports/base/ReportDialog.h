@@ -52,6 +52,13 @@ namespace xbase { class WorkArea; struct FieldDef; }
 
 namespace reports {
 
+// What an empty report says as it cancels its job.
+inline const QString kSinCorderos = QStringLiteral("No hay corderos que cumplan la selección");
+inline const QString kSinOvejas = QStringLiteral("No hay ovejas que cumplan la selección");
+inline const QString kSinDatos = QStringLiteral("No hay datos con las condiciones indicadas");
+inline const QString kNoExistenDatos = QStringLiteral("No existen datos con las condiciones indicadas");
+inline const QString kSinInseminaciones = QStringLiteral("No se han encontrado inseminaciones con las condiciones indicadas");
+
 // The selection of a scan: the while block ends it, the for block keeps records.
 struct Seleccion {
     std::function<bool()> bWhile;

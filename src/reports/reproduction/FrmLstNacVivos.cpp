@@ -94,7 +94,7 @@ void TFrmLstNacVivos::Listado(ZtPrnEngine& prn)
         else prn.ColPrintNum(double(edad));
         prn.Left();
     }
-    if (aCrias.empty()) prn.CancelPrint(QStringLiteral("No hay corderos que cumplan la selección"));
+    if (aCrias.empty()) prn.CancelPrint(reports::kSinCorderos);
     prn.ColRaya();
     prn.PrintLinea(TOTALLSTCORD(machos, hembras));
     prn.ClosePrint();

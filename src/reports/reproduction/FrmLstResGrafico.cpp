@@ -162,7 +162,7 @@ bool TFrmLstResServerGrafico::Calcula(ZtPrnSection& seccion)
 {
     if (!TFrmLstResGraficoBase::Calcula(seccion)) return false;
     if (std::all_of(aDias.begin(), aDias.end(), [](double n) { return n == 0; })) {
-        ERROR(QStringLiteral("No hay datos con las condiciones indicadas"));
+        ERROR(reports::kSinDatos);
         return false;
     }
     return true;
