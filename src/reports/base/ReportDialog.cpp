@@ -230,7 +230,7 @@ void ReportDialog::FormInitialize()
         oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
         if (kit::AppData().lCruce()) {
             oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"),
-                                 false, false);
+                                 true, false);
             oDbfOtras->lReuseDel = true;
             oDbfOtras->open();
         }
@@ -297,25 +297,30 @@ bool ReportDialog::GanaderiaExit(QWidget*)
 
 bool ReportDialog::FiltroProvincia(const QString& cProv, const QString& madre)
 {
+    // Asked for every record of a scan: each flock's province is looked up once per dialog.
     const QString flock = madre.left(2).toUpper();
+    auto known = provincias_.find(flock);
+    if (known == provincias_.end()) known = provincias_.emplace(flock, provinciaDe(flock)).first;
+    return known->second && *known->second == cProv.trimmed();
+}
+
+std::optional<QString> ReportDialog::provinciaDe(const QString& flock)
+{
     auto sigla = [](xbase::WorkArea& a) { return SETTEXTO(a.getString("SIGLA")).trimmed().toUpper(); };
     auto provincia = [](xbase::WorkArea& a) { return SETTEXTO(a.getString("CPROVINCIA")).trimmed(); };
     if (auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia")); gan && gan->isOpen()) {
         xbase::WorkArea& a = gan->workArea();
         for (a.goTop(); !a.eof(); a.skip())
-            if (sigla(a) == flock) return provincia(a) == cProv.trimmed();
+            if (sigla(a) == flock) return provincia(a);
     }
-    QString last;
-    bool found = false;
+    // A flock that left may have moved: its last record decides.
+    std::optional<QString> last;
     if (auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja")); baja && baja->isOpen()) {
         xbase::WorkArea& a = baja->workArea();
         for (a.goTop(); !a.eof(); a.skip())
-            if (sigla(a) == flock) {
-                last = provincia(a);
-                found = true;
-            }
+            if (sigla(a) == flock) last = provincia(a);
     }
-    return found && last == cProv.trimmed();
+    return last;
 }
 
 std::optional<kit::TDbfDataSet*> ReportDialog::AnimalExit(QLineEdit* edit, QWidget* next,

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,8 @@ protected:
 private:
     void layoutRow(QLabel* label, QWidget* field, int fieldWidth);
     void installChecks();
+    std::optional<QString> provinciaDe(const QString& flock);
+    std::map<QString, std::optional<QString>> provincias_;
     int nextRow_ = 0;
     std::vector<std::pair<QLineEdit*, QLineEdit*>> ranges_;
     bool flockBand_ = false;
