@@ -114,6 +114,18 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     text = pdfText(*form);
     EXPECT_TRUE(text.contains("Zolta")) << text.toStdString();
     EXPECT_TRUE(text.contains("000600") && text.contains("000300"));
+
+    // The report buttons of the server: Ver, Imprimir (at once) and Excel (a spreadsheet file).
+    EXPECT_EQ(form->oAceptar->text(), "&Ver");
+    auto* imprimir = form->findChild<QPushButton*>("oImprimir");
+    auto* excel = form->findChild<QPushButton*>("oExcel");
+    ASSERT_TRUE(imprimir && excel);
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    EXPECT_EQ(ui.printed.size(), 1u);
+    QTest::mouseClick(excel, Qt::LeftButton);
+    ASSERT_EQ(ui.opened.size(), 1);
+    EXPECT_TRUE(ui.opened[0].endsWith("Listado de lechazos vivos.Xml")) << ui.opened[0].toStdString();
+    EXPECT_TRUE(QFile(ui.opened[0]).size() > 0);
 }
 
 TEST_F(ReportDialogTest, ProvinceOfTheMothersFlock)

@@ -60,6 +60,14 @@ TEST_F(LiveLambs, EachOrderListsTheLiveLambsOfTheRange)
         EXPECT_TRUE(text.contains("Total 3 corderos. 1 Macho y 2 Hembras"));
     }
     EXPECT_TRUE(ui.errors.isEmpty());
+
+    // The order's hot letters pick it and move on.
+    auto form = dialog(0);
+    form->oOrden->setFocus();
+    QCoreApplication::processEvents();
+    key(Qt::Key_N);
+    EXPECT_EQ(form->oOrden->currentText(), "Nº Provisional");
+    EXPECT_NE(QApplication::focusWidget(), form->oOrden);
 }
 
 TEST_F(LiveLambs, TheSameValuesInThePreviewAndBothSpreadsheets)
