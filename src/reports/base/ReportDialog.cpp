@@ -123,6 +123,8 @@ QLineEdit* ReportDialog::AddEdit(const QString& label, int width, int maxLength)
     return edit;
 }
 
+void ReportDialog::RegistrosServidor(const QStringList& keys) { serverRegisters_ = keys; }
+
 void ReportDialog::AddFlockBand()
 {
     flockBand_ = true;
@@ -235,6 +237,7 @@ void ReportDialog::FormInitialize()
             oDbfOtras->open();
         }
     }
+    if (serverRegisters_ && shell::ESSERVER()) shell::AUXGENBAJSERVER(this, *serverRegisters_);
     if (flockBand_) {
         if (shell::ESSERVER()) {
             shell::ACTIVARFILTROGANADERIA(this);

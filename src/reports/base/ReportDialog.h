@@ -134,6 +134,9 @@ protected:
     // left closed for FormInitialize to open.
     kit::TDbfDataSet* AddTable(const QString& member, const QString& file, const QString& index, bool readOnly = true,
                                bool openNow = true);
+    // In the server modes the registers (oDbfGenealo, oDbfAuxiliar, oDbfBajas and those the
+    // keys name) are the association's, of every flock (AUXGENBAJSERVER).
+    void RegistrosServidor(const QStringList& keys = QStringList());
     // The flock band of the server modes (first row of the panel; hidden elsewhere).
     void AddFlockBand();
     void AddProvinceBand();
@@ -195,6 +198,7 @@ private:
     std::optional<QString> provinciaDe(const QString& flock);
     std::map<QString, std::optional<QString>> provincias_;
     int nextRow_ = 0;
+    std::optional<QStringList> serverRegisters_;
     std::vector<std::pair<QLineEdit*, QLineEdit*>> ranges_;
     bool flockBand_ = false;
 };

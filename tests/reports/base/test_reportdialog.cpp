@@ -209,6 +209,48 @@ TEST_F(ReportDialogTest, AnimalEditCompletesAndSeeksTheRegisters)
     EXPECT_EQ(edit->text(), "000123");
 }
 
+// A report over the registers, as the later reports of the animals are.
+class RegistersReport : public reports::ReportDialog {
+public:
+    RegistersReport() : ReportDialog(nullptr)
+    {
+        SetCaption("Animales");
+        CreateForm(true);
+        oDbfGenealo = AddTable("oDbfGenealo", "genealo.dat", "genealo.ind");
+        oDbfMaedi = AddTable("oDbfMaedi", "Maedi.dat", "Maedi.ind");
+        RegistrosServidor({"Maedi"});
+        EndLayout();
+    }
+    kit::TDbfDataSet* oDbfGenealo = nullptr;
+    kit::TDbfDataSet* oDbfMaedi = nullptr;
+
+protected:
+    bool Calcula(ZtPrnSection&) override { return false; }
+    void Listado(ZtPrnEngine&) override {}
+};
+
+TEST_F(ReportDialogTest, ServerRegistersOfEveryFlock)
+{
+    ASSERT_TRUE(QDir().mkpath("srv"));
+    for (const char* folder : {"", "srv/"}) {
+        makeCatalogTable((std::string(folder) + (*folder ? "Genealo.dbf" : "genealo.dat")).c_str(),
+                         (std::string(folder) + "Genealo.ind").c_str(), "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
+        makeCatalogTable((std::string(folder) + "Maedi.dat").c_str(), (std::string(folder) + "Maedi.ind").c_str(), "MAEDI",
+                         ESTRUCTURAASOCIACION("MAEDI"));
+    }
+    {
+        auto farm = open<RegistersReport>();
+        EXPECT_FALSE(farm->oDbfGenealo->cName.contains("srv"));
+    }
+    serverMode();
+    auto server = open<RegistersReport>();
+    for (kit::TDbfDataSet* ds : {server->oDbfGenealo, server->oDbfMaedi}) {
+        EXPECT_TRUE(ds->isOpen());
+        EXPECT_TRUE(ds->cName.contains("/srv/")) << ds->cName.toStdString();
+        EXPECT_TRUE(ds->lReadOnly);
+    }
+}
+
 TEST_F(ReportDialogTest, DateLinesOfTheHeader)
 {
     kit::ScriptedMessages msgs;
