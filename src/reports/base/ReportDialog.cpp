@@ -160,7 +160,7 @@ void ReportDialog::AddProvinceBand()
 
 std::pair<QLineEdit*, QLineEdit*> ReportDialog::AddDateRange(const QString& desde, const QString& hasta)
 {
-    const std::pair<QLineEdit*, QLineEdit*> range{AddEdit(desde, 75), AddEdit(hasta, 75)};
+    const std::pair<QLineEdit*, QLineEdit*> range{AddEdit(desde, 90), AddEdit(hasta, 90)};
     if (!oDesde) {
         oDesde = range.first;
         oHasta = range.second;
@@ -222,6 +222,18 @@ void ReportDialog::FormInitialize()
     shell::ASPECTOFORM(this);
     shell::ASPECTODATOS(oBevel1);
     shell::SETMODOEDIT(this);
+    // Before the date fields get their buttons: the band's hiding moves the panel's controls,
+    // and a date button follows its field by itself.
+    if (flockBand_) {
+        if (shell::ESSERVER()) {
+            shell::ACTIVARFILTROGANADERIA(this);
+        } else {
+            shell::HIDEBANDAGAN(this);
+            oBevel1->resize(oBevel1->width(), oBevel1->height() - kRowHeight);
+            setFixedSize(width(), height() - kRowHeight);
+            for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->move(b->x(), b->y() - kRowHeight);
+        }
+    }
     for (const auto& range : ranges_)
         for (QLineEdit* edit : {range.first, range.second}) {
             GETFECHA(edit, oAceptar);
@@ -238,16 +250,6 @@ void ReportDialog::FormInitialize()
         }
     }
     if (serverRegisters_ && shell::ESSERVER()) shell::AUXGENBAJSERVER(this, *serverRegisters_);
-    if (flockBand_) {
-        if (shell::ESSERVER()) {
-            shell::ACTIVARFILTROGANADERIA(this);
-        } else {
-            shell::HIDEBANDAGAN(this);
-            oBevel1->resize(oBevel1->width(), oBevel1->height() - kRowHeight);
-            setFixedSize(width(), height() - kRowHeight);
-            for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->move(b->x(), b->y() - kRowHeight);
-        }
-    }
     if (lGrafico) {
         if (shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1") {
             const QSize grow = QSize(700, 400) - size();
