@@ -78,6 +78,26 @@ TEST_F(ReportDialogTest, CriteriaChecks)
     EXPECT_TRUE(form->HastaExit(calendar));
 }
 
+// Hiding the flock band outside the server modes moves the panel up; each date field keeps its
+// calendar button beside it.
+TEST_F(ReportDialogTest, DateButtonsStayBesideTheirFields)
+{
+    for (bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server" : "farm");
+        if (server) serverMode();
+        kit::ScriptedMessages msgs;
+        auto form = open<TFrmLstNacVivos>();
+        EXPECT_EQ(form->oGanaderia->isVisible(), server);
+        for (QLineEdit* edit : {form->oDesde, form->oHasta}) {
+            QAbstractButton* button = dateFieldButton(edit);
+            ASSERT_TRUE(button);
+            EXPECT_LE(std::abs(button->geometry().center().y() - edit->geometry().center().y()), 2);
+            EXPECT_GE(button->x(), edit->geometry().right());
+        }
+        EXPECT_TRUE(form->rect().contains(form->oBevel1->geometry()));
+    }
+}
+
 TEST_F(ReportDialogTest, FlockBandOfTheServer)
 {
     serverMode();
