@@ -355,12 +355,6 @@ QString ReportDialog::cGanaderia() const
                                                                                   : QString();
 }
 
-bool ReportDialog::EnGanaderia(const QString& codigo) const
-{
-    const QString flock = cGanaderia();
-    return flock.isEmpty() || codigo.startsWith(flock);
-}
-
 std::string ReportDialog::ClaveDesde(xbase::Date desde) { return desde.empty() ? std::string("!") : desde.dtos(); }
 
 // --- running a report

@@ -117,8 +117,6 @@ public:
 
     // The flock typed in the band (its first two characters, upper case); empty without one.
     QString cGanaderia() const;
-    // The flock filter of the association modes: every code passes without a flock typed.
-    bool EnGanaderia(const QString& codigo) const;
 
     // The lower key of a date scan: DTOS, or "!" (the first printable key) for an open start.
     static std::string ClaveDesde(xbase::Date desde);
