@@ -7,6 +7,7 @@
 #include "common/ZipUtil.h"
 #include "lambing/Launchers.h"
 #include "register/Launchers.h"
+#include "reports/reproduction/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -31,4 +32,5 @@ void registerAllLaunchers()
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
     registerLambingLaunchers();
     registerRegisterLaunchers();
+    registerReproductionLaunchers();
 }

@@ -359,6 +359,27 @@ void WorkArea::closeIndexes()
     clearScope();
 }
 
+bool WorkArea::closeIndex(const std::string& path)
+{
+    auto same = [&](const std::unique_ptr<IndexFile>& f) { return f->path == path || f->path == resolvePath(path); };
+    auto it = std::find_if(indexes_.begin(), indexes_.end(), same);
+    if (it == indexes_.end()) return false;
+    commit();
+    const Tag* controlling = currentTag();
+    const bool losesOrder = controlling && controlling->file == it->get();
+    std::vector<Tag*> kept;
+    for (Tag* t : tags_)
+        if (t->file != it->get()) kept.push_back(t);
+    tags_ = std::move(kept);
+    indexes_.erase(it);
+    order_ = -1;
+    if (!losesOrder && controlling)
+        for (size_t i = 0; i < tags_.size(); ++i)
+            if (tags_[i] == controlling) order_ = int(i);
+    if (losesOrder) clearScope();
+    return true;
+}
+
 std::vector<std::string> WorkArea::tagNames() const
 {
     std::vector<std::string> names;

@@ -66,6 +66,10 @@ public:
     // A temporary index on a table opened shared or read-only: it never touches the
     // table's own index file.
     void closeIndexes();
+    // Closes one index file (as opened or created, by its path) and drops its tags. The
+    // controlling tag stays when it is in another file, else the order becomes the record
+    // order. False when no such file is open.
+    bool closeIndex(const std::string& path);
     // Rebuilds every tag of every open index file from the records.
     void reindex();
     std::vector<std::string> tagNames() const;

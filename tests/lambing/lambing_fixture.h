@@ -16,6 +16,7 @@
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"
 
+#include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
 
 #include <QApplication>
@@ -118,13 +119,7 @@ protected:
     }
     static void make(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
     {
-        std::vector<xbase::FieldDef> fields;
-        for (const CampoDef& c : structure) fields.push_back({c.name, c.type, c.width, c.decimals});
-        xbase::WorkArea::create(dat, fields);
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : FILEDAT(key).aIndices) tags.push_back({t.name, t.key, "", false, false});
-        auto area = xbase::WorkArea::open(dat, {false, false, ""});
-        area->createIndex(ind, tags);
+        makeCatalogTable(dat, ind, key, structure);
     }
 
     // Appends a record through the table's own index, as another screen would.

@@ -10,6 +10,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// While it lives, the temporary files of the program (GETTMP) go to a folder of the test's
+// own, so that a test sees what a run leaves behind and parallel tests do not meet.
+class OwnTempFolder {
+public:
+    explicit OwnTempFolder(const QString& folder) : old_(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(folder);
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~OwnTempFolder() { qputenv("TMPDIR", old_); }
+    OwnTempFolder(const OwnTempFolder&) = delete;
+    OwnTempFolder& operator=(const OwnTempFolder&) = delete;
+
+private:
+    QByteArray old_;
+};
+
 class WorkDirTest : public ::testing::Test {
 protected:
     void SetUp() override

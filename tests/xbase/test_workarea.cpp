@@ -412,6 +412,36 @@ TEST(WorkArea, TemporaryIndexLeavesTheTableIndexAlone)
     EXPECT_EQ(fs::file_size(dir.file("n.ind")), sizeBefore);
 }
 
+// Closing one index file drops only its tags: the table's own order stays in force, or,
+// when the closed file held the controlling tag, the records come in record order.
+TEST(WorkArea, ClosingOneIndexFileDropsItsTags)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    for (int i = 1; i <= 3; ++i) addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(4 - i), Date(), 0});
+    ASSERT_TRUE(area->createIndex(dir.file("tmp.ind"), {{"Desc", "numprov", "", true, false}}));
+    ASSERT_TRUE(area->setOrder("Madre"));
+    EXPECT_TRUE(area->closeIndex(dir.file("tmp.ind")));
+    EXPECT_EQ(area->orderName(), "Madre");
+    EXPECT_EQ(area->tagNames(), (std::vector<std::string>{"Parto_Madre", "Madre", "Peso"}));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{3, 2, 1}));
+    EXPECT_FALSE(area->closeIndex(dir.file("tmp.ind")));
+
+    ASSERT_TRUE(area->createIndex(dir.file("tmp2.ind"), {{"Desc", "numprov", "", true, false}}));
+    ASSERT_TRUE(area->setOrder("Desc"));
+    EXPECT_TRUE(area->closeIndex(dir.file("tmp2.ind")));
+    EXPECT_EQ(area->order(), 0);
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{1, 2, 3}));
+    // Writes after the close keep the remaining tags right and leave the closed file alone.
+    const auto size = fs::file_size(dir.file("tmp2.ind"));
+    addRow(*area, {"000004", "ZZAB000000", Date(), 0});
+    EXPECT_EQ(fs::file_size(dir.file("tmp2.ind")), size);
+    area.reset();
+    expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
+}
+
 TEST(WorkArea, TwoProcessesAppendAndEditWithTheIndexOpen)
 {
     TempDir dir;

@@ -1,0 +1,524 @@
+#include "reports/base/ReportDialog.h"
+
+#include "common/Codigos.h"
+#include "common/FechaCtrl.h"
+#include "common/FrmGraficoParidera.h"
+#include "common/LeeAnimal.h"
+#include "common/MsgBox.h"
+#include "common/VelmorPrn.h"
+#include "common/ZtExcel.h"
+#include "kit/AppData.h"
+#include "kit/CdxDataSource.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "kit/MsgForms.h"
+#include "kit/Settings.h"
+#include "shell/Aspecto.h"
+#include "shell/Modos.h"
+#include "shell/ServerSets.h"
+#include "shell/ShellUtils.h"
+#include "xbase/filename.h"
+#include "xbase/workarea.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace reports {
+
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kLabelX = 15;
+constexpr int kFieldX = 200;
+constexpr int kMargin = 10;
+
+// Typing the hot letter of an item picks it and moves on, as the report dialogs always did.
+class ComboKeys : public QObject {
+public:
+    ComboKeys(QComboBox* combo, QString keys) : QObject(combo), keys_(std::move(keys)) { combo->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text().toUpper();
+        const int at = text.size() == 1 ? keys_.indexOf(text) : -1;
+        if (at < 0) return false;
+        auto* combo = static_cast<QComboBox*>(watched);
+        combo->setCurrentIndex(at);
+        if (QWidget* next = combo->nextInFocusChain()) next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QString keys_;
+};
+
+} // namespace
+
+ReportDialog::ReportDialog(QWidget* parent) : TForm(parent) {}
+
+void ReportDialog::SetCaption(const QString& caption, const QString& helpId)
+{
+    setObjectName(metaObject()->className());
+    setWindowTitle(caption);
+    setProperty("helpTopic", helpId.isEmpty() ? caption : helpId);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void ReportDialog::CreateForm(bool)
+{
+    oCdxDataSource1 = new kit::TCdxDataSource(this);
+    oBevel1 = new QGroupBox(this);
+    oBevel1->setObjectName(QStringLiteral("oBevel1"));
+    oBevel1->move(kMargin, kMargin);
+    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    oAceptar->setDefault(true);
+    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    oCancelar->setObjectName(QStringLiteral("oCancelar"));
+    connect(oAceptar, &QPushButton::clicked, this, [this] { AceptarClick(); });
+    connect(oCancelar, &QPushButton::clicked, this, [this] { done(2); });
+    nextRow_ = 15;
+}
+
+kit::TDbfDataSet* ReportDialog::AddTable(const QString& member, const QString& file, const QString& index,
+                                         bool readOnly, bool openNow)
+{
+    auto* ds = new kit::TDbfDataSet(oCdxDataSource1);
+    ds->setObjectName(member);
+    ds->cName = file;
+    ds->lReadOnly = readOnly;
+    ds->OnOpen = [index](kit::TDbfDataSet& d) { d.aIdxFiles = {index}; };
+    if (openNow) ds->open();
+    return ds;
+}
+
+void ReportDialog::layoutRow(QLabel* label, QWidget* field, int fieldWidth)
+{
+    if (label) label->move(kLabelX, nextRow_ + 3);
+    if (field) field->setGeometry(kFieldX, nextRow_, fieldWidth, 21);
+    nextRow_ += kRowHeight;
+}
+
+QLabel* ReportDialog::AddLabel(const QString& text)
+{
+    auto* label = new QLabel(text, oBevel1);
+    aLabels.push_back(label);
+    label->setObjectName(QStringLiteral("oLabel%1").arg(aLabels.size()));
+    return label;
+}
+
+QLineEdit* ReportDialog::AddEdit(const QString& label, int width, int maxLength)
+{
+    auto* edit = new QLineEdit(oBevel1);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    layoutRow(AddLabel(label), edit, width);
+    return edit;
+}
+
+void ReportDialog::RegistrosServidor(const QStringList& keys) { serverRegisters_ = keys; }
+
+void ReportDialog::AddFlockBand()
+{
+    flockBand_ = true;
+    oLabelGan = new QLabel(QStringLiteral("Sólo ganadería:"), oBevel1);
+    oLabelGan->setObjectName(QStringLiteral("oLabelGan"));
+    oGanaderia = new QLineEdit(oBevel1);
+    oGanaderia->setObjectName(QStringLiteral("oGanaderia"));
+    oGanaderia->setMaxLength(8);
+    oTxtGanaderia = new QLabel(QStringLiteral("[ Ganadería ]"), oBevel1);
+    oTxtGanaderia->setObjectName(QStringLiteral("oTxtGanaderia"));
+    oTxtGanaderia->setProperty("cargo", QStringLiteral("C"));
+    oTxtGanaderia->setGeometry(kFieldX + 45, nextRow_ + 3, 200, 16);
+    layoutRow(oLabelGan, oGanaderia, 35);
+    // Upper case as typed.
+    connect(oGanaderia, &QLineEdit::textEdited, oGanaderia, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int at = oGanaderia->cursorPosition();
+            oGanaderia->setText(t.toUpper());
+            oGanaderia->setCursorPosition(at);
+        }
+    });
+}
+
+void ReportDialog::AddProvinceBand()
+{
+    oLabelProv = new QLabel(QStringLiteral("Sólo provincia:"), oBevel1);
+    oLabelProv->setObjectName(QStringLiteral("oLabelProv"));
+    oProv = new QLineEdit(oBevel1);
+    oProv->setObjectName(QStringLiteral("oProv"));
+    oProv->setMaxLength(2);
+    layoutRow(oLabelProv, oProv, 35);
+}
+
+std::pair<QLineEdit*, QLineEdit*> ReportDialog::AddDateRange(const QString& desde, const QString& hasta)
+{
+    const std::pair<QLineEdit*, QLineEdit*> range{AddEdit(desde, 90), AddEdit(hasta, 90)};
+    if (!oDesde) {
+        oDesde = range.first;
+        oHasta = range.second;
+        oDesde->setObjectName(QStringLiteral("oDesde"));
+        oHasta->setObjectName(QStringLiteral("oHasta"));
+    }
+    ranges_.push_back(range);
+    return range;
+}
+
+QComboBox* ReportDialog::AddCombo(const QString& label, const QStringList& items, const QString& keys, int width)
+{
+    auto* combo = new shell::TComboBox(oBevel1);
+    combo->addItems(items);
+    if (!keys.isEmpty()) new ComboKeys(combo, keys.toUpper());
+    layoutRow(AddLabel(label), combo, width);
+    return combo;
+}
+
+QPushButton* ReportDialog::AddExcelButton()
+{
+    oAceptar->setText(QStringLiteral("&Ver"));
+    auto* excel = new QPushButton(QStringLiteral("&Excel"), this);
+    excel->setObjectName(QStringLiteral("oExcel"));
+    return excel;
+}
+
+void ReportDialog::EndLayout()
+{
+    const int bevelWidth = std::max(380, oBevel1->childrenRect().right() + 15);
+    oBevel1->resize(bevelWidth, nextRow_ + 5);
+    auto* excel = findChild<QPushButton*>(QStringLiteral("oExcel"));
+    const int buttons = excel ? 3 : 2;
+    const int width = std::max(bevelWidth + 2 * kMargin, buttons * 90 + kMargin);
+    const int height = oBevel1->height() + 2 * kMargin + 35;
+    setFixedSize(width, height);
+    int x = width - kMargin - 80;
+    const int y = height - kMargin - 25;
+    oCancelar->setGeometry(x, y, 80, 25);
+    if (excel) excel->setGeometry(x -= 90, y, 80, 25);
+    oAceptar->setGeometry(x - 90, y, 80, 25);
+    installChecks();
+}
+
+void ReportDialog::installChecks()
+{
+    kit::FieldChecks& c = checks();
+    c.skipTowardAlways(oCancelar);
+    for (const auto& [desde, hasta] : ranges_) {
+        c.check(desde, [this, desde](QWidget*) { return FechaExit(desde); });
+        c.check(hasta, [this, desde, hasta](QWidget* next) { return HastaExit(desde, hasta, next); }).skipToward(desde);
+    }
+    if (oGanaderia) c.check(oGanaderia, [this](QWidget* next) { return GanaderiaExit(next); });
+}
+
+void ReportDialog::FormInitialize()
+{
+    kit::centerOnScreen(this);
+    shell::ASPECTOFORM(this);
+    shell::ASPECTODATOS(oBevel1);
+    shell::SETMODOEDIT(this);
+    // Before the date fields get their buttons: the band's hiding moves the panel's controls,
+    // and a date button follows its field by itself.
+    if (flockBand_) {
+        if (shell::ESSERVER()) {
+            shell::ACTIVARFILTROGANADERIA(this);
+        } else {
+            shell::HIDEBANDAGAN(this);
+            oBevel1->resize(oBevel1->width(), oBevel1->height() - kRowHeight);
+            setFixedSize(width(), height() - kRowHeight);
+            for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->move(b->x(), b->y() - kRowHeight);
+        }
+    }
+    for (const auto& range : ranges_)
+        for (QLineEdit* edit : {range.first, range.second}) {
+            GETFECHA(edit, oAceptar);
+            if (lFechasHoy) edit->setText(kit::dateToText(kit::today()));
+        }
+    // The ear-tag helper reads the health tags and, with crossbreds, the non-registered ewes.
+    if (kit::AppData().lShowCrotal()) {
+        oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+        if (kit::AppData().lCruce()) {
+            oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"),
+                                 true, false);
+            oDbfOtras->lReuseDel = true;
+            oDbfOtras->open();
+        }
+    }
+    if (serverRegisters_ && shell::ESSERVER()) shell::AUXGENBAJSERVER(this, *serverRegisters_);
+    if (lGrafico) {
+        if (shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1") {
+            const QSize grow = QSize(700, 400) - size();
+            setFixedSize(700, 400);
+            for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+                b->move(b->pos() + QPoint(grow.width(), grow.height()));
+            shell::SETSIZEFORM(this);
+        }
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        SHOWBTNPRNEXCEL(this);
+        setFixedSize(size());
+        // The report buttons replace Cancelar with a button of their own.
+        oCancelar = findChild<QPushButton*>(QStringLiteral("oCancelar"));
+        checks().skipTowardAlways(oCancelar);
+    }
+}
+
+// --- checks
+
+bool ReportDialog::FechaExit(QLineEdit* fecha)
+{
+    if (EDITFECHA(fecha)) return true;
+    ERROR(QStringLiteral("Fecha incorrecta"));
+    return false;
+}
+
+bool ReportDialog::HastaExit(QLineEdit* desdeEdit, QLineEdit* hastaEdit, QWidget* next)
+{
+    if (ESBTNLEE(hastaEdit, next) || kit::isLookupButton(hastaEdit, next)) return true;
+    if (!FechaExit(hastaEdit)) return false;
+    const xbase::Date hasta = kit::textToDate(hastaEdit->text());
+    const xbase::Date desde = kit::textToDate(desdeEdit->text());
+    if (!hasta.empty() && hasta < desde) {
+        ERROR(QStringLiteral("La fecha final no puede ser anterior a la inicial"));
+        return false;
+    }
+    return true;
+}
+
+bool ReportDialog::GanaderiaExit(QWidget*)
+{
+    auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
+    auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja"));
+    auto area = [](kit::TDbfDataSet* ds) { return ds && ds->isOpen() ? &ds->workArea() : nullptr; };
+    oTxtGanaderia->setText(shell::GANSERVER(area(gan), area(baja), cGanaderia()));
+    return true;
+}
+
+bool ReportDialog::FiltroProvincia(const QString& cProv, const QString& madre)
+{
+    // Asked for every record of a scan: each flock's province is looked up once per dialog.
+    const QString flock = madre.left(2).toUpper();
+    auto known = provincias_.find(flock);
+    if (known == provincias_.end()) known = provincias_.emplace(flock, provinciaDe(flock)).first;
+    return known->second && *known->second == cProv.trimmed();
+}
+
+std::optional<QString> ReportDialog::provinciaDe(const QString& flock)
+{
+    auto sigla = [](xbase::WorkArea& a) { return SETTEXTO(a.getString("SIGLA")).trimmed().toUpper(); };
+    auto provincia = [](xbase::WorkArea& a) { return SETTEXTO(a.getString("CPROVINCIA")).trimmed(); };
+    if (auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia")); gan && gan->isOpen()) {
+        xbase::WorkArea& a = gan->workArea();
+        for (a.goTop(); !a.eof(); a.skip())
+            if (sigla(a) == flock) return provincia(a);
+    }
+    // A flock that left may have moved: its last record decides.
+    std::optional<QString> last;
+    if (auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja")); baja && baja->isOpen()) {
+        xbase::WorkArea& a = baja->workArea();
+        for (a.goTop(); !a.eof(); a.skip())
+            if (sigla(a) == flock) last = provincia(a);
+    }
+    return last;
+}
+
+std::optional<kit::TDbfDataSet*> ReportDialog::AnimalExit(QLineEdit* edit, QWidget* next,
+                                                          const std::vector<kit::TDbfDataSet*>& registros)
+{
+    if (ESBTNLEE(edit, next) || kit::isLookupButton(edit, next)) return std::nullopt;
+    const QString code = EXPSIGLA(edit->text());
+    edit->setText(code);
+    if (code.isEmpty()) return nullptr;
+    const QString key = code.leftJustified(10, QLatin1Char(' '), true);
+    for (kit::TDbfDataSet* ds : registros)
+        if (ds && ds->isOpen() && ds->seek(kit::DbfKey(key))) return ds;
+    return nullptr;
+}
+
+bool ReportDialog::EnFechas(xbase::Date fecha) const
+{
+    if (!dDesde.empty() && !dHasta.empty()) return dDesde <= fecha && fecha <= dHasta;
+    if (!dDesde.empty()) return dDesde <= fecha;
+    if (!dHasta.empty()) return fecha <= dHasta;
+    return true;
+}
+
+QString ReportDialog::cGanaderia() const
+{
+    return oGanaderia && oGanaderia->isVisibleTo(const_cast<ReportDialog*>(this)) ? oGanaderia->text().left(2).trimmed().toUpper()
+                                                                                  : QString();
+}
+
+std::string ReportDialog::ClaveDesde(xbase::Date desde) { return desde.empty() ? std::string("!") : desde.dtos(); }
+
+// --- running a report
+
+void ReportDialog::AceptarClick() { Imprimir(false); }
+
+QString ReportDialog::Titulo() const { return windowTitle(); }
+
+void ReportDialog::Cabecera(QStringList& lines)
+{
+    if (oDesde) CABLST(1, lines, dDesde, dHasta);
+}
+
+QString ReportDialog::Empresa() const
+{
+    if (!shell::USOZOLTA()) return QString();
+    return cGanaderia().isEmpty() ? cZolta : oTxtGanaderia->text();
+}
+
+void ReportDialog::Imprimir(const QVariant& salida)
+{
+    cTitulo = Titulo();
+    if (!CriteriosOk()) return;
+    // Hiding a dialog shown modally would end it: that one stays, behind the report.
+    const bool hides = !isModal();
+    if (hides) hide();
+    dDesde = oDesde ? kit::textToDate(oDesde->text()) : xbase::Date();
+    dHasta = oHasta ? kit::textToDate(oHasta->text()) : xbase::Date();
+    aCab.clear();
+    Cabecera(aCab);
+    {
+        // Declared first, so that the temporary tables close before it erases their files.
+        ZtPrnSection seccion;
+        if (Calcula(seccion)) Emite(salida, seccion);
+    }
+    if (hides) {
+        show();
+        activateWindow();
+    }
+}
+
+void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)
+{
+    std::unique_ptr<ZtPrnEngine> prn;
+    if (salida.typeId() == QMetaType::QString) prn = VELMORPRN(salida.toString(), this);
+    else prn = VELMORPRN(salida.toBool(), this);
+    SETPRNDEF(*prn, Empresa());
+    seccion.Run([&] { Listado(*prn); });
+}
+
+bool ReportDialog::Recorre(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel,
+                           const std::function<void()>& accept)
+{
+    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    area.seek(desde, true);
+    for (; !area.eof() && (!sel.bWhile || sel.bWhile()); area.skip()) {
+        oScr->Avanza();
+        if (oScr->lCancelar()) {
+            oScr->Close();
+            oScr.reset();
+            return false;
+        }
+        if (!sel.bFor || sel.bFor()) accept();
+    }
+    oScr->Close();
+    oScr.reset();
+    return true;
+}
+
+Seleccion ReportDialog::SeleccionPartos(xbase::WorkArea& area) const
+{
+    Seleccion sel;
+    const xbase::Date hasta = dHasta;
+    const int fecha = area.fieldIndexOrThrow("FechaParto");
+    if (!hasta.empty()) sel.bWhile = [&area, hasta, fecha] { return area.getDate(fecha) <= hasta; };
+    const std::string flock = GETTEXTO(cGanaderia());
+    if (!flock.empty()) {
+        const int madre = area.fieldIndexOrThrow("Madre");
+        sel.bFor = [&area, flock, madre] { return area.getString(madre).starts_with(flock); };
+    }
+    return sel;
+}
+
+// --- temporary tables
+
+TTmpTabla::TTmpTabla(ZtPrnSection& seccion, const std::vector<xbase::FieldDef>& campos, const QString& prefijo)
+{
+    const QString file = seccion.NewTemp(prefijo, QStringLiteral("dat"));
+    index_ = seccion.NewTemp(QStringLiteral("~velmor"), QStringLiteral("ind"));
+    // The name was reserved by creating the file; the table takes its place.
+    QFile::remove(file);
+    xbase::WorkArea::create(file.toStdString(), campos);
+    area_ = xbase::WorkArea::open(file.toStdString(), {false, false, {}});
+}
+
+TTmpTabla::~TTmpTabla() = default;
+
+void TTmpTabla::Indexa(const QString& clave)
+{
+    area_->createIndex(index_.toStdString(), {{"orden", clave.toStdString(), "", false, false}});
+    area_->setOrder(1);
+    area_->goTop();
+}
+
+// --- output helpers
+
+PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion)
+{
+    return [titulos, alineacion](ZtPrnEngine& prn) {
+        prn.ColLinea();
+        const bool bold = prn.Bold(true);
+        for (int i = 0; i < titulos.size(); ++i) {
+            const int align = size_t(i) < alineacion.size() ? alineacion[size_t(i)] : PrnLeft;
+            if (align == PrnCenter) prn.Center();
+            else if (align == PrnRight) prn.Right();
+            prn.ColPrintStr(titulos[i]);
+            prn.Left();
+        }
+        prn.Bold(bold);
+        prn.ColRaya();
+    };
+}
+
+void GRAFICOBARRAS(QWidget* owner, const QString& titulo, const std::vector<double>& valores, const QStringList& rotulos)
+{
+    TFrmGraficoParidera chart(owner);
+    chart.aSeries = {valores};
+    chart.aTitSeries = {};
+    chart.aRotulosX = rotulos;
+    chart.cTitulo = titulo;
+    chart.GetMaxY();
+    chart.nOrigenX = 50;
+    chart.nOrigenY = chart.height() - 80;
+    kit::centerOnScreen(&chart);
+    kit::execModal(chart);
+}
+
+void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
+                    const std::function<void(TZtExcel&)>& plano)
+{
+    const QString program = prnEntorno().cProgramDir.isEmpty() ? QDir::currentPath() : prnEntorno().cProgramDir;
+    // The name is found whatever its case, accented letters included, as Windows finds it.
+    const QDir formatos(QString::fromStdString(xbase::resolvePath((program + QStringLiteral("/Formatos")).toStdString())));
+    const QStringList files = formatos.entryList(QDir::Files);
+    const bool hayPlantilla = std::any_of(files.begin(), files.end(), [&](const QString& f) {
+        return f.compare(nombre, Qt::CaseInsensitive) == 0;
+    });
+    try {
+        TZtExcel excel;
+        if (hayPlantilla) {
+            excel.NewChartTemplate(TZtExcel::ChartColumn);
+            excel.OcultarAvisos();
+            excel.Hoja(QStringLiteral("Datos"));
+            plantilla(excel);
+        } else {
+            excel.NuevaHoja(QStringLiteral("Hoja1"));
+            plano(excel);
+        }
+        excel.cError.clear();
+        excel.Show();
+        if (!excel.cError.isEmpty()) throw std::runtime_error(excel.cError.toStdString());
+    } catch (const std::exception&) {
+        ERROR(QStringLiteral("Se ha producido un error generando los datos en Excel"));
+    }
+}
+
+} // namespace reports

@@ -1,0 +1,252 @@
+#pragma once
+// The dialog every printed report is built on. A report gives its criteria (it adds its
+// controls and tables in its CreateForm), its selection, its rows and columns and its
+// messages through the hooks below; the dialog does the rest: the common look, the checks of
+// the date and flock fields, the flock band of the server modes, the scan with its progress
+// window and Cancel, the company line, the output through the report engine and the
+// temporary files.
+//
+//     TFrmLstNacVivos::TFrmLstNacVivos(QWidget* parent) : ReportDialog(parent) { CreateForm(true); }
+//     void TFrmLstNacVivos::CreateForm(bool lFull)
+//     {
+//         if (lFull) SetCaption("Listado de lechazos vivos");
+//         ReportDialog::CreateForm(lFull);
+//         oDbfPartos = AddTable("oDbfPartos", "nacimien.dat", "nacimien.ind");
+//         AddFlockBand();
+//         AddDateRange("Desde la fecha de parto:", "Hasta la fecha de parto:");
+//         ...
+//         EndLayout();
+//     }
+
+#include "common/Helpers.h"
+#include "common/Procesando.h"
+#include "common/ZtPrn.h"
+#include "kit/Form.h"
+#include "kit/MessageService.h"
+#include "xbase/date.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TZtExcel;
+
+namespace kit {
+class TCdxDataSource;
+class TDbfDataSet;
+}
+namespace xbase { class WorkArea; struct FieldDef; }
+
+namespace reports {
+
+// What an empty report says as it cancels its job.
+inline const QString kSinCorderos = QStringLiteral("No hay corderos que cumplan la selección");
+inline const QString kSinOvejas = QStringLiteral("No hay ovejas que cumplan la selección");
+inline const QString kSinDatos = QStringLiteral("No hay datos con las condiciones indicadas");
+inline const QString kNoExistenDatos = QStringLiteral("No existen datos con las condiciones indicadas");
+inline const QString kSinInseminaciones = QStringLiteral("No se han encontrado inseminaciones con las condiciones indicadas");
+
+// The selection of a scan: the while block ends it, the for block keeps records.
+struct Seleccion {
+    std::function<bool()> bWhile;
+    std::function<bool()> bFor;
+};
+
+class ReportDialog : public kit::TForm {
+    Q_OBJECT
+public:
+    // --- Controls (null where the report has none)
+    QGroupBox* oBevel1 = nullptr;
+    QPushButton* oAceptar = nullptr;
+    QPushButton* oCancelar = nullptr;
+    std::vector<QLabel*> aLabels;          // oLabel1..oLabelN, in the order they were added
+    QLineEdit* oDesde = nullptr;
+    QLineEdit* oHasta = nullptr;
+    QLabel* oLabelGan = nullptr;
+    QLineEdit* oGanaderia = nullptr;
+    QLabel* oTxtGanaderia = nullptr;
+    QLabel* oLabelProv = nullptr;
+    QLineEdit* oProv = nullptr;
+    kit::TCdxDataSource* oCdxDataSource1 = nullptr;
+    kit::TDbfDataSet* oDbfSanas = nullptr;  // with ear tags (AppData lShowCrotal)
+    kit::TDbfDataSet* oDbfOtras = nullptr;  // and the non-registered ewes (lCruce)
+
+    // --- Working members
+    xbase::Date dDesde, dHasta;
+    ProgressRef oScr;
+
+    void AceptarClick();
+    // false: preview; true: print at once; a file name: spreadsheet file.
+    Q_INVOKABLE void Imprimir(const QVariant& salida);
+
+    // Field checks; false keeps the focus in the field.
+    bool DesdeExit(QWidget*) { return FechaExit(oDesde); }
+    bool HastaExit(QWidget* next) { return HastaExit(oDesde, oHasta, next); }
+    bool FechaExit(QLineEdit* fecha);
+    bool HastaExit(QLineEdit* desde, QLineEdit* hasta, QWidget* next);
+    bool GanaderiaExit(QWidget* next);
+    // Whether the mother's flock is of the province (server flock tables; the last record of
+    // a flock that left decides).
+    bool FiltroProvincia(const QString& cProv, const QString& madre);
+
+    // The animal edit's check. Unless the focus went to one of its lookup buttons (nothing
+    // checked: no value), the typed code is completed (EXPSIGLA) and written back, and the
+    // registers are sought in the order given, in their controlling order, for the code padded
+    // to 10 characters: the first that has it, positioned on it, else null (the report tells
+    // what is missing).
+    std::optional<kit::TDbfDataSet*> AnimalExit(QLineEdit* edit, QWidget* next,
+                                                const std::vector<kit::TDbfDataSet*>& registros);
+
+    // The for block of a report that does not seek: both dates given, the date between them;
+    // only the lower, on or after it; only the upper, on or before it; none, every date.
+    bool EnFechas(xbase::Date fecha) const;
+
+    // The flock typed in the band (its first two characters, upper case); empty without one.
+    QString cGanaderia() const;
+
+    // The lower key of a date scan: DTOS, or "!" (the first printable key) for an open start.
+    static std::string ClaveDesde(xbase::Date desde);
+
+protected:
+    explicit ReportDialog(QWidget* parent);
+
+    // --- Building (the report's CreateForm calls these in order)
+    void SetCaption(const QString& caption, const QString& helpId = QString());
+    // Data source, criteria panel and buttons.
+    void CreateForm(bool lFull);
+    // A table read-only (or not) on the data source, named by its member, opened at once or
+    // left closed for FormInitialize to open.
+    kit::TDbfDataSet* AddTable(const QString& member, const QString& file, const QString& index, bool readOnly = true,
+                               bool openNow = true);
+    // In the server modes the registers (oDbfGenealo, oDbfAuxiliar, oDbfBajas and those the
+    // keys name) are the association's, of every flock (AUXGENBAJSERVER).
+    void RegistrosServidor(const QStringList& keys = QStringList());
+    // The flock band of the server modes (first row of the panel; hidden elsewhere).
+    void AddFlockBand();
+    void AddProvinceBand();
+    QLabel* AddLabel(const QString& text);
+    // A labelled edit on a new row of the panel.
+    QLineEdit* AddEdit(const QString& label, int width = 75, int maxLength = 0);
+    // A pair of date edits with the range checks; the first pair is oDesde and oHasta.
+    std::pair<QLineEdit*, QLineEdit*> AddDateRange(const QString& desde, const QString& hasta);
+    // A combo of items; typing one of `keys` picks the item of that position.
+    QComboBox* AddCombo(const QString& label, const QStringList& items, const QString& keys = QString(), int width = 150);
+    // Sizes the panel and the dialog to the rows and puts the buttons in the lower right corner.
+    void EndLayout();
+    // The Ver/Excel/Cancelar buttons of the server charts, in place of Aceptar and Cancelar.
+    QPushButton* AddExcelButton();
+
+    void FormInitialize() override;
+
+    // --- What a report says
+    // Report title (the caption unless it says otherwise).
+    virtual QString Titulo() const;
+    // Checks of the criteria together, before anything is computed; false stops the run.
+    virtual bool CriteriosOk() { return true; }
+    // The page header's criteria lines (the date range by default).
+    virtual void Cabecera(QStringList& aCab);
+    // Computes the rows; false when there is nothing to print (cancelled, or told the user).
+    // Temporary tables go on the section, which erases them.
+    virtual bool Calcula(ZtPrnSection& seccion) = 0;
+    // Prints the rows: layout, columns, rows, totals; CancelPrint with the report's message
+    // when there is nothing. The job is open.
+    virtual void Listado(ZtPrnEngine& prn) = 0;
+    // Where the rows go: by default the report engine chosen by VELMORPRN; charts replace it.
+    virtual void Emite(const QVariant& salida, ZtPrnSection& seccion);
+
+    // The report's company line in the association modes without a flock typed.
+    QString cZolta = QStringLiteral("Zolta");
+    // The company line by the association rule (empty: the farm's).
+    QString Empresa() const;
+    // Date edits start on today unless the report says otherwise.
+    bool lFechasHoy = true;
+    // Charts take the 700 x 400 size instead of the report buttons.
+    bool lGrafico = false;
+
+    QString cTitulo;
+    QStringList aCab;
+
+    // --- Computing
+    // The range scan: soft seek of the lower key in the area's controlling order, then every
+    // record while bWhile holds, `accept` called for those bFor keeps. The progress window
+    // (report title, "Obteniendo datos") moves per record; false when it was cancelled.
+    bool Recorre(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel,
+                 const std::function<void()>& accept);
+    // The usual selection of a date scan on FechaParto: up to the upper date, flock filter
+    // on the mother.
+    Seleccion SeleccionPartos(xbase::WorkArea& area) const;
+
+private:
+    void layoutRow(QLabel* label, QWidget* field, int fieldWidth);
+    void installChecks();
+    std::optional<QString> provinciaDe(const QString& flock);
+    std::map<QString, std::optional<QString>> provincias_;
+    int nextRow_ = 0;
+    std::optional<QStringList> serverRegisters_;
+    std::vector<std::pair<QLineEdit*, QLineEdit*>> ranges_;
+    bool flockBand_ = false;
+};
+
+// A temporary table of the report's own fields with one index tag, in the temporary folder;
+// the section erases both files. Appends fill it; walk it in key order (ties in the order
+// the rows were added).
+class TTmpTabla {
+public:
+    TTmpTabla(ZtPrnSection& seccion, const std::vector<xbase::FieldDef>& campos, const QString& prefijo = QStringLiteral("tmp"));
+    ~TTmpTabla();
+    xbase::WorkArea& area() { return *area_; }
+    // Builds the index on the key and goes to its first row.
+    void Indexa(const QString& clave);
+
+private:
+    std::unique_ptr<xbase::WorkArea> area_;
+    QString index_;
+};
+
+// Sorts rows by a text key keeping equal keys in their order.
+template <class Row, class Key>
+void ASORTSTABLE(std::vector<Row>& rows, Key key)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return key(a) < key(b); });
+}
+
+// The bold column titles and a rule at the top of every page.
+PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion = {});
+
+// The bar chart of one series, shown modally over the hidden dialog.
+void GRAFICOBARRAS(QWidget* owner, const QString& titulo, const std::vector<double>& valores, const QStringList& rotulos);
+
+// The Excel output of a chart: with the template of that name in the folder Formatos (any
+// case) `plantilla` fills its "Datos" sheet and chart; without it `plano` fills a new sheet.
+// The workbook is shown; any failure is told to the user.
+void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
+                    const std::function<void(TZtExcel&)>& plano);
+
+// A report's launcher: brings the open dialog of the class to the front, else shows a new one
+// over the parent (the main form when none is given). The modal variant shows a new dialog
+// every time and returns when it is closed.
+template <class Form>
+void MUESTRAREPORT(const QString& className, QWidget* parent, bool modal = false)
+{
+    if (!modal && MUESTRAFORM(className)) return;
+    auto* form = new Form(parent ? parent : kit::mainForm());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    if (modal) kit::execModal(*form);
+    else form->show();
+}
+
+} // namespace reports

@@ -1,0 +1,211 @@
+// The lambing charts: lambings per day of a window of at most a year, the farm's from its
+// lambing dates, the association's also from covering dates, for one flock, and as a workbook.
+#include "../report_fixture.h"
+
+#include "common/FrmGraficoParidera.h"
+#include "common/ZtExcel.h"
+#include "kit/Zip.h"
+#include "reports/reproduction/FrmLstResGrafico.h"
+
+#include <QLabel>
+
+#include <numeric>
+
+using namespace report_test;
+
+namespace {
+
+struct Chart {
+    QString title;
+    std::vector<double> values;
+    QStringList labels;
+};
+
+class LambingChart : public ReportTest {
+protected:
+    // The chart the next run shows, taken from the window instead of waiting for the user.
+    static std::shared_ptr<Chart> expectChart(kit::ScriptedMessages& msgs)
+    {
+        auto chart = std::make_shared<Chart>();
+        msgs.expectDialog("TFrmGraficoParidera").handle([chart](QDialog& d) {
+            auto& g = static_cast<TFrmGraficoParidera&>(d);
+            chart->title = g.cTitulo;
+            chart->values = g.aSeries.at(0);
+            chart->labels = g.aRotulosX;
+            return 1;
+        });
+        return chart;
+    }
+    kit::FixedToday today{xbase::Date::fromYmd(2024, 3, 15)};
+};
+
+TEST_F(LambingChart, LambingsPerDayCountTwinsOnce)
+{
+    births({{"01/03/24", "000001", "H", "ABAB000101", "", 2},
+            {"01/03/24", "000002", "M", "ABAB000101", "", 2},
+            {"01/03/24", "000003", "H", "ABAB000102"},
+            {"03/03/24", "000004", "H", "ABAB000103"},
+            {"06/03/24", "000005", "H", "ABAB000104"}});
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmLstResGrafico>();
+    EXPECT_EQ(form->oDesde->text(), "15/03/23");
+    EXPECT_EQ(form->oHasta->text(), "15/03/24");
+    form->oDesde->setText("01/03/24");
+    form->oHasta->setText("05/03/24");
+    auto chart = expectChart(msgs);
+    run(*form, false);
+    EXPECT_EQ(chart->title, "Gráfico de paridera de 01/03/24 a 05/03/24");
+    EXPECT_EQ(chart->values, (std::vector<double>{2, 0, 1, 0, 0}));
+    EXPECT_EQ(chart->labels, (QStringList{"01/03/24", "02/03/24", "03/03/24", "04/03/24", "05/03/24"}));
+    EXPECT_TRUE(form->isVisible());
+
+    // Cancelled while counting: no chart.
+    msgs.expectProgress("PROCESANDO").cancelAt(2);
+    run(*form, false);
+    EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
+}
+
+TEST_F(LambingChart, WindowOfTheFarmsChart)
+{
+    births({{"01/03/24", "000001", "H", "ABAB000101"}});
+    struct Case {
+        const char* desde;
+        const char* hasta;
+        QString error;   // empty: the chart is shown
+    } cases[] = {
+        {"01/03/23", "01/03/24", ""},                                       // 366 days
+        {"28/02/23", "01/03/24", "El máximo periodo permitido es un año"},  // 367 days
+        {"01/03/24", "", "Ha de indicar la fecha final de la paridera"},
+        {"", "01/03/24", "Ha de indicar la fecha solicitada"},
+        {"15/03/23", "15/03/24", ""},                                       // the default window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
+        kit::ScriptedMessages msgs;
+        auto form = open<TFrmLstResGrafico>();
+        form->oDesde->setText(c.desde);
+        form->oHasta->setText(c.hasta);
+        if (c.error.isEmpty()) {
+            auto chart = expectChart(msgs);
+            run(*form, false);
+            EXPECT_EQ(chart->values.size(), chart->labels.size());
+            EXPECT_EQ(std::accumulate(chart->values.begin(), chart->values.end(), 0.0), 1.0);
+        } else {
+            msgs.expectError(c.error);
+            run(*form, false);
+        }
+    }
+}
+
+class ServerChart : public LambingChart {
+protected:
+    void SetUp() override
+    {
+        LambingChart::SetUp();
+        serverMode();
+        births({{"16/07/23", "000001", "H", "ABAB000101"},
+                {"20/07/23", "000002", "H", "CDCD000101"},
+                {"20/07/23", "000003", "M", "CDCD000102"},
+                {"12/08/23", "000004", "H", "ABAB000102"},
+                {"13/08/23", "000005", "H", "ABAB000103"}});
+    }
+    std::unique_ptr<TFrmLstResServerGrafico> coverings()
+    {
+        auto form = open<TFrmLstResServerGrafico>();
+        form->oCubDesde->setText("01/03/23");
+        form->oCubHasta->setText("10/03/23");
+        return form;
+    }
+};
+
+TEST_F(ServerChart, WindowFromTheCoveringDatesAndFlock)
+{
+    kit::ScriptedMessages msgs;
+    auto form = coverings();
+    EXPECT_TRUE(form->oDesde->text().trimmed().isEmpty()) << "no default dates";
+    EXPECT_EQ(form->oAceptar->text(), "&Ver");
+    ASSERT_TRUE(form->oExcel->isVisible());
+    auto chart = expectChart(msgs);
+    run(*form, false);
+    ASSERT_EQ(chart->labels.size(), 28);
+    EXPECT_EQ(chart->labels.first(), "16/07/23");
+    EXPECT_EQ(chart->labels.last(), "12/08/23");
+    EXPECT_EQ(chart->values[0], 1);
+    EXPECT_EQ(chart->values[4], 2);
+    EXPECT_EQ(chart->values[27], 1);
+    EXPECT_EQ(chart->title, "Gráfico de paridera de  a ");
+
+    type(form->oGanaderia, "CD");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(form->oTxtGanaderia->text(), "CARLOS DIAZ");
+    chart = expectChart(msgs);
+    run(*form, false);
+    EXPECT_EQ(std::accumulate(chart->values.begin(), chart->values.end(), 0.0), 2.0);
+
+    // Lambing dates without coverings, and the errors of the window.
+    struct Case {
+        const char* desde;
+        const char* hasta;
+        const char* cubDesde;
+        QString error;
+    } cases[] = {
+        {"", "", "", "No se han indicado fechas de filtro correctas"},
+        {"01/08/23", "", "", "No se han indicado fechas de filtro correctas"},
+        {"01/08/24", "01/08/23", "", "La fecha final no puede ser anterior a la inicial"},
+        {"01/08/22", "03/08/23", "", "El máximo periodo permitido es un año"},
+        {"01/01/23", "01/02/23", "", "No hay datos con las condiciones indicadas"},
+    };
+    form->oGanaderia->clear();
+    form->oCubHasta->clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
+        msgs.expectError(c.error);
+        form->oDesde->setText(c.desde);
+        form->oHasta->setText(c.hasta);
+        form->oCubDesde->setText(c.cubDesde);
+        run(*form, false);
+    }
+}
+
+TEST_F(ServerChart, WorkbookWithAndWithoutTheTemplate)
+{
+    kit::ScriptedMessages msgs;
+    auto form = coverings();
+    type(form->oGanaderia, "AB");
+    key(Qt::Key_Tab);
+
+    // Without the template: a plain sheet.
+    QTest::mouseClick(form->oExcel, Qt::LeftButton);
+    ASSERT_EQ(ui.opened.size(), 1);
+    TZtExcel plano;
+    ASSERT_TRUE(plano.AbreFichero(ui.opened.back())) << plano.cError.toStdString();
+    EXPECT_EQ(plano.DevuelveC("A1"), "Fecha");
+    EXPECT_EQ(plano.DevuelveC("B1"), "Partos");
+    EXPECT_EQ(plano.DevuelveD("A2"), xbase::Date::fromYmd(2023, 7, 16));
+    EXPECT_EQ(plano.DevuelveN("B2"), 1);
+    EXPECT_EQ(plano.DevuelveD("A29"), xbase::Date::fromYmd(2023, 8, 12));
+    EXPECT_EQ(plano.DevuelveN("B6"), 0) << "the flock's lambings only";
+
+    // The template named in any case: its data sheet and a chart over every row written.
+    ASSERT_TRUE(QDir().mkpath(path("Formatos")));
+    writeFile("Formatos/GRÁFICO_PARIDERA.XLS", "plantilla");
+    QTest::mouseClick(form->oExcel, Qt::LeftButton);
+    ASSERT_EQ(ui.opened.size(), 2);
+    const QStringList csv = sofficeCsv({ui.opened.back()}, path("tmp"));
+    ASSERT_EQ(csv.size(), 1);
+    const QStringList datos = QString(csv[0]).remove('"').remove('\r').split('\n');
+    EXPECT_EQ(datos.value(0), "Ganadería AB ,") << csv[0].toStdString();
+    EXPECT_EQ(datos.value(3), "16/07/2023,1");
+    EXPECT_EQ(datos.value(30), "12/08/2023,1");
+    EXPECT_TRUE(datos.value(31).isEmpty());
+    kit::ZipReader zip(ui.opened.back());
+    QString charts;
+    for (const QString& name : zip.names())
+        if (name.startsWith("xl/charts/")) charts += QString::fromUtf8(zip.read(name).value_or(QByteArray()));
+    EXPECT_TRUE(charts.contains("$B$4:$B$31")) << charts.toStdString();
+    EXPECT_TRUE(charts.contains("$A$4:$A$31"));
+    EXPECT_TRUE(charts.contains("Gráfico de paridera de  a  ganadería AB"));
+    EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
+}
+
+} // namespace
