@@ -23,6 +23,7 @@
 #include "common/ZtPrn.h"
 #include "kit/Form.h"
 #include "kit/MessageService.h"
+#include "shell/MakeFiles.h"
 #include "xbase/date.h"
 
 #include <QString>
@@ -238,11 +239,15 @@ void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>&
 
 // A report's launcher: brings the open dialog of the class to the front, else shows a new one
 // over the parent (the main form when none is given). The modal variant shows a new dialog
-// every time and returns when it is closed.
+// every time and returns when it is closed. `propias` are the catalog keys of the farm's own
+// tables the report reads: a folder that never had them gets them empty, and the report opens
+// on them instead of failing.
 template <class Form>
-void MUESTRAREPORT(const QString& className, QWidget* parent, bool modal = false)
+void MUESTRAREPORT(const QString& className, QWidget* parent, bool modal = false,
+                   const std::vector<std::string>& propias = {})
 {
     if (!modal && MUESTRAFORM(className)) return;
+    if (!shell::makeMissingTables(propias)) return;
     auto* form = new Form(parent ? parent : kit::mainForm());
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (modal) kit::execModal(*form);

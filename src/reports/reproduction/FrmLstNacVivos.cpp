@@ -100,4 +100,4 @@ void TFrmLstNacVivos::Listado(ZtPrnEngine& prn)
     prn.ClosePrint();
 }
 
-void MNULSTNACVIVOS(QWidget* parent) { reports::MUESTRAREPORT<TFrmLstNacVivos>(QStringLiteral("TFrmLstNacVivos"), parent); }
+void MNULSTNACVIVOS(QWidget* parent) { reports::MUESTRAREPORT<TFrmLstNacVivos>(QStringLiteral("TFrmLstNacVivos"), parent, false, {"PARTOS"}); }

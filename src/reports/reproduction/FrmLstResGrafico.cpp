@@ -195,9 +195,9 @@ void TFrmLstResServerGrafico::Emite(const QVariant& salida, ZtPrnSection& seccio
         });
 }
 
-void MNULSTRESGRAFICO(QWidget* parent) { reports::MUESTRAREPORT<TFrmLstResGrafico>(QStringLiteral("TFrmLstResGrafico"), parent); }
+void MNULSTRESGRAFICO(QWidget* parent) { reports::MUESTRAREPORT<TFrmLstResGrafico>(QStringLiteral("TFrmLstResGrafico"), parent, false, {"PARTOS", "CUB"}); }
 
 void MNULSTRESSERVERGRAFICO(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstResServerGrafico>(QStringLiteral("TFrmLstResServerGrafico"), parent);
+    reports::MUESTRAREPORT<TFrmLstResServerGrafico>(QStringLiteral("TFrmLstResServerGrafico"), parent, false, {"PARTOS", "CUB"});
 }
