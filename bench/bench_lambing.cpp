@@ -58,13 +58,6 @@ void index(xbase::WorkArea& area, const char* ind, const char* key)
     area.createIndex(folder + "/" + ind, tags);
 }
 
-std::string code(const char* flock, int number)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%06d", flock, number);
-    return buf;
-}
-
 void makeTables()
 {
     bench::FlockGenerator gen;
@@ -93,7 +86,7 @@ void makeTables()
     for (uint32_t i = 0; i < coverings; ++i) {
         cub->append();
         cub->putString("MADRE", gen.randomMother());
-        cub->putString("PADRE", code("ZZAB", std::uniform_int_distribution<int>(1, 600)(rng)));
+        cub->putString("PADRE", bench::animalCode("ZZAB", std::uniform_int_distribution<int>(1, 600)(rng)));
         cub->putDate("FECHA", first.addDays(std::uniform_int_distribution<int>(0, 17 * 365)(rng)));
         cub->putString("TIPO", "M");
         cub->commit();
@@ -104,13 +97,13 @@ void makeTables()
     static const char* flocks[] = {"ZZAB", "ZZPT", "ZZCD", "ZZEF"};
     for (int n = 1; n <= kEwes; ++n) {
         genealo->append();
-        genealo->putString("IDENTIFIC", code(flocks[n % 4], n));
+        genealo->putString("IDENTIFIC", bench::animalCode(flocks[n % 4], n));
         genealo->putString("SEXO", "H");
         genealo->commit();
     }
     for (int n = 1; n <= 600; ++n) {
         genealo->append();
-        genealo->putString("IDENTIFIC", code("ZZAB", n));
+        genealo->putString("IDENTIFIC", bench::animalCode("ZZAB", n));
         genealo->putString("SEXO", "M");
         genealo->commit();
     }
@@ -165,7 +158,7 @@ int main(int argc, char** argv)
         const int n = 1 + (i * 197) % kEwes;
         static const char* flocks[] = {"ZZAB", "ZZPT", "ZZCD", "ZZEF"};
         const auto t0 = std::chrono::steady_clock::now();
-        form.oMadre->setText(QString::fromStdString(code(flocks[n % 4], n)));
+        form.oMadre->setText(QString::fromStdString(bench::animalCode(flocks[n % 4], n)));
         form.checks().run(form.oMadre, form.oPadre);
         form.checks().run(form.oPadre, form.oNCrias);
         form.checks().run(form.oNCrias, form.oNumProv);

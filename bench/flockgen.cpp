@@ -16,7 +16,7 @@ std::vector<xbase::FieldDef> lambingFields()
 
 FlockGenerator::FlockGenerator(uint32_t seed, int ewes, int rams) : rng_(seed), ewes_(ewes), rams_(rams) {}
 
-static std::string code(const char* flock, int number)
+std::string animalCode(const char* flock, int number)
 {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%s%06d", flock, number);
@@ -27,7 +27,7 @@ std::string FlockGenerator::randomMother()
 {
     static const char* flocks[] = {"ZZAB", "ZZPT", "ZZCD", "ZZEF"};
     int n = std::uniform_int_distribution<int>(1, ewes_)(rng_);
-    return code(flocks[n % 4], n);
+    return animalCode(flocks[n % 4], n);
 }
 
 Lamb FlockGenerator::next()
@@ -42,7 +42,7 @@ Lamb FlockGenerator::next()
     l.numProv = num;
     l.sexo.assign(1, (rng_() & 1) ? 'M' : 'H');
     l.madre = randomMother();
-    l.padre = code("ZZAB", std::uniform_int_distribution<int>(1, rams_)(rng_));
+    l.padre = animalCode("ZZAB", std::uniform_int_distribution<int>(1, rams_)(rng_));
     int r = std::uniform_int_distribution<int>(0, 99)(rng_);
     if (r < 4) l.comentario = "MUERTO";
     else if (r < 6) l.comentario = "AMAMANTA:" + randomMother();
@@ -51,7 +51,7 @@ Lamb FlockGenerator::next()
         l.fechaBaja = l.fechaParto.addDays(std::uniform_int_distribution<int>(20, 120)(rng_));
         l.motivos = "VENDIDO";
     }
-    if (r >= 90) l.numDef = code("ZZAB", 300000 + int(counter_ % 600000));
+    if (r >= 90) l.numDef = animalCode("ZZAB", 300000 + int(counter_ % 600000));
     l.puntos = std::uniform_int_distribution<int>(0, 5)(rng_);
     if (r % 3 == 0) {
         char cie[20];

@@ -10,6 +10,9 @@
 
 namespace bench {
 
+// An animal code: the flock part (farm code and origin farm code) and a six-digit number.
+std::string animalCode(const char* flocks, int number);
+
 // The structure of nacimien.dat.
 std::vector<xbase::FieldDef> lambingFields();
 

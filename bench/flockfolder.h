@@ -1,0 +1,42 @@
+#pragma once
+// Synthetic flocks laid out as whole tables folders: every table of the catalog, made with the
+// catalog's structures and tags, filled with the history of a number of flocks over a number of
+// lambing seasons. The same seed gives the same folder, and a flock's animals are the same
+// whether it is laid out alone or among the others.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace bench {
+
+struct FolderSpec {
+    int flocks = 100;      // flocks of the association
+    int ewes = 300;        // ewes in the registers of each flock when the last season ends
+    int seasons = 10;      // lambing seasons, the last one in lastYear
+    int lastYear = 2026;
+    uint32_t seed = 12345;
+};
+
+// Records written, by file name as laid out.
+using FolderCounts = std::map<std::string, uint32_t>;
+
+// The two-letter code of flock number `flock` (0 = "AA", 1 = "AB", ...). Every fifth flock
+// (1, 6, 11, ...) is a meat flock; the others are dairy flocks in milk recording.
+std::string flockSigla(int flock);
+
+// An association's server folder: every catalog table holding all the flocks, each with its
+// index; ganaderi.dat naming the first flock; and the tables the server editions read from
+// the folder of the setting PathZolta: Ganaderi.dbf and GanBaja.dat (the flocks), Genealo.dbf,
+// Fundacio.dbf, Bajas.dbf and Produc.dbf (copies of the catalog tables, so the catalog's index
+// of the same name serves them), Bolos.dat, OtrosBolos.dat, Controla.dat and Controla.dbf,
+// Genotipo.dat, Agenda.dat, Censyra.dat and CmTrazas.dat. The folder is both the working folder
+// and PathZolta of a server edition. It is created when missing; tables in it are replaced.
+// Throws xbase::Error when a table cannot be written.
+FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spec = {});
+
+// A farmer's tables folder of one flock of the same association (number `flock` of `spec`):
+// every catalog table with that flock's records only, and its ganaderi.dat.
+FolderCounts layOutFarmFolder(const std::string& folder, int flock, const FolderSpec& spec = {});
+
+} // namespace bench
