@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
+#include "register/Campos.h"
 
 #include <QObject>
 
@@ -13,18 +14,8 @@ constexpr int kAnchoCodigo = 10;
 
 bool usable(const kit::TDbfDataSet* ds) { return ds && ds->isOpen(); }
 
-// Register tables differ by edition (the auxiliary register has no year or pedigree mark):
-// a field the table lacks reads as empty.
-QString texto(const kit::TDbfDataSet& ds, const char* field)
-{
-    const QString name = QLatin1String(field);
-    return ds.hasField(name) ? ds.getString(name).trimmed() : QString();
-}
-double numero(const kit::TDbfDataSet& ds, const char* field)
-{
-    const QString name = QLatin1String(field);
-    return ds.hasField(name) ? ds.getNumber(name) : 0.0;
-}
+using registro::campoNumero;
+using registro::campoTexto;
 
 // The year of a register value, stored as text by some editions and as a number by others;
 // a blank field or a zero is no year.
@@ -165,15 +156,15 @@ void TValorGenetico::registroGenealogico(kit::TDbfDataSet& registro, const QStri
 {
     GetLeche(registro);
     if (registro.getString(QStringLiteral("Sexo")) == u"M" &&
-        (annoRegistro(registro).isEmpty() || texto(registro, "IndicePed") == u"I"))
+        (annoRegistro(registro).isEmpty() || campoTexto(registro, "IndicePed") == u"I"))
         indicePedigri(registro, tipo);
 }
 
 void TValorGenetico::indicePedigri(kit::TDbfDataSet& registro, const QString& tipo)
 {
     // A natural-mating sire is not known for sure: only an insemination names the father.
-    const QString padre = texto(registro, "Cubricion") == u"I" ? texto(registro, "Padre") : QString();
-    GetIndPed(padre, texto(registro, "Madre"), tipo);
+    const QString padre = campoTexto(registro, "Cubricion") == u"I" ? campoTexto(registro, "Padre") : QString();
+    GetIndPed(padre, campoTexto(registro, "Madre"), tipo);
 }
 
 bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones)
@@ -191,10 +182,10 @@ bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones
     nEstrellas = GETESTRELLASVG(evaluaciones->getNumber(QStringLiteral("Estrellas")),
                                 evaluaciones->getNumber(QStringLiteral("EstrellasR")));
     cEstrellas = estrellas(nEstrellas);
-    nDecil = numero(*evaluaciones, "DecilR");
+    nDecil = campoNumero(*evaluaciones, "DecilR");
     nVg = global;
-    nPartos = numero(*evaluaciones, "Partos");
-    nPrecision = numero(*evaluaciones, "Precision");
+    nPartos = campoNumero(*evaluaciones, "Partos");
+    nPrecision = campoNumero(*evaluaciones, "Precision");
     dFecha = fecha;
     return true;
 }
@@ -202,16 +193,16 @@ bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones
 bool TValorGenetico::GetLeche(kit::TDbfDataSet& registro)
 {
     const QString anno = annoRegistro(registro);
-    const double valor = numero(registro, "ValorGenet");
+    const double valor = campoNumero(registro, "ValorGenet");
     if (!anno.isEmpty()) {
         cVg = NTRIM(valor, 2);
         cAnnoVg = anno.rightJustified(2, QLatin1Char('0'));
     }
-    cIndPed = texto(registro, "IndicePed");
+    cIndPed = campoTexto(registro, "IndicePed");
     nVg = valor;
-    nEstrellas = int(numero(registro, "Estrellas"));
+    nEstrellas = int(campoNumero(registro, "Estrellas"));
     cEstrellas = estrellas(nEstrellas);
-    cMge = NTRIM0(numero(registro, "Mge"), 2);
+    cMge = NTRIM0(campoNumero(registro, "Mge"), 2);
     return true;
 }
 
