@@ -1,0 +1,124 @@
+// The grid over rows of texts: what its cells show, the colours that go with the rows, and the
+// selected row the screens read and are told about.
+
+#include "kit/ArrayBrowse.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using kit::TArrayBrowse;
+using kit::TArrayColumn;
+
+namespace {
+
+// Lactations as the record viewer lists them.
+void lactations(TArrayBrowse& grid)
+{
+    grid.setColumns({{QStringLiteral("Fecha Parto"), 80, Qt::AlignCenter},
+                     {QStringLiteral("Nº crías"), 50, Qt::AlignRight | Qt::AlignVCenter},
+                     {QStringLiteral("Fecha secado"), 80}});
+    grid.setRows({{"01/02/21", "2", "30/07/21"}, {"03/02/22", "1"}, {"05/02/23", "3", "01/08/23"}});
+}
+
+} // namespace
+
+TEST(ArrayBrowse, CellsHeadersWidthsAndAlignment)
+{
+    TArrayBrowse grid;
+    lactations(grid);
+    const QAbstractItemModel& m = grid.arrayModel();
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.columnCount(), 3);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nº crías"));
+    EXPECT_EQ(m.index(2, 0).data().toString(), QStringLiteral("05/02/23"));
+    // A short row shows a blank where its texts end.
+    EXPECT_EQ(m.index(1, 2).data().toString(), QString());
+    EXPECT_EQ(grid.cell(1, 2), QString());
+    EXPECT_EQ(grid.cell(7, 0), QString());
+    EXPECT_EQ(m.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(m.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(grid.columnWidth(0), 80);
+    EXPECT_EQ(grid.columnWidth(1), 50);
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST(ArrayBrowse, CellColoursStayWithTheirCellUntilNewRows)
+{
+    TArrayBrowse grid;
+    lactations(grid);
+    const QColor red(255, 0, 0);
+    grid.setCellColor(1, 2, red);
+    grid.setCellColor(9, 0, red); // outside the rows: ignored
+    const QAbstractItemModel& m = grid.arrayModel();
+    EXPECT_EQ(m.index(1, 2).data(Qt::ForegroundRole).value<QColor>(), red);
+    EXPECT_FALSE(m.index(1, 1).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(m.index(2, 1).data(Qt::ForegroundRole).isValid());
+
+    grid.setCellColor(1, 2, QColor());
+    EXPECT_FALSE(m.index(1, 2).data(Qt::ForegroundRole).isValid());
+
+    grid.setCellColor(0, 0, red);
+    grid.setRows({{"07/02/24", "1", ""}});
+    EXPECT_FALSE(m.index(0, 0).data(Qt::ForegroundRole).isValid()) << "a colour of the previous animal's rows";
+}
+
+TEST(ArrayBrowse, SelectedRowIsReadSetAndTold)
+{
+    TArrayBrowse grid;
+    lactations(grid);
+    QSignalSpy changed(&grid, &TArrayBrowse::rowChanged);
+    EXPECT_EQ(grid.currentRow(), -1);
+    EXPECT_TRUE(grid.currentTexts().isEmpty());
+
+    grid.setCurrentRow(grid.rowCount() - 1);
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.currentTexts(), (QStringList{"05/02/23", "3", "01/08/23"}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), 2);
+
+    grid.setCurrentRow(5);
+    EXPECT_EQ(grid.currentRow(), -1);
+    grid.setCurrentRow(0);
+    changed.clear();
+    // New rows leave nothing selected, and the screen hears of it (its lower grid empties).
+    grid.setRows({{"07/02/24", "1", ""}});
+    EXPECT_EQ(grid.currentRow(), -1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.takeFirst().at(0).toInt(), -1);
+}
+
+TEST(ArrayBrowse, UserMovesAndActivatesRows)
+{
+    TArrayBrowse grid;
+    lactations(grid);
+    grid.resize(300, 150);
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentRow(0);
+    QSignalSpy changed(&grid, &TArrayBrowse::rowChanged);
+    QSignalSpy activated(&grid, &TArrayBrowse::rowActivated);
+
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.currentRow(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 1);
+
+    QCoreApplication::processEvents(); // lays the rows out
+    const QRect cell = grid.visualRect(grid.arrayModel().index(2, 1));
+    ASSERT_TRUE(cell.isValid());
+    // A double click comes after the press of its first click.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(activated.at(1).at(0).toInt(), 2);
+
+    // Enter on an empty grid opens nothing.
+    grid.setRows({});
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 2);
+}
