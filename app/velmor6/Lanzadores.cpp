@@ -3,6 +3,7 @@
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
 #include "lambing/Launchers.h"
+#include "register/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -22,5 +23,6 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("VARIOSRESTOREESPECIAL"), [](QWidget* owner) { VARIOSRESTOREESPECIAL(owner); });
     registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
+    registerRegisterLaunchers();
     registerLambingLaunchers();
 }
