@@ -539,7 +539,14 @@ void TFrmGenOvejas::MuestraDatos()
 {
     const bool shown = standsOnShown();
     oCodigo->setText(shown ? cCodigo.trimmed() : QString());
-    oBolo->setText(shown ? SEEKSAYBOLO(*oDbfEquivale, cCodigo, registro()->getString(QStringLiteral("Bolo"))) : QString());
+    QString bolo;
+    if (shown) {
+        // The identifications of the animal are counted from its own in the bolus table.
+        bolo = registro()->getString(QStringLiteral("Bolo"));
+        oDbfEquivale->seek(kit::DbfKey(bolo), true);
+        bolo = SEEKSAYBOLO(*oDbfEquivale, cCodigo, bolo);
+    }
+    oBolo->setText(bolo);
     oCrotal->setText(shown ? SEEKSAYCROTAL(oDbfSanas, cCodigo) : QString());
     oNotas->setText(shown && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
     enableJumps();

@@ -97,11 +97,14 @@ std::optional<Ficha> navegar(const Registros& registros, Movimiento movimiento, 
             bestAt = i;
         }
     }
+    // Forward moves leave every register on its first code not smaller than the one found
+    // already; backward moves and the last step stand below it or at the end.
+    const bool settled = movimiento == Movimiento::Inicio || movimiento == Movimiento::Siguiente;
     for (int i = 0; i < 3; ++i) {
         const Registro& r = orden[size_t(i)];
         if (!before[size_t(i)]) continue;
-        if (best) r.ds->seek(kit::DbfKey::raw(*best), true);
-        else r.ds->restorePosition(*before[size_t(i)]);
+        if (!best) r.ds->restorePosition(*before[size_t(i)]);
+        else if (!settled) r.ds->seek(kit::DbfKey::raw(*best), true);
     }
     if (!best) return std::nullopt;
     return Ficha{SETTEXTO(*best), orden[size_t(bestAt)].area};

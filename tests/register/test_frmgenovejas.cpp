@@ -8,6 +8,7 @@
 #include "common/LeeAnimal.h"
 #include "kit/AppData.h"
 #include "kit/ArrayBrowse.h"
+#include "register/FrmNotas.h"
 #include "register/Launchers.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -103,6 +105,16 @@ TEST_F(ViewerTest, HistoryOfTheAnimalsSearched)
     QTest::mouseClick(v.oMadre, Qt::LeftButton);
     EXPECT_EQ(shown(), "A:ABAB000002");
     EXPECT_EQ(hst().first(), QLatin1String("ABAB000002"));
+}
+
+TEST_F(ViewerTest, AnotherAnimalByCodeIsASearch)
+{
+    open();
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000004").click("oAceptar");
+    key(Qt::Key_F9);
+    EXPECT_EQ(shown(), "B:ABAB000004");
+    EXPECT_EQ(kit::AppData().aHstGen().value(0).trimmed(), QLatin1String("ABAB000004"));
 }
 
 TEST_F(ViewerTest, UnknownCodeKeepsTheAnimalShown)
@@ -218,6 +230,31 @@ TEST_F(ViewerTest, HeaderAndHealthOfTheEwe)
     EXPECT_EQ(v.oEnfermedades->text(), QLatin1String("B. Ovis"));
     EXPECT_EQ(v.oMaedi->text(), QString());
     EXPECT_EQ(v.oPremios->text(), QString());
+    EXPECT_EQ(v.oNotas->text(), QString());
+}
+
+TEST_F(ViewerTest, NotesOfTheShownRegisterRecord)
+{
+    TFrmGenOvejas& v = open();
+    v.SeekOveja(QStringLiteral("ABAB000004"));
+    EXPECT_EQ(v.oNotas->text(), QString());
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNotas").withTitle("Notas ABAB000004").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmNotas&>(d);
+        f.oNota->insertPlainText(QStringLiteral("Cojea"));
+        f.findChild<QAction*>("oSave")->trigger();
+        return 0;
+    });
+    key(Qt::Key_F12);
+    EXPECT_EQ(v.oNotas->text(), QLatin1String("Notas"));
+    // the marker's double-click opens the same note
+    msgs.expectDialog("TFrmNotas").withTitle("Notas ABAB000004").handle([](QDialog& d) {
+        EXPECT_EQ(static_cast<TFrmNotas&>(d).oNota->toPlainText(), QLatin1String("Cojea"));
+        static_cast<TFrmNotas&>(d).findChild<QAction*>("oSave")->trigger();
+        return 0;
+    });
+    QTest::mouseDClick(v.oNotas, Qt::LeftButton);
+    key(Qt::Key_Home);
     EXPECT_EQ(v.oNotas->text(), QString());
 }
 
