@@ -911,7 +911,7 @@ void MNUGENOVEJAS(const QString& codigo, int pagina)
         try {
             form = new TFrmGenOvejas(kit::mainForm());
         } catch (const xbase::Error& e) {
-            ERROR(QString::fromLocal8Bit(e.what()));
+            ERROR(QString::fromStdString(e.what()));
             return;
         }
         form->setAttribute(Qt::WA_DeleteOnClose);

@@ -473,4 +473,13 @@ TEST_F(ViewerTest, LauncherOpensOneViewerOnTheAnimalAndTab)
     setAnimalRecordOpener({});
 }
 
+TEST_F(ViewerTest, AMissingTableIsReportedAndNothingOpens)
+{
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(FILEDAT("AGALAXIA").GetFileDat())));
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("Agalaxia.dat")).containing();
+    MNUGENOVEJAS(QStringLiteral("ABAB000001"));
+    EXPECT_EQ(GETFORM(QStringLiteral("TFrmGenOvejas")), nullptr);
+}
+
 } // namespace
