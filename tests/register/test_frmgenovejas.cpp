@@ -245,7 +245,10 @@ TEST_F(ViewerTest, NotesOfTheShownRegisterRecord)
         f.findChild<QAction*>("oSave")->trigger();
         return 0;
     });
-    key(Qt::Key_F12);
+    // the menu bar's "&Notas", which runs the tool bar's command
+    QAction* notas = v.oMenu->actions().value(1);
+    ASSERT_EQ(notas->text(), QLatin1String("&Notas"));
+    notas->trigger();
     EXPECT_EQ(v.oNotas->text(), QLatin1String("Notas"));
     // the marker's double-click opens the same note
     msgs.expectDialog("TFrmNotas").withTitle("Notas ABAB000004").handle([](QDialog& d) {
@@ -254,6 +257,12 @@ TEST_F(ViewerTest, NotesOfTheShownRegisterRecord)
         return 0;
     });
     QTest::mouseDClick(v.oNotas, Qt::LeftButton);
+    // and F12 too
+    msgs.expectDialog("TFrmNotas").withTitle("Notas ABAB000004").handle([](QDialog& d) {
+        static_cast<TFrmNotas&>(d).findChild<QAction*>("oSave")->trigger();
+        return 0;
+    });
+    key(Qt::Key_F12);
     key(Qt::Key_Home);
     EXPECT_EQ(v.oNotas->text(), QString());
 }
