@@ -1,5 +1,8 @@
 // The one place where the screens of every subsystem give the main window their launchers.
 // A menu entry stays disabled until its launcher is registered here.
+#include "Lanzadores.h"
+
+#include "common/LeeAnimal.h"
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
 #include "lambing/Launchers.h"
@@ -19,10 +22,13 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("TBLMACHOS"), [](QWidget* owner) { TBLMACHOS(owner); });
     registerLauncher(QStringLiteral("VERERRORESHST"), [](QWidget* owner) { VERERRORESHST(owner); });
     registerLauncher(QStringLiteral("ZTINFOSYSTEM"), [] { ZTINFOSYSTEM(); });
+    // F5 opens the found animal's record; the tool-bar button only finds it.
+    registerLauncher(QStringLiteral("LEELUCERA"),
+                     [](QWidget* owner, const QString& abrir) { LEELUCERA(owner, abrir == u"1"); });
     registerLauncher(QStringLiteral("VARIOSBACKUP"), [](QWidget* owner) { VARIOSBACKUP(owner); });
     registerLauncher(QStringLiteral("VARIOSRESTOREESPECIAL"), [](QWidget* owner) { VARIOSRESTOREESPECIAL(owner); });
     registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
-    registerRegisterLaunchers();
     registerLambingLaunchers();
+    registerRegisterLaunchers();
 }

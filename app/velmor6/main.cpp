@@ -1,15 +1,17 @@
 // Velmor6: the flock-book program of the association's farms and of its servers.
+#include "Lanzadores.h"
+#include "register/FrmNP_Notas.h"
 #include "shell/ErrorForm.h"
 #include "shell/Main.h"
-
-void registerAllLaunchers();
 
 int main(int argc, char** argv)
 {
     // Errors that escape an event handler reach the error dialog and the error history.
     shell::TVelmorApplication app(argc, argv);
-    shell::installErrorHandler(app);
     QApplication::setApplicationVersion(QStringLiteral(VELMOR_VERSION));
+    shell::installErrorHandler(app);
     registerAllLaunchers();
+    // The server editions edit notes as formatted text.
+    installNotasServer();
     return shell::MAIN();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 // Windows colour values keep red in the low byte.
@@ -142,4 +143,46 @@ TReplaceDlg::TReplaceDlg(QWidget* parent) : TFindDlg(parent, true)
     auto args = [this] { return std::tuple(oBuscar->text(), oReemplazar->text(), oMayusculas->isChecked(), oPalabra->isChecked()); };
     connect(oReemplazarBtn, &QPushButton::clicked, this, [this, args] { auto [a, b, c, d] = args(); emit replaceOne(a, b, c, d); });
     connect(oTodos, &QPushButton::clicked, this, [this, args] { auto [a, b, c, d] = args(); emit replaceAll(a, b, c, d); });
+}
+
+namespace {
+QTextDocument::FindFlags findFlags(bool matchCase, bool wholeWord)
+{
+    QTextDocument::FindFlags flags;
+    if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWord) flags |= QTextDocument::FindWholeWords;
+    return flags;
+}
+} // namespace
+
+bool findAgain(QTextEdit* edit, const TextSearch& search)
+{
+    return !search.text.isEmpty() && edit->find(search.text, search.flags);
+}
+
+void openTextFind(QTextEdit* edit, bool replace, TextSearch* last)
+{
+    TFindDlg* dlg = replace ? TReplaceDlg::Create(edit->window()) : TFindDlg::Create(edit->window());
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    auto find = [edit, last](const QString& text, bool matchCase, bool wholeWord) {
+        const TextSearch search{text, findFlags(matchCase, wholeWord)};
+        if (last) *last = search;
+        return findAgain(edit, search);
+    };
+    QObject::connect(dlg, &TFindDlg::findNext, edit, find);
+    if (auto* r = qobject_cast<TReplaceDlg*>(dlg)) {
+        QObject::connect(r, &TReplaceDlg::replaceOne, edit,
+                         [edit, find](const QString& text, const QString& with, bool matchCase, bool wholeWord) {
+                             if (edit->textCursor().selectedText().compare(text, matchCase ? Qt::CaseSensitive
+                                                                                           : Qt::CaseInsensitive) == 0)
+                                 edit->textCursor().insertText(with);
+                             find(text, matchCase, wholeWord);
+                         });
+        QObject::connect(r, &TReplaceDlg::replaceAll, edit,
+                         [edit, find](const QString& text, const QString& with, bool matchCase, bool wholeWord) {
+                             edit->moveCursor(QTextCursor::Start);
+                             while (find(text, matchCase, wholeWord)) edit->textCursor().insertText(with);
+                         });
+    }
+    dlg->show();
 }

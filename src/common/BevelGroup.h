@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QTextDocument>
 
 #include <vector>
 
@@ -13,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 
 class TBevelGroup : public QGroupBox {
     Q_OBJECT
@@ -89,3 +91,15 @@ signals:
     void replaceOne(const QString& text, const QString& with, bool matchCase, bool wholeWord);
     void replaceAll(const QString& text, const QString& with, bool matchCase, bool wholeWord);
 };
+
+// The last search made in a text control, for "find next".
+struct TextSearch {
+    QString text;
+    QTextDocument::FindFlags flags;
+};
+
+// Opens the find dialog (or the replace dialog) over a text control, non-modal. Every search
+// it makes is remembered in `last` when given (the control must outlive the dialog).
+void openTextFind(QTextEdit* edit, bool replace, TextSearch* last = nullptr);
+// Searches the control for the text again from the caret; false when it is not found.
+bool findAgain(QTextEdit* edit, const TextSearch& search);

@@ -7,13 +7,12 @@
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "xbase/error.h"
-#include "xbase/expr.h"
+#include "xbase/dbtkey.h"
 #include "xbase/workarea.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <mutex>
 
 namespace {
 
@@ -22,16 +21,10 @@ constexpr int kMaxChunks = 255;               // the order is one character
 const std::string kFreeIndex = "****** ";
 constexpr char kEndMark = '\x1a';
 
-std::string number6(uint32_t n)
-{
-    if (n > 999999) return "******";
-    std::string s = std::to_string(n);
-    return std::string(6 - s.size(), ' ') + s;
-}
 
 std::string chunkKey(const std::string& key, int order)
 {
-    return number6(STRTOVAL(key)) + char(order);
+    return xbase::dbtIndice(key + char(order));
 }
 
 struct Fields {
@@ -125,36 +118,16 @@ std::string localPath(const QString& file) { return kit::localPath(file).toStdSt
 
 } // namespace
 
-void registerDbtKeyFunction()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xbase::registerFunction("DbtIndice", [](std::span<const xbase::Value> args) {
-            std::string s = args.empty() ? std::string() : args[0].str;
-            return xbase::Value::ofString(DBTINDICE(s));
-        });
-    });
-}
+void registerDbtKeyFunction() { xbase::registerDbtIndice(); }
 
-uint32_t STRTOVAL(std::string_view key)
-{
-    uint32_t n = 0;
-    for (size_t i = 0; i < 4; ++i) n = (n << 8) | uint8_t(i < key.size() ? key[i] : ' ');
-    return n;
-}
+uint32_t STRTOVAL(std::string_view key) { return xbase::dbtKeyNumber(key); }
 
 std::string VALTOSTR(uint32_t n)
 {
     return {char(n >> 24), char((n >> 16) & 0xff), char((n >> 8) & 0xff), char(n & 0xff)};
 }
 
-std::string DBTINDICE(std::string_view keyAndOrder)
-{
-    const std::string_view key = keyAndOrder.substr(0, 4);
-    const char order = keyAndOrder.size() > 4 ? keyAndOrder[4] : ' ';
-    if (key.size() == 4 && key == kDbtNoKey) return kFreeIndex.substr(0, 6) + order;
-    return number6(STRTOVAL(key)) + order;
-}
+std::string DBTINDICE(std::string_view keyAndOrder) { return xbase::dbtIndice(keyAndOrder); }
 
 namespace dbt {
 

@@ -7,13 +7,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 #include <QLabel>
 #include <QTime>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -649,6 +652,37 @@ QString GETTMP()
     return folder + QLatin1Char('/');
 }
 
+namespace {
+
+// When this program started: a temporary file last written before then is left over from an
+// earlier run, unless a running program still has it open.
+const QDateTime g_programStart = QDateTime::currentDateTime();
+
+// The files under the folder that some process (of this user: the folder is private) has open.
+QSet<QString> openFilesIn(const QString& folder)
+{
+    QSet<QString> open;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pid.front().isDigit()) continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = fd.symLinkTarget();
+            if (target.startsWith(folder)) open.insert(target);
+        }
+    }
+    return open;
+}
+
+// The names this program has handed out: their files may not be open yet.
+QSet<QString>& handedOut()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+} // namespace
+
 QString GETTMP(const QString& prefix, const QString& extension)
 {
     QString p = prefix;
@@ -656,12 +690,19 @@ QString GETTMP(const QString& prefix, const QString& extension)
     QString ext = extension;
     ext.remove(QLatin1Char('.'));
     const QString folder = GETTMP();
+    std::optional<QSet<QString>> open; // looked up once, when a stale candidate is met
     for (int n = 1;; ++n) {
         const QString name = folder + p + QString::number(n) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+        const QFileInfo old(name);
+        if (old.exists() && !handedOut().contains(name) && old.lastModified() < g_programStart) {
+            if (!open) open = openFilesIn(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/'));
+            if (!open->contains(old.canonicalFilePath())) QFile::remove(name);
+        }
         // Taking the name by creating its file: two programs can never get the same one.
         const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
+            handedOut().insert(name);
             return name;
         }
         if (errno != EEXIST) return name;

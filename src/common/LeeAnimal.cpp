@@ -287,8 +287,13 @@ bool showRegisterList(QWidget* form, kit::TDbfDataSet& lista, const QString& tit
                       const QString& campo, const QString& desde)
 {
     const QString texto = desde.trimmed();
-    if (texto.isEmpty()) lista.goTop();
-    else if (!lista.seek(kit::DbfKey(texto), true)) lista.goBottom();
+    if (texto.isEmpty()) {
+        lista.goTop();
+    } else {
+        // An absent code leaves the list on the next one; only past the last code is the end.
+        lista.seek(kit::DbfKey(texto), true);
+        if (lista.eof()) lista.goBottom();
+    }
     TFrmLeeSelect dlg(&lista, form);
     dlg.setWindowTitle(title);
     dlg.SetColumns({{heading, campo, 150}});

@@ -51,12 +51,6 @@ bool enGrupoAdministrador()
     return false;
 }
 
-QString bloqueFilas(const QStringList& rows)
-{
-    QStringList escaped;
-    for (const QString& r : rows) escaped << r.toHtmlEscaped();
-    return escaped.join(QStringLiteral("\\r\\n"));
-}
 
 } // namespace
 
@@ -268,8 +262,8 @@ void ventana()
         return p;
     }());
     dlg.SetCol(QRect(20, 10, 0, 0), QStringLiteral("<h2>") + kTitulo + QStringLiteral("</h2>"), 120);
-    dlg.SetCol(QRect(50, 55, 200, 0), bloqueFilas(info.GetArrayNames()), 110);
-    dlg.SetCol(QRect(300, 55, 0, 0), bloqueFilas(info.GetArrayInfo()), 110);
+    dlg.SetCol(QRect(50, 55, 200, 0), TZtShowInfoDlg::bloqueFilas(info.GetArrayNames()), 110);
+    dlg.SetCol(QRect(300, 55, 0, 0), TZtShowInfoDlg::bloqueFilas(info.GetArrayInfo()), 110);
 
     dlg.oScrollBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* print = new QAction(QStringLiteral("&Imprimir"), dlg.oScrollBox);
@@ -292,6 +286,13 @@ void ventana()
 }
 
 } // namespace
+
+QString TZtShowInfoDlg::bloqueFilas(const QStringList& rows)
+{
+    QStringList escaped;
+    for (const QString& r : rows) escaped << r.toHtmlEscaped();
+    return escaped.join(QStringLiteral("\\r\\n"));
+}
 
 void ZTINFOSYSTEM(const QString& mode, const QString& file)
 {

@@ -56,6 +56,8 @@ public:
     // or, for a width of 0, up to 25 pixels from the scroll box's right edge. A written "\r\n"
     // (backslash, r, backslash, n) breaks the line.
     QLabel* SetCol(const QRect& bounds, const QString& text, int lineSpacing);
+    // Rows of plain text as one SetCol text, a row per line.
+    static QString bloqueFilas(const QStringList& rows);
 
 protected:
     void CreateForm();

@@ -19,8 +19,29 @@ PrnEntorno& prnEntorno()
 }
 
 namespace {
+std::function<void(PrnEntorno&)>& entornoSource()
+{
+    static std::function<void(PrnEntorno&)> source;
+    return source;
+}
+} // namespace
 
-bool tresBotones() { return prnEntorno().lServer || prnEntorno().lShowPrnExcel; }
+void setPrnEntornoSource(std::function<void(PrnEntorno&)> source) { entornoSource() = std::move(source); }
+
+const PrnEntorno& prnEntornoActual()
+{
+    if (entornoSource())
+        entornoSource()(prnEntorno());
+    return prnEntorno();
+}
+
+namespace {
+
+bool tresBotones()
+{
+    const PrnEntorno& e = prnEntornoActual();
+    return e.lServer || e.lShowPrnExcel;
+}
 
 bool tieneMarca(QWidget* form)
 {
@@ -31,7 +52,7 @@ bool tieneMarca(QWidget* form)
 
 std::unique_ptr<ZtPrnEngine> elige(bool flag, bool flagDado, QWidget* form)
 {
-    const PrnEntorno& e = prnEntorno();
+    const PrnEntorno& e = prnEntornoActual();
     std::unique_ptr<ZtPrnEngine> prn;
     if (tresBotones()) {
         if (e.lExcel && (flag || !tieneMarca(form)))
@@ -69,14 +90,14 @@ std::unique_ptr<ZtPrnEngine> VELMORPRN(const char* fichero, QWidget* formActivo)
 
 void SETPRNDEF(ZtPrnEngine& prn, const QString& empresa)
 {
-    prn.cEmpresa = empresa.isEmpty() ? prnEntorno().cEmpresa : empresa;
+    prn.cEmpresa = empresa.isEmpty() ? prnEntornoActual().cEmpresa : empresa;
     prn.lFecha = true;
     prn.lHora = false;
 }
 
 QString FILENAMEPRNXML(const QString& titulo)
 {
-    QString dir = prnEntorno().cPathPrnXml;
+    QString dir = prnEntornoActual().cPathPrnXml;
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (dir.isEmpty()) {
         QString prog = prnEntorno().cProgramDir.isEmpty() ? QDir::currentPath() : prnEntorno().cProgramDir;

@@ -4,6 +4,8 @@
 #include "common/ZtPrn.h"
 
 #include <QString>
+
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -19,6 +21,11 @@ struct PrnEntorno {
     QString cProgramDir;           // the program's folder (empty: the current folder)
 };
 PrnEntorno& prnEntorno();
+// Where the environment comes from while the program runs: read again each time a report
+// starts, so that a changed setting counts at once. Without a source the values stand as set.
+void setPrnEntornoSource(std::function<void(PrnEntorno&)> source);
+// The environment as it is now (read from its source first, when there is one).
+const PrnEntorno& prnEntornoActual();
 
 // A report engine for a report: without choice, or with the flag "print without preview",
 // or with a spreadsheet file name. The active form (default: the application's active

@@ -99,7 +99,7 @@ void TESTERROR(const QString& question, const QString& title, const QStringList&
     if (!moduleList() || moduleList()->isEmpty()) return;
     const QStringList lines = *moduleList();
     if (!logFile.isEmpty()) writeErrorLines(logFile, lines);
-    const bool withFile = prnEntorno().lServer || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == QLatin1String("1");
+    const bool withFile = prnEntornoActual().lServer || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == QLatin1String("1");
     askAbout(lines, question, title, header, withFile ? QStringLiteral("&A Fichero") : QString(),
              Ending::AskAgainAfterPrint);
     moduleList()->clear();

@@ -138,7 +138,9 @@ void XZtFileExcel::PrintCabModo1()
     lHayDatos = true;
     if (bSubCab)
         bSubCab(*this);
-    nRaya = 2;
+    // A rule the heading block asked for goes under the headings, as on paper and in .xlsx.
+    if (nRaya != 1)
+        nRaya = 2;
 }
 
 void XZtFileExcel::ColLinea()
@@ -296,7 +298,17 @@ QString XZtFileExcel::ToXml() const
                         " <Styles>\n");
     if (!oExcel)
         return x;
-    for (const Estilo& e : oExcel->aEstilos) {
+    // The styles without a border come first: LibreOffice's reader gives a style without
+    // borders the borders of the styles before it, so rules would appear on every row.
+    std::vector<const Estilo*> orden;
+    for (const Estilo& e : oExcel->aEstilos)
+        if (e.nBordeSup == 0)
+            orden.push_back(&e);
+    for (const Estilo& e : oExcel->aEstilos)
+        if (e.nBordeSup > 0)
+            orden.push_back(&e);
+    for (const Estilo* estilo : orden) {
+        const Estilo& e = *estilo;
         x += QStringLiteral("  <Style ss:ID=\"%1\">\n").arg(e.cId);
         if (!e.cHorizontal.isEmpty() || !e.cVertical.isEmpty()) {
             x += QStringLiteral("   <Alignment");

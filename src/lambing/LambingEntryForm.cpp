@@ -21,7 +21,9 @@
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -695,6 +697,18 @@ void LambingEntryForm::ShowAborto(bool on)
                        static_cast<QWidget*>(oNCrias), static_cast<QWidget*>(oComentario),
                        static_cast<QWidget*>(oIgp), static_cast<QWidget*>(oPuntos)})
         w->setEnabled(!on);
+    showNumberButtons(!on && !lMulti, !on);
+}
+
+void LambingEntryForm::showNumberButtons(bool aborto, bool muerte)
+{
+    // The buttons sit beside the field, outside it: disabling the field leaves them usable.
+    XLeeToolBar* lee = oLee(oNumProv);
+    if (!lee || !lee->oToolBar) return;
+    for (QAction* a : lee->oToolBar->actions()) {
+        if (a->text() == u"BtnA") a->setVisible(aborto);
+        else if (a->text() == u"BtnM") a->setVisible(muerte);
+    }
 }
 
 void LambingEntryForm::SetMuerto()
@@ -955,6 +969,8 @@ void LambingEntryForm::MultiCrias(bool on)
         copy->setVisible(on);
     }
     if (layout_ == Layout::ByNumber && oFechaParto) oFechaParto->setEnabled(!on);
+    // No abortion can be entered in the middle of a litter.
+    showNumberButtons(!on, true);
 }
 
 // ---------------------------------------------------------------- closing

@@ -174,6 +174,8 @@ private:
     // Ends a multiple birth left half entered: the written lambs go, or keep the count written.
     bool settleIncompleteLitter();
     void focusAfterAbortion();
+    // Shows or hides the number field's abortion and death buttons (when it has buttons).
+    void showNumberButtons(bool aborto, bool muerte);
     void focusField(QWidget* field);
     int comentarioCode() const;
     QString yy() const;

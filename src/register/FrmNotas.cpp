@@ -251,42 +251,6 @@ void TFrmNotas::MnuSelectAll() { oNota->selectAll(); }
 void TFrmNotas::MnuDel() { oNota->textCursor().removeSelectedText(); }
 bool TFrmNotas::MnuTestDel() const { return oNota->textCursor().hasSelection(); }
 
-void TFrmNotas::MnuBuscar()
-{
-    auto* dlg = TFindDlg::Create(this);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dlg, &TFindDlg::findNext, this, [this](const QString& text, bool matchCase, bool wholeWord) {
-        QTextDocument::FindFlags flags;
-        if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-        if (wholeWord) flags |= QTextDocument::FindWholeWords;
-        oNota->find(text, flags);
-    });
-    dlg->show();
-}
+void TFrmNotas::MnuBuscar() { openTextFind(oNota, false); }
 
-void TFrmNotas::MnuReemplazar()
-{
-    auto* dlg = TReplaceDlg::Create(this);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    auto flagsOf = [](bool matchCase, bool wholeWord) {
-        QTextDocument::FindFlags flags;
-        if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-        if (wholeWord) flags |= QTextDocument::FindWholeWords;
-        return flags;
-    };
-    connect(dlg, &TFindDlg::findNext, this, [this, flagsOf](const QString& text, bool matchCase, bool wholeWord) {
-        oNota->find(text, flagsOf(matchCase, wholeWord));
-    });
-    connect(dlg, &TReplaceDlg::replaceOne, this,
-            [this, flagsOf](const QString& text, const QString& with, bool matchCase, bool wholeWord) {
-                if (oNota->textCursor().selectedText().compare(text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
-                    oNota->textCursor().insertText(with);
-                oNota->find(text, flagsOf(matchCase, wholeWord));
-            });
-    connect(dlg, &TReplaceDlg::replaceAll, this,
-            [this, flagsOf](const QString& text, const QString& with, bool matchCase, bool wholeWord) {
-                oNota->moveCursor(QTextCursor::Start);
-                while (oNota->find(text, flagsOf(matchCase, wholeWord))) oNota->textCursor().insertText(with);
-            });
-    dlg->show();
-}
+void TFrmNotas::MnuReemplazar() { openTextFind(oNota, true); }

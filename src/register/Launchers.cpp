@@ -1,6 +1,7 @@
 #include "register/Launchers.h"
 
 #include "common/LeeAnimal.h"
+#include "register/FrmGenOtras.h"
 #include "register/FrmGenOvejas.h"
 #include "shell/Launchers.h"
 
@@ -8,12 +9,14 @@
 
 void registerRegisterLaunchers()
 {
+    shell::registerLauncher(QStringLiteral("MNUGENOTRAS"),
+                            shell::Launcher([](QWidget* owner, const QString& code) { MNUGENOTRAS(owner, code); }));
     // The argument, when a caller gives one, is the animal to show.
     shell::registerLauncher(QStringLiteral("MNUGENOVEJAS"), [](QWidget*, const QString& codigo) { MNUGENOVEJAS(codigo); });
-    // The main window's F5 passes "1": the animal found is opened, not only looked up.
-    shell::registerLauncher(QStringLiteral("LEELUCERA"),
-                            [](QWidget* owner, const QString& abrir) { LEELUCERA(owner, abrir == u"1"); });
-    setAnimalRecordOpener([](const QString& codigo, const QString& fichero, QWidget*) {
-        if (fichero == u"Genealogías" || fichero == u"Auxiliar" || fichero == u"Bajas") MNUGENOVEJAS(codigo);
+    // "Buscar oveja" opens the animal it found: a registered one in the record viewer, a
+    // non-registered ewe on her own screen.
+    setAnimalRecordOpener([](const QString& codigo, const QString& fichero, QWidget* form) {
+        if (fichero == u"Otras") MNUGENOTRAS(form, codigo);
+        else if (fichero == u"Genealogías" || fichero == u"Auxiliar" || fichero == u"Bajas") MNUGENOVEJAS(codigo);
     });
 }

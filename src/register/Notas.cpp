@@ -23,7 +23,11 @@ NotasServer& notasServer()
     return server;
 }
 
-// The store keeps Windows line ends in the DOS code page; the editor works with "\n".
+} // namespace
+
+namespace notas {
+
+// The store keeps Windows line ends in the DOS code page; the editors work with "\n".
 std::string toStored(QString text)
 {
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -44,7 +48,23 @@ bool lockIndexRecord(kit::TDbfDataSet& index)
     return redRetry([&] { return index.edit(); }, QStringLiteral("El registro se está editando"));
 }
 
-} // namespace
+bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code)
+{
+    const std::string blank(kIdentWidth, ' ');
+    if (index.seek(kit::DbfKey::raw(blank)) && index.getRaw(QStringLiteral("IDENT")) == blank) {
+        if (!lockIndexRecord(index)) return false;
+    } else if (!redRetry([&] { return index.append(); },
+                         QStringLiteral("No se puede añadir un nuevo registro al estar siendo\n"
+                                        "usado el fichero de forma exclusiva por otro usuario."))) {
+        return false;
+    }
+    index.putString(QStringLiteral("IDENT"), code);
+    return true;
+}
+
+} // namespace notas
+
+using namespace notas;
 
 void setNotasServer(NotasServer server) { notasServer() = std::move(server); }
 
@@ -73,16 +93,8 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
 
     if (hadNote) {
         if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return;
-    } else if (index.seek(kit::DbfKey::raw(std::string(kIdentWidth, ' '))) && index.getRaw(QStringLiteral("IDENT")) == std::string(kIdentWidth, ' ')) {
-        // A free index record is taken before the table grows.
-        if (!lockIndexRecord(index)) return;
-        index.putString(QStringLiteral("IDENT"), code);
-    } else {
-        if (!redRetry([&] { return index.append(); },
-                      QStringLiteral("No se puede añadir un nuevo registro al estar siendo\n"
-                                     "usado el fichero de forma exclusiva por otro usuario.")))
-            return;
-        index.putString(QStringLiteral("IDENT"), code);
+    } else if (!takeIndexRecord(index, code)) {
+        return;
     }
     bool stored = false;
     const std::string newKey = REDDBTGRABA(store, key, text, &stored);

@@ -5,9 +5,13 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QLabel;
-namespace kit { class TDbfDataSet; }
+namespace kit {
+class DbfKey;
+class TDbfDataSet;
+} // namespace kit
 
 // Edits the note of the animal and sets the marker to "Notas" when the animal has a note
 // afterwards, else "". `index` is the caller's data set open on IdentNot.dat with its index.
@@ -17,3 +21,19 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker);
 // here; without it every edition uses the plain editor.
 using NotasServer = std::function<void(const QString& code, kit::TDbfDataSet& index, QLabel* marker)>;
 void setNotasServer(NotasServer server);
+
+// What both editors share about the note index and the stored text.
+namespace notas {
+
+// The index key of an animal code.
+kit::DbfKey identKey(const QString& code);
+// Editor text to the store's DOS code page with Windows line ends, and back.
+std::string toStored(QString text);
+QString fromStored(const std::string& stored);
+// Locks the index record under the cursor (retry rule); false when the user gave up.
+bool lockIndexRecord(kit::TDbfDataSet& index);
+// Leaves the index on a record of its own for the code, locked: a free (blank) record is
+// taken before the table grows. False when the user gave up.
+bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code);
+
+} // namespace notas

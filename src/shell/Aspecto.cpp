@@ -2,11 +2,14 @@
 
 #include "common/VelmorPrn.h"
 #include "kit/AppData.h"
+#include "kit/Form.h"
 #include "kit/Settings.h"
 #include "shell/FrmMain.h"
 #include "shell/Iconos.h"
 #include "shell/Modos.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QToolBar>
 #include <QMenuBar>
@@ -18,6 +21,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTime>
 #include <QTimer>
@@ -127,6 +131,19 @@ QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu)
     return layout;
 }
 
+QHBoxLayout* aceptarCancelar(QWidget* form, QPushButton*& aceptar, QPushButton*& cancelar)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    aceptar = new QPushButton(QStringLiteral("&Aceptar"), form);
+    aceptar->setObjectName(QStringLiteral("oAceptar"));
+    cancelar = new QPushButton(QStringLiteral("&Cancelar"), form);
+    cancelar->setObjectName(QStringLiteral("oCancelar"));
+    buttons->addWidget(aceptar);
+    buttons->addWidget(cancelar);
+    return buttons;
+}
+
 QToolBar* newToolBar(QWidget* parent)
 {
     auto* bar = new QToolBar(parent);
@@ -145,6 +162,36 @@ void ASPECTOFORM(QWidget* form)
 }
 
 void ASPECTOPAGE(QWidget* page) { browseColours(page); }
+
+void aplicarAspecto(QWidget* form)
+{
+    ASPECTOFORM(form);
+    ASPECTODATOS(form);
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w))
+            continue;
+        ASPECTODATOS(w);
+    }
+    for (auto* tabs : form->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            ASPECTOPAGE(tabs->widget(i));
+    SETMODOEDIT(form);
+}
+
+void installCommonLook()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    kit::TForm::addInitializeHook([](kit::TForm& form) { aplicarAspecto(&form); });
+}
+
+namespace {
+// Any program or test that links the shell's look gives it to every form, without each form
+// having to ask for it.
+[[maybe_unused]] const bool g_commonLook = (installCommonLook(), true);
+} // namespace
 
 void ASPECTODATOS(QWidget* container)
 {
@@ -211,9 +258,8 @@ void installEnterAsTab()
     }
 }
 
-void syncPrnEntorno()
+void leePrnEntorno(PrnEntorno& env)
 {
-    auto& env = prnEntorno();
     const auto& app = kit::AppData();
     env.lServer = ESSERVER();
     env.lShowPrnExcel = LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1";
@@ -221,6 +267,8 @@ void syncPrnEntorno()
     env.cEmpresa = app.cEmpresa();
     env.cPathPrnXml = LOADCNFPRG(QStringLiteral("PathPrnXml"));
 }
+
+void syncPrnEntorno() { leePrnEntorno(prnEntorno()); }
 
 // ---------------------------------------------------------------- TComboBox
 

@@ -10,9 +10,12 @@
 #include <optional>
 
 class QKeyEvent;
+class QHBoxLayout;
 class QMenuBar;
+class QPushButton;
 class QToolBar;
 class QVBoxLayout;
+struct PrnEntorno;
 
 namespace shell {
 
@@ -35,6 +38,8 @@ void setTextColour(QWidget* w, const QColor& colour);
 // A screen with a menu: a vertical layout on the form without margins or spacing, with the
 // form's menu bar "oMenu" on top.
 QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu);
+// The row of a dialog's "&Aceptar" (oAceptar) and "&Cancelar" (oCancelar) buttons, on the right.
+QHBoxLayout* aceptarCancelar(QWidget* form, QPushButton*& aceptar, QPushButton*& cancelar);
 // A tool bar "oToolBar" with the screens' 24-pixel buttons.
 QToolBar* newToolBar(QWidget* parent);
 
@@ -46,6 +51,12 @@ void SETMODOEDIT(QWidget* container);
 // an empty label stays as it is.
 void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper = std::nullopt);
 
+// The common look of one form: ASPECTOFORM, ASPECTODATOS on the form and on every panel,
+// group and page inside it, ASPECTOPAGE on its folder pages and SETMODOEDIT. Every form of
+// the program gets it when it is first shown (installCommonLook).
+void aplicarAspecto(QWidget* form);
+void installCommonLook();
+
 // Puts the seasonal hat on the sheep of the main window.
 void SHOWGORRO(FrmMain* main);
 
@@ -53,7 +64,9 @@ void SHOWGORRO(FrmMain* main);
 // on buttons, which it presses).
 void installEnterAsTab();
 
-// Hands the report engine what its back-end choice depends on: mode, settings and slots.
+// What the report engine's back-end choice depends on: mode, settings and slots. The main
+// window makes it the engine's source, read at the start of every report.
+void leePrnEntorno(PrnEntorno& env);
 void syncPrnEntorno();
 
 // Combo box of the program: F9 opens the list, or closes it when it is open.

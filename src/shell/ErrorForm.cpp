@@ -35,6 +35,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
@@ -67,6 +68,12 @@ QByteArray ansi(const QString& text) { return QByteArray::fromStdString(toAnsi(t
 // A crash by signal leaves this mark beside Error.log, so the next run records the report in
 // the history (a signal handler cannot write the history itself).
 QString crashMarkPath() { return kit::localPath(QStringLiteral("Error.pnd")); }
+
+std::optional<QString>& pendingCrash()
+{
+    static std::optional<QString> report;
+    return report;
+}
 
 QString demangle(const char* name)
 {
@@ -275,13 +282,20 @@ bool deliverGuarded(QObject* receiver, QEvent* event, const std::function<bool()
     return false;
 }
 
+void recordPendingCrash()
+{
+    std::optional<QString>& pending = pendingCrash();
+    if (!pending) return;
+    if (recordErrorInHistory(*pending)) QFile::remove(crashMarkPath());
+    pending.reset();
+}
+
 void installErrorHandler(QApplication&)
 {
-    // A crash of the previous run left its report for the history.
-    if (QFile::exists(crashMarkPath())) {
-        recordErrorInHistory(ansi(FILETOSTR(errorLogPath())));
-        QFile::remove(crashMarkPath());
-    }
+    // A crash of the previous run left its report for the history. Its header needs the
+    // version and the farm code, known only once the main window has read the farm identity:
+    // the report waits for recordPendingCrash, safe from the Error.log of a new error.
+    if (QFile::exists(crashMarkPath())) pendingCrash() = ansi(FILETOSTR(errorLogPath()));
     copyPath(g_logPath, errorLogPath());
     copyPath(g_markPath, crashMarkPath());
     // The first backtrace loads the unwinder, which a signal handler must not have to do.

@@ -60,8 +60,10 @@ bool deliverGuarded(QObject* receiver, QEvent* event, const std::function<bool()
 
 // Installs the std::terminate handler and the handlers of SIGSEGV, SIGABRT, SIGFPE, SIGILL and
 // SIGBUS (which write Error.log with async-signal-safe calls, then let the signal kill the
-// process), and records in the history the report of a crash of the previous run.
+// process), and keeps the report of a crash of the previous run for recordPendingCrash.
 void installErrorHandler(QApplication& app);
+// Records that report in the history, once the version and the farm code are known.
+void recordPendingCrash();
 
 // The options offered for an error escaping an event handler.
 QStringList errorOptions();

@@ -2,6 +2,7 @@
 
 #include "kit/Form.h"
 #include "kit/Settings.h"
+#include "shell/Aspecto.h"
 #include "shell/Modos.h"
 
 #include <QApplication>
@@ -62,15 +63,7 @@ TFrmCnfDebug::TFrmCnfDebug(QWidget* parent) : kit::TForm(parent)
     }
     oLista->setCurrentRow(currentRow());
     layout->addWidget(oLista);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    buttons->addWidget(oAceptar);
-    buttons->addWidget(oCancelar);
-    layout->addLayout(buttons);
+    layout->addLayout(shell::aceptarCancelar(this, oAceptar, oCancelar));
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCnfDebug::AceptarClick);
     connect(oLista, &QListWidget::itemDoubleClicked, this, &TFrmCnfDebug::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(2); });

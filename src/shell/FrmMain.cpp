@@ -91,11 +91,14 @@ FrmMain::FrmMain(QWidget* parent) : kit::TForm(parent)
 {
     g_main = this;
     kit::setMainForm(this);
+    // Reports read the settings and slots when they start, not once here.
+    setPrnEntornoSource(leePrnEntorno);
     CreateForm();
 }
 
 FrmMain::~FrmMain()
 {
+    setPrnEntornoSource({});
     if (kit::mainForm() == this)
         kit::setMainForm(nullptr);
 }
@@ -153,6 +156,21 @@ void FrmMain::createMenus()
 {
     auto trigger = [this](const MenuEntry& entry) { runEntry(entry); };
     buildMenuBar(oMenu1, menuTable(), trigger);
+    const auto member = [this](QMenu*& menu, const char* name, const char* path) {
+        QAction* a = findMenuPath(oMenu1, QString::fromUtf8(path));
+        menu = a ? a->menu() : nullptr;
+        if (menu)
+            menu->setObjectName(QLatin1String(name));
+    };
+    member(oMnuCub, "oMnuCub", "Cubriciones");
+    member(oMnuNacProcesos, "oMnuNacProcesos", "Nacimientos\\\\Procesos");
+    member(oMnuLst, "oMnuLst", "Listados");
+    member(oMnuLstTest, "oMnuLstTest", "Listados\\\\Test de partos");
+    member(oMnuLstRes, "oMnuLstRes", "Listados\\\\Resultados");
+    member(oMnuLstIns, "oMnuLstIns", "Listados\\\\Inseminación");
+    member(oMnuGenealo, "oMnuGenealo", "Genealogías");
+    member(oMnuVarImp, "oMnuVarImp", "Varios\\\\Importar datos");
+    member(oMnuVarExp, "oMnuVarExp", "Varios\\\\Exportar datos");
     oPopupEquivalencias = new QMenu(this);
     buildMenu(oPopupEquivalencias, equivalenceTable(), trigger);
 
@@ -379,9 +397,13 @@ void FrmMain::developerMode()
 
 void FrmMain::setHotKeys()
 {
-    auto key = [this](QKeySequence seq, Qt::ShortcutContext context, std::function<void()> fn) {
+    // A key that runs a launcher carries its name, as menu entries and buttons do.
+    auto key = [this](QKeySequence seq, Qt::ShortcutContext context, std::function<void()> fn,
+                      const QString& launcher = QString()) {
         auto* s = new QShortcut(seq, this);
         s->setContext(context);
+        if (!launcher.isEmpty())
+            s->setProperty("launcher", launcher);
         connect(s, &QShortcut::activated, this, std::move(fn));
         return s;
     };
@@ -392,13 +414,16 @@ void FrmMain::setHotKeys()
         f3_->setEnabled(false);
         runNamed(QStringLiteral("CALCULADORAFECHAS"));
         f3_->setEnabled(true);
-    });
-    key(Qt::Key_F5, app, [this] { runNamed(QStringLiteral("LEELUCERA"), QStringLiteral("1")); });
+    }, QStringLiteral("CALCULADORAFECHAS"));
+    key(Qt::Key_F5, app, [this] { runNamed(QStringLiteral("LEELUCERA"), QStringLiteral("1")); }, QStringLiteral("LEELUCERA"));
     if (USOZOLTA())
-        key(Qt::Key_F6, app, [this] { runNamed(QStringLiteral("CALCULADORACUBRICION")); });
+        key(Qt::Key_F6, app, [this] { runNamed(QStringLiteral("CALCULADORACUBRICION")); },
+            QStringLiteral("CALCULADORACUBRICION"));
     if (ESSERVER()) {
-        key(Qt::Key_F4, app, [this] { runNamed(QStringLiteral("MNUNACPROCDESCENDENCIA")); });
-        key(Qt::Key_F12, Qt::WindowShortcut, [this] { runNamed(QStringLiteral("MNUHERDESASIGNARPADRES")); });
+        key(Qt::Key_F4, app, [this] { runNamed(QStringLiteral("MNUNACPROCDESCENDENCIA")); },
+            QStringLiteral("MNUNACPROCDESCENDENCIA"));
+        key(Qt::Key_F12, Qt::WindowShortcut, [this] { runNamed(QStringLiteral("MNUHERDESASIGNARPADRES")); },
+            QStringLiteral("MNUHERDESASIGNARPADRES"));
     }
     key(QKeySequence(Qt::SHIFT | Qt::Key_F12), app, [] {
         QWidget* w = QApplication::activeWindow();
@@ -474,8 +499,7 @@ void FrmMain::setOvejasNoInscritas(bool on)
 {
     if (oBtnOtras)
         oBtnOtras->setVisible(on);
-    QAction* gen = findMenuPath(oMenu1, QStringLiteral("Genealogías"));
-    QMenu* menu = gen ? gen->menu() : nullptr;
+    QMenu* menu = oMnuGenealo;
     if (!menu)
         return;
     QAction* entry = findMenuPath(menu, QStringLiteral("Ovejas no inscritas"));
@@ -487,7 +511,7 @@ void FrmMain::setOvejasNoInscritas(bool on)
         for (const MenuEntry& e : table)
             if (e.launcher == u"MNUGENOTRAS") {
                 QAction* a = menu->addAction(QStringLiteral("&Ovejas no inscritas"));
-                a->setStatusTip(QStringLiteral("Ovejas no inscritas"));
+                a->setStatusTip(QStringLiteral("Edición de ovejas no inscritas en Zolta"));
                 a->setProperty("entry", QVariant::fromValue<quintptr>(quintptr(&e)));
                 connect(a, &QAction::triggered, this, [this, &e] { runEntry(e); });
                 a->setEnabled(canRun(e.launcher));

@@ -38,6 +38,16 @@ public:
     QWidget* oReBar1 = nullptr;
     QMenu* oPopupEquivalencias = nullptr;
     QMenu* oPopupMenu1 = nullptr;        // developer pop-up
+    // The submenus the operating mode prunes and the settings dialog patches.
+    QMenu* oMnuCub = nullptr;
+    QMenu* oMnuNacProcesos = nullptr;
+    QMenu* oMnuLst = nullptr;
+    QMenu* oMnuLstTest = nullptr;
+    QMenu* oMnuLstRes = nullptr;
+    QMenu* oMnuLstIns = nullptr;
+    QMenu* oMnuGenealo = nullptr;
+    QMenu* oMnuVarImp = nullptr;
+    QMenu* oMnuVarExp = nullptr;
     QAction* oBtnOtras = nullptr;
     QAction* oBtnTbParte = nullptr;
     QAction* oBtnTbResumen = nullptr;

@@ -1,7 +1,10 @@
 #include "shell/FrmTblMachos.h"
 
-#include "common/DlgGet.h"
+#include "common/FrmLeeAnimal.h"
+#include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
+#include "common/Pickers.h"
+#include "kit/MessageService.h"
 #include "shell/Aspecto.h"
 #include "shell/TablaMac.h"
 
@@ -9,9 +12,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -52,11 +54,8 @@ void TFrmTblMachos::CreateForm()
     oMacho = new QLabel(body);
     oMacho->setObjectName(QStringLiteral("oMacho"));
     oMacho->setGeometry(90, 50, 140, 18);
-    for (QLabel* data : {oCodigo, oMacho}) {
-        QPalette p = data->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        data->setPalette(p);
-    }
+    for (QLabel* data : {oCodigo, oMacho})
+        data->setProperty("cargo", QStringLiteral("C"));
 
     struct Command {
         const char* name;
@@ -112,17 +111,19 @@ void TFrmTblMachos::Otro()
 {
     QStringList rows;
     for (int i = 1; i <= shell::kTablaMacPlaces; ++i) rows << place(i) + QStringLiteral("   ") + aDat[i - 1];
-    TFrmTblMachosElige list(rows, nInd, this);
-    if (kit::execModal(list) != QDialog::Accepted || list.nResultado < 1) return;
-    nInd = list.nResultado;
+    const int chosen = AELIGEBTN(this, 0, 0, rows, QStringLiteral("Seleccionar código"), nInd);
+    if (chosen < 1) return;
+    nInd = chosen;
     Muestra();
 }
 
 void TFrmTblMachos::Editar()
 {
-    QString code = aDat[nInd - 1].trimmed();
-    if (!DLGGETTEXTO(QStringLiteral("Macho"), QStringLiteral("Código"), code, 100, shell::kTablaMacCodeWidth)) return;
-    code = code.trimmed().toUpper();
+    TFrmLeeAnimal dlg(this);
+    LEEANIMALMACHOBOLO(dlg.oAnimal, dlg.oAceptar);
+    dlg.oAnimal->setText(aDat[nInd - 1].trimmed());
+    if (kit::execModal(dlg) != QDialog::Accepted) return;
+    const QString code = dlg.Cargo.toString().trimmed();
     if (code.isEmpty()) return;
     aDat[nInd - 1] = code.leftJustified(shell::kTablaMacCodeWidth, QLatin1Char(' '), true);
     Muestra();
@@ -194,37 +195,4 @@ void TFrmTblMachos::closeEvent(QCloseEvent* e)
 {
     if (!shell::writeTablaMac(aDat)) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
     TForm::closeEvent(e);
-}
-
-// --- pick list ---
-
-TFrmTblMachosElige::TFrmTblMachosElige(const QStringList& rows, int current, QWidget* parent) : TForm(parent)
-{
-    setObjectName(QStringLiteral("TFrmTblMachosElige"));
-    setWindowTitle(QStringLiteral("Seleccionar código"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(185, 330);
-    oLista = new QListWidget(this);
-    oLista->setObjectName(QStringLiteral("oLista"));
-    oLista->setGeometry(15, 10, 155, 270);
-    oLista->addItems(rows);
-    oLista->setCurrentRow(std::clamp(current, 1, int(rows.size())) - 1);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(10, 295, 80, 25);
-    oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(95, 295, 80, 25);
-    const auto accept = [this] {
-        nResultado = oLista->currentRow() + 1;
-        done(QDialog::Accepted);
-    };
-    connect(oAceptar, &QPushButton::clicked, this, accept);
-    connect(oLista, &QListWidget::itemActivated, this, accept);
-    connect(oCancelar, &QPushButton::clicked, this, [this] {
-        nResultado = 0;
-        done(QDialog::Rejected);
-    });
-    if (parent) move(parent->mapToGlobal(QPoint(0, 0)));
 }

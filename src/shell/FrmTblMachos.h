@@ -8,9 +8,7 @@
 #include <QStringList>
 
 class QLabel;
-class QListWidget;
 class QMenuBar;
-class QPushButton;
 class QToolBar;
 
 class TFrmTblMachos : public kit::TForm {
@@ -41,16 +39,4 @@ protected:
     void CreateForm();
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-};
-
-// The pick list of the places, placed over the window: returns the chosen row, 0 for none.
-class TFrmTblMachosElige : public kit::TForm {
-    Q_OBJECT
-public:
-    TFrmTblMachosElige(const QStringList& rows, int current, QWidget* parent = nullptr);
-
-    QListWidget* oLista = nullptr;
-    QPushButton* oAceptar = nullptr;
-    QPushButton* oCancelar = nullptr;
-    int nResultado = 0;
 };

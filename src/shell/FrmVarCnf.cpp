@@ -6,6 +6,8 @@
 #include "kit/FieldChecks.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "shell/Aspecto.h"
+#include "shell/FrmMain.h"
 #include "shell/Modos.h"
 
 #include <QAction>
@@ -30,12 +32,6 @@ namespace {
 
 const QString kServer = QStringLiteral("Server");
 const QString kInternet = QStringLiteral("Internet");
-
-std::function<void()>& otrasLauncher()
-{
-    static std::function<void()> launcher;
-    return launcher;
-}
 
 QString cnf(const QString& key, const QString& section = QStringLiteral("General"))
 {
@@ -140,17 +136,7 @@ bool chooseFolder(QWidget* parent, const QString& start, QString& chosen)
     return true;
 }
 
-// The main window's objects the dialog changes, found by name since the shell does not own it.
-template <class T>
-T* mainChild(const char* name)
-{
-    QWidget* main = kit::mainForm();
-    return main ? main->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
 } // namespace
-
-void setMnuGenOtrasLauncher(std::function<void()> launcher) { otrasLauncher() = std::move(launcher); }
 
 TFrmVarCnf::TFrmVarCnf(QWidget* parent) : TForm(parent) { CreateForm(); }
 
@@ -388,11 +374,10 @@ void TFrmVarCnf::CreateForm()
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
     checks().skipTowardAlways(oCancelar);
 
-    oFicheroIni = new QLabel(this);
+    oFicheroIni = shell::TMiHyperLink::New(QString(), this);
     oFicheroIni->setObjectName(QStringLiteral("oFicheroIni"));
     oFicheroIni->setGeometry(15, 317, 50, 17);
-    oFicheroIni->setCursor(Qt::PointingHandCursor);
-    oFicheroIni->installEventFilter(this);
+    connect(oFicheroIni, &shell::TMiHyperLink::clicked, this, &TFrmVarCnf::FicheroIniClick);
 }
 
 void TFrmVarCnf::FormInitialize()
@@ -561,26 +546,12 @@ void TFrmVarCnf::updateMainWindow(bool cruceBefore)
     data.set(QStringLiteral("lShowCrotal"), oShowCodigoSaneamiento->isChecked());
     data.set(QStringLiteral("lLeeBtnXp"), oLeeBtnXp->isChecked());
 
-    if (auto* w = mainChild<QWidget>("oBtnOtras")) w->setVisible(cruce);
-    else if (auto* a = mainChild<QAction>("oBtnOtras")) a->setVisible(cruce);
-
-    if (cruce == cruceBefore) return;
-    QMenu* menu = mainChild<QMenu>("oMnuGenealo");
-    if (!menu) return;
-    if (cruce) {
-        menu->addSeparator();
-        QAction* otras = menu->addAction(QStringLiteral("&Ovejas no inscritas"));
-        otras->setObjectName(QStringLiteral("MNUGENOTRAS"));
-        otras->setStatusTip(QStringLiteral("Edición de ovejas no inscritas en Zolta"));
-        QObject::connect(otras, &QAction::triggered, otras, [] {
-            if (otrasLauncher()) otrasLauncher()();
-        });
-    } else {
-        const QList<QAction*> actions = menu->actions();
-        for (qsizetype i = std::max<qsizetype>(0, actions.size() - 2); i < actions.size(); ++i) {
-            menu->removeAction(actions[i]);
-            if (actions[i]->parent() == menu) delete actions[i];
-        }
+    // The entry is added or removed only on a change, so two visits leave the menu as it was.
+    if (shell::FrmMain* main = shell::FrmMain::instance()) {
+        if (cruce != cruceBefore)
+            main->setOvejasNoInscritas(cruce);
+        else if (main->oBtnOtras)
+            main->oBtnOtras->setVisible(cruce);
     }
 }
 
@@ -661,9 +632,6 @@ bool TFrmVarCnf::eventFilter(QObject* watched, QEvent* event)
             if (watched == oLibroEntregasCantidad && LibroEntregasCantidadChar(text[0])) return true;
             if (watched == oGarvenzaMaedi && GarvenzaMaediChar(text[0])) return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == oFicheroIni) {
-        FicheroIniClick();
-        return true;
     }
     return TForm::eventFilter(watched, event);
 }

@@ -2,8 +2,8 @@
 // "Configurar Velmor": the settings of Velmor.ini on nine pages. Nothing is written until
 // Aceptar; Cancelar leaves the file as it was.
 //
-// The dialog reaches the main window only through its objects' names: the tool-bar button
-// "oBtnOtras" (a widget or an action) and the Genealogías submenu "oMnuGenealo".
+// Switching non-registered ewes on or off patches the main window's Genealogías menu and its
+// tool-bar button "No inscritas".
 
 #include "kit/Form.h"
 
@@ -20,6 +20,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+namespace shell { class TMiHyperLink; }
 
 class TFrmVarCnf : public kit::TForm {
     Q_OBJECT
@@ -106,7 +107,7 @@ public:
 
     QPushButton* oAceptar = nullptr;
     QPushButton* oCancelar = nullptr;
-    QLabel* oFicheroIni = nullptr;
+    shell::TMiHyperLink* oFicheroIni = nullptr; // opens the settings file
 
     void AceptarClick();
     // "&Elegir": the exchange folder.
@@ -134,7 +135,3 @@ private:
 
 // Closes every open screen, then shows the dialog modally over the main window.
 void MNUVARCNF();
-
-// The launcher of the non-registered ewes screen, for the menu entry the dialog puts back when
-// they are switched on (that screen lives in a library the shell does not link).
-void setMnuGenOtrasLauncher(std::function<void()> launcher);

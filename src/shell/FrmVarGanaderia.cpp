@@ -26,9 +26,8 @@ QLabel* dataLabel(QWidget* parent, const char* name, int x, int y, int width)
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(x, y, width, 17);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(p);
+    // A data label: the common look gives it the data colour.
+    l->setProperty("cargo", QStringLiteral("C"));
     return l;
 }
 

@@ -1,11 +1,14 @@
 #include "shell/Main.h"
 
 #include "common/Dbt.h"
+#include "common/MsgBox.h"
 #include "common/ZipUtil.h"
 #include "kit/AppData.h"
 #include "kit/Settings.h"
 #include "shell/Areas.h"
+#include "shell/Aspecto.h"
 #include "shell/Config.h"
+#include "shell/ErrorForm.h"
 #include "shell/FrmMain.h"
 #include "shell/Iconos.h"
 #include "shell/Launchers.h"
@@ -50,7 +53,9 @@ StartupActions defaults()
     // program, which register them under these names.
     a.showVersion = [](const QString& file) { runLauncher(QStringLiteral("ZTUPDATESHOWVERSION"), nullptr, file); };
     a.exportarResultadosIA = [](QWidget* owner) {
-        runLauncher(QStringLiteral("CARNE_EXPORTAR_RESULTADOS_IA"), owner);
+        // The program ends right after: without the screen it must at least say why.
+        if (!runLauncher(QStringLiteral("CARNE_EXPORTAR_RESULTADOS_IA"), owner))
+            MSGAVISO(QStringLiteral("Opción no disponible en esta versión"));
     };
     return a;
 }
@@ -81,6 +86,8 @@ std::unique_ptr<FrmMain> startUp(const QStringList& arguments)
 
     auto main = std::make_unique<FrmMain>();
     main->show();
+    // The main window has read the farm code: a crash of the last run can be recorded now.
+    recordPendingCrash();
 
     if ((!QFileInfo::exists(settingsFileName()) || sw.lIni) && act.makeIni)
         act.makeIni();
@@ -121,6 +128,7 @@ int MAIN()
     QApplication::setWindowIcon(velmorIcon(QStringLiteral("Velmor")));
     QApplication::setQuitOnLastWindowClosed(false);
     registerDbtKeyFunction();
+    installCommonLook();
     // A table replaced under a screen is opened again through the catalog.
     setReopenArea([](const QString& alias) { return ABREAREA(alias); });
     return INICIO(QCoreApplication::arguments().mid(1));

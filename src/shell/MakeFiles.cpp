@@ -12,6 +12,7 @@
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,19 +73,44 @@ std::vector<xbase::FieldDef> mergedStructure(const std::vector<xbase::FieldDef>&
 
 std::string bakPath(const std::string& dataPath) { return xbase::resolvePath(xbase::replaceExtension(dataPath, ".BAK")); }
 
-// A run stopped between keeping the old table as "BAK" and putting the new one in its place
-// leaves no table, its "BAK" copy and "MakeFile.tmp": the old table comes back from its copy,
-// and the upgrade runs again on it.
+// Beside "MakeFile.tmp" while a table is being replaced: the name of that table's file. A
+// "MakeFile.tmp" alone says nothing about which table it belonged to.
+const char kMarca[] = "MakeFile.nom";
+
+std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+bool sameName(const std::string& a, const std::string& b) { return shell::upperAscii(a) == shell::upperAscii(b); }
+
+bool writeMarca(const std::string& data)
+{
+    QFile f(QString::fromStdString(xbase::resolvePath(kMarca)));
+    const QByteArray name = QByteArray::fromStdString(fileName(data));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(name) == name.size();
+}
+
+std::string readMarca()
+{
+    QFile f(QString::fromStdString(xbase::resolvePath(kMarca)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toStdString() : std::string();
+}
+
+// A run stopped while this table was being replaced leaves no table, its "BAK" copy,
+// "MakeFile.tmp" and the marker naming it: the old table comes back from its copy, and the
+// upgrade runs again on it. Any other table's copy stays where it is, so a table emptied on
+// purpose (the registers with /L) is not filled again with old data.
 void recuperaInterrumpido(const TFileDat& entry)
 {
     const std::string data = shell::dataFilePath(entry);
-    if (xbase::pathExists(data) || !xbase::pathExists(kTemporal)) return;
+    if (xbase::pathExists(data) || !xbase::pathExists(kTemporal) || !sameName(readMarca(), fileName(data))) return;
     const std::string bak = bakPath(data);
     if (!xbase::pathExists(bak)) return;
     std::error_code ec;
     fs::rename(bak, data, ec);
-    // Made again by the upgrade; left behind it would mark another table as interrupted.
-    if (!ec) fs::remove(xbase::resolvePath(kTemporal), ec);
+    // Made again by the upgrade; left behind they would mark the table as interrupted again.
+    if (!ec) {
+        fs::remove(xbase::resolvePath(kTemporal), ec);
+        fs::remove(xbase::resolvePath(kMarca), ec);
+    }
 }
 
 class Actualizacion {
@@ -149,6 +175,11 @@ private:
         }
         // The old table stays as "BAK" through a second name, and the new one replaces it in
         // one step: at no moment is the folder without the table.
+        if (!writeMarca(data)) {
+            std::error_code ignored;
+            fs::remove(temporal, ignored);
+            return fail({QStringLiteral("Error actualizando ") + cMsg_});
+        }
         std::error_code ec;
         const std::string bak = bakPath(data);
         if (xbase::pathExists(bak)) fs::remove(bak, ec);
@@ -164,6 +195,7 @@ private:
         if (ec)
             return fail({QStringLiteral("Error actualizando ") + cMsg_,
                          QString::fromStdString(ec.message())});
+        fs::remove(xbase::resolvePath(kMarca), ec);
         return true;
     }
 

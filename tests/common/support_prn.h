@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,25 +71,35 @@ inline const kit::PageOp* findText(const kit::PageDoc& doc, int page, const QStr
     return nullptr;
 }
 
-// Converts files to CSV with the spreadsheet program, in a private profile so that parallel
-// runs do not share one. Returns the CSV texts (first sheet) by input file, empty on failure.
-inline QStringList sofficeCsv(const QStringList& files, const QString& outDir)
+// Converts files with the spreadsheet program to the format of `filter` ("csv:...", "xlsx"),
+// in a private profile so that parallel runs do not share one; each output file takes its
+// input's base name. False when the program is missing or did not finish.
+inline bool sofficeConvert(const QStringList& files, const QString& filter, const QString& outDir)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
-        return {};
+        return false;
     QTemporaryDir profile;
     QProcess p;
     QStringList args{QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"), outDir};
+                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
+                     QStringLiteral("--outdir"), outDir};
     args += files;
     p.start(soffice, args);
     if (!p.waitForFinished(180000)) {
         p.kill();
         p.waitForFinished();
-        return {};
+        return false;
     }
+    return true;
+}
+
+// Converts files to CSV with the spreadsheet program. Returns the CSV texts (first sheet) by
+// input file, empty on failure.
+inline QStringList sofficeCsv(const QStringList& files, const QString& outDir)
+{
+    if (!sofficeConvert(files, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), outDir))
+        return {};
     QStringList out;
     for (const QString& f : files) {
         QFile csv(outDir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + QStringLiteral(".csv"));

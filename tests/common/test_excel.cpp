@@ -80,6 +80,14 @@ const char* kGolden = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Style ss:ID="TextoCenter">
    <Alignment ss:Horizontal="Center" ss:Vertical="Bottom"/>
   </Style>
+  <Style ss:ID="s1">
+   <Alignment ss:Vertical="Bottom"/>
+   <Font ss:Bold="1"/>
+  </Style>
+  <Style ss:ID="s4">
+   <Alignment ss:Vertical="Bottom"/>
+   <NumberFormat ss:Format="#,##0.00"/>
+  </Style>
   <Style ss:ID="LineaCabecera">
    <Borders>
     <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="2"/>
@@ -90,16 +98,18 @@ const char* kGolden = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1"/>
    </Borders>
   </Style>
-  <Style ss:ID="s1">
-   <Alignment ss:Vertical="Bottom"/>
-   <Font ss:Bold="1"/>
-  </Style>
   <Style ss:ID="s2">
    <Alignment ss:Vertical="Bottom"/>
+   <Borders>
+    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1"/>
+   </Borders>
    <NumberFormat ss:Format="dd/mm/yyyy"/>
   </Style>
   <Style ss:ID="s3">
    <Alignment ss:Vertical="Bottom"/>
+   <Borders>
+    <Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1"/>
+   </Borders>
    <NumberFormat ss:Format="#,##0.00"/>
   </Style>
  </Styles>
@@ -127,11 +137,11 @@ const char* kGolden = R"(<?xml version="1.0" encoding="UTF-8"?>
    <Row ss:Index="6">
     <Cell ss:Index="1" ss:StyleID="s2"><Data ss:Type="DateTime">2024-02-01T00:00:00.000</Data></Cell>
     <Cell ss:Index="2" ss:StyleID="s3"><Data ss:Type="Number">1234.5</Data></Cell>
-    <Cell ss:Index="3" ss:StyleID="Texto"><Data ss:Type="String">Leche &amp; queso &lt;fresco&gt;</Data></Cell>
+    <Cell ss:Index="3" ss:StyleID="Raya"><Data ss:Type="String">Leche &amp; queso &lt;fresco&gt;</Data></Cell>
    </Row>
    <Row ss:Index="7">
     <Cell ss:Index="1" ss:StyleID="Texto"><Data ss:Type="String"></Data></Cell>
-    <Cell ss:Index="2" ss:StyleID="s3"><Data ss:Type="Number">7</Data></Cell>
+    <Cell ss:Index="2" ss:StyleID="s4"><Data ss:Type="Number">7</Data></Cell>
     <Cell ss:Index="3" ss:StyleID="Texto"><Data ss:Type="String">sin fecha</Data></Cell>
    </Row>
    <Row ss:Index="8">

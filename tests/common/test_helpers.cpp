@@ -10,6 +10,9 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 xbase::Date d(int y, int m, int day) { return xbase::Date::fromYmd(y, m, day); }
@@ -319,6 +322,42 @@ TEST_F(TempNames, NamesAreTakenByCreatingTheirFileInAPrivateFolder)
     // Once erased, the lowest number is free again.
     QFile::remove(first);
     EXPECT_EQ(GETTMP(QStringLiteral("~tmp"), QStringLiteral("ind")), first);
+}
+
+TEST_F(TempNames, FilesLeftByAnEarlierRunAreErasedUnlessStillOpen)
+{
+    const QString folder = GETTMP();
+    auto leftOver = [&](const QString& name) {
+        const QString path = folder + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("viejo");
+        f.close();
+        const timespec longAgo[2] = {{946684800, 0}, {946684800, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), longAgo, 0), 0);
+        return path;
+    };
+    const QString stale = leftOver(QStringLiteral("~old1.tmp"));
+    const QString inUse = leftOver(QStringLiteral("~old2.tmp"));
+    leftOver(QStringLiteral("~old3.tmp"));
+    QFile holder(inUse);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+
+    // The stale first name is erased and reused.
+    EXPECT_EQ(GETTMP(QStringLiteral("~old"), QStringLiteral("tmp")), stale);
+    EXPECT_EQ(QFileInfo(stale).size(), 0);
+    // The name just handed out and the open file stay; the next stale one is taken.
+    EXPECT_EQ(GETTMP(QStringLiteral("~old"), QStringLiteral("tmp")), folder + QStringLiteral("~old3.tmp"));
+    EXPECT_EQ(QFileInfo(inUse).size(), 5);
+
+    // Names used and erased by their callers do not pile up.
+    QFile::remove(stale);
+    for (int i = 0; i < 5; ++i) {
+        const QString name = GETTMP(QStringLiteral("~old"), QStringLiteral("tmp"));
+        EXPECT_EQ(name, stale);
+        QFile::remove(name);
+    }
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("~old*")}, QDir::Files).size(), 2);
 }
 
 TEST_F(TempNames, KrnCutsLongPrefixes)

@@ -464,6 +464,37 @@ TEST_F(LookupTest, SeleccionahembraListsTheFemales)
     EXPECT_EQ(p.oAnimal->text(), "ABAB001234");
 }
 
+TEST_F(LookupTest, TheFemalesListOpensOnTheFirstCodeNotBelowTheTypedOne)
+{
+    // The females are ABAB000010 and ABAB001234.
+    struct Case {
+        const char* typed;
+        int row;
+    } cases[] = {
+        {"", 0},
+        {"ABAB000010", 0},
+        {"ABAB001234", 1},
+        {"ABAB000500", 1}, // absent: the next code, not the end of the register
+        {"ABAB000001", 0},
+        {"ABAB003000", 1}, // the next code is a male's, outside the list: past every female
+        {"ZZ", 1},         // past every code: the last one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Pantalla p;
+        openRegisters(p);
+        p.oAnimal->setText(QString::fromLatin1(c.typed));
+        int row = -1;
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmLeeSelect").handle([&](QDialog& d) {
+            row = static_cast<TFrmLeeSelect&>(d).oModel->currentRow();
+            return 2;
+        });
+        EXPECT_FALSE(SELECCIONAHEMBRA(&p, p.oAnimal, p.oSiguiente));
+        EXPECT_EQ(row, c.row);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Name search and the code list of a table
 

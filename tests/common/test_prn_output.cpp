@@ -4,6 +4,7 @@
 #include "common/ZtFileExcel.h"
 #include "common/ZtPreviewControl.h"
 #include "common/ZtPrnExcel.h"
+#include "kit/Zip.h"
 #include "support_prn.h"
 
 #include <QComboBox>
@@ -12,6 +13,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
+
+#include <set>
 
 namespace {
 
@@ -178,4 +182,77 @@ TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
     EXPECT_TRUE(a.value(start + int(datos.size()) + 1).startsWith(QStringLiteral("Total 6 controles")));
 }
 
+// The rows a workbook has a rule between, as the spreadsheet program reads it back: row r
+// stands for the line under row r, drawn as its bottom border or as the next row's top border.
+std::set<int> ruledLines(const QString& xlsx)
+{
+    kit::ZipReader zip(xlsx);
+    const QByteArray styles = zip.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray());
+    const QByteArray sheet = zip.read(QStringLiteral("xl/worksheets/sheet1.xml")).value_or(QByteArray());
+    EXPECT_FALSE(styles.isEmpty() || sheet.isEmpty()) << xlsx.toStdString();
+
+    struct Edges {
+        bool top = false, bottom = false;
+    };
+    std::vector<Edges> borders;
+    std::vector<int> xfBorder;
+    QXmlStreamReader r(styles);
+    bool inBorders = false, inCellXfs = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        const auto name = r.name();
+        if (r.isStartElement()) {
+            if (name == u"borders") inBorders = true;
+            else if (name == u"cellXfs") inCellXfs = true;
+            else if (inBorders && name == u"border") borders.push_back({});
+            else if (inBorders && (name == u"top" || name == u"bottom") && !r.attributes().value(QLatin1String("style")).isEmpty()
+                     && r.attributes().value(QLatin1String("style")) != u"none")
+                (name == u"top" ? borders.back().top : borders.back().bottom) = true;
+            else if (inCellXfs && name == u"xf") xfBorder.push_back(r.attributes().value(QLatin1String("borderId")).toInt());
+        } else if (r.isEndElement()) {
+            if (name == u"borders") inBorders = false;
+            else if (name == u"cellXfs") inCellXfs = false;
+        }
+    }
+
+    std::set<int> lines;
+    QXmlStreamReader c(sheet);
+    int row = 0;
+    while (!c.atEnd()) {
+        c.readNext();
+        if (!c.isStartElement()) continue;
+        if (c.name() == u"row") row = c.attributes().value(QLatin1String("r")).toInt();
+        if (c.name() != u"c") continue;
+        const int xf = c.attributes().value(QLatin1String("s")).toInt();
+        const int border = xf < int(xfBorder.size()) ? xfBorder[size_t(xf)] : 0;
+        if (border >= int(borders.size())) continue;
+        if (borders[size_t(border)].top) lines.insert(row - 1);
+        if (borders[size_t(border)].bottom) lines.insert(row);
+    }
+    return lines;
+}
+
+TEST_F(PrnOutput, BothSpreadsheetsRuleTheSameRows)
+{
+    const auto datos = filas(3);
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("reglas.xlsx"));
+    listado(xlsx, datos);
+    auto xml = VELMORPRN(path(QStringLiteral("reglas_xml.Xml")));
+    listado(*xml, datos);
+
+    // Both read back by the spreadsheet program and saved in one format.
+    const QString out = path(QStringLiteral("leidos"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(sofficeConvert({xlsx.cFileName, path(QStringLiteral("reglas_xml.Xml"))}, QStringLiteral("xlsx"), out))
+        << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
+    const std::set<int> a = ruledLines(out + QStringLiteral("/reglas.xlsx"));
+    const std::set<int> b = ruledLines(out + QStringLiteral("/reglas_xml.xlsx"));
+    // Under the header block (company on row 5), under the headings (row 7) and above the
+    // totals (under the last of the three rows, row 10).
+    EXPECT_EQ(a, (std::set<int>{5, 7, 10}));
+    EXPECT_EQ(b, a);
+}
+
 } // namespace
+

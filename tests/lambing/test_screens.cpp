@@ -4,12 +4,15 @@
 
 #include "lambing_fixture.h"
 
+#include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "lambing/Launchers.h"
 #include "shell/Launchers.h"
 
+#include <QAction>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -304,3 +307,53 @@ TEST_F(ScreenTest, LaunchersAskTheDayAndKeepOneScreen)
 }
 
 } // namespace
+
+namespace {
+
+// Which of the number field's buttons are shown: {abortion, death}.
+std::pair<bool, bool> numberButtons(lambing::LambingEntryForm& form)
+{
+    std::pair<bool, bool> shown{false, false};
+    for (QAction* a : oLee(form.oNumProv)->oToolBar->actions()) {
+        if (a->text() == u"BtnA") shown.first = a->isVisible();
+        if (a->text() == u"BtnM") shown.second = a->isVisible();
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST_F(ScreenTest, TheNumberFieldsButtonsGoWhileTheyCannotBeUsed)
+{
+    kit::AppData().set(QStringLiteral("lLeeBtnXp"), true);
+    kit::FixedToday today(lambingDay());
+    kit::ScriptedMessages msgs;
+    auto form = screen(Layout::ByMother);
+    const std::pair<bool, bool> both{true, true};
+    ASSERT_EQ(numberButtons(*form), both);
+
+    // An abortion: neither a new abortion nor a death number applies.
+    type(*form, "oMadre", "ABAB000101");
+    type(*form, "oPadre", "");
+    type(*form, "oNCrias", "0");
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(form->lAborto);
+    EXPECT_EQ(numberButtons(*form), std::make_pair(false, false));
+    accept(*form);
+    EXPECT_FALSE(form->lAborto);
+    EXPECT_EQ(numberButtons(*form), both);
+
+    // A litter: no abortion in its middle, a dead lamb still can be.
+    type(*form, "oMadre", "ABAB000102");
+    type(*form, "oPadre", "");
+    type(*form, "oNCrias", "2");
+    type(*form, "oNumProv", "24001");
+    accept(*form);
+    EXPECT_TRUE(form->lMulti);
+    EXPECT_EQ(numberButtons(*form), std::make_pair(false, true));
+    type(*form, "oNumProv", "24002");
+    accept(*form);
+    EXPECT_FALSE(form->lMulti);
+    EXPECT_EQ(numberButtons(*form), both);
+    EXPECT_EQ(births().size(), 3u);
+}

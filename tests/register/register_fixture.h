@@ -13,6 +13,7 @@
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"
 
+#include "../shell/catalog_tables.h"
 #include "../shell/workdir_fixture.h"
 
 #include <map>
@@ -36,27 +37,22 @@ inline std::vector<CampoDef> structureOf(const std::string& key)
 inline void makeTable(const std::string& key, const std::vector<CampoDef>& extra = {},
                       const std::vector<std::string>& without = {})
 {
-    const TFileDat fd = FILEDAT(key);
-    std::vector<xbase::FieldDef> fields;
+    std::vector<CampoDef> fields;
     for (const CampoDef& c : structureOf(key)) {
         bool dropped = false;
         for (const std::string& w : without) dropped |= shell::upperAscii(w) == shell::upperAscii(c.name);
-        if (!dropped) fields.push_back({c.name, c.type, c.width, c.decimals});
+        if (!dropped) fields.push_back(c);
     }
-    for (const CampoDef& c : extra) fields.push_back({c.name, c.type, c.width, c.decimals});
-    xbase::WorkArea::create(fd.GetFileDat(), fields);
-    std::vector<xbase::TagSpec> tags;
-    for (const TagInfo& t : fd.aIndices) tags.push_back({t.name, t.key, "", false, false});
-    auto area = xbase::WorkArea::open(fd.GetFileDat(), {false, false, ""});
-    area->createIndex(fd.GetFileInd(), tags);
+    fields.insert(fields.end(), extra.begin(), extra.end());
+    makeCatalogTable(key.c_str(), fields);
 }
 
 // Appends one record through the table's index.
 inline void addRecord(const std::string& key, const Row& row)
 {
     const TFileDat fd = FILEDAT(key);
-    auto area = xbase::WorkArea::open(fd.GetFileDat(), {true, false, ""});
-    area->openIndex(fd.GetFileInd());
+    auto area = xbase::WorkArea::open(fd.cFileDat, {true, false, ""});
+    area->openIndex(fd.cFileInd);
     ASSERT_TRUE(area->append());
     for (const auto& [name, value] : row) {
         const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
@@ -94,8 +90,8 @@ protected:
             source_ = new kit::TCdxDataSource(form_.get());
         }
         const TFileDat fd = FILEDAT(key);
-        return source_->openTable(QLatin1String(member), QString::fromStdString(fd.GetFileDat()),
-                                  QString::fromStdString(fd.GetFileInd()), true);
+        return source_->openTable(QLatin1String(member), QString::fromStdString(fd.cFileDat),
+                                  QString::fromStdString(fd.cFileInd), true);
     }
 
     std::unique_ptr<kit::TForm> form_;

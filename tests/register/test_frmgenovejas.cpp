@@ -484,7 +484,7 @@ TEST_F(ViewerTest, LauncherOpensOneViewerOnTheAnimalAndTab)
 
 TEST_F(ViewerTest, AMissingTableIsReportedAndNothingOpens)
 {
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(FILEDAT("AGALAXIA").GetFileDat())));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(FILEDAT("AGALAXIA").cFileDat)));
     kit::ScriptedMessages msgs;
     msgs.expectError(QStringLiteral("Agalaxia.dat")).containing();
     MNUGENOVEJAS(QStringLiteral("ABAB000001"));

@@ -3,7 +3,7 @@
 
 #include "register/Notas.h"
 
-#include "../shell/workdir_fixture.h"
+#include "notas_fixture.h"
 #include "common/Dbt.h"
 #include "common/RedFile.h"
 #include "kit/CdxDataSource.h"
@@ -18,72 +18,20 @@
 
 namespace {
 
-class NotasTest : public WorkDirTest {
-protected:
-    void SetUp() override
-    {
-        WorkDirTest::SetUp();
-        xbase::WorkArea::create(path("IdentNot.dat").toStdString(), {{"IDENT", 'C', 10, 0}, {"NOTAS", 'C', 4, 0}});
-        auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {false, false, "I"});
-        a->createIndex(path("IdentNot.ind").toStdString(), {{"Ident", "Ident", "", false, false}});
-    }
-    void openIndex()
-    {
-        source = std::make_unique<kit::TCdxDataSource>(nullptr);
-        index = new kit::TDbfDataSet(source.get(), source.get());
-        index->cName = "IdentNot.dat";
-        index->aIdxFiles = {"IdentNot.ind"};
-        index->open();
-    }
-    void TearDown() override
-    {
-        source.reset();
-        WorkDirTest::TearDown();
-    }
-    // The editor as the user leaves it: the text typed over everything, then a command.
-    static std::function<int(QDialog&)> edit(const QString& text, const char* command)
-    {
-        return [text, command](QDialog& d) {
-            auto& f = static_cast<TFrmNotas&>(d);
-            f.oNota->selectAll();
-            if (text.isEmpty()) f.oNota->textCursor().removeSelectedText();
-            else f.oNota->insertPlainText(text);
-            f.findChild<QAction*>(command)->trigger();
-            return 0;
-        };
-    }
-    // Index records in record order as "IDENT|NOTAS" (deleted ones marked).
-    QStringList indexRecords()
-    {
-        auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {true, true, "L"});
-        QStringList out;
-        for (uint32_t r = 1; r <= a->recCount(); ++r) {
-            a->goTo(r);
-            std::string rec = a->deleted() ? "*" : "";
-            rec += a->getString("IDENT");
-            rec += '|';
-            rec += a->getString("NOTAS");
-            out << QString::fromStdString(rec);
-        }
-        return out;
-    }
-    std::vector<std::string> storeKeys()
-    {
-        auto a = xbase::WorkArea::open(path("Notas.Dat").toStdString(), {true, true, "N"});
-        std::vector<std::string> out;
-        for (uint32_t r = 1; r <= a->recCount(); ++r) {
-            a->goTo(r);
-            out.push_back(a->getString("DBT_INDICE"));
-        }
-        return out;
-    }
-
-    std::unique_ptr<kit::TCdxDataSource> source;
-    kit::TDbfDataSet* index = nullptr;
-    QLabel marker;
-};
-
 const std::string kKey1("\0\0\0\1", 4);
+
+// The editor as the user leaves it: the text typed over everything, then a command.
+std::function<int(QDialog&)> edit(const QString& text, const char* command)
+{
+    return [text, command](QDialog& d) {
+        auto& f = static_cast<TFrmNotas&>(d);
+        f.oNota->selectAll();
+        if (text.isEmpty()) f.oNota->textCursor().removeSelectedText();
+        else f.oNota->insertPlainText(text);
+        f.findChild<QAction*>(command)->trigger();
+        return 0;
+    };
+}
 
 TEST_F(NotasTest, ANewNoteIsStoredConvertedAndShownBack)
 {
@@ -162,15 +110,7 @@ TEST_F(NotasTest, ClearingANoteDeletesItsIndexRecordAndFreesItsChunks)
 
 TEST_F(NotasTest, AnEmptyNewNoteWritesNothingAndAFreeIndexRecordIsReused)
 {
-    {
-        auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {false, false, "I"});
-        a->openIndex(path("IdentNot.ind").toStdString());
-        for (const char* ident : {"ES00000009", "          "}) {
-            ASSERT_TRUE(a->append());
-            a->putString("IDENT", ident);
-            a->commit();
-        }
-    }
+    addIndexRecords({"ES00000009", "          "});
     openIndex();
     {
         kit::ScriptedMessages msgs;

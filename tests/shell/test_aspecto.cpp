@@ -1,10 +1,14 @@
 #include "shellwindow_fixture.h"
 
 #include "common/VelmorPrn.h"
+#include "common/ZtPrnExcel.h"
+#include "shell/FrmVarCnf.h"
 #include "shell/Aspecto.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -184,4 +188,37 @@ TEST_F(ShellFolder, ReportFileNameStaysInItsFolder)
         EXPECT_EQ(QFileInfo(file).absolutePath(), QDir::current().filePath("Xml")) << c.title.toStdString();
     }
     prnEntorno() = PrnEntorno();
+}
+
+// A setting changed in the settings dialog counts for the next report, without a restart.
+TEST_F(ShellFolder, ReportsReadTheirSettingsWhenTheyStart)
+{
+    setting("ShowPrnExcel", "0");
+    kit::ScriptedMessages msgs;
+    open();
+    kit::AppData().set("lExcel", true);
+    kit::AppData().set("cEmpresa", QStringLiteral("Granja Vieja"));
+    QWidget dialog;
+    dialog.setProperty(kPrnCargo, QString::fromLatin1(kBtnPrnExcel));
+    // Two-button dialogs: Excel is on, so a report goes to Excel.
+    EXPECT_NE(dynamic_cast<TZtPrnExcel*>(VELMORPRN(&dialog).get()), nullptr);
+
+    msgs.expectDialog("TFrmVarCnf").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmVarCnf&>(d);
+        f.oShowPrnExcel->setChecked(true);
+        f.oAceptar->click();
+        return 0;
+    });
+    MNUVARCNF();
+    // Three-button dialogs: "&Ver" of a marked dialog previews on the printer.
+    auto prn = VELMORPRN(&dialog);
+    EXPECT_EQ(dynamic_cast<TZtPrnExcel*>(prn.get()), nullptr);
+    EXPECT_TRUE(prn->lPreview);
+
+    kit::AppData().set("cEmpresa", QStringLiteral("Granja Nueva"));
+    SETPRNDEF(*prn);
+    EXPECT_EQ(prn->cEmpresa, QStringLiteral("Granja Nueva"));
+
+    setting("PathPrnXml", dir.filePath("informes"));
+    EXPECT_EQ(QFileInfo(FILENAMEPRNXML("Lista")).absolutePath(), dir.filePath("informes"));
 }

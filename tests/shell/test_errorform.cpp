@@ -179,10 +179,12 @@ TEST_F(ErrorTest, AFatalSignalWritesTheLogAndTheNextStartRecordsIt)
     EXPECT_FALSE(QFile::exists(path("Errores.Hst")));
 
     shell::installErrorHandler(*qApp);
+    shell::recordPendingCrash();
     EXPECT_TRUE(readFile("Errores.Hst").startsWith(kHeader + "Error fatal: se\xf1" "al SIGSEGV"));
     // Recorded once: a second start adds nothing.
     const QByteArray once = readFile("Errores.Hst");
     shell::installErrorHandler(*qApp);
+    shell::recordPendingCrash();
     EXPECT_EQ(readFile("Errores.Hst"), once);
 }
 

@@ -2,9 +2,12 @@
 
 #include "kit/Settings.h"
 #include "shell/Config.h"
+#include "shell/ErrorForm.h"
 
 #include <QFile>
 #include <QKeyEvent>
+
+#include <csignal>
 
 using namespace shell;
 
@@ -202,4 +205,53 @@ TEST_F(ShellFolder, ClosingAsksUnlessInDeveloperModeOrUpdating)
     FrmMain::updateCloseWaitMs = 10;
     EXPECT_TRUE(w.close());
     EXPECT_EQ(msgs.count("MSGNOSI"), 3);
+}
+
+// The history entry of a crash names the version and the farm, which the next start knows only
+// once the main window has read the farm identity.
+TEST_F(ShellFolder, ACrashIsRecordedAtTheNextStartWithTheVersionAndTheFarm)
+{
+    farm({{"SIGLA", "ZQ"}});
+    setting("NoReindex", "1");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            shell::installErrorHandler(*qApp);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    ASSERT_FALSE(QFile::exists("Errores.Hst"));
+
+    // The next start, in main()'s order, with nothing known yet.
+    kit::AppData().clear();
+    QCoreApplication::setApplicationVersion(QStringLiteral("6.1.0.1"));
+    shell::installErrorHandler(*qApp);
+    kit::ScriptedMessages msgs;
+    std::unique_ptr<FrmMain> main = startUp({});
+    ASSERT_TRUE(main);
+    const QByteArray history = read("Errores.Hst");
+    EXPECT_TRUE(history.startsWith("Velmor 6.1.0   Ganadero: ZQ")) << history.left(60).toStdString();
+    EXPECT_TRUE(history.contains("Error fatal: se\xf1" "al SIGSEGV")) << history.left(120).toStdString();
+    main.reset();
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+TEST_F(ShellFolder, TheResultsExportSwitchSaysSoWhileItsScreenIsMissing)
+{
+    setting("NoReindex", "1");
+    shell::resetStartupActions();
+    auto& a = startupActions();
+    a.reindexar = nullptr;
+    a.testEstrDatos = nullptr;
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", QStringLiteral("Opción no disponible en esta versión"));
+    EXPECT_EQ(startUp({"/CARNE_EXPORTAR_RESULTADOS_IA"}), nullptr);
+    msgs.verify();
+
+    // Once the screen registers its launcher, the switch runs it and says nothing.
+    int ran = 0;
+    registerLauncher(QStringLiteral("CARNE_EXPORTAR_RESULTADOS_IA"), [&] { ++ran; });
+    EXPECT_EQ(startUp({"/CARNE_EXPORTAR_RESULTADOS_IA"}), nullptr);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(msgs.count("MSGAVISO"), 1);
 }

@@ -6,6 +6,8 @@
 #include "datafiles_fixture.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/Estructura.h"
+#include "shell/FrmMain.h"
+#include "shell/Main.h"
 
 #include <QDir>
 
@@ -132,13 +134,17 @@ TEST_F(MakeFilesTest, ARunStoppedBetweenTheRenamesIsRecoveredFromTheBakCopy)
     struct Case {
         const char* what;
         bool temporaryLeft;
+        const char* marker; // the table the run was replacing; nullptr: no marker
         std::vector<std::string> records;
     };
     const Case cases[] = {
         // The old table was renamed to BAK and the new one not yet into its place.
-        {"stopped between the renames", true, {"ZZAB000001", "ZZAB000002"}},
+        {"stopped between the renames", true, "otras.DAT", {"ZZAB000001", "ZZAB000002"}},
         // No trace of a run: the table was removed on purpose and starts empty.
-        {"table removed on purpose", false, {}},
+        {"table removed on purpose", false, nullptr, {}},
+        // A run stopped on another table says nothing about this one.
+        {"marker of another table", true, "Genealo.dat", {}},
+        {"temporary file without marker", true, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,9 +153,14 @@ TEST_F(MakeFilesTest, ARunStoppedBetweenTheRenamesIsRecoveredFromTheBakCopy)
                    {{{"IDENTIFIC", text("ZZAB000001")}, {"CODSANA", text("ES000001")}},
                     {{"IDENTIFIC", text("ZZAB000002")}, {"CODSANA", text("ES000002")}}});
         if (c.temporaryLeft) createFile("MakeFile.tmp", shell::fieldDefs(ESTRUCTURA("OTRAS")));
+        if (c.marker) writeFile("MakeFile.nom", c.marker);
         kit::ScriptedMessages msgs;
         MAKEFILES();
         EXPECT_TRUE(msgs.records().empty());
+        if (!c.records.empty()) {
+            EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+            EXPECT_FALSE(xbase::pathExists("MakeFile.nom"));
+        }
 
         std::vector<std::string> codes;
         auto area = xbase::WorkArea::open(dataFile("OTRAS"), {true, true, ""});
@@ -159,8 +170,40 @@ TEST_F(MakeFilesTest, ARunStoppedBetweenTheRenamesIsRecoveredFromTheBakCopy)
         // The BAK copy holds the old table either way.
         EXPECT_EQ(structure(bak("OTRAS")), structureText(old));
         EXPECT_EQ(rows(bak("OTRAS")).size(), 2u);
-        EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
     }
+}
+
+TEST_F(MakeFilesTest, EmptiedRegistersStayEmptyBesideAStrayTemporaryFile)
+{
+    MAKEFILES();
+    const char* key = "LIBROALIMENTACION";
+    addRecord(dataFile(key), {{"HOJA", number(7)}});
+    // An old copy of the register and a temporary file some earlier run left behind.
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(dataFile(key)), QString::fromStdString(bak(key))));
+    createFile("MakeFile.tmp", shell::fieldDefs(ESTRUCTURA(key)));
+
+    shell::resetStartupActions();
+    auto& act = shell::startupActions();
+    act.makeIni = nullptr;
+    act.reindexar = nullptr;
+    act.testEstrDatos = nullptr;
+    kit::ScriptedMessages msgs;
+    auto main = shell::startUp({QStringLiteral("/L")});
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(rows(dataFile(key)).empty());
+    EXPECT_EQ(rows(bak(key)).size(), 1u);
+    main.reset();
+    shell::resetStartupActions();
+}
+
+TEST_F(MakeFilesTest, AnUpgradeLeavesNoMarkerBehind)
+{
+    createFile(dataFile("OTRAS"), {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}}, {});
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_EQ(structure(bak("OTRAS")), structureText({{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}}));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.nom"));
 }
 
 TEST_F(MakeFilesTest, ATableAnotherProgramHoldsStopsTheRunThere)

@@ -2,7 +2,10 @@
 
 #include "shell/TablaMac.h"
 
+#include "../common/registros_fixture.h"
 #include "../common/support_prn.h"
+#include "common/FrmLeeAnimal.h"
+#include "common/Pickers.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "workdir_fixture.h"
@@ -14,7 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -139,45 +142,61 @@ TEST_F(TablaMacTest, PageDownOnTheLastPlaceShowsTheEndMessage)
 
 TEST_F(TablaMacTest, EditingClearingAndChoosingAPlace)
 {
+    // The farm's ram 123 is in the register: a bare number typed in the code dialog is completed.
+    kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
+    const QString ram = EXPSIGLA(QStringLiteral("123"));
+    registros_test::makeTable(registros_test::genealo(), {{{"IDENTIFIC", ram.toStdString()}, {"SEXO", "M"}}});
     kit::ScriptedMessages msgs;
     TBLMACHOS();
     TFrmTblMachos* s = screen();
     ASSERT_TRUE(s);
 
-    msgs.expectDialog("TFrmTblMachosElige").handle([](QDialog& d) {
-        auto& list = static_cast<TFrmTblMachosElige&>(d);
-        EXPECT_EQ(list.oLista->count(), 15);
-        EXPECT_EQ(list.oLista->currentRow(), 0);
-        EXPECT_EQ(list.oLista->item(6)->text(), QStringLiteral("07             "));
-        list.oLista->setCurrentRow(6);
-        list.oAceptar->click();
+    msgs.expectDialog("TFrmAEligeBtn").withTitle(QStringLiteral("Seleccionar código")).handle([](QDialog& d) {
+        auto& list = static_cast<TFrmAEligeBtn&>(d);
+        EXPECT_EQ(list.oBrowse->rowCount(), 15);
+        EXPECT_EQ(list.oBrowse->currentRow(), 0);
+        EXPECT_EQ(list.oBrowse->item(6, 0)->text(), QStringLiteral("07             "));
+        list.oBrowse->setCurrentCell(6, 0);
+        list.oBtnAceptar->click();
         return 0;
     });
     s->Otro();
     EXPECT_EQ(s->nInd, 7);
 
-    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "es0099887").click("oAceptar");
-    s->Editar();
-    EXPECT_EQ(s->oMacho->text(), QStringLiteral("ES0099887"));
+    const auto typeCode = [&](const QString& typed, const QString& prefilled) {
+        msgs.expectDialog("TFrmLeeAnimal").handle([typed, prefilled](QDialog& d) {
+            auto& f = static_cast<TFrmLeeAnimal&>(d);
+            EXPECT_EQ(f.oAnimal->text(), prefilled);
+            f.oAnimal->setText(typed);
+            f.oAceptar->click();
+            return 0;
+        });
+        s->Editar();
+    };
+    typeCode(QStringLiteral("123"), QString());
+    EXPECT_EQ(s->oMacho->text(), ram);
+    EXPECT_EQ(s->aDat[6], ram.leftJustified(10, QLatin1Char(' ')));
 
-    // An empty answer leaves the code.
-    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "").click("oAceptar");
+    // An empty answer leaves the code; a code in no register is refused and leaves it too.
+    typeCode(QString(), ram);
+    EXPECT_EQ(s->aDat[6].trimmed(), ram);
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "999").click("oAceptar").click("oCancelar");
+    msgs.expectError(QStringLiteral("No se ha encontrado la oveja indicada"));
     s->Editar();
-    EXPECT_EQ(s->aDat[6], QStringLiteral("ES0099887 "));
+    EXPECT_EQ(s->aDat[6].trimmed(), ram);
 
     s->nInd = 8;
-    msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", "AB1").click("oAceptar");
-    s->Editar();
+    typeCode(QStringLiteral("123"), QString());
     msgs.expect("MSGBORRAR", QStringLiteral("¿Dar de baja este macho?")).answer(false);
     s->Borrar();
-    EXPECT_EQ(s->aDat[7], QStringLiteral("AB1       "));
+    EXPECT_EQ(s->aDat[7].trimmed(), ram);
     msgs.expect("MSGBORRAR", QStringLiteral("¿Dar de baja este macho?")).answer(true);
     s->Borrar();
     EXPECT_EQ(s->aDat[7], QString(10, QLatin1Char(' ')));
     EXPECT_TRUE(s->oMacho->text().isEmpty());
 
     s->close();
-    EXPECT_EQ(readFile("TablaMac.dat"), table({"", "", "", "", "", "", "ES0099887"}));
+    EXPECT_EQ(readFile("TablaMac.dat"), table({"", "", "", "", "", "", ram.toLatin1()}));
 }
 
 TEST_F(TablaMacTest, ASecondLaunchBringsTheOpenScreenForward)

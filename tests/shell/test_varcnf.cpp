@@ -6,6 +6,9 @@
 #include "kit/FieldChecks.h"
 #include "kit/IniFile.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shell/FrmMain.h"
+#include "shell/Launchers.h"
+#include "shell/Main.h"
 #include "workdir_fixture.h"
 
 #include <QAction>
@@ -42,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        shell::clearLaunchers();
+        shell::resetStartupActions();
         kit::setMainForm(nullptr);
         WorkDirTest::TearDown();
     }
@@ -212,42 +217,43 @@ TEST_F(VarCnfTest, RememberingTheLastNumberDependsOnProposingTheNext)
     }, false);
 }
 
-TEST_F(VarCnfTest, NonRegisteredEwesOnAndOffLeaveTheMenuAsItStarted)
+TEST_F(VarCnfTest, NonRegisteredEwesOnAndOffPatchTheMainWindowsMenu)
 {
-    kit::TForm main;
-    auto* genealo = new QMenu(&main);
-    genealo->setObjectName(QStringLiteral("oMnuGenealo"));
-    genealo->addAction(QStringLiteral("&Árbol genealógico"));
-    auto* otras = new QToolButton(&main);
-    otras->setObjectName(QStringLiteral("oBtnOtras"));
-    otras->hide();
-    kit::setMainForm(&main);
+    writeIni("[General]\r\nCruce=0\r\n");
+    shell::startupActions().testEstrDatos = nullptr;
     int launched = 0;
-    setMnuGenOtrasLauncher([&] { ++launched; });
+    shell::registerLauncher(QStringLiteral("MNUGENOTRAS"), [&] { ++launched; });
+    kit::ScriptedMessages msgs;
+    shell::FrmMain main;
+    main.show();
+    ASSERT_NE(main.oMnuGenealo, nullptr);
     const auto captions = [&] {
         QStringList out;
-        for (QAction* a : genealo->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : main.oMnuGenealo->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    writeIni("[General]\r\nCruce=0\r\n");
+    const QStringList start = captions();
+    ASSERT_EQ(start.constLast(), QStringLiteral("&Árbol genealógico"));
+    EXPECT_FALSE(main.oBtnOtras->isVisible());
 
     visit([](TFrmVarCnf& f) { f.oCruce->setChecked(true); });
-    EXPECT_EQ(captions(), (QStringList{"&Árbol genealógico", "-", "&Ovejas no inscritas"}));
-    EXPECT_FALSE(otras->isHidden());
+    EXPECT_EQ(captions(), (start + QStringList{"-", "&Ovejas no inscritas"}));
+    EXPECT_EQ(main.oMnuGenealo->actions().constLast()->statusTip(),
+              QStringLiteral("Edición de ovejas no inscritas en Zolta"));
+    EXPECT_TRUE(main.oBtnOtras->isVisible());
     EXPECT_TRUE(kit::AppData().lCruce());
     EXPECT_EQ(ini("Cruce"), QStringLiteral("1"));
-    genealo->actions().last()->trigger();
+    main.oMnuGenealo->actions().constLast()->trigger();
     EXPECT_EQ(launched, 1);
 
     // Accepting again without a change adds nothing.
     visit([](TFrmVarCnf&) {});
-    EXPECT_EQ(captions().size(), 3);
+    EXPECT_EQ(captions().size(), start.size() + 2);
 
     visit([](TFrmVarCnf& f) { f.oCruce->setChecked(false); });
-    EXPECT_EQ(captions(), QStringList{"&Árbol genealógico"});
-    EXPECT_TRUE(otras->isHidden());
+    EXPECT_EQ(captions(), start);
+    EXPECT_FALSE(main.oBtnOtras->isVisible());
     EXPECT_FALSE(kit::AppData().lCruce());
-    setMnuGenOtrasLauncher({});
 }
 
 TEST_F(VarCnfTest, ChangingTheAlternativeConnectionSwapsTheConnectionFiles)

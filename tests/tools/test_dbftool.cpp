@@ -1,4 +1,5 @@
 #include "xbase/dbf.h"
+#include "xbase/workarea.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,33 @@ TEST_F(DbfTool, CreateAppendStructAndDump)
     }
     EXPECT_EQ(tool("dump partos.dat"), "1|ZZAB000120|20240315|-3.14|T|dos\\nl\xA1neas \\| y barra \\\\|fin\n"
                                        "3|ZZAB000007|19991231|99.99|F||" + std::string(300, 'L') + "\n");
+}
+
+TEST_F(DbfTool, TheNotesStoreIndexIsBuiltAndCheckedWithItsKeyFunction)
+{
+    // Key numbers 256 and 1 of two notes (four bytes, big-endian), the first in two chunks,
+    // and a free chunk.
+    const std::string path = (dir_ / "Notas.dat").string();
+    xbase::WorkArea::create(path, {{"DBT_INDICE", 'C', 4, 0}, {"DBT_ORDEN", 'C', 1, 0}, {"DBT_MEMO", 'C', 512, 0}});
+    {
+        auto area = xbase::WorkArea::open(path, {false, false, ""});
+        const std::pair<std::string, std::string> chunks[] = {
+            {std::string("\0\0\1\0", 4), "1"}, {"    ", " "}, {std::string("\0\0\0\1", 4), "1"},
+            {std::string("\0\0\1\0", 4), "2"}};
+        for (const auto& [key, order] : chunks) {
+            ASSERT_TRUE(area->append());
+            area->putString("DBT_INDICE", key);
+            area->putString("DBT_ORDEN", order);
+            area->commit();
+        }
+    }
+    tool("index Notas.dat Notas.ind 'Indice=DbtIndice(dbt_indice+dbt_orden)'");
+    ASSERT_EQ(rc, 0) << err;
+    EXPECT_EQ(tool("check Notas.dat Notas.ind"), "correcto: 1 etiquetas\n") << err;
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(tool("seek Notas.dat Notas.ind Indice '   2562'"), "4\n") << err;
+    EXPECT_EQ(tool("seek Notas.dat Notas.ind Indice '     11'"), "3\n") << err;
+    EXPECT_EQ(tool("seek Notas.dat Notas.ind Indice '****** '"), "2\n") << err;
 }
 
 TEST_F(DbfTool, BadInputIsReported)

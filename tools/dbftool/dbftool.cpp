@@ -2,6 +2,7 @@
 
 #include "commands.h"
 
+#include "xbase/dbtkey.h"
 #include "xbase/error.h"
 
 #include <cstdio>
@@ -34,6 +35,8 @@ int usage(FILE* out)
 
 int main(int argc, char** argv)
 {
+    // The program's own key functions, so that its indexes read and check like any other.
+    xbase::registerDbtIndice();
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help"))
         return usage(stdout);

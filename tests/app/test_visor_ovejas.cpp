@@ -1,13 +1,13 @@
-// The record viewer reached from the main window: its menu entry, and "Buscar oveja" (F5)
-// opening the animal found, once the register's launchers are registered.
+// The record viewer in the running program: the main window's menu entry, and "Buscar oveja"
+// (F5) opening the animal found, with the program's launchers.
 
-#include "viewer_fixture.h"
+#include "../register/viewer_fixture.h"
 
 #include "../shell/shellwindow_fixture.h"
 
 #include "common/Helpers.h"
 #include "common/LeeAnimal.h"
-#include "register/Launchers.h"
+#include "Lanzadores.h"
 #include "shell/ShellUtils.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ TEST_F(ViewerFromMainWindow, MenuEntryAndAnimalSearchOpenTheViewer)
     QAction* entry = shell::findMenuPath(w.oMenu1, QStringLiteral("Genealogías\\\\Editar ovejas"));
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->isEnabled());
-    registerRegisterLaunchers();
+    registerAllLaunchers();
     w.refreshEntries();
     EXPECT_TRUE(entry->isEnabled());
 

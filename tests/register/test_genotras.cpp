@@ -1,0 +1,295 @@
+// The non-registered ewes register: the screen, its navigation, notes, leaving and deletion,
+// and the editor of new and existing ewes.
+
+#include "register/FrmGenOtras.h"
+
+#include "../shell/catalog_tables.h"
+#include "../shell/workdir_fixture.h"
+#include "common/Codigos.h"
+#include "common/Dbt.h"
+#include "common/Helpers.h"
+#include "common/Tablas.h"
+#include "common/Pickers.h"
+#include "kit/AppData.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/MessageService.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "kit/Settings.h"
+#include "register/FrmGenOtrasEdit.h"
+#include "register/FrmNotas.h"
+#include "shell/Estructura.h"
+#include "shell/FileDat.h"
+#include "xbase/workarea.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <map>
+
+namespace {
+
+using Row = std::map<std::string, std::string>;
+
+class GenOtrasTest : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        auto& app = kit::AppData();
+        app.set(QStringLiteral("cSigla"), QStringLiteral("AB"));
+        app.set(QStringLiteral("lCruce"), true);
+        makeCatalogTable("OTRAS", ESTRUCTURA("OTRAS"));
+        makeCatalogTable("ANOTAR", ESTRUCTURA("ANOTAR"));
+        makeCatalogTable("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), {{{"IDENTIFIC", "ABAB50"}, {"SEXO", "H"}}});
+        makeCatalogTable("AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"));
+        makeCatalogTable("BAJAS", ESTRUCTURAASOCIACION("BAJAS"), {{{"IDENTIFIC", "ABAB60"}, {"SEXO", "H"}}});
+        makeCatalogTable("EQUIVALE", ESTRUCTURAASOCIACION("EQUIVALE"));
+        QString error;
+        ASSERT_TRUE(DBTCREA(QStringLiteral("Notas.dat"), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        for (kit::TForm* f : kit::TForm::openForms()) delete f;
+        WorkDirTest::TearDown();
+    }
+
+    static void ewes(const std::vector<Row>& rows)
+    {
+        auto area = xbase::WorkArea::open("otras.dat", {true, false, ""});
+        area->openIndex("otras.ind");
+        for (const Row& row : rows) appendRow(*area, row);
+        area->unlockAll();
+    }
+    // The ewes of otras.dat in code order as "code|field|field...".
+    static QStringList stored(const std::vector<std::string>& fields)
+    {
+        auto area = xbase::WorkArea::open("otras.dat", {true, true, ""});
+        area->openIndex("otras.ind");
+        area->setOrder("Identific");
+        QStringList out;
+        for (area->goTop(); !area->eof(); area->skip()) {
+            QString row = QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
+            for (const std::string& f : fields) {
+                const int i = area->fieldIndexOrThrow(f);
+                row += u'|';
+                row += QString::fromStdString(area->fields()[size_t(i)].type == 'D' ? area->getDate(f).dtos()
+                                                                                    : area->getString(f))
+                           .trimmed();
+            }
+            out << row;
+        }
+        return out;
+    }
+    static TFrmGenOtras* screen()
+    {
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (auto* s = qobject_cast<TFrmGenOtras*>(f)) return s;
+        return nullptr;
+    }
+};
+
+TEST_F(GenOtrasTest, OpensOnTheSoughtEweOrTheLastAndMovesInCodeOrder)
+{
+    ewes({{{"IDENTIFIC", "ABAB000003"}, {"SEXO", "H"}, {"TIPO_NAC", "D"}, {"MOTIVODESC", "N"}, {"MAEDI", "S"},
+           {"NACIMIENTO", "20200410"}, {"BOLO", "0724080000000123"}, {"CODSANA", "ES012345678901"}},
+          {{"IDENTIFIC", "ABAB000001"}, {"SEXO", "M"}, {"MOTIVODESC", "C"}},
+          {{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}, {"FECHABAJA", "20230102"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS(nullptr, QStringLiteral("ABAB000003"));
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000003"));
+    EXPECT_EQ(s->oSexo->text(), QStringLiteral("Hembra"));
+    EXPECT_EQ(s->oTipoNac->text(), TIPOPARTO(QStringLiteral("D")));
+    EXPECT_EQ(s->oMotivoDesc->text(), QStringLiteral("Negra"));
+    EXPECT_EQ(s->oMaedi->text(), QStringLiteral("Si"));
+    EXPECT_EQ(s->oBolo->text(), QStringLiteral("072408 0000000123"));
+    EXPECT_EQ(s->oNacimiento->text(), DTOC2(xbase::Date::fromYmd(2020, 4, 10)));
+
+    struct Step {
+        void (TFrmGenOtras::*move)();
+        const char* code;
+        const char* error;
+    } steps[] = {
+        {&TFrmGenOtras::MnuSiguiente, "ABAB000003", "Alcanzado el final del fichero"},
+        {&TFrmGenOtras::MnuInicio, "ABAB000001", nullptr},
+        {&TFrmGenOtras::MnuAnterior, "ABAB000001", "Alcanzado el inicio del fichero"},
+        {&TFrmGenOtras::MnuSiguiente, "ABAB000002", nullptr},
+        {&TFrmGenOtras::MnuFinal, "ABAB000003", nullptr},
+        {&TFrmGenOtras::MnuAnterior, "ABAB000002", nullptr},
+    };
+    for (const Step& st : steps) {
+        if (st.error) msgs.expectError(QString::fromUtf8(st.error));
+        (s->*st.move)();
+        EXPECT_EQ(s->oCodigo->text(), QLatin1String(st.code));
+    }
+    EXPECT_EQ(s->oFechaBaja->text(), DTOC2(xbase::Date::fromYmd(2023, 1, 2)));
+
+    // Another ewe by code: an absent one leaves the ewe shown.
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "1").click("oAceptar");
+    s->MnuOtraOveja();
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+    msgs.expectError(QStringLiteral("La oveja indicada no figura como no inscrita"));
+    EXPECT_FALSE(s->SeekOtra(QStringLiteral("ABAB50")));
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+
+    // A second launch keeps the one screen and seeks the code.
+    MNUGENOTRAS(nullptr, QStringLiteral("ABAB000002"));
+    EXPECT_EQ(screen(), s);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+}
+
+TEST_F(GenOtrasTest, F12EditsTheEwesNoteAndSetsTheMarker)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->oNotas->text().isEmpty());
+    msgs.expectDialog("TFrmNotas").withTitle(QStringLiteral("Notas ABAB000001")).handle([](QDialog& d) {
+        auto& f = static_cast<TFrmNotas&>(d);
+        f.oNota->insertPlainText(QStringLiteral("Cojea de la pata izquierda"));
+        f.oSave->trigger();
+        return 0;
+    });
+    QTest::keyClick(s, Qt::Key_F12);
+    msgs.verify();
+    EXPECT_EQ(s->oNotas->text(), QStringLiteral("Notas"));
+
+    // The note is there the next time.
+    msgs.expectDialog("TFrmNotas").handle([](QDialog& d) {
+        EXPECT_EQ(static_cast<TFrmNotas&>(d).oNota->toPlainText(), QStringLiteral("Cojea de la pata izquierda"));
+        return 2;
+    });
+    s->MnuNotas();
+}
+
+TEST_F(GenOtrasTest, LeavingDateAndDeletion)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+
+    const QString day = DTOC2(xbase::Date::fromYmd(2024, 5, 6));
+    msgs.expect("MSGDEFNUM", QStringLiteral("Seleccione el tipo de baja de la oveja")).answer(1);
+    msgs.expectDialog("TZtFrmDlgGetFecha").withTitle(QStringLiteral("Ovejas no inscritas")).fill("oValor", day).click("oAceptar");
+    s->MnuBaja();
+    EXPECT_EQ(s->oFechaBaja->text(), day);
+    EXPECT_EQ(stored({"FECHABAJA"}), (QStringList{"ABAB000001|", "ABAB000002|20240506"}));
+
+    // Cancelling the question keeps the ewe; confirming deletes her and shows the new last.
+    msgs.expect("MSGDEFNUM").answer(2);
+    msgs.expect("MSGBORRAR", QStringLiteral("¿Está seguro que quiere eliminar los datos de la oveja ABAB000002?"))
+        .answer(false);
+    s->MnuBaja();
+    EXPECT_EQ(stored({}).size(), 2);
+    msgs.expect("MSGDEFNUM").answer(2);
+    msgs.expect("MSGBORRAR").answer(true);
+    s->MnuBaja();
+    EXPECT_EQ(stored({}), QStringList{"ABAB000001"});
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+}
+
+TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
+{
+    SAVECNFPRG(QStringLiteral("CodBolo"), QStringLiteral("981000"));
+    ewes({{{"IDENTIFIC", "ABAB7"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+
+    const QString born = DTOC2(xbase::Date::fromYmd(2023, 2, 1));
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        EXPECT_FALSE(e.oAceptar->isEnabled());
+        EXPECT_EQ(e.oBoloIni->text(), QStringLiteral("072408"));
+        EXPECT_EQ(e.oMotivoDesc->currentText(), QStringLiteral("Otros"));
+        // Each field's refusals; the code is completed before the registers are searched.
+        struct Refusal {
+            QLineEdit* field;
+            bool (TFrmGenOtrasEdit::*exit)();
+            const char* typed;
+            const char* error;
+        } refusals[] = {
+            {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "", "Ha de indicar el código de la oveja"},
+            {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "7", "La oveja ya figura de alta como no inscrita"},
+            {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "50", "La oveja ya figura de alta en Genealogías"},
+            {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "60", "La oveja ya figura de baja en Zolta"},
+            {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "ES01234", "Longitud del crotal incorrecta"},
+            {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "FR012345678901", "El código del crotal no empieza por ES"},
+            {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "ES01234567890X",
+             "Hay caracteres incorrectos en el número del crotal"},
+        };
+        for (const Refusal& r : refusals) {
+            msgs.expectError(QString::fromUtf8(r.error));
+            r.field->setText(QLatin1String(r.typed));
+            EXPECT_FALSE((e.*r.exit)()) << r.typed;
+        }
+        e.oCodigo->setText(QStringLiteral("123"));
+        EXPECT_TRUE(e.CodigoExit());
+        EXPECT_EQ(e.oCodigoTxt->text(), EXPSIGLA(QStringLiteral("123")));
+        EXPECT_TRUE(e.oAceptar->isEnabled());
+
+        e.oCodSana->setText(QStringLiteral("ES012345678901"));
+        e.oBoloIni->clear();
+        e.oBoloFin->setText(QStringLiteral("123"));
+        EXPECT_TRUE(e.BoloFinExit());
+        EXPECT_EQ(e.oBoloFin->text(), QStringLiteral("0000000123"));
+        EXPECT_EQ(e.oBoloIni->text(), QStringLiteral("981000"));
+        e.oSexo->setCurrentIndex(1);
+
+        // No birth date: refused at Aceptar, nothing stored.
+        msgs.expectError(QStringLiteral("Ha de indicar la fecha de nacimiento"));
+        e.oAceptar->click();
+        EXPECT_EQ(stored({}).size(), 1);
+        e.oNacimiento->setText(born);
+        e.oAceptar->click();
+        // Stored, and the next entry proposed with the same birth date.
+        EXPECT_EQ(e.oCodigo->text(), SIGUESERIE(EXPSIGLA(QStringLiteral("123"))));
+        EXPECT_EQ(e.oNacimiento->text(), born);
+        EXPECT_FALSE(e.oAceptar->isEnabled());
+        return 2;
+    });
+    s->MnuAlta();
+    msgs.verify();
+    const QString code = EXPSIGLA(QStringLiteral("123"));
+    EXPECT_EQ(stored({"SEXO", "NACIMIENTO", "BOLO", "CODSANA", "MOTIVODESC", "TIPO_NAC"}),
+              (QStringList{code + "|M|20230201|9810000000000123|ES012345678901|O|S", "ABAB7|H|||||"}));
+    EXPECT_EQ(s->oCodigo->text(), code);
+}
+
+TEST_F(GenOtrasTest, EditingChangesTheEweShown)
+{
+    ewes({{{"IDENTIFIC", "ABAB000007"}, {"SEXO", "H"}, {"NACIMIENTO", "20210303"}, {"MOTIVODESC", "C"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        EXPECT_FALSE(e.oCodigo->isVisibleTo(&e));
+        EXPECT_EQ(e.oCodigoTxt->text(), QStringLiteral("ABAB000007"));
+        EXPECT_EQ(e.oMotivoDesc->currentText(), QStringLiteral("Cruce"));
+        e.oMaedi->setCurrentIndex(2);
+        e.oAceptar->click();
+        return 0;
+    });
+    QTest::keyClick(s, Qt::Key_Return);
+    msgs.verify();
+    EXPECT_EQ(stored({"MAEDI", "MOTIVODESC", "NACIMIENTO"}), QStringList{"ABAB000007|N|C|20210303"});
+    EXPECT_EQ(s->oMaedi->text(), QStringLiteral("No"));
+}
+
+} // namespace
