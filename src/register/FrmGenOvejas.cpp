@@ -262,11 +262,12 @@ void TFrmGenOvejas::CreateForm()
     g1->addWidget(oGrpMeritos, 1, 0, 1, 2);
     g1->addWidget(oGrpBaja, 1, 2, 1, 2);
     int row = 2;
-    auto line = [&](const char* text, const char* name, QLabel** captionOut = nullptr, int column = 0) {
+    auto line = [&](const char* text, const char* name, QLabel** captionOut = nullptr, int column = 0,
+                    bool dato = true) {
         QLabel* c = caption(text, p1);
         if (captionOut) *captionOut = c;
         g1->addWidget(c, row, column);
-        QLabel* v = label(name, p1);
+        QLabel* v = label(name, p1, dato);
         g1->addWidget(v, row, column + 1);
         if (column == 2) ++row;
         return v;
@@ -297,12 +298,14 @@ void TFrmGenOvejas::CreateForm()
     oSangrado = line("Sangrado:", "oSangrado", nullptr, 2);
     oFilovi = line("Filovi:", "oFilovi");
     ++row;
-    oVg = line("Valor genético:", "oVg");
-    oAnnoVg = label("oAnnoVg", p1);
+    // The genetic value and the udder marks have colours of their own meaning, which the common
+    // look of data labels must not paint over.
+    oVg = line("Valor genético:", "oVg", nullptr, 0, false);
+    oAnnoVg = label("oAnnoVg", p1, false);
     g1->addWidget(oAnnoVg, row, 2);
-    oEstrellas = label("oEstrellas", p1);
+    oEstrellas = label("oEstrellas", p1, false);
     g1->addWidget(oEstrellas, row++, 3);
-    oMge = line("M. G. E.:", "oMge");
+    oMge = line("M. G. E.:", "oMge", nullptr, 0, false);
     ++row;
     oMaedi = label("oMaedi", p1);
     g1->addWidget(oMaedi, row, 0, 1, 2);
@@ -382,11 +385,11 @@ void TFrmGenOvejas::CreateForm()
         const int r = 1 + int(i) / 2;
         const int c = int(i % 2) * 2;
         g5->addWidget(caption(marcas()[i].label, p5), r, c);
-        aMorfo[i] = label(("oMorfo" + std::to_string(i + 1)).c_str(), p5);
+        aMorfo[i] = label(("oMorfo" + std::to_string(i + 1)).c_str(), p5, false);
         g5->addWidget(aMorfo[i], r, c + 1);
     }
     g5->addWidget(caption("Puntos:", p5), 7, 0);
-    oPuntosMorfo = label("oPuntosMorfo", p5);
+    oPuntosMorfo = label("oPuntosMorfo", p5, false);
     g5->addWidget(oPuntosMorfo, 7, 1);
     g5->setRowStretch(0, 1);
     connect(oArrayUbres, &kit::TArrayBrowse::rowChanged, this, [this] { ArrayUbresChange(); });
@@ -409,9 +412,6 @@ void TFrmGenOvejas::CreateForm()
     connect(oFiltroTrat, &QComboBox::currentIndexChanged, this, [this] { FiltroTratChange(); });
     connect(oArrayTrat, &kit::TArrayBrowse::rowActivated, this, [this] { ArrayTratDblClick(); });
 
-    for (QGroupBox* g : {oGrpRegistro, oGrpDefinitivo, oGrpMeritos, oGrpBaja}) shell::ASPECTODATOS(g);
-    for (QWidget* w : {static_cast<QWidget*>(header), p1, p2, p3, p4, p5, p6}) shell::ASPECTODATOS(w);
-    for (int i = 0; i < oPaginas->count(); ++i) shell::ASPECTOPAGE(oPaginas->widget(i));
     connect(oPaginas, &QTabWidget::currentChanged, this, [this] { PaginasChange(); });
 
     bindKey(Qt::Key_Backspace, [this] { GetHst(); });
@@ -563,10 +563,9 @@ void TFrmGenOvejas::MuestraDatos()
 
 void TFrmGenOvejas::clearGeneral()
 {
+    // Every value of the tab is a named label; the captions have no name (or an "oLbl" one).
     for (QLabel* l : oPaginas->widget(0)->findChildren<QLabel*>())
-        if (l->property("cargo").isValid() || qobject_cast<shell::TMiHyperLink*>(l)) l->clear();
-    oMadre->clear();
-    oPadre->clear();
+        if (!l->objectName().isEmpty() && !l->objectName().startsWith(QLatin1String("oLbl"))) l->clear();
 }
 
 void TFrmGenOvejas::MuestraDatosPag1()

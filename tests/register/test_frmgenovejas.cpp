@@ -121,6 +121,12 @@ TEST_F(ViewerTest, UnknownCodeKeepsTheAnimalShown)
 {
     TFrmGenOvejas& v = open();
     v.SeekOveja(QStringLiteral("ABAB000003"), QStringLiteral("B"));
+    // a register letter without the animal shows nothing of the one shown before
+    v.SeekOveja(QStringLiteral("ABAB000001"), QStringLiteral("B"));
+    EXPECT_EQ(v.oCodigo->text(), QString());
+    EXPECT_EQ(v.oVg->text(), QString());
+    EXPECT_EQ(v.oSexo->text(), QString());
+    v.SeekOveja(QStringLiteral("ABAB000003"), QStringLiteral("B"));
     kit::ScriptedMessages msgs;
     msgs.expectError(QStringLiteral("Oveja XX1 no encontrada"));
     v.SeekOveja(QStringLiteral("XX1"));
@@ -471,6 +477,18 @@ TEST_F(ViewerTest, LauncherOpensOneViewerOnTheAnimalAndTab)
     QPointer<TFrmGenOvejas> guard(v);
     EXPECT_EQ(v->cArea + v->cCodigo.trimmed(), QLatin1String("BABAB000004"));
     EXPECT_TRUE(v->isVisible());
+    // the common look given at the first show keeps the colours of what is shown
+    EXPECT_EQ(textColour(v->oVg), QColor(128, 128, 128));
+    v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    addRecord("UBRES", {{"Identific", "ABAB000001"}, {"Fecha", "01/01/23"}, {"ProfUbre", "2"}});
+    MNUGENOVEJAS(QStringLiteral("ABAB000001"), TFrmGenOvejas::kMorfologia);
+    v = qobject_cast<TFrmGenOvejas*>(GETFORM(QStringLiteral("TFrmGenOvejas")));
+    ASSERT_NE(v, nullptr);
+    guard = v;
+    EXPECT_EQ(v->aMorfo[0]->text(), QLatin1String("2"));
+    EXPECT_EQ(textColour(v->aMorfo[0]), QColor(255, 0, 0));
+    EXPECT_EQ(textColour(v->oPuntosMorfo), QColor(255, 0, 0));
     MNUGENOVEJAS(QStringLiteral("ABAB000002"), TFrmGenOvejas::kTratamientos);
     EXPECT_EQ(GETFORM(QStringLiteral("TFrmGenOvejas")), v);
     EXPECT_EQ(v->cArea + v->cCodigo.trimmed(), QLatin1String("AABAB000002"));
