@@ -337,14 +337,14 @@ void TFrmGenOvejas::CreateForm()
     oBrowseVgLeche = new kit::TArrayBrowse(p3);
     oBrowseVgLeche->setObjectName(QStringLiteral("oBrowseVgLeche"));
     oBrowseVgLeche->setColumns({col("Fecha", 70), col("Reb", 35), col("Global", 60, true), col("*", 25),
-                                col("Decil", 40, true), col("Prec.", 50, true), col("Partos", 45, true),
-                                col("Hijas", 45, true), col("H.Par.", 45, true), col("P. Hijas", 50, true),
-                                col("N.Reb", 45, true)});
+                                col("Decil", 40, true), col("Prec.", 50, true), col("Partos", 52, true),
+                                col("Hijas", 45, true), col("H.Par.", 52, true), col("P. Hijas", 60, true),
+                                col("N.Reb", 52, true)});
     oArrayIndices = new kit::TArrayBrowse(p3);
     oArrayIndices->setObjectName(QStringLiteral("oArrayIndices"));
-    oArrayIndices->setColumns({col("Indice Leche", 100, true), col("Indice % Prot.", 100, true),
-                               col("Indice Ubre", 100, true), col("Indice Morfología", 110, true),
-                               col("Indice Nac. Vivos", 110, true)});
+    oArrayIndices->setColumns({col("Indice Leche", 110, true), col("Indice % Prot.", 110, true),
+                               col("Indice Ubre", 110, true), col("Indice Morfología", 130, true),
+                               col("Indice Nac. Vivos", 130, true)});
     v3->addWidget(oBrowseVgLeche, 3);
     v3->addWidget(oArrayIndices, 1);
     connect(oBrowseVgLeche, &kit::TArrayBrowse::rowChanged, this, [this](int r) {
