@@ -686,21 +686,36 @@ void TFrmGenOvejas::ArrayControlesChange()
 
 void TFrmGenOvejas::ArrayControlesDblClick() { MnuControles(); }
 
+namespace {
+
+// The evaluations of the animal, newest first (records of one date as stored): the columns both
+// evaluation tabs share, then the counts of the milk evaluations when asked.
+std::vector<QStringList> filasValoracion(kit::TDbfDataSet& ds, const QString& codigo, std::vector<uint32_t>& recnos,
+                                         bool recuentos)
+{
+    recnos = recordsOf(ds, "Identific", codigo);
+    sortByDate(ds, recnos, "Fecha", true);
+    std::vector<QStringList> rows;
+    for (uint32_t r : recnos)
+        ds.withRecord(r, [&] {
+            const int stars = GETESTRELLASVG(campoNumero(ds, "Estrellas"), campoNumero(ds, "EstrellasR"));
+            QStringList row{fecha(ds, "Fecha"), campoTexto(ds, "Rebano"), NTRIM0(campoNumero(ds, "Global"), 2),
+                            stars ? QString::number(stars) : QString(), NTRIM0(campoNumero(ds, "DecilR")),
+                            NTRIM0(campoNumero(ds, "Precision"), 3)};
+            if (recuentos)
+                for (const char* f : {"Partos", "HParidas", "HParLact", "LactHijas", "NRebanos"})
+                    row << NTRIM0(campoNumero(ds, f));
+            rows.push_back(row);
+        });
+    return rows;
+}
+
+} // namespace
+
 void TFrmGenOvejas::MuestraDatosPag3()
 {
-    aRecVgLeche = recordsOf(*oDbfVgLeche, "Identific", standsOnShown() ? cCodigo : QString());
-    sortByDate(*oDbfVgLeche, aRecVgLeche, "Fecha", true);
-    std::vector<QStringList> rows;
-    for (uint32_t r : aRecVgLeche)
-        oDbfVgLeche->withRecord(r, [&] {
-            const kit::TDbfDataSet& v = *oDbfVgLeche;
-            const int stars = GETESTRELLASVG(campoNumero(v, "Estrellas"), campoNumero(v, "EstrellasR"));
-            rows.push_back({fecha(v, "Fecha"), campoTexto(v, "Rebano"), NTRIM0(campoNumero(v, "Global"), 2),
-                            stars ? QString::number(stars) : QString(), NTRIM0(campoNumero(v, "DecilR")),
-                            NTRIM0(campoNumero(v, "Precision"), 3), NTRIM0(campoNumero(v, "Partos")),
-                            NTRIM0(campoNumero(v, "HParidas")), NTRIM0(campoNumero(v, "HParLact")),
-                            NTRIM0(campoNumero(v, "LactHijas")), NTRIM0(campoNumero(v, "NRebanos"))});
-        });
+    const std::vector<QStringList> rows =
+        filasValoracion(*oDbfVgLeche, standsOnShown() ? cCodigo : QString(), aRecVgLeche, true);
     oBrowseVgLeche->setRows(rows);
     oBrowseVgLeche->setCurrentRow(rows.empty() ? -1 : 0);
     if (rows.empty()) oArrayIndices->setRows({});
@@ -708,17 +723,8 @@ void TFrmGenOvejas::MuestraDatosPag3()
 
 void TFrmGenOvejas::MuestraDatosPag4()
 {
-    std::vector<uint32_t> recnos = recordsOf(*oDbfVGCarne, "Identific", standsOnShown() ? cCodigo : QString());
-    sortByDate(*oDbfVGCarne, recnos, "Fecha", true);
-    std::vector<QStringList> rows;
-    for (uint32_t r : recnos)
-        oDbfVGCarne->withRecord(r, [&] {
-            const kit::TDbfDataSet& v = *oDbfVGCarne;
-            const int stars = GETESTRELLASVG(campoNumero(v, "Estrellas"), campoNumero(v, "EstrellasR"));
-            rows.push_back({fecha(v, "Fecha"), campoTexto(v, "Rebano"), NTRIM0(campoNumero(v, "Global"), 2),
-                            stars ? QString::number(stars) : QString(), NTRIM0(campoNumero(v, "DecilR")),
-                            NTRIM0(campoNumero(v, "Precision"), 3)});
-        });
+    std::vector<uint32_t> recnos;
+    const std::vector<QStringList> rows = filasValoracion(*oDbfVGCarne, standsOnShown() ? cCodigo : QString(), recnos, false);
     oBrowseVgCarne->setRows(rows);
     oBrowseVgCarne->setCurrentRow(rows.empty() ? -1 : 0);
 }
