@@ -39,6 +39,14 @@ QColor colorEnlace() { return colorRef(0); }
 QColor colorEnlaceActivo() { return colorRef(16744499); }
 QColor colorRojo() { return colorRef(255); }
 
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
 namespace {
 
 void browseColours(QWidget* container)
@@ -53,13 +61,6 @@ void browseColours(QWidget* container)
     }
 }
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    w->setPalette(p);
-}
 
 // Selects the whole text on entry and lights the field while it has the focus.
 class ModoEdit : public QObject {

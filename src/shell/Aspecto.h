@@ -32,6 +32,8 @@ QColor EDITACTIVO();         // background of the focused edit field
 QColor colorEnlace();        // link label text
 QColor colorEnlaceActivo();  // link label under the mouse
 QColor colorRojo();          // value out of its limits
+// The colour of a label's or an edit's text.
+void setTextColour(QWidget* w, const QColor& colour);
 
 // A screen with a menu: a vertical layout on the form without margins or spacing, with the
 // form's menu bar "oMenu" on top.

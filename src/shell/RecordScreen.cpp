@@ -91,8 +91,20 @@ void TRecordScreen::addEntry(QMenu* menu, const RecordEntry& entry)
     a->setIcon(style()->standardIcon(entry.picture));
     if (entry.action) connect(a, &QAction::triggered, this, [run = entry.action] { run(); });
     if (entry.caption.isEmpty()) return; // a tool-bar button only
-    if (menu) menu->addAction(a);
-    else oMenu->addAction(a);
+    if (menu) {
+        menu->addAction(a);
+    } else if (entry.tip.isEmpty()) {
+        oMenu->addAction(a);
+    } else {
+        // A menu bar draws an action's picture in place of its caption, so an entry of the bar
+        // that is also a button gets an item of its own, which runs the action and follows
+        // its enabled state.
+        QAction* item = oMenu->addAction(entry.caption);
+        item->setObjectName(a->objectName() + QLatin1String("Bar"));
+        item->setStatusTip(entry.hint);
+        connect(item, &QAction::triggered, a, &QAction::trigger);
+        connect(a, &QAction::enabledChanged, item, &QAction::setEnabled);
+    }
 }
 
 QVBoxLayout* TRecordScreen::buildBars(const std::vector<RecordEntry>& menu, const std::vector<const char*>& toolBar)

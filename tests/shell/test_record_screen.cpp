@@ -180,10 +180,16 @@ TEST_F(RecordScreenTest, MenuAndToolBarComeFromOneTableOfEntries)
                                  "Ficha final", "|", "Editar", "|", "Salir"}));
     EXPECT_EQ(form->oToolBar->iconSize(), QSize(24, 24));
 
-    // One action in both places: disabling a jump disables its menu item and its button.
+    // One command in both places: disabling a jump disables its menu item and its button. The
+    // bar's item shows the caption, which a menu bar would replace with the button's picture.
     QAction* otra = form->action("oMnuOtra");
-    EXPECT_TRUE(menu->actions().contains(otra));
     EXPECT_TRUE(form->oToolBar->actions().contains(otra));
+    QAction* otraBar = menu->actions().value(0);
+    EXPECT_TRUE(otraBar->icon().isNull());
+    otra->setEnabled(false);
+    EXPECT_FALSE(otraBar->isEnabled());
+    otra->setEnabled(true);
+    EXPECT_TRUE(otraBar->isEnabled());
 
     // The common look once shown: the grids of the form get the program's row colours.
     EXPECT_TRUE(form->oLista->alternatingRowColors());

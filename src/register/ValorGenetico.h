@@ -1,0 +1,65 @@
+#pragma once
+// The genetic value of an animal as every screen and report shows it: the newest evaluation
+// record of the type asked for ("L" milk, anything else meat), else (milk) the value carried in
+// the animal's register record, and for males without an evaluation a pedigree index from the
+// parents. The object opens no table: it reads the data sets of the screen that owns it, and
+// leaves the register data sets where the screen had them.
+
+#include "xbase/date.h"
+
+#include <QPointer>
+#include <QString>
+
+class QObject;
+namespace kit { class TDbfDataSet; }
+
+class TValorGenetico {
+public:
+    QString cVg;        // the value with two decimals ("1.234,50"); "" when none
+    QString cAnnoVg;    // two-digit year of the value; "" for none and for a pedigree index
+    QString cIndPed;    // "I" for a pedigree index, else the register's mark
+    QString cMge;       // the register's MGE with two decimals, "" for zero
+    QString cEstrellas; // nEstrellas times "*"
+    QString cTipo;      // the type last asked for
+    xbase::Date dFecha; // date of the evaluation record used
+    bool lAntiguo = false; // no evaluation record: the registers were consulted
+    bool lIndPed = true;   // a pedigree index may be computed (false on the parents' objects)
+    bool lIP = false;      // nVg/cVg hold a computed pedigree index
+    double nVg = 0;
+    int nEstrellas = 0;
+    double nPartos = 0;
+    double nDecil = 0;
+    double nPrecision = 0;
+
+    QPointer<kit::TDbfDataSet> oDbfGenealo;  // ordered by Identific
+    QPointer<kit::TDbfDataSet> oDbfAuxiliar; // ordered by Codigo
+    QPointer<kit::TDbfDataSet> oDbfBajas;    // ordered by Identific
+    QPointer<kit::TDbfDataSet> oDbfVgCarne;  // tag Identific (code + date)
+    QPointer<kit::TDbfDataSet> oDbfVgLeche;  // tag Identific (code + date)
+
+    // Takes the five data sets from the screen's children of those names (in any case, so a
+    // screen's oDbfVGCarne serves as well); with no screen they stay unset.
+    TValorGenetico& New(const QObject* screen = nullptr);
+
+    // Fills every value for the animal; see the .cpp for where each comes from.
+    TValorGenetico& GetDatos(const QString& codigo, const QString& tipo);
+    // Reads the newest record of the code from the evaluation data set, which is left on it.
+    // True when the code has a record there (even one whose value is 0).
+    bool GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones);
+    // The register values of the record the data set stands on.
+    bool GetLeche(kit::TDbfDataSet& registro);
+    // Moves the evaluation data set of the type to the code's newest record; false when the
+    // code (compared in full, 10 characters) has none.
+    bool GoLastVg(const QString& codigo, const QString& tipo);
+    // The pedigree index: the mean of the parents' evaluated values.
+    TValorGenetico& GetIndPed(const QString& padre, const QString& madre, const QString& tipo);
+
+private:
+    void reset();
+    // The milk values of a genealogy or culled record, with the pedigree index of a male.
+    void registroGenealogico(kit::TDbfDataSet& registro, const QString& tipo);
+    void indicePedigri(kit::TDbfDataSet& registro, const QString& tipo);
+};
+
+// The stars of an evaluation record from its two star figures.
+int GETESTRELLASVG(double estrellas, double estrellasR);
