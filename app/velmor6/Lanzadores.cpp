@@ -2,6 +2,7 @@
 // A menu entry stays disabled until its launcher is registered here.
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
+#include "exchange/Launchers.h"
 #include "lambing/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
@@ -23,4 +24,5 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
     registerLambingLaunchers();
+    registerExchangeLaunchers();
 }
