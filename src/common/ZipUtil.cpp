@@ -76,7 +76,7 @@ bool extract(const QString& archive, const QStringList& members, const QString& 
         // The member keeps the date it was packed with, as unzip leaves it: the imports tell an
         // unchanged table by its date.
         const QDateTime stored = zip.modified(name);
-        if (stored.isValid()) out.setFileTime(stored, QFileDevice::FileModificationTime);
+        if (stored.isValid() && out.flush()) out.setFileTime(stored, QFileDevice::FileModificationTime);
     }
     return true;
 }
