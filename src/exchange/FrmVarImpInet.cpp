@@ -35,16 +35,19 @@ struct Candidate {
     bool isEnv = false;
 };
 
-// The last name of the listing ending in ENV or SEG: the listing's order decides between them.
+// The package not yet taken (.ENV) goes before the one taken already (.SEG), whatever the
+// listing's order: a server that sorts its listing puts the .SEG last, and the farm would take
+// the old data again and again. Among names of one kind the last listed wins.
 std::optional<Candidate> lastPackage(const QList<kit::FtpEntry>& listing)
 {
-    std::optional<Candidate> found;
+    std::optional<Candidate> env, seg;
     for (const kit::FtpEntry& e : listing) {
         const QString name = e.name.toUpper();
-        if (e.isDir || !(name.endsWith(QLatin1String("ENV")) || name.endsWith(QLatin1String("SEG")))) continue;
-        found = Candidate{e, name.endsWith(QLatin1String("ENV"))};
+        if (e.isDir) continue;
+        if (name.endsWith(QLatin1String("ENV"))) env = Candidate{e, true};
+        else if (name.endsWith(QLatin1String("SEG"))) seg = Candidate{e, false};
     }
-    return found;
+    return env ? env : seg;
 }
 
 } // namespace
