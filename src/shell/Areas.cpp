@@ -23,7 +23,6 @@ TableReplacement catalogReplacement(const QString& member, const QString& base, 
     return {member, base, QLatin1String(key), oldIndexes, notice};
 }
 
-
 namespace {
 
 std::string catalogPath(const std::string& name, const char* extension)
