@@ -177,5 +177,35 @@ TEST_F(InternetTest, AnAssociationOperatorTypesTheFlockToImport)
     EXPECT_EQ(remoteNames(), QStringList{"VEZO-VZ.SEG"});
 }
 
+TEST_F(InternetTest, OnTheServerTheFlockIsPickedFromTheAssociationsFlocks)
+{
+    mode("1", "I0");
+    shell::applyOperatingMode();
+    ASSERT_TRUE(QDir().mkpath("srv"));
+    setting("PathZolta", QDir::current().filePath("srv"), "Insemina");
+    for (const char* file : {"srv/ganaderi.dbf", "srv/GanBaja.dat"}) {
+        table(file, fieldsOf("GANADERI"), {{{"SIGLA", text(file[4] == 'g' ? "ZZ" : "BA")}, {"GANADERO", text("ZOILO")}}});
+        auto area = xbase::WorkArea::open(QDir::current().filePath(file).toStdString(), {false, false, {}});
+        ASSERT_TRUE(area->createIndex(QDir::current().filePath(QString(file).section('.', 0, 0) + ".ind").toStdString(),
+                                      {{"SIGLA", "Sigla", "", false, false}}));
+    }
+    serve("VEZO-ZZ.ENV", "G-ZZ", newer_);
+    shell::FrmMain& w = open();
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarImpInet").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmVarImpInet&>(d);
+        f.oAceptar->click();
+        f.oGanaderia->setText("zz");
+        emit f.oGanaderia->editingFinished();
+        EXPECT_EQ(f.oTxtGanaderia->text(), "ZOILO");
+        EXPECT_TRUE(f.oAceptar->isEnabled());
+        return 0;
+    }).click("oAceptar");
+    msgs.expect("MSGDEFNUM", offer(newer_)).press("Actualizar");
+    MNUVARIMPINET(&w);
+    EXPECT_EQ(rows("Genealo.dat", {"Identific"}), QStringList{"G-ZZ"});
+    EXPECT_EQ(remoteNames(), QStringList{"VEZO-ZZ.SEG"});
+}
+
 } // namespace
 } // namespace exchange_test
