@@ -5,6 +5,7 @@
 #include "common/LeeAnimal.h"
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
+#include "exchange/Launchers.h"
 #include "lambing/Launchers.h"
 #include "register/Launchers.h"
 #include "reports/reproduction/Launchers.h"
@@ -33,4 +34,5 @@ void registerAllLaunchers()
     registerLambingLaunchers();
     registerRegisterLaunchers();
     registerReproductionLaunchers();
+    registerExchangeLaunchers();
 }

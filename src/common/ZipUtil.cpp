@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -72,6 +73,10 @@ bool extract(const QString& archive, const QStringList& members, const QString& 
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*data) != data->size()) return false;
+        // The member keeps the date it was packed with, as unzip leaves it: the imports tell an
+        // unchanged table by its date.
+        const QDateTime stored = zip.modified(name);
+        if (stored.isValid() && out.flush()) out.setFileTime(stored, QFileDevice::FileModificationTime);
     }
     return true;
 }
@@ -203,11 +208,61 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
         }
     }
     hold.reset();
+    // The new table carries the incoming one's date, so a check of dates sees what came in.
+    if (ok) {
+        std::error_code ec;
+        const auto when = std::filesystem::last_write_time(QFile::encodeName(source).toStdString(), ec);
+        if (!ec) std::filesystem::last_write_time(QFile::encodeName(newTable).toStdString(), when, ec);
+    }
     for (const QString& index : indexes) QFile::remove(kit::localPath(index + QStringLiteral(".ind")));
     reopen();
     if (!ok) return fail(QStringLiteral("No se ha podido sustituir el fichero ") + table + QStringLiteral(".dat"));
     ARESTORE(notice);
     return true;
+}
+
+QStringList zipMembersPresent(const QString& zipFile, const QStringList& wanted)
+{
+    kit::ZipReader zip(zipFile);
+    const QStringList stored = zip.names();
+    QStringList out;
+    for (const QString& w : wanted)
+        for (const QString& s : stored)
+            if (s.compare(w, Qt::CaseInsensitive) == 0) {
+                out << s;
+                break;
+            }
+    return out;
+}
+
+bool replaceTables(const QString& folder, const std::vector<TableReplacement>& tables, QStringList* replaced)
+{
+    for (const TableReplacement& t : tables) {
+        const QString source = kit::localPath(QDir(folder).filePath(t.member));
+        if (!QFile::exists(source)) continue;
+        const bool ok = t.replace ? t.replace(source) : COPYFILESEG(folder, t.base, t.key, t.indexes, t.notice);
+        if (!ok) return false;
+        if (replaced) *replaced << t.member;
+    }
+    return true;
+}
+
+FileStamp fileStamp(const QString& file)
+{
+    FileStamp stamp;
+    std::error_code ec;
+    const auto when = std::filesystem::last_write_time(QFile::encodeName(kit::localPath(file)).toStdString(), ec);
+    if (!ec) {
+        stamp.exists = true;
+        stamp.modified = when;
+    }
+    return stamp;
+}
+
+bool updatedSince(const FileStamp& before, const QString& file)
+{
+    const FileStamp now = fileStamp(file);
+    return now.exists && (!before.exists || now.modified != before.modified);
 }
 
 QString UPDATEVERPRG()

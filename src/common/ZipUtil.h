@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 // The working folder's Tmp folder, ending in "/" (made when missing).
 QString GETTMPZIP();
@@ -20,13 +22,47 @@ QString GETTMPZIP();
 bool DESCOMPRIME(const QString& zipFile, const QStringList& members);
 
 // Replaces the local table `table` + ".dat" by the one in `folder`: the incoming table must exist
-// and open as a table; the local one must be free for exclusive use (retry rule). A work area
+// and open as a table; the local one must be free for exclusive use (retry rule). The new table
+// takes the incoming file's modification time. A work area
 // open under the alias is closed first and reopened afterwards; the local table stays as
 // `table` + ".seg", its memo file as ".fpt.seg"; the listed index files (names without ".ind")
 // are erased. The notice shows `message` meanwhile. False, with the user told, when nothing was
 // replaced.
 bool COPYFILESEG(const QString& folder, const QString& table, const QString& alias, const QStringList& indexes,
                  const QString& message);
+
+// The stored names (as the archive spells them) of those wanted members the archive holds,
+// compared in any case; nothing for an archive that cannot be read.
+QStringList zipMembersPresent(const QString& zipFile, const QStringList& wanted);
+
+// One table of a replacement run: the file looked for in the source folder, the local table's
+// base name, its catalog key (the alias its work area is open under), the index files erased
+// (names without ".ind") and the notice shown meanwhile. `replace`, when set, puts the file in
+// place instead of COPYFILESEG (for files that are not tables).
+struct TableReplacement {
+    QString member;
+    QString base;
+    QString key;
+    QStringList indexes;
+    QString notice;
+    std::function<bool(const QString& sourceFile)> replace = {};
+};
+
+// Replaces, in order, every table whose file lies in `folder` (found in any case); one that is
+// missing there is skipped. The first failure ends the run (the later tables stay as they were)
+// and gives false. `replaced`, when given, receives the files replaced, in order.
+bool replaceTables(const QString& folder, const std::vector<TableReplacement>& tables,
+                   QStringList* replaced = nullptr);
+
+// Whether a file is there and its modification time at full resolution: noted before a run,
+// compared after it to tell whether the run brought the table in.
+struct FileStamp {
+    bool exists = false;
+    std::filesystem::file_time_type modified{};
+};
+FileStamp fileStamp(const QString& file);
+// The file is there now, and it was missing before or its time differs.
+bool updatedSince(const FileStamp& before, const QString& file);
 
 // How COPYFILESEG opens a work area again (the shell opens tables by catalog key).
 void setReopenArea(std::function<bool(const QString& alias)> reopen);

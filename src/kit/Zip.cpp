@@ -74,6 +74,17 @@ std::optional<QByteArray> ZipReader::read(const QString& name, bool caseSensitiv
     return out;
 }
 
+QDateTime ZipReader::modified(const QString& name, bool caseSensitive)
+{
+    if (!uf_ || !locate(name, caseSensitive)) return {};
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(static_cast<unzFile>(uf_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return {};
+    const tm_unz& t = info.tmu_date;
+    return QDateTime(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
+                     QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
+}
+
 ZipWriter::ZipWriter(const QString& fileName, int level) : level_(level)
 {
     zf_ = zipOpen64(QFile::encodeName(fileName).constData(), APPEND_STATUS_CREATE);

@@ -3,6 +3,7 @@
 // archives that any unzip tool opens (deflate, no password, names in the DOS code page).
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ public:
     // The member's bytes; nothing when it is missing or damaged. Names compare exactly, or in
     // any case with caseSensitive false.
     std::optional<QByteArray> read(const QString& name, bool caseSensitive = true);
+    // The member's stored date and time (local time, to the even second DOS dates keep);
+    // invalid when the member is missing.
+    QDateTime modified(const QString& name, bool caseSensitive = true);
 
 private:
     bool locate(const QString& name, bool caseSensitive);

@@ -15,6 +15,14 @@
 
 namespace shell {
 
+TableReplacement catalogReplacement(const QString& member, const QString& base, const char* key,
+                                    QStringList oldIndexes, const QString& notice)
+{
+    const QString own = QString::fromStdString(indexBaseName(key));
+    if (!own.isEmpty() && !oldIndexes.contains(own, Qt::CaseInsensitive)) oldIndexes << own;
+    return {member, base, QLatin1String(key), oldIndexes, notice};
+}
+
 namespace {
 
 std::string catalogPath(const std::string& name, const char* extension)

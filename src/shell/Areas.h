@@ -3,6 +3,7 @@
 // (maintenance, imports, restores), and the read-only data sets that screens open on tables
 // outside the catalog.
 
+#include "common/ZipUtil.h"
 #include "shell/FileDat.h"
 
 #include "xbase/dbf.h"
@@ -50,6 +51,11 @@ void OPENAREAS(const AreasAbiertas& opened);
 kit::TDbfDataSet* NEWDBF(QObject* form, kit::TCdxDataSource* source = nullptr);
 
 namespace shell {
+
+// A replacement of the catalog key's table (see replaceTables): the index files erased are the
+// old names given and the catalog's own index, which would otherwise be read over the new table.
+TableReplacement catalogReplacement(const QString& member, const QString& base, const char* key,
+                                    QStringList oldIndexes, const QString& notice);
 
 // The catalog's file names as the files are found in the working folder (any case), or, for a
 // file still to be made, spelt as the catalog writes them; ".dat" and ".ind" are added to a name

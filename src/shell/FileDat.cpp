@@ -124,3 +124,9 @@ TFileDat FILEDAT(std::string_view key)
     entry.aEstruct = ESTRUCTURA(entry.cAlias);
     return entry;
 }
+
+std::string indexBaseName(std::string_view key)
+{
+    const std::string file = FILEDAT(key).cFileInd;
+    return file.substr(0, file.rfind('.'));
+}

@@ -39,3 +39,7 @@ public:
 // A new catalog entry for the key (looked up in upper case). A key that is not in the catalog
 // gives an entry with empty file names, no tags and no structure.
 TFileDat FILEDAT(std::string_view key);
+
+// The key's index file name without extension ("Cubricio" for CUB): what a table replacement
+// erases so that the next opening rebuilds it. "" when the key has no index file.
+std::string indexBaseName(std::string_view key);

@@ -305,43 +305,6 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-void readFarmIdentity(FrmMain* main)
-{
-    auto& app = kit::AppData();
-    const QString path = kit::localPath(QStringLiteral("ganaderi.dat"));
-    if (!QFileInfo::exists(path))
-        return;
-    try {
-        auto area = xbase::WorkArea::open(path.toStdString(), {true, true, "GANADERI"});
-        area->goTop();
-        if (area->eof())
-            return;
-        auto text = [&](const char* field) {
-            return area->fieldIndex(field) < 0 ? QString() : SETTEXTO(area->getString(field));
-        };
-        const QString sigla = text("SIGLA");
-        const QString empresa = text("GANADERO").trimmed();
-        const QString cea = text("CODEXPLOT");
-        QStringList ceas{cea};
-        const QString otros = text("OTROSCODEX");
-        for (int i = 0; i < 5; ++i) {
-            const QString slice = otros.mid(i * 14, 14);
-            if (!slice.trimmed().isEmpty())
-                ceas << slice;
-        }
-        app.set(QStringLiteral("cSigla"), sigla);
-        app.set(QStringLiteral("cEmpresa"), empresa);
-        app.set(QStringLiteral("cCEA"), cea);
-        app.set(QStringLiteral("lCarne"), text("PROLIFIC").startsWith(u'S'));
-        app.set(QStringLiteral("aCeas"), ceas);
-        main->cGanaderia = sigla;
-        main->setWindowTitle(QStringLiteral("Velmor - Ganadería: ") + sigla + QStringLiteral("  ") + empresa);
-    } catch (const std::exception& e) {
-        // A damaged identity table must not stop the program: it runs without a farm code.
-        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + QString::fromLocal8Bit(e.what()));
-    }
-}
-
 QString versionText()
 {
     const QString v = QCoreApplication::applicationVersion();
@@ -360,7 +323,7 @@ void FrmMain::FormInitialize()
     installEnterAsTab();
     oTxtVersion->setText(QStringLiteral("Versión ") + versionText());
 
-    readFarmIdentity(this);
+    readFarmIdentity();
     UPDATEMENUS(this);
 
     auto& app = kit::AppData();
@@ -831,5 +794,46 @@ void FrmMain::MnuDesarrollo(int number)
         break;
     }
 }
+
+void readFarmIdentity()
+{
+    auto& app = kit::AppData();
+    const QString path = kit::localPath(QStringLiteral("ganaderi.dat"));
+    if (!QFileInfo::exists(path))
+        return;
+    try {
+        auto area = xbase::WorkArea::open(path.toStdString(), {true, true, "GANADERI"});
+        area->goTop();
+        if (area->eof())
+            return;
+        auto text = [&](const char* field) {
+            return area->fieldIndex(field) < 0 ? QString() : SETTEXTO(area->getString(field));
+        };
+        const QString sigla = text("SIGLA");
+        const QString empresa = text("GANADERO").trimmed();
+        const QString cea = text("CODEXPLOT");
+        QStringList ceas{cea};
+        const QString otros = text("OTROSCODEX");
+        for (int i = 0; i < 5; ++i) {
+            const QString slice = otros.mid(i * 14, 14);
+            if (!slice.trimmed().isEmpty())
+                ceas << slice;
+        }
+        app.set(QStringLiteral("cSigla"), sigla);
+        app.set(QStringLiteral("cEmpresa"), empresa);
+        app.set(QStringLiteral("cCEA"), cea);
+        app.set(QStringLiteral("lCarne"), text("PROLIFIC").startsWith(u'S'));
+        app.set(QStringLiteral("aCeas"), ceas);
+        auto* main = qobject_cast<FrmMain*>(kit::mainForm());
+        if (!main)
+            return;
+        main->cGanaderia = sigla;
+        main->setWindowTitle(QStringLiteral("Velmor - Ganadería: ") + sigla + QStringLiteral("  ") + empresa);
+    } catch (const std::exception& e) {
+        // A damaged identity table must not stop the program: it runs without a farm code.
+        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
 
 } // namespace shell

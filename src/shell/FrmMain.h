@@ -144,4 +144,9 @@ private:
 // Whether Shift is held now (the entries that do something else with Shift ask it).
 bool shiftHeld();
 
+// Reads the farm's identity from ganaderi.dat into the application slots (cSigla, cEmpresa,
+// cCEA, lCarne, aCeas) and the caption of the main window, when there is one: at start-up and
+// whenever a package brings a new ganaderi.dat.
+void readFarmIdentity();
+
 } // namespace shell

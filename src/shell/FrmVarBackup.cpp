@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 const QString kPorqueCopia = QStringLiteral(
     "Este proceso copia los datos de las parideras realizadas hasta ahora en un dispositivo externo como medida de "
     "seguridad");
+const QString kClave = QStringLiteral("KOTCNPLJO");
 } // namespace
 
 VarBevelForm layoutVarBevelForm(kit::TForm* form, const QString& objectName, const QString& caption)
@@ -43,6 +45,43 @@ VarBevelForm layoutVarBevelForm(kit::TForm* form, const QString& objectName, con
     f.oCancelar->setGeometry(584, 322, 90, 28);
     QObject::connect(f.oCancelar, &QPushButton::clicked, form, [form] { form->done(kit::IdCancel); });
     return f;
+}
+
+VarClave layoutVarClave(QFrame* bevel)
+{
+    VarClave c;
+    c.oClaveTexto = new QLabel(bevel);
+    c.oClaveTexto->setObjectName(QStringLiteral("oClaveTexto"));
+    c.oClaveTexto->setTextFormat(Qt::RichText);
+    c.oClaveTexto->setGeometry(20, 220, 400, 24);
+    c.oClaveTexto->setText(QStringLiteral("Para continuar teclee la palabra <b>") + kClave + QStringLiteral("</b>"));
+    c.oClaveTexto->hide();
+    c.oClave = new QLineEdit(bevel);
+    c.oClave->setObjectName(QStringLiteral("oClave"));
+    c.oClave->setGeometry(430, 220, 150, 24);
+    c.oClave->hide();
+    return c;
+}
+
+void pedirVarClave(const VarClave& clave, QPushButton* aceptar)
+{
+    clave.oClaveTexto->show();
+    clave.oClave->show();
+    clave.oClave->setFocus();
+    varClaveChange(clave, aceptar, true);
+}
+
+void varClaveChange(const VarClave& clave, QPushButton* aceptar, bool pedida)
+{
+    QLineEdit* edit = clave.oClave;
+    const QString upper = edit->text().toUpper();
+    if (upper != edit->text()) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper); // the field's change handler comes back here with the capitals
+        edit->setCursorPosition(cursor);
+        return;
+    }
+    if (pedida) aceptar->setEnabled(upper.startsWith(kClave));
 }
 
 TFrmVarBackup::TFrmVarBackup(QWidget* parent) : TForm(parent) { CreateForm(); }

@@ -10,10 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-const QString kClave = QStringLiteral("KOTCNPLJO");
-} // namespace
-
 TFrmVarRestoreEspecial::TFrmVarRestoreEspecial(QWidget* parent) : TForm(parent) { CreateForm(); }
 
 void TFrmVarRestoreEspecial::CreateForm()
@@ -33,16 +29,9 @@ void TFrmVarRestoreEspecial::CreateForm()
     oAviso->setGeometry(20, 160, 624, 40);
     oAviso->setText(QStringLiteral("<b>No usar este proceso si no es por indicación expresa de Zolta.</b>"));
 
-    oClaveTexto = new QLabel(bevel);
-    oClaveTexto->setObjectName(QStringLiteral("oClaveTexto"));
-    oClaveTexto->setTextFormat(Qt::RichText);
-    oClaveTexto->setGeometry(20, 220, 400, 24);
-    oClaveTexto->setText(QStringLiteral("Para continuar teclee la palabra <b>") + kClave + QStringLiteral("</b>"));
-    oClaveTexto->hide();
-    oClave = new QLineEdit(bevel);
-    oClave->setObjectName(QStringLiteral("oClave"));
-    oClave->setGeometry(430, 220, 150, 24);
-    oClave->hide();
+    const VarClave clave = layoutVarClave(bevel);
+    oClaveTexto = clave.oClaveTexto;
+    oClave = clave.oClave;
     connect(oClave, &QLineEdit::textChanged, this, &TFrmVarRestoreEspecial::ClaveChange);
 
     connect(oAceptar, &QPushButton::clicked, this, &TFrmVarRestoreEspecial::AceptarClick);
@@ -57,10 +46,7 @@ void TFrmVarRestoreEspecial::AceptarClick()
         oTexto->setText(QStringLiteral("Inserte el disco con la copia de seguridad en la unidad <b>") +
                         shell::unidadBackup().toHtmlEscaped() + QStringLiteral("</b>"));
         oAviso->hide();
-        oClaveTexto->show();
-        oClave->show();
-        oClave->setFocus();
-        ClaveChange();
+        pedirVarClave({oClaveTexto, oClave}, oAceptar);
         return;
     }
     hide();
@@ -69,14 +55,4 @@ void TFrmVarRestoreEspecial::AceptarClick()
     done(kit::IdOk);
 }
 
-void TFrmVarRestoreEspecial::ClaveChange()
-{
-    const QString upper = oClave->text().toUpper();
-    if (upper != oClave->text()) {
-        const int cursor = oClave->cursorPosition();
-        oClave->setText(upper); // comes back here once with the upper-case text
-        oClave->setCursorPosition(cursor);
-        return;
-    }
-    if (lPedirClave) oAceptar->setEnabled(upper.startsWith(kClave));
-}
+void TFrmVarRestoreEspecial::ClaveChange() { varClaveChange({oClaveTexto, oClave}, oAceptar, lPedirClave); }

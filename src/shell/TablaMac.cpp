@@ -69,6 +69,16 @@ bool replaceTablaMacFrom(const QString& source)
     return QFile::rename(tmp, dir + QStringLiteral("tablamac.dat"));
 }
 
+TableReplacement tablaMacReplacement()
+{
+    return {QStringLiteral("TablaMac.dat"), QStringLiteral("tablamac"), QString(), {}, QString(),
+            [](const QString& source) {
+                if (replaceTablaMacFrom(source)) return true;
+                ERROR(QStringLiteral("No se ha podido sustituir el fichero tablamac.dat"));
+                return false;
+            }};
+}
+
 bool writeTablaMac(const QStringList& codes, const QString& path)
 {
     QSaveFile f(path);

@@ -3,6 +3,8 @@
 // 15), kept as one serialised array text ended by a byte 26. The readers' imports and the
 // backup read the same file.
 
+#include "common/ZipUtil.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,10 @@ bool writeTablaMac(const QStringList& codes, const QString& path = tablaMacPath(
 // Puts a copy of `source` in place of the rams table: the present one stays as "tablamac.seg"
 // (an older one erased), the new one is "tablamac.dat". False when a step failed.
 bool replaceTablaMacFrom(const QString& source);
+
+// The rams table's step of a replacement run (see replaceTables): "TablaMac.dat" put in place
+// with replaceTablaMacFrom; a failure is reported.
+TableReplacement tablaMacReplacement();
 
 // Prints "Tabla de Machos": one line per {place or code, ram}, the first centred.
 void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidget* form);

@@ -10,6 +10,7 @@
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "kit/Zip.h"
+#include "shell/Areas.h"
 #include "shell/FileDat.h"
 #include "shell/FrmVarBackup.h"
 #include "shell/FrmVarRestoreEspecial.h"
@@ -77,12 +78,6 @@ QString withoutExtension(const std::string& file)
     const QString f = QString::fromStdString(file);
     const qsizetype dot = f.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? f : f.left(dot);
-}
-
-QStringList catalogIndexes(const char* key)
-{
-    const TFileDat e = FILEDAT(key);
-    return e.cFileInd.empty() ? QStringList() : QStringList{withoutExtension(e.cFileInd)};
 }
 
 QStringList registerFiles()
@@ -197,59 +192,49 @@ void restoreEspecial(const QString& folder)
     QStringList candidates{QStringLiteral("IdentNot.dat"), QStringLiteral("Notas.dat"), QStringLiteral("TablaMac.dat"),
                            QStringLiteral("VolTras.dat")};
     candidates += registerFiles();
-    QStringList present;
-    {
-        kit::ZipReader zip(archive);
-        const QStringList stored = zip.names();
-        for (const QString& c : candidates)
-            for (const QString& s : stored)
-                if (s.compare(c, Qt::CaseInsensitive) == 0) present << s;
-    }
+    const QStringList present = zipMembersPresent(archive, candidates);
     if (!DESCOMPRIME(archive, present)) return;
     const QString tmp = GETTMPZIP();
     auto extracted = [&](const QString& name) { return present.contains(name, Qt::CaseInsensitive); };
 
+    // A table that holds records here is never overwritten: the notes need both of theirs empty.
+    std::vector<TableReplacement> tables;
+    if (RECUPERARFILE(QStringLiteral("Notas.dat")) && RECUPERARFILE(QStringLiteral("IdentNot.dat")) &&
+        extracted(QStringLiteral("IdentNot.dat")) && extracted(QStringLiteral("Notas.dat"))) {
+        tables.push_back(catalogReplacement(QStringLiteral("IdentNot.dat"), QStringLiteral("IdentNot"), "ANOTAR", {},
+                                            QStringLiteral("Copiando datos del fichero de anotaciones")));
+        tables.push_back(catalogReplacement(QStringLiteral("Notas.dat"), QStringLiteral("Notas"), "NOTAS", {},
+                                            QStringLiteral("Copiando datos del fichero de notas")));
+    }
+    if (RECUPERARFILE(QStringLiteral("Voltras.dat")) && extracted(QStringLiteral("VolTras.dat")))
+        tables.push_back(catalogReplacement(QStringLiteral("VolTras.dat"), QStringLiteral("VolTras"), "VOLTRAS", {},
+                                            QStringLiteral("Copiando datos de volantes de traslado")));
+    const std::optional<QStringList> rams = readTablaMac();
+    const bool ramsBlank =
+        rams && std::all_of(rams->begin(), rams->end(), [](const QString& c) { return c.trimmed().isEmpty(); });
+    if (ramsBlank && extracted(QStringLiteral("TablaMac.dat"))) tables.push_back(tablaMacReplacement());
+    std::vector<std::pair<QString, QString>> registros;  // file and display name
+    for (const std::string& key : ARRAYLIBROS()) {
+        const TFileDat e = FILEDAT(key);
+        const QString file = QString::fromStdString(e.cFileDat);
+        if (!RECUPERARFILE(file) || !extracted(file)) continue;
+        const QString msg = QString::fromStdString(e.cMsg);
+        tables.push_back(catalogReplacement(file, withoutExtension(e.cFileDat), key.c_str(), {},
+                                            QStringLiteral("Copiando datos del ") + msg.toLower()));
+        registros.emplace_back(file, msg);
+    }
+
     NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
+    QStringList replaced;
+    replaceTables(tmp, tables, &replaced);
     QStringList lista{QStringLiteral("Relación de ficheros recuperados:"), QString()};
-    [&] {
-        // A table that holds records here is never overwritten: the notes need both of theirs empty.
-        if (RECUPERARFILE(QStringLiteral("Notas.dat")) && RECUPERARFILE(QStringLiteral("IdentNot.dat")) &&
-            extracted(QStringLiteral("IdentNot.dat")) && extracted(QStringLiteral("Notas.dat"))) {
-            if (!COPYFILESEG(tmp, QStringLiteral("IdentNot"), QStringLiteral("Anotar"), catalogIndexes("ANOTAR"),
-                             QStringLiteral("Copiando datos del fichero de anotaciones")))
-                return;
-            if (!COPYFILESEG(tmp, QStringLiteral("Notas"), QStringLiteral("Notas"), catalogIndexes("NOTAS"),
-                             QStringLiteral("Copiando datos del fichero de notas")))
-                return;
-            lista << QStringLiteral("Fichero de anotaciones");
-        }
-        if (RECUPERARFILE(QStringLiteral("Voltras.dat")) && extracted(QStringLiteral("VolTras.dat"))) {
-            if (!COPYFILESEG(tmp, QStringLiteral("VolTras"), QStringLiteral("VolTras"), catalogIndexes("VOLTRAS"),
-                             QStringLiteral("Copiando datos de volantes de traslado")))
-                return;
-            lista << QStringLiteral("Volantes de traslado");
-        }
-        const std::optional<QStringList> rams = readTablaMac();
-        const bool ramsBlank = rams && std::all_of(rams->begin(), rams->end(),
-                                                   [](const QString& c) { return c.trimmed().isEmpty(); });
-        if (ramsBlank && extracted(QStringLiteral("TablaMac.dat"))) {
-            if (!replaceTablaMacFrom(kit::localPath(tmp + QStringLiteral("TablaMac.dat")))) {
-                ERROR(QStringLiteral("No se ha podido sustituir el fichero tablamac.dat"));
-                return;
-            }
-            lista << QStringLiteral("Tabla de machos");
-        }
-        for (const std::string& key : ARRAYLIBROS()) {
-            const TFileDat e = FILEDAT(key);
-            const QString file = QString::fromStdString(e.cFileDat);
-            if (!RECUPERARFILE(file) || !extracted(file)) continue;
-            const QString msg = QString::fromStdString(e.cMsg);
-            if (!COPYFILESEG(tmp, withoutExtension(e.cFileDat), QString::fromStdString(key),
-                             catalogIndexes(key.c_str()), QStringLiteral("Copiando datos del ") + msg.toLower()))
-                return;
-            lista << msg;
-        }
-    }();
+    const auto took = [&](const QString& file) { return replaced.contains(file, Qt::CaseInsensitive); };
+    if (took(QStringLiteral("IdentNot.dat")) && took(QStringLiteral("Notas.dat")))
+        lista << QStringLiteral("Fichero de anotaciones");
+    if (took(QStringLiteral("VolTras.dat"))) lista << QStringLiteral("Volantes de traslado");
+    if (took(QStringLiteral("TablaMac.dat"))) lista << QStringLiteral("Tabla de machos");
+    for (const auto& [file, msg] : registros)
+        if (took(file)) lista << msg;
     ARESTORE(notice);
     if (lista.size() > 2) MSGAVISO(lista);
     else ERROR(QStringLiteral("No se han recuperado ficheros"));

@@ -1,0 +1,57 @@
+#include "exchange/FrmVarImpZolta.h"
+
+#include "common/Helpers.h"
+#include "exchange/UpdateDatosGan.h"
+#include "kit/MessageService.h"
+#include "kit/MsgForms.h"
+#include "shell/Aspecto.h"
+#include "shell/FrmVarBackup.h"
+#include "shell/Reindexar.h"
+#include "shell/VarBackup.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TFrmVarImpZolta::TFrmVarImpZolta(QWidget* parent) : TForm(parent) { CreateForm(); }
+
+void TFrmVarImpZolta::CreateForm()
+{
+    const VarBevelForm f =
+        layoutVarBevelForm(this, QStringLiteral("TFrmVarImpZolta"), QStringLiteral("Importar datos desde Zolta"));
+    setProperty("helpTopic", QStringLiteral("Importar datos de Zolta"));
+    oTexto = f.oTexto;
+    oAceptar = f.oAceptar;
+    oCancelar = f.oCancelar;
+    oTexto->setText(QStringLiteral("Se va a proceder a actualizar los  datos de la ganadería con datos de un "
+                                   "dispositivo externo (disquete, CD-ROM, llave USB, etc.)")
+                        .toHtmlEscaped());
+    connect(oAceptar, &QPushButton::clicked, this, &TFrmVarImpZolta::AceptarClick);
+}
+
+void TFrmVarImpZolta::FormInitialize()
+{
+    kit::centerOnScreen(this);
+    shell::ASPECTOFORM(this);
+}
+
+void TFrmVarImpZolta::AceptarClick()
+{
+    if (!lPedirDispositivo) {
+        lPedirDispositivo = true;
+        oTexto->setText(QStringLiteral("Inserte el dispositivo con la actualización de datos en la unidad:  <b>") +
+                        shell::unidadBackup().toHtmlEscaped() + QStringLiteral("</b>"));
+        return;
+    }
+    hide();
+    UPDATEDATOSGAN(shell::unidadBackupFolder(), QStringLiteral("ZOLTADAT.ZIP"));
+    // Every replaced table lost its index; they are rebuilt whatever the outcome.
+    REINDEXAR(parentWidget());
+    done(kit::IdOk);
+}
+
+void MNUVARIMPZOLTA(QWidget* owner)
+{
+    CERRARALLFORM();
+    TFrmVarImpZolta form(owner ? owner : kit::mainForm());
+    kit::execModal(form);
+}

@@ -1,0 +1,160 @@
+#include "exchange/FrmVarRestore.h"
+
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Procesando.h"
+#include "common/ZipUtil.h"
+#include "kit/MessageService.h"
+#include "kit/MsgForms.h"
+#include "kit/Settings.h"
+#include "shell/Areas.h"
+#include "shell/Aspecto.h"
+#include "shell/Estructura.h"
+#include "shell/FrmVarBackup.h"
+#include "shell/ShellUtils.h"
+#include "shell/TablaMac.h"
+#include "shell/VarBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNacimien = QStringLiteral("nacimien.Dat");
+
+// The tables of a backup in the order they are put back.
+std::vector<TableReplacement> restoreTables()
+{
+    using shell::catalogReplacement;
+    std::vector<TableReplacement> tables{
+        catalogReplacement("Cubricio.dat", "Cubricio", "CUB", {"Cubric-1", "Cubric-2"},
+                           "Copiando datos del fichero de cubriciones"),
+        catalogReplacement("Nacimien.dat", "Nacimien", "PARTO", {"Nacim-1", "Nacim-2", "Nacim-3", "Nacim-4"},
+                           "Copiando datos del fichero de nacimientos"),
+        catalogReplacement("IdentNot.dat", "IdentNot", "ANOTAR", {"IdenNot"},
+                           "Copiando datos del fichero de anotaciones"),
+        catalogReplacement("Notas.dat", "Notas", "NOTAS", {"Notas"}, "Copiando datos del fichero de notas"),
+        catalogReplacement("Tratamie.dat", "Tratamie", "TRAT", {"Tratamie"},
+                           "Copiando datos del fichero de tratamientos"),
+        shell::tablaMacReplacement(),
+        catalogReplacement("Otras.dat", "Otras", "OTRAS", {"Otras", "OtrasB", "OtrasC"},
+                           "Copiando datos de ovejas no inscritas"),
+        catalogReplacement("OtrasBolos.dat", "OtrasBolos", "OTRASBOLOS", {},
+                           "Copiando datos de reidentificación de ovejas no inscritas"),
+        catalogReplacement("VolTras.dat", "VolTras", "VOLTRAS", {"VolTras1", "VolTras2"},
+                           "Copiando datos de volantes de traslado"),
+    };
+    for (const std::string& key : ARRAYLIBROS()) {
+        const TFileDat e = FILEDAT(key);
+        const QString file = QString::fromStdString(e.cFileDat);
+        const QString base = QFileInfo(file).completeBaseName();
+        tables.push_back(catalogReplacement(file, base, key.c_str(), {base},
+                                            QStringLiteral("Copiando datos del ") +
+                                                QString::fromStdString(e.cMsg).toLower()));
+    }
+    return tables;
+}
+
+void copyTables(const QString& folder)
+{
+    NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
+    replaceTables(folder, restoreTables());
+    ARESTORE(notice);
+}
+
+} // namespace
+
+QStringList restoreMembers()
+{
+    QStringList members;
+    for (const TableReplacement& t : restoreTables()) members << t.member;
+    return members;
+}
+
+TFrmVarRestore::TFrmVarRestore(QWidget* parent) : TForm(parent) { CreateForm(); }
+
+void TFrmVarRestore::CreateForm()
+{
+    const VarBevelForm f = layoutVarBevelForm(this, QStringLiteral("TFrmVarRestore"),
+                                              QStringLiteral("Recuperar copia de seguridad"));
+    setProperty("helpTopic", QStringLiteral("Recuperar copia de seguridad"));
+    oTexto = f.oTexto;
+    oAceptar = f.oAceptar;
+    oCancelar = f.oCancelar;
+    oTexto->setText(shell::SETTEXTEXT(
+        QStringLiteral("Este proceso recupera los datos de las parideras desde un disco externo generado previamente "
+                       "con la opción \"&Hacer copia de seguridad&\"")));
+    const VarClave clave = layoutVarClave(f.oBevel);
+    oClaveTexto = clave.oClaveTexto;
+    oClave = clave.oClave;
+    connect(oClave, &QLineEdit::textChanged, this, &TFrmVarRestore::ClaveChange);
+    connect(oAceptar, &QPushButton::clicked, this, &TFrmVarRestore::AceptarClick);
+}
+
+void TFrmVarRestore::FormInitialize()
+{
+    kit::centerOnScreen(this);
+    shell::ASPECTOFORM(this);
+}
+
+QString TFrmVarRestore::GetUnidad() const { return shell::unidadBackup(); }
+
+void TFrmVarRestore::AceptarClick()
+{
+    if (!lPedirClave) {
+        lPedirClave = true;
+        oTexto->setText(shell::SETTEXTEXT(QStringLiteral("Inserte el disco con la copia de seguridad en la unidad &") +
+                                          GetUnidad() + QLatin1Char('&')));
+        pedirVarClave({oClaveTexto, oClave}, oAceptar);
+        return;
+    }
+    Restore();
+}
+
+void TFrmVarRestore::ClaveChange() { varClaveChange({oClaveTexto, oClave}, oAceptar, lPedirClave); }
+
+void TFrmVarRestore::Restore()
+{
+    hide();
+    const FileStamp before = fileStamp(kNacimien);
+    const QString drive = shell::unidadBackupFolder();
+    const QString zip = kit::localPath(QDir(drive).filePath(QStringLiteral("SEGDAT.ZIP")));
+    if (QFile::exists(zip)) {
+        const QStringList present = zipMembersPresent(zip, restoreMembers());
+        if (DESCOMPRIME(zip, present)) {
+            const auto missing = [&](const char* member, const char* text) {
+                if (!present.contains(QLatin1String(member), Qt::CaseInsensitive)) ERROR(QString::fromUtf8(text));
+            };
+            missing("Cubricio.dat", "No se ha descomprimido el fichero de cubriciones");
+            missing("Nacimien.dat", "No se ha descomprimido el fichero de nacimientos");
+            missing("Tratamie.dat", "No se ha descomprimido el fichero de tratamientos");
+            copyTables(GETTMPZIP());
+        }
+        for (const QString& m : present) QFile::remove(kit::localPath(GETTMPZIP() + m));
+    } else if (QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("cubricio.dat")))) &&
+               QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("nacimien.dat"))))) {
+        copyTables(drive);
+    } else {
+        ERROR(QStringLiteral("No se encuentran los ficheros con la copia de seguridad"));
+    }
+    if (!updatedSince(before, kNacimien)) ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
+    done(kit::IdOk);
+    shell::runMakeFilesAndReindex(parentWidget());
+}
+
+void VARIOSRESTORE(QWidget* owner)
+{
+    TFrmVarRestore form(owner ? owner : kit::mainForm());
+    CERRARALLFORM(&form);
+    kit::execModal(form);
+}
+
+void RESTOREFROMDLL()
+{
+    TFrmVarRestore form(kit::mainForm());
+    CERRARALLFORM(&form);
+    form.Restore();
+}

@@ -1,0 +1,16 @@
+#include "exchange/Launchers.h"
+
+#include "exchange/FrmVarImpInet.h"
+#include "exchange/FrmVarImpZolta.h"
+#include "exchange/FrmVarRestore.h"
+#include "shell/Launchers.h"
+
+void registerExchangeLaunchers()
+{
+    using Owned = std::function<void(QWidget*)>;
+    shell::registerLauncher(QStringLiteral("MNUVARIMPZOLTA"), Owned([](QWidget* w) { MNUVARIMPZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARIMPINET"), Owned([](QWidget* w) { MNUVARIMPINET(w); }));
+    shell::registerLauncher(QStringLiteral("VARIOSRESTORE"), Owned([](QWidget* w) { VARIOSRESTORE(w); }));
+    // The developer utilities library finds the restore by this name.
+    shell::registerLauncher(QStringLiteral("RESTOREFROMDLL"), std::function<void()>([] { RESTOREFROMDLL(); }));
+}

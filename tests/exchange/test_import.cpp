@@ -1,0 +1,222 @@
+// The association's package applied to the farm: the tables it replaces, the records it merges,
+// the farm identity and settings it brings, the check of the genealogies' date, and the device
+// import screen reached from the main window's menu.
+
+#include "exchange/FrmVarImpZolta.h"
+#include "exchange/UpdateDatosGan.h"
+#include "kit/AppData.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "shell/ShellUtils.h"
+#include "shell/VarBackup.h"
+
+#include "exchange_fixture.h"
+
+#include <QLabel>
+#include <QMenuBar>
+
+namespace exchange_test {
+namespace {
+
+class ImportTest : public ExchangeTest {
+protected:
+    // A package's genealogies: a new file, so the import counts as having brought them.
+    static void genealo() { driveTable("Genealo.dat", "GENEALO", {{{"Identific", text("G1")}}}); }
+    static bool importDrive() { return UPDATEDATOSGAN(shell::unidadBackupFolder(), "ZOLTADAT.ZIP"); }
+    static void clean(const QStringList& files)
+    {
+        for (const QString& f : files)
+            if (exists(f)) QFile::remove(kit::localPath(f));
+    }
+};
+
+TEST_F(ImportTest, ProductionIsMergedByEweAndLambingDateOrReplacedAsDelProdSays)
+{
+    struct Case {
+        const char* delProd;
+        bool packaged;
+        QStringList want;
+        QStringList kept;  // Produc.seg
+    };
+    const std::vector<Case> cases{
+        {"0", true, {"X|20230301|150", "Y|20230101|70", "X|20240205|80"}, {}},
+        {"1", true, {"X|20230301|150", "X|20240205|80"}, {"X|20230301|100", "Y|20230101|70"}},
+        {"0", false, {"X|20230301|100", "Y|20230101|70"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("DelProd ") + c.delProd + (c.packaged ? " with" : " without") + " Produc.dat");
+        clean({"Produc.dat", "Produc.seg", "Produc.ind", "genealo.dat", "unidad/Produc.dat"});
+        setting("DelProd", c.delProd);
+        farmTable("PRODUC", {{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}},
+                             {{"Ident", text("Y")}, {"Fech_Parto", date(2023, 1, 1)}, {"Lact_Real", number(70)}}});
+        genealo();
+        if (c.packaged)
+            driveTable("Produc.dat", "PRODUC",
+                       {{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(150)}},
+                        {{"Ident", text("X")}, {"Fech_Parto", date(2024, 2, 5)}, {"Lact_Real", number(80)}}});
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(importDrive());
+        const std::vector<const char*> fields{"Ident", "Fech_Parto", "Lact_Real"};
+        EXPECT_EQ(rows("Produc.dat", fields), c.want);
+        if (c.kept.isEmpty()) EXPECT_FALSE(exists("Produc.seg"));
+        else EXPECT_EQ(rows("Produc.seg", fields), c.kept);
+    }
+}
+
+TEST_F(ImportTest, ControlsMergeIntoTheTenControlTableButReplaceTheOlderOne)
+{
+    setting("DelProd", "0");
+    const std::vector<CampoDef> older{{"Identific", 'C', 10, 0}, {"FPARTO", 'D', 8, 0}, {"NCRIAS", 'N', 1, 0},
+                                      {"FCTRL1", 'D', 8, 0},     {"LITROS1", 'N', 4, 0}};
+    for (const bool tenControls : {true, false}) {
+        SCOPED_TRACE(tenControls ? "ten controls" : "older structure");
+        clean({"RControl.dat", "RControl.seg", "RControl.ind", "genealo.dat"});
+        const std::vector<Record> farm{{{"Identific", text("X")}, {"FPARTO", date(2023, 3, 1)}, {"LITROS1", number(100)}},
+                                       {{"Identific", text("W")}, {"FPARTO", date(2022, 1, 1)}, {"LITROS1", number(50)}}};
+        table("RControl.dat", tenControls ? ESTRUCTURA("RCONTROL") : older, farm);
+        genealo();
+        driveTable("rcontrol.dat", "RCONTROL",
+                   {{{"Identific", text("X")}, {"FPARTO", date(2023, 3, 1)}, {"LITROS1", number(200)}},
+                    {{"Identific", text("Z")}, {"FPARTO", date(2024, 1, 1)}, {"LITROS1", number(300)}}});
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(importDrive());
+        const std::vector<const char*> fields{"Identific", "FPARTO", "LITROS1"};
+        if (tenControls) {
+            EXPECT_EQ(rows("RControl.dat", fields), (QStringList{"X|20230301|200", "W|20220101|50", "Z|20240101|300"}));
+            EXPECT_FALSE(exists("RControl.seg"));
+        } else {
+            EXPECT_EQ(rows("RControl.dat", fields), (QStringList{"X|20230301|200", "Z|20240101|300"}));
+            EXPECT_EQ(rows("RControl.seg", fields), (QStringList{"X|20230301|100", "W|20220101|50"}));
+            EXPECT_EQ(rows("RControl.dat", {"FCTRL7"}).size(), 2) << "the new structure came in";
+        }
+    }
+}
+
+TEST_F(ImportTest, CoveringsAreAddedForNewEweAndDateOnlyOnAFarm)
+{
+    for (const bool associationMode : {false, true}) {
+        SCOPED_TRACE(associationMode ? "association mode" : "farmer's mode");
+        association(associationMode);
+        clean({"Cubricio.dat", "Cubricio.ind", "genealo.dat"});
+        farmTable("CUB", {{{"Padre", text("P1")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}, {"Tipo", text("M")}}});
+        genealo();
+        driveTable("cubricio.dat", "CUB",
+                   {{{"Padre", text("P9")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}, {"Tipo", text("I")}},
+                    {{"Padre", text("P9")}, {"Madre", text("M2")}, {"Fecha", date(2023, 10, 5)}, {"Tipo", text("I")}},
+                    {{"Padre", text("P9")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 2)}, {"Tipo", text("I")}}});
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(importDrive());
+        const QStringList own{"P1|M1|20231001|M"};
+        const QStringList added{"P9|M2|20231005|I", "P9|M1|20231002|I"};
+        EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo"}), associationMode ? own : own + added);
+    }
+}
+
+TEST_F(ImportTest, SecondBolusesOfUnregisteredEwesJoinTheDuplicatesTheAssociationLacks)
+{
+    farmTable("OTRASBOLOS", {{{"Bolo", text("724000000000001")}, {"Cabecera", text("C1")}},
+                             {{"Bolo", text("724000000000002")}, {"Cabecera", text("C2")}},
+                             {{"Bolo", text("")}, {"Cabecera", text("C3")}}});
+    genealo();
+    driveTable("equivale.dat", "EQUIVALE",
+               {{{"Bolo", text("724000000000001")}, {"Identific", text("A1")}, {"Cabecera", text("H1")}}});
+    kit::ScriptedMessages msgs;
+    EXPECT_TRUE(importDrive());
+    EXPECT_EQ(rows("Equivale.dat", {"Bolo", "Identific", "Cabecera"}),
+              (QStringList{"724000000000001|A1|H1", "724000000000002||C2"}));
+}
+
+TEST_F(ImportTest, TheFarmIdentityAndTheGarvenzaThresholdsFollowThePackage)
+{
+    farm({{"SIGLA", "AB"}, {"GANADERO", "ANTERIOR"}});
+    setting("GarvenzaMaedi", "9");
+    setting("GarvenzaVg", "9");
+    open();
+    genealo();
+    driveTable("Ganaderi.dat", "GANADERI", {{{"SIGLA", text("VZ")}, {"GANADERO", text("PE\xA5" "A")}}});
+    ShellFolder::write("unidad/Config.dat",
+                       "[General]\r\nGarvenzaVg=120\r\nGarvenzaPartos=3\r\nGarvenzaEstrellas=2\r\n");
+    kit::ScriptedMessages msgs;
+    EXPECT_TRUE(importDrive());
+    EXPECT_EQ(kit::AppData().cSigla(), "VZ");
+    EXPECT_EQ(kit::AppData().text("cEmpresa"), "PEÑA");
+    EXPECT_EQ(window->windowTitle(), "Velmor - Ganadería: VZ  PEÑA");
+    EXPECT_EQ(LOADCNFPRG("GarvenzaVg"), "120");
+    EXPECT_EQ(LOADCNFPRG("GarvenzaPartos"), "3");
+    EXPECT_EQ(LOADCNFPRG("GarvenzaEstrellas"), "2");
+    EXPECT_EQ(LOADCNFPRG("GarvenzaMaedi"), "9") << "a key the package lacks stays";
+}
+
+TEST_F(ImportTest, TheGenealogiesMustComeInNewerThanTheFarmsCopy)
+{
+    const QDateTime farmTime = QDateTime::currentDateTime().addDays(-3).addSecs(-(QTime::currentTime().second()));
+    struct Case {
+        const char* name;
+        bool packaged;
+        int secondsNewer;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{"no Genealo.dat", false, 0, false},
+                                           {"the farm's date and time", true, 0, false},
+                                           {"a newer one", true, 60, true}}) {
+        SCOPED_TRACE(c.name);
+        farmTable("GENEALO", {{{"Identific", text("OLD")}}});
+        touch("Genealo.dat", farmTime);
+        QFile::remove("Genealo.seg");
+        driveTable("Bajas.dat", "BAJAS", {{{"Identific", text("B1")}}});
+        QStringList members{"Bajas.dat"};
+        if (c.packaged) {
+            genealo();
+            touch("unidad/Genealo.dat", farmTime.addSecs(c.secondsNewer));
+            members << "Genealo.dat";
+        }
+        zipFiles("unidad/ZOLTADAT.ZIP", "unidad", members);
+        kit::ScriptedMessages msgs;
+        if (!c.ok) msgs.expectError("Los datos no se han actualizado correctamente");
+        EXPECT_EQ(importDrive(), c.ok);
+        EXPECT_EQ(rows("Bajas.dat", {"Identific"}), QStringList{"B1"}) << "the other tables were replaced";
+        EXPECT_EQ(rows("Genealo.dat", {"Identific"}), QStringList{c.packaged ? "G1" : "OLD"});
+        EXPECT_TRUE(QDir("Tmp").entryList(QDir::Files).isEmpty()) << "the extracted members are gone";
+    }
+}
+
+TEST_F(ImportTest, TheDeviceImportFromTheMenuStopsAtATableHeldElsewhereAndRebuildsTheIndexes)
+{
+    farmTable("AUXILIAR", {{{"Codigo", text("F-OLD")}}});
+    farmTable("GENEALO", {{{"Identific", text("G-OLD")}}});
+    farmTable("BAJAS", {{{"Identific", text("B-OLD")}}});
+    driveTable("Fundacio.dat", "AUXILIAR", {{{"Codigo", text("F-NEW")}}});
+    genealo();
+    driveTable("Bajas.dat", "BAJAS", {{{"Identific", text("B-NEW")}}});
+    zipFiles("unidad/ZOLTADAT.ZIP", "unidad", {"Fundacio.dat", "Genealo.dat", "Bajas.dat"});
+    shell::FrmMain& w = open();
+    QAction* entry = shell::findMenuPath(w.oMenu1, "Varios\\\\Importar datos\\\\Datos de Zolta");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+
+    datafiles::HeldTable held(kit::localPath("Genealo.dat").toStdString());
+    ASSERT_TRUE(held.held());
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarImpZolta").click("oAceptar").handle([](QDialog& d) {
+        EXPECT_EQ(static_cast<TFrmVarImpZolta&>(d).oTexto->text(),
+                  "Inserte el dispositivo con la actualización de datos en la unidad:  <b>unidad\\</b>");
+        return 0;
+    }).click("oAceptar");
+    msgs.expect("MSGREINTENTARCANCELAR").containing("GENEALO.DAT").answer(false);
+    msgs.expectError("Existen errores al pasar los datos");
+    // The rebuild that follows cannot have the held table either.
+    msgs.expectError("Error abriendo Genealogías");
+    entry->trigger();
+    EXPECT_EQ(rows("Fundacio.dat", {"Codigo"}), QStringList{"F-NEW"});
+    EXPECT_EQ(rows("Fundacio.seg", {"Codigo"}), QStringList{"F-OLD"});
+    EXPECT_EQ(rows("Genealo.dat", {"Identific"}), QStringList{"G-OLD"});
+    EXPECT_EQ(rows("Bajas.dat", {"Identific"}), QStringList{"B-OLD"});
+    EXPECT_FALSE(exists("Bajas.seg"));
+    std::vector<std::string> faults;
+    auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT("AUXILIAR")), {true, true, "F"});
+    ASSERT_TRUE(exists("Fundacio.ind")) << "the replaced table's index was rebuilt";
+    area->openIndex(shell::indexFilePath(FILEDAT("AUXILIAR")));
+    EXPECT_TRUE(area->seek(std::string("F-NEW")));
+}
+
+} // namespace
+} // namespace exchange_test
