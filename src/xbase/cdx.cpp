@@ -2,6 +2,7 @@
 
 #include "xbase/cdx_impl.h"
 #include "xbase/error.h"
+#include "xbase/fileio.h"
 #include "xbase/lock.h"
 
 #include <algorithm>
@@ -116,30 +117,16 @@ void CdxFile::Impl::corrupt(const std::string& detail) const
 
 void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 {
-    auto* p = static_cast<uint8_t*>(buf);
-    while (len > 0) {
-        ssize_t r = ::pread(fd, p, len, off_t(offset));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
-        if (r == 0) corrupt("lectura más allá del final del archivo");
-        p += r;
-        len -= size_t(r);
-        offset += uint64_t(r);
-    }
+    errno = 0;
+    if (io::readUpTo(fd, buf, len, offset) == len) return;
+    if (errno) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+    corrupt("lectura más allá del final del archivo");
 }
 
 void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 {
-    auto* p = static_cast<const uint8_t*>(buf);
     modified = true;
-    while (len > 0) {
-        ssize_t r = ::pwrite(fd, p, len, off_t(offset));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) throw Error("No se puede escribir en el índice " + path + ": " + std::strerror(errno));
-        p += r;
-        len -= size_t(r);
-        offset += uint64_t(r);
-    }
+    io::writeAll(fd, buf, len, offset, path);
 }
 
 void CdxFile::Impl::refreshSize()
