@@ -60,6 +60,36 @@ std::string upper(std::string_view s)
     return out;
 }
 
+// What breaks the width rules of the field's type, or "" when nothing does. The record buffer
+// is laid out from these widths and the typed writers write a fixed number of bytes (a date
+// always 8), so a table whose header breaks them must not be opened.
+std::string widthFault(const FieldDef& f)
+{
+    const std::string width = std::to_string(f.width);
+    switch (f.type) {
+    case 'C':
+        if (f.width < 1 || f.width > 65534) return "anchura " + width + " no válida en el campo " + f.name;
+        break;
+    case 'N': case 'F':
+        if (f.width < 1 || f.width > 20) return "anchura " + width + " no válida en el campo numérico " + f.name;
+        if (f.decimals < 0 || f.decimals >= f.width)
+            return std::to_string(f.decimals) + " decimales no válidos en el campo " + f.name + " de anchura " + width;
+        break;
+    case 'D':
+        if (f.width != 8) return "el campo fecha " + f.name + " tiene anchura " + width + " en vez de 8";
+        break;
+    case 'L':
+        if (f.width != 1) return "el campo lógico " + f.name + " tiene anchura " + width + " en vez de 1";
+        break;
+    case 'M':
+        if (f.width != 10 && f.width != 4) return "el campo memo " + f.name + " tiene anchura " + width;
+        break;
+    default:
+        if (f.width < 1) return "el campo " + f.name + " tiene anchura " + width;
+    }
+    return {};
+}
+
 // Normalised copy of a field list for a new table; throws with the reason.
 std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<FieldDef>& given)
 {
@@ -80,14 +110,11 @@ std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<
         for (const FieldDef& o : out)
             if (o.name == f.name) throw bad("campo " + f.name + " repetido");
         switch (f.type) {
-        case 'C':
-            if (f.width < 1 || f.width > 65534) throw bad("anchura del campo " + f.name);
-            f.decimals = 0;
-            break;
+        case 'C': f.decimals = 0; break;
         case 'N':
-            if (f.width < 1 || f.width > 20) throw bad("anchura del campo " + f.name);
-            if (f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2))
-                throw bad("decimales del campo " + f.name);
+            // New tables leave room for the point as well.
+            if (f.decimals > 0 && f.decimals > f.width - 2 && f.width >= 1 && f.width <= 20)
+                throw bad(std::to_string(f.decimals) + " decimales no válidos en el campo " + f.name);
             break;
         case 'D': f.width = 8; f.decimals = 0; break;
         case 'L': f.width = 1; f.decimals = 0; break;
@@ -98,6 +125,7 @@ std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<
         default:
             throw bad("tipo de campo '" + std::string(1, g.type) + "' en " + f.name);
         }
+        if (std::string fault = widthFault(f); !fault.empty()) throw bad(fault);
         length += unsigned(f.width);
         if (length > kMaxRecordLength) throw bad("el registro pasa de 65535 bytes");
         out.push_back(f);
@@ -272,9 +300,7 @@ void DbfTable::parseHeader()
             f.width += 256 * f.decimals;
             f.decimals = 0;
         }
-        if (f.width == 0) corrupt("el campo " + f.name + " tiene anchura 0");
-        if (f.type == 'M' && f.width != 10 && f.width != 4)
-            corrupt("el campo memo " + f.name + " tiene anchura " + std::to_string(f.width));
+        if (std::string fault = widthFault(f); !fault.empty()) corrupt(fault);
         fields_.push_back(f);
         offsets_.push_back(offset);
         offset += unsigned(f.width);

@@ -544,6 +544,43 @@ TEST_F(DbfTypes, DamagedTablesGiveCorruptFile)
     }
 }
 
+// Every typed writer writes as many bytes as its type takes (a date always 8), so a header
+// whose widths break a type's rules would have writes run into the next field or past the
+// record: the table is refused at open, naming the file and the field.
+TEST_F(DbfTypes, HeaderWidthRulesAreCheckedAtOpen)
+{
+    DbfTable::create("anchos.dat", {{"CODIGO", 'C', 4}, {"FECHA", 'D'}, {"ACTIVO", 'L'}, {"PESO", 'N', 6, 2}});
+    const std::string good = readFile("anchos.dat");
+    struct Case {
+        int field;      // 0-based
+        int width, decimals;
+        const char* name;
+    } cases[] = {
+        {1, 3, 0, "FECHA"}, {1, 9, 0, "FECHA"}, {2, 2, 0, "ACTIVO"},
+        {3, 6, 6, "PESO"},  {3, 30, 2, "PESO"}, {0, 0, 0, "CODIGO"},
+    };
+    const int widths[] = {4, 8, 1, 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.width) + "." + std::to_string(c.decimals));
+        std::string b = good;
+        b[size_t(32 + 32 * c.field + 16)] = char(c.width);
+        b[size_t(32 + 32 * c.field + 17)] = char(c.decimals);
+        // The record length follows, so that only the width rule is broken.
+        const unsigned length = 1 + 4 + 8 + 1 + 6 - unsigned(widths[c.field]) + unsigned(c.width);
+        b[10] = char(length & 0xFF);
+        b[11] = char(length >> 8);
+        writeFile("anchos.dat", b);
+        try {
+            DbfTable::open("anchos.dat", {false, false});
+            ADD_FAILURE() << "opened";
+        } catch (const CorruptFile& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("anchos.dat"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.name), std::string::npos) << msg;
+        }
+    }
+}
+
 TEST_F(DbfTypes, ReadOnlyTablesRefuseWrites)
 {
     {
