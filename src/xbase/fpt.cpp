@@ -71,13 +71,19 @@ void FptFile::readHeader()
 {
     unsigned char h[8];
     if (!preadAll(fd_, h, sizeof h, 0)) corrupt("cabecera incompleta");
-    uint32_t next = getBE32(h);
     uint32_t size = getBE32(h + 4);
     if (size == 0 || size > 65536) corrupt("tamaño de bloque " + std::to_string(size));
-    // A next free block past the end is left alone: the memos that are there stay readable.
-    if (next * uint64_t(size) < 8) corrupt("el siguiente bloque libre está dentro de la cabecera");
     blockSize_ = size;
-    nextFree_ = next;
+    nextFree_ = checkedNextFree(getBE32(h));
+}
+
+// A next free block inside the header would have the next memo written over it. One past the
+// end is left alone: the memos that are there stay readable.
+uint32_t FptFile::checkedNextFree(uint32_t next) const
+{
+    if (uint64_t(next) * blockSize_ < kMinHeaderSize)
+        corrupt("el siguiente bloque libre (" + std::to_string(next) + ") está dentro de la cabecera");
+    return next;
 }
 
 uint32_t FptFile::nextFreeBlock()
@@ -85,7 +91,7 @@ uint32_t FptFile::nextFreeBlock()
     if (shared_) {
         unsigned char h[4];
         if (!preadAll(fd_, h, sizeof h, 0)) corrupt("cabecera incompleta");
-        nextFree_ = getBE32(h);
+        nextFree_ = checkedNextFree(getBE32(h));
     }
     return nextFree_;
 }
@@ -97,8 +103,7 @@ std::string FptFile::read(uint32_t block) const
     if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
     uint64_t off = uint64_t(block) * blockSize_;
     unsigned char h[8];
-    // Every memo file has at least a 512-byte header.
-    if (off < 512 || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
+    if (off < kMinHeaderSize || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
         corrupt("el memo del bloque " + std::to_string(block) + " está fuera del fichero");
     uint32_t len = getBE32(h + 4);
     if (off + 8 + len > uint64_t(st.st_size))

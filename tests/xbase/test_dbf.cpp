@@ -528,6 +528,14 @@ TEST_F(DbfTypes, DamagedTablesGiveCorruptFile)
     zeroBlock[6] = zeroBlock[7] = 0;
     writeFile("sano.fpt", zeroBlock);
     expectCorrupt(good, "memo block size 0", "sano.fpt");
+    // The next memo would be written over the header.
+    for (uint8_t next : {0, 1, 7}) {
+        std::string inHeader = goodMemo;
+        inHeader[0] = inHeader[1] = inHeader[2] = 0;
+        inHeader[3] = char(next);
+        writeFile("sano.fpt", inHeader);
+        expectCorrupt(good, "next free block " + std::to_string(next) + " inside the header", "sano.fpt");
+    }
 
     // A memo cut short fails when read, naming the memo file.
     writeFile("sano.fpt", goodMemo.substr(0, 1024 + 64 + 10));
