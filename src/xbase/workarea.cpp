@@ -292,6 +292,9 @@ KeyList WorkArea::collectKeys(Tag& tag)
     return entries;
 }
 
+// Each tag reuses its own pages; but when the file's pages cannot be trusted (a page in two
+// trees, a free list that leads into a tree, a tree left half updated) nothing in the file is
+// reused: it is emptied and every tag built again.
 void WorkArea::rebuildAll()
 {
     for (auto& file : indexes_) {
@@ -300,7 +303,24 @@ void WorkArea::rebuildAll()
             t->cursor.reset();
             tags.push_back(t.get());
         }
-        for (Tag* tag : tags) file->cdx->rebuildTag(tag->number, collectKeys(*tag));
+        bool sound;
+        try {
+            sound = file->cdx->checkFile().empty();
+        } catch (const CorruptFile&) {
+            sound = false;
+        }
+        if (sound) {
+            for (Tag* tag : tags) file->cdx->rebuildTag(tag->number, collectKeys(*tag));
+            continue;
+        }
+        std::vector<TagDef> defs;
+        for (Tag* tag : tags) {
+            defs.push_back(file->cdx->tags()[size_t(tag->number)]);
+            defs.back().type = tag->type;
+        }
+        CdxFile::UpdateBatch batch(*file->cdx);
+        file->cdx->reset();
+        for (size_t i = 0; i < tags.size(); ++i) tags[i]->number = file->cdx->addTag(defs[i], collectKeys(*tags[i]));
     }
 }
 
@@ -309,10 +329,14 @@ std::vector<std::string> WorkArea::verifyIndexes()
     commit();
     std::vector<std::string> faults;
     for (auto& file : indexes_) {
+        // The whole file, not only each tag: a page in two trees, or on the free list and in
+        // a tree, is destroyed by the next update even while every tag reads well.
+        const std::vector<std::string> fileFaults = file->cdx->checkFile();
+        for (const auto& f : fileFaults) faults.push_back(fileName(file->path) + ": " + f);
+        if (!fileFaults.empty()) continue;
         for (auto& tagPtr : file->tags) {
             Tag& tag = *tagPtr;
             const std::string where = fileName(file->path) + " " + tag.storedName + ": ";
-            for (const auto& f : file->cdx->check(tag.number).faults) faults.push_back(where + f);
             KeyList expected = collectKeys(tag);
             std::vector<uint32_t> order(expected.size());
             for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -322,9 +346,11 @@ std::vector<std::string> WorkArea::verifyIndexes()
             });
             auto cursor = file->cdx->cursor(tag.number, false);
             size_t i = 0;
+            bool reported = false;
             for (bool ok = cursor.first(); ok && !cursor.eof(); ok = cursor.next(), ++i) {
                 if (i >= order.size()) {
                     faults.push_back(where + "sobra la clave del registro " + std::to_string(cursor.recno()));
+                    reported = true;
                     break;
                 }
                 uint32_t e = order[i];
@@ -332,11 +358,11 @@ std::vector<std::string> WorkArea::verifyIndexes()
                     faults.push_back(where + "en la posición " + std::to_string(i + 1) + " está el registro " +
                                      std::to_string(cursor.recno()) + " y debería estar el " +
                                      std::to_string(expected.recno(e)));
+                    reported = true;
                     break;
                 }
             }
-            if (i < order.size() && (faults.empty() || faults.back().rfind(where, 0) != 0))
-                faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
+            if (!reported && i < order.size()) faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
         }
     }
     return faults;
