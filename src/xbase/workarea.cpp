@@ -112,10 +112,8 @@ WorkArea::WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options)
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const AreaOptions& options)
 {
     auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly});
-    // Alone on the table, appends are written in batches: a program stopped half-way leaves
-    // a sound table without its last few records, as if it had stopped a little earlier.
-    if (!options.shared && !options.readOnly) table->setWriteBehind(256);
     std::unique_ptr<WorkArea> area(new WorkArea(std::move(table), options));
+    area->updateWriteBehind();
     area->goTop();
     return area;
 }
@@ -151,6 +149,16 @@ WorkArea::~WorkArea()
         const auto indexTime = std::filesystem::last_write_time(path, ec);
         if (!ec && indexTime < tableTime) std::filesystem::last_write_time(path, tableTime, ec);
     }
+}
+
+// Alone on the table and with no index open, appends are written in batches: a program stopped
+// half-way leaves a sound table without its last few records, as if it had stopped a little
+// earlier. An index is written at once, so its keys would run ahead of records still held
+// back; with one open every append goes to the table first.
+void WorkArea::updateWriteBehind()
+{
+    if (options_.shared || options_.readOnly) return;
+    table_->setWriteBehind(indexes_.empty() ? 256 : 0);
 }
 
 const std::string& WorkArea::path() const { return table_->path(); }
@@ -196,6 +204,7 @@ void WorkArea::openIndex(const std::string& path)
     bool firstIndex = tags_.empty();
     for (auto& t : file->tags) tags_.push_back(t.get());
     indexes_.push_back(std::move(file));
+    updateWriteBehind();
     if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
     goTop();
 }
@@ -207,6 +216,8 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
     auto file = std::make_unique<IndexFile>();
     file->path = path;
     file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    // The records go to the table before their keys go to this index.
+    table_->flush();
     std::vector<Tag*> building;
     for (const auto& spec : specs) {
         auto tag = std::make_unique<Tag>();
@@ -234,6 +245,7 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
     bool firstIndex = tags_.empty();
     for (auto& t : file->tags) tags_.push_back(t.get());
     indexes_.push_back(std::move(file));
+    updateWriteBehind();
     if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
     goTop();
     return !cancelled;
@@ -381,6 +393,7 @@ void WorkArea::closeIndexes()
     commit();
     tags_.clear();
     indexes_.clear();
+    updateWriteBehind();
     order_ = -1;
     clearScope();
 }
