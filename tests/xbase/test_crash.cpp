@@ -1,5 +1,6 @@
 // A program killed in the middle of appends: for every write of a short run, a child process
-// appends to a table with its index (and memo) and is killed just before that write. After
+// appends to a table with its index (and memo), and edits a few records, and is killed just
+// before that write. After
 // each kill the table must open, and either the check reports a fault that a reindex repairs,
 // or the check passes and every tag walks. The index must never hold a key of a record the
 // table does not have.
@@ -75,7 +76,8 @@ protected:
         for (int i = 0; i < kSeed; ++i) add(i);
     }
 
-    // The run: appends with their keys (and memos), each record written and unlocked.
+    // The run: appends with their keys (and memos), each record written and unlocked; every
+    // other append also moves an older record's keys, so pages are freed as well as taken.
     static void run(const fs::path& dir)
     {
         const Mode mode = GetParam();
@@ -86,6 +88,12 @@ protected:
             a->putString("MADRE", madre(i));
             a->putNumber("HOJA", i % 41);
             if (mode.memo) a->putMemo(a->fieldIndex("NOTA"), "nota " + std::to_string(i));
+            a->commit();
+            a->unlockAll();
+            if (i % 2) continue;
+            if (!a->goTo(uint32_t(i - kSeed + 1)) || !a->lockRecord()) std::_Exit(4);
+            a->putString("MADRE", madre(i + 500));
+            a->putNumber("HOJA", 40 - i % 41);
             a->commit();
             a->unlockAll();
         }
