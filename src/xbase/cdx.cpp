@@ -2,6 +2,7 @@
 
 #include "xbase/cdx_impl.h"
 #include "xbase/error.h"
+#include "xbase/fileio.h"
 #include "xbase/lock.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace xbase {
@@ -116,30 +118,16 @@ void CdxFile::Impl::corrupt(const std::string& detail) const
 
 void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 {
-    auto* p = static_cast<uint8_t*>(buf);
-    while (len > 0) {
-        ssize_t r = ::pread(fd, p, len, off_t(offset));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
-        if (r == 0) corrupt("lectura más allá del final del archivo");
-        p += r;
-        len -= size_t(r);
-        offset += uint64_t(r);
-    }
+    errno = 0;
+    if (io::readUpTo(fd, buf, len, offset) == len) return;
+    if (errno) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+    corrupt("lectura más allá del final del archivo");
 }
 
 void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 {
-    auto* p = static_cast<const uint8_t*>(buf);
     modified = true;
-    while (len > 0) {
-        ssize_t r = ::pwrite(fd, p, len, off_t(offset));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) throw Error("No se puede escribir en el índice " + path + ": " + std::strerror(errno));
-        p += r;
-        len -= size_t(r);
-        offset += uint64_t(r);
-    }
+    io::writeAll(fd, buf, len, offset, path);
 }
 
 void CdxFile::Impl::refreshSize()
@@ -184,9 +172,8 @@ void CdxFile::Impl::leave() noexcept
                 writeAt(b, 8, 4);
                 ++counter;
                 writtenFreeHead = freeHead;
-            } else if (freeHead != writtenFreeHead) {
-                writeAt(b, 4, 4);
-                writtenFreeHead = freeHead;
+            } else {
+                writeFreeHead();
             }
         } catch (...) {
             // Nothing sensible to do in a destructor; the next update writes them again.
@@ -227,9 +214,15 @@ void CdxFile::Impl::abortUpdate() noexcept
 {
     dirty.clear();
     toFree.clear();
+    roots.clear();
+    taken.clear();
     dropCache();
     modified = true;
+    // Pages taken from the free list since the last flush were never written: the list on
+    // disk still has them.
+    freeHead = writtenFreeHead;
     try {
+        refreshSize();
         loadDirectory();
     } catch (...) {
     }
@@ -245,6 +238,8 @@ void CdxFile::Impl::checkPage(uint32_t page, uint32_t size)
 
 Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
 {
+    // The cache is indexed by page number: an offset inside a page would find that page.
+    if (page % kPageSize || page < kHeaderSize) corrupt("el enlace a " + hexOffset(page) + " no lleva al principio de una página");
     if (Node* c = cacheFind(page)) {
         if (c->keyLen != t.keyLen || c->pad != t.pad) corrupt("la página " + hexOffset(page) + " pertenece a dos árboles");
         return *c;
@@ -289,16 +284,26 @@ void CdxFile::Impl::markDirty(Node& n)
     }
 }
 
+// A page comes off the free list only when it is proved free: a list that leads into a tree
+// would otherwise hand out a page still in use, and the update would destroy that tree.
 uint32_t CdxFile::Impl::allocPage()
 {
     if (freeHead != 0 && freeHead != kNoPage) {
-        uint32_t p = freeHead;
-        if (p % kPageSize || p < kHeaderSize || uint64_t(p) + kPageSize > fileSize)
-            corrupt("la lista de páginas libres apunta a " + hexOffset(p));
-        uint8_t b[4];
-        readAt(b, 4, p);
-        freeHead = get32(b);
-        cacheErase(p);
+        const uint32_t p = freeHead;
+        auto refuse = [&](const char* why) {
+            corrupt("la lista de páginas libres lleva a la página " + hexOffset(p) + ", que " + why);
+        };
+        if (p % kPageSize || p < kHeaderSize) refuse("no es una página");
+        if (uint64_t(p) + kPageSize > fileSize) refreshSize();
+        if (uint64_t(p) + kPageSize > fileSize) refuse("está fuera del archivo");
+        if (cacheFind(p) || !taken.insert(p).second) refuse("está en uso");
+        uint8_t raw[kPageSize];
+        readAt(raw, kPageSize, p);
+        if (!freePageContent(raw)) {
+            taken.erase(p);
+            refuse("no está libre");
+        }
+        freeHead = get32(raw);
         return p;
     }
     uint64_t p = roundToPage(fileSize);
@@ -321,9 +326,25 @@ void CdxFile::Impl::freePageNow(uint32_t page)
     freeHead = page;
 }
 
+void CdxFile::Impl::writeFreeHead()
+{
+    if (freeHead == writtenFreeHead) return;
+    uint8_t b[4];
+    put32(b, freeHead);
+    writeAt(b, 4, 4);
+    writtenFreeHead = freeHead;
+}
+
+// The order of the writes is what a kill between any two of them may leave behind:
+// - pages taken from the free list leave it on disk before they are written as tree pages,
+//   so a page is never both free and in use (at worst it is lost to both);
+// - new and changed pages go before the tag headers that point at a new root;
+// - pages that left a tree join the free list only once nothing written points at them.
+// A tree may still be half updated, which the check reports and a reindex repairs.
 void CdxFile::Impl::flush()
 {
-    if (dirty.empty() && toFree.empty()) return;
+    if (dirty.empty() && toFree.empty() && roots.empty()) return;
+    writeFreeHead();
     uint8_t raw[kPageSize];
     for (Node* n : dirty) {
         if (!n->freed) {
@@ -335,19 +356,31 @@ void CdxFile::Impl::flush()
         n->dirty = false;
     }
     dirty.clear();
+    for (auto [header, root] : roots) {
+        uint8_t b[4];
+        put32(b, root);
+        writeAt(b, 4, header);
+    }
+    roots.clear();
     for (uint32_t p : toFree) {
         cacheErase(p);
         freePageNow(p);
     }
     toFree.clear();
+    writeFreeHead();
+    taken.clear();
     ++epoch;
 }
 
 void CdxFile::Impl::writeRoot(const CdxTree& t)
 {
-    uint8_t b[4];
-    put32(b, t.root);
-    writeAt(b, 4, t.header);
+    for (auto& r : roots) {
+        if (r.first == t.header) {
+            r.second = t.root;
+            return;
+        }
+    }
+    roots.emplace_back(t.header, t.root);
 }
 
 CdxTree& CdxFile::Impl::tree(int tag)
@@ -441,6 +474,29 @@ void CdxFile::Impl::loadDirectory()
     }
     trees = std::move(newTrees);
     defs = std::move(newDefs);
+}
+
+// The file header and an empty directory: an index with no tag and no free page.
+void CdxFile::Impl::writeEmpty(uint32_t changeCounter)
+{
+    uint8_t buf[kHeaderSize + kPageSize] = {};
+    put32(buf, kHeaderSize);
+    put32be(buf + 8, changeCounter);
+    put16(buf + 12, 10);
+    buf[14] = 0xE0;
+    buf[15] = 0x01;
+    put16(buf + 16, kHeaderSize);
+    put16(buf + 18, kPageSize);
+    std::memcpy(buf + 20, "RCHB", 4);
+    put16(buf + 504, 1);
+    put16(buf + 506, 1);
+    put16(buf + 508, 0);
+    put16(buf + 510, 1);
+    encodeLeaf(buf + kHeaderSize, 10, kAttrRoot | kAttrLeaf, kNoPage, kNoPage, nullptr, 0);
+    writeAt(buf, sizeof buf, 0);
+    io::truncate(fd, sizeof buf, path);
+    fileSize = sizeof buf;
+    freeHead = writtenFreeHead = 0;
 }
 
 static void writeTagHeader(CdxFile::Impl& d, uint32_t header, uint32_t root, const TagDef& def)
@@ -566,9 +622,9 @@ CdxPos CdxFile::Impl::prevPos(const CdxTree& t, CdxPos p)
 Node* CdxFile::Impl::walkRight(const CdxTree& t, Node* from)
 {
     const Node* ref = from->count() ? from : nullptr;
-    uint64_t steps = 0;
+    std::unordered_set<uint32_t> passed;  // empty leaves walked past; a second visit is a loop
     for (uint32_t p = from->right; p != kNoPage;) {
-        if (++steps > pageCount()) corrupt("los enlaces entre hojas forman un bucle");
+        if (p == from->page) corrupt("la hoja " + hexOffset(p) + " enlaza consigo misma");
         Node& n = node(t, p);
         if (!n.leaf()) corrupt("la hoja " + hexOffset(from->page) + " enlaza con una página interior");
         if (n.count()) {
@@ -576,6 +632,7 @@ Node* CdxFile::Impl::walkRight(const CdxTree& t, Node* from)
                 corrupt("claves fuera de orden en la página " + hexOffset(p));
             return &n;
         }
+        if (!passed.insert(p).second) corrupt("los enlaces entre hojas forman un bucle");
         p = n.right;
     }
     return nullptr;
@@ -584,9 +641,9 @@ Node* CdxFile::Impl::walkRight(const CdxTree& t, Node* from)
 Node* CdxFile::Impl::walkLeft(const CdxTree& t, Node* from)
 {
     const Node* ref = from->count() ? from : nullptr;
-    uint64_t steps = 0;
+    std::unordered_set<uint32_t> passed;  // empty leaves walked past; a second visit is a loop
     for (uint32_t p = from->left; p != kNoPage;) {
-        if (++steps > pageCount()) corrupt("los enlaces entre hojas forman un bucle");
+        if (p == from->page) corrupt("la hoja " + hexOffset(p) + " enlaza consigo misma");
         Node& n = node(t, p);
         if (!n.leaf()) corrupt("la hoja " + hexOffset(from->page) + " enlaza con una página interior");
         if (n.count()) {
@@ -594,6 +651,7 @@ Node* CdxFile::Impl::walkLeft(const CdxTree& t, Node* from)
                 corrupt("claves fuera de orden en la página " + hexOffset(p));
             return &n;
         }
+        if (!passed.insert(p).second) corrupt("los enlaces entre hojas forman un bucle");
         p = n.left;
     }
     return nullptr;
@@ -849,24 +907,8 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode 
     d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + std::strerror(errno));
     if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
-    if (::ftruncate(d->fd, 0) != 0) throw Error("No se puede crear el índice " + path + ": " + std::strerror(errno));
-
-    uint8_t buf[kHeaderSize + kPageSize] = {};
-    put32(buf, kHeaderSize);
-    put16(buf + 12, 10);
-    buf[14] = 0xE0;
-    buf[15] = 0x01;
-    put16(buf + 16, kHeaderSize);
-    put16(buf + 18, kPageSize);
-    std::memcpy(buf + 20, "RCHB", 4);
-    put16(buf + 504, 1);
-    put16(buf + 506, 1);
-    put16(buf + 508, 0);
-    put16(buf + 510, 1);
-    encodeLeaf(buf + kHeaderSize, 10, kAttrRoot | kAttrLeaf, kNoPage, kNoPage, nullptr, 0);
-    d->writeAt(buf, sizeof buf, 0);
+    d->writeEmpty(0);
     if (mode.shared) tryShareLock(d->fd, false);
-    d->fileSize = sizeof buf;
     d->loadDirectory();
     d->synced = true;
     return std::unique_ptr<CdxFile>(new CdxFile(std::move(d)));
@@ -973,9 +1015,9 @@ void CdxFile::rebuildTag(int tag, KeyList entries)
         std::sort(old.begin(), old.end());
         d.dropCache();
         t.root = d.build(t, entries, old);
-        for (uint32_t p : old) d.freePageNow(p);
         d.writeRoot(t);
-        ++d.epoch;
+        d.toFree.insert(d.toFree.end(), old.begin(), old.end());
+        d.flush();
     } catch (...) {
         d.abortUpdate();
         throw;
@@ -994,16 +1036,28 @@ void CdxFile::removeTag(int tag)
         name.resize(10, ' ');
         if (!d.remove(d.dir, reinterpret_cast<const uint8_t*>(name.data()), t.header))
             d.corrupt("la etiqueta " + name + " no está en el directorio");
+        d.toFree.insert(d.toFree.end(), pages.begin(), pages.end());
+        d.toFree.push_back(t.header + kPageSize);
+        d.toFree.push_back(t.header);
         d.flush();
-        for (uint32_t p : pages) d.freePageNow(p);
-        d.freePageNow(t.header + kPageSize);
-        d.freePageNow(t.header);
         d.loadDirectory();
-        ++d.epoch;
     } catch (...) {
         d.abortUpdate();
         throw;
     }
+}
+
+void CdxFile::reset()
+{
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    d.dirty.clear();
+    d.toFree.clear();
+    d.roots.clear();
+    d.taken.clear();
+    d.dropCache();
+    d.writeEmpty(d.counter);
+    d.loadDirectory();
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)

@@ -103,6 +103,9 @@ public:
     // Replaces every key of the tag, reusing its pages.
     void rebuildTag(int tag, KeyList entries);
     void removeTag(int tag);
+    // Makes the file an index with no tag and no free page, whatever its pages held: the way
+    // to rebuild an index whose pages cannot be trusted (the caller adds the tags again).
+    void reset();
 
     // A key shorter than the tag's key length is padded with the tag's pad byte.
     // Returns false when the entry is already there, or, in a UNIQUE tag, when the key is.

@@ -210,6 +210,8 @@ uint32_t CdxFile::Impl::build(const CdxTree& t, KeyList& list, std::vector<uint3
     root = ups.empty() ? 0 : ups.front().page;
 
     std::vector<uint32_t> real = allocPages(pages, reuse);
+    // Off the free list on disk before they are written as tree pages.
+    writeFreeHead();
     for (uint32_t v = 0; v < pages; ++v) {
         uint8_t* raw = buf.data() + size_t(v) * kPageSize;
         for (int at : {4, 8}) {

@@ -157,9 +157,13 @@ std::vector<std::string> CdxFile::checkFile()
             faults.push_back("lista de páginas libres en bucle en " + hexOffset(p));
             break;
         }
-        uint8_t b[4];
-        d.readAt(b, 4, p);
-        p = get32(b);
+        uint8_t raw[kPageSize];
+        d.readAt(raw, kPageSize, p);
+        if (!freePageContent(raw)) {
+            faults.push_back("lista de páginas libres: " + hexOffset(p) + " no está vacía");
+            break;
+        }
+        p = get32(raw);
     }
     return faults;
 }

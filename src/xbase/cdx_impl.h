@@ -5,6 +5,8 @@
 #include "xbase/cdx_page.h"
 
 #include <memory>
+#include <unordered_set>
+#include <utility>
 
 namespace xbase {
 
@@ -59,6 +61,8 @@ struct CdxFile::Impl {
     size_t cacheBytes = 0;
     std::vector<cdx::Node*> dirty;
     std::vector<uint32_t> toFree;
+    std::vector<std::pair<uint32_t, uint32_t>> roots;  // tag header, new root: written by flush
+    std::unordered_set<uint32_t> taken;                // off the free list since the last flush
     uint64_t epoch = 1;
 
     int depth = 0;
@@ -94,6 +98,8 @@ struct CdxFile::Impl {
     uint32_t allocPage();
     void release(cdx::Node& n);
     void freePageNow(uint32_t page);
+    void writeFreeHead();
+    void writeEmpty(uint32_t changeCounter);
     void flush();
     void writeRoot(const CdxTree& t);
 

@@ -100,6 +100,12 @@ static std::string decodeLeaf(const uint8_t* raw, Node& n)
         std::memcpy(k + d, raw + pos, size_t(fresh));
         std::memset(k + d + fresh, n.pad, size_t(t));
         n.recnos[size_t(i)] = uint32_t(v & recMask);
+        // Walks rely on the order: with it, following sibling links can never come back to
+        // a page already passed.
+        if (prev) {
+            int c = std::memcmp(prev, k, size_t(kl));
+            if (c > 0 || (c == 0 && n.recnos[size_t(i) - 1] > n.recnos[size_t(i)])) return "claves fuera de orden";
+        }
         prev = k;
     }
     n.actualFree = pos - entriesEnd;

@@ -94,6 +94,15 @@ inline int compareEntry(const Node& n, int i, const uint8_t* key, uint32_t recno
     return r < recno ? -1 : r > recno ? 1 : 0;
 }
 
+// A page on the free list holds the link to the next one and zeros; a tree page never does
+// (its sibling links alone are not zero).
+inline bool freePageContent(const uint8_t* raw)
+{
+    for (uint32_t i = 4; i < kPageSize; ++i)
+        if (raw[i]) return false;
+    return true;
+}
+
 // Fills `node` (whose keyLen and pad are set) from a raw page; returns what is wrong with
 // the page, or an empty string.
 std::string decodePage(const uint8_t* raw, Node& node);

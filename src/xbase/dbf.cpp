@@ -2,6 +2,7 @@
 
 #include "xbase/error.h"
 #include "xbase/fieldcodec.h"
+#include "xbase/fileio.h"
 #include "xbase/filename.h"
 #include "xbase/fpt.h"
 
@@ -14,7 +15,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace xbase {
@@ -36,33 +36,6 @@ void putLE32(unsigned char* p, uint32_t v)
     p[1] = uint8_t(v >> 8);
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
-}
-
-// Bytes actually read (short only at the end of the file).
-size_t preadUpTo(int fd, void* buf, size_t n, off_t off)
-{
-    auto* p = static_cast<char*>(buf);
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = ::pread(fd, p + done, n - done, off + off_t(done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        done += size_t(r);
-    }
-    return done;
-}
-
-void pwriteAll(int fd, const void* buf, size_t n, off_t off, const std::string& path)
-{
-    auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error("Error escribiendo el fichero " + path + ": " + std::strerror(errno));
-        p += r;
-        n -= size_t(r);
-        off += r;
-    }
 }
 
 bool knownVersion(uint8_t v)
@@ -87,6 +60,36 @@ std::string upper(std::string_view s)
     return out;
 }
 
+// What breaks the width rules of the field's type, or "" when nothing does. The record buffer
+// is laid out from these widths and the typed writers write a fixed number of bytes (a date
+// always 8), so a table whose header breaks them must not be opened.
+std::string widthFault(const FieldDef& f)
+{
+    const std::string width = std::to_string(f.width);
+    switch (f.type) {
+    case 'C':
+        if (f.width < 1 || f.width > 65534) return "anchura " + width + " no válida en el campo " + f.name;
+        break;
+    case 'N': case 'F':
+        if (f.width < 1 || f.width > 20) return "anchura " + width + " no válida en el campo numérico " + f.name;
+        if (f.decimals < 0 || f.decimals >= f.width)
+            return std::to_string(f.decimals) + " decimales no válidos en el campo " + f.name + " de anchura " + width;
+        break;
+    case 'D':
+        if (f.width != 8) return "el campo fecha " + f.name + " tiene anchura " + width + " en vez de 8";
+        break;
+    case 'L':
+        if (f.width != 1) return "el campo lógico " + f.name + " tiene anchura " + width + " en vez de 1";
+        break;
+    case 'M':
+        if (f.width != 10 && f.width != 4) return "el campo memo " + f.name + " tiene anchura " + width;
+        break;
+    default:
+        if (f.width < 1) return "el campo " + f.name + " tiene anchura " + width;
+    }
+    return {};
+}
+
 // Normalised copy of a field list for a new table; throws with the reason.
 std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<FieldDef>& given)
 {
@@ -107,14 +110,11 @@ std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<
         for (const FieldDef& o : out)
             if (o.name == f.name) throw bad("campo " + f.name + " repetido");
         switch (f.type) {
-        case 'C':
-            if (f.width < 1 || f.width > 65534) throw bad("anchura del campo " + f.name);
-            f.decimals = 0;
-            break;
+        case 'C': f.decimals = 0; break;
         case 'N':
-            if (f.width < 1 || f.width > 20) throw bad("anchura del campo " + f.name);
-            if (f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2))
-                throw bad("decimales del campo " + f.name);
+            // New tables leave room for the point as well.
+            if (f.decimals > 0 && f.decimals > f.width - 2 && f.width >= 1 && f.width <= 20)
+                throw bad(std::to_string(f.decimals) + " decimales no válidos en el campo " + f.name);
             break;
         case 'D': f.width = 8; f.decimals = 0; break;
         case 'L': f.width = 1; f.decimals = 0; break;
@@ -125,6 +125,7 @@ std::vector<FieldDef> checkStructure(const std::string& path, const std::vector<
         default:
             throw bad("tipo de campo '" + std::string(1, g.type) + "' en " + f.name);
         }
+        if (std::string fault = widthFault(f); !fault.empty()) throw bad(fault);
         length += unsigned(f.width);
         if (length > kMaxRecordLength) throw bad("el registro pasa de 65535 bytes");
         out.push_back(f);
@@ -166,7 +167,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + std::strerror(errno));
     if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario");
-    if (::ftruncate(t->fd_, 0) != 0) throw Error("No se puede crear el fichero " + resolved + ": " + std::strerror(errno));
+    io::truncate(t->fd_, 0, resolved);
 
     unsigned headerLength = 32 + 32 * unsigned(fields.size()) + 2;
     unsigned recordLength = 1;
@@ -197,7 +198,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     d[0] = 0x0D;
     d[1] = 0x00;
     d[2] = 0x1A;
-    pwriteAll(t->fd_, bytes.data(), bytes.size(), 0, resolved);
+    io::writeAll(t->fd_, bytes.data(), bytes.size(), 0, resolved);
     t->parseHeader();
     if (memo) t->fpt_ = FptFile::create(resolvePath(replaceExtension(resolved, ".fpt")));
     t->count_ = 0;
@@ -243,7 +244,7 @@ void DbfTable::openFiles(OpenMode mode)
         // A program that stopped between appends may have left a stale count: put it right.
         unsigned char h[4];
         if (!readOnly_) headerMap_ = mapHeader(fd_);
-        if (!readOnly_ && (preadUpTo(fd_, h, 4, 4) != 4 || getLE32(h) != count_)) writeHeaderCount(count_);
+        if (!readOnly_ && (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) != count_)) writeHeaderCount(count_);
     }
 }
 
@@ -254,7 +255,7 @@ void DbfTable::parseHeader()
     uint64_t size = uint64_t(st.st_size);
     if (size < 32) corrupt("la cabecera está incompleta (" + std::to_string(size) + " bytes)");
     unsigned char h32[32];
-    if (preadUpTo(fd_, h32, 32, 0) != 32) corrupt("no se puede leer la cabecera");
+    if (io::readUpTo(fd_, h32, 32, 0) != 32) corrupt("no se puede leer la cabecera");
     version_ = h32[0];
     if (!knownVersion(version_)) {
         char hex[8];
@@ -271,7 +272,7 @@ void DbfTable::parseHeader()
     if (recordLength_ < 2) corrupt("longitud de registro " + std::to_string(recordLength_) + " no válida");
 
     std::vector<unsigned char> h(headerLength_);
-    if (preadUpTo(fd_, h.data(), h.size(), 0) != h.size()) corrupt("no se puede leer la cabecera");
+    if (io::readUpTo(fd_, h.data(), h.size(), 0) != h.size()) corrupt("no se puede leer la cabecera");
     fields_.clear();
     offsets_.clear();
     unsigned offset = 1;
@@ -299,9 +300,7 @@ void DbfTable::parseHeader()
             f.width += 256 * f.decimals;
             f.decimals = 0;
         }
-        if (f.width == 0) corrupt("el campo " + f.name + " tiene anchura 0");
-        if (f.type == 'M' && f.width != 10 && f.width != 4)
-            corrupt("el campo memo " + f.name + " tiene anchura " + std::to_string(f.width));
+        if (std::string fault = widthFault(f); !fault.empty()) corrupt(fault);
         fields_.push_back(f);
         offsets_.push_back(offset);
         offset += unsigned(f.width);
@@ -393,7 +392,7 @@ uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
         if (first > count_) return 0;
         count = std::min(count, count_ - first + 1);
     }
-    size_t got = preadUpTo(fd_, buf, size_t(count) * recordLength_,
+    size_t got = io::readUpTo(fd_, buf, size_t(count) * recordLength_,
                            off_t(headerLength_) + off_t(first - 1) * recordLength_);
     return uint32_t(got / recordLength_);
 }
@@ -433,7 +432,7 @@ void DbfTable::writeRecord(uint32_t recno, const char* buf)
         throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado");
     if (recno == 0 || (recno > count_ && recno > recordCount()))
         throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_);
-    pwriteAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
+    io::writeAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
         std::memcpy(ra_.data() + size_t(recno - raFirst_) * recordLength_, buf, recordLength_);
     changed_ = true;
@@ -448,7 +447,7 @@ void DbfTable::setDeletedFlag(uint32_t recno, bool deleted)
     if (recno == 0 || (recno > count_ && recno > recordCount()))
         throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_);
     char flag = deleted ? '*' : ' ';
-    pwriteAll(fd_, &flag, 1, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
+    io::writeAll(fd_, &flag, 1, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
         ra_[size_t(recno - raFirst_) * recordLength_] = flag;
     changed_ = true;
@@ -471,16 +470,16 @@ void DbfTable::writeHeaderCount(uint32_t count)
     unsigned char h[7];
     std::memcpy(h, headerDate_, 3);
     putLE32(h + 3, count);
-    if (headerMap_) std::memcpy(headerMap_ + 1, h, sizeof h);
-    else pwriteAll(fd_, h, sizeof h, 1, path_);
+    if (headerMap_) io::writeMapped(fd_, headerMap_, h, sizeof h, 1);
+    else io::writeAll(fd_, h, sizeof h, 1, path_);
 }
 
 void DbfTable::writeEndMark(uint32_t count)
 {
     off_t end = off_t(headerLength_) + off_t(count) * recordLength_;
     char eof = 0x1A;
-    pwriteAll(fd_, &eof, 1, end, path_);
-    if (::ftruncate(fd_, end + 1) != 0) throw Error("Error escribiendo el fichero " + path_ + ": " + std::strerror(errno));
+    io::writeAll(fd_, &eof, 1, end, path_);
+    io::truncate(fd_, uint64_t(end) + 1, path_);
 }
 
 void DbfTable::blankRecord(char* buf) const { std::memcpy(buf, blank_.data(), recordLength_); }
@@ -491,14 +490,7 @@ void DbfTable::writeAppended(const char* bufs, uint32_t n, uint32_t firstRecno)
     static const char eof = 0x1A;
     size_t size = size_t(n) * recordLength_;
     off_t off = off_t(headerLength_) + off_t(firstRecno - 1) * recordLength_;
-    iovec iov[2] = {{const_cast<char*>(bufs), size}, {const_cast<char*>(&eof), 1}};
-    ssize_t r;
-    do {
-        r = ::pwritev(fd_, iov, 2, off);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0) throw Error("Error escribiendo el fichero " + path_ + ": " + std::strerror(errno));
-    if (size_t(r) < size) pwriteAll(fd_, bufs + r, size - size_t(r), off + r, path_);
-    if (size_t(r) < size + 1) pwriteAll(fd_, &eof, 1, off + off_t(size), path_);
+    io::writeTwo(fd_, bufs, size, &eof, 1, uint64_t(off), path_);
 }
 
 void DbfTable::flushPending()
@@ -558,7 +550,7 @@ uint32_t DbfTable::appendRecords(const char* bufs, uint32_t n)
     uint32_t first = count + 1, last = count + n;
     if (!fileLocked_ && !tryLockNewRecords(first, last)) return 0;
     try {
-        pwriteAll(fd_, bufs, size_t(n) * recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
+        io::writeAll(fd_, bufs, size_t(n) * recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
         writeHeaderCount(last);
     } catch (...) {
         if (!fileLocked_) unlockNewRecords(first, last);
@@ -593,7 +585,7 @@ uint32_t DbfTable::appendRecord(const char* buf)
     uint32_t recno = count + 1;
     if (!lockRecord(recno)) return 0;
     try {
-        pwriteAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
+        io::writeAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
         writeHeaderCount(recno);
     } catch (...) {
         unlockRecord(recno);
@@ -824,7 +816,7 @@ void DbfTable::zap()
 {
     requireExclusiveWrite("Vaciar");
     pendingCount_ = 0;
-    if (::ftruncate(fd_, headerLength_) != 0) throw Error("Error vaciando el fichero " + path_ + ": " + std::strerror(errno));
+    io::truncate(fd_, headerLength_, path_);
     count_ = 0;
     dropReadAhead();
     writeEndMark(0);
@@ -856,7 +848,7 @@ uint32_t DbfTable::pack(std::vector<uint32_t>* oldToNew)
             if (oldToNew) (*oldToNew)[first + i - 1] = kept + out;
         }
         if (out > 0 && (kept + 1 != first || out != n))
-            pwriteAll(fd_, buf.data(), size_t(out) * recordLength_, off_t(headerLength_) + off_t(kept) * recordLength_, path_);
+            io::writeAll(fd_, buf.data(), size_t(out) * recordLength_, off_t(headerLength_) + off_t(kept) * recordLength_, path_);
         kept += out;
     }
     count_ = kept;

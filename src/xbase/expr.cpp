@@ -268,8 +268,33 @@ private:
     const Node& node(int32_t n) const { return prog_->nodes[size_t(n)]; }
     ValueType typeOf(int32_t n) const { return node(n).type; }
 
+    // Parsing and evaluating recurse once per level of nesting: text a user types must not be
+    // able to run either out of stack.
+    static constexpr int kMaxNesting = 100;
+    static constexpr int kMaxTreeDepth = 500;
+
+    class Nesting {
+    public:
+        explicit Nesting(Compiler& c) : c_(c)
+        {
+            if (++c_.nesting_ > kMaxNesting) c_.fail("demasiados niveles de paréntesis o de operadores anidados");
+        }
+        ~Nesting() { --c_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Compiler& c_;
+    };
+
     int32_t add(Node nd)
     {
+        int depth = 0;
+        for (int32_t child : {nd.a, nd.b, nd.c})
+            if (child >= 0) depth = std::max(depth, depths_[size_t(child)]);
+        for (int32_t child : nd.list) depth = std::max(depth, depths_[size_t(child)]);
+        if (++depth > kMaxTreeDepth) fail("expresión demasiado larga: tiene más de " + std::to_string(kMaxTreeDepth) + " operaciones encadenadas");
+        depths_.push_back(depth);
         prog_->nodes.push_back(std::move(nd));
         return int32_t(prog_->nodes.size() - 1);
     }
@@ -293,6 +318,7 @@ private:
 
     int32_t parseOr()
     {
+        Nesting nesting(*this);
         int32_t l = parseAnd();
         while (peek().kind == Tok::Or) {
             next();
@@ -319,6 +345,7 @@ private:
     {
         if (peek().kind == Tok::Not || isOp("!")) {
             next();
+            Nesting nesting(*this);
             int32_t a = parseNot();
             if (typeOf(a) != ValueType::Logical) operandError(".NOT.", a);
             return add(Op::Not, ValueType::Logical, a);
@@ -423,6 +450,7 @@ private:
     {
         if (isOp("-") || isOp("+")) {
             const std::string op = next().text;
+            Nesting nesting(*this);
             int32_t a = parseUnary();
             if (typeOf(a) != ValueType::Numeric) operandError(op, a);
             return op == "-" ? add(Op::Neg, ValueType::Numeric, a) : a;
@@ -634,6 +662,8 @@ private:
     std::vector<Token> toks_;
     size_t pos_ = 0;
     int maxWidth_ = 0;
+    int nesting_ = 0;
+    std::vector<int> depths_;  // parallel to the program's nodes
 };
 
 } // namespace

@@ -39,6 +39,11 @@ struct ScratchMark {
 };
 
 // Counts and positions come in as doubles; clamp before converting.
+// Longest text a function builds from a count (SPACE, REPLICATE, PADR...): a field can hold no
+// more. STR is narrower, as a numeric field is.
+constexpr long long kMaxTextLength = 65535;
+constexpr long long kMaxStrWidth = 255;
+
 long long toCount(double v)
 {
     if (!(v > -1e9)) return -1000000000LL;
@@ -90,8 +95,10 @@ void appendDtos(std::string& out, int32_t jd)
 void appendStr(std::string& out, double v, long long width, long long decimals)
 {
     if (width <= 0) return;
-    if (decimals < 0) decimals = 0;
-    if (width > 255) width = 255;
+    if (width > kMaxStrWidth) width = kMaxStrWidth;
+    // More decimals than the width could never be shown; asked for, they would only cost
+    // time and memory.
+    decimals = std::clamp(decimals, 0LL, width);
     if (decimals <= 15 && std::fabs(v) < 1e15 && v == std::trunc(v)) {
         char digits[40];
         long long i = static_cast<long long>(v);
@@ -314,7 +321,7 @@ void Evaluator::text(int32_t n, std::string& out) const
     case Op::PadC: {
         size_t start = out.size();
         text(nd.a, out);
-        long long width = std::max(0LL, toCount(num(nd.b)));
+        long long width = std::clamp(toCount(num(nd.b)), 0LL, kMaxTextLength);
         char fill = ' ';
         if (nd.c >= 0) {
             ScratchMark m;
@@ -334,7 +341,7 @@ void Evaluator::text(int32_t n, std::string& out) const
         return;
     }
     case Op::Space: {
-        long long k = std::clamp(toCount(num(nd.a)), 0LL, 65535LL);
+        long long k = std::clamp(toCount(num(nd.a)), 0LL, kMaxTextLength);
         out.append(size_t(k), ' ');
         return;
     }
@@ -347,7 +354,7 @@ void Evaluator::text(int32_t n, std::string& out) const
             out.resize(start);
             return;
         }
-        times = std::min<long long>(times, 65535 / static_cast<long long>(len) + 1);
+        times = std::min<long long>(times, kMaxTextLength / static_cast<long long>(len) + 1);
         for (long long t = 1; t < times; ++t) out.append(out, start, len);
         return;
     }

@@ -1,6 +1,7 @@
 #include "xbase/fpt.h"
 
 #include "xbase/error.h"
+#include "xbase/fileio.h"
 #include "xbase/filename.h"
 #include "xbase/lock.h"
 
@@ -23,32 +24,7 @@ void putBE32(unsigned char* p, uint32_t v)
     p[3] = uint8_t(v);
 }
 
-bool preadAll(int fd, void* buf, size_t n, off_t off)
-{
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pread(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return true;
-}
-
-void pwriteAll(int fd, const void* buf, size_t n, off_t off, const std::string& path)
-{
-    auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw Error("Error escribiendo el fichero " + path + ": " + std::strerror(errno));
-        p += r;
-        n -= size_t(r);
-        off += r;
-    }
-}
+bool preadAll(int fd, void* buf, size_t n, uint64_t off) { return io::readUpTo(fd, buf, n, off) == n; }
 
 } // namespace
 
@@ -95,13 +71,19 @@ void FptFile::readHeader()
 {
     unsigned char h[8];
     if (!preadAll(fd_, h, sizeof h, 0)) corrupt("cabecera incompleta");
-    uint32_t next = getBE32(h);
     uint32_t size = getBE32(h + 4);
     if (size == 0 || size > 65536) corrupt("tamaño de bloque " + std::to_string(size));
-    // A next free block past the end is left alone: the memos that are there stay readable.
-    if (next * uint64_t(size) < 8) corrupt("el siguiente bloque libre está dentro de la cabecera");
     blockSize_ = size;
-    nextFree_ = next;
+    nextFree_ = checkedNextFree(getBE32(h));
+}
+
+// A next free block inside the header would have the next memo written over it. One past the
+// end is left alone: the memos that are there stay readable.
+uint32_t FptFile::checkedNextFree(uint32_t next) const
+{
+    if (uint64_t(next) * blockSize_ < kMinHeaderSize)
+        corrupt("el siguiente bloque libre (" + std::to_string(next) + ") está dentro de la cabecera");
+    return next;
 }
 
 uint32_t FptFile::nextFreeBlock()
@@ -109,7 +91,7 @@ uint32_t FptFile::nextFreeBlock()
     if (shared_) {
         unsigned char h[4];
         if (!preadAll(fd_, h, sizeof h, 0)) corrupt("cabecera incompleta");
-        nextFree_ = getBE32(h);
+        nextFree_ = checkedNextFree(getBE32(h));
     }
     return nextFree_;
 }
@@ -121,8 +103,7 @@ std::string FptFile::read(uint32_t block) const
     if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
     uint64_t off = uint64_t(block) * blockSize_;
     unsigned char h[8];
-    // Every memo file has at least a 512-byte header.
-    if (off < 512 || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
+    if (off < kMinHeaderSize || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
         corrupt("el memo del bloque " + std::to_string(block) + " está fuera del fichero");
     uint32_t len = getBE32(h + 4);
     if (off + 8 + len > uint64_t(st.st_size))
@@ -154,10 +135,10 @@ uint32_t FptFile::write(std::string_view data, uint32_t type)
     uint32_t block = nextFreeBlock();
     uint64_t newNext = uint64_t(block) + blocks;
     if (newNext > 0xFFFFFFFFu) throw DataWidth("El fichero de memos " + path_ + " está lleno");
-    pwriteAll(fd_, scratch_.data(), total, off_t(uint64_t(block) * blockSize_), path_);
+    io::writeAll(fd_, scratch_.data(), total, off_t(uint64_t(block) * blockSize_), path_);
     unsigned char h[4];
     putBE32(h, uint32_t(newNext));
-    pwriteAll(fd_, h, sizeof h, 0, path_);
+    io::writeAll(fd_, h, sizeof h, 0, path_);
     nextFree_ = uint32_t(newNext);
     return block;
 }
@@ -170,8 +151,8 @@ void FptFile::zap()
     uint32_t first = (kHeaderSize + blockSize_ - 1) / blockSize_;
     putBE32(h, first);
     putBE32(h + 4, blockSize_);
-    if (::ftruncate(fd_, 0) != 0) throw Error("Error vaciando el fichero " + path_ + ": " + std::strerror(errno));
-    pwriteAll(fd_, header.data(), header.size(), 0, path_);
+    io::truncate(fd_, 0, path_);
+    io::writeAll(fd_, header.data(), header.size(), 0, path_);
     nextFree_ = first;
 }
 

@@ -16,6 +16,8 @@ class FptFile {
 public:
     static constexpr unsigned kDefaultBlockSize = 64;
     static constexpr unsigned kHeaderSize = 1024;
+    // Every memo file has at least this much header, whatever its block size.
+    static constexpr unsigned kMinHeaderSize = 512;
 
     // A new, empty memo file (replacing any file of that name); opened exclusively.
     static std::unique_ptr<FptFile> create(const std::string& path, unsigned blockSize = kDefaultBlockSize);
@@ -44,6 +46,7 @@ public:
 private:
     FptFile() = default;
     void readHeader();
+    uint32_t checkedNextFree(uint32_t next) const;
     [[noreturn]] void corrupt(const std::string& why) const;
 
     std::string path_;

@@ -112,10 +112,8 @@ WorkArea::WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options)
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const AreaOptions& options)
 {
     auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly});
-    // Alone on the table, appends are written in batches: a program stopped half-way leaves
-    // a sound table without its last few records, as if it had stopped a little earlier.
-    if (!options.shared && !options.readOnly) table->setWriteBehind(256);
     std::unique_ptr<WorkArea> area(new WorkArea(std::move(table), options));
+    area->updateWriteBehind();
     area->goTop();
     return area;
 }
@@ -151,6 +149,16 @@ WorkArea::~WorkArea()
         const auto indexTime = std::filesystem::last_write_time(path, ec);
         if (!ec && indexTime < tableTime) std::filesystem::last_write_time(path, tableTime, ec);
     }
+}
+
+// Alone on the table and with no index open, appends are written in batches: a program stopped
+// half-way leaves a sound table without its last few records, as if it had stopped a little
+// earlier. An index is written at once, so its keys would run ahead of records still held
+// back; with one open every append goes to the table first.
+void WorkArea::updateWriteBehind()
+{
+    if (options_.shared || options_.readOnly) return;
+    table_->setWriteBehind(indexes_.empty() ? 256 : 0);
 }
 
 const std::string& WorkArea::path() const { return table_->path(); }
@@ -196,6 +204,7 @@ void WorkArea::openIndex(const std::string& path)
     bool firstIndex = tags_.empty();
     for (auto& t : file->tags) tags_.push_back(t.get());
     indexes_.push_back(std::move(file));
+    updateWriteBehind();
     if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
     goTop();
 }
@@ -207,6 +216,8 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
     auto file = std::make_unique<IndexFile>();
     file->path = path;
     file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    // The records go to the table before their keys go to this index.
+    table_->flush();
     std::vector<Tag*> building;
     for (const auto& spec : specs) {
         auto tag = std::make_unique<Tag>();
@@ -234,6 +245,7 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
     bool firstIndex = tags_.empty();
     for (auto& t : file->tags) tags_.push_back(t.get());
     indexes_.push_back(std::move(file));
+    updateWriteBehind();
     if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
     goTop();
     return !cancelled;
@@ -292,6 +304,9 @@ KeyList WorkArea::collectKeys(Tag& tag)
     return entries;
 }
 
+// Each tag reuses its own pages; but when the file's pages cannot be trusted (a page in two
+// trees, a free list that leads into a tree, a tree left half updated) nothing in the file is
+// reused: it is emptied and every tag built again.
 void WorkArea::rebuildAll()
 {
     for (auto& file : indexes_) {
@@ -300,7 +315,24 @@ void WorkArea::rebuildAll()
             t->cursor.reset();
             tags.push_back(t.get());
         }
-        for (Tag* tag : tags) file->cdx->rebuildTag(tag->number, collectKeys(*tag));
+        bool sound;
+        try {
+            sound = file->cdx->checkFile().empty();
+        } catch (const CorruptFile&) {
+            sound = false;
+        }
+        if (sound) {
+            for (Tag* tag : tags) file->cdx->rebuildTag(tag->number, collectKeys(*tag));
+            continue;
+        }
+        std::vector<TagDef> defs;
+        for (Tag* tag : tags) {
+            defs.push_back(file->cdx->tags()[size_t(tag->number)]);
+            defs.back().type = tag->type;
+        }
+        CdxFile::UpdateBatch batch(*file->cdx);
+        file->cdx->reset();
+        for (size_t i = 0; i < tags.size(); ++i) tags[i]->number = file->cdx->addTag(defs[i], collectKeys(*tags[i]));
     }
 }
 
@@ -309,10 +341,14 @@ std::vector<std::string> WorkArea::verifyIndexes()
     commit();
     std::vector<std::string> faults;
     for (auto& file : indexes_) {
+        // The whole file, not only each tag: a page in two trees, or on the free list and in
+        // a tree, is destroyed by the next update even while every tag reads well.
+        const std::vector<std::string> fileFaults = file->cdx->checkFile();
+        for (const auto& f : fileFaults) faults.push_back(fileName(file->path) + ": " + f);
+        if (!fileFaults.empty()) continue;
         for (auto& tagPtr : file->tags) {
             Tag& tag = *tagPtr;
             const std::string where = fileName(file->path) + " " + tag.storedName + ": ";
-            for (const auto& f : file->cdx->check(tag.number).faults) faults.push_back(where + f);
             KeyList expected = collectKeys(tag);
             std::vector<uint32_t> order(expected.size());
             for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -322,9 +358,11 @@ std::vector<std::string> WorkArea::verifyIndexes()
             });
             auto cursor = file->cdx->cursor(tag.number, false);
             size_t i = 0;
+            bool reported = false;
             for (bool ok = cursor.first(); ok && !cursor.eof(); ok = cursor.next(), ++i) {
                 if (i >= order.size()) {
                     faults.push_back(where + "sobra la clave del registro " + std::to_string(cursor.recno()));
+                    reported = true;
                     break;
                 }
                 uint32_t e = order[i];
@@ -332,11 +370,11 @@ std::vector<std::string> WorkArea::verifyIndexes()
                     faults.push_back(where + "en la posición " + std::to_string(i + 1) + " está el registro " +
                                      std::to_string(cursor.recno()) + " y debería estar el " +
                                      std::to_string(expected.recno(e)));
+                    reported = true;
                     break;
                 }
             }
-            if (i < order.size() && (faults.empty() || faults.back().rfind(where, 0) != 0))
-                faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
+            if (!reported && i < order.size()) faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
         }
     }
     return faults;
@@ -355,6 +393,7 @@ void WorkArea::closeIndexes()
     commit();
     tags_.clear();
     indexes_.clear();
+    updateWriteBehind();
     order_ = -1;
     clearScope();
 }

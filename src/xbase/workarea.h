@@ -219,6 +219,7 @@ private:
     void buildTags(IndexFile& file, std::vector<Tag*> tags, const std::function<bool(const TagSpec&)>& beforeTag,
                    bool& cancelled);
     void rebuildAll();
+    void updateWriteBehind();
     KeyList collectKeys(Tag& tag);
 
     std::unique_ptr<DbfTable> table_;

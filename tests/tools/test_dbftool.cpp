@@ -131,4 +131,34 @@ TEST_F(DbfTool, BadInputIsReported)
     EXPECT_EQ(tool("dump t.dat"), "");
 }
 
+// The check runs over the whole index file too: a page both on the free list and in a tag
+// reads well in every tag, yet the next append destroys two tags.
+TEST_F(DbfTool, CheckReportsAPageBothFreeAndInUse)
+{
+    tool("create t.dat 'MADRE C 10, HOJA N 5'");
+    ASSERT_EQ(rc, 0) << err;
+    std::string lines;
+    for (int i = 0; i < 300; ++i) lines += "ZZ" + std::to_string(10000000 + i * 37) + "|" + std::to_string(i % 41) + "\n";
+    tool("append t.dat", lines);
+    tool("index t.dat t.ind MADRE=MADRE 'HOJA=STR(HOJA,5)+MADRE'");
+    ASSERT_EQ(rc, 0) << err;
+    EXPECT_EQ(tool("check t.dat t.ind"), "correcto: 2 etiquetas\n");
+    EXPECT_EQ(rc, 0) << err;
+
+    // The free list made to start at the first page of the first tag (after its header).
+    const std::string path = (dir_ / "t.ind").string();
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const uint32_t page = 0x600 + 0x400;
+    for (int i = 0; i < 4; ++i) bytes[size_t(4 + i)] = char(page >> (8 * i));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::string out = tool("check t.dat t.ind");
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find("lista de páginas libres: 0x0A00 está en uso"), std::string::npos) << out;
+}
+
 } // namespace

@@ -528,6 +528,14 @@ TEST_F(DbfTypes, DamagedTablesGiveCorruptFile)
     zeroBlock[6] = zeroBlock[7] = 0;
     writeFile("sano.fpt", zeroBlock);
     expectCorrupt(good, "memo block size 0", "sano.fpt");
+    // The next memo would be written over the header.
+    for (uint8_t next : {0, 1, 7}) {
+        std::string inHeader = goodMemo;
+        inHeader[0] = inHeader[1] = inHeader[2] = 0;
+        inHeader[3] = char(next);
+        writeFile("sano.fpt", inHeader);
+        expectCorrupt(good, "next free block " + std::to_string(next) + " inside the header", "sano.fpt");
+    }
 
     // A memo cut short fails when read, naming the memo file.
     writeFile("sano.fpt", goodMemo.substr(0, 1024 + 64 + 10));
@@ -541,6 +549,43 @@ TEST_F(DbfTypes, DamagedTablesGiveCorruptFile)
         ADD_FAILURE() << "read";
     } catch (const CorruptFile& e) {
         EXPECT_NE(std::string(e.what()).find("sano.fpt"), std::string::npos) << e.what();
+    }
+}
+
+// Every typed writer writes as many bytes as its type takes (a date always 8), so a header
+// whose widths break a type's rules would have writes run into the next field or past the
+// record: the table is refused at open, naming the file and the field.
+TEST_F(DbfTypes, HeaderWidthRulesAreCheckedAtOpen)
+{
+    DbfTable::create("anchos.dat", {{"CODIGO", 'C', 4}, {"FECHA", 'D'}, {"ACTIVO", 'L'}, {"PESO", 'N', 6, 2}});
+    const std::string good = readFile("anchos.dat");
+    struct Case {
+        int field;      // 0-based
+        int width, decimals;
+        const char* name;
+    } cases[] = {
+        {1, 3, 0, "FECHA"}, {1, 9, 0, "FECHA"}, {2, 2, 0, "ACTIVO"},
+        {3, 6, 6, "PESO"},  {3, 30, 2, "PESO"}, {0, 0, 0, "CODIGO"},
+    };
+    const int widths[] = {4, 8, 1, 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.width) + "." + std::to_string(c.decimals));
+        std::string b = good;
+        b[size_t(32 + 32 * c.field + 16)] = char(c.width);
+        b[size_t(32 + 32 * c.field + 17)] = char(c.decimals);
+        // The record length follows, so that only the width rule is broken.
+        const unsigned length = 1 + 4 + 8 + 1 + 6 - unsigned(widths[c.field]) + unsigned(c.width);
+        b[10] = char(length & 0xFF);
+        b[11] = char(length >> 8);
+        writeFile("anchos.dat", b);
+        try {
+            DbfTable::open("anchos.dat", {false, false});
+            ADD_FAILURE() << "opened";
+        } catch (const CorruptFile& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("anchos.dat"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.name), std::string::npos) << msg;
+        }
     }
 }
 

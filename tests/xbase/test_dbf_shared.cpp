@@ -181,9 +181,9 @@ TEST_F(Shared, RecordAndFileLocksExcludeOtherUsers)
 
 TEST_F(Shared, ConcurrentAppendsLoseNothing)
 {
-    const int perChild = 1500;
+    constexpr int perChild = 1500;
     auto appender = [&](char who) {
-        return [who, perChild](const Child&) {
+        return [who](const Child&) {
             auto t = DbfTable::open("partos.dat");
             std::string rec = t->blankRecord();
             t->putString(rec.data(), 0, std::string(1, who));

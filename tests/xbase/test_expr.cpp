@@ -488,6 +488,64 @@ TEST(Expression, ErrorsQuoteTheExpression)
     EXPECT_FALSE(Expression().valid());
 }
 
+// Text typed by the user (filters, the calculator) reaches the compiler: however deep or long
+// it is, it gets an error, never a crash; and no count makes a function build a huge text.
+TEST(Expression, DepthAndSizesAreBounded)
+{
+    FakeRecord r = sampleRecord();
+    auto repeated = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Deep {
+        std::string text;
+        bool compiles;
+    } deep[] = {
+        {repeated("(", 60) + "hoja" + repeated(")", 60), true},
+        {repeated("(", 4000) + "hoja" + repeated(")", 4000), false},
+        {repeated("abs(", 4000) + "hoja" + repeated(")", 4000), false},
+        {repeated("-", 4000) + "hoja", false},
+        {repeated(".NOT. ", 4000) + "parida", false},
+        {"hoja" + repeated(" + 1", 300), true},
+        {"hoja" + repeated(" + 1", 20000), false},
+        {"parida" + repeated(" .AND. parida", 20000), false},
+    };
+    for (const Deep& d : deep) {
+        SCOPED_TRACE(d.text.substr(0, 40));
+        if (d.compiles) {
+            EXPECT_NO_THROW(Expression::compile(d.text, r).eval(r));
+            continue;
+        }
+        try {
+            Expression::compile(d.text, r);
+            ADD_FAILURE() << "compiled";
+        } catch (const ExpressionError& e) {
+            const std::string msg = e.what();
+            EXPECT_TRUE(msg.find("demasiad") != std::string::npos) << msg.substr(msg.size() - 120);
+        }
+    }
+
+    struct Sized {
+        const char* text;
+        size_t length;
+    } sized[] = {
+        {"str(hoja, 10, 1000000000)", 10},
+        {"str(global, 1000000000, 1000000000)", 255},
+        {"str(global, 12, 4)", 12},
+        {"padr(madre, 1000000000)", 65535},
+        {"padl(madre, 10 ^ 300)", 65535},
+        {"space(10 ^ 12)", 65535},
+    };
+    for (const Sized& c : sized) {
+        SCOPED_TRACE(c.text);
+        Value v = Expression::compile(c.text, r).eval(r);
+        ASSERT_EQ(v.type, ValueType::Char);
+        EXPECT_EQ(v.str.size(), c.length);
+    }
+    EXPECT_EQ(Expression::compile("str(global, 12, 4)", r).eval(r).str, "     12.3400");
+}
+
 namespace {
 
 // The notes store's key: the record number held big-endian in four bytes, as six digits,

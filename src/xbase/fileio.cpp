@@ -1,0 +1,92 @@
+#include "xbase/fileio.h"
+
+#include "xbase/error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace xbase::io {
+
+namespace {
+
+WriteHook writeHook = nullptr;
+
+inline void beforeWrite(int fd, uint64_t offset, size_t length)
+{
+    if (writeHook) [[unlikely]]
+        writeHook(fd, offset, length);
+}
+
+[[noreturn]] void writeFailed(const std::string& path)
+{
+    throw Error("Error escribiendo el fichero " + path + ": " + std::strerror(errno));
+}
+
+void writeRest(int fd, const char* p, size_t n, uint64_t offset, const std::string& path)
+{
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, p, n, off_t(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            writeFailed(path);
+        }
+        p += r;
+        n -= size_t(r);
+        offset += uint64_t(r);
+    }
+}
+
+} // namespace
+
+void setWriteHook(WriteHook hook) { writeHook = hook; }
+
+size_t readUpTo(int fd, void* buf, size_t n, uint64_t offset)
+{
+    auto* p = static_cast<char*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd, p + done, n - done, off_t(offset + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += size_t(r);
+    }
+    return done;
+}
+
+void writeAll(int fd, const void* buf, size_t n, uint64_t offset, const std::string& path)
+{
+    beforeWrite(fd, offset, n);
+    writeRest(fd, static_cast<const char*>(buf), n, offset, path);
+}
+
+void writeTwo(int fd, const void* a, size_t na, const void* b, size_t nb, uint64_t offset, const std::string& path)
+{
+    beforeWrite(fd, offset, na + nb);
+    iovec iov[2] = {{const_cast<void*>(a), na}, {const_cast<void*>(b), nb}};
+    ssize_t r;
+    do {
+        r = ::pwritev(fd, iov, 2, off_t(offset));
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) writeFailed(path);
+    size_t done = size_t(r);
+    if (done < na) writeRest(fd, static_cast<const char*>(a) + done, na - done, offset + done, path);
+    size_t fromB = done > na ? done - na : 0;
+    if (fromB < nb) writeRest(fd, static_cast<const char*>(b) + fromB, nb - fromB, offset + na + fromB, path);
+}
+
+void writeMapped(int fd, unsigned char* map, const void* buf, size_t n, uint64_t offset)
+{
+    beforeWrite(fd, offset, n);
+    std::memcpy(map + offset, buf, n);
+}
+
+void truncate(int fd, uint64_t size, const std::string& path)
+{
+    beforeWrite(fd, size, 0);
+    if (::ftruncate(fd, off_t(size)) != 0) writeFailed(path);
+}
+
+} // namespace xbase::io

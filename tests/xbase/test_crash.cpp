@@ -1,0 +1,215 @@
+// A program killed in the middle of appends: for every write of a short run, a child process
+// appends to a table with its index (and memo), and edits a few records, and is killed just
+// before that write. After
+// each kill the table must open, and either the check reports a fault that a reindex repairs,
+// or the check passes and every tag walks. The index must never hold a key of a record the
+// table does not have.
+
+#include "xbase/error.h"
+#include "xbase/fileio.h"
+#include "xbase/workarea.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace xbase;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSeed = 30;     // records in the table before the run
+constexpr int kAppends = 12;  // records the run appends
+
+std::string madre(int i)
+{
+    char k[16];
+    std::snprintf(k, sizeof k, "ZZ%08d", (i * 7919) % 100000);
+    return k;
+}
+
+struct Mode {
+    bool shared;
+    bool memo;
+    const char* name;
+};
+
+class KilledAppends : public ::testing::TestWithParam<Mode> {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/xbase_crash_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::create_directory(root_ / "plantilla");
+        makeTemplate(root_ / "plantilla");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static std::string table(const fs::path& dir) { return (dir / "partos.dat").string(); }
+    static std::string index(const fs::path& dir) { return (dir / "partos.ind").string(); }
+
+    // A table with its index, whose free list holds the pages of a larger index built
+    // earlier, so that the run both takes pages from the list and grows the file.
+    void makeTemplate(const fs::path& dir)
+    {
+        std::vector<FieldDef> fields = {{"MADRE", 'C', 10}, {"HOJA", 'N', 5}};
+        if (GetParam().memo) fields.push_back({"NOTA", 'M', 10});
+        WorkArea::create(table(dir), fields);
+        auto a = WorkArea::open(table(dir), {false, false, ""});
+        auto add = [&](int i) {
+            a->append();
+            a->putString("MADRE", madre(i));
+            a->putNumber("HOJA", i % 41);
+            if (GetParam().memo) a->putMemo(a->fieldIndex("NOTA"), "nota " + std::to_string(i));
+            a->commit();
+        };
+        for (int i = 0; i < 400; ++i) add(i);
+        a->createIndex(index(dir), {{"MADRE", "MADRE", "", false, false}, {"HOJA", "STR(HOJA,5)+MADRE", "", false, false}});
+        a->zap();
+        for (int i = 0; i < kSeed; ++i) add(i);
+    }
+
+    // The run: appends with their keys (and memos), each record written and unlocked; every
+    // other append also moves an older record's keys, so pages are freed as well as taken.
+    static void run(const fs::path& dir)
+    {
+        const Mode mode = GetParam();
+        auto a = WorkArea::open(table(dir), {mode.shared, false, ""});
+        a->openIndex(index(dir));
+        for (int i = kSeed; i < kSeed + kAppends; ++i) {
+            if (!a->append()) std::_Exit(3);
+            a->putString("MADRE", madre(i));
+            a->putNumber("HOJA", i % 41);
+            if (mode.memo) a->putMemo(a->fieldIndex("NOTA"), "nota " + std::to_string(i));
+            a->commit();
+            a->unlockAll();
+            if (i % 2) continue;
+            if (!a->goTo(uint32_t(i - kSeed + 1)) || !a->lockRecord()) std::_Exit(4);
+            a->putString("MADRE", madre(i + 500));
+            a->putNumber("HOJA", 40 - i % 41);
+            a->commit();
+            a->unlockAll();
+        }
+    }
+
+    static inline int writesLeft = 0;
+    static void countDown(int, uint64_t, size_t)
+    {
+        if (--writesLeft == 0) ::raise(SIGKILL);
+    }
+
+    // Runs the appends in a child killed before its `killAt`-th write (never when 0); returns
+    // how many writes it made when it was not killed, through its exit status.
+    int runChild(const fs::path& dir, int killAt)
+    {
+        fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            writesLeft = killAt > 0 ? killAt : -1000000;
+            io::setWriteHook(countDown);
+            try {
+                run(dir);
+            } catch (...) {
+                std::_Exit(2);
+            }
+            // Not killed: report the number of writes (kept under 256 by the short run).
+            int made = killAt > 0 ? 0 : -1000000 - writesLeft;
+            std::_Exit(made < 250 ? made : 250);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (killAt > 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
+            return 0;
+        }
+        EXPECT_TRUE(WIFEXITED(status));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    }
+
+    void copyTemplate(const fs::path& to)
+    {
+        fs::remove_all(to);
+        fs::copy(root_ / "plantilla", to);
+    }
+
+    // What must hold after any kill.
+    void expectRecoverable(const fs::path& dir)
+    {
+        std::unique_ptr<WorkArea> a;
+        ASSERT_NO_THROW(a = WorkArea::open(table(dir), {false, false, ""}));
+        ASSERT_NO_THROW(a->openIndex(index(dir)));
+        const uint32_t records = a->recCount();
+        EXPECT_GE(records, uint32_t(kSeed));
+        EXPECT_LE(records, uint32_t(kSeed + kAppends));
+
+        // The index never gets ahead of the table.
+        for (const std::string& tag : a->tagNames()) {
+            ASSERT_TRUE(a->setOrder(tag));
+            try {
+                a->forEachKey([&](uint32_t recno) {
+                    EXPECT_LE(recno, records) << "tag " << tag << " has a key of a record the table does not have";
+                    return recno <= records;
+                });
+            } catch (const CorruptFile&) {
+                // A half-written tree; the check below must say so.
+            }
+        }
+
+        std::vector<std::string> faults;
+        try {
+            faults = a->verifyIndexes();
+        } catch (const CorruptFile& e) {
+            faults.push_back(e.what());
+        }
+        if (!faults.empty()) {
+            ASSERT_NO_THROW(a->reindex()) << faults.front();
+            for (const auto& f : a->verifyIndexes()) ADD_FAILURE() << "after the reindex: " << f;
+        }
+        for (const std::string& tag : a->tagNames()) {
+            ASSERT_TRUE(a->setOrder(tag));
+            uint32_t seen = 0;
+            for (a->goTop(); !a->eof(); a->skip()) {
+                ++seen;
+                if (GetParam().memo) (void)a->getMemo(a->fieldIndex("NOTA"));
+            }
+            EXPECT_EQ(seen, records) << "walking tag " << tag;
+        }
+        // And the table takes more appends with its index.
+        ASSERT_TRUE(a->append());
+        a->putString("MADRE", madre(999));
+        a->commit();
+        for (const auto& f : a->verifyIndexes()) ADD_FAILURE() << "after one more append: " << f;
+    }
+
+    fs::path root_;
+};
+
+TEST_P(KilledAppends, AtEveryWriteOfTheRunTheTableOpensAndItsIndexIsSoundOrRepaired)
+{
+    const fs::path dir = root_ / "corrida";
+    copyTemplate(dir);
+    const int writes = runChild(dir, 0);
+    ASSERT_GT(writes, kAppends) << "the run made too few writes";
+    ASSERT_LT(writes, 250) << "the run is too long to count";
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(writes));
+        copyTemplate(dir);
+        runChild(dir, n);
+        expectRecoverable(dir);
+        if (HasFatalFailure() || HasFailure()) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KilledAppends,
+                         ::testing::Values(Mode{true, false, "Shared"}, Mode{false, false, "Exclusive"},
+                                           Mode{true, true, "SharedWithMemo"}, Mode{false, true, "ExclusiveWithMemo"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
