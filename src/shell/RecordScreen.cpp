@@ -216,6 +216,7 @@ void TRecordScreen::seekAnimal(const QString& code)
 void TRecordScreen::MnuOtraOveja()
 {
     TFrmLeeAnimal dlg(this);
+    dlg.lShowError = leeAnimalErrors_;
     if (leeAnimal_) leeAnimal_(dlg.oAnimal, dlg.oAceptar);
     if (kit::execModal(dlg) == QDialog::Accepted) jumpTo(dlg.Cargo.toString());
 }
