@@ -1,0 +1,10 @@
+#include "mating/Launchers.h"
+
+#include "mating/FrmCubAlta.h"
+#include "shell/Launchers.h"
+
+void registerMatingLaunchers()
+{
+    using Owned = std::function<void(QWidget*)>;
+    shell::registerLauncher(QStringLiteral("MNUCUBCUBRICION"), Owned([](QWidget* w) { MNUCUBCUBRICION(w); }));
+}
