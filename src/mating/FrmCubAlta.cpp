@@ -348,6 +348,8 @@ void TFrmCubAlta::AceptarClick()
             return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), oHasta);
         if (oTipo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el tipo de cubrición"), oTipo);
         if (oNota->currentIndex() >= kNotaEnBlanco) oNota->setCurrentIndex(-1);
+        // A ram accepted without leaving its field (Alt+A) is completed all the same.
+        oPadre->setText(EXPSIGLA(oPadre->text()));
         SetAltaMacho(false);
         cMadreOk.clear();
         focusField(oMadre);
