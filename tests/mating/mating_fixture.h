@@ -41,6 +41,18 @@ inline void PrintTo(const Cub& c, std::ostream* os)
     *os << "{" << c.padre << ", " << c.madre << ", " << c.fecha << ", " << c.tipo << ", '" << c.observa << "'}";
 }
 
+// A table with the catalog's structure and its tags, in the working folder.
+inline void makeTable(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
+{
+    std::vector<xbase::FieldDef> fields;
+    for (const CampoDef& c : structure) fields.push_back({c.name, c.type, c.width, c.decimals});
+    xbase::WorkArea::create(dat, fields);
+    std::vector<xbase::TagSpec> tags;
+    for (const TagInfo& t : FILEDAT(key).aIndices) tags.push_back({t.name, t.key, "", false, false});
+    auto area = xbase::WorkArea::open(dat, {false, false, ""});
+    area->createIndex(ind, tags);
+}
+
 class MatingTest : public WorkDirTest {
 protected:
     void SetUp() override
@@ -58,13 +70,7 @@ protected:
 
     static void make(const char* dat, const char* ind, const char* key, const std::vector<CampoDef>& structure)
     {
-        std::vector<xbase::FieldDef> fields;
-        for (const CampoDef& c : structure) fields.push_back({c.name, c.type, c.width, c.decimals});
-        xbase::WorkArea::create(dat, fields);
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : FILEDAT(key).aIndices) tags.push_back({t.name, t.key, "", false, false});
-        auto area = xbase::WorkArea::open(dat, {false, false, ""});
-        area->createIndex(ind, tags);
+        makeTable(dat, ind, key, structure);
     }
 
     static void append(const char* dat, const char* ind, const std::map<std::string, std::string>& values)
