@@ -3,6 +3,7 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Tablas.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/error.h"
@@ -84,6 +85,37 @@ bool appendCovering(kit::TDbfDataSet& cub, const QString& padre, const QString& 
         return false;
     }
     return true;
+}
+
+QStringList notaItems()
+{
+    QStringList items = CUBNOTA();
+    items << QString();
+    return items;
+}
+
+QString observa(int notaIndex) { return QString::number(notaIndex + 1); }
+
+int tipoPorTecla(int key)
+{
+    if (key >= Qt::Key_1 && key <= Qt::Key_3) return key - Qt::Key_1;
+    switch (key) {
+    case Qt::Key_M: return 0;
+    case Qt::Key_C: return 1;
+    case Qt::Key_I: return 2;
+    default: return -1;
+    }
+}
+
+int notaPorTecla(int key, const QStringList& items)
+{
+    if (key >= Qt::Key_1 && key <= Qt::Key_6) return key - Qt::Key_1;
+    if (key == Qt::Key_Space) return kNotaEnBlanco;
+    if (key != Qt::Key_S && key != Qt::Key_E && key != Qt::Key_D) return -1;
+    const QChar initial = QChar(u'A' + (key - Qt::Key_A));
+    for (int n = 0; n < kNotaEnBlanco && n < items.size(); ++n)
+        if (items[n].startsWith(initial, Qt::CaseInsensitive)) return n;
+    return -1;
 }
 
 } // namespace mating

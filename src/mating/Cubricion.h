@@ -11,6 +11,7 @@
 #include <QChar>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -46,6 +47,16 @@ bool appendCovering(kit::TDbfDataSet& cub, const QString& padre, const QString& 
 
 // The key of a ewe's covering on a day in the tag "Madre".
 QString coveringKey(const QString& madre, xbase::Date fecha);
+
+// The note list of the covering screens: the notes of CUBNOTA and a blank item after them.
+constexpr int kNotaEnBlanco = 6; // the blank item's list position
+QStringList notaItems();
+// A note's list position as stored in Observa: "0" none, "1" to "6" the notes, "7" the blank.
+QString observa(int notaIndex);
+// The list position a key selects: in the type list 1-3 or M, C, I; in the note list 1-6, the
+// initials S, E, D, and the blank item for the space bar. -1 for any other key.
+int tipoPorTecla(int key);
+int notaPorTecla(int key, const QStringList& items);
 
 } // namespace mating
 

@@ -27,8 +27,7 @@ namespace {
 
 // A ewe covered this many days before the start of a period is warned about.
 constexpr int kDiasEntreCubriciones = 12;
-// The list position of the blank item that ends the note list.
-constexpr int kNotaEnBlanco = 6;
+using mating::kNotaEnBlanco;
 
 bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
@@ -103,9 +102,7 @@ void TFrmCubAlta::CreateForm()
     oTipo = combo("oTipo", CUBTIPO(), 130);
     oMadre = edit("oMadre", 110, 10);
     setUpperCase(oMadre);
-    QStringList notas = CUBNOTA();
-    notas << QString();
-    oNota = combo("oNota", notas, 130);
+    oNota = combo("oNota", mating::notaItems(), 130);
 
     label(QStringLiteral("Macho:"), 15, 15);
     oPadre->move(75, 15);
@@ -311,19 +308,13 @@ bool TFrmCubAlta::TestIntervalo(const QString& madre)
     return true;
 }
 
-QString TFrmCubAlta::observa() const
-{
-    // The note's list position as one digit: "0" none, "7" the blank item.
-    return QString::number(oNota->currentIndex() + 1);
-}
-
 bool TFrmCubAlta::GrabaDatos()
 {
     const QString padre = oPadre->text().trimmed();
     const xbase::Date desde = dateOf(oFecha);
     const xbase::Date hasta = dateOf(oHasta);
     const QString tipo = oTipo->currentText().left(1);
-    const QString nota = shell::USOZOLTA() ? observa() : QStringLiteral("0");
+    const QString nota = shell::USOZOLTA() ? mating::observa(oNota->currentIndex()) : QStringLiteral("0");
     for (xbase::Date d : mating::coveringDates(tipo.at(0), desde, hasta))
         if (!mating::appendCovering(*oDbfCub, padre, cMadreOk, d, tipo, nota)) return false;
     aFilas.push_back({padre, DTOC2(desde), DTOC2(hasta), tipo, cMadreOk, CUBNOTA(nota)});
@@ -383,15 +374,11 @@ void TFrmCubAlta::CancelarClick()
 
 bool TFrmCubAlta::TipoChar(int key)
 {
-    int i = -1;
-    if (key >= Qt::Key_1 && key <= Qt::Key_3) i = key - Qt::Key_1;
-    else if (key == Qt::Key_M) i = 0;
-    else if (key == Qt::Key_C) i = 1;
-    else if (key == Qt::Key_I) i = 2;
-    else if (key == Qt::Key_Escape) {
+    if (key == Qt::Key_Escape) {
         close();
         return true;
     }
+    const int i = mating::tipoPorTecla(key);
     if (i < 0) return false;
     oTipo->setCurrentIndex(i);
     focusNextChild();
@@ -400,16 +387,7 @@ bool TFrmCubAlta::TipoChar(int key)
 
 bool TFrmCubAlta::NotaChar(int key)
 {
-    int i = -1;
-    if (key >= Qt::Key_1 && key <= Qt::Key_6) {
-        i = key - Qt::Key_1;
-    } else if (key == Qt::Key_S || key == Qt::Key_E || key == Qt::Key_D) {
-        const QChar initial = QChar(u'A' + (key - Qt::Key_A));
-        for (int n = 0; n < kNotaEnBlanco && i < 0; ++n)
-            if (oNota->itemText(n).startsWith(initial, Qt::CaseInsensitive)) i = n;
-    } else if (key == Qt::Key_Space) {
-        i = kNotaEnBlanco;
-    }
+    const int i = mating::notaPorTecla(key, mating::notaItems());
     if (i < 0) return false;
     oNota->setCurrentIndex(i);
     focusNextChild();

@@ -79,7 +79,6 @@ protected:
 private:
     void CreateForm();
     void focusField(QWidget* field);
-    QString observa() const;
 
     QString cMadreOk; // the ewe that passed her checks, the one Aceptar stores
     std::vector<QStringList> aFilas;

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kNotaEnBlanco = 6; // the blank item that ends the note list
+using mating::kNotaEnBlanco;
 constexpr int kGuardado = 1;
 constexpr int kCancelado = 2;
 
@@ -77,9 +77,7 @@ void TFrmCubEdicion::CreateForm()
     oTipo = combo("oTipo", CUBTIPO());
     oMadre = edit("oMadre");
     setUpperCase(oMadre);
-    QStringList notas = CUBNOTA();
-    notas << QString();
-    oNota = combo("oNota", notas);
+    oNota = combo("oNota", mating::notaItems());
     row(QStringLiteral("Macho:"), oPadre, 110);
     row(QStringLiteral("Fecha:"), oFecha, 75);
     row(QStringLiteral("Tipo:"), oTipo, 130);
@@ -187,11 +185,7 @@ bool TFrmCubEdicion::MadreExit()
 
 bool TFrmCubEdicion::TipoChar(int key)
 {
-    int i = -1;
-    if (key >= Qt::Key_1 && key <= Qt::Key_3) i = key - Qt::Key_1;
-    else if (key == Qt::Key_M) i = 0;
-    else if (key == Qt::Key_C) i = 1;
-    else if (key == Qt::Key_I) i = 2;
+    const int i = mating::tipoPorTecla(key);
     if (i < 0) return false;
     oTipo->setCurrentIndex(i);
     focusNextChild();
@@ -200,16 +194,7 @@ bool TFrmCubEdicion::TipoChar(int key)
 
 bool TFrmCubEdicion::NotaChar(int key)
 {
-    int i = -1;
-    if (key >= Qt::Key_1 && key <= Qt::Key_6) {
-        i = key - Qt::Key_1;
-    } else if (key == Qt::Key_S || key == Qt::Key_E || key == Qt::Key_D) {
-        const QChar initial = QChar(u'A' + (key - Qt::Key_A));
-        for (int n = 0; n < kNotaEnBlanco && i < 0; ++n)
-            if (oNota->itemText(n).startsWith(initial, Qt::CaseInsensitive)) i = n;
-    } else if (key == Qt::Key_Space) {
-        i = kNotaEnBlanco;
-    }
+    const int i = mating::notaPorTecla(key, mating::notaItems());
     if (i < 0) return false;
     oNota->setCurrentIndex(i);
     focusNextChild();
@@ -256,7 +241,7 @@ void TFrmCubEdicion::AceptarClick()
         cub.putDate(QStringLiteral("Fecha"), kit::textToDate(oFecha->text()));
         cub.putString(QStringLiteral("Tipo"), oTipo->currentText().left(1));
         cub.putString(QStringLiteral("Madre"), madre);
-        cub.putString(QStringLiteral("Observa"), QString::number(oNota->currentIndex() + 1));
+        cub.putString(QStringLiteral("Observa"), mating::observa(oNota->currentIndex()));
         cub.update();
         // A new ewe or date gives the covering another place in the order, and the moves must
         // go on from there; the table's cursor stays where the old key stood until it is

@@ -129,6 +129,32 @@ INSTANTIATE_TEST_SUITE_P(Notes, NotaTest,
                                            NotaCase{"Preñada", "4", "Preñada"}, NotaCase{"Diluye", "6", "Diluye"},
                                            NotaCase{"", "7", ""}));
 
+TEST_F(EntryTest, NoteKeysSelectAndMoveOn)
+{
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
+    struct KeyCase {
+        Qt::Key key;
+        int index; // -1: the key is not the list's
+    };
+    const KeyCase cases[] = {{Qt::Key_4, 3}, {Qt::Key_S, 0}, {Qt::Key_E, 2}, {Qt::Key_D, 5},
+                             {Qt::Key_Space, 6}, {Qt::Key_7, -1}};
+    kit::ScriptedMessages msgs;
+    auto f = entry();
+    ramStep(*f, "ABAB900001", "01/03/24", "01/03/24", "Cervical");
+    type(*f, "oMadre", "ABAB000101");
+    for (const KeyCase& k : cases) {
+        go(*f, "oNota");
+        f->oNota->setCurrentIndex(-1);
+        QTest::keyClick(f->oNota, k.key);
+        if (k.index < 0) {
+            EXPECT_EQ(focused(), "oNota") << QTest::toString(k.key);
+            continue;
+        }
+        EXPECT_EQ(f->oNota->currentIndex(), k.index) << QTest::toString(k.key);
+        EXPECT_EQ(focused(), "oAceptar") << QTest::toString(k.key);
+    }
+}
+
 TEST_F(EntryTest, BlankNoteIsClearedWhenTheRamStepIsConfirmedAndDiluyeIsKept)
 {
     kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
