@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -184,6 +185,16 @@ TEST_F(RecordScreenTest, MenuAndToolBarComeFromOneTableOfEntries)
     QAction* otra = form->action("oMnuOtra");
     EXPECT_TRUE(menu->actions().contains(otra));
     EXPECT_TRUE(form->oToolBar->actions().contains(otra));
+    // The bar shows the caption (an action's icon would take its place), the button the
+    // picture, kept through the changes of the action.
+    EXPECT_TRUE(otra->icon().isNull());
+    auto* button = qobject_cast<QToolButton*>(form->oToolBar->widgetForAction(otra));
+    ASSERT_TRUE(button);
+    otra->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->icon().isNull());
+    otra->setEnabled(true);
+    EXPECT_FALSE(qobject_cast<QToolButton*>(form->oToolBar->widgetForAction(form->action("oTbBolo")))->icon().isNull());
 
     // The common look once shown: the grids of the form get the program's row colours.
     EXPECT_TRUE(form->oLista->alternatingRowColors());
