@@ -9,6 +9,7 @@
 #include "shell/Aspecto.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 using namespace mating;
 
 namespace {
+
+constexpr int kBotonFecha = 24; // room for a date field's calendar button
 
 QString parte(int n, const char* one, const char* many)
 {
@@ -131,13 +134,19 @@ void TFrmCalcFechas::CreateForm()
     oFechaIns = edit(page3, "oFechaIns");
     oBtnCalcular = button(page3, "oBtnCalcular");
     oProtocolo = new TProtocoloBox(TProtocoloBox::Captions::Pagina, page3);
-    g3->addWidget(new QLabel(QStringLiteral("Fecha de inseminación:"), page3), 0, 0);
-    g3->addWidget(oFechaIns, 0, 1);
-    g3->addWidget(oBtnCalcular, 0, 2);
-    g3->addWidget(oProtocolo, 1, 0, 1, 3);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Fecha de inseminación:"), page3));
+    fila->addWidget(oFechaIns);
+    fila->addSpacing(kBotonFecha);
+    fila->addWidget(oBtnCalcular);
+    fila->addStretch();
+    g3->addLayout(fila, 0, 0);
+    g3->addWidget(oProtocolo, 1, 0);
     oFolder1->addTab(page3, QStringLiteral("Inseminación"));
 
     for (QLineEdit* e : {oFechaIni, oFechaFin, oDiaInicial, oFechaIns}) dateField(e, this);
+    // The calendar button sits just right of its date: the weekday goes past it.
+    for (QLabel* l : {oDiaIni, oDiaFin, oDiaDiaInicial}) l->setIndent(kBotonFecha);
     // Each page's checks only while it is the page in use, and not when the focus leaves the
     // page (another page shown: its controls take the focus before the folder tells).
     kit::FieldChecks& c = checks();

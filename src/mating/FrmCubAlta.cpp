@@ -126,23 +126,23 @@ void TFrmCubAlta::CreateForm()
 
     oBrowse = new kit::TArrayBrowse(this);
     oBrowse->setObjectName(QStringLiteral("oBrowse"));
-    oBrowse->setColumns({{QStringLiteral("Macho"), 85},
+    oBrowse->setColumns({{QStringLiteral("Macho"), 100},
                          {QStringLiteral("Desde"), 70},
                          {QStringLiteral("Hasta"), 70},
                          {QStringLiteral("Tipo"), 40, Qt::AlignCenter},
-                         {QStringLiteral("Oveja"), 85},
+                         {QStringLiteral("Oveja"), 100},
                          {QString(), 70}});
     oBrowse->setFocusPolicy(Qt::NoFocus);
-    oBrowse->setGeometry(15, 135, 440, 150);
+    oBrowse->setGeometry(15, 135, 490, 150);
 
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(285, 295, 80, 25);
+    oAceptar->setGeometry(335, 295, 80, 25);
     oAceptar->setProperty("Cargo", 1);
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(375, 295, 80, 25);
-    setFixedSize(470, 330);
+    oCancelar->setGeometry(425, 295, 80, 25);
+    setFixedSize(520, 330);
 
     const QList<QWidget*> order{oPadre, oFecha, oHasta, oTipo, oMadre, oNota, oAceptar, oCancelar};
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
