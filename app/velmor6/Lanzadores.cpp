@@ -7,6 +7,7 @@
 #include "common/ZipUtil.h"
 #include "exchange/Launchers.h"
 #include "lambing/Launchers.h"
+#include "mating/Launchers.h"
 #include "register/Launchers.h"
 #include "reports/reproduction/Launchers.h"
 #include "shell/ErrorForm.h"
@@ -35,4 +36,5 @@ void registerAllLaunchers()
     registerRegisterLaunchers();
     registerReproductionLaunchers();
     registerExchangeLaunchers();
+    registerMatingLaunchers();
 }

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -24,6 +25,8 @@ namespace shell {
 namespace {
 
 int normalKey(int key) { return key == Qt::Key_Enter ? Qt::Key_Return : key; }
+
+const char* const kButtonPicture = "_recordscreen_button_picture";
 
 } // namespace
 
@@ -88,23 +91,15 @@ void TRecordScreen::addEntry(QMenu* menu, const RecordEntry& entry)
     }
     a->setStatusTip(entry.hint);
     a->setToolTip(entry.tip.isEmpty() ? entry.hint : entry.tip);
-    a->setIcon(style()->standardIcon(entry.picture));
+    // The menu bar shows an action's icon in place of its caption, so an entry of the bar
+    // itself keeps its picture for its tool-bar button only (see buildBars).
+    const QIcon picture = style()->standardIcon(entry.picture);
+    if (!menu && !entry.caption.isEmpty()) a->setProperty(kButtonPicture, picture);
+    else a->setIcon(picture);
     if (entry.action) connect(a, &QAction::triggered, this, [run = entry.action] { run(); });
     if (entry.caption.isEmpty()) return; // a tool-bar button only
-    if (menu) {
-        menu->addAction(a);
-    } else if (entry.tip.isEmpty()) {
-        oMenu->addAction(a);
-    } else {
-        // A menu bar draws an action's picture in place of its caption, so an entry of the bar
-        // that is also a button gets an item of its own, which runs the action and follows
-        // its enabled state.
-        QAction* item = oMenu->addAction(entry.caption);
-        item->setObjectName(a->objectName() + QLatin1String("Bar"));
-        item->setStatusTip(entry.hint);
-        connect(item, &QAction::triggered, a, &QAction::trigger);
-        connect(a, &QAction::enabledChanged, item, &QAction::setEnabled);
-    }
+    if (menu) menu->addAction(a);
+    else oMenu->addAction(a);
 }
 
 QVBoxLayout* TRecordScreen::buildBars(const std::vector<RecordEntry>& menu, const std::vector<const char*>& toolBar)
@@ -118,8 +113,19 @@ QVBoxLayout* TRecordScreen::buildBars(const std::vector<RecordEntry>& menu, cons
             oToolBar->addSeparator();
             continue;
         }
-        if (QAction* a = action(name)) oToolBar->addAction(a);
-        else qWarning("buildBars: the tool bar names %s, which no entry has", name);
+        QAction* a = action(name);
+        if (!a) {
+            qWarning("buildBars: the tool bar names %s, which no entry has", name);
+            continue;
+        }
+        oToolBar->addAction(a);
+        const QVariant picture = a->property(kButtonPicture);
+        auto* button = qobject_cast<QToolButton*>(oToolBar->widgetForAction(a));
+        if (!picture.isValid() || !button) continue;
+        // The button takes the action's (empty) icon again at every change of the action.
+        auto setPicture = [button, icon = picture.value<QIcon>()] { button->setIcon(icon); };
+        setPicture();
+        connect(a, &QAction::changed, button, setPicture);
     }
     return layout;
 }
@@ -228,6 +234,7 @@ void TRecordScreen::seekAnimal(const QString& code)
 void TRecordScreen::MnuOtraOveja()
 {
     TFrmLeeAnimal dlg(this);
+    dlg.lShowError = leeAnimalErrors_;
     if (leeAnimal_) leeAnimal_(dlg.oAnimal, dlg.oAceptar);
     if (kit::execModal(dlg) == QDialog::Accepted) jumpTo(dlg.Cargo.toString());
 }

@@ -118,6 +118,9 @@ public:
     kit::TDbfDataSet* recordDataSet() const { return recordDataSet_; }
     void setNotas(Action notas) { notas_ = std::move(notas); }
     void setLeeAnimal(LeeAnimalVariant variant) { leeAnimal_ = std::move(variant); }
+    // Off: the F9 dialog hands back whatever code was typed, found in a register or not, and
+    // the screen's own seek tells the user (a code may be in the screen's table only).
+    void setLeeAnimalErrors(bool show) { leeAnimalErrors_ = show; }
 
     // Runs an edit form in the screen's place (SETFORMEDIT) and shows the record again; the
     // form's modal result. Takes the form; nullptr does nothing (0).
@@ -150,6 +153,7 @@ private:
     QPointer<kit::TDbfDataSet> recordDataSet_;
     Action notas_;
     LeeAnimalVariant leeAnimal_;
+    bool leeAnimalErrors_ = true;
     std::map<int, Action> keys_;
     std::map<QString, QAction*> actions_;
 };

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -180,16 +181,20 @@ TEST_F(RecordScreenTest, MenuAndToolBarComeFromOneTableOfEntries)
                                  "Ficha final", "|", "Editar", "|", "Salir"}));
     EXPECT_EQ(form->oToolBar->iconSize(), QSize(24, 24));
 
-    // One command in both places: disabling a jump disables its menu item and its button. The
-    // bar's item shows the caption, which a menu bar would replace with the button's picture.
+    // One action in both places: disabling a jump disables its menu item and its button.
     QAction* otra = form->action("oMnuOtra");
+    EXPECT_TRUE(menu->actions().contains(otra));
     EXPECT_TRUE(form->oToolBar->actions().contains(otra));
-    QAction* otraBar = menu->actions().value(0);
-    EXPECT_TRUE(otraBar->icon().isNull());
+    // The bar shows the caption (an action's icon would take its place), the button the
+    // picture, kept through the changes of the action.
+    EXPECT_TRUE(otra->icon().isNull());
+    auto* button = qobject_cast<QToolButton*>(form->oToolBar->widgetForAction(otra));
+    ASSERT_TRUE(button);
     otra->setEnabled(false);
-    EXPECT_FALSE(otraBar->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->icon().isNull());
     otra->setEnabled(true);
-    EXPECT_TRUE(otraBar->isEnabled());
+    EXPECT_FALSE(qobject_cast<QToolButton*>(form->oToolBar->widgetForAction(form->action("oTbBolo")))->icon().isNull());
 
     // The common look once shown: the grids of the form get the program's row colours.
     EXPECT_TRUE(form->oLista->alternatingRowColors());

@@ -1,0 +1,83 @@
+#include "mating/FrmCalcCubricionGan.h"
+
+#include "kit/FieldChecks.h"
+#include "kit/MessageService.h"
+#include "shell/Aspecto.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace mating;
+
+TFrmCalcCubricionGan::TFrmCalcCubricionGan(QWidget* parent) : kit::TForm(parent)
+{
+    setObjectName(QStringLiteral("TFrmCalcCubricionGan"));
+    setWindowTitle(QStringLiteral("Calculadora de inseminación"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Fecha de inseminación:"), this));
+    oFecha = new QLineEdit(this);
+    oFecha->setObjectName(QStringLiteral("oFecha"));
+    oFecha->setFixedWidth(80);
+    fila->addWidget(oFecha);
+    fila->addSpacing(24);
+    oBtnCalcular = new QPushButton(QStringLiteral("Calcular"), this);
+    oBtnCalcular->setObjectName(QStringLiteral("oBtnCalcular"));
+    fila->addWidget(oBtnCalcular);
+    fila->addStretch();
+    layout->addLayout(fila);
+    oProtocolo = new TProtocoloBox(TProtocoloBox::Captions::Calculadora, this);
+    layout->addWidget(oProtocolo);
+
+    dateField(oFecha, this);
+    checks().check(oFecha, [this](QWidget*) { return FechaExit(); });
+    connect(oBtnCalcular, &QPushButton::clicked, this, &TFrmCalcCubricionGan::BtnCalcularClick);
+}
+
+mating::TCalcRecuerdo& TFrmCalcCubricionGan::recuerdo()
+{
+    static TCalcRecuerdo r;
+    return r;
+}
+
+void TFrmCalcCubricionGan::FormInitialize()
+{
+    shell::ASPECTOFORM(this);
+    const TCalcRecuerdo& r = recuerdo();
+    restorePosition(this, r);
+    if (!r.lGuardado) return;
+    oFecha->setText(r.cFecha);
+    if (const xbase::Date d = fechaValida(oFecha); !d.empty()) oProtocolo->showDates(d);
+}
+
+bool TFrmCalcCubricionGan::FechaExit()
+{
+    const xbase::Date d = fechaValida(oFecha);
+    if (d.empty()) return false;
+    oProtocolo->showDates(d);
+    return true;
+}
+
+void TFrmCalcCubricionGan::BtnCalcularClick()
+{
+    if (!FechaExit()) {
+        kit::PauseChecks pause(checks());
+        oFecha->setFocus();
+    }
+}
+
+void TFrmCalcCubricionGan::done(int r)
+{
+    remember(this, oFecha->text(), recuerdo());
+    kit::TForm::done(r);
+}
+
+void CALCULADORACUBRICIONGAN()
+{
+    TFrmCalcCubricionGan form(kit::mainForm());
+    kit::execModal(form);
+}
