@@ -1,5 +1,6 @@
 #include "mating/FrmCubAlta.h"
 
+
 #include "common/Codigos.h"
 #include "common/FechaCtrl.h"
 #include "common/Helpers.h"
@@ -12,6 +13,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
 #include "shell/Modos.h"
 #include "common/EditUtil.h"
 
@@ -417,6 +419,11 @@ void TFrmCubAlta::keyPressEvent(QKeyEvent* e)
 void MNUCUBCUBRICION(QWidget* parent)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmCubAlta"))) return;
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
+                                      QStringLiteral("Bajas.dat")}))
+        return;
+    // The farm's own tables: a folder that never had them gets them empty.
+    if (!shell::makeMissingTables({"CUB", "OTRAS"})) return;
     auto* form = new TFrmCubAlta(parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

@@ -1,5 +1,6 @@
 #include "mating/FrmCubEdit.h"
 
+
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
@@ -10,6 +11,7 @@
 #include "kit/DbfDataSet.h"
 #include "mating/FrmCubEdicion.h"
 #include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
 #include "shell/Modos.h"
 
 #include <QGridLayout>
@@ -170,6 +172,7 @@ int CUBEDICION(TFrmCubEdit& viewer)
 void MNUCUBEDICION(QWidget* parent)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmCubEdit"))) return;
+    if (!shell::makeMissingTables({"CUB"})) return;
     auto* form = new TFrmCubEdit(parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
