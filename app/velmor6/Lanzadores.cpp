@@ -3,6 +3,7 @@
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
 #include "lambing/Launchers.h"
+#include "registers/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -23,4 +24,5 @@ void registerAllLaunchers()
     registerLauncher(QStringLiteral("ZTUPDATESHOWVERSION"),
                      [](QWidget*, const QString& file) { ZTUPDATESHOWVERSION(file); });
     registerLambingLaunchers();
+    registerRegistersLaunchers();
 }
