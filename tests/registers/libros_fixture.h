@@ -115,7 +115,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             std::map<std::string, std::string> v{{"Tipo", tipo}, {"Fecha", kit::dateToText(xbase::Date::fromYmd(2024, 3, 1).addDays(i)).toStdString()},
-                                                 {"Documento", "D" + std::to_string(i + 1)}, {"Cantidad", "1"}};
+                                                 {"Documento", QStringLiteral("D%1").arg(i + 1).toStdString()}, {"Cantidad", "1"}};
             if (registers::LIBRODEF(libro).lMovimiento) v["Motivo"] = motivo;
             if (!registers::LIBRODEF(libro).lEspecie) v.erase("Tipo");
             anota(libro, v);
