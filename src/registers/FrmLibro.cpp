@@ -75,6 +75,7 @@ void TFrmLibro::CreateForm()
     for (const TCampoLibro& c : def.aCampos) dato(c.cCampo, c.cEtiqueta);
     body->addWidget(panel);
     shell::ASPECTODATOS(panel);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // F9 is another date here; the animal lookups of the base have no place in a register.
     bindKey(Qt::Key_F9, [this] { MnuOtra(); });

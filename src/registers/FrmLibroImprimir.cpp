@@ -144,11 +144,10 @@ void TFrmLibroImprimir::AceptarClick()
         return;
     }
     const QString t = especie();
+    // A refused start leaves the dialog where it was for another try; hiding a modal dialog
+    // would end it.
+    if (!compruebaInicio(t, s)) return;
     hide();
-    if (!compruebaInicio(t, s)) {
-        show();
-        return;
-    }
     imprime(t, s, oHasta->text().trimmed().isEmpty() ? 99999 : int(valorNumero(oHasta)));
     done(1);
 }
