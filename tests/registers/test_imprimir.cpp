@@ -317,6 +317,42 @@ TEST_P(Balance, TheCensusRunsThroughTheLinesAndIntoTheNextSheet)
 INSTANTIATE_TEST_SUITE_P(SumaRecria, Balance,
                          ::testing::Values(BalanceCase{"0", "103", "101", "101"}, BalanceCase{"1", "100", "98", "98"}));
 
+struct ModeloCase {
+    Libro libro;
+    const char* modelo;
+    bool apaisado;
+    double modeloX, modeloY; // model name
+    double hojaX, hojaY;     // sheet number
+    double fechaX, fechaY;   // line 1's date box
+};
+
+class Modelos : public Imprimir, public ::testing::WithParamInterface<ModeloCase> {};
+
+TEST_P(Modelos, EachRegisterPrintsItsOwnModel)
+{
+    const ModeloCase& c = GetParam();
+    anota(c.libro, {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Motivo", "AE"}, {"Cantidad", "3"}, {"Documento", "DOC1"},
+                    {"Naturaleza", "L"}, {"Matricula", "1234BCD"}});
+    imprime(c.libro, 1, true);
+    ASSERT_EQ(ui.previews.size(), 1u);
+    const kit::PageDoc& doc = *ui.previews[0];
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.paper.width() > doc.paper.height(), c.apaisado);
+    EXPECT_EQ(doc.title, registers::LIBRODEF(c.libro).cTituloTrabajo);
+    EXPECT_EQ(textAt(doc.pages[0], c.modeloX, c.modeloY), QString::fromUtf8(c.modelo));
+    EXPECT_EQ(textAt(doc.pages[0], c.hojaX, c.hojaY), QStringLiteral("1"));
+    EXPECT_EQ(textAt(doc.pages[0], c.fechaX, c.fechaY), dia(5).left(8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registros, Modelos,
+    ::testing::Values(ModeloCase{Libro::Alimentos, "MODELO VI", false, 102, 17, 186, 47.5, 25, 63},
+                      ModeloCase{Libro::Medicamentos, "MODELO VII", false, 102, 17, 186, 47.5, 23, 63},
+                      ModeloCase{Libro::PiensosMed, "MODELO VIII", false, 102, 17, 186, 47.5, 23, 63},
+                      ModeloCase{Libro::AltasyBajas, "MODELO IV-A", true, 147, 17, 250, 44, 16, 71},
+                      ModeloCase{Libro::Entregas, "ANEXO XI", false, 102, 30, 156, 68, 25, 89},
+                      ModeloCase{Libro::AltasyBajasLotes, "ANEXO V-B", true, 147, 22, 250, 54, 45, 82.6}));
+
 // ---------------------------------------------------------------- the sheets on paper
 
 struct Word {
