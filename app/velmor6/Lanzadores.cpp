@@ -10,6 +10,7 @@
 #include "mating/Launchers.h"
 #include "register/Launchers.h"
 #include "reports/reproduction/Launchers.h"
+#include "registers/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -37,4 +38,5 @@ void registerAllLaunchers()
     registerReproductionLaunchers();
     registerExchangeLaunchers();
     registerMatingLaunchers();
+    registerRegistersLaunchers();
 }

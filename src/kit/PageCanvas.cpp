@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -177,7 +178,11 @@ bool writePdf(const QString& fileName, const PageDoc& doc)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    printer.setPageSize(QPageSize(doc.paper / 10.0, QPageSize::Millimeter));
+    // The size is given upright: printPages turns the page for a document wider than high, and
+    // an already wide size would be turned back to upright.
+    const QSizeF mm = doc.paper / 10.0;
+    printer.setPageSize(QPageSize(QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
+                                  QPageSize::Millimeter));
     if (doc.pageCount() == 0)
         return false;
     return printPages(printer, doc, 1, doc.pageCount());
