@@ -42,9 +42,6 @@ namespace lambing {
 
 namespace {
 
-// A lamb's covering lies 137 to 155 days before its lambing.
-constexpr int kGestacionMin = 137;
-constexpr int kGestacionMax = 155;
 constexpr int kFilasBrowse = 5;
 
 const QStringList& igpItems()
@@ -505,21 +502,13 @@ bool LambingEntryForm::MadreExit()
 void LambingEntryForm::proposeFather(const QString& madre)
 {
     if (dFechaAlta.empty()) return;
-    kit::TDbfDataSet::SavedPosition keep(*oDbfCub);
-    oDbfCub->setOrder(QStringLiteral("Madre"));
-    // The coverings of a ewe come in date order: the first at or after the window's start is
-    // the earliest that can be the father, if it is not past the window's end.
-    const QString key = padTo(madre, 10);
-    const xbase::Date desde = dFechaAlta.addDays(-kGestacionMax);
-    const xbase::Date hasta = dFechaAlta.addDays(-kGestacionMin);
-    oDbfCub->seek(kit::DbfKey(key + QString::fromStdString(desde.dtos())), true);
-    if (!oDbfCub->eof() && oDbfCub->getString(QStringLiteral("Madre")) == key &&
-        oDbfCub->getDate(QStringLiteral("Fecha")) <= hasta) {
-        oPadre->setText(oDbfCub->getString(QStringLiteral("Padre")).trimmed());
+    const lambing::FatherProposal found = lambing::proposeFather(*oDbfCub, madre, dFechaAlta);
+    if (!found.padre.isEmpty()) {
+        oPadre->setText(found.padre);
         oPadreCopia->setText(oPadre->text());
         return;
     }
-    if (oDbfCub->seek(kit::DbfKey(key)))
+    if (found.coveredElsewhen)
         ERROR(QStringLiteral("No tiene padre asignado para la fecha de parto"));
     else if (lErrParteCub)
         ERROR(QStringLiteral("No figura la oveja en el parte de cubrición"));

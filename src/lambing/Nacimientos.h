@@ -19,4 +19,14 @@ namespace lambing {
 // One seek on the tag NumProv; position and order are kept.
 QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QChar letter);
 
+// The father a lambing of `madre` on `parto` is proposed: the ram of her earliest covering in
+// the gestation window (137 to 155 days before, both included), sought on the coverings' tag
+// Madre. `coveredElsewhen` tells an empty proposal of a ewe covered only on other dates from
+// one with no covering at all. The data set's position and order are kept.
+struct FatherProposal {
+    QString padre; // trimmed; empty when no covering of the window
+    bool coveredElsewhen = false;
+};
+FatherProposal proposeFather(kit::TDbfDataSet& coverings, const QString& madre, xbase::Date parto);
+
 } // namespace lambing

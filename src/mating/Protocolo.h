@@ -2,6 +2,7 @@
 // What the breeding-date calculators share: the insemination protocol of a date (sponges in,
 // sponges out, insemination) and its group of results, and the date fields they read.
 
+#include "common/Gestacion.h"
 #include "xbase/date.h"
 
 #include <QGroupBox>
@@ -12,10 +13,6 @@ class QLabel;
 class QLineEdit;
 
 namespace mating {
-
-// Gestation window in days: a lambing 137 to 155 days after its covering.
-constexpr int kGestacionMin = 137;
-constexpr int kGestacionMax = 155;
 
 struct Protocolo {
     xbase::Date esponjas;     // 14 days before an insemination of January to June, else 16

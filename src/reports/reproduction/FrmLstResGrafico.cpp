@@ -1,5 +1,7 @@
 #include "reports/reproduction/FrmLstResGrafico.h"
 
+#include "common/Gestacion.h"
+
 #include "common/MsgBox.h"
 #include "common/ZtExcel.h"
 #include "kit/DateText.h"
@@ -141,8 +143,8 @@ bool TFrmLstResServerGrafico::TestFechas()
     const xbase::Date cub1 = kit::textToDate(oCubDesde->text());
     const xbase::Date cub2 = kit::textToDate(oCubHasta->text());
     if (!cub1.empty() && !cub2.empty()) {
-        dIni = cub1.addDays(137);
-        dFin = cub2.addDays(155);
+        dIni = cub1.addDays(kGestacionMin);
+        dFin = cub2.addDays(kGestacionMax);
     } else {
         dIni = kit::textToDate(oDesde->text());
         dFin = kit::textToDate(oHasta->text());
