@@ -692,6 +692,13 @@ void WorkArea::goBottom()
     }
 }
 
+void WorkArea::placeCursor(Tag& tag)
+{
+    if (keyMoved_ || tag.cur().eof() || tag.cur().bof() || tag.cur().recno() != recno_)
+        tag.cur().seekExact(currentKey(), recno_);
+    keyMoved_ = false;
+}
+
 void WorkArea::skip(long count)
 {
     commit();
@@ -724,7 +731,7 @@ void WorkArea::skip(long count)
         }
         // The cursor follows changes in the file itself; it only needs placing again when
         // this area moved without it (goTo, or a record written here).
-        if (tag->cur().eof() || tag->cur().bof() || tag->cur().recno() != recno_) tag->cur().seekExact(currentKey(), recno_);
+        placeCursor(*tag);
         if (!tag->next()) {
             eof_ = true;
             clearRecord();
@@ -752,7 +759,7 @@ void WorkArea::skip(long count)
             continue;
         }
         uint32_t start = recno_;
-        if (tag->cur().eof() || tag->cur().bof() || tag->cur().recno() != recno_) tag->cur().seekExact(currentKey(), recno_);
+        placeCursor(*tag);
         if (!tag->prev()) {
             bof_ = true;
             goTo(start);
@@ -1097,6 +1104,8 @@ void WorkArea::commit()
         if (oldIn && newIn && oldKey == newKey) continue;
         if (oldIn) tag->file->cdx->removeKey(tag->number, oldKey, recno_);
         if (newIn) tag->file->cdx->insertKey(tag->number, newKey, recno_);
+        // The record moved in this order: the cursor still stands where its old key was.
+        if (tag == currentTag()) keyMoved_ = true;
     }
     original_ = record_;
     dirty_ = isNew_ = false;

@@ -210,6 +210,9 @@ private:
     void settleForward();
     void settleBackward();
     void seekPast(Tag& tag, const std::string& prefix);
+    // Puts the tag's cursor on the current record when this area moved without it (goTo, or
+    // a record written here, whose key may have moved).
+    void placeCursor(Tag& tag);
     Tag* currentTag() const;
     void ensureWritable(const char* what);
     void markDirty();
@@ -241,6 +244,7 @@ private:
     bool isNew_ = false;
     bool appendPending_ = false; // exclusive append not yet written
     bool wrote_ = false;         // this area changed the table (see the destructor)
+    bool keyMoved_ = false;      // the current record's key in the controlling order changed here
 
     std::optional<Value> scopeTop_, scopeBottom_;
     std::string scopeTopKey_, scopeBottomKey_;

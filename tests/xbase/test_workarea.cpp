@@ -566,3 +566,40 @@ TEST(Workspace, FindsAreasByAliasAndClosesThem)
     // Closed means released: an exclusive open works again.
     EXPECT_NO_THROW(WorkArea::open(dir.file("cubricio.dat"), {false, false, ""}));
 }
+
+// A record whose key is changed here moves in the order: the next skip steps from its new
+// place, not from where the key was.
+TEST(WorkArea, SkipAfterAKeyChangeStepsFromTheNewPlace)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    const Date d = Date::fromYmd(2024, 3, 15);
+    for (int i = 1; i <= 5; ++i) addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(i), d, double(i)});
+    area->setOrder("Madre");
+    struct Case { int from; const char* newKey; long step; uint32_t expect; bool eof; } cases[] = {
+        {2, "ZZAB000009", 1, 0, true},   // moved to the end: nothing after it
+        {4, "ZZAB000000", -1, 0, false}, // moved to the start: nothing before it (bof)
+        {5, "ZZAB000002", 1, 3, false},  // moved between 1 and 3
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(area->seek("ZZAB00000" + std::to_string(c.from))) << c.from;
+        const uint32_t rec = area->recNo();
+        ASSERT_TRUE(area->lockRecord());
+        area->putString("MADRE", c.newKey);
+        area->commit();
+        area->unlockRecord();
+        ASSERT_EQ(area->recNo(), rec);
+        area->skip(c.step);
+        if (c.step > 0) {
+            EXPECT_EQ(area->eof(), c.eof) << c.newKey;
+            if (!c.eof) {
+                EXPECT_EQ(area->recNo(), c.expect) << c.newKey;
+            }
+        } else {
+            EXPECT_TRUE(area->bof()) << c.newKey;
+            EXPECT_EQ(area->recNo(), rec) << c.newKey;
+        }
+    }
+}
