@@ -286,7 +286,15 @@ void XZtPrn::ColRecuadro()
     }
 }
 
-void XZtPrn::IncRow(int filas) { nRow += filas * RowHeight(); }
+void XZtPrn::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the page header.
+    if (nRow == 0 && filas > 0 && oCanvas) {
+        NuevaFila();
+        --filas;
+    }
+    nRow += filas * RowHeight();
+}
 
 void XZtPrn::Linea(double x, double y, double dx, double dy, double grosor)
 {
