@@ -178,7 +178,7 @@ protected:
     // The report's company line in the association modes without a flock typed.
     QString cZolta = QStringLiteral("Zolta");
     // The company line by the association rule (empty: the farm's).
-    QString Empresa() const;
+    virtual QString Empresa() const;
     // Date edits start on today unless the report says otherwise.
     bool lFechasHoy = true;
     // Charts take the 700 x 400 size instead of the report buttons.

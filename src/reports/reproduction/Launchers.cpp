@@ -2,6 +2,7 @@
 
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
+#include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
 #include "reports/reproduction/ResultadoParidera.h"
@@ -20,6 +21,7 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTBAJVENTA"), Owned([](QWidget* w) { MNULSTBAJVENTA(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTBAJFECHA"), Owned([](QWidget* w) { MNULSTBAJFECHA(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTBAJBAJAS"), Owned([](QWidget* w) { MNULSTBAJBAJAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCDESCENDENCIA"), Owned([](QWidget* w) { MNUNACPROCDESCENDENCIA(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESGRAFICO"), Owned([](QWidget* w) { MNULSTRESGRAFICO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICO"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICO(w); }));
 }
