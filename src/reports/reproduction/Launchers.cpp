@@ -1,6 +1,7 @@
 #include "reports/reproduction/Launchers.h"
 
 #include "reports/reproduction/FrmLstNacVivos.h"
+#include "reports/reproduction/FrmLstIgpVol.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
@@ -22,6 +23,8 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTBAJFECHA"), Owned([](QWidget* w) { MNULSTBAJFECHA(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTBAJBAJAS"), Owned([](QWidget* w) { MNULSTBAJBAJAS(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCDESCENDENCIA"), Owned([](QWidget* w) { MNUNACPROCDESCENDENCIA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTIGPVOL"), Owned([](QWidget* w) { MNULSTIGPVOL(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTIGPVOLLST"), Owned([](QWidget* w) { MNULSTIGPVOLLST(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESGRAFICO"), Owned([](QWidget* w) { MNULSTRESGRAFICO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICO"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICO(w); }));
 }
