@@ -334,7 +334,7 @@ bool ReportDialog::GanaderiaExit(QWidget*)
 
 bool ReportDialog::FiltroProvincia(const QString& cProv, const QString& madre)
 {
-    // Asked for every record of a scan: each flock's province is looked up once per dialog.
+    // Asked for every record of a scan: each flock's province is looked up once per run.
     const QString flock = madre.left(2).toUpper();
     auto known = provincias_.find(flock);
     if (known == provincias_.end()) known = provincias_.emplace(flock, provinciaDe(flock)).first;
@@ -420,6 +420,8 @@ QString ReportDialog::Empresa() const
 void ReportDialog::Imprimir(const QVariant& salida)
 {
     cTitulo = Titulo();
+    // Each run asks the flock tables afresh, once per flock.
+    provincias_.clear();
     if (!CriteriosOk()) return;
     // Hiding a dialog shown modally would end it: that one stays, behind the report.
     const bool hides = !isModal();

@@ -200,9 +200,9 @@ void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& r)
     prn.lRecuadro = false;
 }
 
-void RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
-                       const reports::Seleccion& sel, const QString& empresa,
-                       const std::function<bool(const QString&)>& bMother)
+TResultadoParidera RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab,
+                                     xbase::WorkArea& area, const reports::Seleccion& sel, const QString& empresa,
+                                     const std::function<bool(const QString&)>& bMother)
 {
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     TResultadoParidera res = GETRESULTADOPARIDERA(area, sel, bMother);
@@ -216,24 +216,16 @@ void RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStr
         PRNRESULTADOPARIDERA(*prn, res);
         prn->ClosePrint();
     });
+    return res;
 }
 
 // --- dialogs
 
-void TFrmLstResBase::Cuenta(xbase::WorkArea& area, const reports::Seleccion& sel,
-                            const std::function<bool(const QString&)>& bMother)
+void TFrmLstResBase::Emite(const QVariant& salida, ZtPrnSection&)
 {
-    NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
-    oRes = GETRESULTADOPARIDERA(area, sel, bMother);
-    ARESTORE(aviso);
-}
-
-void TFrmLstResBase::Listado(ZtPrnEngine& prn)
-{
-    // An empty selection still prints its page of zeros.
-    prn.AbrePrint(cTitulo, aCab);
-    PRNRESULTADOPARIDERA(prn, oRes);
-    prn.ClosePrint();
+    xbase::WorkArea& area = oDbfPartos->workArea();
+    const reports::Seleccion sel = Posiciona(area);
+    oRes = RESULTADOPARIDERA(salida, cTitulo, aCab, area, sel, Empresa(), Madres());
 }
 
 TFrmLstResNum::TFrmLstResNum(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
@@ -257,14 +249,11 @@ void TFrmLstResNum::Cabecera(QStringList& lines)
     CABLST(3, lines, oNumDesde->text().trimmed(), oNumHasta->text().trimmed(), QStringLiteral("número"));
 }
 
-bool TFrmLstResNum::Calcula(ZtPrnSection&)
+reports::Seleccion TFrmLstResNum::Posiciona(xbase::WorkArea& area)
 {
-    xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("NumProv");
-    reports::Seleccion sel = SeleccionNumeros(area, oNumHasta->text());
     area.seek(ClaveTexto(oNumDesde->text()), true);
-    Cuenta(area, sel);
-    return true;
+    return SeleccionNumeros(area, oNumHasta->text());
 }
 
 TFrmLstResFecha::TFrmLstResFecha(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
@@ -280,17 +269,18 @@ void TFrmLstResFecha::CreateForm(bool lFull)
     EndLayout();
 }
 
-bool TFrmLstResFecha::Calcula(ZtPrnSection&)
+reports::Seleccion TFrmLstResFecha::Posiciona(xbase::WorkArea& area)
 {
-    xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("Parto_Madre");
-    const reports::Seleccion sel = SeleccionPartos(area);
-    const QString prov = cProvincia();
-    std::function<bool(const QString&)> bMother;
-    if (!prov.isEmpty()) bMother = [this, prov](const QString& madre) { return FiltroProvincia(prov, madre); };
     area.seek(ClaveDesde(dDesde), true);
-    Cuenta(area, sel, bMother);
-    return true;
+    return SeleccionPartos(area);
+}
+
+std::function<bool(const QString&)> TFrmLstResFecha::Madres()
+{
+    const QString prov = cProvincia();
+    if (prov.isEmpty()) return {};
+    return [this, prov](const QString& madre) { return FiltroProvincia(prov, madre); };
 }
 
 void MNULSTRESNUM(QWidget* parent)

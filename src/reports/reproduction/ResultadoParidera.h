@@ -36,24 +36,30 @@ TResultadoParidera GETRESULTADOPARIDERA(xbase::WorkArea& area, const reports::Se
 void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& res);
 
 // Counts under the notice "Obteniendo datos" and prints the result, even an empty one, to the
-// output chosen (as Imprimir takes it).
-void RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
-                       const reports::Seleccion& sel, const QString& empresa = QString(),
-                       const std::function<bool(const QString&)>& bMother = {});
+// output chosen (as Imprimir takes it). Gives the result counted.
+TResultadoParidera RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab,
+                                     xbase::WorkArea& area, const reports::Seleccion& sel,
+                                     const QString& empresa = QString(),
+                                     const std::function<bool(const QString&)>& bMother = {});
 
-// What both dialogs share: the count of Calcula and the page of Listado.
+// What both dialogs share: the output through RESULTADOPARIDERA from where the report puts
+// the lambing table.
 class TFrmLstResBase : public reports::ReportDialog {
     Q_OBJECT
 public:
     kit::TDbfDataSet* oDbfPartos = nullptr;
+    // The last run's counts.
     TResultadoParidera oRes;
 
 protected:
     using ReportDialog::ReportDialog;
-    void Listado(ZtPrnEngine& prn) override;
-    // The count under its notice.
-    void Cuenta(xbase::WorkArea& area, const reports::Seleccion& sel,
-                const std::function<bool(const QString&)>& bMother = {});
+    bool Calcula(ZtPrnSection&) override { return true; }
+    void Listado(ZtPrnEngine&) override {}
+    void Emite(const QVariant& salida, ZtPrnSection& seccion) override;
+    // Positions the table and gives the selection.
+    virtual reports::Seleccion Posiciona(xbase::WorkArea& area) = 0;
+    // The mothers the run keeps (all when empty).
+    virtual std::function<bool(const QString&)> Madres() { return {}; }
 };
 
 class TFrmLstResNum : public TFrmLstResBase {
@@ -67,7 +73,7 @@ protected:
     void CreateForm(bool lFull);
     QString Titulo() const override { return QStringLiteral("Resumen de nacimientos por número provisional"); }
     void Cabecera(QStringList& aCab) override;
-    bool Calcula(ZtPrnSection& seccion) override;
+    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
 };
 
 class TFrmLstResFecha : public TFrmLstResBase {
@@ -78,7 +84,8 @@ public:
 protected:
     void CreateForm(bool lFull);
     QString Titulo() const override { return QStringLiteral("Resumen de nacimientos por fecha de parto"); }
-    bool Calcula(ZtPrnSection& seccion) override;
+    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::function<bool(const QString&)> Madres() override;
 };
 
 void MNULSTRESNUM(QWidget* parent = nullptr);

@@ -81,6 +81,11 @@ TEST_F(Leavings, TheSalesOfASeasonWithTheirAge)
     EXPECT_EQ(lineWith(lines, "000300"), "000300 03/03/24 Hembra ABAB000103 1 12/03/24 9");
     // Ages 30, 20 and 9: the mean 19,67 as a whole number.
     EXPECT_EQ(lineWith(lines, "Total 3"), "Total 3 corderos. 1 Macho y 2 Hembras 20") << lines.join('\n').toStdString();
+    // The spreadsheets carry the mean on the line of the count.
+    for (const QStringList& sheet : sheetRows(*form)) {
+        const QString total = lineWith(sheet, "Total 3 corderos.");
+        EXPECT_TRUE(total.endsWith(",20")) << sheet.join('\n').toStdString();
+    }
 
     form->oDesde->setText("01/06/24");
     form->oHasta->setText("30/06/24");
