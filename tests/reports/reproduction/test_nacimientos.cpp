@@ -74,6 +74,8 @@ TEST_F(LambLists, EachDialogListsInItsOrder)
 
 TEST_F(LambLists, ByProvisionalNumber)
 {
+    // A lamb without number sorts first in the number order; an open start begins after it.
+    births({{.fechaParto = "10/03/24", .numProv = "", .sexo = "M", .madre = "ABAB000109", .comentario = "SIN NUMERO"}});
     kit::ScriptedMessages msgs;
     struct Case {
         const char *desde, *hasta;
@@ -90,6 +92,7 @@ TEST_F(LambLists, ByProvisionalNumber)
         form->oNumHasta->setText(c.hasta);
         const QString text = pdfText(*form);
         EXPECT_EQ(numbers(text), c.order) << text.toStdString();
+        EXPECT_FALSE(text.contains("SIN NUMERO"));
         EXPECT_TRUE(text.contains("GRANJA DE AB"));
     }
     auto form = open<TFrmLstNacNum>();

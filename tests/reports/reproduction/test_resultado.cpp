@@ -78,6 +78,10 @@ TEST_F(SeasonResult, TheCountsOfFourLambRecords)
         "Reposición",
     });
     EXPECT_TRUE(ui.errors.isEmpty());
+    for (const QStringList& sheet : sheetRows(*form)) {
+        EXPECT_TRUE(lineWith(sheet, "Número de partos:").contains(",2")) << sheet.join('\n').toStdString();
+        EXPECT_TRUE(lineWith(sheet, "Mellizos").remove(QLatin1Char(' ')).startsWith("Mellizos,0,2,2")) << sheet.join('\n').toStdString();
+    }
 }
 
 TEST_F(SeasonResult, EdgeSelectionsEachInTheirOwnMonth)
