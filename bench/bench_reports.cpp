@@ -1,7 +1,10 @@
 // The report dialogs over the synthetic association's server folder, offscreen: the live-lamb
 // list of a season of every flock by mother, with every page of its preview drawn, and the
 // server lambing chart of 366 days; each run twice. Then a temporary tag on the lambing table,
-// asked for twice, as the reports that need an order of their own do.
+// asked for twice, as the reports that need an order of their own do. Then the season's
+// lists: the season result of every flock and of one province, the lamb list by date in the
+// season layout to its last page, the offspring of a ewe (first run building the temporary
+// tags on the lambs and the registers, then later runs) and the leavings by leaving date.
 //
 //   bench_reports <server folder> [first day of the season, dd/mm/yyyy]
 //
@@ -22,12 +25,19 @@
 #include "kit/ScriptedMessages.h"
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
+#include "reports/reproduction/FrmNacProcDescendencia.h"
+#include "reports/reproduction/LstBajas.h"
+#include "reports/reproduction/LstCordExt.h"
+#include "reports/reproduction/ResultadoParidera.h"
+#include "xbase/workarea.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include "xbase/filename.h"
 
 #include <chrono>
 #include <cstdio>
@@ -135,6 +145,78 @@ int main(int argc, char** argv)
         }
         form.done(2);
     }
+    // The season's lists.
+    auto timed = [&](reports::ReportDialog& form, const char* step, int runs, auto&& extra) {
+        for (int run = 1; run <= runs; ++run) {
+            ui.doc.reset();
+            const auto start = Clock::now();
+            form.Imprimir(false);
+            const double t = seconds(Clock::now() - start);
+            std::printf("%s, run %d: %d pages%s: %.3f s\n", step, run, ui.doc ? ui.doc->pageCount() : 0,
+                        extra().toUtf8().constData(), t);
+        }
+    };
+    auto none = [] { return QString(); };
+    const xbase::Date anno = xbase::Date::fromYmd(desde.year(), 1, 1);
+    const xbase::Date finAnno = xbase::Date::fromYmd(desde.year(), 12, 31);
+    {
+        // The province of the first flock of the association.
+        QString provincia;
+        {
+            auto gan = xbase::WorkArea::open(xbase::resolvePath("Ganaderi.dbf"), {true, true, {}});
+            gan->goTop();
+            provincia = QString::fromStdString(gan->getString("CPROVINCIA")).trimmed();
+        }
+        TFrmLstResFecha form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(anno));
+        form.oHasta->setText(kit::dateToText(finAnno));
+        timed(form, qPrintable("season result " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 2,
+              [&] { return QStringLiteral(", %1 lambs").arg(form.oRes.nNacidos); });
+        form.oProv->setText(provincia);
+        timed(form, qPrintable("season result, province " + provincia), 2,
+              [&] { return QStringLiteral(", %1 lambs").arg(form.oRes.nNacidos); });
+        form.done(2);
+    }
+    {
+        TFrmLstNacFecha form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(desde));
+        form.oHasta->setText(kit::dateToText(hasta));
+        form.oTipo->setCurrentText("Paridera");
+        form.oPuntos->setCurrentText("Todos");
+        timed(form, qPrintable("lamb list by date, season layout, " + DTOC2(desde) + "-" + DTOC2(hasta)), 2, none);
+        form.done(2);
+    }
+    {
+        // A ewe with lambs in the season: the mother of its first lamb.
+        QString oveja;
+        {
+            auto partos = xbase::WorkArea::open("Nacimien.dat", {true, true, {}});
+            partos->openIndex("Nacimien.ind");
+            partos->setOrder("Parto_Madre");
+            partos->seek(desde.dtos(), true);
+            oveja = QString::fromStdString(partos->getString("Madre")).trimmed();
+        }
+        TFrmNacProcDescendencia form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(xbase::Date::fromYmd(desde.year() - 9, 1, 1)));
+        form.oHasta->setText(kit::dateToText(hasta));
+        form.oOveja->setText(oveja);
+        timed(form, qPrintable("offspring of " + oveja), 3, [&] {
+            return QStringLiteral(", %1 registered, %2 lambs").arg(form.aHijos.size()).arg(form.aCrias.size());
+        });
+        form.done(2);
+    }
+    {
+        TFrmLstBajFecha form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(anno));
+        form.oHasta->setText(kit::dateToText(finAnno));
+        timed(form, qPrintable("leavings by leaving date " + DTOC2(anno) + "-" + DTOC2(finAnno)), 2, none);
+        form.done(2);
+    }
+
     const bool untouched = indexStamps() == indexesBefore;
     std::printf("index files of the folder written by the runs: %s\n", untouched ? "none" : "SOME");
     for (const QString& e : ui.errors) std::printf("message: %s\n", e.toUtf8().constData());

@@ -193,6 +193,7 @@ void XZtPrn::ClosePrint()
     lAbierto = false;
     ztPrnUi().printingClose();
     auto doc = oCanvas->doc();
+    doc->copies = std::max(1, nCopias);
     if (!cPdfFile.isEmpty())
         kit::writePdf(cPdfFile, *doc);
     else if (lPreview)
@@ -286,7 +287,15 @@ void XZtPrn::ColRecuadro()
     }
 }
 
-void XZtPrn::IncRow(int filas) { nRow += filas * RowHeight(); }
+void XZtPrn::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the page header.
+    if (nRow == 0 && filas > 0 && oCanvas) {
+        NuevaFila();
+        --filas;
+    }
+    nRow += filas * RowHeight();
+}
 
 void XZtPrn::Linea(double x, double y, double dx, double dy, double grosor)
 {
@@ -480,6 +489,16 @@ void XZtPrn::TextRect(double x, double y, double ancho, double alto, const QStri
 }
 
 double XZtPrn::TextWidth(const QString& texto) { return oCanvas ? oCanvas->textWidth(texto) / 10 : 0; }
+
+void XZtPrn::TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados)
+{
+    if (!oCanvas)
+        return;
+    oCanvas->drawTextTurned(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10),
+                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, texto, grados);
+}
+
+void ZtPrnEngine::TextRectGirado(double, double, double, double, const QString&, double) {}
 
 // ---------------------------------------------------------------------------------------------
 // Protected section

@@ -111,6 +111,8 @@ public:
     double nMaxAlto = 0;
     int nModoCab = 1;
     int nPagina = 1;
+    // Copies the printer makes of the finished report.
+    int nCopias = 1;
     double nRow = 0;
     double nSepCol = 3;
 
@@ -160,6 +162,9 @@ public:
     virtual void TextRect(double x, double y, double ancho, double alto, const QString& texto,
                           int opcion1 = 0, int opcion2 = 0) = 0;
     virtual double TextWidth(const QString& texto) = 0;
+    // A text in a box of ancho x alto turned `grados` anticlockwise about its top left corner;
+    // the spreadsheet back ends, which have no page, leave it out.
+    virtual void TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados);
     virtual bool AbrePrintOpciones(const PrnOpciones& opciones, PrnBlock subCab = {});
 };
 
@@ -223,6 +228,7 @@ public:
     void TextRect(double x, double y, double ancho, double alto, const QString& texto, int opcion1 = 0,
                   int opcion2 = 0) override;
     double TextWidth(const QString& texto) override;
+    void TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados) override;
 
     // The pages drawn so far (the preview's document).
     std::shared_ptr<kit::PageDoc> document() const;

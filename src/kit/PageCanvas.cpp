@@ -68,6 +68,12 @@ void PageCanvas::drawText(const QRectF& rect, int flags, const QString& text)
     current().push_back(std::move(op));
 }
 
+void PageCanvas::drawTextTurned(const QRectF& rect, int flags, const QString& text, double angle)
+{
+    drawText(rect, flags, text);
+    current().back().angle = angle;
+}
+
 void PageCanvas::drawText(const QPointF& topLeft, const QString& text)
 {
     QRectF r(topLeft, QSizeF(textWidth(text) + 1, lineHeight()));
@@ -122,7 +128,15 @@ void renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& 
         case PageOp::Text:
             painter.setFont(op.font);
             painter.setPen(op.pen);
-            painter.drawText(op.rect, op.flags, op.text);
+            if (op.angle != 0) {
+                painter.save();
+                painter.translate(op.rect.topLeft());
+                painter.rotate(-op.angle);
+                painter.drawText(QRectF(QPointF(0, 0), op.rect.size()), op.flags, op.text);
+                painter.restore();
+            } else {
+                painter.drawText(op.rect, op.flags, op.text);
+            }
             break;
         case PageOp::Line:
             painter.setPen(op.pen);
@@ -160,11 +174,20 @@ bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to)
     printer.setPageOrientation(orientation);
     printer.setFullPage(true);
     printer.setDocName(doc.title);
+    // The printer makes the copies where it can; elsewhere the pages are sent again. A PDF
+    // file holds the document once.
+    int rounds = 1;
+    if (doc.copies > 1 && printer.outputFormat() == QPrinter::NativeFormat) {
+        printer.setCopyCount(doc.copies);
+        if (!printer.supportsMultipleCopies())
+            rounds = doc.copies;
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
+    for (int n = 0; n < rounds * (to - from + 1); ++n) {
+        const int i = from + n % (to - from + 1);
+        if (n > 0)
             printer.newPage();
         QRectF paper = printer.paperRect(QPrinter::DevicePixel);
         paper.moveTopLeft(QPointF(0, 0));

@@ -27,6 +27,7 @@ struct PageOp {
     QString text;
     QFont font;
     int flags = 0;    // Qt alignment flags of a text
+    double angle = 0; // a text turned so many degrees anticlockwise about the rectangle's top left
     QPen pen;
     QBrush brush;     // fill of a Rect (Qt::NoBrush for none)
     QImage image;
@@ -38,6 +39,7 @@ struct PageDoc {
     QString title;
     QSizeF paper{2100, 2970};   // tenths of a millimetre
     std::vector<Page> pages;
+    int copies = 1;   // copies the printer makes of the document
     int pageCount() const { return int(pages.size()); }
 };
 
@@ -67,6 +69,8 @@ public:
 
     void drawText(const QRectF& rect, int flags, const QString& text);
     void drawText(const QPointF& topLeft, const QString& text);
+    // The text laid out in a rectangle of width x height that is then turned about its top left.
+    void drawTextTurned(const QRectF& rect, int flags, const QString& text, double angle);
     void drawLine(const QLineF& line);
     void drawRect(const QRectF& rect);
     void drawImage(const QRectF& rect, const QImage& image);
@@ -88,7 +92,8 @@ private:
 // Draws one page scaled into the target rectangle (device units of the painter).
 void renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target);
 
-// Prints pages from..to (1-based, inclusive); a page wider than high goes in landscape.
+// Prints pages from..to (1-based, inclusive), the document's copies of them; a page wider
+// than high goes in landscape.
 // Each page is scaled to the paper keeping its proportions and centred.
 bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to);
 

@@ -47,6 +47,9 @@ struct Cria {
     std::string fechaParto, numProv, sexo, madre, padre = {};
     int nCrias = 1;
     std::string comentario = {}, fechaBaja = {};
+    std::string motivos = {}, fechaCarne = {};
+    int puntos = 0;
+    std::string numDef = {}, estadoIgp = {};
 };
 
 class ReportTest : public WorkDirTest {
@@ -87,6 +90,11 @@ protected:
             area->putNumber("NCrias", c.nCrias);
             area->putString("Comentario", GETTEXTO(QString::fromStdString(c.comentario)));
             area->putDate("FechaBaja", kit::textToDate(QString::fromStdString(c.fechaBaja)));
+            area->putString("Motivos", GETTEXTO(QString::fromStdString(c.motivos)));
+            area->putDate("FechaCarne", kit::textToDate(QString::fromStdString(c.fechaCarne)));
+            area->putNumber("Puntos", c.puntos);
+            area->putString("NumDef", c.numDef);
+            area->putString("EstadoIgp", c.estadoIgp);
             area->commit();
             area->unlockAll();
         }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,12 +139,16 @@ void ReportDialog::AddFlockBand()
     oTxtGanaderia->setProperty("cargo", QStringLiteral("C"));
     oTxtGanaderia->setGeometry(kFieldX + 45, nextRow_ + 3, 200, 16);
     layoutRow(oLabelGan, oGanaderia, 35);
-    // Upper case as typed.
-    connect(oGanaderia, &QLineEdit::textEdited, oGanaderia, [this](const QString& t) {
+    Mayusculas(oGanaderia);
+}
+
+void ReportDialog::Mayusculas(QLineEdit* edit)
+{
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
         if (t != t.toUpper()) {
-            const int at = oGanaderia->cursorPosition();
-            oGanaderia->setText(t.toUpper());
-            oGanaderia->setCursorPosition(at);
+            const int at = edit->cursorPosition();
+            edit->setText(t.toUpper());
+            edit->setCursorPosition(at);
         }
     });
 }
@@ -156,6 +161,7 @@ void ReportDialog::AddProvinceBand()
     oProv->setObjectName(QStringLiteral("oProv"));
     oProv->setMaxLength(2);
     layoutRow(oLabelProv, oProv, 35);
+    Mayusculas(oProv);
 }
 
 std::pair<QLineEdit*, QLineEdit*> ReportDialog::AddDateRange(const QString& desde, const QString& hasta)
@@ -190,7 +196,18 @@ QPushButton* ReportDialog::AddExcelButton()
 
 void ReportDialog::EndLayout()
 {
-    const int bevelWidth = std::max(380, oBevel1->childrenRect().right() + 15);
+    // A long label pushes the fields to its right, all of them, so that they stay in line.
+    int labels = 0;
+    for (QLabel* l : aLabels) labels = std::max(labels, kLabelX + l->sizeHint().width() + 10);
+    if (oLabelGan) labels = std::max(labels, kLabelX + oLabelGan->sizeHint().width() + 10);
+    if (const int shift = labels - kFieldX; shift > 0)
+        for (auto* w : oBevel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->x() >= kFieldX) w->move(w->x() + shift, w->y());
+    // The caption, bold in the title bar, beside the window's buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int caption = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 100 - 2 * kMargin;
+    const int bevelWidth = std::max({380, caption, oBevel1->childrenRect().right() + 15});
     oBevel1->resize(bevelWidth, nextRow_ + 5);
     auto* excel = findChild<QPushButton*>(QStringLiteral("oExcel"));
     const int buttons = excel ? 3 : 2;
@@ -229,10 +246,14 @@ void ReportDialog::FormInitialize()
             shell::ACTIVARFILTROGANADERIA(this);
         } else {
             shell::HIDEBANDAGAN(this);
-            oBevel1->resize(oBevel1->width(), oBevel1->height() - kRowHeight);
-            setFixedSize(width(), height() - kRowHeight);
-            for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->move(b->x(), b->y() - kRowHeight);
+            quitaFila(-1);
         }
+    }
+    if (oProv && !shell::ESSERVER()) {
+        const int y = oProv->y();
+        oLabelProv->hide();
+        oProv->hide();
+        quitaFila(y);
     }
     for (const auto& range : ranges_)
         for (QLineEdit* edit : {range.first, range.second}) {
@@ -269,6 +290,17 @@ void ReportDialog::FormInitialize()
     }
 }
 
+void ReportDialog::quitaFila(int y)
+{
+    // y < 0: the controls were moved up already (the flock band's own hiding).
+    if (y >= 0)
+        for (auto* w : oBevel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->y() > y) w->move(w->x(), w->y() - kRowHeight);
+    oBevel1->resize(oBevel1->width(), oBevel1->height() - kRowHeight);
+    setFixedSize(width(), height() - kRowHeight);
+    for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->move(b->x(), b->y() - kRowHeight);
+}
+
 // --- checks
 
 bool ReportDialog::FechaExit(QLineEdit* fecha)
@@ -302,7 +334,7 @@ bool ReportDialog::GanaderiaExit(QWidget*)
 
 bool ReportDialog::FiltroProvincia(const QString& cProv, const QString& madre)
 {
-    // Asked for every record of a scan: each flock's province is looked up once per dialog.
+    // Asked for every record of a scan: each flock's province is looked up once per run.
     const QString flock = madre.left(2).toUpper();
     auto known = provincias_.find(flock);
     if (known == provincias_.end()) known = provincias_.emplace(flock, provinciaDe(flock)).first;
@@ -355,7 +387,18 @@ QString ReportDialog::cGanaderia() const
                                                                                   : QString();
 }
 
+QString ReportDialog::cProvincia() const
+{
+    return oProv && oProv->isVisibleTo(const_cast<ReportDialog*>(this)) ? oProv->text().trimmed().toUpper() : QString();
+}
+
 std::string ReportDialog::ClaveDesde(xbase::Date desde) { return desde.empty() ? std::string("!") : desde.dtos(); }
+
+std::string ReportDialog::ClaveTexto(const QString& desde)
+{
+    const QString t = desde.trimmed();
+    return t.isEmpty() ? std::string("!") : GETTEXTO(t);
+}
 
 // --- running a report
 
@@ -377,6 +420,8 @@ QString ReportDialog::Empresa() const
 void ReportDialog::Imprimir(const QVariant& salida)
 {
     cTitulo = Titulo();
+    // Each run asks the flock tables afresh, once per flock.
+    provincias_.clear();
     if (!CriteriosOk()) return;
     // Hiding a dialog shown modally would end it: that one stays, behind the report.
     const bool hides = !isModal();
@@ -430,12 +475,28 @@ Seleccion ReportDialog::SeleccionPartos(xbase::WorkArea& area) const
     const xbase::Date hasta = dHasta;
     const int fecha = area.fieldIndexOrThrow("FechaParto");
     if (!hasta.empty()) sel.bWhile = [&area, hasta, fecha] { return area.getDate(fecha) <= hasta; };
-    const std::string flock = GETTEXTO(cGanaderia());
-    if (!flock.empty()) {
-        const int madre = area.fieldIndexOrThrow("Madre");
-        sel.bFor = [&area, flock, madre] { return area.getString(madre).starts_with(flock); };
-    }
+    sel.bFor = FiltroGanaderia(area);
     return sel;
+}
+
+Seleccion ReportDialog::SeleccionNumeros(xbase::WorkArea& area, const QString& hastaText) const
+{
+    Seleccion sel;
+    const std::string hasta = GETTEXTO(hastaText.trimmed());
+    const int numero = area.fieldIndexOrThrow("NumProv");
+    // The text comparison of the old engine: the stored number cut to the length typed.
+    if (!hasta.empty())
+        sel.bWhile = [&area, hasta, numero] { return area.getString(numero).substr(0, hasta.size()) <= hasta; };
+    sel.bFor = FiltroGanaderia(area);
+    return sel;
+}
+
+std::function<bool()> ReportDialog::FiltroGanaderia(xbase::WorkArea& area) const
+{
+    const std::string flock = GETTEXTO(cGanaderia());
+    if (flock.empty()) return {};
+    const int madre = area.fieldIndexOrThrow("Madre");
+    return [&area, flock, madre] { return area.getString(madre).starts_with(flock); };
 }
 
 // --- temporary tables

@@ -118,9 +118,13 @@ public:
 
     // The flock typed in the band (its first two characters, upper case); empty without one.
     QString cGanaderia() const;
+    // The province typed in its band; empty without one (the band lives in the server modes).
+    QString cProvincia() const;
 
     // The lower key of a date scan: DTOS, or "!" (the first printable key) for an open start.
     static std::string ClaveDesde(xbase::Date desde);
+    // The lower key of a scan on a text: as stored, or "!" for an open start.
+    static std::string ClaveTexto(const QString& desde);
 
 protected:
     explicit ReportDialog(QWidget* parent);
@@ -144,6 +148,8 @@ protected:
     QLineEdit* AddEdit(const QString& label, int width = 75, int maxLength = 0);
     // A pair of date edits with the range checks; the first pair is oDesde and oHasta.
     std::pair<QLineEdit*, QLineEdit*> AddDateRange(const QString& desde, const QString& hasta);
+    // Upper case as typed.
+    static void Mayusculas(QLineEdit* edit);
     // A combo of items; typing one of `keys` picks the item of that position.
     QComboBox* AddCombo(const QString& label, const QStringList& items, const QString& keys = QString(), int width = 150);
     // Sizes the panel and the dialog to the rows and puts the buttons in the lower right corner.
@@ -172,7 +178,7 @@ protected:
     // The report's company line in the association modes without a flock typed.
     QString cZolta = QStringLiteral("Zolta");
     // The company line by the association rule (empty: the farm's).
-    QString Empresa() const;
+    virtual QString Empresa() const;
     // Date edits start on today unless the report says otherwise.
     bool lFechasHoy = true;
     // Charts take the 700 x 400 size instead of the report buttons.
@@ -190,10 +196,16 @@ protected:
     // The usual selection of a date scan on FechaParto: up to the upper date, flock filter
     // on the mother.
     Seleccion SeleccionPartos(xbase::WorkArea& area) const;
+    // The same on the provisional number, up to the upper number typed (open when empty).
+    Seleccion SeleccionNumeros(xbase::WorkArea& area, const QString& hasta) const;
+    // The flock filter of the association rule on the mother's code (none without a flock).
+    std::function<bool()> FiltroGanaderia(xbase::WorkArea& area) const;
 
 private:
     void layoutRow(QLabel* label, QWidget* field, int fieldWidth);
     void installChecks();
+    // Takes a hidden band's row out of the panel and the dialog.
+    void quitaFila(int y);
     std::optional<QString> provinciaDe(const QString& flock);
     std::map<QString, std::optional<QString>> provincias_;
     int nextRow_ = 0;

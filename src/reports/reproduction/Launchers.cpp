@@ -1,13 +1,30 @@
 #include "reports/reproduction/Launchers.h"
 
 #include "reports/reproduction/FrmLstNacVivos.h"
+#include "reports/reproduction/FrmLstIgpVol.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
+#include "reports/reproduction/FrmNacProcDescendencia.h"
+#include "reports/reproduction/LstBajas.h"
+#include "reports/reproduction/LstCordExt.h"
+#include "reports/reproduction/ResultadoParidera.h"
 #include "shell/Launchers.h"
 
 void registerReproductionLaunchers()
 {
     using Owned = std::function<void(QWidget*)>;
     shell::registerLauncher(QStringLiteral("MNULSTNACVIVOS"), Owned([](QWidget* w) { MNULSTNACVIVOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESNUM"), Owned([](QWidget* w) { MNULSTRESNUM(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESFECHA"), Owned([](QWidget* w) { MNULSTRESFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTNACENTRADA"), Owned([](QWidget* w) { MNULSTNACENTRADA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTNACMADRE"), Owned([](QWidget* w) { MNULSTNACMADRE(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTNACNUM"), Owned([](QWidget* w) { MNULSTNACNUM(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTNACFECHA"), Owned([](QWidget* w) { MNULSTNACFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTBAJVENTA"), Owned([](QWidget* w) { MNULSTBAJVENTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTBAJFECHA"), Owned([](QWidget* w) { MNULSTBAJFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTBAJBAJAS"), Owned([](QWidget* w) { MNULSTBAJBAJAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCDESCENDENCIA"), Owned([](QWidget* w) { MNUNACPROCDESCENDENCIA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTIGPVOL"), Owned([](QWidget* w) { MNULSTIGPVOL(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTIGPVOLLST"), Owned([](QWidget* w) { MNULSTIGPVOLLST(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESGRAFICO"), Owned([](QWidget* w) { MNULSTRESGRAFICO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICO"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICO(w); }));
 }

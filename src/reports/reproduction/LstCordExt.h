@@ -1,0 +1,88 @@
+#pragma once
+// The lamb list printer every lamb list shares, in its four layouts, and the lamb-list dialogs
+// by order of entry, mother, provisional number and lambing date.
+
+#include "reports/base/ReportDialog.h"
+
+class QComboBox;
+
+// Prints the records of the area from the current one while the selection's while block
+// holds, those its for block keeps. The first letter of the type picks the layout: "F" meat
+// date, "P" lambing season (with the points filter of the form's "oPuntos" combo, when it has
+// one), "B" leavings, anything else normal. The form's tables give the ear tags. The company
+// line is `cCompany` in the normal and leavings layouts; the other two carry the farm's.
+void LSTCORDEXT(const QVariant& salida, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
+                const reports::Seleccion& sel, const QString& cTipo, reports::ReportDialog& oForm,
+                const QString& cCompany = QString());
+
+// What the four lamb lists share: the list type combo and the output through LSTCORDEXT.
+class TFrmLstNacBase : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    QComboBox* oTipo = nullptr;
+
+protected:
+    using ReportDialog::ReportDialog;
+    // Caption, table and (with the flock band) the band; the report then adds its criteria.
+    void Comienza(const QString& caption, bool flockBand);
+    // The list type combo; the meat-date layout only where the report offers it.
+    void AddTipos(bool fechaCarne);
+    bool Calcula(ZtPrnSection&) override { return true; }
+    void Listado(ZtPrnEngine&) override {}
+    void Emite(const QVariant& salida, ZtPrnSection& seccion) override;
+    // Positions the lambing table and gives the selection of the scan.
+    virtual reports::Seleccion Posiciona(xbase::WorkArea& area) = 0;
+    // The company of the association rule, or the farm's.
+    bool lReglaAsociacion = false;
+};
+
+class TFrmLstNacEntrada : public TFrmLstNacBase {
+    Q_OBJECT
+public:
+    explicit TFrmLstNacEntrada(QWidget* parent = nullptr);
+
+protected:
+    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+};
+
+class TFrmLstNacMadre : public TFrmLstNacBase {
+    Q_OBJECT
+public:
+    explicit TFrmLstNacMadre(QWidget* parent = nullptr);
+
+protected:
+    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+};
+
+class TFrmLstNacNum : public TFrmLstNacBase {
+    Q_OBJECT
+public:
+    explicit TFrmLstNacNum(QWidget* parent = nullptr);
+    QLineEdit* oNumDesde = nullptr;
+    QLineEdit* oNumHasta = nullptr;
+
+protected:
+    void Cabecera(QStringList& aCab) override;
+    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+};
+
+class TFrmLstNacFecha : public TFrmLstNacBase {
+    Q_OBJECT
+public:
+    explicit TFrmLstNacFecha(QWidget* parent = nullptr);
+    QComboBox* oPuntos = nullptr;
+
+protected:
+    void FormInitialize() override;
+    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+
+private:
+    void MuestraPuntos();
+    QLabel* oLabelPuntos = nullptr;
+};
+
+void MNULSTNACENTRADA(QWidget* parent = nullptr);
+void MNULSTNACMADRE(QWidget* parent = nullptr);
+void MNULSTNACNUM(QWidget* parent = nullptr);
+void MNULSTNACFECHA(QWidget* parent = nullptr);

@@ -1,0 +1,294 @@
+#include "reports/reproduction/ResultadoParidera.h"
+
+#include "common/Codigos.h"
+#include "common/VelmorPrn.h"
+#include "kit/DbfDataSet.h"
+#include "shell/Modos.h"
+#include "xbase/workarea.h"
+
+#include <QLineEdit>
+
+namespace {
+
+enum { kIns = 0, kNat = 1, kTot = 2 };
+enum { kAbortos = 0, kSimples = 1, kDobles = 2, kTriples = 3, kOtros = 4, kPctAbortos = 5, kNacidos = 6, kProlif = 7,
+       kPartos = 8 };
+
+double divide(double a, double b) { return b == 0 ? 0 : a / b; }
+
+} // namespace
+
+TResultadoParidera GETRESULTADOPARIDERA(xbase::WorkArea& area, const reports::Seleccion& sel,
+                                        const std::function<bool(const QString&)>& bMother)
+{
+    TResultadoParidera r;
+    const int padre = area.fieldIndexOrThrow("Padre"), ncrias = area.fieldIndexOrThrow("NCrias"),
+              sexo = area.fieldIndexOrThrow("Sexo"), parto = area.fieldIndexOrThrow("FechaParto"),
+              baja = area.fieldIndexOrThrow("FechaBaja"), motivos = area.fieldIndexOrThrow("Motivos"),
+              carne = area.fieldIndexOrThrow("FechaCarne"), madre = area.fieldIndexOrThrow("Madre");
+    for (; !area.eof() && (!sel.bWhile || sel.bWhile()); area.skip()) {
+        if (sel.bFor && !sel.bFor()) continue;
+        if (bMother && !bMother(SETTEXTO(area.getString(madre)))) continue;
+        const std::string sire = area.getString(padre);
+        const int fila = sire.starts_with("IA") || sire.starts_with("IC") ? kIns : kNat;
+        const int crias = int(area.getNumber(ncrias));
+        const int columna = crias <= 0 ? kAbortos : crias <= 3 ? crias : kOtros;
+        r.aDat[fila][columna] += 1;
+        if (crias <= 0) continue;
+
+        r.nNacidos += 1;
+        const bool hembra = area.getString(sexo).starts_with('H');
+        (hembra ? r.nHembras : r.nMachos) += 1;
+        const QString motivo = SETTEXTO(area.getString(motivos)).toUpper();
+        const xbase::Date fechaParto = area.getDate(parto);
+        const bool cebo = motivo.contains(QLatin1String("VENDIDO CEBO"));
+        const bool venta = motivo.contains(QLatin1String("VENTA")) || motivo.contains(QLatin1String("VENDIDO"));
+        const bool reposicion = motivo.contains(QLatin1String("REPOSICION"));
+        if (fechaParto == area.getDate(baja)) (hembra ? r.nHemNm : r.nMacNm) += 1;
+        else if (cebo) (hembra ? r.nHemCebo : r.nMacCebo) += 1;
+        else if (venta) (hembra ? r.nHemVen : r.nMacVen) += 1;
+        else if (motivo.contains(QLatin1String("MUERT"))) (hembra ? r.nHemMue : r.nMacMue) += 1;
+        else if (reposicion) (hembra ? r.nHemRep : r.nMacRep) += 1;
+
+        const xbase::Date fechaCarne = area.getDate(carne);
+        if (fechaCarne.empty()) continue;
+        const int destino = cebo ? 2 : venta ? 0 : reposicion ? 1 : -1;
+        if (destino < 0) continue;
+        const int camada = std::min(crias, 3) - 1;
+        r.aMedias[destino][camada] += 1;
+        r.aMedias[destino][camada + 3] += fechaCarne - fechaParto;
+    }
+    for (int c = kAbortos; c <= kOtros; ++c) r.aDat[kTot][c] = r.aDat[kIns][c] + r.aDat[kNat][c];
+    // Every litter of four or more is counted as four lambs a lambing, as it always was.
+    const auto& t = r.aDat[kTot];
+    r.nPartos = t[kSimples] + t[kDobles] / 2 + t[kTriples] / 3 + t[kOtros] / 4;
+    return r;
+}
+
+void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& r)
+{
+    auto cell = [&](const QString& text) { prn.ColPrintStr(text); };
+    auto number = [&](double value, int decimals = 0) {
+        prn.Right();
+        prn.ColPrintStr(NTRIM(value, decimals));
+        prn.Left();
+    };
+    auto& t = r.aDat[kTot];
+    const double abortos = t[kAbortos];
+
+    prn.nMargen = 40;
+    prn.SetCols({35, 13, 4, 25, 13});
+    prn.IncRow(2);
+    prn.ColLinea();
+    cell(QStringLiteral("Número de partos:"));
+    number(r.nPartos);
+    prn.ColLinea();
+    cell(QStringLiteral("Número de abortos:"));
+    number(abortos);
+    cell(QString());
+    cell(QStringLiteral("% de abortos:"));
+    number(divide(abortos * 100, r.nPartos + abortos), 2);
+    prn.IncRow(2);
+    prn.ColLinea();
+    cell(QStringLiteral("Nacimientos:"));
+    cell(QString());
+    cell(QString());
+    cell(QStringLiteral("Machos:"));
+    number(r.nMachos);
+    prn.ColLinea();
+    cell(QStringLiteral("  Simples:"));
+    number(t[kSimples]);
+    cell(QString());
+    cell(QStringLiteral("Hembras:"));
+    number(r.nHembras);
+    prn.ColLinea();
+    cell(QStringLiteral("  Dobles:"));
+    number(t[kDobles]);
+    prn.ColLinea();
+    cell(QStringLiteral("  Triples:"));
+    number(t[kTriples]);
+    cell(QString());
+    cell(QStringLiteral("Total nacidos:"));
+    number(r.nNacidos);
+    prn.ColLinea();
+    cell(QStringLiteral("  Otro tipo:"));
+    number(t[kOtros]);
+    cell(QString());
+    cell(QStringLiteral("Prolificidad:"));
+    number(divide(r.nNacidos, r.nPartos), 2);
+    prn.IncRow(2);
+
+    auto heading = [&](const QStringList& titles) {
+        prn.ColLinea();
+        const bool bold = prn.Bold(true);
+        for (const QString& title : titles) {
+            prn.Center();
+            cell(title);
+        }
+        prn.Left();
+        prn.Bold(bold);
+    };
+
+    prn.lRecuadro = true;
+    prn.SetCols({25, 17, 17, 17, 16});
+    heading({QStringLiteral(" Bajas"), QStringLiteral("Machos "), QStringLiteral("Hembras "), QStringLiteral("Total "),
+             QStringLiteral("% ")});
+    const std::pair<QString, std::pair<double, double>> bajas[] = {
+        {QStringLiteral(" Nac. muertos"), {r.nMacNm, r.nHemNm}},
+        {QStringLiteral(" Muertos"), {r.nMacMue, r.nHemMue}},
+        {QStringLiteral(" Vendidos"), {r.nMacVen, r.nHemVen}},
+        {QStringLiteral(" Vendidos cebo"), {r.nMacCebo, r.nHemCebo}},
+        {QStringLiteral(" Recría"), {r.nMacRep, r.nHemRep}},
+    };
+    double machos = 0, hembras = 0;
+    auto filaBajas = [&](const QString& label, double m, double h) {
+        prn.ColLinea();
+        cell(label);
+        number(m);
+        number(h);
+        number(m + h);
+        number(divide((m + h) * 100, r.nNacidos), 2);
+    };
+    for (const auto& [label, mh] : bajas) {
+        filaBajas(label, mh.first, mh.second);
+        machos += mh.first;
+        hembras += mh.second;
+    }
+    filaBajas(QStringLiteral(" Total"), machos, hembras);
+    prn.IncRow(2);
+
+    for (int c = kIns; c <= kTot; ++c) {
+        auto& d = r.aDat[c];
+        d[kNacidos] = d[kSimples] + d[kDobles] + d[kTriples] + d[kOtros];
+        d[kPartos] = c == kTot ? r.nPartos : d[kSimples] + d[kDobles] / 2 + d[kTriples] / 3 + d[kOtros] / 4;
+        d[kPctAbortos] = divide(d[kAbortos] * 100, d[kPartos] + d[kAbortos]);
+        d[kProlif] = divide(d[kNacidos], d[kPartos]);
+    }
+    prn.nMargen = 30;
+    prn.SetCols({42, 25, 25, 25});
+    heading({QString(), QStringLiteral("Inseminación "), QStringLiteral("M. Natural "), QStringLiteral("Total ")});
+    const std::pair<QString, std::pair<int, int>> filas[] = {
+        {QStringLiteral("Abortos"), {kAbortos, 0}},        {QStringLiteral("% Abortos"), {kPctAbortos, 2}},
+        {QStringLiteral("Partos simples"), {kSimples, 0}}, {QStringLiteral("Mellizos"), {kDobles, 0}},
+        {QStringLiteral("Trillizos"), {kTriples, 0}},      {QStringLiteral("Otros"), {kOtros, 0}},
+        {QStringLiteral("Total partos"), {kPartos, 0}},    {QStringLiteral("Suma nacidos"), {kNacidos, 0}},
+        {QStringLiteral("Prolificidad"), {kProlif, 2}},
+    };
+    for (const auto& [label, at] : filas) {
+        prn.ColLinea();
+        cell(QStringLiteral("  ") + label);
+        for (int c = kIns; c <= kTot; ++c) {
+            prn.Right();
+            cell(NTRIM(r.aDat[c][at.first], at.second) + QLatin1Char(' '));
+            prn.Left();
+        }
+    }
+    prn.IncRow(2);
+
+    prn.nMargen = 42;
+    prn.SetCols({39, 17, 17, 17});
+    heading({QStringLiteral(" Medias días carne"), QStringLiteral("Simples"), QStringLiteral("Dobles"),
+             QStringLiteral("Triples")});
+    const QString medias[] = {QStringLiteral("  Ventas"), QStringLiteral("  Reposición"), QStringLiteral("  Cebo")};
+    for (int f = 0; f < 3; ++f) {
+        prn.ColLinea();
+        cell(medias[f]);
+        prn.Right();
+        for (int c = 0; c < 3; ++c) prn.ColPrintNum(divide(r.aMedias[f][c + 3], r.aMedias[f][c]));
+        prn.Left();
+    }
+    prn.lRecuadro = false;
+}
+
+TResultadoParidera RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab,
+                                     xbase::WorkArea& area, const reports::Seleccion& sel, const QString& empresa,
+                                     const std::function<bool(const QString&)>& bMother)
+{
+    NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
+    TResultadoParidera res = GETRESULTADOPARIDERA(area, sel, bMother);
+    ARESTORE(aviso);
+    std::unique_ptr<ZtPrnEngine> prn = salida.typeId() == QMetaType::QString ? VELMORPRN(salida.toString())
+                                                                              : VELMORPRN(salida.toBool());
+    SETPRNDEF(*prn, empresa);
+    ZtPrnSection seccion;
+    seccion.Run([&] {
+        prn->AbrePrint(titulo, aCab);
+        PRNRESULTADOPARIDERA(*prn, res);
+        prn->ClosePrint();
+    });
+    return res;
+}
+
+// --- dialogs
+
+void TFrmLstResBase::Emite(const QVariant& salida, ZtPrnSection&)
+{
+    xbase::WorkArea& area = oDbfPartos->workArea();
+    const reports::Seleccion sel = Posiciona(area);
+    oRes = RESULTADOPARIDERA(salida, cTitulo, aCab, area, sel, Empresa(), Madres());
+}
+
+TFrmLstResNum::TFrmLstResNum(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
+
+void TFrmLstResNum::CreateForm(bool lFull)
+{
+    if (lFull) SetCaption(QStringLiteral("Resultado de la paridera por número provisional"));
+    ReportDialog::CreateForm(lFull);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+    oNumDesde = AddEdit(QStringLiteral("Desde el número provisional:"), 75, 6);
+    oNumHasta = AddEdit(QStringLiteral("Hasta el número provisional:"), 75, 6);
+    oNumDesde->setObjectName(QStringLiteral("oDesde"));
+    oNumHasta->setObjectName(QStringLiteral("oHasta"));
+    Mayusculas(oNumDesde);
+    Mayusculas(oNumHasta);
+    EndLayout();
+}
+
+void TFrmLstResNum::Cabecera(QStringList& lines)
+{
+    CABLST(3, lines, oNumDesde->text().trimmed(), oNumHasta->text().trimmed(), QStringLiteral("número"));
+}
+
+reports::Seleccion TFrmLstResNum::Posiciona(xbase::WorkArea& area)
+{
+    area.setOrder("NumProv");
+    area.seek(ClaveTexto(oNumDesde->text()), true);
+    return SeleccionNumeros(area, oNumHasta->text());
+}
+
+TFrmLstResFecha::TFrmLstResFecha(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
+
+void TFrmLstResFecha::CreateForm(bool lFull)
+{
+    if (lFull) SetCaption(QStringLiteral("Resultado de la paridera por fecha"));
+    ReportDialog::CreateForm(lFull);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+    AddFlockBand();
+    AddProvinceBand();
+    AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
+    EndLayout();
+}
+
+reports::Seleccion TFrmLstResFecha::Posiciona(xbase::WorkArea& area)
+{
+    area.setOrder("Parto_Madre");
+    area.seek(ClaveDesde(dDesde), true);
+    return SeleccionPartos(area);
+}
+
+std::function<bool(const QString&)> TFrmLstResFecha::Madres()
+{
+    const QString prov = cProvincia();
+    if (prov.isEmpty()) return {};
+    return [this, prov](const QString& madre) { return FiltroProvincia(prov, madre); };
+}
+
+void MNULSTRESNUM(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstResNum>(QStringLiteral("TFrmLstResNum"), parent, false, {"PARTOS"});
+}
+
+void MNULSTRESFECHA(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstResFecha>(QStringLiteral("TFrmLstResFecha"), parent, false, {"PARTOS"});
+}
