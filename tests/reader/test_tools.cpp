@@ -1,0 +1,75 @@
+// The import screen, the plain-reading import of a chosen file and the lamb-number check of a
+// lambing file.
+
+#include "reader_fixture.h"
+
+#include "reader/FrmVarImpMt.h"
+#include "reader/ImportMt.h"
+#include "shell/Launchers.h"
+
+using namespace reader_test;
+
+namespace {
+
+class ToolsTest : public ReaderTest {};
+
+TEST_F(ToolsTest, TheMovitagScreenFetchesAndImports)
+{
+    SAVECNFPRG(QStringLiteral("LectorDemora"), QStringLiteral("0"));
+    deliver("lector.TXT", QByteArray("[L|") + kBoloOveja + "|15032024|08:00]\r\n");
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarImpMt").click("oAceptar");
+    msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    MNUVARIMPMT();
+    EXPECT_EQ(rows("Tratamie.dat", {"Ident", "codigo", "Tratamien"}),
+              (std::vector<std::string>{"ABAB000101 99 Lectura"}));
+    // The reader was waited for before the import.
+    bool waited = false;
+    for (const auto& r : msgs.records())
+        if (r.kind == kit::ScriptedMessages::Kind::Notice && r.text == "Esperando al lector") waited = true;
+    EXPECT_TRUE(waited);
+}
+
+TEST_F(ToolsTest, AChosenReadingsFileKeepsItsNameAndGetsItsLogBeside)
+{
+    writeFile("DATOS/guardado.seg", QByteArray(kBoloOveja) + "|15032024|08:00\r\n" + kBoloOveja + "|15032024|09:00\r\n"
+                                        "|15032024|10:00\r\n");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
+    leaveErrors(msgs, "Existen errores en la importación de lecturas");
+    LECTURASIMPLE(path("DATOS/guardado.seg"));
+    EXPECT_EQ(rows("Tratamie.dat", {"Ident", "Fecha", "Hora", "codigo"}),
+              (std::vector<std::string>{"ABAB000101 15/03/24 08:0 99"}));
+    EXPECT_TRUE(QFile::exists(path("DATOS/guardado.seg")));
+    EXPECT_EQ(readText("DATOS/guardado.LOG"),
+              "Oveja ABAB000101 tratamiento repetido. Fecha 15/03/24 Procedente de lectura\r\n"
+              "Línea 3 bolo inexistente. Fecha 15/03/24 Procedente de lectura\r\n");
+}
+
+TEST_F(ToolsTest, LambNumbersOfALambingFileAreCheckedAsTheyWillBeStored)
+{
+    struct Case {
+        const char* numProv;
+        const char* second; // the other lamb's number
+        QString log;        // empty: no problem
+    } cases[] = {
+        {"0", "0123", ""},
+        {"1", "0123", ""}, // 4123 and 40123
+        {"1", "123", "123 en línea 1 y 123 en línea 2 dan el mísmo código 4123\r\n"},
+        {"2", "123456", "123456 en línea 2 excede los 6 caracteres. Quedaría como 241234\r\n"},
+    };
+    for (const Case& c : cases) {
+        SAVECNFPRG(QStringLiteral("NumProv"), QString::fromLatin1(c.numProv));
+        writeFile("partos.TXT", QByteArray(kBoloOveja) + "|15032024|08:00|123|1\r\n" + kBoloOveja2 +
+                                    "|15032024|08:00|" + c.second + "|2\r\n");
+        QFile::remove(path("partos.LOG"));
+        kit::ScriptedMessages msgs;
+        if (!c.log.isEmpty())
+            leaveErrors(msgs, "Existen números de cordero duplicados en el fichero de partos");
+        EXPECT_EQ(TESTFILEPARTOSNUMDUPLICADO(path("partos.TXT")), c.log.isEmpty()) << c.numProv << c.second;
+        EXPECT_EQ(readText("partos.LOG"), c.log) << c.numProv << c.second;
+    }
+}
+
+} // namespace
