@@ -133,7 +133,8 @@ QString SETFNAMEDATE(const QString& prefix, const QString& extension)
 {
     const QString ext = withDot(extension);
     QString stamp = QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("00");
-    while (nameTaken(prefix + stamp + ext))
+    // An imported file keeps its stem with ".SEG": a new file must not take it.
+    while (nameTaken(prefix + stamp + ext) || nameTaken(prefix + stamp + QStringLiteral(".SEG")))
         stamp = SIGUESERIE(stamp);
     return prefix + stamp + ext;
 }
