@@ -34,7 +34,10 @@ void TFrmVarImpMt::AceptarClick()
     CERRARALLFORM(this);
     hide();
     LLAMADAMT(QStringLiteral("D"));
-    IMPORTARMOVITAG();
+    if (LOADCNFPRG(QStringLiteral("MoviDef")).trimmed() == u"3")
+        IMPORTARORLIX();
+    else
+        IMPORTARMOVITAG();
     done(kit::IdOk);
 }
 

@@ -1,5 +1,6 @@
 #include "reader/ImportMt.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/DlgGet.h"
 #include "common/Helpers.h"
@@ -455,6 +456,45 @@ public:
         return false;
     }
 
+    // One live lamb, unless its number is too long or already taken that month.
+    bool appendLamb(const QString& num, bool macho, xbase::Date fecha, const QString& padre, const QString& x,
+                    int nCrias, int puntos, const QString& cie)
+    {
+        if (num.size() > 6) {
+            ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
+                   QStringLiteral(" número provisional demasiado largo"));
+            return false;
+        }
+        xbase::WorkArea& nac = *area("PARTO");
+        nac.setOrder("NumProv");
+        const std::string key = kit::toOem(padTo(num, 6));
+        for (nac.seek(key); !nac.eof() && nac.getString("NumProv") == key; nac.skip()) {
+            const xbase::Date otro = nac.getDate("FechaParto");
+            if (!otro.empty() && otro.year() == fecha.year() && otro.month() == fecha.month()) {
+                ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
+                       (otro == fecha ? QStringLiteral(" ya anotado en la fecha indicada")
+                                      : QStringLiteral(" ya anotado en el mismo mes y año")));
+                return false;
+            }
+        }
+        appendParto(num, macho ? QStringLiteral("M") : QStringLiteral("H"), fecha, padre, x, QString(), nCrias,
+                    xbase::Date(), QStringLiteral("A"), puntos, cie);
+        return true;
+    }
+
+    // The dead lambs of a lambing, unless that day's were recorded already.
+    void appendDead(const QString& x, xbase::Date fecha, const QString& padre, int muertos, int nCrias, int puntos)
+    {
+        if (yaBaja(x, fecha)) {
+            ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+            return;
+        }
+        xbase::WorkArea& nac = *area("PARTO");
+        for (int i = 0; i < muertos; ++i)
+            appendParto(lambing::nextSeriesNumber(nac, fecha, u'M'), QStringLiteral("H"), fecha, padre, x,
+                        QStringLiteral("MUERTO"), nCrias, fecha, QStringLiteral("N"), puntos, QString());
+    }
+
     bool importParto(const QString& fichero)
     {
         if (!TESTFILEPARTOSNUMDUPLICADO(fichero) &&
@@ -516,43 +556,11 @@ public:
                 continue;
             }
             const int nCrias = int(p.crias.size()) + p.muertos;
-            for (int i = 0; i < nums.size(); ++i) {
-                const QString& num = nums[i];
-                if (num.size() > 6) {
-                    ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
-                           QStringLiteral(" número provisional demasiado largo"));
-                    continue;
-                }
-                std::optional<xbase::Date> anotado;
-                nac.setOrder("NumProv");
-                const std::string key = kit::toOem(padTo(num, 6));
-                for (nac.seek(key); !nac.eof() && nac.getString("NumProv") == key; nac.skip()) {
-                    const xbase::Date otro = nac.getDate("FechaParto");
-                    if (!otro.empty() && otro.year() == fecha.year() && otro.month() == fecha.month()) {
-                        anotado = otro;
-                        break;
-                    }
-                }
-                if (anotado) {
-                    ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
-                           (*anotado == fecha ? QStringLiteral(" ya anotado en la fecha indicada")
-                                              : QStringLiteral(" ya anotado en el mismo mes y año")));
-                    continue;
-                }
-                appendParto(num, machos[i] ? QStringLiteral("M") : QStringLiteral("H"), fecha, padre, x, QString(),
-                            nCrias, xbase::Date(), QStringLiteral("A"), p.puntos, lecturas::cie(p.crias[i].campo));
-                ++n;
-            }
-            if (p.muertos > 0) {
-                if (yaBaja(x, fecha)) {
-                    ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x +
-                           QStringLiteral(" ya anotado en la fecha indicada"));
-                } else {
-                    for (int i = 0; i < p.muertos; ++i)
-                        appendParto(lambing::nextSeriesNumber(nac, fecha, u'M'), QStringLiteral("H"), fecha, padre, x,
-                                    QStringLiteral("MUERTO"), nCrias, fecha, QStringLiteral("N"), p.puntos, QString());
-                }
-            }
+            for (int i = 0; i < nums.size(); ++i)
+                if (appendLamb(nums[i], machos[i], fecha, padre, x, nCrias, p.puntos, lecturas::cie(p.crias[i].campo)))
+                    ++n;
+            if (p.muertos > 0)
+                appendDead(x, fecha, padre, p.muertos, nCrias, p.puntos);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("partos"), true);
@@ -776,6 +784,250 @@ public:
     }
 };
 
+// ------------------------------------------------------------------ the Orlix reader's typed files
+
+// The Orlix reader's checks differ from the readings files' in their texts and in what they let
+// through; the writing is the same.
+class TImportOrlix : public TImportMt {
+public:
+    TImportOrlix() : TImportMt(true) {}
+
+    bool estadoOrlix(const QString& x, Clase clase, const QString& cola)
+    {
+        const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigo)) {
+            if (pc && text(*g, "Sexo") == u"M") {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), cola);
+                return false;
+            }
+            return true;
+        }
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigo))
+            return true;
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigo)) {
+            ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja"), cola);
+            return pc;
+        }
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigo)) {
+            if (!o->getDate("FechaBaja").empty()) {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), cola);
+                return false;
+            }
+            if (pc && text(*o, "Sexo") == u"M") {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), cola);
+                return false;
+            }
+            return true;
+        }
+        ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" inexistente"), cola);
+        return false;
+    }
+
+    // Field count and lookup: the animal code, or empty to skip.
+    QString animalOrlix(const QStringList& f, int minimo, int n, const QString& bolo, Clase clase, const QString& cola)
+    {
+        if (f.size() < minimo) {
+            if (!f[0].isEmpty())
+                ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
+                       f.join(QStringLiteral(" | ")));
+            return QString();
+        }
+        const QString x = BOLO2COD(bolo);
+        if (x.isEmpty()) {
+            ADDERR2(QStringLiteral("Identificación ") + bolo + QStringLiteral(" inexistente"), cola);
+            return QString();
+        }
+        return estadoOrlix(x, clase, cola) ? x : QString();
+    }
+
+    void importPartos(const QString& fichero, const std::vector<QStringList>& records)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando partos"));
+        xbase::WorkArea& nac = *area("PARTO");
+        int n = 0;
+        int linea = 2;
+        for (const QStringList& f : records) {
+            ++linea;
+            const QString b = lecturas::bolo(field(f, 0));
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+            lecturas::PartoLector p;
+            for (int i = 0; i < 3; ++i)
+                if (!field(f, 3 + 2 * i).trimmed().isEmpty())
+                    p.crias.push_back({field(f, 3 + 2 * i).trimmed(), field(f, 4 + 2 * i) == u"1"});
+            p.muertos = lecturas::deadLambs(field(f, 9));
+            QStringList nums, crias;
+            for (const auto& c : p.crias) {
+                nums << lecturas::numProv(c.campo, fecha, cNumProv);
+                crias << nums.last() + (c.macho ? QStringLiteral(" M") : QStringLiteral(" H"));
+            }
+            QString cola = crias.isEmpty() ? QString() : QStringLiteral(". Cordero ") + crias.join(QStringLiteral(", "));
+            if (p.muertos > 0)
+                cola += QStringLiteral(". Muertos: ") + QString::number(p.muertos);
+            const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, cola);
+            if (x.isEmpty())
+                continue;
+            nac.setOrder("Madre");
+            const std::string key = kit::toOem(padTo(x, kCodigo));
+            for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
+                if (std::abs(fecha - nac.getDate("FechaParto")) < kDiasEntrePartos) {
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);
+                    break;
+                }
+            const QString padre = lambing::proposeFather(*area("CUB"), x, fecha).padre;
+            if (p.aborto()) {
+                if (yaBaja(x, fecha))
+                    ADDERR(QStringLiteral("Aborto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+                else
+                    appendParto(lambing::nextSeriesNumber(nac, fecha, u'A'), QStringLiteral("H"), fecha, padre, x,
+                                QStringLiteral("ABORTO"), 0, fecha, QStringLiteral("N"), 0, QString());
+                continue;
+            }
+            const int nCrias = int(p.crias.size()) + p.muertos;
+            for (int i = 0; i < nums.size(); ++i)
+                if (appendLamb(nums[i], p.crias[i].macho, fecha, padre, x, nCrias, 0, QString()))
+                    ++n;
+            if (p.muertos > 0)
+                appendDead(x, fecha, padre, p.muertos, nCrias, 0);
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("partos"), true);
+    }
+
+    bool importCubriciones(const QString& fichero, const std::vector<QStringList>& records)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando cubriciones"));
+        bool porPeriodo = false;
+        xbase::Date desde, hasta;
+        if (!records.empty() && field(records.front(), 4) == u"01") {
+            desde = hasta = lecturas::parseDate(field(records.front(), 1), QStringLiteral("2"));
+            if (!IMPMTGETDIA(desde, hasta)) {
+                ARESTORE(notice);
+                return false;
+            }
+            porPeriodo = true;
+        }
+        int n = 0;
+        int linea = 2;
+        for (const QStringList& f : records) {
+            ++linea;
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+            const QString macho = field(f, 3), tipo = field(f, 4), trat = field(f, 5), observa = field(f, 6);
+            const bool conObserva = !observa.isEmpty() && observa != u"0";
+            const QString obs = conObserva ? QStringLiteral(" Observ.:  ") + observa : QString();
+            const QString cola = QStringLiteral(". Macho ") + macho + QStringLiteral(" Tipo ") + tipo + obs;
+            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, cola);
+            if (x.isEmpty())
+                continue;
+            const bool natural = tipo == u"01";
+            const xbase::Date dia = natural && porPeriodo ? desde : fecha;
+            if (tieneCubricion(x, dia)) {
+                ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
+                       (natural ? QStringLiteral(" (MN)") : QString()) + obs);
+                continue;
+            }
+            const QString padre = lookUpRam(aMachos, macho);
+            if (padre.isEmpty()) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" padre inexistente"), cola);
+                continue;
+            }
+            const bool observaValida = observa.size() == 1 && observa >= u"1" && observa <= u"5";
+            if (natural && porPeriodo) {
+                for (xbase::Date d : mating::coveringDates(u'M', desde, hasta))
+                    appendCubricion(padre, x, d, QStringLiteral("M"), observaValida ? observa : QString());
+            } else {
+                appendCubricion(padre, x, fecha, lecturas::coveringTypeLetter(tipo), observaValida ? observa : QString());
+                if (conObserva && !observaValida)
+                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
+            }
+            ++n;
+            if (!trat.trimmed().isEmpty()) {
+                const QString tcola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + trat;
+                const auto texto = tratamiento(trat);
+                if (!texto)
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
+                else if (tratamientoRepetido(x, fecha, trat))
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), tcola);
+                else
+                    appendTratamiento(x, fecha, field(f, 2), trat, *texto);
+            }
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("cubriciones"), true);
+        return true;
+    }
+
+    void importTratamientos(const QString& fichero, const std::vector<QStringList>& records)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
+        int n = 0;
+        int linea = 2;
+        for (const QStringList& f : records) {
+            ++linea;
+            const QString b = lecturas::bolo(field(f, 0));
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+            const QString codigo = field(f, 3);
+            if (f.size() >= 4 && b.startsWith(QStringLiteral("0000000000"))) {
+                // A lamb leaving: code "03" takes the dialog's reason, 1 to 4 their own.
+                const bool propio = codigo == u"1" || codigo == u"2" || codigo == u"3" || codigo == u"4";
+                if (propio || codigo == u"03") {
+                    aBajas.push_back({b.right(6), fecha, f.size() == 5 ? f[4].trimmed().toInt() : 0,
+                                      propio ? codigo : QString()});
+                    continue;
+                }
+            }
+            const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
+            const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, cola);
+            if (x.isEmpty())
+                continue;
+            if (tratamientoRepetido(x, fecha, codigo)) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+                continue;
+            }
+            const auto texto = tratamiento(codigo);
+            if (!texto) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
+                continue;
+            }
+            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
+            bajaOtras(x, fecha, *texto);
+            ++n;
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("tratamientos"), true);
+    }
+
+    void importLecturasSimples(const QString& fichero)
+    {
+        const QStringList lineas = shell::MT2LIN(fichero);
+        NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
+        int n = 0;
+        int linea = 0;
+        const QString codigo = QStringLiteral("99");
+        for (const QString& l : lineas) {
+            ++linea;
+            const QStringList f = lecturas::fields(l);
+            if (f.size() != 5) {
+                ADDERR(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(" número de campos incorrecto: ") +
+                       f.join(QStringLiteral(" | ")));
+                continue;
+            }
+            const xbase::Date fecha = lecturas::parseDate(f[2], QStringLiteral("2"));
+            const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Lectura simple");
+            const QString x = animalOrlix(f, 5, linea, lecturas::bolo(f[0]), Clase::Lectura, cola);
+            if (x.isEmpty())
+                continue;
+            if (tratamientoRepetido(x, fecha, codigo)) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+                continue;
+            }
+            appendTratamiento(x, fecha, f[3], codigo, QStringLiteral("Lectura"));
+            ++n;
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("tratamientos"), true);
+    }
+};
+
 QStringList areaKeys(bool conPartos)
 {
     QStringList keys{QStringLiteral("GENEALO"), QStringLiteral("AUXILIAR"), QStringLiteral("BAJAS")};
@@ -906,4 +1158,115 @@ bool TESTFILEPARTOSNUMDUPLICADO(const QString& fichero, bool)
               {QStringLiteral("Fichero: ") + info.fileName()},
               info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".LOG"));
     return ok;
+}
+
+// ------------------------------------------------------------------ the Orlix reader
+
+namespace reader {
+
+QString orlixType(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = f.read(200).toUpper();
+    const QByteArray firstLine = head.left(head.indexOf('\r') >= 0 ? head.indexOf('\r') : head.indexOf('\n'));
+    for (int at = firstLine.indexOf("XF"); at >= 0 && at + 2 < firstLine.size(); at = firstLine.indexOf("XF", at + 1)) {
+        const char kind = firstLine.at(at + 2);
+        if (kind == 'P' || kind == 'C' || kind == 'T' || kind == 'L')
+            return QString(QChar(kind));
+    }
+    const QStringList lineas = shell::MT2LIN(fichero);
+    if (!lineas.isEmpty()) {
+        const QStringList f5 = lecturas::fields(lineas.first());
+        if (f5.size() == 5 && (f5[4] == u"L" || f5[4] == u"N"))
+            return QStringLiteral("T2");
+    }
+    return QString();
+}
+
+} // namespace reader
+
+std::vector<QStringList> MT2ARRAY(const QString& fichero)
+{
+    const QStringList lineas = shell::MT2LIN(fichero);
+    std::vector<QStringList> records;
+    if (lineas.size() < 3 || !lineas.first().toUpper().contains(QStringLiteral("XF")))
+        return records;
+    for (int i = 2; i < lineas.size(); ++i) {
+        QString l = lineas[i];
+        l.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        const QStringList f = lecturas::fields(l);
+        if (f.size() > 1)
+            records.push_back(f);
+    }
+    return records;
+}
+
+void IMPORTARORLIX()
+{
+    using namespace reader;
+    const AreasAbiertas abiertas = OPENAREAS(areaKeys(true));
+    if (abiertas.empty())
+        return;
+    // Distribution: DATOS\TMP and the folders directly below it.
+    const QString tmp = QStringLiteral("DATOS\\TMP");
+    QStringList carpetas{kit::localPath(tmp)};
+    for (const QFileInfo& sub : QDir(kit::localPath(tmp)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        carpetas << sub.filePath();
+    for (const QString& carpeta : carpetas) {
+        for (const QFileInfo& fi : QDir(carpeta).entryInfoList({QStringLiteral("*.txt")}, QDir::Files,
+                                                              QDir::Name | QDir::IgnoreCase)) {
+            const QString tipo = orlixType(fi.filePath());
+            if (tipo.isEmpty() || tipo == u"L")
+                continue;
+            const QString destino = folderOf(tipo.at(0));
+            QDir().mkpath(kit::localPath(destino));
+            QFile::rename(fi.filePath(), kit::localPath(shell::SETFNAMEDATE(destino + QStringLiteral("\\"), QStringLiteral(".TXT"))));
+        }
+        // An emptied folder of the reader tool goes; one still holding anything stays.
+        if (carpeta != carpetas.first() && textFiles(carpeta).isEmpty())
+            QDir().rmdir(carpeta);
+    }
+    gBolos2.reset();
+    TImportOrlix imp;
+    imp.loadTables();
+    struct Carpeta {
+        QChar kind;
+        const char* nombre;
+    };
+    try {
+        for (const Carpeta c : {Carpeta{u'P', "partos"}, Carpeta{u'C', "cubriciones"}, Carpeta{u'T', "tratamientos"}}) {
+            for (const QFileInfo& fi : textFiles(folderOf(c.kind))) {
+                const QString tipo = orlixType(fi.filePath());
+                const bool propio = c.kind == u'T' ? (tipo == u"T" || tipo == u"T2") : tipo == QString(c.kind);
+                if (!propio) {
+                    ERROR(QStringLiteral("La identificación del fichero ") + fi.fileName() +
+                          QStringLiteral(" no corresponde a ") + QLatin1String(c.nombre));
+                    continue;
+                }
+                ADDERR();
+                if (tipo == u"T2") {
+                    imp.importLecturasSimples(fi.filePath());
+                    continue;
+                }
+                const std::vector<QStringList> records = MT2ARRAY(fi.filePath());
+                if (records.empty()) {
+                    if (c.kind == u'P')
+                        ERROR(QStringList{QStringLiteral("El fichero ") + fi.fileName(), QStringLiteral("no contiene datos")});
+                    else
+                        ERROR(QStringLiteral("El fichero ") + fi.fileName() + QStringLiteral(" no contiene datos"));
+                    continue;
+                }
+                if (c.kind == u'P') imp.importPartos(fi.filePath(), records);
+                else if (c.kind == u'C') imp.importCubriciones(fi.filePath(), records);
+                else imp.importTratamientos(fi.filePath(), records);
+            }
+        }
+    } catch (const xbase::Error& e) {
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+    }
+    if (!imp.aBajas.empty())
+        BAJASMT(imp.aBajas);
+    OPENAREAS(abiertas);
 }

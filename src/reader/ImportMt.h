@@ -16,6 +16,10 @@
 // The whole import of the readers' files (the companion product's import passes false: it
 // does not report a run without treatments).
 void IMPORTARMOVITAG(bool avisarSinTratamientos = true);
+// The Orlix reader's typed files: moved from DATOS\TMP to the per-kind folders, then imported.
+void IMPORTARORLIX();
+// The records of a typed file (from its third line; brackets removed; one-field lines left out).
+std::vector<QStringList> MT2ARRAY(const QString& fichero);
 // One user-chosen file of plain readings; the file keeps its name, its log goes beside it.
 void LECTURASIMPLE(const QString& fichero);
 // The animal carrying the 16-character transponder among the open registers, or empty.
@@ -36,6 +40,10 @@ QString folderOf(QChar kind);
 std::vector<std::pair<QString, QString>> loadRamTable();
 // The ram of the first key that begins with the code; empty when none (or the code is empty).
 QString lookUpRam(const std::vector<std::pair<QString, QString>>& table, const QString& code);
+
+// The type of an Orlix file: "P", "C", "T", "L" by its identifier, "T2" a simple reading list,
+// empty for anything else.
+QString orlixType(const QString& fichero);
 
 // Splits every readings file of DATOS\TMP into per-kind files. False when a kind was given up.
 void distributeReadings();
