@@ -73,3 +73,55 @@ TEST_F(ToolsTest, LambNumbersOfALambingFileAreCheckedAsTheyWillBeStored)
 }
 
 } // namespace
+
+#include "kit/ArrayBrowse.h"
+#include "reader/FrmVarHerCorregirFechaPartosShow.h"
+
+#include <QPushButton>
+
+namespace {
+
+class DateToolTest : public ReaderTest {};
+
+TEST_F(DateToolTest, AutomaticCorrectionKeepsTheGapsAndSavesBeside)
+{
+    writeFile("DATOS/TMP/LECT-3.TXT", QByteArray("[T|") + kBoloOveja + "|01012000|08:00|01]\r\n[T|" + kBoloOveja2 +
+                                          "|01012000|08:05|01]\r\n[T|" + kBoloBaja + "|02012000|09:00|01]\r\n[L|" +
+                                          kBoloOveja + "|15032024|10:00]\r\n[X|x]\r\n");
+    kit::ScriptedMessages msgs;
+    TFrmVarHerCorregirFechaPartosShow show(path("DATOS/TMP/LECT-3.TXT"));
+    ASSERT_EQ(show.oBrowse->rowCount(), 4);
+    EXPECT_EQ(show.oBrowse->currentRow(), 0);
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "15/03/24").click("oAceptar");
+    show.oAutomatico->click();
+    EXPECT_TRUE(show.oGrabar->isEnabled());
+    msgs.expect("MSGEXAVISO").containing("LECT-4.TXT");
+    show.oGrabar->click();
+    EXPECT_EQ(readText("DATOS/TMP/LECT-4.TXT"),
+              QByteArray("[T|") + kBoloOveja + "|15032024|08:00|01]\r\n[T|" + kBoloOveja2 + "|15032024|08:05|01]\r\n[T|" +
+                  kBoloBaja + "|16032024|09:00|01]\r\n[L|" + kBoloOveja + "|15032024|10:00]\r\n[X|x]\r\n");
+    // The file read stays as it was.
+    EXPECT_TRUE(readFile("DATOS/TMP/LECT-3.TXT").contains("01012000"));
+    EXPECT_TRUE(TFrmVarHerCorregirFechaPartosShow::nextName(path("DATOS/TMP/LECT-3.TXT")).endsWith("/LECT-5.TXT"));
+    EXPECT_TRUE(TFrmVarHerCorregirFechaPartosShow::nextName(path("DATOS/TMP/lect.TXT")).endsWith("/lect-1.TXT"));
+}
+
+TEST_F(DateToolTest, EditChangesOnlyTheRowsOfTheSameOldDateAndNextFindsTheRest)
+{
+    writeFile("DATOS/TMP/l.TXT", QByteArray("[T|") + kBoloOveja + "|01012000|08:00|01]\r\n[T|" + kBoloOveja2 +
+                                     "|02012000|08:05|01]\r\n[T|" + kBoloBaja + "|01012000|09:00|01]\r\n");
+    kit::ScriptedMessages msgs;
+    TFrmVarHerCorregirFechaPartosShow show(path("DATOS/TMP/l.TXT"));
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "15/03/24").click("oAceptar");
+    show.oEditar->click();
+    EXPECT_EQ(show.oBrowse->cell(0, 2).trimmed(), "15032024");
+    EXPECT_EQ(show.oBrowse->cell(1, 2).trimmed(), "02012000");
+    show.oSiguiente->click();
+    EXPECT_EQ(show.oBrowse->currentRow(), 1);
+    show.oSiguiente->click();
+    EXPECT_EQ(show.oBrowse->currentRow(), 2);
+    msgs.expectError("No se ha encontrado más fechas erroneas");
+    show.oSiguiente->click();
+}
+
+} // namespace
