@@ -3,6 +3,7 @@
 
 #include "reader_fixture.h"
 
+#include "common/Pickers.h"
 #include "reader/ImportMt.h"
 
 using namespace reader_test;
@@ -226,6 +227,58 @@ TEST_F(ImportTest, LambLeavingsAreAppliedThroughTheDialog)
     EXPECT_EQ(rows("Nacimien.dat", {"NumProv", "Motivos", "FechaBaja", "FechaCarne", "EstadoIgp", "Puntos"}),
               (std::vector<std::string>{"240123 VENDIDO I.G.P. 18/03/24 18/03/24 S 4",
                                         "240124 VENDIDO 18/03/24 18/03/24 N 0"}));
+}
+
+} // namespace
+
+namespace {
+
+class LeavingTest : public ReaderTest {};
+
+TEST_F(LeavingTest, ReasonsStatesAndPointsOfTheReadersCodes)
+{
+    struct Lamb {
+        const char* num;
+        const char* estado;
+        const char* puntos;
+    };
+    const Lamb lambs[] = {{"240121", "A", "0"}, {"240122", "D", "0"}, {"240123", "A", "2"}, {"240124", "A", "0"}};
+    for (const Lamb& l : lambs)
+        append("Nacimien.dat", "Nacimien.ind",
+               {{"NumProv", l.num}, {"Madre", "ABAB000101"}, {"FechaParto", "01/03/24"}, {"NCrias", "1"},
+                {"EstadoIgp", l.estado}, {"Puntos", l.puntos}});
+    kit::ScriptedMessages msgs;
+    deliver("lector.TXT", "[T|2000000000000121|18032024|08:00|1|3]\r\n[T|2000000000000122|18032024|08:00|3]\r\n"
+                          "[T|2000000000000123|18032024|08:00|4|5]\r\n[T|2000000000000124|18032024|08:00|4|5]\r\n");
+    msgs.expectError("No se han importado tratamientos");
+    msgs.expectDialog("TFrmVarImpMtBajas").click("oAceptar");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    IMPORTARMOVITAG();
+    // Points replace the lamb's own only when it had none (SustituirPuntosMadre not set).
+    EXPECT_EQ(rows("Nacimien.dat", {"NumProv", "Motivos", "FechaCarne", "EstadoIgp", "Puntos"}),
+              (std::vector<std::string>{"240121 MUERTO  B 3", "240122 VENDIDO I.G.P. 18/03/24 D 0",
+                                        "240123 REPOSICION 18/03/24 B 2", "240124 REPOSICION 18/03/24 B 5"}));
+}
+
+TEST_F(LeavingTest, SeveralLambsOfTheNumberArePickedFromAList)
+{
+    for (const char* madre : {"ABAB000101", "ABAB000102"})
+        append("Nacimien.dat", "Nacimien.ind",
+               {{"NumProv", "240123"}, {"Madre", madre}, {"FechaParto", "01/03/24"}, {"NCrias", "1"}, {"EstadoIgp", "A"}});
+    kit::ScriptedMessages msgs;
+    deliver("lector.TXT", "[T|0000000000000123|18032024|08:00|03]\r\n");
+    msgs.expectError("No se han importado tratamientos");
+    msgs.expectDialog("TFrmVarImpMtBajas").fill("oMotivo", "MUERTO").click("oAceptar");
+    msgs.expectDialog("TZtFrmArraySelect")
+        .handle([](QDialog& d) {
+            static_cast<TZtFrmArraySelect&>(d).oBrowse->setCurrentCell(1, 0);
+            return 0;
+        })
+        .click("oBtnAceptar");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    IMPORTARMOVITAG();
+    EXPECT_EQ(rows("Nacimien.dat", {"Madre", "Motivos", "FechaBaja"}),
+              (std::vector<std::string>{"ABAB000101  ", "ABAB000102 MUERTO 18/03/24"}));
 }
 
 } // namespace

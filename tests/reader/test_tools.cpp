@@ -125,3 +125,55 @@ TEST_F(DateToolTest, EditChangesOnlyTheRowsOfTheSameOldDateAndNextFindsTheRest)
 }
 
 } // namespace
+
+#include "reader/LlamadaMt.h"
+
+namespace {
+
+class HandOverTest : public ReaderTest {
+protected:
+    void tool(const QString& name)
+    {
+        QDir().mkpath(path("datos"));
+        writeFile("datos/" + name, "#!/bin/sh\necho $PWD > ran.txt\n");
+        QFile::setPermissions(path("datos/" + name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+TEST_F(HandOverTest, TheToolOfTheModelRunsInTheDataFolder)
+{
+    SAVECNFPRG(QStringLiteral("LectorDemora"), QStringLiteral("0"));
+    struct Case {
+        const char* movi;
+        QStringList tools;
+        bool runs;
+    } cases[] = {
+        {"2", {"zoltawin"}, true},
+        {"2", {"zolta"}, true},
+        {"3", {"zoltawin"}, false}, // model 3 has its own tool
+        {"3", {"orlix"}, true},
+        {"0", {"zoltawin", "zolta"}, false},
+        {"2", {"zoltawin.exe", "zolta.bat"}, false}, // Windows programs cannot run here
+    };
+    for (const Case& c : cases) {
+        QDir(path("datos")).removeRecursively();
+        for (const QString& t : c.tools) tool(t);
+        SAVECNFPRG(QStringLiteral("MoviDef"), QString::fromLatin1(c.movi));
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(LLAMADAMT(QStringLiteral("D")));
+        EXPECT_EQ(QFile::exists(path("datos/ran.txt")), c.runs) << c.movi << " " << c.tools.join(",").toStdString();
+    }
+}
+
+TEST_F(HandOverTest, Model4OnlyTellsWhereToLoadTheEquivalences)
+{
+    SAVECNFPRG(QStringLiteral("MoviDef"), QStringLiteral("4"));
+    tool("zolta");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Cargar las equivalencias en el lector desde el programa Dravilon");
+    EXPECT_TRUE(LLAMADAMT(QStringLiteral("C")));
+    EXPECT_TRUE(LLAMADAMT(QStringLiteral("D")));
+    EXPECT_FALSE(QFile::exists(path("datos/ran.txt")));
+}
+
+} // namespace
