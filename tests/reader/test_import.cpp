@@ -282,3 +282,51 @@ TEST_F(LeavingTest, SeveralLambsOfTheNumberArePickedFromAList)
 }
 
 } // namespace
+
+namespace {
+
+class ImportEdgeTest : public ReaderTest {};
+
+TEST_F(ImportEdgeTest, AKindThatCannotBeWrittenIsGivenUpAndTheReadingsAreKept)
+{
+    // A file where the coverings' folder should be: their file cannot be made.
+    writeFile("DATOS/CUBRICIO", "x");
+    const QByteArray readings = QByteArray("[C|") + kBoloOveja + "|15032024|08:00|01|02]\r\n[T|" + kBoloOveja +
+                                "|15032024|08:00|01]\r\n";
+    deliver("lector.TXT", readings);
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Error al crear el fichero ").containing();
+    reader::distributeReadings();
+    EXPECT_EQ(filesIn("DATOS/TMP"), QStringList{"lector.IGN"});
+    EXPECT_EQ(readFile("DATOS/TMP/lector.IGN"), readings);
+    EXPECT_EQ(filesIn("DATOS/TRATAMIE").size(), 1);
+}
+
+TEST_F(ImportEdgeTest, ANaturalMatingAfterAnotherTypeIsOneMatingOnItsDate)
+{
+    kit::ScriptedMessages msgs;
+    deliver("lector.TXT", QByteArray("[C|") + kBoloOveja + "|15032024|08:00|01|02]\r\n[C|" + kBoloOveja2 +
+                              "|14032024|08:00|01|01]\r\n");
+    msgs.expect("MSGAVISO", "Importados datos de 2 cubriciones");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    IMPORTARMOVITAG();
+    EXPECT_EQ(rows("Cubricio.dat", {"Madre", "Fecha", "Tipo"}),
+              (std::vector<std::string>{"ABAB000101 15/03/24 C", "ABAB000102 14/03/24 M"}));
+}
+
+TEST_F(ImportEdgeTest, DuplicatedLambNumbersLetTheUserKeepTheFileForLater)
+{
+    kit::ScriptedMessages msgs;
+    deliver("lector.TXT", QByteArray("[P|") + kBoloOveja + "|15032024|08:00|123|1]\r\n[P|" + kBoloOveja2 +
+                              "|15032024|08:00|123|2]\r\n");
+    leaveErrors(msgs, "Existen números de cordero duplicados en el fichero de partos");
+    msgs.expect("MSGCANCELARACEPTAR", "¿Continuar la importación de partos?").press("Cancelar");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    IMPORTARMOVITAG();
+    const QStringList files = filesIn("DATOS/PARTOS");
+    ASSERT_EQ(files.size(), 2); // the lambing file and the check's log
+    EXPECT_EQ(files.filter(".TXT").size(), 1);
+    EXPECT_TRUE(rows("Nacimien.dat", {"NumProv"}).empty());
+}
+
+} // namespace

@@ -177,3 +177,40 @@ TEST_F(HandOverTest, Model4OnlyTellsWhereToLoadTheEquivalences)
 }
 
 } // namespace
+
+#include "reader/FrmNacProcNumDuplicados.h"
+#include "reader/FrmVarImpLecturaSimple.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class FileScreensTest : public ReaderTest {};
+
+TEST_F(FileScreensTest, TheNumberCheckScreenSaysWhenNothingIsDuplicated)
+{
+    writeFile("DATOS/partos.TXT", QByteArray(kBoloOveja) + "|15032024|08:00|123|1\r\n");
+    kit::ScriptedMessages msgs;
+    TFrmNacProcNumDuplicados form;
+    msgs.expectError("Ha de indicar el nombre del fichero a importar");
+    form.oAceptar->click();
+    form.oCampo.oFichero->setText(path("DATOS/nada.TXT"));
+    msgs.expectError("No se encuentra el nombre de fichero indicado");
+    form.oAceptar->click();
+    form.oCampo.oFichero->setText(path("DATOS/partos.TXT"));
+    msgs.expect("MSGAVISO", "No se han detectado duplicidades");
+    form.oAceptar->click();
+}
+
+TEST_F(FileScreensTest, TheReadingsScreenImportsTheFileGiven)
+{
+    writeFile("DATOS/lecturas.seg", QByteArray(kBoloOveja) + "|15032024|08:00\r\n");
+    kit::ScriptedMessages msgs;
+    TFrmVarImpLecturaSimple form;
+    form.oCampo.oFichero->setText(path("DATOS/lecturas.seg"));
+    msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
+    form.oAceptar->click();
+    EXPECT_EQ(rows("Tratamie.dat", {"Ident", "codigo"}), (std::vector<std::string>{"ABAB000101 99"}));
+}
+
+} // namespace
