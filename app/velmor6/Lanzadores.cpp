@@ -8,6 +8,7 @@
 #include "exchange/Launchers.h"
 #include "lambing/Launchers.h"
 #include "mating/Launchers.h"
+#include "reader/Launchers.h"
 #include "register/Launchers.h"
 #include "reports/reproduction/Launchers.h"
 #include "registers/Launchers.h"
@@ -39,4 +40,5 @@ void registerAllLaunchers()
     registerExchangeLaunchers();
     registerMatingLaunchers();
     registerRegistersLaunchers();
+    registerReaderLaunchers();
 }

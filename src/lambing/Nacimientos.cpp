@@ -20,40 +20,49 @@ bool TESTNUMDEFPREVIO(kit::TDbfDataSet& births, const QString& code)
 
 namespace lambing {
 
-QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QChar letter)
+QString nextSeriesNumber(xbase::WorkArea& births, xbase::Date lambingDate, QChar letter)
 {
     const QString prefix = QString::number(lambingDate.year() % 100).rightJustified(2, QLatin1Char('0')) + letter;
-    kit::TDbfDataSet::SavedPosition keep(births);
-    births.setOrder(QStringLiteral("NumProv"));
+    TDbfLookup look(births);
+    births.setOrder("NumProv");
     // Past every number of the series, then one back: the highest of them, if any.
-    births.seek(kit::DbfKey::raw(prefix.toStdString() + '\xFF'), true);
+    births.seek(prefix.toStdString() + '\xFF', true);
     if (births.eof()) births.goBottom();
     else births.skip(-1);
     if (!births.eof() && !births.bof()) {
-        const QString last = births.getString(QStringLiteral("NumProv")).trimmed();
+        const QString last = look.text("NumProv");
         if (last.startsWith(prefix)) return SIGUESERIE(last);
     }
     return prefix + QStringLiteral("001");
 }
 
-FatherProposal proposeFather(kit::TDbfDataSet& coverings, const QString& madre, xbase::Date parto)
+QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QChar letter)
+{
+    return nextSeriesNumber(births.workArea(), lambingDate, letter);
+}
+
+FatherProposal proposeFather(xbase::WorkArea& coverings, const QString& madre, xbase::Date parto)
 {
     FatherProposal found;
-    kit::TDbfDataSet::SavedPosition keep(coverings);
-    coverings.setOrder(QStringLiteral("Madre"));
+    TDbfLookup look(coverings);
+    coverings.setOrder("Madre");
     // The coverings of a ewe come in date order: the first at or after the window's start is
     // the earliest that can be the father, if it is not past the window's end.
-    const QString key = padTo(madre, 10);
+    const std::string key = GETTEXTO(padTo(madre, 10));
     const xbase::Date desde = parto.addDays(-kGestacionMax);
     const xbase::Date hasta = parto.addDays(-kGestacionMin);
-    coverings.seek(kit::DbfKey(key + QString::fromStdString(desde.dtos())), true);
-    if (!coverings.eof() && coverings.getString(QStringLiteral("Madre")) == key &&
-        coverings.getDate(QStringLiteral("Fecha")) <= hasta) {
-        found.padre = coverings.getString(QStringLiteral("Padre")).trimmed();
+    coverings.seek(key + desde.dtos(), true);
+    if (!coverings.eof() && coverings.getString("Madre") == key && coverings.getDate("Fecha") <= hasta) {
+        found.padre = look.text("Padre");
         return found;
     }
-    found.coveredElsewhen = coverings.seek(kit::DbfKey(key));
+    found.coveredElsewhen = coverings.seek(key);
     return found;
+}
+
+FatherProposal proposeFather(kit::TDbfDataSet& coverings, const QString& madre, xbase::Date parto)
+{
+    return proposeFather(coverings.workArea(), madre, parto);
 }
 
 } // namespace lambing

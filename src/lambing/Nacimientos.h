@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace kit { class TDbfDataSet; }
+namespace xbase { class WorkArea; }
 
 // False, after telling the user, when another lamb already holds the definitive number
 // (sought on the tag NumDef). The data set's position and order are kept.
@@ -18,6 +19,8 @@ namespace lambing {
 // The highest number of the series in the whole table plus one, or yy + letter + "001".
 // One seek on the tag NumProv; position and order are kept.
 QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QChar letter);
+// The same over a work area the caller opened (the imports hold their tables exclusively).
+QString nextSeriesNumber(xbase::WorkArea& births, xbase::Date lambingDate, QChar letter);
 
 // The father a lambing of `madre` on `parto` is proposed: the ram of her earliest covering in
 // the gestation window (137 to 155 days before, both included), sought on the coverings' tag
@@ -28,5 +31,6 @@ struct FatherProposal {
     bool coveredElsewhen = false;
 };
 FatherProposal proposeFather(kit::TDbfDataSet& coverings, const QString& madre, xbase::Date parto);
+FatherProposal proposeFather(xbase::WorkArea& coverings, const QString& madre, xbase::Date parto);
 
 } // namespace lambing

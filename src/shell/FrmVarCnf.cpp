@@ -1,4 +1,5 @@
 #include "shell/FrmVarCnf.h"
+#include "shell/Launchers.h"
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -363,9 +364,12 @@ void TFrmVarCnf::CreateForm()
     oDiasPartoIA = numberEdit(p, "oDiasPartoIA", 500, 178, 50, 3, 0);
     oBtnDelProd = button(p, "oBtnDelProd", QStringLiteral("Borrar producciones"), 8, 210, 160);
     oBtnDebugTxt = button(p, "oBtnDebugTxt", QStringLiteral("Corregir fecha en .TXT"), 176, 210, 160);
-    // Production emptying and the readings-date correction are not part of this program yet.
+    // Production emptying is not part of this program yet; the readings-date correction is
+    // there when its screen was registered.
     oBtnDelProd->setEnabled(false);
-    oBtnDebugTxt->setEnabled(false);
+    oBtnDebugTxt->setEnabled(shell::hasLauncher(QStringLiteral("MNUVARHERCORREGIRFECHAPARTOS")));
+    connect(oBtnDebugTxt, &QPushButton::clicked, this,
+            [this] { shell::runLauncher(QStringLiteral("MNUVARHERCORREGIRFECHAPARTOS"), this); });
     checks().check(oEstrellas, [this](QWidget*) { return EstrellasExit(); });
 
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);

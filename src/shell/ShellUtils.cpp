@@ -118,12 +118,14 @@ QString NEWNAMEFILE(const QString& prefix, const QString& extension)
     static QSet<QString> given;
     const QString ext = withDot(extension);
     QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Kept by full path: the same relative name in another working folder is another file.
+    auto full = [](const QString& name) { return QFileInfo(kit::localPath(name)).absoluteFilePath(); };
     auto taken = [&](const QString& stem) {
-        return given.contains(stem + ext) || nameTaken(stem + ext) || nameTaken(stem + QStringLiteral(".SEG"));
+        return given.contains(full(stem + ext)) || nameTaken(stem + ext) || nameTaken(stem + QStringLiteral(".SEG"));
     };
     while (taken(prefix + stamp))
         stamp = SIGUESERIE(stamp);
-    given.insert(prefix + stamp + ext);
+    given.insert(full(prefix + stamp + ext));
     return prefix + stamp + ext;
 }
 
@@ -131,7 +133,8 @@ QString SETFNAMEDATE(const QString& prefix, const QString& extension)
 {
     const QString ext = withDot(extension);
     QString stamp = QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("00");
-    while (nameTaken(prefix + stamp + ext))
+    // An imported file keeps its stem with ".SEG": a new file must not take it.
+    while (nameTaken(prefix + stamp + ext) || nameTaken(prefix + stamp + QStringLiteral(".SEG")))
         stamp = SIGUESERIE(stamp);
     return prefix + stamp + ext;
 }

@@ -34,7 +34,8 @@ bool writeTextLines(const QString& fileName, const QStringList& lines);
 // folder-and-prefix + YYYYMMDD-HHMMSS + extension, the stamp advanced while the name, or the
 // name with ".SEG", exists or was already given out by this process.
 QString NEWNAMEFILE(const QString& prefix, const QString& extension);
-// folder-and-prefix + YYMMDD00 + extension, the stamp advanced while the name exists.
+// folder-and-prefix + YYMMDD00 + extension, the stamp advanced while the name, or the name with
+// ".SEG", exists.
 QString SETFNAMEDATE(const QString& prefix, const QString& extension);
 
 // Drive types of the Windows tools that read this number.

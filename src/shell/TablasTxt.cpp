@@ -7,25 +7,37 @@
 
 #include <QFileInfo>
 
-QStringList CARGATABLAS(const QString& filtro)
+std::optional<std::vector<FilaTablas>> readTablasTxt()
 {
     const QString fichero = QStringLiteral("DATOS\\TABLAS.TXT");
     if (!QFileInfo::exists(kit::localPath(fichero)))
-        return {};
-    const bool sinBajas = filtro.startsWith(u'L', Qt::CaseInsensitive);
-    QStringList textos;
+        return std::nullopt;
+    std::vector<FilaTablas> filas;
     for (const QString& linea : shell::FILE2ARRAY(fichero)) {
-        // Each line is one bracketed list: "[T500|...|text]".
         if (linea.size() < 2)
             continue;
         const QStringList campos = shell::LIN2FIELD(linea.mid(1, linea.size() - 2));
-        if (campos.size() < 3 || !campos[0].startsWith(QStringLiteral("T500")))
+        if (campos.size() < 3)
             continue;
         // The file holds table text (OEM), read here byte for byte.
-        const QString texto = SETTEXTO(toAnsi(campos[2]));
-        if (sinBajas && TRATAMIENTOBAJA(texto))
+        filas.push_back({campos[0], campos[1], SETTEXTO(toAnsi(campos[2]))});
+    }
+    return filas;
+}
+
+QStringList CARGATABLAS(const QString& filtro)
+{
+    const auto filas = readTablasTxt();
+    if (!filas)
+        return {};
+    const bool sinBajas = filtro.startsWith(u'L', Qt::CaseInsensitive);
+    QStringList textos;
+    for (const FilaTablas& fila : *filas) {
+        if (!fila.tabla.startsWith(QStringLiteral("T500")))
             continue;
-        textos << texto;
+        if (sinBajas && TRATAMIENTOBAJA(fila.texto))
+            continue;
+        textos << fila.texto;
     }
     return textos;
 }

@@ -1,0 +1,1272 @@
+#include "reader/ImportMt.h"
+
+#include "common/Codigos.h"
+#include "common/DbfLookup.h"
+#include "common/DlgGet.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Procesando.h"
+#include "common/ZtError.h"
+#include "kit/AppData.h"
+#include "kit/Cp1252.h"
+#include "kit/DateText.h"
+#include "kit/Settings.h"
+#include "lambing/Nacimientos.h"
+#include "mating/Cubricion.h"
+#include "reader/FrmImpMtGetDia.h"
+#include "reader/FrmVarImpMtBajas.h"
+#include "shell/Areas.h"
+#include "shell/FileDat.h"
+#include "shell/ShellUtils.h"
+#include "shell/TablaMac.h"
+#include "shell/TablasTxt.h"
+
+#include "xbase/error.h"
+#include "xbase/workarea.h"
+#include "xbase/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+using lecturas::field;
+
+namespace {
+
+constexpr int kBolo = lecturas::kBoloWidth;
+constexpr int kCodigo = 10;
+// Older readings than this are asked about: a reader whose clock was wrong gives far-off dates.
+constexpr int kDiasFechaAntigua = 60;
+// Two lambings of a ewe closer than this are refused ("no hace 5 meses").
+constexpr int kDiasEntrePartos = 150;
+
+QString moviDef() { return LOADCNFPRG(QStringLiteral("MoviDef")); }
+
+xbase::WorkArea* area(const char* alias) { return xbase::Workspace::instance().find(alias); }
+
+QString text(xbase::WorkArea& a, const char* name) { return kit::fromOem(a.getString(name)).trimmed(); }
+
+// Positions the area on the first record of the tag whose key is the text padded to the width.
+bool seekExact(xbase::WorkArea& a, const char* tag, const QString& key, int width)
+{
+    a.setOrder(tag);
+    return a.seek(kit::toOem(padTo(key, width)));
+}
+
+// The second transponders of the non-registered ewes, gathered once per import.
+std::optional<std::vector<std::pair<QString, QString>>> gBolos2;
+
+QString fechaTexto(xbase::Date d) { return DTOC2(d); }
+
+void putText(xbase::WorkArea& a, const char* name, const QString& value) { a.putString(name, kit::toOem(value)); }
+
+} // namespace
+
+void ADDERR2(const QString& first, const QString& second)
+{
+    if (first.size() + second.size() > 100) {
+        ADDERR(first);
+        ADDERR(QStringLiteral("     ") + second);
+    } else {
+        ADDERR(first + second);
+    }
+}
+
+QString PS_BOLO2ZOLTA(const QString& bolo)
+{
+    if (bolo.trimmed().isEmpty())
+        return QString();
+    struct Registro {
+        const char* alias;
+        const char* codigo;
+    };
+    const Registro porTag[] = {{"GENEALO", "Identific"}, {"BAJAS", "Identific"}, {"AUXILIAR", "Codigo"},
+                               {"EQUIVALE", "Identific"}};
+    for (const Registro& reg : porTag)
+        if (xbase::WorkArea* a = area(reg.alias)) {
+            TDbfLookup look(*a);
+            if (look.find("Bolo", "Bolo", bolo, kBolo))
+                return look.text(reg.codigo);
+        }
+    if (!kit::AppData().lCruce())
+        return QString();
+    xbase::WorkArea* otras = area("OTRAS");
+    if (!otras)
+        return QString();
+    {
+        TDbfLookup look(*otras);
+        if (look.find("Bolo", "Bolo", bolo, kBolo))
+            return look.text("Identific");
+    }
+    if (!gBolos2) {
+        gBolos2.emplace();
+        TDbfLookup look(*otras);
+        otras->setOrder(0);
+        for (otras->goTop(); !otras->eof(); otras->skip()) {
+            const QString b2 = kit::fromOem(otras->getString("Bolo2"));
+            if (!b2.trimmed().isEmpty())
+                gBolos2->emplace_back(look.text("Identific"), b2);
+        }
+    }
+    const QString wanted = padTo(bolo, kBolo);
+    for (const auto& [codigo, b2] : *gBolos2)
+        if (padTo(b2, kBolo) == wanted)
+            return codigo;
+    return QString();
+}
+
+namespace reader {
+
+QString folderOf(QChar kind)
+{
+    switch (kind.unicode()) {
+    case 'P': return QStringLiteral("DATOS\\PARTOS");
+    case 'C': return QStringLiteral("DATOS\\CUBRICIO");
+    case 'T': return QStringLiteral("DATOS\\TRATAMIE");
+    default: return QStringLiteral("DATOS\\LECHE");
+    }
+}
+
+std::vector<std::pair<QString, QString>> loadRamTable()
+{
+    std::vector<std::pair<QString, QString>> tabla;
+    const QStringList places = shell::readTablaMac().value_or(QStringList());
+    for (int width : {2, 3})
+        for (int i = 0; i < places.size(); ++i)
+            if (!places[i].trimmed().isEmpty())
+                tabla.emplace_back(QString::number(i + 1).rightJustified(width, QLatin1Char('0')), places[i].trimmed());
+    const TFileDat entry = FILEDAT("TBLMACHO");
+    const std::string dat = shell::dataFilePath(entry);
+    const std::string ind = shell::indexFilePath(entry);
+    if (!dat.empty() && QFileInfo::exists(QString::fromStdString(dat))) {
+        try {
+            auto machos = xbase::WorkArea::open(dat, {true, true, "TBLMACHOIMP"});
+            if (!ind.empty() && QFileInfo::exists(QString::fromStdString(ind))) {
+                machos->openIndex(ind);
+                machos->setOrder("Codigo");
+            }
+            for (machos->goTop(); !machos->eof(); machos->skip())
+                tabla.emplace_back(text(*machos, "Codigo"), text(*machos, "Macho"));
+        } catch (const xbase::Error&) {
+            // An unreadable insemination-ram table leaves the farm's own places.
+        }
+    }
+    return tabla;
+}
+
+QString lookUpRam(const std::vector<std::pair<QString, QString>>& table, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return QString();
+    for (const auto& [key, ram] : table)
+        if (key.startsWith(c))
+            return ram;
+    return QString();
+}
+
+// ------------------------------------------------------------------ distribution
+
+namespace {
+
+// The readings of one kind of one file; false when the kind must be given up.
+bool checkKind(QStringList& records, const QString& movi)
+{
+    for (const QString& r : records)
+        if (lecturas::fields(r).size() < 2) {
+            ERROR(QStringList{QStringLiteral("Se ha detectado número insuficiente de campos en el fichero de datos."),
+                              QStringLiteral("Cancelada la grabación de los datos. El fichero se ha renombrado con "
+                                             "extensión .IGN")});
+            return false;
+        }
+    bool aceptadas = false;
+    const xbase::Date limite = kit::today().addDays(-kDiasFechaAntigua);
+    for (QString& r : records) {
+        QStringList f = lecturas::fields(r);
+        const xbase::Date fecha = lecturas::parseDate(f[1], movi);
+        if (aceptadas || fecha.empty() || !(fecha < limite))
+            continue;
+        if (MSGNOSI(QStringLiteral("Se han detectado datos con fecha ") + fechaTexto(fecha) +
+                    QStringLiteral(". ¿La fecha es correcta?"))) {
+            aceptadas = true;
+            continue;
+        }
+        xbase::Date nueva = fecha;
+        if (!MSGDEFLOG(QStringLiteral("¿Desea modificar la fecha o cancelar la grabación?"), QString(),
+                       QStringLiteral("Modificar"), QStringLiteral("Cancelar")) ||
+            !DLGGETFECHA(QStringLiteral("Fecha:"), QStringLiteral("Fecha"), nueva) || nueva.empty()) {
+            ERROR(QStringLiteral("Se ha cancelado la grabación de los datos. El fichero se ha renombrado con extensión .IGN"));
+            return false;
+        }
+        f[1] = lecturas::formatDate(nueva, movi);
+        r = f.join(QLatin1Char('|'));
+    }
+    return true;
+}
+
+// Written whole or not at all: a file left half-written by a full disk is removed.
+bool writeKindFile(const QString& name, const QStringList& records)
+{
+    if (shell::writeTextLines(name, records))
+        return true;
+    QFile::remove(kit::localPath(name));
+    ERROR(QStringLiteral("Error al crear el fichero ") + name);
+    return false;
+}
+
+QFileInfoList textFiles(const QString& folder)
+{
+    return QDir(kit::localPath(folder))
+        .entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+void distributeReadings()
+{
+    const QString movi = moviDef();
+    for (const QFileInfo& info : textFiles(QStringLiteral("DATOS\\TMP"))) {
+        if (info.fileName().compare(QStringLiteral("EQUIVALE.TXT"), Qt::CaseInsensitive) == 0 || info.size() < 10)
+            continue;
+        std::map<QChar, QStringList> porTipo;
+        bool reconocida = false;
+        for (const QString& line : shell::MT2LIN(info.filePath()))
+            if (const auto l = lecturas::splitReadingsLine(line)) {
+                porTipo[l->kind] << l->record;
+                reconocida = true;
+            }
+        bool abandonado = false;
+        for (QChar kind : {QChar(u'P'), QChar(u'C'), QChar(u'T'), QChar(u'L')}) {
+            auto it = porTipo.find(kind);
+            if (it == porTipo.end())
+                continue;
+            if (!checkKind(it->second, movi)) {
+                abandonado = true;
+                continue;
+            }
+            QDir().mkpath(kit::localPath(folderOf(kind)));
+            if (!writeKindFile(shell::NEWNAMEFILE(folderOf(kind) + QStringLiteral("\\"), QStringLiteral(".TXT")),
+                               it->second))
+                abandonado = true;
+        }
+        if (abandonado) {
+            const QString ign = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".IGN");
+            QFile::remove(ign);
+            QFile::rename(info.filePath(), ign);
+        } else if (reconocida) {
+            QFile::remove(info.filePath());
+        }
+    }
+}
+
+// ------------------------------------------------------------------ the record loop
+
+namespace {
+
+enum class Clase { Parto, Cubricion, Tratamiento, Lectura };
+
+// Where an animal code was found.
+struct Estado {
+    bool seguir = true;
+};
+
+class TImportMt {
+public:
+    explicit TImportMt(bool avisarSinTratamientos) : lAvisar(avisarSinTratamientos) {}
+
+    bool lAvisar = true;
+    QString cMovi = moviDef();
+    QString cNumProv = LOADCNFPRG(QStringLiteral("NumProv"));
+    bool lCruce = kit::AppData().lCruce();
+    bool lTablas = false;
+    std::vector<std::pair<QString, QString>> aT500;
+    std::vector<std::pair<QString, QString>> aMachos;
+    std::vector<lecturas::BajaLector> aBajas;
+
+    void loadTables()
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando tablas"));
+        aMachos = loadRamTable();
+        const auto filas = readTablasTxt();
+        lTablas = filas.has_value();
+        if (filas)
+            for (const FilaTablas& fila : *filas)
+                if (fila.tabla == u"T500")
+                    aT500.emplace_back(fila.codigo, fila.texto);
+        ARESTORE(notice);
+    }
+
+    // The first T500 row whose code begins with the code.
+    std::optional<QString> tratamiento(const QString& code) const
+    {
+        const QString c = code.trimmed();
+        if (c.isEmpty())
+            return std::nullopt;
+        for (const auto& [key, texto] : aT500)
+            if (key.startsWith(c))
+                return texto;
+        return std::nullopt;
+    }
+
+    // Status of the animal for a record of the kind. `cola` follows the lambing lines.
+    bool estado(const QString& x, Clase clase, xbase::Date fecha, const QString& cola)
+    {
+        const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
+        const QString sep = clase == Clase::Parto ? QStringLiteral(". ") : QString();
+        const QString tail = clase == Clase::Parto ? sep + cola : QString();
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigo)) {
+            if (pc && text(*g, "Sexo") == u"M") {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), tail);
+                return false;
+            }
+            const xbase::Date nace = g->getDate("Nacimiento");
+            if (clase == Clase::Tratamiento && !nace.empty() && fecha < nace)
+                ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" nace el ") + fechaTexto(nace));
+            return true;
+        }
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigo)) {
+            const xbase::Date alta = a->getDate("FechaI");
+            if (clase == Clase::Tratamiento && !alta.empty() && fecha < alta)
+                ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" inscrita el ") + fechaTexto(alta));
+            return true;
+        }
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigo)) {
+            const xbase::Date baja = b->getDate("FBaja");
+            const xbase::Date nace = b->getDate("Nacimiento");
+            if (clase == Clase::Parto)
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja el ") + fechaTexto(baja), tail);
+            else if (clase != Clase::Tratamiento)
+                ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja"));
+            else if (!nace.empty() && fecha < nace)
+                ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" nace el ") + fechaTexto(nace) +
+                       QStringLiteral(". Baja desde ") + fechaTexto(baja));
+            else
+                ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" está de baja desde ") + fechaTexto(baja));
+            return true;
+        }
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigo)) {
+            if (!o->getDate("FechaBaja").empty())
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), tail);
+            if (pc && text(*o, "Sexo") == u"M") {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), tail);
+                return false;
+            }
+            return true;
+        }
+        ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" inexistente"), tail);
+        return false;
+    }
+
+    // Field count, transponder and lookup common to every kind: the animal code, or empty to skip.
+    QString animal(const QStringList& f, int minimo, int n, const QString& bolotail, Clase clase,
+                   xbase::Date fecha, const QString& cola)
+    {
+        if (f.size() < minimo) {
+            if (!f[0].isEmpty())
+                ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
+                       f.join(QStringLiteral(" | ")));
+            return QString();
+        }
+        const QString b = lecturas::bolo(f[0]);
+        if (b.trimmed().isEmpty()) {
+            ADDERR2(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" bolo inexistente"), bolotail);
+            return QString();
+        }
+        const QString x = PS_BOLO2ZOLTA(b);
+        if (x.isEmpty()) {
+            ADDERR2(QStringLiteral("Bolo ") + b + QStringLiteral(" no encontrado"),
+                    clase == Clase::Parto ? QStringLiteral(". ") + cola : QString());
+            return QString();
+        }
+        return estado(x, clase, fecha, cola) ? x : QString();
+    }
+
+    void finishFile(const QString& fichero, int n, const QString& plural, bool avisarNinguno)
+    {
+        const QFileInfo info(fichero);
+        const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+        QFile::remove(stem + QStringLiteral(".SEG"));
+        QFile::rename(fichero, stem + QStringLiteral(".SEG"));
+        if (n > 0)
+            MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QLatin1Char(' ') + plural);
+        else if (avisarNinguno)
+            ERROR(QStringLiteral("No se han importado ") + plural);
+        TESTERROR(QStringLiteral("Existen errores en la importación de ") + plural,
+                  QStringLiteral("Errores en la importación de ") + plural,
+                  {QStringLiteral("Fichero: ") + info.fileName()}, stem + QStringLiteral(".LOG"));
+    }
+
+    // ---------------------------------------------------------- lambings
+
+    static QString lambsText(const QStringList& nums, const std::vector<bool>& machos, const lecturas::PartoLector& p)
+    {
+        QStringList crias;
+        for (int i = 0; i < nums.size(); ++i)
+            crias << nums[i] + (machos[i] ? QStringLiteral(" M") : QStringLiteral(" H"));
+        QString t = crias.isEmpty() ? QString() : QStringLiteral("Cordero ") + crias.join(QStringLiteral(", "));
+        if (p.muertos == 1)
+            t += QStringLiteral(". 1 Muerto");
+        else if (p.muertos > 1)
+            t += QStringLiteral(". ") + QString::number(p.muertos) + QStringLiteral(" Muertos");
+        if (p.conPuntos && p.puntos > 0)
+            t += QStringLiteral(". Ptos: ") + QString::number(p.puntos);
+        if (crias.isEmpty() && t.startsWith(QStringLiteral(". ")))
+            t.remove(0, 2);
+        return t;
+    }
+
+    void appendParto(const QString& numProv, const QString& sexo, xbase::Date fecha, const QString& padre,
+                     const QString& madre, const QString& comentario, int nCrias, xbase::Date baja,
+                     const QString& estadoIgp, int puntos, const QString& cie)
+    {
+        xbase::WorkArea& nac = *area("PARTO");
+        if (!nac.append())
+            throw xbase::Error("no se puede añadir a nacimientos");
+        putText(nac, "NumProv", numProv);
+        putText(nac, "Sexo", sexo);
+        nac.putDate("FechaParto", fecha);
+        putText(nac, "Padre", padre);
+        putText(nac, "Madre", madre);
+        putText(nac, "Comentario", comentario);
+        nac.putNumber("NCrias", nCrias);
+        nac.putDate("FechaBaja", baja);
+        putText(nac, "Motivos", comentario);
+        putText(nac, "EstadoIgp", estadoIgp);
+        nac.putNumber("Puntos", puntos);
+        putText(nac, "CIE", cie);
+        nac.commit();
+        nac.unlockAll();
+    }
+
+    // A record of the ewe on the date whose leaving date is that date (abortion or dead lamb).
+    bool yaBaja(const QString& madre, xbase::Date fecha)
+    {
+        xbase::WorkArea& nac = *area("PARTO");
+        nac.setOrder("Parto_Madre");
+        const std::string key = fecha.dtos() + kit::toOem(padTo(madre, kCodigo));
+        for (nac.seek(key); !nac.eof() && nac.currentKey().compare(0, key.size(), key) == 0; nac.skip())
+            if (nac.getDate("FechaBaja") == fecha)
+                return true;
+        return false;
+    }
+
+    // One live lamb, unless its number is too long or already taken that month.
+    bool appendLamb(const QString& num, bool macho, xbase::Date fecha, const QString& padre, const QString& x,
+                    int nCrias, int puntos, const QString& cie)
+    {
+        if (num.size() > 6) {
+            ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
+                   QStringLiteral(" número provisional demasiado largo"));
+            return false;
+        }
+        xbase::WorkArea& nac = *area("PARTO");
+        nac.setOrder("NumProv");
+        const std::string key = kit::toOem(padTo(num, 6));
+        for (nac.seek(key); !nac.eof() && nac.getString("NumProv") == key; nac.skip()) {
+            const xbase::Date otro = nac.getDate("FechaParto");
+            if (!otro.empty() && otro.year() == fecha.year() && otro.month() == fecha.month()) {
+                ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
+                       (otro == fecha ? QStringLiteral(" ya anotado en la fecha indicada")
+                                      : QStringLiteral(" ya anotado en el mismo mes y año")));
+                return false;
+            }
+        }
+        appendParto(num, macho ? QStringLiteral("M") : QStringLiteral("H"), fecha, padre, x, QString(), nCrias,
+                    xbase::Date(), QStringLiteral("A"), puntos, cie);
+        return true;
+    }
+
+    // The dead lambs of a lambing, unless that day's were recorded already.
+    void appendDead(const QString& x, xbase::Date fecha, const QString& padre, int muertos, int nCrias, int puntos)
+    {
+        if (yaBaja(x, fecha)) {
+            ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+            return;
+        }
+        xbase::WorkArea& nac = *area("PARTO");
+        for (int i = 0; i < muertos; ++i)
+            appendParto(lambing::nextSeriesNumber(nac, fecha, u'M'), QStringLiteral("H"), fecha, padre, x,
+                        QStringLiteral("MUERTO"), nCrias, fecha, QStringLiteral("N"), puntos, QString());
+    }
+
+    bool importParto(const QString& fichero)
+    {
+        if (!TESTFILEPARTOSNUMDUPLICADO(fichero) &&
+            !MSGCANCELARACEPTAR(QStringLiteral("¿Continuar la importación de partos?")))
+            return false;
+        NoticeRef notice = AVISO(QStringLiteral("Importando partos"));
+        xbase::WorkArea& nac = *area("PARTO");
+        int n = 0;
+        int linea = 0;
+        for (const QString& record : shell::MT2LIN(fichero)) {
+            ++linea;
+            const QStringList f = lecturas::fields(record);
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), cMovi);
+            const lecturas::PartoLector p = lecturas::parseParto(f);
+            QStringList nums;
+            std::vector<bool> machos;
+            for (const auto& c : p.crias) {
+                nums << lecturas::numProv(c.campo, fecha, cNumProv);
+                machos.push_back(c.macho);
+            }
+            const QString crias = lambsText(nums, machos, p);
+            const QString cola = crias + QStringLiteral(".  Parto: ") + fechaTexto(fecha);
+            if (f.size() >= 2 && lecturas::bolo(f[0]).trimmed().isEmpty()) {
+                ADDERR(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(" bolo inexistente."));
+                continue;
+            }
+            const QString x = animal(f, 2, linea, QString(), Clase::Parto, fecha, cola);
+            if (x.isEmpty())
+                continue;
+            if (!p.aborto()) {
+                bool mismo = false, cerca = false;
+                nac.setOrder("Madre");
+                const std::string key = kit::toOem(padTo(x, kCodigo));
+                for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip()) {
+                    const xbase::Date otro = nac.getDate("FechaParto");
+                    if (otro == fecha) mismo = true;
+                    else if (std::abs(fecha - otro) < kDiasEntrePartos) cerca = true;
+                }
+                if (mismo) {
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
+                                QStringLiteral(" ya anotado. "),
+                            crias);
+                    continue;
+                }
+                if (cerca) {
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses del parto anterior. "), cola);
+                    continue;
+                }
+            }
+            const QString padre = lambing::proposeFather(*area("CUB"), x, fecha).padre;
+            if (p.aborto()) {
+                if (yaBaja(x, fecha)) {
+                    ADDERR(QStringLiteral("Aborto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+                    continue;
+                }
+                appendParto(lambing::nextSeriesNumber(nac, fecha, u'A'), QStringLiteral("H"), fecha, padre, x,
+                            QStringLiteral("ABORTO"), 0, fecha, QStringLiteral("N"), 0, QString());
+                ++n;
+                continue;
+            }
+            const int nCrias = int(p.crias.size()) + p.muertos;
+            for (int i = 0; i < nums.size(); ++i)
+                if (appendLamb(nums[i], machos[i], fecha, padre, x, nCrias, p.puntos, lecturas::cie(p.crias[i].campo)))
+                    ++n;
+            if (p.muertos > 0)
+                appendDead(x, fecha, padre, p.muertos, nCrias, p.puntos);
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("partos"), true);
+        return true;
+    }
+
+    // ---------------------------------------------------------- coverings and treatments
+
+    bool tieneCubricion(const QString& madre, xbase::Date fecha)
+    {
+        xbase::WorkArea& cub = *area("CUB");
+        cub.setOrder("Madre");
+        return cub.seek(kit::toOem(padTo(madre, kCodigo)) + fecha.dtos());
+    }
+
+    void appendCubricion(const QString& padre, const QString& madre, xbase::Date fecha, const QString& tipo,
+                         const QString& observa)
+    {
+        xbase::WorkArea& cub = *area("CUB");
+        if (!cub.append())
+            throw xbase::Error("no se puede añadir a cubriciones");
+        putText(cub, "Padre", padre);
+        putText(cub, "Madre", madre);
+        cub.putDate("Fecha", fecha);
+        putText(cub, "Tipo", tipo);
+        putText(cub, "Observa", observa);
+        cub.commit();
+        cub.unlockAll();
+    }
+
+    bool tratamientoRepetido(const QString& x, xbase::Date fecha, const QString& codigo)
+    {
+        xbase::WorkArea& trat = *area("TRAT");
+        trat.setOrder("Identific");
+        const std::string key = kit::toOem(padTo(x, kCodigo)) + fecha.dtos();
+        for (trat.seek(key); !trat.eof() && trat.currentKey().compare(0, key.size(), key) == 0; trat.skip())
+            if (text(trat, "codigo") == codigo.trimmed())
+                return true;
+        return false;
+    }
+
+    void appendTratamiento(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
+                           const QString& texto)
+    {
+        xbase::WorkArea& trat = *area("TRAT");
+        if (!trat.append())
+            throw xbase::Error("no se puede añadir a tratamientos");
+        putText(trat, "Ident", x);
+        trat.putDate("Fecha", fecha);
+        putText(trat, "Hora", hora);
+        putText(trat, "codigo", codigo);
+        putText(trat, "Tratamien", texto);
+        trat.commit();
+        trat.unlockAll();
+    }
+
+    bool importCubricion(const QString& fichero)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando cubriciones"));
+        const QStringList lineas = shell::MT2LIN(fichero);
+        int n = 0;
+        bool porPeriodo = false;
+        bool sinTipo = false;
+        xbase::Date desde, hasta;
+        if (!lineas.isEmpty()) {
+            const QStringList f = lecturas::fields(lineas.first());
+            if (f.size() < 5) {
+                ADDERR(QStringLiteral("La primera línea del fichero no contiene el tipo de cubrición"));
+                sinTipo = true;
+            } else if (lecturas::parseCubricion(f).tipo == u"01") {
+                desde = hasta = lecturas::parseDate(f[1], cMovi);
+                if (!IMPMTGETDIA(desde, hasta)) {
+                    ARESTORE(notice);
+                    ADDERR();
+                    return false;
+                }
+                porPeriodo = true;
+            }
+        }
+        int linea = 0;
+        for (const QString& record : sinTipo ? QStringList() : lineas) {
+            ++linea;
+            const QStringList f = lecturas::fields(record);
+            const lecturas::CubricionLector c = lecturas::parseCubricion(f);
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), cMovi);
+            const bool conObserva = !c.observa.isEmpty() && c.observa != u"0";
+            const QString obs = conObserva ? QStringLiteral(" Observ.:  ") + c.observa : QString();
+            const QString cola = QStringLiteral(". Macho ") + c.macho + QStringLiteral(" Tipo ") + c.tipo + obs;
+            const QString x = animal(f, 5, linea, cola, Clase::Cubricion, fecha, QString());
+            if (x.isEmpty())
+                continue;
+            const QString padre = lookUpRam(aMachos, c.macho);
+            if (padre.isEmpty()) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" padre inexistente"), cola);
+                continue;
+            }
+            if (c.tipo == u"01" && porPeriodo) {
+                if (tieneCubricion(x, desde)) {
+                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(desde) +
+                           QStringLiteral(" (MN)") + obs);
+                    continue;
+                }
+                for (xbase::Date d : mating::coveringDates(u'M', desde, hasta))
+                    appendCubricion(padre, x, d, QStringLiteral("M"), QString());
+            } else {
+                // A natural mating in a file that began with another type has no period: it is one
+                // mating on its own date.
+                if (tieneCubricion(x, fecha)) {
+                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(fecha) +
+                           (c.tipo == u"01" ? QStringLiteral(" (MN)") : QString()) + obs);
+                    continue;
+                }
+                const bool observaValida = c.observa.size() == 1 && c.observa >= u"1" && c.observa <= u"6";
+                appendCubricion(padre, x, fecha, lecturas::coveringTypeLetter(c.tipo),
+                                observaValida ? c.observa : QString());
+                if (conObserva && !observaValida)
+                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + c.observa);
+            }
+            ++n;
+            if (!c.tratamiento.trimmed().isEmpty()) {
+                const QString tcola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") +
+                                      c.tratamiento;
+                if (const auto texto = tratamiento(c.tratamiento))
+                    appendTratamiento(x, fecha, field(f, 2), c.tratamiento, *texto);
+                else
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
+            }
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("cubriciones"), true);
+        return true;
+    }
+
+    // A culling treatment ends a non-registered ewe's stay.
+    void bajaOtras(const QString& x, xbase::Date fecha, const QString& texto)
+    {
+        const QString t = texto.toUpper();
+        if (!lCruce || !(t.startsWith(QStringLiteral("BAJA")) || t.startsWith(QStringLiteral("MUERT"))))
+            return;
+        xbase::WorkArea* o = area("OTRAS");
+        if (!o || !seekExact(*o, "Identific", x, kCodigo) || !o->getDate("FechaBaja").empty())
+            return;
+        if (!o->lockRecord())
+            return;
+        o->putDate("FechaBaja", fecha);
+        o->commit();
+        o->unlockRecord();
+    }
+
+    bool importTratamiento(const QString& fichero)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
+        int n = 0;
+        int linea = 0;
+        for (const QString& record : shell::MT2LIN(fichero)) {
+            ++linea;
+            const QStringList f = lecturas::fields(record);
+            if (f.size() >= 4 && lecturas::bolo(f[0]).trimmed().isEmpty()) {
+                ADDERR(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(" bolo inexistente") +
+                       f.join(QStringLiteral(" | ")));
+                continue;
+            }
+            if (f.size() >= 4)
+                if (auto baja = lecturas::lambLeaving(f, cMovi)) {
+                    aBajas.push_back(*baja);
+                    continue;
+                }
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), cMovi);
+            const QString codigo = field(f, 3);
+            const QString x = animal(f, 4, linea, QString(), Clase::Tratamiento, fecha, QString());
+            if (x.isEmpty())
+                continue;
+            const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
+            if (tratamientoRepetido(x, fecha, codigo)) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+                continue;
+            }
+            const auto texto = tratamiento(codigo);
+            if (!texto) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
+                continue;
+            }
+            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
+            bajaOtras(x, fecha, *texto);
+            ++n;
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("tratamientos"), lAvisar);
+        return true;
+    }
+
+    // Plain readings; `renombrar` false keeps the file's name (a stored file chosen by the user).
+    int importLecturas(const QString& fichero)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando lecturas"));
+        int n = 0;
+        int linea = 0;
+        const QString codigo = QStringLiteral("99");
+        for (const QString& record : shell::MT2LIN(fichero)) {
+            ++linea;
+            const QStringList f = lecturas::fields(record);
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), cMovi);
+            const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Procedente de lectura");
+            const QString x = animal(f, 2, linea, cola, Clase::Lectura, fecha, QString());
+            if (x.isEmpty())
+                continue;
+            if (tratamientoRepetido(x, fecha, codigo)) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+                continue;
+            }
+            const auto texto = tratamiento(codigo);
+            if (!texto) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
+                continue;
+            }
+            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
+            ++n;
+        }
+        ARESTORE(notice);
+        return n;
+    }
+};
+
+// ------------------------------------------------------------------ the Orlix reader's typed files
+
+// The Orlix reader's checks differ from the readings files' in their texts and in what they let
+// through; the writing is the same.
+class TImportOrlix : public TImportMt {
+public:
+    TImportOrlix() : TImportMt(true) {}
+
+    bool estadoOrlix(const QString& x, Clase clase, const QString& cola)
+    {
+        const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigo)) {
+            if (pc && text(*g, "Sexo") == u"M") {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), cola);
+                return false;
+            }
+            return true;
+        }
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigo))
+            return true;
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigo)) {
+            ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja"), cola);
+            return pc;
+        }
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigo)) {
+            if (!o->getDate("FechaBaja").empty()) {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), cola);
+                return false;
+            }
+            if (pc && text(*o, "Sexo") == u"M") {
+                ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), cola);
+                return false;
+            }
+            return true;
+        }
+        ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" inexistente"), cola);
+        return false;
+    }
+
+    // Field count and lookup: the animal code, or empty to skip.
+    QString animalOrlix(const QStringList& f, int minimo, int n, const QString& bolo, Clase clase, const QString& cola)
+    {
+        if (f.size() < minimo) {
+            if (!f[0].isEmpty())
+                ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
+                       f.join(QStringLiteral(" | ")));
+            return QString();
+        }
+        const QString x = BOLO2COD(bolo);
+        if (x.isEmpty()) {
+            ADDERR2(QStringLiteral("Identificación ") + bolo + QStringLiteral(" inexistente"), cola);
+            return QString();
+        }
+        return estadoOrlix(x, clase, cola) ? x : QString();
+    }
+
+    void importPartos(const QString& fichero, const std::vector<QStringList>& records)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando partos"));
+        xbase::WorkArea& nac = *area("PARTO");
+        int n = 0;
+        int linea = 2;
+        for (const QStringList& f : records) {
+            ++linea;
+            const QString b = lecturas::bolo(field(f, 0));
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+            lecturas::PartoLector p;
+            for (int i = 0; i < 3; ++i)
+                if (!field(f, 3 + 2 * i).trimmed().isEmpty())
+                    p.crias.push_back({field(f, 3 + 2 * i).trimmed(), field(f, 4 + 2 * i) == u"1"});
+            p.muertos = lecturas::deadLambs(field(f, 9));
+            QStringList nums, crias;
+            for (const auto& c : p.crias) {
+                nums << lecturas::numProv(c.campo, fecha, cNumProv);
+                crias << nums.last() + (c.macho ? QStringLiteral(" M") : QStringLiteral(" H"));
+            }
+            QString cola = crias.isEmpty() ? QString() : QStringLiteral(". Cordero ") + crias.join(QStringLiteral(", "));
+            if (p.muertos > 0)
+                cola += QStringLiteral(". Muertos: ") + QString::number(p.muertos);
+            const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, cola);
+            if (x.isEmpty())
+                continue;
+            nac.setOrder("Madre");
+            const std::string key = kit::toOem(padTo(x, kCodigo));
+            for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
+                if (std::abs(fecha - nac.getDate("FechaParto")) < kDiasEntrePartos) {
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);
+                    break;
+                }
+            const QString padre = lambing::proposeFather(*area("CUB"), x, fecha).padre;
+            if (p.aborto()) {
+                if (yaBaja(x, fecha))
+                    ADDERR(QStringLiteral("Aborto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+                else
+                    appendParto(lambing::nextSeriesNumber(nac, fecha, u'A'), QStringLiteral("H"), fecha, padre, x,
+                                QStringLiteral("ABORTO"), 0, fecha, QStringLiteral("N"), 0, QString());
+                continue;
+            }
+            const int nCrias = int(p.crias.size()) + p.muertos;
+            for (int i = 0; i < nums.size(); ++i)
+                if (appendLamb(nums[i], p.crias[i].macho, fecha, padre, x, nCrias, 0, QString()))
+                    ++n;
+            if (p.muertos > 0)
+                appendDead(x, fecha, padre, p.muertos, nCrias, 0);
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("partos"), true);
+    }
+
+    bool importCubriciones(const QString& fichero, const std::vector<QStringList>& records)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando cubriciones"));
+        bool porPeriodo = false;
+        xbase::Date desde, hasta;
+        if (!records.empty() && field(records.front(), 4) == u"01") {
+            desde = hasta = lecturas::parseDate(field(records.front(), 1), QStringLiteral("2"));
+            if (!IMPMTGETDIA(desde, hasta)) {
+                ARESTORE(notice);
+                return false;
+            }
+            porPeriodo = true;
+        }
+        int n = 0;
+        int linea = 2;
+        for (const QStringList& f : records) {
+            ++linea;
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+            const QString macho = field(f, 3), tipo = field(f, 4), trat = field(f, 5), observa = field(f, 6);
+            const bool conObserva = !observa.isEmpty() && observa != u"0";
+            const QString obs = conObserva ? QStringLiteral(" Observ.:  ") + observa : QString();
+            const QString cola = QStringLiteral(". Macho ") + macho + QStringLiteral(" Tipo ") + tipo + obs;
+            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, cola);
+            if (x.isEmpty())
+                continue;
+            const bool natural = tipo == u"01";
+            const xbase::Date dia = natural && porPeriodo ? desde : fecha;
+            if (tieneCubricion(x, dia)) {
+                ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
+                       (natural ? QStringLiteral(" (MN)") : QString()) + obs);
+                continue;
+            }
+            const QString padre = lookUpRam(aMachos, macho);
+            if (padre.isEmpty()) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" padre inexistente"), cola);
+                continue;
+            }
+            const bool observaValida = observa.size() == 1 && observa >= u"1" && observa <= u"5";
+            if (natural && porPeriodo) {
+                for (xbase::Date d : mating::coveringDates(u'M', desde, hasta))
+                    appendCubricion(padre, x, d, QStringLiteral("M"), observaValida ? observa : QString());
+            } else {
+                appendCubricion(padre, x, fecha, lecturas::coveringTypeLetter(tipo), observaValida ? observa : QString());
+                if (conObserva && !observaValida)
+                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
+            }
+            ++n;
+            if (!trat.trimmed().isEmpty()) {
+                const QString tcola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + trat;
+                const auto texto = tratamiento(trat);
+                if (!texto)
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
+                else if (tratamientoRepetido(x, fecha, trat))
+                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), tcola);
+                else
+                    appendTratamiento(x, fecha, field(f, 2), trat, *texto);
+            }
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("cubriciones"), true);
+        return true;
+    }
+
+    void importTratamientos(const QString& fichero, const std::vector<QStringList>& records)
+    {
+        NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
+        int n = 0;
+        int linea = 2;
+        for (const QStringList& f : records) {
+            ++linea;
+            const QString b = lecturas::bolo(field(f, 0));
+            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+            const QString codigo = field(f, 3);
+            if (f.size() >= 4 && b.startsWith(QStringLiteral("0000000000"))) {
+                // A lamb leaving: code "03" takes the dialog's reason, 1 to 4 their own.
+                const bool propio = codigo == u"1" || codigo == u"2" || codigo == u"3" || codigo == u"4";
+                if (propio || codigo == u"03") {
+                    aBajas.push_back({b.right(6), fecha, f.size() == 5 ? f[4].trimmed().toInt() : 0,
+                                      propio ? codigo : QString()});
+                    continue;
+                }
+            }
+            const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
+            const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, cola);
+            if (x.isEmpty())
+                continue;
+            if (tratamientoRepetido(x, fecha, codigo)) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+                continue;
+            }
+            const auto texto = tratamiento(codigo);
+            if (!texto) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
+                continue;
+            }
+            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
+            bajaOtras(x, fecha, *texto);
+            ++n;
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("tratamientos"), true);
+    }
+
+    void importLecturasSimples(const QString& fichero)
+    {
+        const QStringList lineas = shell::MT2LIN(fichero);
+        NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
+        int n = 0;
+        int linea = 0;
+        const QString codigo = QStringLiteral("99");
+        for (const QString& l : lineas) {
+            ++linea;
+            const QStringList f = lecturas::fields(l);
+            if (f.size() != 5) {
+                ADDERR(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(" número de campos incorrecto: ") +
+                       f.join(QStringLiteral(" | ")));
+                continue;
+            }
+            const xbase::Date fecha = lecturas::parseDate(f[2], QStringLiteral("2"));
+            const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Lectura simple");
+            const QString x = animalOrlix(f, 5, linea, lecturas::bolo(f[0]), Clase::Lectura, cola);
+            if (x.isEmpty())
+                continue;
+            if (tratamientoRepetido(x, fecha, codigo)) {
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+                continue;
+            }
+            appendTratamiento(x, fecha, f[3], codigo, QStringLiteral("Lectura"));
+            ++n;
+        }
+        ARESTORE(notice);
+        finishFile(fichero, n, QStringLiteral("tratamientos"), true);
+    }
+};
+
+QStringList areaKeys(bool conPartos)
+{
+    QStringList keys{QStringLiteral("GENEALO"), QStringLiteral("AUXILIAR"), QStringLiteral("BAJAS")};
+    if (conPartos)
+        keys << QStringLiteral("PARTO") << QStringLiteral("CUB");
+    keys << QStringLiteral("TRAT") << QStringLiteral("EQUIVALE");
+    if (kit::AppData().lCruce())
+        keys << QStringLiteral("OTRAS");
+    return keys;
+}
+
+} // namespace
+
+} // namespace reader
+
+void IMPORTARMOVITAG(bool avisarSinTratamientos)
+{
+    using namespace reader;
+    const AreasAbiertas abiertas = OPENAREAS(areaKeys(true));
+    if (abiertas.empty())
+        return;
+    gBolos2.reset();
+    TImportMt imp(avisarSinTratamientos);
+    distributeReadings();
+    imp.loadTables();
+    try {
+        for (const QFileInfo& fi : textFiles(folderOf(u'P'))) {
+            ADDERR();
+            imp.importParto(fi.filePath());
+        }
+        for (const QFileInfo& fi : textFiles(folderOf(u'C'))) {
+            ADDERR();
+            imp.importCubricion(fi.filePath());
+        }
+        if (!imp.lTablas) {
+            if (!textFiles(folderOf(u'T')).isEmpty() || !textFiles(folderOf(u'L')).isEmpty())
+                ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+        } else {
+            for (const QFileInfo& fi : textFiles(folderOf(u'T'))) {
+                ADDERR();
+                imp.importTratamiento(fi.filePath());
+            }
+            for (const QFileInfo& fi : textFiles(folderOf(u'L'))) {
+                ADDERR();
+                const int n = imp.importLecturas(fi.filePath());
+                imp.finishFile(fi.filePath(), n, QStringLiteral("lecturas"), true);
+            }
+        }
+    } catch (const xbase::Error& e) {
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+    }
+    if (!imp.aBajas.empty())
+        BAJASMT(imp.aBajas);
+    OPENAREAS(abiertas);
+    MSGAVISO(QStringLiteral("Proceso de importación terminado"));
+}
+
+void LECTURASIMPLE(const QString& fichero)
+{
+    using namespace reader;
+    const AreasAbiertas abiertas = OPENAREAS(areaKeys(false));
+    if (abiertas.empty())
+        return;
+    gBolos2.reset();
+    TImportMt imp(true);
+    imp.loadTables();
+    if (!imp.lTablas) {
+        ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+        OPENAREAS(abiertas);
+        return;
+    }
+    ADDERR();
+    int n = 0;
+    try {
+        n = imp.importLecturas(fichero);
+    } catch (const xbase::Error& e) {
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+    }
+    OPENAREAS(abiertas);
+    if (n > 0)
+        MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QStringLiteral(" lecturas"));
+    else
+        ERROR(QStringLiteral("No se han importado lecturas"));
+    const QFileInfo info(fichero);
+    TESTERROR(QStringLiteral("Existen errores en la importación de lecturas"),
+              QStringLiteral("Errores en la importación de lecturas"), {QStringLiteral("Fichero: ") + info.fileName()},
+              info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".LOG"));
+}
+
+bool TESTFILEPARTOSNUMDUPLICADO(const QString& fichero, bool)
+{
+    const QString movi = moviDef();
+    const QString numProv = LOADCNFPRG(QStringLiteral("NumProv"));
+    NoticeRef notice = AVISO(QStringLiteral("Comprobando partos"));
+    ADDERR();
+    struct Visto {
+        QString campo;
+        int linea;
+    };
+    std::map<QString, Visto> vistos;
+    int linea = 0;
+    for (const QString& record : shell::MT2LIN(fichero)) {
+        ++linea;
+        const QStringList f = lecturas::fields(record);
+        if (f.size() < 2 || lecturas::bolo(f[0]).trimmed().isEmpty())
+            continue;
+        const xbase::Date fecha = lecturas::parseDate(f[1], movi);
+        for (const lecturas::CriaLector& c : lecturas::parseParto(f).crias) {
+            QString num = lecturas::numProv(c.campo, fecha, numProv);
+            if (num.size() > 6) {
+                num = num.left(6);
+                ADDERR(c.campo + QStringLiteral(" en línea ") + QString::number(linea) +
+                       QStringLiteral(" excede los 6 caracteres. Quedaría como ") + num);
+            }
+            if (auto it = vistos.find(num); it != vistos.end())
+                ADDERR(it->second.campo + QStringLiteral(" en línea ") + QString::number(it->second.linea) +
+                       QStringLiteral(" y ") + c.campo + QStringLiteral(" en línea ") + QString::number(linea) +
+                       QStringLiteral(" dan el mísmo código ") + num);
+            else
+                vistos.emplace(num, Visto{c.campo, linea});
+        }
+    }
+    ARESTORE(notice);
+    const bool ok = GETARRERROR().isEmpty();
+    const QFileInfo info(fichero);
+    TESTERROR(QStringLiteral("Existen números de cordero duplicados en el fichero de partos"),
+              QStringLiteral("Números de cordero duplicado en el fichero de partos"),
+              {QStringLiteral("Fichero: ") + info.fileName()},
+              info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".LOG"));
+    return ok;
+}
+
+// ------------------------------------------------------------------ the Orlix reader
+
+namespace reader {
+
+QString orlixType(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = f.read(200).toUpper();
+    const QByteArray firstLine = head.left(head.indexOf('\r') >= 0 ? head.indexOf('\r') : head.indexOf('\n'));
+    for (int at = firstLine.indexOf("XF"); at >= 0 && at + 2 < firstLine.size(); at = firstLine.indexOf("XF", at + 1)) {
+        const char kind = firstLine.at(at + 2);
+        if (kind == 'P' || kind == 'C' || kind == 'T' || kind == 'L')
+            return QString(QChar(kind));
+    }
+    const QStringList lineas = shell::MT2LIN(fichero);
+    if (!lineas.isEmpty()) {
+        const QStringList f5 = lecturas::fields(lineas.first());
+        if (f5.size() == 5 && (f5[4] == u"L" || f5[4] == u"N"))
+            return QStringLiteral("T2");
+    }
+    return QString();
+}
+
+} // namespace reader
+
+std::vector<QStringList> MT2ARRAY(const QString& fichero)
+{
+    const QStringList lineas = shell::MT2LIN(fichero);
+    std::vector<QStringList> records;
+    if (lineas.size() < 3 || !lineas.first().toUpper().contains(QStringLiteral("XF")))
+        return records;
+    for (int i = 2; i < lineas.size(); ++i) {
+        QString l = lineas[i];
+        l.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        const QStringList f = lecturas::fields(l);
+        if (f.size() > 1)
+            records.push_back(f);
+    }
+    return records;
+}
+
+void IMPORTARORLIX()
+{
+    using namespace reader;
+    const AreasAbiertas abiertas = OPENAREAS(areaKeys(true));
+    if (abiertas.empty())
+        return;
+    // Distribution: DATOS\TMP and the folders directly below it.
+    const QString tmp = QStringLiteral("DATOS\\TMP");
+    QStringList carpetas{kit::localPath(tmp)};
+    for (const QFileInfo& sub : QDir(kit::localPath(tmp)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        carpetas << sub.filePath();
+    for (const QString& carpeta : carpetas) {
+        for (const QFileInfo& fi : QDir(carpeta).entryInfoList({QStringLiteral("*.txt")}, QDir::Files,
+                                                              QDir::Name | QDir::IgnoreCase)) {
+            const QString tipo = orlixType(fi.filePath());
+            if (tipo.isEmpty() || tipo == u"L")
+                continue;
+            const QString destino = folderOf(tipo.at(0));
+            QDir().mkpath(kit::localPath(destino));
+            QFile::rename(fi.filePath(), kit::localPath(shell::SETFNAMEDATE(destino + QStringLiteral("\\"), QStringLiteral(".TXT"))));
+        }
+        // An emptied folder of the reader tool goes; one still holding anything stays.
+        if (carpeta != carpetas.first() && textFiles(carpeta).isEmpty())
+            QDir().rmdir(carpeta);
+    }
+    gBolos2.reset();
+    TImportOrlix imp;
+    imp.loadTables();
+    struct Carpeta {
+        QChar kind;
+        const char* nombre;
+    };
+    try {
+        for (const Carpeta c : {Carpeta{u'P', "partos"}, Carpeta{u'C', "cubriciones"}, Carpeta{u'T', "tratamientos"}}) {
+            for (const QFileInfo& fi : textFiles(folderOf(c.kind))) {
+                const QString tipo = orlixType(fi.filePath());
+                const bool propio = c.kind == u'T' ? (tipo == u"T" || tipo == u"T2") : tipo == QString(c.kind);
+                if (!propio) {
+                    ERROR(QStringLiteral("La identificación del fichero ") + fi.fileName() +
+                          QStringLiteral(" no corresponde a ") + QLatin1String(c.nombre));
+                    continue;
+                }
+                ADDERR();
+                if (tipo == u"T2") {
+                    imp.importLecturasSimples(fi.filePath());
+                    continue;
+                }
+                const std::vector<QStringList> records = MT2ARRAY(fi.filePath());
+                if (records.empty()) {
+                    if (c.kind == u'P')
+                        ERROR(QStringList{QStringLiteral("El fichero ") + fi.fileName(), QStringLiteral("no contiene datos")});
+                    else
+                        ERROR(QStringLiteral("El fichero ") + fi.fileName() + QStringLiteral(" no contiene datos"));
+                    continue;
+                }
+                if (c.kind == u'P') imp.importPartos(fi.filePath(), records);
+                else if (c.kind == u'C') imp.importCubriciones(fi.filePath(), records);
+                else imp.importTratamientos(fi.filePath(), records);
+            }
+        }
+    } catch (const xbase::Error& e) {
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+    }
+    if (!imp.aBajas.empty())
+        BAJASMT(imp.aBajas);
+    OPENAREAS(abiertas);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The readings import: the readers' files of DATOS\TMP split by record kind into dated files,
+// then every pending file of each kind imported into lambings, coverings and treatments, each
+// record checked against the animal registers; rejected and doubtful records are logged.
+
+#include "common/Lecturas.h"
+
+#include "xbase/date.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// The whole import of the readers' files (the companion product's import passes false: it
+// does not report a run without treatments).
+void IMPORTARMOVITAG(bool avisarSinTratamientos = true);
+// The Orlix reader's typed files: moved from DATOS\TMP to the per-kind folders, then imported.
+void IMPORTARORLIX();
+// The records of a typed file (from its third line; brackets removed; one-field lines left out).
+std::vector<QStringList> MT2ARRAY(const QString& fichero);
+// One user-chosen file of plain readings; the file keeps its name, its log goes beside it.
+void LECTURASIMPLE(const QString& fichero);
+// The animal carrying the 16-character transponder among the open registers, or empty.
+QString PS_BOLO2ZOLTA(const QString& bolo);
+// One error line, or two (the second indented) when both parts together exceed 100 characters.
+void ADDERR2(const QString& first, const QString& second);
+// The lamb numbers of a lambing file, normalised by NumProv: true when none is duplicated or
+// longer than six characters; the problems are offered to the user and logged beside the file.
+bool TESTFILEPARTOSNUMDUPLICADO(const QString& fichero, bool unused = false);
+
+namespace reader {
+
+// The per-kind folders under the working folder.
+QString folderOf(QChar kind);
+
+// The ram table the covering imports look a reader's ram code up in: the places of
+// TablaMac.dat as two digits, then as three, then TblMacho.dat's codes.
+std::vector<std::pair<QString, QString>> loadRamTable();
+// The ram of the first key that begins with the code; empty when none (or the code is empty).
+QString lookUpRam(const std::vector<std::pair<QString, QString>>& table, const QString& code);
+
+// The type of an Orlix file: "P", "C", "T", "L" by its identifier, "T2" a simple reading list,
+// empty for anything else.
+QString orlixType(const QString& fichero);
+
+// Splits every readings file of DATOS\TMP into per-kind files. False when a kind was given up.
+void distributeReadings();
+
+} // namespace reader

@@ -1,0 +1,3 @@
+#pragma once
+// The reader exchange screens' launchers, registered with the main window.
+void registerReaderLaunchers();
