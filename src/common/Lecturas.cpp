@@ -1,5 +1,7 @@
 #include "common/Lecturas.h"
 
+#include "common/ModelosLector.h"
+
 namespace lecturas {
 
 std::optional<LineaLector> splitReadingsLine(const QString& line)
@@ -21,11 +23,7 @@ QString field(const QStringList& fields, int number) { return number < fields.si
 
 QString bolo(const QString& field) { return field.right(kBoloWidth); }
 
-bool dateIsYmd(const QString& moviDef)
-{
-    const QString m = moviDef.trimmed();
-    return m.isEmpty() || m == u"0" || m == u"1";
-}
+bool dateIsYmd(const QString& moviDef) { return MODELOLECTOR(moviDef).lFechaAmd; }
 
 xbase::Date parseDate(const QString& text, const QString& moviDef)
 {

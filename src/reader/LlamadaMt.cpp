@@ -1,5 +1,6 @@
 #include "reader/LlamadaMt.h"
 
+#include "common/ModelosLector.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "kit/Form.h"
@@ -16,12 +17,11 @@ namespace reader {
 
 QString readerTool(const QString& moviDef)
 {
-    const QString m = moviDef.trimmed();
-    if (m.isEmpty() || m == u"0")
+    const ModeloLector& modelo = MODELOLECTOR(moviDef);
+    if (modelo.nModelo == 0)
         return QString();
     QStringList names;
-    if (m == u"3") names << QStringLiteral("orlix");
-    else if (m == u"1" || m == u"2") names << QStringLiteral("zoltawin");
+    if (*modelo.cHerramienta) names << QLatin1String(modelo.cHerramienta);
     names << QStringLiteral("zolta");
     const QDir datos(kit::localPath(QStringLiteral("datos")));
     const QFileInfoList files = datos.entryInfoList(QDir::Files | QDir::Executable);

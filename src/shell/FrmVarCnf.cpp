@@ -2,6 +2,7 @@
 #include "shell/Launchers.h"
 
 #include "common/Helpers.h"
+#include "common/ModelosLector.h"
 #include "common/MsgBox.h"
 #include "kit/AppData.h"
 #include "kit/FieldChecks.h"
@@ -217,10 +218,7 @@ void TFrmVarCnf::CreateForm()
     // 4. Comunicaciones
     p = page(oPages, "oPageComunicaciones", QStringLiteral("Co&municaciones"));
     label(p, QStringLiteral("Versión de Movitag:"), 12, 10);
-    oMoviDef = combo(p, "oMoviDef",
-                     {QStringLiteral("Movitag 1"), QStringLiteral("Movitag 2"), QStringLiteral("ORLIX"),
-                      QStringLiteral("Movitag 3")},
-                     200, 10, 120);
+    oMoviDef = combo(p, "oMoviDef", MODELOSLECTOR(), 200, 10, 120);
     oLectorDemora =
         check(p, "oLectorDemora", QStringLiteral(" Esperar la vuelta al programa después de llamar al lector:"), 12, 38,
               400);

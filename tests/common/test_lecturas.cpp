@@ -1,6 +1,7 @@
 // The readings lines of the handheld readers, field by field.
 
 #include "common/Lecturas.h"
+#include "common/ModelosLector.h"
 
 #include <gtest/gtest.h>
 
@@ -165,3 +166,23 @@ TEST(ReadingsLine, LambLeavingsAmongTreatments)
 }
 
 } // namespace
+
+// The reader models as the settings dialog lists them and as the readings files and the
+// loading tools depend on them.
+TEST(ModelosLector, EveryMoviDefValueHasItsModel)
+{
+    struct Case { const char* moviDef; int modelo; int display; const char* equivale; bool amd; } cases[] = {
+        {"", 0, 16, "DATOS/EQUIVALE.TXT", true},      {"0", 0, 16, "DATOS/EQUIVALE.TXT", true},
+        {"1", 1, 16, "DATOS/EQUIVALE.TXT", true},     {"2", 2, 16, "DATOS/EQUIVALE.TXT", false},
+        {"3", 3, 26, "DATOS/TMP/EQUIVALE.TXT", false}, {" 4", 4, 16, "DATOS/EQUIVALE.TXT", false},
+        {"7", 0, 16, "DATOS/EQUIVALE.TXT", true},     {"x", 0, 16, "DATOS/EQUIVALE.TXT", true},
+    };
+    for (const Case& c : cases) {
+        const ModeloLector& m = MODELOLECTOR(QLatin1String(c.moviDef));
+        EXPECT_EQ(m.nModelo, c.modelo) << c.moviDef;
+        EXPECT_EQ(m.nDisplay, c.display) << c.moviDef;
+        EXPECT_STREQ(m.cEquivale, c.equivale) << c.moviDef;
+        EXPECT_EQ(lecturas::dateIsYmd(QLatin1String(c.moviDef)), c.amd) << c.moviDef;
+    }
+    EXPECT_EQ(MODELOSLECTOR(), (QStringList{"Movitag 1", "Movitag 2", "ORLIX", "Movitag 3"}));
+}
