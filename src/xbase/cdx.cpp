@@ -132,9 +132,7 @@ void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 
 void CdxFile::Impl::refreshSize()
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
-    fileSize = uint64_t(st.st_size);
+    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
 }
 
 void CdxFile::Impl::enter(bool write)

@@ -228,9 +228,9 @@ void DbfTable::openFiles(OpenMode mode)
         throw FileInUse(shared_ ? "El fichero " + path_ + " está abierto en exclusiva por otro usuario"
                                 : "El fichero " + path_ + " está en uso por otro usuario");
     parseHeader();
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
-    count_ = uint32_t((uint64_t(st.st_size) - headerLength_) / recordLength_);
+    uint64_t size = 0;
+    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
+    count_ = uint32_t((size - headerLength_) / recordLength_);
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
         std::string memoPath = resolvePath(replaceExtension(path_, ".fpt"));
@@ -250,9 +250,8 @@ void DbfTable::openFiles(OpenMode mode)
 
 void DbfTable::parseHeader()
 {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
-    uint64_t size = uint64_t(st.st_size);
+    uint64_t size = 0;
+    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
     if (size < 32) corrupt("la cabecera está incompleta (" + std::to_string(size) + " bytes)");
     unsigned char h32[32];
     if (io::readUpTo(fd_, h32, 32, 0) != 32) corrupt("no se puede leer la cabecera");
@@ -369,9 +368,8 @@ int DbfTable::fieldIndex(std::string_view name) const
 uint32_t DbfTable::recordCount()
 {
     if (shared_) {
-        struct stat st;
-        if (::fstat(fd_, &st) != 0) throw Error("No se puede leer el fichero " + path_ + ": " + std::strerror(errno));
-        uint64_t size = uint64_t(st.st_size);
+        uint64_t size = 0;
+        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + std::strerror(errno));
         count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
     }
     return count_;
