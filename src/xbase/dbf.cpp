@@ -23,6 +23,7 @@ namespace {
 
 constexpr unsigned kMaxRecordLength = 65535;
 
+
 uint16_t getLE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t getLE32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void putLE16(unsigned char* p, unsigned v)
@@ -240,7 +241,6 @@ void DbfTable::openFiles(OpenMode mode)
     }
 
     if (!shared_) {
-        setReadAhead(std::max(16u, 65536u / recordLength_));
         // A program that stopped between appends may have left a stale count: put it right.
         unsigned char h[4];
         if (!readOnly_) headerMap_ = mapHeader(fd_);
@@ -327,6 +327,7 @@ DbfTable::~DbfTable()
     } catch (const std::exception&) {
         // Nothing sensible to do while closing; the count is recomputed from the size anyway.
     }
+    view_.reset();
     if (headerMap_) ::munmap(headerMap_, 32);
     unlockAll();
     releaseShareLock(fd_);
@@ -377,6 +378,7 @@ uint32_t DbfTable::recordCount()
 
 void DbfTable::setReadAhead(uint32_t records)
 {
+    if (!shared_) records = 0;
     raWanted_ = records;
     raCount_ = 0;
     ra_.resize(size_t(records) * recordLength_);
@@ -398,6 +400,18 @@ uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
 bool DbfTable::readRecord(uint32_t recno, char* buf)
 {
     if (recno == 0) return false;
+    if (!shared_) {
+        if (recno > count_) return false;
+        // Held appends go to the file before they are read, as before any other read.
+        if (recno > count_ - pendingCount_) flushPending();
+        const uint64_t onDisk = uint64_t(headerLength_) + uint64_t(count_ - pendingCount_) * recordLength_;
+        const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
+        if (const char* rec = view_.at(fd_, offset, recordLength_, onDisk)) {
+            std::memcpy(buf, rec, recordLength_);
+            return true;
+        }
+        return readRecords(recno, 1, buf) == 1;
+    }
     // The buffer only pays on walks in record order; a jump (an index walk, a seek) reads
     // just its record, else every random read would cost a whole buffer.
     const bool sequential = recno == lastRead_ + 1 || (lastRead_ > 1 && recno + 1 == lastRead_);
@@ -814,6 +828,7 @@ void DbfTable::zap()
 {
     requireExclusiveWrite("Vaciar");
     pendingCount_ = 0;
+    view_.reset();
     io::truncate(fd_, headerLength_, path_);
     count_ = 0;
     dropReadAhead();
@@ -828,6 +843,7 @@ uint32_t DbfTable::pack(std::vector<uint32_t>* oldToNew)
     requireExclusiveWrite("Empaquetar");
     flushPending();
     dropReadAhead();
+    view_.reset();
     uint32_t total = count_;
     if (oldToNew) oldToNew->assign(total, 0);
     const uint32_t chunk = std::max(1u, (1u << 20) / recordLength_);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@ namespace {
 
 WriteHook writeHook = nullptr;
 
-std::atomic<uint64_t> reads{0}, writes{0}, locks{0}, stats{0}, truncates{0};
+std::atomic<uint64_t> reads{0}, writes{0}, locks{0}, stats{0}, truncates{0}, maps{0};
 
 inline void count(std::atomic<uint64_t>& c) { c.fetch_add(1, std::memory_order_relaxed); }
 
@@ -136,6 +137,34 @@ int shareLock(int fd, int operation)
     return r;
 }
 
+void MappedView::reset()
+{
+    if (base_) {
+        count(maps);
+        ::munmap(base_, size_t(length_));
+    }
+    base_ = nullptr;
+    mapped_ = length_ = 0;
+}
+
+const char* MappedView::remap(int fd, uint64_t offset, size_t n, uint64_t fileSize)
+{
+    if (offset + n > fileSize) return nullptr;
+    if (fileSize > length_) {
+        // Room to grow, so that a table being appended to is not mapped again at every read;
+        // nothing past fileSize is ever touched.
+        uint64_t length = fileSize + fileSize / 4 + (uint64_t(16) << 20);
+        reset();
+        count(maps);
+        void* p = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED) return nullptr;
+        base_ = static_cast<char*>(p);
+        length_ = length;
+    }
+    mapped_ = fileSize;
+    return base_ + offset;
+}
+
 CallCounts callCounts()
 {
     CallCounts c;
@@ -144,12 +173,13 @@ CallCounts callCounts()
     c.locks = locks.load(std::memory_order_relaxed);
     c.stats = stats.load(std::memory_order_relaxed);
     c.truncates = truncates.load(std::memory_order_relaxed);
+    c.maps = maps.load(std::memory_order_relaxed);
     return c;
 }
 
 void resetCallCounts()
 {
-    for (auto* c : {&reads, &writes, &locks, &stats, &truncates}) c->store(0, std::memory_order_relaxed);
+    for (auto* c : {&reads, &writes, &locks, &stats, &truncates, &maps}) c->store(0, std::memory_order_relaxed);
 }
 
 } // namespace xbase::io
