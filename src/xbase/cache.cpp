@@ -5,8 +5,9 @@
 namespace xbase {
 
 namespace {
-// Under the 40 MB a server edition may spend on one table with its index in shared use.
-std::atomic<size_t> limit{size_t(32) << 20};
+// A server edition appending to a table of a million records with two tags, shared, stays
+// near 30 MB with it; every page more it keeps saves a read of 512 bytes, no more.
+std::atomic<size_t> limit{size_t(24) << 20};
 std::atomic<std::ptrdiff_t> used{0};
 } // namespace
 

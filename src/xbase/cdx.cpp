@@ -219,25 +219,25 @@ void CdxFile::Impl::uncharge(Node& n)
     n.charged = 0;
 }
 
-// Between operations (nothing dirty, no page held by a move in progress): gives back the half
-// of this file's pages read longest ago. Cursors find their place again by their key.
+// Between operations (nothing dirty, no page held by a move in progress): gives back the
+// quarter of this file's pages read longest ago. Cursors find their place again by their key.
 void CdxFile::Impl::evictPages()
 {
     std::vector<std::pair<uint64_t, uint32_t>> byAge;
     byAge.reserve(cached.size());
+    std::sort(cached.begin(), cached.end());
+    cached.erase(std::unique(cached.begin(), cached.end()), cached.end());
     for (uint32_t i : cached)
         if (cache[i] && !cache[i]->dirty) byAge.emplace_back(cache[i]->used, i);
-    std::sort(byAge.begin(), byAge.end());
-    byAge.erase(std::unique(byAge.begin(), byAge.end()), byAge.end());
     if (byAge.size() < 2) return;
-    const size_t drop = byAge.size() / 2;
+    const size_t drop = std::max<size_t>(1, byAge.size() / 4);
+    std::nth_element(byAge.begin(), byAge.begin() + std::ptrdiff_t(drop), byAge.end());
     for (size_t k = 0; k < drop; ++k) {
         uint32_t i = byAge[k].second;
         uncharge(*cache[i]);
         cache[i].reset();
     }
-    cached.clear();
-    for (size_t k = drop; k < byAge.size(); ++k) cached.push_back(byAge[k].second);
+    cached.erase(std::remove_if(cached.begin(), cached.end(), [&](uint32_t i) { return !cache[i]; }), cached.end());
     ++epoch;
 }
 
