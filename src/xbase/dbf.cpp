@@ -359,8 +359,13 @@ void DbfTable::requireExclusiveWrite(const char* what) const
 
 int DbfTable::fieldIndex(std::string_view name) const
 {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (equalsNoCase(fields_[i].name, name)) return int(i);
+    // Looked up on every field access by name: the length and first letter rule out most
+    // fields before the full comparison.
+    const char first = name.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(name[0])));
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const std::string& f = fields_[i].name;
+        if (f.size() == name.size() && f[0] == first && equalsNoCase(f, name)) return int(i);
+    }
     return -1;
 }
 
