@@ -2,10 +2,13 @@
 //
 //   bench_engine [folder] [records]
 //
-// Each step runs in a child process so that its peak memory is its own.
+// Each step runs in a child process so that its peak memory is its own. Beside each step, the
+// system calls the engine made per operation (a record appended, indexed or walked, a seek),
+// as counted by its I/O layer.
 
 #include "flockgen.h"
 #include "xbase/cdx.h"
+#include "xbase/fileio.h"
 #include "xbase/workarea.h"
 
 #include <chrono>
@@ -87,9 +90,9 @@ static void stepKeyWalk()
     std::printf("    (%llu keys, checksum %llu)\n", (unsigned long long)n, (unsigned long long)sum);
 }
 
-static void stepRecordWalk()
+static void stepRecordWalk(bool shared)
 {
-    auto area = WorkArea::open(tablePath(), {false, true, ""});
+    auto area = WorkArea::open(tablePath(), {shared, true, ""});
     area->openIndex(indexPath());
     area->setOrder("Parto_Madre");
     uint64_t n = 0;
@@ -112,24 +115,45 @@ static void stepSharedAppends()
     }
 }
 
-static void run(const char* name, const std::function<void()>& step)
+// `operations` is what the step's system calls are divided by.
+static void run(const char* name, double operations, const std::function<void()>& step)
 {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        close(fds[0]);
+        xbase::io::resetCallCounts();
         try {
             step();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", name, e.what());
             _exit(1);
         }
+        xbase::io::CallCounts counts = xbase::io::callCounts();
+        if (write(fds[1], &counts, sizeof counts) != ssize_t(sizeof counts)) _exit(1);
         _exit(0);
     }
+    close(fds[1]);
+    xbase::io::CallCounts counts;
+    const bool counted = read(fds[0], &counts, sizeof counts) == ssize_t(sizeof counts);
+    close(fds[0]);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-44s %8.3f s   peak %7.1f MB%s\n", name, seconds, usage.ru_maxrss / 1024.0,
+    char calls[160] = "";
+    if (counted) {
+        auto per = [&](uint64_t n) { return double(n) / operations; };
+        std::snprintf(calls, sizeof calls, "   calls/op %7.3f (read %.3f write %.3f lock %.3f stat %.3f trunc %.3f)",
+                      per(counts.total()), per(counts.reads), per(counts.writes), per(counts.locks), per(counts.stats),
+                      per(counts.truncates));
+    }
+    std::printf("%-44s %8.3f s   peak %7.1f MB%s%s\n", name, seconds, usage.ru_maxrss / 1024.0, calls,
                 WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "   FAILED");
     std::fflush(stdout);
 }
@@ -140,12 +164,14 @@ int main(int argc, char** argv)
     if (argc > 2) records = uint32_t(std::strtoul(argv[2], nullptr, 10));
     fs::create_directories(folder);
     std::printf("%u lambing records in %s\n", records, folder.c_str());
-    run("exclusive append", stepAppend);
-    run("build tags Parto_Madre and Madre", stepIndex);
-    run("100000 seeks of random mothers (exclusive)", [] { stepSeeks(false); });
-    run("100000 seeks of random mothers (shared)", [] { stepSeeks(true); });
-    run("walk of all keys in tag order", stepKeyWalk);
-    run("walk of all records in tag order", stepRecordWalk);
-    run("100000 shared appends, index open, locked", stepSharedAppends);
+    const double n = records;
+    run("exclusive append", n, stepAppend);
+    run("build tags Parto_Madre and Madre", n, stepIndex);
+    run("100000 seeks of random mothers (exclusive)", 100000, [] { stepSeeks(false); });
+    run("100000 seeks of random mothers (shared)", 100000, [] { stepSeeks(true); });
+    run("walk of all keys in tag order", n, stepKeyWalk);
+    run("walk of all records in tag order", n, [] { stepRecordWalk(false); });
+    run("walk of all records in tag order (shared)", n, [] { stepRecordWalk(true); });
+    run("100000 shared appends, index open, locked", 100000, stepSharedAppends);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "xbase/cdx.h"
 
+#include "xbase/cache.h"
 #include "xbase/cdx_impl.h"
 #include "xbase/error.h"
 #include "xbase/fileio.h"
@@ -23,8 +24,6 @@ namespace {
 
 // Deep enough for any tree a 4 GB file can hold, small enough to stop a loop of child links.
 constexpr int kMaxDepth = 64;
-// Decoded pages kept between operations; past this the cache starts again empty.
-constexpr size_t kCacheLimit = size_t(128) << 20;
 
 uint64_t roundToPage(uint64_t size) { return (size + kPageSize - 1) / kPageSize * kPageSize; }
 
@@ -108,6 +107,7 @@ void KeyList::add(std::string_view key, uint32_t recno)
 
 CdxFile::Impl::~Impl()
 {
+    cache::charge(-std::ptrdiff_t(cacheBytes));
     if (fd >= 0) ::close(fd);
 }
 
@@ -128,13 +128,13 @@ void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 {
     modified = true;
     io::writeAll(fd, buf, len, offset, path);
+    diskSize = std::max(diskSize, offset + len);
 }
 
 void CdxFile::Impl::refreshSize()
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
-    fileSize = uint64_t(st.st_size);
+    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+    diskSize = fileSize;
 }
 
 void CdxFile::Impl::enter(bool write)
@@ -145,7 +145,8 @@ void CdxFile::Impl::enter(bool write)
         ++depth;
         return;
     }
-    if (cacheBytes > kCacheLimit) dropCache();
+    ++operation;
+    if (cache::over()) evictPages();
     if (mode.shared) {
         waitRangeLock(fd, kIndexLockOffset, 1, write ? LockKind::Write : LockKind::Read);
         try {
@@ -205,8 +206,38 @@ void CdxFile::Impl::dropCache()
 {
     for (uint32_t i : cached) cache[i].reset();
     cached.clear();
+    cache::charge(-std::ptrdiff_t(cacheBytes));
     cacheBytes = 0;
     dirty.clear();
+    ++epoch;
+}
+
+void CdxFile::Impl::uncharge(Node& n)
+{
+    cacheBytes -= n.charged;
+    cache::charge(-std::ptrdiff_t(n.charged));
+    n.charged = 0;
+}
+
+// Between operations (nothing dirty, no page held by a move in progress): gives back the
+// quarter of this file's pages read longest ago. Cursors find their place again by their key.
+void CdxFile::Impl::evictPages()
+{
+    std::vector<std::pair<uint64_t, uint32_t>> byAge;
+    byAge.reserve(cached.size());
+    std::sort(cached.begin(), cached.end());
+    cached.erase(std::unique(cached.begin(), cached.end()), cached.end());
+    for (uint32_t i : cached)
+        if (cache[i] && !cache[i]->dirty) byAge.emplace_back(cache[i]->used, i);
+    if (byAge.size() < 2) return;
+    const size_t drop = std::max<size_t>(1, byAge.size() / 4);
+    std::nth_element(byAge.begin(), byAge.begin() + std::ptrdiff_t(drop), byAge.end());
+    for (size_t k = 0; k < drop; ++k) {
+        uint32_t i = byAge[k].second;
+        uncharge(*cache[i]);
+        cache[i].reset();
+    }
+    cached.erase(std::remove_if(cached.begin(), cached.end(), [&](uint32_t i) { return !cache[i]; }), cached.end());
     ++epoch;
 }
 
@@ -242,18 +273,22 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
     if (page % kPageSize || page < kHeaderSize) corrupt("el enlace a " + hexOffset(page) + " no lleva al principio de una página");
     if (Node* c = cacheFind(page)) {
         if (c->keyLen != t.keyLen || c->pad != t.pad) corrupt("la página " + hexOffset(page) + " pertenece a dos árboles");
+        c->used = operation;
         return *c;
     }
     checkPage(page, kPageSize);
-    uint8_t raw[kPageSize];
-    readAt(raw, kPageSize, page);
+    uint8_t buf[kPageSize];
+    const uint8_t* raw = mode.shared ? nullptr : reinterpret_cast<const uint8_t*>(view.at(fd, page, kPageSize, diskSize));
+    if (!raw) {
+        readAt(buf, kPageSize, page);
+        raw = buf;
+    }
     auto n = std::make_unique<Node>();
     n->page = page;
     n->keyLen = t.keyLen;
     n->pad = t.pad;
     std::string err = decodePage(raw, *n);
     if (!err.empty()) corrupt(err + " en la página " + hexOffset(page));
-    cacheBytes += n->keys.size() + n->recnos.size() * 4 + n->children.size() * 4 + 128;
     return cachePut(std::move(n));
 }
 
@@ -272,6 +307,13 @@ Node& CdxFile::Impl::cachePut(std::unique_ptr<Node> n)
     size_t i = n->page / kPageSize;
     if (i >= cache.size()) cache.resize(std::max(i + 1, size_t(fileSize / kPageSize) + 64));
     if (!cache[i]) cached.push_back(uint32_t(i));
+    else uncharge(*cache[i]);
+    // A new page is charged as a page read from disk is, though it grows afterwards.
+    const size_t held = n->keys.capacity() + (n->recnos.capacity() + n->children.capacity()) * 4;
+    n->charged = uint32_t(sizeof(Node) + 3 * 16 + std::max<size_t>(held, 2 * kPageSize));
+    n->used = operation;
+    cacheBytes += n->charged;
+    cache::charge(std::ptrdiff_t(n->charged));
     cache[i] = std::move(n);
     return *cache[i];
 }
@@ -493,9 +535,10 @@ void CdxFile::Impl::writeEmpty(uint32_t changeCounter)
     put16(buf + 508, 0);
     put16(buf + 510, 1);
     encodeLeaf(buf + kHeaderSize, 10, kAttrRoot | kAttrLeaf, kNoPage, kNoPage, nullptr, 0);
+    view.reset();
     writeAt(buf, sizeof buf, 0);
     io::truncate(fd, sizeof buf, path);
-    fileSize = sizeof buf;
+    fileSize = diskSize = sizeof buf;
     freeHead = writtenFreeHead = 0;
 }
 

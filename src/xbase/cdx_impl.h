@@ -3,6 +3,7 @@
 
 #include "xbase/cdx.h"
 #include "xbase/cdx_page.h"
+#include "xbase/fileio.h"
 
 #include <memory>
 #include <unordered_set>
@@ -34,7 +35,9 @@ struct CdxFile::Impl {
     std::string path;
     int fd = -1;
     IndexOpenMode mode;
-    uint64_t fileSize = 0;
+    uint64_t fileSize = 0;  // with pages taken at the end and not written yet
+    uint64_t diskSize = 0;  // bytes the file surely holds
+    io::MappedView view;    // exclusive use: pages are decoded straight from the mapped file
     uint32_t freeHead = 0;
     uint32_t writtenFreeHead = 0;
     uint32_t counter = 0;
@@ -56,9 +59,12 @@ struct CdxFile::Impl {
     void cacheErase(uint32_t page)
     {
         size_t i = page / cdx::kPageSize;
-        if (i < cache.size()) cache[i].reset();
+        if (i < cache.size() && cache[i]) uncharge(*cache[i]), cache[i].reset();
     }
+    void uncharge(cdx::Node& n);
+    void evictPages();
     size_t cacheBytes = 0;
+    uint64_t operation = 0;  // public operations begun, the clock of eviction
     std::vector<cdx::Node*> dirty;
     std::vector<uint32_t> toFree;
     std::vector<std::pair<uint32_t, uint32_t>> roots;  // tag header, new root: written by flush

@@ -70,6 +70,8 @@ struct Node {
     int actualFree = 0;    // and the gap the entries really leave
     bool dirty = false;
     bool freed = false;
+    uint32_t charged = 0;  // bytes counted against the engine's cache limit
+    uint64_t used = 0;     // operation that last read it, for eviction
 
     bool leaf() const { return attr & kAttrLeaf; }
     bool root() const { return attr & kAttrRoot; }

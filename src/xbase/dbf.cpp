@@ -23,6 +23,7 @@ namespace {
 
 constexpr unsigned kMaxRecordLength = 65535;
 
+
 uint16_t getLE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t getLE32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void putLE16(unsigned char* p, unsigned v)
@@ -228,9 +229,9 @@ void DbfTable::openFiles(OpenMode mode)
         throw FileInUse(shared_ ? "El fichero " + path_ + " está abierto en exclusiva por otro usuario"
                                 : "El fichero " + path_ + " está en uso por otro usuario");
     parseHeader();
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
-    count_ = uint32_t((uint64_t(st.st_size) - headerLength_) / recordLength_);
+    uint64_t size = 0;
+    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
+    count_ = uint32_t((size - headerLength_) / recordLength_);
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
         std::string memoPath = resolvePath(replaceExtension(path_, ".fpt"));
@@ -240,7 +241,6 @@ void DbfTable::openFiles(OpenMode mode)
     }
 
     if (!shared_) {
-        setReadAhead(std::max(16u, 65536u / recordLength_));
         // A program that stopped between appends may have left a stale count: put it right.
         unsigned char h[4];
         if (!readOnly_) headerMap_ = mapHeader(fd_);
@@ -250,9 +250,8 @@ void DbfTable::openFiles(OpenMode mode)
 
 void DbfTable::parseHeader()
 {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
-    uint64_t size = uint64_t(st.st_size);
+    uint64_t size = 0;
+    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
     if (size < 32) corrupt("la cabecera está incompleta (" + std::to_string(size) + " bytes)");
     unsigned char h32[32];
     if (io::readUpTo(fd_, h32, 32, 0) != 32) corrupt("no se puede leer la cabecera");
@@ -328,6 +327,7 @@ DbfTable::~DbfTable()
     } catch (const std::exception&) {
         // Nothing sensible to do while closing; the count is recomputed from the size anyway.
     }
+    view_.reset();
     if (headerMap_) ::munmap(headerMap_, 32);
     unlockAll();
     releaseShareLock(fd_);
@@ -359,8 +359,13 @@ void DbfTable::requireExclusiveWrite(const char* what) const
 
 int DbfTable::fieldIndex(std::string_view name) const
 {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (equalsNoCase(fields_[i].name, name)) return int(i);
+    // Looked up on every field access by name: the length and first letter rule out most
+    // fields before the full comparison.
+    const char first = name.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(name[0])));
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const std::string& f = fields_[i].name;
+        if (f.size() == name.size() && f[0] == first && equalsNoCase(f, name)) return int(i);
+    }
     return -1;
 }
 
@@ -369,9 +374,8 @@ int DbfTable::fieldIndex(std::string_view name) const
 uint32_t DbfTable::recordCount()
 {
     if (shared_) {
-        struct stat st;
-        if (::fstat(fd_, &st) != 0) throw Error("No se puede leer el fichero " + path_ + ": " + std::strerror(errno));
-        uint64_t size = uint64_t(st.st_size);
+        uint64_t size = 0;
+        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + std::strerror(errno));
         count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
     }
     return count_;
@@ -379,6 +383,7 @@ uint32_t DbfTable::recordCount()
 
 void DbfTable::setReadAhead(uint32_t records)
 {
+    if (!shared_) records = 0;
     raWanted_ = records;
     raCount_ = 0;
     ra_.resize(size_t(records) * recordLength_);
@@ -400,6 +405,18 @@ uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
 bool DbfTable::readRecord(uint32_t recno, char* buf)
 {
     if (recno == 0) return false;
+    if (!shared_) {
+        if (recno > count_) return false;
+        // Held appends go to the file before they are read, as before any other read.
+        if (recno > count_ - pendingCount_) flushPending();
+        const uint64_t onDisk = uint64_t(headerLength_) + uint64_t(count_ - pendingCount_) * recordLength_;
+        const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
+        if (const char* rec = view_.at(fd_, offset, recordLength_, onDisk)) {
+            std::memcpy(buf, rec, recordLength_);
+            return true;
+        }
+        return readRecords(recno, 1, buf) == 1;
+    }
     // The buffer only pays on walks in record order; a jump (an index walk, a seek) reads
     // just its record, else every random read would cost a whole buffer.
     const bool sequential = recno == lastRead_ + 1 || (lastRead_ > 1 && recno + 1 == lastRead_);
@@ -816,6 +833,7 @@ void DbfTable::zap()
 {
     requireExclusiveWrite("Vaciar");
     pendingCount_ = 0;
+    view_.reset();
     io::truncate(fd_, headerLength_, path_);
     count_ = 0;
     dropReadAhead();
@@ -830,6 +848,7 @@ uint32_t DbfTable::pack(std::vector<uint32_t>* oldToNew)
     requireExclusiveWrite("Empaquetar");
     flushPending();
     dropReadAhead();
+    view_.reset();
     uint32_t total = count_;
     if (oldToNew) oldToNew->assign(total, 0);
     const uint32_t chunk = std::max(1u, (1u << 20) / recordLength_);

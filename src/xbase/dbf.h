@@ -10,6 +10,7 @@
 // appends leaves a table whose header agrees with its size.
 
 #include "xbase/date.h"
+#include "xbase/fileio.h"
 #include "xbase/lock.h"
 #include "xbase/value.h"
 
@@ -99,10 +100,11 @@ public:
     std::string blankRecord() const { return blank_; }
     void blankRecord(char* buf) const;
 
-    // Sequential walks read ahead this many records at a time (0 turns it off). On by default
-    // in exclusive use; in shared use the caller turns it on for walks that may see slightly
-    // old data. The buffer is dropped by every write, append, lock, zap and pack of this
-    // table, and by dropReadAhead().
+    // Shared use: sequential walks read ahead this many records at a time (0, the default,
+    // turns it off), for walks that may see slightly old data. The buffer is dropped by every
+    // write, append, lock, zap and pack of this table, and by dropReadAhead().
+    // Exclusive use needs none: nobody else changes the file, so records are read from a
+    // mapping of it, where this table's own writes show at once.
     void setReadAhead(uint32_t records);
     void dropReadAhead() { raCount_ = 0; }
 
@@ -196,6 +198,9 @@ private:
 
     std::vector<uint32_t> lockedRecords_;
     bool fileLocked_ = false;
+
+    // Exclusive use: the file mapped for reading (see io::MappedView).
+    io::MappedView view_;
 
     std::vector<char> ra_; // read-ahead buffer
     uint32_t raWanted_ = 0, raFirst_ = 0, raCount_ = 0;

@@ -57,6 +57,29 @@ bool formatNumber(double value, int width, int decimals, std::string& out)
     bool negative = std::signbit(value);
     double a = std::fabs(value);
 
+    // Whole numbers (counts, codes, years: most of what tables hold) need no rounding, and
+    // below 10^15 their digits are exact.
+    if (a < 1e15 && a == std::floor(a)) {
+        char buf[24];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        for (uint64_t n = uint64_t(a); p == end || n > 0; n /= 10) *--p = char('0' + n % 10);
+        const bool minus = negative && a != 0;
+        const size_t length = size_t(end - p) + (minus ? 1 : 0) + (decimals > 0 ? size_t(decimals) + 1 : 0);
+        if (length > size_t(width)) {
+            out.assign(size_t(width), '*');
+            return false;
+        }
+        out.assign(size_t(width) - length, ' ');
+        if (minus) out += '-';
+        out.append(p, end);
+        if (decimals > 0) {
+            out += '.';
+            out.append(size_t(decimals), '0');
+        }
+        return true;
+    }
+
     // Shortest faithful decimal form: 15 significant digits.
     char sci[40];
     std::snprintf(sci, sizeof sci, "%.14e", a);

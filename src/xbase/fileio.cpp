@@ -2,8 +2,13 @@
 
 #include "xbase/error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -12,6 +17,10 @@ namespace xbase::io {
 namespace {
 
 WriteHook writeHook = nullptr;
+
+std::atomic<uint64_t> reads{0}, writes{0}, locks{0}, stats{0}, truncates{0}, maps{0};
+
+inline void count(std::atomic<uint64_t>& c) { c.fetch_add(1, std::memory_order_relaxed); }
 
 inline void beforeWrite(int fd, uint64_t offset, size_t length)
 {
@@ -27,6 +36,7 @@ inline void beforeWrite(int fd, uint64_t offset, size_t length)
 void writeRest(int fd, const char* p, size_t n, uint64_t offset, const std::string& path)
 {
     while (n > 0) {
+        count(writes);
         ssize_t r = ::pwrite(fd, p, n, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
@@ -48,6 +58,7 @@ size_t readUpTo(int fd, void* buf, size_t n, uint64_t offset)
     auto* p = static_cast<char*>(buf);
     size_t done = 0;
     while (done < n) {
+        count(reads);
         ssize_t r = ::pread(fd, p + done, n - done, off_t(offset + done));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
@@ -68,6 +79,7 @@ void writeTwo(int fd, const void* a, size_t na, const void* b, size_t nb, uint64
     iovec iov[2] = {{const_cast<void*>(a), na}, {const_cast<void*>(b), nb}};
     ssize_t r;
     do {
+        count(writes);
         r = ::pwritev(fd, iov, 2, off_t(offset));
     } while (r < 0 && errno == EINTR);
     if (r < 0) writeFailed(path);
@@ -86,7 +98,88 @@ void writeMapped(int fd, unsigned char* map, const void* buf, size_t n, uint64_t
 void truncate(int fd, uint64_t size, const std::string& path)
 {
     beforeWrite(fd, size, 0);
+    count(truncates);
     if (::ftruncate(fd, off_t(size)) != 0) writeFailed(path);
+}
+
+bool fileSize(int fd, uint64_t& size)
+{
+    count(stats);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    size = uint64_t(st.st_size);
+    return true;
+}
+
+int lockControl(int fd, int cmd, short type, int64_t start, int64_t length)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0; // required for OFD locks
+    int r;
+    do {
+        count(locks);
+        r = ::fcntl(fd, cmd, &fl);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
+int shareLock(int fd, int operation)
+{
+    int r;
+    do {
+        count(locks);
+        r = ::flock(fd, operation);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
+void MappedView::reset()
+{
+    if (base_) {
+        count(maps);
+        ::munmap(base_, size_t(length_));
+    }
+    base_ = nullptr;
+    mapped_ = length_ = 0;
+}
+
+const char* MappedView::remap(int fd, uint64_t offset, size_t n, uint64_t fileSize)
+{
+    if (offset + n > fileSize) return nullptr;
+    if (fileSize > length_) {
+        // Room to grow, so that a table being appended to is not mapped again at every read;
+        // nothing past fileSize is ever touched.
+        uint64_t length = fileSize + fileSize / 4 + (uint64_t(16) << 20);
+        reset();
+        count(maps);
+        void* p = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED) return nullptr;
+        base_ = static_cast<char*>(p);
+        length_ = length;
+    }
+    mapped_ = fileSize;
+    return base_ + offset;
+}
+
+CallCounts callCounts()
+{
+    CallCounts c;
+    c.reads = reads.load(std::memory_order_relaxed);
+    c.writes = writes.load(std::memory_order_relaxed);
+    c.locks = locks.load(std::memory_order_relaxed);
+    c.stats = stats.load(std::memory_order_relaxed);
+    c.truncates = truncates.load(std::memory_order_relaxed);
+    c.maps = maps.load(std::memory_order_relaxed);
+    return c;
+}
+
+void resetCallCounts()
+{
+    for (auto* c : {&reads, &writes, &locks, &stats, &truncates, &maps}) c->store(0, std::memory_order_relaxed);
 }
 
 } // namespace xbase::io

@@ -99,14 +99,14 @@ uint32_t FptFile::nextFreeBlock()
 std::string FptFile::read(uint32_t block) const
 {
     if (block == 0) return {};
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) corrupt(std::strerror(errno));
+    uint64_t size = 0;
+    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
     uint64_t off = uint64_t(block) * blockSize_;
     unsigned char h[8];
-    if (off < kMinHeaderSize || off + 8 > uint64_t(st.st_size) || !preadAll(fd_, h, sizeof h, off_t(off)))
+    if (off < kMinHeaderSize || off + 8 > size || !preadAll(fd_, h, sizeof h, off_t(off)))
         corrupt("el memo del bloque " + std::to_string(block) + " está fuera del fichero");
     uint32_t len = getBE32(h + 4);
-    if (off + 8 + len > uint64_t(st.st_size))
+    if (off + 8 + len > size)
         corrupt("el memo del bloque " + std::to_string(block) + " pasa del final del fichero");
     std::string data(len, '\0');
     if (len > 0 && !preadAll(fd_, data.data(), len, off_t(off + 8)))
