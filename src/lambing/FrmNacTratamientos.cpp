@@ -186,7 +186,7 @@ bool TFrmNacTratamientos::SeekTratamiento(const QString& codigo, xbase::Date fec
     if (texto.trimmed().isEmpty()) return true;
     const std::string wanted = GETTEXTO(texto.trimmed());
     for (; !oDbfTrat->eof() && oDbfTrat->getString(kIdent) == key && oDbfTrat->getDate(kFecha) == fecha; oDbfTrat->skip())
-        if (QString::fromStdString(oDbfTrat->getRaw(QStringLiteral("Tratamien"))).trimmed().toStdString() == wanted)
+        if (storedTreatment(*oDbfTrat) == wanted)
             return true;
     oDbfTrat->restorePosition(at);
     return false;
@@ -221,6 +221,14 @@ void TFrmNacTratamientos::MnuGenealo()
     if (!oOveja->text().isEmpty()) MNUGENOVEJAS(oOveja->text(), TFrmGenOvejas::kTratamientos);
 }
 
+std::string storedTreatment(const kit::TDbfDataSet& trat)
+{
+    const std::string raw = trat.getRaw(QStringLiteral("Tratamien"));
+    const size_t first = raw.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+}
+
 int TRATEDIT(TFrmNacTratamientos& browse, bool editing)
 {
     if (editing && (!browse.oDbfTrat->isOpen() || browse.oDbfTrat->eof())) return 0;
@@ -248,4 +256,16 @@ void MNUNACTRATAMIENTOS(QWidget* parent)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmNacTratamientos"))) return;
     if (TFrmNacTratamientos* form = tratamientosForm(parent)) form->show();
+}
+
+bool showTreatments(QWidget* owner, const QString& codigo, xbase::Date fecha, const QString& tratamiento)
+{
+    TFrmNacTratamientos* form = tratamientosForm(owner);
+    if (!form) return false;
+    const bool found = form->SeekTratamiento(codigo, fecha, tratamiento);
+    form->ShowDatos();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return found;
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QLabel;
 
 namespace kit {
@@ -53,6 +55,10 @@ private:
     void DbfTratOpen();
 };
 
+// The current record's treatment text as stored (OEM bytes), without its outer blanks: texts
+// are compared so, never through a conversion that could make two of them alike.
+std::string storedTreatment(const kit::TDbfDataSet& trat);
+
 // Opens the treatments browse, or brings the open one forward.
 void MNUNACTRATAMIENTOS(QWidget* parent);
 // Edits the browse's treatment (editing) or adds treatments animal after animal; the window's
@@ -60,3 +66,6 @@ void MNUNACTRATAMIENTOS(QWidget* parent);
 int TRATEDIT(TFrmNacTratamientos& browse, bool editing);
 // The browse, open or new (nullptr when its tables cannot be had).
 TFrmNacTratamientos* tratamientosForm(QWidget* parent);
+// The record viewer's jump: the browse (open or new) shown on the animal's treatment of that
+// date and text (see SeekTratamiento); whether it stands on it.
+bool showTreatments(QWidget* owner, const QString& codigo, xbase::Date fecha, const QString& tratamiento);

@@ -31,15 +31,6 @@ const QString kTratamien = QStringLiteral("Tratamien");
 
 bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
-// The stored treatment text, trimmed, as its OEM bytes.
-std::string storedText(const kit::TDbfDataSet& trat)
-{
-    std::string raw = trat.getRaw(kTratamien);
-    while (!raw.empty() && raw.back() == ' ') raw.pop_back();
-    const size_t first = raw.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : raw.substr(first);
-}
-
 } // namespace
 
 TFrmTratamientoEdit::TFrmTratamientoEdit(TFrmNacTratamientos* browse, bool alta)
@@ -223,7 +214,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
     oDbfTrat->setScope(kit::DbfKey(padTo(code, 10) + QString::fromStdString(fecha.dtos())));
     bool duplicate = false;
     for (oDbfTrat->goTop(); !oDbfTrat->eof() && !duplicate; oDbfTrat->skip())
-        duplicate = oDbfTrat->recNo() != editing && storedText(*oDbfTrat) == oem;
+        duplicate = oDbfTrat->recNo() != editing && storedTreatment(*oDbfTrat) == oem;
     oDbfTrat->clearScope();
     if (duplicate) return refuse(QStringLiteral("El tratamiento ya figura anotado"), oFecha);
 

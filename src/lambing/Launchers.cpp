@@ -19,14 +19,5 @@ void registerLambingLaunchers()
                             shell::Launcher([](QWidget* w, const QString& madre) { MNUNACEDITAR(w, madre); }));
     shell::registerLauncher(QStringLiteral("MNUNACTRATAMIENTOS"), Owned([](QWidget* w) { MNUNACTRATAMIENTOS(w); }));
     // The record viewer reaches the treatments of its animal through this hook.
-    setTratamientosHook([](QWidget* owner, const QString& codigo, xbase::Date fecha, const QString& tratamiento) {
-        TFrmNacTratamientos* form = tratamientosForm(owner);
-        if (!form) return false;
-        const bool found = form->SeekTratamiento(codigo, fecha, tratamiento);
-        form->ShowDatos();
-        form->show();
-        form->raise();
-        form->activateWindow();
-        return found;
-    });
+    setTratamientosHook(showTreatments);
 }
