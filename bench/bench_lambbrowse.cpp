@@ -7,8 +7,9 @@
 // treatments, coverings and registers are copied to "<folder>-lambbrowse" first. Steps:
 //  - Page Down in provisional-number order and in mother order;
 //  - Delete of a lamb of a twin lambing, with the recount of its litter;
-//  - an accepted edit that moves one lamb of twins to another mother (the sibling copy and the
-//    recounts), the edit window filled and accepted through the scripted message service;
+//  - an accepted edit that moves one lamb of twins to another mother: Aceptar alone (checks,
+//    write, sibling copy, recounts) and the window's whole round trip, the window filled and
+//    accepted through the scripted message service;
 //  - opening the treatments browse (on the last treatment appended).
 
 #include "flockfolder.h"
@@ -140,22 +141,32 @@ int main(int argc, char** argv)
     }
     if (!t.empty()) print("Delete with its recount", t);
 
-    // Edits: one lamb of twins to the mother of the record before it in mother order.
+    // Edits: one lamb of twins to another mother. Timed twice: Aceptar alone (the checks, the
+    // write, the sibling copy and the recounts) and the whole round trip of the window.
     t.clear();
+    std::vector<double> accept;
     browse.oDbfParto->goTop();
     for (int i = 0; i < 100 && toTwin(browse); ++i) {
         const uint32_t recno = browse.oDbfParto->recNo();
         const QString madre = browse.oDbfParto->getString(QStringLiteral("Madre")).trimmed();
         const QString otra = madre.left(4) + QString::number(madre.mid(4).toInt() % 999999 + 1).rightJustified(6, u'0');
         browse.ShowDatos();
-        msgs.expectDialog(QStringLiteral("TFrmNacEditarEdit")).fill("oMadre", otra).click("oAceptar");
+        msgs.expectDialog(QStringLiteral("TFrmNacEditarEdit")).handle([&](QDialog& d) {
+            auto& e = static_cast<TFrmNacEditarEdit&>(d);
+            e.oMadre->setText(otra);
+            const auto a0 = Clock::now();
+            e.AceptarClick();
+            accept.push_back(ms(Clock::now() - a0));
+            return d.result();
+        });
         const auto t0 = Clock::now();
         press(browse, Qt::Key_Return);
         t.push_back(ms(Clock::now() - t0));
         browse.oDbfParto->goTo(recno);
         browse.oDbfParto->skip();
     }
-    if (!t.empty()) print("Accepted edit moving one of twins", t);
+    if (!accept.empty()) print("Aceptar of an edit moving one of twins", accept);
+    if (!t.empty()) print("Edit window moving one of twins, opened to closed", t);
 
     t.clear();
     for (int i = 0; i < 5; ++i) {

@@ -4,6 +4,7 @@
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
+#include "common/FrmSelectOveja.h"
 #include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
@@ -13,6 +14,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "lambing/FrmNacEditar.h"
 #include "lambing/Nacimientos.h"
@@ -20,6 +22,7 @@
 #include "xbase/error.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,13 +363,22 @@ bool TFrmNacEditarEdit::ComentarioExit()
 void TFrmNacEditarEdit::ComentarioClick()
 {
     if (oComentario->text().trimmed() == u"AMAMANTA:") {
-        QLineEdit pick;
-        if (SELECCIONAHEMBRA(this, &pick, nullptr)) {
-            oComentario->setText(QStringLiteral("AMAMANTA: ") + pick.text().trimmed());
-            focusField(oFechaBaja);
+        // With Shift the foster ewe is a non-registered one.
+        QString code;
+        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
+            TFrmSelectOveja dlg(this);
+            if (dlg.Inicializa(this, QStringLiteral("Otras")) && kit::execModal(dlg) == QDialog::Accepted)
+                code = dlg.Cargo.toString().trimmed();
+        } else {
+            QLineEdit pick;
+            if (SELECCIONAHEMBRA(this, &pick, nullptr)) code = pick.text().trimmed();
+        }
+        if (code.isEmpty()) {
+            focusField(oComentario);
             return;
         }
-        focusField(oComentario);
+        oComentario->setText(QStringLiteral("AMAMANTA: ") + code);
+        focusField(oFechaBaja);
         return;
     }
     const int n = SELECTCOMENTARIO(this);
