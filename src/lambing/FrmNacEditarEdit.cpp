@@ -168,13 +168,13 @@ void TFrmNacEditarEdit::CreateForm()
 
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(230, y + 10, 80, 25);
+    oAceptar->setGeometry(265, y + 10, 80, 25);
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(320, y + 10, 80, 25);
+    oCancelar->setGeometry(355, y + 10, 80, 25);
     order << oAceptar << oCancelar;
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
-    setFixedSize(440, y + 50);
+    setFixedSize(470, y + 50);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmNacEditarEdit::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &TFrmNacEditarEdit::reject);
     connect(oIgp, &QComboBox::currentIndexChanged, this, [this] { IgpExit(); });
