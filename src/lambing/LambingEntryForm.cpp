@@ -490,9 +490,7 @@ bool LambingEntryForm::MadreExit()
         ERROR(QStringLiteral("Ha de indicarse la madre"));
         return false;
     }
-    SEEK4NUMHEMBRA(registrosDe(this), oMadre);
-    const QString madre = EXPSIGLAPARTOS(oMadre->text());
-    oMadre->setText(madre);
+    const QString madre = completaMadre(registrosDe(this), oMadre, true);
     TESTSEXO(madre, QStringLiteral("H"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     if (lGetBolo) oBoloMadre->setText(GETBOLOCROTAL(madre, registrosDe(this)));
     proposeFather(madre);
@@ -659,28 +657,7 @@ bool LambingEntryForm::NumDefExit()
 
 bool LambingEntryForm::announceDefinitiveNumber(const QString& code)
 {
-    const struct {
-        kit::TDbfDataSet* register_;
-        const char* tag;
-        const char* message;
-    } registers[] = {{oDbfGenealo, "Identific", "La identificación ya figura en Genealogías"},
-                     {oDbfAuxiliar, "Codigo", "La identificación ya figura en Fundacional"},
-                     {oDbfBajas, "Identific", "La identificación ya figura en Bajas"}};
-    for (const auto& r : registers) {
-        if (TDbfLookup(*r.register_).find(r.tag, r.tag, code, 10)) {
-            ERROR(QString::fromUtf8(r.message));
-            return true;
-        }
-    }
-    if (kit::AppData().lCruce()) {
-        TDbfLookup otras(*oDbfOtras);
-        if (otras.find("Identific", "Identific", code, 10)) {
-            ERROR(otras.date("FechaBaja").empty()
-                      ? QStringLiteral("La identificación ya figura en ovejas no inscritas")
-                      : QStringLiteral("La identificación ya figura de baja en ovejas no inscritas"));
-            return true;
-        }
-    }
+    if (avisosNumDef(registrosDe(this), code, false)) return true;
     return TESTNUMDEFPREVIO(*oDbfParto, code);
 }
 

@@ -3,6 +3,9 @@
 #include "lambing/FrmNacAltaMadre.h"
 #include "lambing/FrmNacAltaNumProv.h"
 #include "lambing/FrmNacAltaZolta.h"
+#include "lambing/FrmNacEditar.h"
+#include "lambing/FrmNacTratamientos.h"
+#include "register/FrmGenOvejas.h"
 #include "shell/Launchers.h"
 
 void registerLambingLaunchers()
@@ -11,4 +14,10 @@ void registerLambingLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACALTANUMPROV"), Owned([](QWidget* w) { MNUNACALTANUMPROV(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACALTAMADRE"), Owned([](QWidget* w) { MNUNACALTAMADRE(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACALTAZOLTA"), Owned([](QWidget* w) { MNUNACALTAZOLTA(w); }));
+    // The argument, when a caller gives one, is the mother whose lambings are browsed.
+    shell::registerLauncher(QStringLiteral("MNUNACEDITAR"),
+                            shell::Launcher([](QWidget* w, const QString& madre) { MNUNACEDITAR(w, madre); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATAMIENTOS"), Owned([](QWidget* w) { MNUNACTRATAMIENTOS(w); }));
+    // The record viewer reaches the treatments of its animal through this hook.
+    setTratamientosHook(showTreatments);
 }

@@ -1,24 +1,226 @@
 #include "lambing/Nacimientos.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/RedFile.h"
+#include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
+#include "xbase/error.h"
+#include "xbase/workarea.h"
+#include "xbase/workspace.h"
 
+#include <QLineEdit>
 
-bool TESTNUMDEFPREVIO(kit::TDbfDataSet& births, const QString& code)
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kMadre = QStringLiteral("Madre");
+const QString kFechaParto = QStringLiteral("FechaParto");
+const QString kNCrias = QStringLiteral("NCrias");
+const QString kParto_Madre = QStringLiteral("Parto_Madre");
+
+// The key prefix of one lambing on the tag Parto_Madre.
+QString lambingKey(xbase::Date fecha, const QString& madre)
+{
+    return QString::fromStdString(fecha.dtos()) + padTo(madre.trimmed(), 10);
+}
+
+void reportRecountFailure() { ERROR(QStringLiteral("Se ha producido un error actualizando el número de crías")); }
+
+// The recount over the records of one lambing given in `records` as {record number, litter
+// size}; `write` sets one record's litter size (false: it could not).
+bool recount(const std::vector<std::pair<uint32_t, int>>& records, const std::function<bool(uint32_t, int)>& write)
+{
+    int count = 0;
+    for (const auto& r : records)
+        if (r.second != 0) ++count;
+    if (count > 9) {
+        ERROR(QStringLiteral("Número de crías: ") + QString::number(count));
+        count = 9;
+    }
+    for (const auto& [recno, nCrias] : records) {
+        if (nCrias == 0 || nCrias == count) continue;
+        if (!write(recno, count)) {
+            reportRecountFailure();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool TESTNUMDEFPREVIO(kit::TDbfDataSet& births, const QString& code, uint32_t skipRecno)
 {
     const QString key = code.trimmed();
     if (key.isEmpty()) return true;
     kit::TDbfDataSet::SavedPosition keep(births);
     births.setOrder(QStringLiteral("NumDef"));
-    if (!births.seek(kit::DbfKey(key.leftJustified(10, QLatin1Char(' '), true)))) return true;
-    ERROR(QStringLiteral("La identificación ya figura indicada en nacimientos"));
-    return false;
+    births.setScope(kit::DbfKey(padTo(key, 10)));
+    for (births.goTop(); !births.eof(); births.skip()) {
+        if (births.recNo() == skipRecno) continue;
+        ERROR(QStringLiteral("La identificación ya figura indicada en nacimientos"));
+        return false;
+    }
+    return true;
+}
+
+bool TESTNUMCRIAS(kit::TDbfDataSet& births, const QString& madre, xbase::Date fecha)
+{
+    kit::TDbfDataSet::SavedPosition keep(births);
+    births.setOrder(kParto_Madre);
+    births.setScope(kit::DbfKey(lambingKey(fecha, madre)));
+    std::vector<std::pair<uint32_t, int>> records;
+    for (births.goTop(); !births.eof(); births.skip())
+        records.emplace_back(births.recNo(), int(births.getNumber(kNCrias)));
+    return recount(records, [&](uint32_t recno, int count) {
+        try {
+            if (!births.goTo(recno) || !births.edit()) return false;
+            births.putNumber(kNCrias, count);
+            births.update();
+            return true;
+        } catch (const xbase::Error&) {
+            if (births.state() != kit::TDbfDataSet::State::Browse) births.cancel();
+            return false;
+        }
+    });
+}
+
+bool TESTNUMEROCRIAS(xbase::WorkArea& births, const QString& madre, xbase::Date fecha)
+{
+    const xbase::WorkArea::Position at = births.savePosition();
+    const int nCrias = births.fieldIndexOrThrow("NCrias");
+    births.setOrder("Parto_Madre");
+    const std::string key = lambingKey(fecha, madre).toStdString();
+    births.setScope(xbase::Value::ofString(key), xbase::Value::ofString(key));
+    std::vector<std::pair<uint32_t, int>> records;
+    for (births.goTop(); !births.eof(); births.skip()) records.emplace_back(births.recNo(), int(births.getNumber(nCrias)));
+    const bool ok = recount(records, [&](uint32_t recno, int count) {
+        if (!births.goTo(recno)) return false;
+        const bool held = births.recordLocked();
+        if (!held && !redRetry([&] { return births.lockRecord(); }, QStringLiteral("El registro se está editando")))
+            return false;
+        try {
+            births.putNumber(nCrias, count);
+            births.commit();
+        } catch (const xbase::Error&) {
+            if (!held) births.unlockRecord();
+            return false;
+        }
+        if (!held) births.unlockRecord();
+        return true;
+    });
+    births.restorePosition(at);
+    return ok;
+}
+
+bool TESTNUMEROCRIAS(const QString& madre, xbase::Date fecha)
+{
+    xbase::WorkArea* area = xbase::Workspace::instance().selected();
+    if (!area) return false;
+    return TESTNUMEROCRIAS(*area, madre, fecha);
+}
+
+bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QString& madreAnterior)
+{
+    const xbase::Date fecha = births.getDate(kFechaParto);
+    const QString madre = births.getString(kMadre);
+    const QString padre = births.getString(QStringLiteral("Padre"));
+    const double puntos = births.getNumber(QStringLiteral("Puntos"));
+    const uint32_t current = births.recNo();
+    bool ok = true;
+    {
+        kit::TDbfDataSet::SavedPosition keep(births);
+        births.setOrder(kParto_Madre);
+        births.setScope(kit::DbfKey(lambingKey(fechaAnterior, madreAnterior)));
+        auto differs = [&] {
+            return births.getDate(kFechaParto) != fecha || births.getString(kMadre) != madre ||
+                   births.getString(QStringLiteral("Padre")) != padre ||
+                   births.getNumber(QStringLiteral("Puntos")) != puntos;
+        };
+        // A written record may leave the group (its key changes): the search starts again from
+        // the group's first record after every write.
+        for (;;) {
+            births.goTop();
+            while (!births.eof() && !differs()) births.skip();
+            if (births.eof()) break;
+            try {
+                if (!births.edit()) throw xbase::Error("registro bloqueado");
+                births.putDate(kFechaParto, fecha);
+                births.putString(kMadre, madre);
+                births.putString(QStringLiteral("Padre"), padre);
+                births.putNumber(QStringLiteral("Puntos"), puntos);
+                births.update();
+            } catch (const xbase::Error&) {
+                if (births.state() != kit::TDbfDataSet::State::Browse) births.cancel();
+                ERROR(QStringLiteral("No se ha podido sincronizar los datos de los hermanos"));
+                ok = false;
+                break;
+            }
+        }
+    }
+    // The current record's key may have changed with the edit that called this: its place in
+    // the order is found again by its number.
+    births.goTo(current);
+    if (!ok) return false;
+    return TESTNUMCRIAS(births, madre, fecha);
 }
 
 namespace lambing {
+
+int comentarioPorInicio(const QString& text)
+{
+    const QString typed = ESPUPPER(text.trimmed());
+    if (typed.isEmpty()) return 0;
+    const QStringList keywords = COMENTARIOS(ListaComentarios::Corta);
+    for (int i = 0; i < keywords.size(); ++i)
+        if (keywords[i].startsWith(typed)) return i + 1;
+    return 0;
+}
+
+QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool conOrigen)
+{
+    if (madre->text().trimmed().isEmpty()) return QString();
+    SEEK4NUMHEMBRA(registros, madre);
+    const QString code = conOrigen ? EXPSIGLAPARTOS(madre->text()) : EXPSIGLA(madre->text());
+    madre->setText(code);
+    return code;
+}
+
+bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos)
+{
+    const struct {
+        kit::TDbfDataSet* register_;
+        const char* tag;
+        const char* message;
+    } registers[] = {{registros.oDbfGenealo, "Identific", "La identificación ya figura en Genealogías"},
+                     {registros.oDbfAuxiliar, "Codigo", "La identificación ya figura en Fundacional"},
+                     {registros.oDbfBajas, "Identific", "La identificación ya figura en Bajas"}};
+    bool any = false;
+    for (const auto& r : registers) {
+        if (!openArea(r.register_)) continue;
+        if (TDbfLookup(*r.register_).find(r.tag, r.tag, code, 10)) {
+            ERROR(QString::fromUtf8(r.message));
+            if (!todos) return true;
+            any = true;
+        }
+    }
+    if (kit::AppData().lCruce() && openArea(registros.oDbfOtras)) {
+        TDbfLookup otras(*registros.oDbfOtras);
+        if (otras.find("Identific", "Identific", code, 10)) {
+            ERROR(otras.date("FechaBaja").empty()
+                      ? QStringLiteral("La identificación ya figura en ovejas no inscritas")
+                      : QStringLiteral("La identificación ya figura de baja en ovejas no inscritas"));
+            any = true;
+        }
+    }
+    return any;
+}
 
 QString nextSeriesNumber(xbase::WorkArea& births, xbase::Date lambingDate, QChar letter)
 {

@@ -5,14 +5,49 @@
 
 #include <QString>
 
+#include <cstdint>
+
+class QLineEdit;
+struct TDbfRegistros;
 namespace kit { class TDbfDataSet; }
 namespace xbase { class WorkArea; }
 
 // False, after telling the user, when another lamb already holds the definitive number
-// (sought on the tag NumDef). The data set's position and order are kept.
-bool TESTNUMDEFPREVIO(kit::TDbfDataSet& births, const QString& code);
+// (sought on the tag NumDef). `skipRecno`, when given, is the record being edited: its own
+// number is no duplicate. The data set's position and order are kept.
+bool TESTNUMDEFPREVIO(kit::TDbfDataSet& births, const QString& code, uint32_t skipRecno = 0);
+
+// The litter-size recount of one lambing (the mother's records of that date): every record
+// that is no abortion gets the number of such records, at most 9 ("Número de crías: " n when
+// there are more). Through the data set's edits; a refused write is reported with "Se ha
+// producido un error actualizando el número de crías" and ends the recount (false).
+bool TESTNUMCRIAS(kit::TDbfDataSet& births, const QString& madre, xbase::Date fecha);
+// The same on a work area (the selected one when none is given), each record locked with the
+// shared-file retry rule; a lock that cannot be had is reported as above.
+bool TESTNUMEROCRIAS(xbase::WorkArea& births, const QString& madre, xbase::Date fecha);
+bool TESTNUMEROCRIAS(const QString& madre, xbase::Date fecha);
+
+// Copies the current record's lambing date, mother, father and mother's score to the other
+// records of the old mother on the old date, then recounts the litter at the current record's
+// mother and date. A write that fails is reported ("No se ha podido sincronizar los datos de
+// los hermanos") and ends the copy (false). Position and order are kept.
+bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QString& madreAnterior);
 
 namespace lambing {
+
+// The comment code of a lamb's typed comment: the place (1 to 8) of the first keyword of the
+// short comment list that begins with the text, 0 for none or an empty text.
+int comentarioPorInicio(const QString& text);
+
+// Completes the mother's code typed in the edit (a 3- or 4-digit number looked up among the
+// farm's females, then the farm's code put before it, with the usual origin flock when
+// `conOrigen`) and returns it; empty for an empty field.
+QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool conOrigen = false);
+
+// The notices for a definitive number already used in the genealogy, auxiliary or culled
+// register or (crossbreeding) among the non-registered ewes. `todos`: every register is looked
+// at; else the first notice ends the look. True when any notice was given.
+bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos);
 
 // The next number of a series that a year keeps apart from the running numbers: the last two
 // digits of the lambing year, the series letter ("A" abortions, "M" deaths) and a counter.

@@ -36,7 +36,7 @@ namespace {
 // The launchers whose screens or processes are built. A new screen adds its launcher here
 // when it registers it in Lanzadores.cpp.
 const QStringList kBuilt{
-    "LEELUCERA",        "MNUNACALTAMADRE", "MNUNACALTANUMPROV", "MNUNACALTAZOLTA",       "MNUVARCNF",
+    "LEELUCERA",        "MNUNACALTAMADRE", "MNUNACALTANUMPROV", "MNUNACALTAZOLTA", "MNUNACEDITAR", "MNUNACTRATAMIENTOS", "MNUVARCNF",
     "MNUVARGANADERIA",  "TBLMACHOS",       "VARIOSBACKUP",      "VARIOSRESTOREESPECIAL", "VERERRORESHST",
     "ZTINFOSYSTEM",     "MNUGENOTRAS",      "MNULSTNACVIVOS",   "MNULSTRESGRAFICO",
     "MNULSTRESSERVERGRAFICO", "MNUGENOVEJAS",

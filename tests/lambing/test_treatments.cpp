@@ -1,0 +1,217 @@
+// The treatments of one animal: the browse's first record, the adding cycles with their
+// duplicate test on the stored (OEM) text, the reader's hour on a corrected record, the leaving
+// date a leaving treatment gives a non-registered ewe, and the record viewer's jump.
+
+#include "lambing_fixture.h"
+
+#include "kit/DbfDataSet.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "lambing/FrmNacTratamientos.h"
+#include "lambing/FrmTratamientoEdit.h"
+#include "lambing/Launchers.h"
+#include "register/FrmGenOvejas.h"
+#include "shell/Launchers.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+using namespace lambing_test;
+
+struct Trat {
+    std::string ident, fecha, hora, texto; // texto as stored (OEM bytes)
+    bool operator==(const Trat&) const = default;
+};
+
+void PrintTo(const Trat& t, std::ostream* os) { *os << "{" << t.ident << " " << t.fecha << " " << t.hora << " " << t.texto << "}"; }
+
+class TreatmentTest : public LambingTest {
+protected:
+    void SetUp() override
+    {
+        LambingTest::SetUp();
+        make("tratamie.dat", "Tratamie.ind", "TRAT", ESTRUCTURA("TRAT"));
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("DATOS"));
+        writeFile("DATOS/TABLAS.TXT", "[T500|01|VACUNA]\r\n[T500|02|ESPA\xA5OLA]\r\n[T500|03|BAJA]\r\n");
+    }
+    static void treatment(const char* ident, const char* fecha, const char* texto, const char* hora = "")
+    {
+        append("tratamie.dat", "Tratamie.ind", {{"Ident", ident}, {"Fecha", fecha}, {"Tratamien", texto}, {"Hora", hora}});
+    }
+    static std::vector<Trat> treatments()
+    {
+        auto area = xbase::WorkArea::open("tratamie.dat", {true, true, ""});
+        std::vector<Trat> out;
+        auto raw = [&](const char* f) { return QString::fromLatin1(area->getString(f)).trimmed().toLatin1().toStdString(); };
+        for (area->goTop(); !area->eof(); area->skip())
+            out.push_back({raw("Ident"), kit::dateToText(area->getDate("Fecha")).toStdString(), raw("Hora"), raw("Tratamien")});
+        return out;
+    }
+    static std::unique_ptr<TFrmNacTratamientos> browse()
+    {
+        auto b = std::make_unique<TFrmNacTratamientos>();
+        b->show();
+        QApplication::setActiveWindow(b.get());
+        QCoreApplication::processEvents();
+        return b;
+    }
+    static void press(QWidget& w, Qt::Key k)
+    {
+        QTest::keyClick(&w, k);
+        QCoreApplication::processEvents();
+    }
+    // One adding cycle: the animal, the date and the list item, then Aceptar.
+    static void add(TFrmTratamientoEdit& e, const char* ident, const QString& fecha, int item)
+    {
+        e.oOveja->setText(QString::fromLatin1(ident));
+        EXPECT_TRUE(e.OvejaExit());
+        e.oFecha->setText(fecha);
+        e.oTratamiento->setCurrentIndex(item);
+        e.BtnAceptarClick();
+    }
+};
+
+TEST_F(TreatmentTest, TheBrowseOpensOnTheLastAppendedRecord)
+{
+    treatment("ABAB000102", "01/02/24", "VACUNA");
+    treatment("ABAB000101", "05/02/24", "BAJA");
+    treatment("", "", "");
+    auto b = browse();
+    EXPECT_EQ(b->oOveja->text(), "ABAB000101");
+    EXPECT_EQ(b->oTratamiento->text(), "BAJA");
+    // The order is the animals' now: the other animal's treatment lies after it.
+    press(*b, Qt::Key_PageDown);
+    EXPECT_EQ(b->oOveja->text(), "ABAB000102");
+}
+
+TEST_F(TreatmentTest, AddingCyclesRefuseTheSameTreatmentTwiceAndEndOnAnEmptyCode)
+{
+    kit::ScriptedMessages msgs;
+    auto b = browse();
+    msgs.expectDialog(QStringLiteral("TFrmTratamientoEdit")).handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmTratamientoEdit&>(d);
+        EXPECT_EQ(e.oFecha->text(), kit::dateToText(kit::today()));
+        EXPECT_EQ(e.oTratamiento->currentIndex(), -1);
+        add(e, "ABAB000101", dayText(), 1);
+        EXPECT_EQ(b->oOveja->text(), "ABAB000101");
+        EXPECT_EQ(b->oTratamiento->text(), "ESPAÑOLA");
+        // The next cycle keeps the date and the treatment.
+        EXPECT_EQ(e.oFecha->text(), dayText());
+        EXPECT_EQ(e.oTratamiento->currentIndex(), 1);
+        EXPECT_FALSE(e.oAceptar->isEnabled());
+        msgs.expectError(QStringLiteral("El tratamiento ya figura anotado"));
+        add(e, "ABAB000101", dayText(), 1);
+        add(e, "ABAB000101", dayText(1), 1);
+        add(e, "ABAB000102", dayText(), 1);
+        e.oOveja->clear();
+        e.OvejaExit();
+        return d.result();
+    });
+    EXPECT_EQ(TRATEDIT(*b, false), QDialog::Rejected);
+    msgs.verify();
+    b.reset();
+    const std::string espanola = "ESPA\xA5OLA";
+    EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000101", dayText().toStdString(), "", espanola},
+                                               {"ABAB000101", dayText(1).toStdString(), "", espanola},
+                                               {"ABAB000102", dayText().toStdString(), "", espanola}}));
+}
+
+TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
+{
+    struct Case {
+        const char* name;
+        int days;
+        int item;
+        Trat after;
+    };
+    const Case cases[] = {
+        {"text only", 0, 2, {"ABAB000101", dayText().toStdString(), "0930", "BAJA"}},
+        {"date only", 2, 0, {"ABAB000101", dayText(2).toStdString(), "", "VACUNA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove("tratamie.dat");
+        QFile::remove("Tratamie.ind");
+        make("tratamie.dat", "Tratamie.ind", "TRAT", ESTRUCTURA("TRAT"));
+        treatment("ABAB000101", dayText().toLatin1().constData(), "VACUNA", "0930");
+        kit::ScriptedMessages msgs;
+        auto b = browse();
+        EXPECT_EQ(b->oHora->text(), "09:30");
+        msgs.expectDialog(QStringLiteral("TFrmTratamientoEdit"))
+            .handle([&](QDialog& d) {
+                auto& e = static_cast<TFrmTratamientoEdit&>(d);
+                EXPECT_EQ(e.oTratamiento->currentText(), "VACUNA");
+                e.oFecha->setText(dayText(c.days));
+                e.oTratamiento->setCurrentIndex(c.item);
+                return 0;
+            })
+            .click("oAceptar");
+        press(*b, Qt::Key_Return);
+        msgs.verify();
+        b.reset();
+        EXPECT_EQ(treatments(), (std::vector<Trat>{c.after}));
+    }
+}
+
+TEST_F(TreatmentTest, ALeavingTreatmentDatesANonRegisteredEwesLeavingForGood)
+{
+    kit::AppData().set(QStringLiteral("lCruce"), true);
+    append("otras.dat", "otras.ind", {{"Identific", "ABAB500001"}, {"Sexo", "H"}});
+    kit::ScriptedMessages msgs;
+    auto b = browse();
+    msgs.expectDialog(QStringLiteral("TFrmTratamientoEdit")).handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmTratamientoEdit&>(d);
+        add(e, "ABAB500001", dayText(), 2);
+        e.oOveja->clear();
+        e.OvejaExit();
+        return d.result();
+    });
+    TRATEDIT(*b, false);
+    msgs.expect("MSGBORRAR", "¿Borrar el tratamiento?").answer(true);
+    press(*b, Qt::Key_Delete);
+    msgs.verify();
+    b.reset();
+    EXPECT_TRUE(treatments().empty());
+    auto otras = xbase::WorkArea::open("otras.dat", {true, true, ""});
+    otras->goTop();
+    EXPECT_EQ(otras->getDate("FechaBaja"), lambingDay());
+    kit::AppData().set(QStringLiteral("lCruce"), false);
+}
+
+TEST_F(TreatmentTest, TheViewersJumpLandsOnTheTreatmentOfItsRow)
+{
+    registerLambingLaunchers();
+    ASSERT_TRUE(hasTratamientosHook());
+    treatment("ABAB000101", "01/02/24", "VACUNA");
+    treatment("ABAB000101", "01/02/24", "BAJA");
+    treatment("ABAB000101", "01/01/24", "ESPAÑOLA");
+    treatment("ABAB000102", "01/03/24", "VACUNA");
+    kit::ScriptedMessages msgs;
+    QWidget owner;
+    struct Case {
+        xbase::Date fecha;
+        QString texto;
+        bool found;
+        const char* fechaShown;
+        const char* textoShown;
+    };
+    const Case cases[] = {
+        {xbase::Date::fromYmd(2024, 2, 1), "BAJA", true, "01/02/24", "BAJA"},
+        {xbase::Date::fromYmd(2024, 1, 1), "ESPAÑOLA", true, "01/01/24", "ESPAÑOLA"},
+        {{}, {}, true, "01/02/24", "VACUNA"},
+        {xbase::Date::fromYmd(2024, 2, 2), "BAJA", false, "01/02/24", "VACUNA"},
+    };
+    TFrmNacTratamientos* b = nullptr;
+    for (const Case& c : cases) {
+        EXPECT_EQ(showTreatments(&owner, "ABAB000101", c.fecha, c.texto), c.found) << c.textoShown;
+        b = qobject_cast<TFrmNacTratamientos*>(GETFORM(QStringLiteral("TFrmNacTratamientos")));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->oFecha->text(), QString::fromUtf8(c.fechaShown));
+        EXPECT_EQ(b->oTratamiento->text(), QString::fromUtf8(c.textoShown));
+    }
+    delete b;
+    shell::clearLaunchers();
+}
+
+} // namespace
