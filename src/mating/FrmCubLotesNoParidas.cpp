@@ -21,10 +21,9 @@ TFrmCubLotesNoParidas::TFrmCubLotesNoParidas(QWidget* parent)
                    QStringLiteral("Cubrición por lotes ovejas no paridas"), Tipo::Lotes, kTrata | kParto | kProduc)
 {
     const xbase::Date hoy = kit::today();
-    oNoParen = addDate("oNoParen", QStringLiteral("Ovejas que no paren desde:"), 170);
+    oNoParen = addDate("oNoParen", QStringLiteral("Ovejas que no paren desde:"), 190);
     oNoParen->setText(kit::dateToText(SALTAMES(hoy, -24)));
-    oNacidas = addDate("oNacidas", QStringLiteral("Ovejas nacidas antes de:"), 170);
-    oNacidas->installEventFilter(this);
+    oNacidas = addDate("oNacidas", QStringLiteral("Ovejas nacidas antes de:"), 190);
     auto* boton = new QToolButton(this);
     boton->setObjectName(QStringLiteral("oBtnNacidas"));
     boton->setText(QStringLiteral("..."));
@@ -32,10 +31,12 @@ TFrmCubLotesNoParidas::TFrmCubLotesNoParidas(QWidget* parent)
     boton->setFocusPolicy(Qt::NoFocus);
     connect(boton, &QToolButton::clicked, this, &TFrmCubLotesNoParidas::NacidasDefecto);
     oAbortos = addList("oAbortos", QStringLiteral("Tomar abortos como partos:"), mating::siNoItems(), 60);
-    oAbortos->move(170, oAbortos->y());
+    oAbortos->move(190, oAbortos->y());
     oAbortos->setCurrentIndex(0);
     checkDatePair(oNoParen, nullptr);
     checkDatePair(oNacidas, nullptr, true);
+    // After the date field's own keys, so that F9 is this field's.
+    oNacidas->installEventFilter(this);
     finish();
 }
 

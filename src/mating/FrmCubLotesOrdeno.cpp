@@ -11,10 +11,10 @@ TFrmCubLotesOrdeno::TFrmCubLotesOrdeno(QWidget* parent)
                    QStringLiteral("Cubrición por lotes madres a ordeño"), Tipo::Lotes, kParto)
 {
     const xbase::Date hoy = kit::today();
-    oPartoDesde = addDate("oPartoDesde", QStringLiteral("Fecha de parto desde:"));
-    oPartoHasta = addDate("oPartoHasta", QStringLiteral("Hasta:"));
-    oBajaDesde = addDate("oBajaDesde", QStringLiteral("Bajas de lechazos desde:"));
-    oBajaHasta = addDate("oBajaHasta", QStringLiteral("Hasta:"));
+    oPartoDesde = addDate("oPartoDesde", QStringLiteral("Fecha de parto desde:"), 170);
+    oPartoHasta = addDate("oPartoHasta", QStringLiteral("Hasta:"), 170);
+    oBajaDesde = addDate("oBajaDesde", QStringLiteral("Bajas de lechazos desde:"), 170);
+    oBajaHasta = addDate("oBajaHasta", QStringLiteral("Hasta:"), 170);
     oPartoDesde->setText(kit::dateToText(SALTAMES(hoy, -3)));
     for (QLineEdit* e : {oPartoHasta, oBajaDesde, oBajaHasta}) e->setText(kit::dateToText(hoy));
     checkDatePair(oPartoDesde, oPartoHasta);
