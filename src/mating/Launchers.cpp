@@ -4,6 +4,7 @@
 #include "mating/FrmCalcCubricionGan.h"
 #include "mating/FrmCalcFechas.h"
 #include "mating/FrmCubAlta.h"
+#include "mating/FrmCubAsigna.h"
 #include "mating/FrmCubEdit.h"
 #include "mating/FrmCubLotesConCord.h"
 #include "mating/FrmCubLotesEnOrdeno.h"
@@ -22,6 +23,7 @@ void registerMatingLaunchers()
     shell::registerLauncher(QStringLiteral("CALCULADORACUBRICION"), [] { CALCULADORACUBRICION(); });
     shell::registerLauncher(QStringLiteral("CALCULADORACUBRICIONGAN"), [] { CALCULADORACUBRICIONGAN(); });
     shell::registerLauncher(QStringLiteral("MNUCUBEDICION"), Owned([](QWidget* w) { MNUCUBEDICION(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBASIGNAPADRE"), Owned([](QWidget* w) { MNUCUBASIGNAPADRE(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBTRATA"), Owned([](QWidget* w) { MNUCUBTRATA(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBVUELTA"), Owned([](QWidget* w) { MNUCUBVUELTA(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBLOTESNOPARIDAS"), Owned([](QWidget* w) { MNUCUBLOTESNOPARIDAS(w); }));
