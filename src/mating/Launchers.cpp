@@ -5,6 +5,9 @@
 #include "mating/FrmCalcFechas.h"
 #include "mating/FrmCubAlta.h"
 #include "mating/FrmCubAsigna.h"
+#include "mating/FrmCubBorrarFecha.h"
+#include "mating/FrmCubBorrarIntervalo.h"
+#include "mating/FrmCubCambiaFecha.h"
 #include "mating/FrmCubEdit.h"
 #include "mating/FrmCubLotesConCord.h"
 #include "mating/FrmCubLotesEnOrdeno.h"
@@ -24,6 +27,10 @@ void registerMatingLaunchers()
     shell::registerLauncher(QStringLiteral("CALCULADORACUBRICIONGAN"), [] { CALCULADORACUBRICIONGAN(); });
     shell::registerLauncher(QStringLiteral("MNUCUBEDICION"), Owned([](QWidget* w) { MNUCUBEDICION(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBASIGNAPADRE"), Owned([](QWidget* w) { MNUCUBASIGNAPADRE(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBCAMBIAFECHA"), Owned([](QWidget* w) { MNUCUBCAMBIAFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBBORRARFECHA"), Owned([](QWidget* w) { MNUCUBBORRARFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBBORRARINTERVALO"),
+                            Owned([](QWidget* w) { MNUCUBBORRARINTERVALO(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBTRATA"), Owned([](QWidget* w) { MNUCUBTRATA(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBVUELTA"), Owned([](QWidget* w) { MNUCUBVUELTA(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBLOTESNOPARIDAS"), Owned([](QWidget* w) { MNUCUBLOTESNOPARIDAS(w); }));
