@@ -1,6 +1,7 @@
 #include "mating/FrmCubGrupo.h"
 
 #include "common/Codigos.h"
+#include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
 #include "common/Helpers.h"
@@ -50,7 +51,11 @@ TFrmCubGrupo::TFrmCubGrupo(QWidget* parent, const char* className, const QString
     oDbfOtras = open("oDbfOtras", "otras.dat", "otras.ind", true);
     if (tablas & kTrata) oDbfTrata = open("oDbfTrata", "tratamie.dat", "tratamie.ind", true);
     if (tablas & kParto) oDbfParto = open("oDbfParto", "nacimien.dat", "nacimien.ind", true);
-    if (tablas & kProduc) oDbfProduc = open("oDbfProduc", "produc.dat", "produc.ind", true);
+    // The association's lactations: a farm that never received them has none to exclude.
+    if (tablas & kProduc) {
+        oDbfProduc = openTable(this, QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
+        if (oDbfProduc) oDbfProduc->setObjectName(QStringLiteral("oDbfProduc"));
+    }
     if (tablas & kRControl) oDbfRControl = open("oDbfRControl", "rcontrol.dat", "rcontrol.ind", true);
 
     oPadre = addDate("oPadre", QStringLiteral("Macho para vuelta:"));
@@ -243,7 +248,7 @@ bool prepareCubGrupo(const char* className)
                                       QStringLiteral("Bajas.dat")}))
         return false;
     // The farm's own tables: a folder that never had them gets them empty.
-    return shell::makeMissingTables({"CUB", "OTRAS", "TRAT", "PARTO", "PRODUC", "RCONTROL"});
+    return shell::makeMissingTables({"CUB", "OTRAS", "TRAT", "PARTO", "RCONTROL"});
 }
 
 void showCubGrupo(kit::TForm* form)
