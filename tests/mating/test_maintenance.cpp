@@ -7,6 +7,9 @@
 #include "mating/FrmCubBorrarFecha.h"
 #include "mating/FrmCubBorrarIntervalo.h"
 #include "mating/FrmCubCambiaFecha.h"
+#include "kit/IniFile.h"
+
+#include <QLabel>
 
 #include <QDir>
 #include <QPushButton>
@@ -139,6 +142,35 @@ TEST_F(MaintenanceTest, FlockAndDatesAreRequired)
     QTest::mouseClick(f->oAceptar, Qt::LeftButton);
     msgs.verify();
     EXPECT_EQ(focused(), "oFechaReal");
+}
+
+// In a server edition the flock tools show the flock band and name the flock's farmer.
+TEST_F(MaintenanceTest, ServerEditionNamesTheFlock)
+{
+    ASSERT_TRUE(QDir().mkpath(path("srv")));
+    ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "Insemina", "PathZolta", path("srv")));
+    std::vector<xbase::FieldDef> defs;
+    for (const CampoDef& c : ESTRUCTURAASOCIACION("GANADERI")) defs.push_back({c.name, c.type, c.width, c.decimals});
+    for (const char* name : {"srv/Ganaderi.dbf", "srv/GanBaja.dat"}) {
+        xbase::WorkArea::create(name, defs);
+        auto area = xbase::WorkArea::open(name, {false, false, ""});
+        area->createIndex(QString(name).replace(".dbf", ".ind").replace(".dat", ".ind").toStdString(),
+                          {{"SIGLA", "Sigla", "", false, false}});
+        if (QString(name).endsWith("dbf")) {
+            ASSERT_TRUE(area->append());
+            area->putString("SIGLA", "AB");
+            area->putString("GANADERO", "ANA GRANJA");
+            area->commit();
+        }
+    }
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCubBorrarFecha>();
+    EXPECT_TRUE(f->oGanaderia->isVisible());
+    type(*f, "oGanaderia", "AB");
+    go(*f, "oFecha");
+    EXPECT_EQ(f->oTxtGanaderia->text(), "ANA GRANJA");
+    msgs.verify();
 }
 
 TEST_F(MaintenanceTest, IntervalIncludesBothEndsAndHonoursTheRam)
