@@ -205,6 +205,50 @@ TEST_F(GroupTest, TreatmentChoosesByTextPrefixOnTheDateAndKeepsTheIndex)
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
 }
 
+// An empty ram leaves the screen, except toward the treatment list and on the non-lambed screen.
+TEST_F(GroupTest, EmptyRamLeavesTheScreenOrIsRefused)
+{
+    {
+        kit::ScriptedMessages msgs;
+        auto f = open<TFrmCubVuelta>();
+        go(*f, "oDesde");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f->isVisible());
+    }
+    {
+        kit::ScriptedMessages msgs;
+        auto f = open<TFrmCubTrata>();
+        msgs.expectError("Ha indicar el macho para la vuelta de inseminación");
+        go(*f, "oTratamiento");
+        msgs.verify();
+        EXPECT_EQ(focused(), "oPadre");
+        EXPECT_TRUE(f->isVisible());
+    }
+}
+
+// The non-registered ewes are the farm's females only with crossbreeding on, and only those
+// still present.
+TEST_F(GroupTest, NonRegisteredEwesWithCrossbreeding)
+{
+    put("otras.dat", "otras.ind", {{"Identific", "ABAB000701"}, {"Sexo", "H"}});
+    put("otras.dat", "otras.ind", {{"Identific", "ABAB000702"}, {"Sexo", "M"}});
+    put("otras.dat", "otras.ind", {{"Identific", "ABAB000703"}, {"Sexo", "H"}, {"FechaBaja", ago(10)}});
+    for (bool cruce : {false, true}) {
+        SCOPED_TRACE(cruce);
+        QFile::remove("cubricio.dat");
+        QFile::remove("cubricio.ind");
+        make("cubricio.dat", "cubricio.ind", "CUB", ESTRUCTURA("CUB"));
+        kit::AppData().set(QStringLiteral("lCruce"), cruce);
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", cruce ? "Cubiertas 4 ovejas" : "Cubiertas 3 ovejas");
+        run<TFrmCubLotesSecas>({});
+        msgs.verify();
+        std::set<std::string> expected{"ABAB000101", "ABAB000102", "ABAB000103"};
+        if (cruce) expected.insert("ABAB000701");
+        EXPECT_EQ(covered(), expected);
+    }
+}
+
 // ------------------------------------------------------------------ non-lambed ewes
 
 TEST_F(GroupTest, NonLambedEwes)
