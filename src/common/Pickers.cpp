@@ -524,22 +524,53 @@ TFrmMarkList::TFrmMarkList(MarkRows& rows, const QString& marked, const QString&
     oBrowse->setHorizontalHeaderLabels({heading, QStringLiteral("Marca")});
     oBrowse->setColumnWidth(0, textWidth);
     oBrowse->setColumnWidth(1, markWidth);
-    oBrowse->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        oBrowse->setItem(r, 0, new QTableWidgetItem(rows[size_t(r)].first));
+    fill();
+    connect(oBrowse, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
+    oBrowse->installEventFilter(this);
+}
+
+TFrmMarkList::TFrmMarkList(MarkRows& rows, const QString& marked, const QStringList& headings,
+                           const std::vector<int>& widths, int markWidth, QWidget* parent)
+    : kit::TForm(parent), aDatos(rows), cMarca(marked), nColMarca(0)
+{
+    oBrowse = newGrid(this, "oBrowse");
+    oBrowse->setColumnCount(int(headings.size()) + 1);
+    oBrowse->setHorizontalHeaderLabels(QStringList{QString()} + headings);
+    oBrowse->setColumnWidth(0, markWidth);
+    int width = markWidth;
+    for (int c = 0; c < int(headings.size()) && c < int(widths.size()); ++c) {
+        oBrowse->setColumnWidth(c + 1, widths[size_t(c)]);
+        width += widths[size_t(c)];
+    }
+    const int gridWidth = width + 24;
+    oBrowse->setGeometry(8, 8, gridWidth, 270);
+    setFixedSize(std::max(gridWidth + 16, 260), 330);
+    fill();
+    connect(oBrowse, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
+    oBrowse->installEventFilter(this);
+}
+
+void TFrmMarkList::fill()
+{
+    const int textColumns = oBrowse->columnCount() - 1;
+    oBrowse->setRowCount(int(aDatos.size()));
+    for (int r = 0; r < int(aDatos.size()); ++r) {
+        const QStringList texts = textColumns > 1 ? aDatos[size_t(r)].first.split(u'\t')
+                                                  : QStringList{aDatos[size_t(r)].first};
+        for (int c = 0; c < textColumns; ++c)
+            oBrowse->setItem(r, nColMarca == 0 ? c + 1 : c, new QTableWidgetItem(texts.value(c)));
         auto* mark = new QTableWidgetItem;
         mark->setTextAlignment(Qt::AlignCenter);
-        oBrowse->setItem(r, 1, mark);
+        oBrowse->setItem(r, nColMarca, mark);
         showRow(r);
     }
-    if (!rows.empty()) oBrowse->setCurrentCell(0, 0);
-    connect(oBrowse, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Toggle(row); });
+    if (!aDatos.empty()) oBrowse->setCurrentCell(0, 0);
 }
 
 void TFrmMarkList::showRow(int row)
 {
     const bool marked = aDatos[size_t(row)].second == cMarca;
-    if (QTableWidgetItem* item = oBrowse->item(row, 1))
+    if (QTableWidgetItem* item = oBrowse->item(row, nColMarca))
         item->setData(Qt::DecorationRole, marked ? QVariant(lookupPicture(QStringLiteral("ok"))) : QVariant());
 }
 
@@ -558,6 +589,19 @@ void TFrmMarkList::SetAll(bool marked)
         showRow(r);
     }
     oBrowse->setFocus();
+}
+
+bool TFrmMarkList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == oBrowse && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (k->key() == Qt::Key_Space || (enter && lEnterMarca)) {
+            Toggle(oBrowse->currentRow());
+            return true;
+        }
+    }
+    return kit::TForm::eventFilter(watched, event);
 }
 
 void TFrmMarkList::keyPressEvent(QKeyEvent* e)

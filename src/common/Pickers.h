@@ -162,13 +162,22 @@ public:
 protected:
     TFrmMarkList(MarkRows& rows, const QString& marked, const QString& heading, int textWidth, int markWidth,
                  QWidget* parent);
+    // Rows whose text holds several columns separated by tabs, one heading and width each; the
+    // mark column comes first, without a heading.
+    TFrmMarkList(MarkRows& rows, const QString& marked, const QStringList& headings, const std::vector<int>& widths,
+                 int markWidth, QWidget* parent);
     void keyPressEvent(QKeyEvent* e) override;
+    // Space reaches the list's toggle also while the grid has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void SetAll(bool marked);
     bool lEnterMarca = false; // Enter toggles as Space does
+    // Shows the rows again, after the owner changed them.
+    void fill();
 
 private:
     void showRow(int row);
     const QString cMarca;
+    int nColMarca = 1;
 };
 
 // "Seleccionar genotipos": marks are "Si" or " ".

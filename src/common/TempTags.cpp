@@ -90,7 +90,7 @@ private:
 
 } // namespace
 
-bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString& key)
+bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString& key, const QString& prefix)
 {
     xbase::WorkArea& area = dataSet.workArea();
     const QString table = QString::fromStdString(area.path());
@@ -100,7 +100,7 @@ bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString
         if (e->table == stampOf(table) && dataSet.setOrder(tagName)) return false;
         store->drop(*e);
     }
-    const QString file = GETTMP(QStringLiteral("~velmor"), QStringLiteral("ind"));
+    const QString file = GETTMP(prefix, QStringLiteral("ind"));
     try {
         area.createIndex(file.toStdString(), {{tagName.toStdString(), key.toStdString(), "", false, false}});
     } catch (...) {

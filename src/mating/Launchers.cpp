@@ -4,7 +4,18 @@
 #include "mating/FrmCalcCubricionGan.h"
 #include "mating/FrmCalcFechas.h"
 #include "mating/FrmCubAlta.h"
+#include "mating/FrmCubAsigna.h"
+#include "mating/FrmCubBorrarFecha.h"
+#include "mating/FrmCubBorrarIntervalo.h"
+#include "mating/FrmCubCambiaFecha.h"
 #include "mating/FrmCubEdit.h"
+#include "mating/FrmCubLotesConCord.h"
+#include "mating/FrmCubLotesEnOrdeno.h"
+#include "mating/FrmCubLotesNoParidas.h"
+#include "mating/FrmCubLotesOrdeno.h"
+#include "mating/FrmCubLotesSecas.h"
+#include "mating/FrmCubTrata.h"
+#include "mating/FrmCubVuelta.h"
 #include "shell/Launchers.h"
 
 void registerMatingLaunchers()
@@ -15,4 +26,16 @@ void registerMatingLaunchers()
     shell::registerLauncher(QStringLiteral("CALCULADORACUBRICION"), [] { CALCULADORACUBRICION(); });
     shell::registerLauncher(QStringLiteral("CALCULADORACUBRICIONGAN"), [] { CALCULADORACUBRICIONGAN(); });
     shell::registerLauncher(QStringLiteral("MNUCUBEDICION"), Owned([](QWidget* w) { MNUCUBEDICION(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBASIGNAPADRE"), Owned([](QWidget* w) { MNUCUBASIGNAPADRE(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBCAMBIAFECHA"), Owned([](QWidget* w) { MNUCUBCAMBIAFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBBORRARFECHA"), Owned([](QWidget* w) { MNUCUBBORRARFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBBORRARINTERVALO"),
+                            Owned([](QWidget* w) { MNUCUBBORRARINTERVALO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBTRATA"), Owned([](QWidget* w) { MNUCUBTRATA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBVUELTA"), Owned([](QWidget* w) { MNUCUBVUELTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLOTESNOPARIDAS"), Owned([](QWidget* w) { MNUCUBLOTESNOPARIDAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLOTESORDENO"), Owned([](QWidget* w) { MNUCUBLOTESORDENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLOTESENORDENO"), Owned([](QWidget* w) { MNUCUBLOTESENORDENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLOTESCONCORD"), Owned([](QWidget* w) { MNUCUBLOTESCONCORD(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLOTESSECAS"), Owned([](QWidget* w) { MNUCUBLOTESSECAS(w); }));
 }

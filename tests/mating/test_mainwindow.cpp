@@ -7,6 +7,16 @@
 #include "mating/Launchers.h"
 #include "mating/FrmCubAlta.h"
 #include "mating/FrmCubEdit.h"
+#include "mating/FrmCubAsigna.h"
+#include "mating/FrmCubBorrarFecha.h"
+#include "mating/FrmCubCambiaFecha.h"
+#include "mating/FrmCubLotesConCord.h"
+#include "mating/FrmCubLotesEnOrdeno.h"
+#include "mating/FrmCubLotesNoParidas.h"
+#include "mating/FrmCubLotesOrdeno.h"
+#include "mating/FrmCubLotesSecas.h"
+#include "mating/FrmCubTrata.h"
+#include "mating/FrmCubVuelta.h"
 #include "shell/Modos.h"
 
 #include <QAction>
@@ -58,6 +68,20 @@ protected:
         for (kit::TForm* f : kit::TForm::openForms()) n += qobject_cast<Form*>(f) != nullptr;
         return n;
     }
+    // An entry by its captions from the menu bar down.
+    QAction* entry(const QStringList& captions) const
+    {
+        QList<QAction*> actions = window->oMenu1->actions();
+        QAction* found = nullptr;
+        for (const QString& caption : captions) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->text() == caption) found = a;
+            if (!found) return nullptr;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+        }
+        return found;
+    }
     static int closeIt(QDialog& d)
     {
         d.close();
@@ -80,6 +104,48 @@ TEST_F(MainWindowTest, MenuEntriesAndTheCoveringsButtonOpenTheScreens)
     EXPECT_EQ(opened<TFrmCubEdit>(), 1);
     edicion->trigger();
     EXPECT_EQ(opened<TFrmCubEdit>(), 1) << "the open viewer is brought up";
+}
+
+TEST_F(MainWindowTest, GroupCoveringFatherAndMaintenanceEntriesOpenTheirScreens)
+{
+    mode("1", "L"); // an insemination edition of the association: its tools are there
+    kit::ScriptedMessages msgs;
+    open();
+    struct Case {
+        QStringList path;
+        const char* form;
+    };
+    const QString cub = "&Cubriciones";
+    const QString lotes = "Cubrición &por lotes";
+    const Case cases[] = {
+        {{cub, "&Vuelta inseminación"}, "TFrmCubVuelta"},
+        {{cub, "Por tr&atamiento"}, "TFrmCubTrata"},
+        {{cub, lotes, "&Madres a ordeño"}, "TFrmCubLotesOrdeno"},
+        {{cub, lotes, "M&adres con cordero"}, "TFrmCubLotesConCord"},
+        {{cub, lotes, "&Ovejas no paridas"}, "TFrmCubLotesNoParidas"},
+        {{cub, lotes, "Ovejas &secas (vacío)"}, "TFrmCubLotesSecas"},
+        {{cub, lotes, "O&vejas en ordeño"}, "TFrmCubLotesEnOrdeno"},
+        {{cub, "Asignar padre"}, "TFrmCubAsigna"},
+        {{cub, "&Herramientas", "Ca&mbio fecha inseminación"}, "TFrmCubCambiaFecha"},
+        {{cub, "&Herramientas", "&Borrar fecha inseminación"}, "TFrmCubBorrarFecha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QAction* a = entry(c.path);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (kit::TForm* f : kit::TForm::openForms()) n += f->objectName() == QLatin1String(c.form);
+        EXPECT_EQ(n, 1);
+    }
+    // The deletion between dates is modal over the main window.
+    QAction* borrar = entry({cub, "&Borrar cubriciones"});
+    ASSERT_TRUE(borrar);
+    msgs.expectDialog("TFrmCubBorrarIntervalo").handle(closeIt);
+    borrar->trigger();
+    msgs.verify();
 }
 
 TEST_F(MainWindowTest, CalculatorKeysAndButton)

@@ -1,0 +1,69 @@
+#pragma once
+// The groups of ewes that batch work acts on (group coverings, group treatments, pre-lists):
+// the farm's own females and the tests on a ewe's lambing, milk-recording and treatment
+// records that put her in a group or leave her out. Every test reads the open data sets it is
+// given and leaves them as they were (order, filter, record).
+
+#include "common/Codigos.h"
+#include "xbase/date.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kit { class TDbfDataSet; }
+
+// The registers the farm's females are read from; a missing one is passed over.
+struct TRegistrosHembras {
+    kit::TDbfDataSet* genealo = nullptr;  // genealogy, males left out
+    kit::TDbfDataSet* auxiliar = nullptr; // auxiliary register: every record is a female
+    kit::TDbfDataSet* otras = nullptr;    // non-registered ewes, read only with crossbreeding on
+};
+
+struct TFiltroHembras {
+    // Merged: one code order over the registers, each code once. Otherwise register after
+    // register, so a ewe in two registers comes twice.
+    bool lFundir = false;
+    // Genealogy and non-registered animals younger than this many days are left out (0: none).
+    int nDiasEdadMinima = 0;
+    // Animals born on or after this date are left out (empty: none).
+    xbase::Date dNacidasAntes;
+};
+
+// The own flock's females (codes beginning with the farm's code), in code order.
+QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHembras& filtro);
+
+// The mothers of the lambing table in code order, from the first non-blank code, each once.
+QStringList MADRESPARTOS(kit::TDbfDataSet& nacimien);
+
+// True when one of the animal's treatments (any date) is a leaving ("BAJA").
+bool TRATAMIENTOBAJA4(kit::TDbfDataSet& tratamie, const QString& oveja);
+
+// True when the ewe lambed on or after the date: a lamb record with litter size above 0 (or an
+// abortion too, when abortions count as lambings), or a lactation of produc.dat (may be null).
+bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja, xbase::Date desde,
+                 bool abortosComoPartos);
+
+// The weaned-litter rule: every lamb of her lambing in [partoDesde, partoHasta] fostered out
+// or gone with a leaving date within the leaving window (or her lambing an abortion), and the
+// last of those events inside [bajaDesde, bajaHasta]. Never for a ewe still nursing a foster
+// lamb (the nursing list of GETAMAMANTA); her freed foster lambs count as events.
+bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
+                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas);
+
+// The ewe's milk-recording lactations: whether she has any, and whether one that began after
+// the date was dried off.
+struct TLactacionesControl {
+    bool lAlguna = false;
+    bool lSecadaDesde = false;
+};
+TLactacionesControl LACTACIONESCONTROL(kit::TDbfDataSet& rcontrol, const QString& oveja, xbase::Date desde);
+
+// True when one of her lamb records born in [desde, hasta] (an empty end: no end) has no
+// leaving date and a comment not beginning with `amamanta` (any case), the text that marks a
+// lamb fostered out: she has a lamb at foot.
+bool CRIAPRESENTE(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date desde, xbase::Date hasta,
+                  const QString& amamanta);
+
+// True when a treatment dated from `desde` on and less than `dias` days before today is a
+// pregnancy diagnosis (its text begins "PREÑADA", any case).
+bool PRENADARECIENTE(kit::TDbfDataSet& tratamie, const QString& oveja, xbase::Date desde, int dias);

@@ -1,0 +1,224 @@
+#include "mating/FrmCubAsigna.h"
+
+#include "common/DbfLookup.h"
+#include "common/FechaCtrl.h"
+#include "common/Gestacion.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Procesando.h"
+#include "kit/CdxDataSource.h"
+#include "kit/Cp1252.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "mating/Cubricion.h"
+#include "mating/FrmCubGrupo.h"
+#include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kDiasAuto = 365;
+
+xbase::Date dateOf(const QLineEdit* e) { return kit::textToDate(e->text()); }
+
+} // namespace
+
+TFrmCubAsigna::TFrmCubAsigna(QWidget* parent) : kit::TForm(parent)
+{
+    CreateForm();
+    oDataSource = new kit::TCdxDataSource(this);
+    DbfCubOpen();
+    DbfPartoOpen();
+}
+
+void TFrmCubAsigna::DbfCubOpen()
+{
+    oDbfCub = oDataSource->openTable(QStringLiteral("oDbfCub"), QStringLiteral("cubricio.dat"),
+                                     QStringLiteral("cubricio.ind"), true);
+    oDbfCub->setOrder(QStringLiteral("Madre"));
+}
+
+void TFrmCubAsigna::DbfPartoOpen()
+{
+    oDbfParto = oDataSource->openTable(QStringLiteral("oDbfParto"), QStringLiteral("nacimien.dat"),
+                                       QStringLiteral("nacimien.ind"), false);
+    oDbfParto->setOrder(QStringLiteral("Parto_Madre"));
+}
+
+void TFrmCubAsigna::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmCubAsigna"));
+    setWindowTitle(QStringLiteral("Asignar padre"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    int y = 15;
+    auto row = [&](const QString& caption, QWidget* w, const char* name, int width) {
+        auto* l = new QLabel(caption, this);
+        l->move(15, y + 3);
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(140, y, width, 21);
+        y += 26;
+    };
+    oDesde = new QLineEdit(this);
+    row(QStringLiteral("Paridera de fecha:"), oDesde, "oDesde", 75);
+    oHasta = new QLineEdit(this);
+    row(QStringLiteral("Hasta la fecha:"), oHasta, "oHasta", 75);
+    oMantener = new shell::TComboBox(this);
+    oMantener->addItems(mating::siNoItems());
+    oMantener->setCurrentIndex(0);
+    oMantener->installEventFilter(this);
+    row(QStringLiteral("Mantener padre"), oMantener, "oMantener", 60);
+    for (QLineEdit* e : {oDesde, oHasta}) {
+        e->setMaxLength(10);
+        if (LLEETOOLBAR()) GETFECHA(e);
+        else LEEFECHA(e, this);
+    }
+    y += 8;
+    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    oAceptar->setGeometry(140, y, 80, 25);
+    oAceptar->setDefault(true);
+    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    oCancelar->setObjectName(QStringLiteral("oCancelar"));
+    oCancelar->setGeometry(230, y, 80, 25);
+    setFixedSize(330, y + 37);
+    connect(oAceptar, &QPushButton::clicked, this, &TFrmCubAsigna::AceptarClick);
+    connect(oCancelar, &QPushButton::clicked, this, &QWidget::close);
+
+    kit::FieldChecks& c = checks();
+    c.skipTowardAlways(oCancelar);
+    c.check(oDesde, [this](QWidget*) { return DesdeExit(); });
+    c.check(oHasta, [this](QWidget*) { return HastaExit(); }).skipToward(oDesde);
+}
+
+void TFrmCubAsigna::FormInitialize()
+{
+    shell::ASPECTOFORM(this);
+    shell::ASPECTODATOS(this);
+    shell::SETMODOEDIT(this);
+    oDesde->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFrmCubAsigna::DesdeExit()
+{
+    if (EDITFECHA(oDesde)) return true;
+    ERROR(QStringLiteral("Fecha incorrecta"));
+    return false;
+}
+
+bool TFrmCubAsigna::HastaExit()
+{
+    if (!EDITFECHA(oHasta)) {
+        ERROR(QStringLiteral("Fecha incorrecta"));
+        return false;
+    }
+    if (!dateOf(oHasta).empty() && dateOf(oHasta) < dateOf(oDesde)) {
+        ERROR(QStringLiteral("La fecha final no puede ser anterior a la inicial"));
+        return false;
+    }
+    return true;
+}
+
+void TFrmCubAsigna::AceptarClick()
+{
+    const bool mantener = oMantener->currentText().startsWith(u'S');
+    if (!mantener &&
+        !MSGNOSI(QStringLiteral("Confirme que desea reemplazar el padre en los partos de estas fechas")))
+        return;
+    NoticeRef aviso = AVISO(QStringLiteral("Asignando padres"));
+    const xbase::Date desde = dateOf(oDesde);
+    const xbase::Date hasta = dateOf(oHasta);
+    const QString kPadre = QStringLiteral("Padre");
+    nAsignados = 0;
+    kit::TDbfDataSet& parto = *oDbfParto;
+    // Lambings without a date sort first: the walk starts after them.
+    parto.seek(kit::DbfKey(QString::fromStdString(desde.empty() ? std::string("0") : desde.dtos())), true);
+    for (; !parto.eof(); parto.skip()) {
+        const xbase::Date fecha = parto.getDate(QStringLiteral("FechaParto"));
+        if (fecha.empty()) continue;
+        if (!hasta.empty() && fecha > hasta) break;
+        if (mantener && !parto.getString(kPadre).trimmed().isEmpty()) continue;
+        // Her coverings of the gestation window, in date order: the latest is the one kept,
+        // every one counted as a write.
+        const QString madre = parto.getString(QStringLiteral("Madre"));
+        QString padre;
+        int escrituras = 0;
+        {
+            TDbfLookup cub(*oDbfCub);
+            xbase::WorkArea& area = cub.area();
+            area.setOrder("Madre");
+            const std::string clave = kit::toOem(padTo(madre, 10));
+            area.seek(clave + fecha.addDays(-kGestacionMax).dtos(), true);
+            for (; !area.eof() && area.currentKey().compare(0, clave.size(), clave) == 0; area.skip()) {
+                const int dias = fecha - cub.date("Fecha");
+                if (dias < kGestacionMin) break;
+                if (dias > kGestacionMax) continue;
+                padre = cub.text("Padre");
+                ++escrituras;
+            }
+        }
+        if (escrituras == 0 || !parto.edit()) continue;
+        parto.putString(kPadre, padre);
+        parto.update();
+        nAsignados += escrituras;
+    }
+    ARESTORE(aviso);
+    if (lShowMsg) {
+        if (nAsignados > 0) MSGAVISO(QStringLiteral("Asignado el padre a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas"));
+        else ERROR(QStringLiteral(" No han realizado asignaciones de padre"));
+    }
+    close();
+}
+
+bool TFrmCubAsigna::MantenerChar(int key)
+{
+    if (key != Qt::Key_S && key != Qt::Key_N) return false;
+    oMantener->setCurrentIndex(key == Qt::Key_S ? 0 : 1);
+    focusNextChild();
+    return true;
+}
+
+bool TFrmCubAsigna::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == oMantener && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && MantenerChar(k->key())) return true;
+    }
+    return kit::TForm::eventFilter(watched, event);
+}
+
+namespace {
+
+bool tablasAsigna()
+{
+    // The farm's own tables: a folder that never had them gets them empty.
+    return shell::makeMissingTables({"CUB", "PARTO"});
+}
+
+} // namespace
+
+void MNUCUBASIGNAPADRE(QWidget* parent)
+{
+    if (MUESTRAFORM(QStringLiteral("TFrmCubAsigna")) || !tablasAsigna()) return;
+    auto* form = new TFrmCubAsigna(parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+void CUBASIGNAPADREAUTO(QWidget* parent)
+{
+    if (!tablasAsigna()) return;
+    TFrmCubAsigna form(parent);
+    form.lShowMsg = false;
+    const xbase::Date hoy = kit::today();
+    form.oDesde->setText(kit::dateToText(hoy.addDays(-kDiasAuto)));
+    form.oHasta->setText(kit::dateToText(hoy));
+    form.show();
+    form.AceptarClick();
+}

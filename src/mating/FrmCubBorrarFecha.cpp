@@ -1,0 +1,84 @@
+#include "mating/FrmCubBorrarFecha.h"
+
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Tablas.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "mating/Cubricion.h"
+#include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TFrmCubBorrarFecha::TFrmCubBorrarFecha(QWidget* parent)
+    : TFrmCubGanFecha(parent, "TFrmCubBorrarFecha", QStringLiteral("Borrar fecha de inseminación"),
+                      QStringLiteral("Fecha a borrar:"))
+{
+    oTipo = new shell::TComboBox(this);
+    oTipo->setObjectName(QStringLiteral("oTipo"));
+    oTipo->addItems(CUBTIPO());
+    oTipo->setCurrentIndex(-1);
+    oTipo->installEventFilter(this);
+    addRow(QStringLiteral("Tipo inseminación:"), oTipo, 130);
+    finish();
+    checks().check(oTipo, [this](QWidget*) { return TestCampos(); });
+}
+
+bool TFrmCubBorrarFecha::TestCampos()
+{
+    return oTipo->currentIndex() >= 0 || refuse(QStringLiteral("Ha de indicar el tipo de cubrición"), oTipo);
+}
+
+QString TFrmCubBorrarFecha::textoProgreso() const { return QStringLiteral("Borrando inseminación"); }
+QString TFrmCubBorrarFecha::textoError() const { return QStringLiteral("Error borrando inseminación"); }
+QString TFrmCubBorrarFecha::textoResultado(int n) const
+{
+    return QStringLiteral("Borrada la inseminación de ") + NTRIM(n) + QStringLiteral(" ovejas");
+}
+
+bool TFrmCubBorrarFecha::Paso(bool& movido)
+{
+    kit::TDbfDataSet& cub = *oDbfCub;
+    if (cub.getDate(QStringLiteral("Fecha")) != dateOf(oFecha) ||
+        cub.getString(QStringLiteral("Tipo")).trimmed() != oTipo->currentText().left(1))
+        return false;
+    const QString madre = cub.getString(QStringLiteral("Madre"));
+    if (!cub.deleteRecord()) return false;
+    // Her first remaining covering, so that a duplicate on the date is met too.
+    cub.seek(kit::DbfKey(madre), true);
+    movido = true;
+    return true;
+}
+
+bool TFrmCubBorrarFecha::TipoChar(int key)
+{
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    const int i = mating::tipoPorTecla(key);
+    if (i < 0) return false;
+    oTipo->setCurrentIndex(i);
+    focusNextChild();
+    return true;
+}
+
+bool TFrmCubBorrarFecha::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == oTipo && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TipoChar(k->key())) return true;
+    }
+    return TFrmCubGanFecha::eventFilter(watched, event);
+}
+
+void MNUCUBBORRARFECHA(QWidget* parent)
+{
+    if (MUESTRAFORM(QStringLiteral("TFrmCubBorrarFecha")) || !shell::makeMissingTables({"CUB"})) return;
+    auto* form = new TFrmCubBorrarFecha(parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}

@@ -1,0 +1,213 @@
+#include "mating/FrmCubBorrarIntervalo.h"
+
+#include "common/Codigos.h"
+#include "common/EditUtil.h"
+#include "common/FechaCtrl.h"
+#include "common/Helpers.h"
+#include "common/LeeAnimal.h"
+#include "common/MsgBox.h"
+#include "common/Procesando.h"
+#include "common/Tablas.h"
+#include "common/TempTags.h"
+#include "kit/CdxDataSource.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "kit/MessageService.h"
+#include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
+xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
+
+} // namespace
+
+TFrmCubBorrarIntervalo::TFrmCubBorrarIntervalo(QWidget* parent) : kit::TForm(parent)
+{
+    setObjectName(QStringLiteral("TFrmCubBorrarIntervalo"));
+    setWindowTitle(QStringLiteral("Borrar cubriciones entre fechas"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    oDataSource = new kit::TCdxDataSource(this);
+    auto open = [this](const char* member, const char* file, const char* index, bool readOnly) {
+        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), readOnly);
+    };
+    oDbfCub = open("oDbfCub", "cubricio.dat", "cubricio.ind", false);
+    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind", true);
+    oDbfAuxiliar = open("oDbfAuxiliar", "fundacio.dat", "Fundacio.ind", true);
+    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind", true);
+    oDbfOtras = open("oDbfOtras", "otras.dat", "otras.ind", true);
+
+    int y = 15;
+    auto row = [&](const QString& caption, QWidget* w, const char* name, int width) {
+        auto* l = new QLabel(caption, this);
+        l->move(15, y + 3);
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(130, y, width, 21);
+        y += 26;
+    };
+    oDesde = new QLineEdit(this);
+    row(QStringLiteral("Cubrición desde:"), oDesde, "oDesde", 75);
+    oHasta = new QLineEdit(this);
+    row(QStringLiteral("Cubrición hasta:"), oHasta, "oHasta", 75);
+    oTipo = new shell::TComboBox(this);
+    oTipo->addItems(CUBTIPO());
+    oTipo->setCurrentIndex(-1);
+    oTipo->installEventFilter(this);
+    row(QStringLiteral("Tipo inseminación:"), oTipo, "oTipo", 130);
+    oPadre = new QLineEdit(this);
+    oPadre->setMaxLength(10);
+    setUpperCase(oPadre);
+    row(QStringLiteral("Sólo del macho:"), oPadre, "oPadre", 110);
+    for (QLineEdit* e : {oDesde, oHasta}) {
+        e->setMaxLength(10);
+        if (LLEETOOLBAR()) GETFECHA(e);
+        else LEEFECHA(e, this);
+    }
+    y += 8;
+    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    oAceptar->setObjectName(QStringLiteral("oAceptar"));
+    oAceptar->setDefault(true);
+    oAceptar->setGeometry(150, y, 80, 25);
+    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    oCancelar->setObjectName(QStringLiteral("oCancelar"));
+    oCancelar->setGeometry(240, y, 80, 25);
+    setFixedSize(340, y + 37);
+    connect(oAceptar, &QPushButton::clicked, this, &TFrmCubBorrarIntervalo::AceptarClick);
+    connect(oCancelar, &QPushButton::clicked, this, [this] { reject(); });
+
+    kit::FieldChecks& c = checks();
+    c.skipTowardAlways(oCancelar);
+    c.check(oDesde, [this](QWidget*) { return DesdeExit(); });
+    c.check(oHasta, [this](QWidget*) { return HastaExit(); }).skipToward(oDesde);
+    c.check(oTipo, [this](QWidget*) { return TipoExit(); });
+    c.check(oPadre, [this](QWidget*) { return PadreExit(); });
+}
+
+void TFrmCubBorrarIntervalo::FormInitialize()
+{
+    shell::ASPECTOFORM(this);
+    LEEANIMALMACHOBOLO(oPadre);
+    shell::ASPECTODATOS(this);
+    shell::SETMODOEDIT(this);
+    oDiasCubricion.New(oDesde, oHasta);
+    kit::PauseChecks pause(checks());
+    oDesde->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFrmCubBorrarIntervalo::refuse(const QString& text, QWidget* field)
+{
+    ERROR(text);
+    kit::PauseChecks pause(checks());
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TFrmCubBorrarIntervalo::DesdeExit()
+{
+    if (!EDITFECHA(oDesde)) return refuse(QStringLiteral("Fecha incorrecta"), oDesde);
+    if (blank(oDesde)) return refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde);
+    oDiasCubricion.Test();
+    return true;
+}
+
+bool TFrmCubBorrarIntervalo::HastaExit()
+{
+    if (!EDITFECHA(oHasta)) return refuse(QStringLiteral("Fecha incorrecta"), oHasta);
+    if (blank(oHasta))
+        return refuse(QStringLiteral("Ha de indicar la fecha de finalización de la cubrición"), oHasta);
+    oDiasCubricion.Test();
+    return true;
+}
+
+bool TFrmCubBorrarIntervalo::TipoExit()
+{
+    return oTipo->currentIndex() >= 0 || refuse(QStringLiteral("Ha de indicar el tipo de cubrición"), oTipo);
+}
+
+bool TFrmCubBorrarIntervalo::PadreExit()
+{
+    if (blank(oPadre)) return true;
+    const QString padre = EXPSIGLA(oPadre->text());
+    oPadre->setText(padre);
+    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    return true;
+}
+
+bool TFrmCubBorrarIntervalo::TipoChar(int key)
+{
+    const int i = mating::tipoPorTecla(key);
+    if (i < 0) return false;
+    oTipo->setCurrentIndex(i);
+    focusNextChild();
+    return true;
+}
+
+bool TFrmCubBorrarIntervalo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == oTipo && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TipoChar(k->key())) return true;
+    }
+    return kit::TForm::eventFilter(watched, event);
+}
+
+void TFrmCubBorrarIntervalo::AceptarClick()
+{
+    if (!EDITFECHA(oDesde)) return void(refuse(QStringLiteral("Fecha incorrecta"), oDesde));
+    if (blank(oDesde)) return void(refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde));
+    if (!EDITFECHA(oHasta)) return void(refuse(QStringLiteral("Fecha incorrecta"), oHasta));
+    if (blank(oHasta))
+        return void(refuse(QStringLiteral("Ha de indicar la fecha de finalización de la cubrición"), oHasta));
+    if (dateOf(oHasta) < dateOf(oDesde))
+        return void(refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), oDesde));
+    if (!TipoExit()) return;
+    if (!blank(oPadre)) oPadre->setText(EXPSIGLA(oPadre->text()));
+    const QString tipo = oTipo->currentText().left(1);
+    const QString padre = oPadre->text().trimmed();
+
+    kit::TDbfDataSet& cub = *oDbfCub;
+    {
+        NoticeRef aviso = AVISO(QStringLiteral("Creando índice temporal"));
+        ADDTEMPTAG(cub, QStringLiteral("Fecha"), QStringLiteral("dtos( Fecha) + Tipo + Padre"), QStringLiteral("~Tmq"));
+        ARESTORE(aviso);
+    }
+    cub.setScope(kit::DbfKey(QString::fromStdString(dateOf(oDesde).dtos())),
+                 kit::DbfKey(QString::fromStdString(dateOf(oHasta).dtos())));
+    hide();
+    ProgressRef proc = PROCESANDO(this, windowTitle(), QStringLiteral("Borrando cubriciones"));
+    nBorradas = 0;
+    cub.goTop();
+    while (!cub.eof()) {
+        proc->Avanza();
+        if (proc->lCancelar()) break;
+        if (cub.getString(QStringLiteral("Tipo")).trimmed() == tipo &&
+            (padre.isEmpty() || cub.getString(QStringLiteral("Padre")).startsWith(padre)) && cub.deleteRecord()) {
+            ++nBorradas;
+        }
+        cub.skip();
+    }
+    proc->Close();
+    cub.clearScope();
+    DROPTEMPTAGS(cub);
+    if (nBorradas > 0) MSGAVISO(QStringLiteral("Borradas ") + NTRIM(nBorradas) + QStringLiteral(" cubriciones"));
+    else ERROR(QStringLiteral("No se encontraron cubriciones con las condiciones indicadas"));
+    show();
+}
+
+void MNUCUBBORRARINTERVALO(QWidget* parent)
+{
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
+                                      QStringLiteral("Bajas.dat")}))
+        return;
+    if (!shell::makeMissingTables({"CUB", "OTRAS"})) return;
+    TFrmCubBorrarIntervalo form(parent);
+    kit::execModal(form);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The association's tools that correct the coverings of one flock on one date (an insemination
+// recorded for the whole flock on a wrong day): the flock, the date, a cancellable walk of the
+// flock's coverings on the tag "Madre".
+
+#include "kit/Form.h"
+#include "xbase/date.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace kit {
+class TCdxDataSource;
+class TDbfDataSet;
+}
+
+class TFrmCubGanFecha : public kit::TForm {
+    Q_OBJECT
+public:
+    kit::TCdxDataSource* oDataSource = nullptr;
+    kit::TDbfDataSet* oDbfCub = nullptr;
+    QLabel* oLabelGan = nullptr;
+    QLineEdit* oGanaderia = nullptr;
+    QLabel* oTxtGanaderia = nullptr; // the flock's farmer in the server editions
+    QLineEdit* oFecha = nullptr;
+    QPushButton* oAceptar = nullptr;
+    QPushButton* oCancelar = nullptr;
+
+    bool GanaderiaExit();
+    bool FechaExit();
+    void AceptarClick();
+    // Coverings changed or deleted by the last run.
+    int nCuenta = 0;
+
+protected:
+    TFrmCubGanFecha(QWidget* parent, const char* className, const QString& caption, const QString& fechaCaption);
+
+    // A further row under the date, in tab order.
+    void addRow(const QString& caption, QWidget* field, int width);
+    // Places the buttons and wires the checks; the last constructor step.
+    void finish();
+
+    // The screen's own checks at Aceptar, after the flock and the date.
+    virtual bool TestCampos() = 0;
+    // The run's texts: progress, run-time error, result with a count, nothing found.
+    virtual QString textoProgreso() const = 0;
+    virtual QString textoError() const = 0;
+    virtual QString textoResultado(int n) const = 0;
+    // One covering of the flock, the data set on it. Returns true when it changed or deleted
+    // it (counted); the walk then goes on from where the step left the data set.
+    virtual bool Paso(bool& movido) = 0;
+
+    void FormInitialize() override;
+    bool refuse(const QString& text, QWidget* field);
+    static bool blank(const QLineEdit* edit);
+    static xbase::Date dateOf(const QLineEdit* edit);
+
+private:
+    int y_ = 15;
+};

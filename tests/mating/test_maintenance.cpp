@@ -1,0 +1,226 @@
+// The covering maintenance tools: a flock's insemination date moved or deleted, and the
+// coverings of a type deleted between dates, each under its cancellable progress window.
+
+#include "mating_fixture.h"
+
+#include "kit/ScriptedMessagesGTest.h"
+#include "mating/FrmCubBorrarFecha.h"
+#include "mating/FrmCubBorrarIntervalo.h"
+#include "mating/FrmCubCambiaFecha.h"
+#include "kit/IniFile.h"
+
+#include <QLabel>
+
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+using namespace mating_test;
+
+class MaintenanceTest : public MatingTest {
+protected:
+    void SetUp() override
+    {
+        MatingTest::SetUp();
+        today_ = std::make_unique<kit::FixedToday>(day("01/03/24"));
+        tmp_ = std::make_unique<OwnTempFolder>(path(QStringLiteral("tmp")));
+        animal("CDCD000101", "H");
+    }
+    void TearDown() override
+    {
+        tmp_.reset();
+        today_.reset();
+        MatingTest::TearDown();
+    }
+    QStringList tempFiles() const
+    {
+        QStringList out;
+        QDir root(path(QStringLiteral("tmp")));
+        for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            out << QDir(root.filePath(sub)).entryList({"~tmp*", "~Tmq*"}, QDir::Files);
+        return out;
+    }
+    template <class Form>
+    void runTool(const std::vector<std::pair<const char*, QString>>& fields)
+    {
+        auto f = open<Form>();
+        for (const auto& [name, value] : fields) type(*f, name, value);
+        QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->isVisible()) << "the dialog comes back after its run";
+    }
+
+    std::unique_ptr<kit::FixedToday> today_;
+    std::unique_ptr<OwnTempFolder> tmp_;
+};
+
+TEST_F(MaintenanceTest, DateChangeMovesEveryCoveringOfTheFlockOnTheDate)
+{
+    for (const char* real : {"12/02/24", "08/02/24"}) { // after and before the wrong date
+        SCOPED_TRACE(real);
+        QFile::remove("cubricio.dat");
+        QFile::remove("cubricio.ind");
+        make("cubricio.dat", "cubricio.ind", "CUB", ESTRUCTURA("CUB"));
+        covering({"ABAB900001", "ABAB000101", "10/02/24", "M", ""});
+        covering({"ABAB900002", "ABAB000101", "10/02/24", "I", ""});
+        covering({"ABAB900001", "ABAB000102", "10/02/24", "C", ""});
+        covering({"ABAB900001", "ABAB000102", "11/02/24", "M", ""});
+        covering({"CDCD900001", "CDCD000101", "10/02/24", "I", ""});
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", "Actualizada la fecha de inseminación de 3 ovejas");
+        runTool<TFrmCubCambiaFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oFechaReal", real}});
+        msgs.verify();
+        const std::vector<Cub> expected{{"ABAB900001", "ABAB000101", real, "M", ""},
+                                        {"ABAB900002", "ABAB000101", real, "I", ""},
+                                        {"ABAB900001", "ABAB000102", real, "C", ""},
+                                        {"ABAB900001", "ABAB000102", "11/02/24", "M", ""},
+                                        {"CDCD900001", "CDCD000101", "10/02/24", "I", ""}};
+        EXPECT_EQ(coverings(), expected);
+    }
+}
+
+TEST_F(MaintenanceTest, DateDeletionTakesBothDuplicatesOfTheType)
+{
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "M", ""});
+    covering({"ABAB900001", "ABAB000102", "11/02/24", "I", ""});
+    covering({"CDCD900001", "CDCD000101", "10/02/24", "I", ""});
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Borrada la inseminación de 2 ovejas");
+    runTool<TFrmCubBorrarFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oTipo", "Intrauterina"}});
+    msgs.verify();
+    const std::vector<Cub> expected{{"ABAB900001", "ABAB000101", "10/02/24", "M", ""},
+                                    {"ABAB900001", "ABAB000102", "11/02/24", "I", ""},
+                                    {"CDCD900001", "CDCD000101", "10/02/24", "I", ""}};
+    EXPECT_EQ(coverings(), expected);
+}
+
+TEST_F(MaintenanceTest, UnknownFlockFindsNothing)
+{
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    const auto before = coverings();
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se encontraron ovejas con las condiciones indicadas");
+    runTool<TFrmCubCambiaFecha>({{"oGanaderia", "ZZ"}, {"oFecha", "10/02/24"}, {"oFechaReal", "12/02/24"}});
+    msgs.expectError("No se encontraron ovejas con las condiciones indicadas");
+    runTool<TFrmCubBorrarFecha>({{"oGanaderia", "ZZ"}, {"oFecha", "10/02/24"}, {"oTipo", "Intrauterina"}});
+    msgs.verify();
+    EXPECT_EQ(coverings(), before);
+}
+
+TEST_F(MaintenanceTest, CancelKeepsWhatWasDoneAndReportsIt)
+{
+    for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"})
+        covering({"ABAB900001", ewe, "10/02/24", "I", ""});
+    kit::ScriptedMessages msgs;
+    msgs.expectProgress("PROCESANDO", "Cambiando fechas").cancelAt(2);
+    msgs.expect("MSGAVISO", "Actualizada la fecha de inseminación de 1 ovejas");
+    runTool<TFrmCubCambiaFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oFechaReal", "12/02/24"}});
+    msgs.verify();
+    const std::vector<Cub> expected{{"ABAB900001", "ABAB000101", "12/02/24", "I", ""},
+                                    {"ABAB900001", "ABAB000102", "10/02/24", "I", ""},
+                                    {"ABAB900001", "ABAB000103", "10/02/24", "I", ""}};
+    EXPECT_EQ(coverings(), expected);
+}
+
+TEST_F(MaintenanceTest, FlockAndDatesAreRequired)
+{
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCubCambiaFecha>();
+    msgs.expectError("Ha de indicar la ganadería a cambiar");
+    go(*f, "oFecha");
+    EXPECT_EQ(focused(), "oGanaderia");
+    type(*f, "oGanaderia", "AB");
+    go(*f, "oFecha");
+    msgs.expectError("Ha de indicar la fecha a cambiar");
+    go(*f, "oFechaReal");
+    EXPECT_EQ(focused(), "oFecha");
+    type(*f, "oFecha", "10/02/24");
+    msgs.expectError("Ha de indicar la fecha correcta de la inseminación");
+    QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+    msgs.verify();
+    EXPECT_EQ(focused(), "oFechaReal");
+}
+
+// In a server edition the flock tools show the flock band and name the flock's farmer.
+TEST_F(MaintenanceTest, ServerEditionNamesTheFlock)
+{
+    ASSERT_TRUE(QDir().mkpath(path("srv")));
+    ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "Insemina", "PathZolta", path("srv")));
+    std::vector<xbase::FieldDef> defs;
+    for (const CampoDef& c : ESTRUCTURAASOCIACION("GANADERI")) defs.push_back({c.name, c.type, c.width, c.decimals});
+    for (const char* name : {"srv/Ganaderi.dbf", "srv/GanBaja.dat"}) {
+        xbase::WorkArea::create(name, defs);
+        auto area = xbase::WorkArea::open(name, {false, false, ""});
+        area->createIndex(QString(name).replace(".dbf", ".ind").replace(".dat", ".ind").toStdString(),
+                          {{"SIGLA", "Sigla", "", false, false}});
+        if (QString(name).endsWith("dbf")) {
+            ASSERT_TRUE(area->append());
+            area->putString("SIGLA", "AB");
+            area->putString("GANADERO", "ANA GRANJA");
+            area->commit();
+        }
+    }
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCubBorrarFecha>();
+    EXPECT_TRUE(f->oGanaderia->isVisible());
+    type(*f, "oGanaderia", "AB");
+    go(*f, "oFecha");
+    EXPECT_EQ(f->oTxtGanaderia->text(), "ANA GRANJA");
+    msgs.verify();
+}
+
+TEST_F(MaintenanceTest, IntervalIncludesBothEndsAndHonoursTheRam)
+{
+    covering({"ABAB900001", "ABAB000101", "09/02/24", "I", ""}); // before the start
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""}); // on the start
+    covering({"ABAB900001", "ABAB000102", "15/02/24", "I", ""});
+    covering({"ABAB900002", "ABAB000103", "15/02/24", "I", ""}); // another ram
+    covering({"ABAB900001", "ABAB000103", "15/02/24", "M", ""}); // another type
+    covering({"ABAB900001", "ABAB000102", "20/02/24", "I", ""}); // on the end
+    covering({"ABAB900001", "ABAB000102", "21/02/24", "I", ""}); // after the end
+    const QByteArray index = readFile("cubricio.ind");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Borradas 3 cubriciones");
+    auto f = open<TFrmCubBorrarIntervalo>();
+    type(*f, "oDesde", "10/02/24");
+    type(*f, "oHasta", "20/02/24");
+    type(*f, "oTipo", "Intrauterina");
+    type(*f, "oPadre", "900001"); // completed with the farm's code
+    QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+    msgs.verify();
+    EXPECT_EQ(f->oPadre->text(), "ABAB900001");
+    const std::vector<Cub> expected{{"ABAB900001", "ABAB000101", "09/02/24", "I", ""},
+                                    {"ABAB900002", "ABAB000103", "15/02/24", "I", ""},
+                                    {"ABAB900001", "ABAB000103", "15/02/24", "M", ""},
+                                    {"ABAB900001", "ABAB000102", "21/02/24", "I", ""}};
+    EXPECT_EQ(coverings(), expected);
+    EXPECT_EQ(readFile("cubricio.ind"), index);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+
+    // Nothing more of that ram and type.
+    msgs.expectError("No se encontraron cubriciones con las condiciones indicadas");
+    QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+    msgs.verify();
+}
+
+TEST_F(MaintenanceTest, IntervalChecksAtAceptar)
+{
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCubBorrarIntervalo>();
+    f->oDesde->setText("20/02/24");
+    f->oHasta->setText("10/02/24");
+    msgs.expectError("La fecha final no puede ser anterior a la inicial");
+    f->AceptarClick();
+    EXPECT_EQ(focused(), "oDesde");
+    f->oHasta->setText("25/02/24");
+    msgs.expectError("Ha de indicar el tipo de cubrición");
+    f->AceptarClick();
+    msgs.verify();
+    EXPECT_EQ(focused(), "oTipo");
+}
+
+} // namespace
