@@ -1,5 +1,6 @@
 #include "lambing/Nacimientos.h"
 
+#include "common/Cubriciones.h"
 #include "common/DbfLookup.h"
 #include "common/Gestacion.h"
 #include "common/Helpers.h"
@@ -38,22 +39,8 @@ QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QCha
 
 FatherProposal proposeFather(kit::TDbfDataSet& coverings, const QString& madre, xbase::Date parto)
 {
-    FatherProposal found;
-    kit::TDbfDataSet::SavedPosition keep(coverings);
-    coverings.setOrder(QStringLiteral("Madre"));
-    // The coverings of a ewe come in date order: the first at or after the window's start is
-    // the earliest that can be the father, if it is not past the window's end.
-    const QString key = padTo(madre, 10);
-    const xbase::Date desde = parto.addDays(-kGestacionMax);
-    const xbase::Date hasta = parto.addDays(-kGestacionMin);
-    coverings.seek(kit::DbfKey(key + QString::fromStdString(desde.dtos())), true);
-    if (!coverings.eof() && coverings.getString(QStringLiteral("Madre")) == key &&
-        coverings.getDate(QStringLiteral("Fecha")) <= hasta) {
-        found.padre = coverings.getString(QStringLiteral("Padre")).trimmed();
-        return found;
-    }
-    found.coveredElsewhen = coverings.seek(kit::DbfKey(key));
-    return found;
+    const TCubricionVentana cub = CUBRICIONVENTANA(coverings, madre, parto, EligeCubricion::Primera);
+    return {cub.cPadre, cub.lCubiertaOtraFecha};
 }
 
 } // namespace lambing
