@@ -1,0 +1,269 @@
+#include "checks/FrmTest.h"
+
+#include "common/FechaCtrl.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Procesando.h"
+#include "common/TempTags.h"
+#include "kit/AppData.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "xbase/workarea.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace checks {
+
+namespace {
+constexpr int kTextoAlto = 80; // the explanatory text's share of the panel, above the fields
+}
+
+QString texto(xbase::WorkArea& area, int field) { return SETTEXTO(area.getString(field)).trimmed(); }
+
+const std::vector<std::string>& TFrmTest::propias()
+{
+    static const std::vector<std::string> keys{"PARTO", "GENEALO", "AUXILIAR", "BAJAS", "CUB",
+                                               "TRAT",  "SANAS",   "OTRAS",    "EQUIVALE"};
+    return keys;
+}
+
+TFrmTest::TFrmTest(QWidget* parent) : ReportDialog(parent) { lFechasHoy = false; }
+
+void TFrmTest::CreaTest(const QString& caption, const QString& texto)
+{
+    SetCaption(caption);
+    ReportDialog::CreateForm(true);
+    oTexto = new QLabel(texto, oBevel1);
+    oTexto->setObjectName(QStringLiteral("oTexto"));
+    oTexto->setWordWrap(true);
+    oTexto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    oTexto->setGeometry(15, 15, 440, kTextoAlto - 10);
+}
+
+kit::TDbfDataSet* TFrmTest::AbrePartos()
+{
+    return oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+}
+
+void TFrmTest::AbreRegistros(bool genealo, bool auxiliar, bool bajas, bool otras)
+{
+    if (genealo)
+        oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("Genealo.ind"));
+    if (auxiliar)
+        oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("Fundacio.ind"));
+    if (bajas) oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("Bajas.ind"));
+    if (otras && kit::AppData().lCruce())
+        oDbfOtrasReg = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
+    // The server modes put the association's registers of every flock in their place.
+    RegistrosServidor();
+}
+
+kit::TDbfDataSet* TFrmTest::AbreTrat()
+{
+    return oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("Tratamie.ind"));
+}
+
+kit::TDbfDataSet* TFrmTest::AbreCub()
+{
+    return oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("cubricio.dat"), QStringLiteral("Cubricio.ind"));
+}
+
+QLineEdit* TFrmTest::AddFechaObligatoria(const QString& label)
+{
+    oFecha = AddEdit(label, 90, 10);
+    oFecha->setObjectName(QStringLiteral("oFecha"));
+    return oFecha;
+}
+
+void TFrmTest::FinForm()
+{
+    EndLayout();
+    for (QWidget* w : oBevel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != oTexto) w->move(w->x(), w->y() + kTextoAlto);
+    setFixedSize(500, 300);
+    oBevel1->setGeometry(15, 15, 470, 230);
+    oAceptar->setGeometry(315, 260, 80, 25);
+    oCancelar->setGeometry(405, 260, 80, 25);
+    if (oFecha) checks().check(oFecha, [this](QWidget*) { return FechaOk(); });
+}
+
+void TFrmTest::FormInitialize()
+{
+    ReportDialog::FormInitialize();
+    if (oFecha) GETFECHA(oFecha, oAceptar);
+    // Connected after the buttons' own handlers, so the form closes once the run is over.
+    if (lCierra)
+        for (const char* name : {"oAceptar", "oImprimir", "oExcel"})
+            if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
+                connect(button, &QPushButton::clicked, this, &QWidget::close);
+    TDbfRegistros r;
+    r.oDbfGenealo = oDbfGenealo;
+    r.oDbfAuxiliar = oDbfAuxiliar;
+    r.oDbfBajas = oDbfBajas;
+    r.oDbfOtras = oDbfOtrasReg;
+    oRegistros = std::make_unique<TBuscaRegistro>(r, kit::AppData().lCruce());
+}
+
+bool TFrmTest::FechaOk()
+{
+    if (!EDITFECHA(oFecha)) {
+        ERROR(QStringLiteral("Fecha incorrecta"));
+        return false;
+    }
+    if (kit::textToDate(oFecha->text()).empty()) {
+        ERROR(QStringLiteral("Ha de indicar hasta que fecha se quiere hacer la comprobación"));
+        return false;
+    }
+    return true;
+}
+
+bool TFrmTest::CriteriosOk()
+{
+    if (oFecha && !FechaOk()) {
+        oFecha->setFocus();
+        return false;
+    }
+    dFecha = oFecha ? kit::textToDate(oFecha->text()) : xbase::Date();
+    return true;
+}
+
+bool TFrmTest::Calcula(ZtPrnSection&)
+{
+    aLineas.clear();
+    aPie.clear();
+    if (!Test()) return false;
+    if (aLineas.empty() && lErrorSinDatos) {
+        ERROR(cSinDatos);
+        return false;
+    }
+    return true;
+}
+
+void TFrmTest::Listado(ZtPrnEngine& prn)
+{
+    prn.nMargen = 10;
+    prn.AbrePrint(cTitulo, aCab, aTitulos.isEmpty() ? PrnBlock{} : reports::SubCabecera(aTitulos, aAlinea));
+    prn.SetCols(aAnchos);
+    if (aLineas.empty()) prn.CancelPrint(cSinDatos);
+    for (const TLinea& l : aLineas) {
+        prn.ColLinea();
+        prn.nCol = l.nCol;
+        for (const PrnValue& v : l.aCeldas) {
+            const size_t at = size_t(prn.nCol - 1);
+            const int align = at < aAlinea.size() ? aAlinea[at] : PrnLeft;
+            if (align == PrnCenter) prn.Center();
+            else if (align == PrnRight) prn.Right();
+            prn.ColPrint(v);
+            prn.Left();
+        }
+        if (!l.cResto.isEmpty()) prn.PrintCont(l.cResto);
+    }
+    if (lRayaFinal) prn.ColRaya();
+    for (const QString& p : aPie) prn.PrintLinea(p);
+    prn.ClosePrint();
+}
+
+void TFrmTest::TagsTemporales(const QString& aviso, const std::function<void()>& build)
+{
+    // Asked again on every run: a tag whose table nobody changed is taken back as it is.
+    NoticeRef notice;
+    if (!lIndTmp) notice = AVISO(aviso);
+    build();
+    if (notice) ARESTORE(notice);
+    lIndTmp = true;
+}
+
+void TFrmTest::TagMadreParto()
+{
+    TagsTemporales(QStringLiteral("Creando índices temporales"), [this] {
+        ADDTEMPTAG(*oDbfPartos, QStringLiteral("Madre_Parto"),
+                   QStringLiteral("Madre+dtos(fechaparto)+Str( nCrias, 1)+numprov"));
+    });
+}
+
+void TFrmTest::Progreso(const QString& titulo, const QString& texto) { oProgreso = PROCESANDO(this, titulo, texto); }
+
+bool TFrmTest::Sigue()
+{
+    if (!oProgreso) return true;
+    oProgreso->Avanza();
+    if (!oProgreso->lCancelar()) return true;
+    FinProgreso();
+    return false;
+}
+
+void TFrmTest::FinProgreso()
+{
+    if (oProgreso) oProgreso->Close();
+    oProgreso.reset();
+}
+
+QString TFrmTest::ColMadre(const QString& madre)
+{
+    return kit::AppData().lShowCrotal() ? GETCROTALSANEAMIENTO(madre, registrosDe(this)) : madre;
+}
+
+void TFrmTest::AddCorderos(int nCol, const PrnValues& fijos, const QStringList& numeros)
+{
+    TLinea l{nCol, fijos, {}};
+    int at = 0;
+    for (; at < numeros.size() && at < 5; ++at) l.aCeldas.emplace_back(numeros[at]);
+    aLineas.push_back(std::move(l));
+    const int resto = nCol + int(fijos.size());
+    while (at < numeros.size()) {
+        TLinea more{resto, {}, {}};
+        for (int i = 0; i < 5 && at < numeros.size(); ++i, ++at) more.aCeldas.emplace_back(numeros[at]);
+        aLineas.push_back(std::move(more));
+    }
+}
+
+void TFrmTest::ListaCodigos(QStringList codigos)
+{
+    codigos.sort();
+    aAnchos = {26, 26, 26, 26, 26};
+    aTitulos.clear();
+    for (qsizetype at = 0; at < codigos.size(); at += 5) {
+        TLinea l;
+        for (qsizetype i = at; i < at + 5 && i < codigos.size(); ++i) l.aCeldas.emplace_back(codigos[i]);
+        aLineas.push_back(std::move(l));
+    }
+}
+
+void TFrmTest::ListaPares(std::vector<std::pair<QString, PrnValue>> pares, const QString& cab1, const QString& cab2)
+{
+    auto orden = [&](size_t i) {
+        const PrnValue& v = pares[i].second;
+        return pares[i].first + QLatin1Char('\t') + (v.isDate() ? QString::fromStdString(v.date().dtos()) : v.text());
+    };
+    std::vector<size_t> at(pares.size());
+    for (size_t i = 0; i < at.size(); ++i) at[i] = i;
+    std::stable_sort(at.begin(), at.end(), [&](size_t x, size_t y) { return orden(x) < orden(y); });
+    aAnchos = {26, 26, 26, 26, 26, 26};
+    aTitulos = {cab1, cab2, cab1, cab2, cab1, cab2};
+    for (size_t first = 0; first < at.size(); first += 3) {
+        TLinea l;
+        for (size_t i = first; i < first + 3 && i < at.size(); ++i) {
+            l.aCeldas.emplace_back(pares[at[i]].first);
+            l.aCeldas.push_back(pares[at[i]].second);
+        }
+        aLineas.push_back(std::move(l));
+    }
+}
+
+void TFrmTest::MismoAnimal(QStringList codigos, const std::function<QString(const QString&)>& etiqueta)
+{
+    std::stable_sort(codigos.begin(), codigos.end(), [](const QString& a, const QString& b) { return a.mid(2) < b.mid(2); });
+    aAnchos = {120};
+    aTitulos.clear();
+    for (qsizetype i = 0; i + 1 < codigos.size(); ++i)
+        if (codigos[i].mid(2) == codigos[i + 1].mid(2))
+            aLineas.push_back({1, {QStringLiteral("Mismo animal ") + etiqueta(codigos[i]) + QStringLiteral(" y ") +
+                                   etiqueta(codigos[i + 1])},
+                               {}});
+}
+
+} // namespace checks
