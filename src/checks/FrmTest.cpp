@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 namespace checks {
 
@@ -202,6 +203,51 @@ void TFrmTest::FinProgreso()
     oProgreso.reset();
 }
 
+bool TFrmTest::RecorreTodo(xbase::WorkArea& a, const std::function<void()>& registro)
+{
+    for (a.seek("!", true); !a.eof(); a.skip()) {
+        if (!Sigue()) return false;
+        registro();
+    }
+    return true;
+}
+
+bool TFrmTest::RecorreGrupos(xbase::WorkArea& a, int campo, const std::function<void(const std::string&)>& grupo)
+{
+    for (a.seek("!", true); !a.eof();) {
+        if (!Sigue()) return false;
+        const std::string clave = a.getString(campo);
+        grupo(clave);
+        while (!a.eof() && a.getString(campo) == clave) a.skip();
+    }
+    return true;
+}
+
+bool TFrmTest::CodigosDistintos(kit::TDbfDataSet& ds, const std::vector<std::pair<QString, QString>>& tagCampo,
+                                QStringList& codigos)
+{
+    QSet<QString> vistos;
+    xbase::WorkArea& a = ds.workArea();
+    for (const auto& [tag, campo] : tagCampo) {
+        ds.setOrder(tag);
+        const bool ok = RecorreGrupos(a, a.fieldIndexOrThrow(campo.toStdString()), [&](const std::string& clave) {
+            const QString code = SETTEXTO(clave).trimmed();
+            if (!vistos.contains(code)) {
+                vistos.insert(code);
+                codigos << code;
+            }
+        });
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void TFrmTest::AddOrdenadas(std::vector<std::pair<QString, TLinea>>& filas)
+{
+    reports::ASORTSTABLE(filas, [](const auto& f) { return f.first; });
+    for (auto& f : filas) aLineas.push_back(std::move(f.second));
+}
+
 QString TFrmTest::ColMadre(const QString& madre)
 {
     return kit::AppData().lShowCrotal() ? GETCROTALSANEAMIENTO(madre, registrosDe(this)) : madre;
@@ -264,6 +310,11 @@ void TFrmTest::MismoAnimal(QStringList codigos, const std::function<QString(cons
             aLineas.push_back({1, {QStringLiteral("Mismo animal ") + etiqueta(codigos[i]) + QStringLiteral(" y ") +
                                    etiqueta(codigos[i + 1])},
                                {}});
+}
+
+Registro TFrmTest::RegistroVendido(const QString& codigo)
+{
+    return oRegistros->Busca(codigo, {Registro::Genealo, Registro::Bajas, Registro::Auxiliar, Registro::Otras});
 }
 
 } // namespace checks

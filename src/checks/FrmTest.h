@@ -101,6 +101,17 @@ protected:
     void Progreso(const QString& titulo, const QString& texto = QString());
     bool Sigue();
     void FinProgreso();
+    // The scans, from the first record whose key is not blank ("!" sought softly in the area's
+    // order), moving the progress window per record or group; false once cancelled.
+    bool RecorreTodo(xbase::WorkArea& a, const std::function<void()>& registro);
+    // By groups of records with the same field: `grupo` gets the key with the area on the
+    // group's first record and reads what it needs; the records it leaves are passed over.
+    bool RecorreGrupos(xbase::WorkArea& a, int campo, const std::function<void(const std::string& clave)>& grupo);
+    // The distinct codes of the data set's fields, each in its tag's order, in the order found.
+    bool CodigosDistintos(kit::TDbfDataSet& ds, const std::vector<std::pair<QString, QString>>& tagCampo,
+                          QStringList& codigos);
+    // Rows collected with their sort key, added in that order (equal keys as collected).
+    void AddOrdenadas(std::vector<std::pair<QString, TLinea>>& filas);
     // The mother column: her code, or her health ear tag when the farm shows ear tags.
     QString ColMadre(const QString& madre);
 
@@ -116,6 +127,8 @@ protected:
     // "Mismo animal a y b" for each two neighbours, in the order of the code's number, that are
     // the same animal; `etiqueta` writes a code with its register.
     void MismoAnimal(QStringList codigos, const std::function<QString(const QString&)>& etiqueta);
+    // The register that names a code in those lists: genealogies, leavings, auxiliary, others.
+    Registro RegistroVendido(const QString& codigo);
 
 private:
     bool FechaOk();

@@ -32,6 +32,17 @@ struct CamposCub {
 };
 
 const QString kTagsAux = QStringLiteral("Creando índices auxiliares");
+// Where a ewe's leaving date came from, as the list marks it.
+const QString kMarcas[] = {QString(), QString(), QStringLiteral(" (O)"), QStringLiteral(" (Tr)")};
+
+// Whether the animal whose group the area is on has a covering in the dialog's date window.
+bool cubiertoEnFechas(const reports::ReportDialog& form, xbase::WorkArea& a, int campo, int fecha,
+                      const std::string& clave)
+{
+    for (; !a.eof() && a.getString(campo) == clave; a.skip())
+        if (form.EnFechas(a.getDate(fecha))) return true;
+    return false;
+}
 
 // The leaving date of an animal in any flock and where it comes from (1 the leavings, 2 the
 // non-registered ewes, 3 a treatment meaning a leaving, earlier than the other two); treatments
@@ -91,17 +102,14 @@ bool TFrmCubTestNoInscritas::Test()
     const CamposCub f(a);
     QStringList codigos;
     Progreso(QStringLiteral("Test de ovejas no inscritas"));
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Madre);
-        bool enFechas = false;
-        for (; !a.eof() && a.getString(f.Madre) == oem; a.skip()) enFechas |= EnFechas(a.getDate(f.Fecha));
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
+        if (!cubiertoEnFechas(*this, a, f.Madre, f.Fecha, oem)) return;
         const QString madre = SETTEXTO(oem).trimmed();
-        if (enFechas && oRegistros->BuscaMismoAnimal(madre) == Registro::Ninguno) codigos << madre;
-    }
+        if (oRegistros->BuscaMismoAnimal(madre) == Registro::Ninguno) codigos << madre;
+    });
     FinProgreso();
     ListaCodigos(codigos);
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -127,17 +135,14 @@ bool TFrmCubTestMachosNoInscritos::Test()
     const CamposCub f(a);
     QStringList codigos;
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Padre);
-        bool enFechas = false;
-        for (; !a.eof() && a.getString(f.Padre) == oem; a.skip()) enFechas |= EnFechas(a.getDate(f.Fecha));
+    const bool ok = RecorreGrupos(a, f.Padre, [&](const std::string& oem) {
+        if (!cubiertoEnFechas(*this, a, f.Padre, f.Fecha, oem)) return;
         const QString padre = SETTEXTO(oem).trimmed();
-        if (enFechas && oRegistros->BuscaMismoAnimal(padre, registros) == Registro::Ninguno) codigos << padre;
-    }
+        if (oRegistros->BuscaMismoAnimal(padre, registros) == Registro::Ninguno) codigos << padre;
+    });
     FinProgreso();
     ListaCodigos(codigos);
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -160,16 +165,13 @@ bool TFrmCubTestMachosCubiertos::Test()
     const CamposCub f(a);
     QStringList codigos;
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Madre);
-        while (!a.eof() && a.getString(f.Madre) == oem) a.skip();
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
         const QString madre = SETTEXTO(oem).trimmed();
         if (oRegistros->EsMacho(madre)) codigos << madre;
-    }
+    });
     FinProgreso();
     ListaCodigos(codigos);
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -193,28 +195,28 @@ bool TFrmCubTestDuplicadas::Test()
     oDbfCub->setOrder(QStringLiteral("Madre"));
     const CamposCub f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Madre);
-        const xbase::Date fecha = a.getDate(f.Fecha);
-        std::vector<std::pair<QString, QString>> machos;
-        for (; !a.eof() && a.getString(f.Madre) == oem && a.getDate(f.Fecha) == fecha; a.skip())
-            machos.push_back({texto(a, f.Padre), texto(a, f.Tipo)});
-        for (size_t i = 1; i < machos.size(); ++i) {
-            const auto& [p1, t1] = machos[i - 1];
-            const auto& [p2, t2] = machos[i];
-            const QString nota = p1 == p2                  ? QStringLiteral("Igual padre")
-                                 : p1.mid(2) == p2.mid(2) ? QStringLiteral("Mismo padre")
-                                                          : QStringLiteral("Distinto padre");
-            const bool first = i == 1;
-            aLineas.push_back({1,
-                               {first ? SETTEXTO(oem).trimmed() : QString(), first ? PrnValue(fecha) : PrnValue(QString()),
-                                p1, t1, p2, t2, nota},
-                               {}});
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
+        while (!a.eof() && a.getString(f.Madre) == oem) {
+            const xbase::Date fecha = a.getDate(f.Fecha);
+            std::vector<std::pair<QString, QString>> machos;
+            for (; !a.eof() && a.getString(f.Madre) == oem && a.getDate(f.Fecha) == fecha; a.skip())
+                machos.push_back({texto(a, f.Padre), texto(a, f.Tipo)});
+            for (size_t i = 1; i < machos.size(); ++i) {
+                const auto& [p1, t1] = machos[i - 1];
+                const auto& [p2, t2] = machos[i];
+                const QString nota = p1 == p2                  ? QStringLiteral("Igual padre")
+                                     : p1.mid(2) == p2.mid(2) ? QStringLiteral("Mismo padre")
+                                                              : QStringLiteral("Distinto padre");
+                const bool first = i == 1;
+                aLineas.push_back({1,
+                                   {first ? SETTEXTO(oem).trimmed() : QString(),
+                                    first ? PrnValue(fecha) : PrnValue(QString()), p1, t1, p2, t2, nota},
+                                   {}});
+            }
         }
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -233,30 +235,16 @@ TFrmCubTestAnimalesVendidos::TFrmCubTestAnimalesVendidos(QWidget* parent) : TFrm
 bool TFrmCubTestAnimalesVendidos::Test()
 {
     cTitulo = QStringLiteral("Test de animales vendidos en cubriciones");
-    xbase::WorkArea& a = oDbfCub->workArea();
     QStringList codigos;
-    QSet<QString> vistos;
     Progreso(QStringLiteral("Test de animales vendidos"));
-    for (const char* tag : {"Padre", "Madre"}) {
-        oDbfCub->setOrder(QString::fromLatin1(tag));
-        const int field = a.fieldIndexOrThrow(tag);
-        for (a.seek("!", true); !a.eof();) {
-            if (!Sigue()) return false;
-            const std::string oem = a.getString(field);
-            while (!a.eof() && a.getString(field) == oem) a.skip();
-            // A ram wrongly entered as a ewe is one animal, not one sold to another flock.
-            const QString code = SETTEXTO(oem).trimmed();
-            if (!vistos.contains(code)) {
-                vistos.insert(code);
-                codigos << code;
-            }
-        }
-    }
+    // A ram wrongly entered as a ewe is one animal, not one sold to another flock: each code once.
+    const bool ok = CodigosDistintos(
+        *oDbfCub, {{QStringLiteral("Padre"), QStringLiteral("Padre")}, {QStringLiteral("Madre"), QStringLiteral("Madre")}},
+        codigos);
     FinProgreso();
-    if (codigos.size() < 2) return false;
+    if (!ok || codigos.size() < 2) return false;
     MismoAnimal(codigos, [this](const QString& c) {
-        const QString reg = ETIQUETAREGISTRO(
-            oRegistros->Busca(c, {Registro::Genealo, Registro::Bajas, Registro::Auxiliar, Registro::Otras}));
+        const QString reg = ETIQUETAREGISTRO(RegistroVendido(c));
         return reg.isEmpty() ? c : c + QLatin1Char(' ') + reg;
     });
     return true;
@@ -290,24 +278,22 @@ bool TFrmCubTestMachosDeBaja::Test()
     const CamposCub f(a);
     std::set<std::pair<QString, xbase::Date>> pares;
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Padre);
+    const bool ok = RecorreGrupos(a, f.Padre, [&](const std::string& oem) {
         const QString padre = SETTEXTO(oem).trimmed();
         int fuente = 0;
         const xbase::Date baja = bajaDe(*oRegistros, *oDbfTrat, padre, dFecha, fuente);
+        if (baja.empty() || baja > dFecha) return;
         for (; !a.eof() && a.getString(f.Padre) == oem; a.skip()) {
-            if (baja.empty() || baja > dFecha) continue;
             const xbase::Date d = a.getDate(f.Fecha);
             // An insemination uses the ram's semen, which outlives him.
             if (d <= dFecha && d > baja && texto(a, f.Tipo) != u"I") pares.insert({padre, d});
         }
-    }
+    });
     FinProgreso();
     std::vector<std::pair<QString, PrnValue>> lista;
     for (const auto& [padre, d] : pares) lista.push_back({padre, d});
     ListaPares(std::move(lista), QStringLiteral("Macho"), QStringLiteral("Cubrición"));
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -336,26 +322,24 @@ bool TFrmCubTestOvejasDeBaja::Test()
     const CamposCub f(a);
     aFilas.clear();
     Progreso(QStringLiteral("Test de ovejas de baja"));
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Madre);
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
         const QString madre = SETTEXTO(oem).trimmed();
         int fuente = 0;
         const xbase::Date baja = bajaDe(*oRegistros, *oDbfTrat, madre, xbase::Date(), fuente);
+        if (baja.empty()) return;
         std::set<xbase::Date> fechas;
         for (; !a.eof() && a.getString(f.Madre) == oem; a.skip())
-            if (!baja.empty() && a.getDate(f.Fecha) > baja && fechas.insert(a.getDate(f.Fecha)).second)
+            if (a.getDate(f.Fecha) > baja && fechas.insert(a.getDate(f.Fecha)).second)
                 aFilas.push_back({madre, a.getDate(f.Fecha), fuente});
-    }
+    });
     FinProgreso();
     std::stable_sort(aFilas.begin(), aFilas.end(), [](const Fila& x, const Fila& y) {
         return x.cOveja != y.cOveja ? x.cOveja < y.cOveja : x.dFecha < y.dFecha;
     });
     std::vector<std::pair<QString, PrnValue>> lista;
-    static const QString marcas[] = {QString(), QString(), QStringLiteral(" (O)"), QStringLiteral(" (Tr)")};
-    for (const Fila& r : aFilas) lista.push_back({r.cOveja, DTOC2(r.dFecha) + marcas[r.nFuente]});
+    for (const Fila& r : aFilas) lista.push_back({r.cOveja, DTOC2(r.dFecha) + kMarcas[r.nFuente]});
     ListaPares(std::move(lista), QStringLiteral("Oveja"), QStringLiteral("Cubrición"));
-    return true;
+    return ok;
 }
 
 void TFrmCubTestOvejasDeBaja::Listado(ZtPrnEngine& prn)
@@ -363,7 +347,6 @@ void TFrmCubTestOvejasDeBaja::Listado(ZtPrnEngine& prn)
     lFileExcel = dynamic_cast<XZtFileExcel*>(&prn) != nullptr;
     if (lFileExcel) {
         // A spreadsheet keeps the date a date: the mark goes beside it.
-        static const QString marcas[] = {QString(), QString(), QStringLiteral(" (O)"), QStringLiteral(" (Tr)")};
         aAnchos = {20, 20, 6, 20, 20, 6, 20, 20, 6};
         aTitulos = {QStringLiteral("Oveja"), QStringLiteral("Cubrición"), QString(),
                     QStringLiteral("Oveja"), QStringLiteral("Cubrición"), QString(),
@@ -374,7 +357,7 @@ void TFrmCubTestOvejasDeBaja::Listado(ZtPrnEngine& prn)
             for (size_t i = at; i < at + 3 && i < aFilas.size(); ++i) {
                 l.aCeldas.emplace_back(aFilas[i].cOveja);
                 l.aCeldas.emplace_back(aFilas[i].dFecha);
-                l.aCeldas.emplace_back(marcas[aFilas[i].nFuente]);
+                l.aCeldas.emplace_back(kMarcas[aFilas[i].nFuente]);
             }
             aLineas.push_back(std::move(l));
         }
@@ -414,22 +397,21 @@ bool TFrmCubTestPadres::Test()
               parto = a.fieldIndexOrThrow("FechaParto");
     std::vector<std::pair<QString, TLinea>> rows;
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
+    const bool ok = RecorreTodo(a, [&] {
         const QString animal = texto(a, numDef);
-        if (animal.isEmpty()) continue;
+        if (animal.isEmpty()) return;
         const QString madre = texto(a, madreF);
-        if (!gan.isEmpty() && !madre.startsWith(gan) && madre.mid(2, 2) != gan) continue;
+        if (!gan.isEmpty() && !madre.startsWith(gan) && madre.mid(2, 2) != gan) return;
         const QString padre = texto(a, padreF);
         const TCubricionVentana cub =
             CUBRICIONVENTANA(*oDbfCub, madre, a.getDate(parto), EligeCubricion::Primera, padre, ComparaPadre::Prefijo);
-        if (!cub.lHay || cub.lCoincide) continue;
-        rows.push_back({animal, {1, {animal, texto(a, numProv), padre, cub.cPadre, cub.dFecha, CUBTIPO(cub.cTipo)}, {}}});
-    }
+        if (cub.lHay && !cub.lCoincide)
+            rows.push_back(
+                {animal, {1, {animal, texto(a, numProv), padre, cub.cPadre, cub.dFecha, CUBTIPO(cub.cTipo)}, {}}});
+    });
     FinProgreso();
-    reports::ASORTSTABLE(rows, [](const auto& r) { return r.first; });
-    for (auto& r : rows) aLineas.push_back(std::move(r.second));
-    return true;
+    AddOrdenadas(rows);
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------

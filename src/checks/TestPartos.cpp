@@ -79,6 +79,18 @@ Camada leeCamada(xbase::WorkArea& a, const CamposParto& f)
     return c;
 }
 
+// Every litter group of the lambing table in the order of Madre_Parto; `camada` finds the area
+// on the record after the group.
+bool recorreCamadas(xbase::WorkArea& a, const CamposParto& f, const std::function<bool()>& sigue,
+                    const std::function<void(const Camada&)>& camada)
+{
+    for (a.seek("!", true); !a.eof();) {
+        if (!sigue()) return false;
+        camada(leeCamada(a, f));
+    }
+    return true;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -99,18 +111,15 @@ bool TFrmLstNacTest::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     const CamposParto f(a);
     Progreso(cTitulo);
-    a.seek("!", true);
-    while (!a.eof()) {
-        if (!Sigue()) return false;
-        const Camada c = leeCamada(a, f);
+    const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
         if (c.nDistinto)
             aLineas.push_back({1, {ColMadre(c.madre), c.fecha, c.n}, QStringLiteral("Error en número de crías")});
         // A lone abortion is a litter of none.
         if (c.numeros.size() != c.n && (c.n > 0 || c.numeros.size() > 1))
             AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, c.numeros);
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -130,21 +139,18 @@ bool TFrmLstNacTest5Meses::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     const CamposParto f(a);
     Progreso(cTitulo);
-    a.seek("!", true);
-    while (!a.eof()) {
-        if (!Sigue()) return false;
-        const Camada c = leeCamada(a, f);
-        if (a.eof() || SETTEXTO(a.getString(f.Madre)).trimmed() != c.madre) continue;
-        if (a.getDate(f.FechaParto) - c.fecha >= kGestacionMin || a.getNumber(f.NCrias) <= 0) continue;
+    const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
+        if (a.eof() || SETTEXTO(a.getString(f.Madre)).trimmed() != c.madre) return;
+        if (a.getDate(f.FechaParto) - c.fecha >= kGestacionMin || a.getNumber(f.NCrias) <= 0) return;
         // The next lambing is read ahead and then examined as a group of its own.
         const auto at = a.recNo();
         const Camada next = leeCamada(a, f);
         a.goTo(at);
         AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, c.numeros);
         AddCorderos(2, {next.fecha, int(next.numeros.size())}, next.numeros);
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -165,17 +171,14 @@ bool TFrmLstNacTestDestete::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     const CamposParto f(a);
     Progreso(cTitulo);
-    a.seek("!", true);
-    while (!a.eof()) {
-        if (!Sigue()) return false;
-        const Camada c = leeCamada(a, f);
+    const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
         QStringList pronto;
         for (size_t i = 0; i < c.carne.size(); ++i)
             if (!c.carne[i].empty() && c.carne[i] < c.fecha.addDays(5)) pronto << c.numeros[qsizetype(i)];
         if (!pronto.isEmpty()) AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, pronto);
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -217,41 +220,35 @@ bool TFrmLstNacTestPartoBaja::Test()
     const int tIdent = t.fieldIndexOrThrow("Ident"), tFecha = t.fieldIndexOrThrow("Fecha"),
               tTexto = t.fieldIndexOrThrow("Tratamien");
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
-        const QString madre = texto(a, f.Madre);
-        const xbase::Date parto = a.getDate(f.FechaParto);
+    // A mother's lambings come together: her registers and her treatments are read once.
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
+        const QString madre = SETTEXTO(oem).trimmed();
+        const Registro r = oRegistros->Busca(madre);
         xbase::Date baja;
-        switch (oRegistros->Busca(madre)) {
-        case Registro::Genealo:
-        case Registro::Auxiliar: break;
-        case Registro::Bajas:
-            if (xbase::Date b = oRegistros->date(Registro::Bajas, "FBaja"); b < parto) baja = b;
-            break;
-        case Registro::Otras:
-            if (xbase::Date b = oRegistros->date(Registro::Otras, "FechaBaja"); b < parto) baja = b;
-            break;
-        case Registro::Ninguno:
-            if (!ignorar && !YaEsta(madre, parto))
-                aLineas.push_back({1, {ColMadre(madre), parto, QString(), QStringLiteral("Inexistente")}, {}});
-            continue;
-        }
-        if (!baja.empty()) {
-            if (!YaEsta(madre, parto)) aLineas.push_back({1, {ColMadre(madre), parto, baja}, {}});
-            continue;
-        }
-        // A leaving recorded only as a treatment before the lambing.
-        const std::string key = GETTEXTO(madre.leftJustified(10));
-        for (t.seek(key, true); !t.eof() && t.getString(tIdent) == key && t.getDate(tFecha) < parto; t.skip())
-            if (TRATAMIENTOBAJA(texto(t, tTexto))) {
-                baja = t.getDate(tFecha);
-                break;
+        if (r == Registro::Bajas) baja = oRegistros->date(r, "FBaja");
+        else if (r == Registro::Otras) baja = oRegistros->date(r, "FechaBaja");
+        // Her first treatment that means a leaving (the treatments of an animal come in date order).
+        xbase::Date tratamiento;
+        if (r != Registro::Ninguno)
+            for (t.seek(oem, true); !t.eof() && t.getString(tIdent) == oem; t.skip())
+                if (TRATAMIENTOBAJA(texto(t, tTexto))) {
+                    tratamiento = t.getDate(tFecha);
+                    break;
+                }
+        for (; !a.eof() && a.getString(f.Madre) == oem; a.skip()) {
+            const xbase::Date parto = a.getDate(f.FechaParto);
+            if (r == Registro::Ninguno) {
+                if (!ignorar && !YaEsta(madre, parto))
+                    aLineas.push_back({1, {ColMadre(madre), parto, QString(), QStringLiteral("Inexistente")}, {}});
+            } else if (!baja.empty() && baja < parto) {
+                if (!YaEsta(madre, parto)) aLineas.push_back({1, {ColMadre(madre), parto, baja}, {}});
+            } else if (!tratamiento.empty() && tratamiento < parto && !YaEsta(madre, parto)) {
+                aLineas.push_back({1, {ColMadre(madre), parto, tratamiento, QStringLiteral("Tratamientos")}, {}});
             }
-        if (!baja.empty() && !YaEsta(madre, parto))
-            aLineas.push_back({1, {ColMadre(madre), parto, baja, QStringLiteral("Tratamientos")}, {}});
-    }
+        }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -279,54 +276,47 @@ bool TFrmLstNacTestInscritasOk::Test()
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
     std::vector<std::pair<QString, TLinea>> rows;
-    QString madre;
-    std::set<xbase::Date> aFechas;
     Progreso(cTitulo, cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Madre);
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
         const QString m = SETTEXTO(oem).trimmed();
-        const xbase::Date d = a.getDate(f.FechaParto);
-        if (m != madre) {
-            madre = m;
-            aFechas.clear();
-        }
-        // The lambs of this lambing that follow one another.
-        int crias = 0;
-        for (; !a.eof() && a.getString(f.Madre) == oem && a.getDate(f.FechaParto) == d; a.skip()) ++crias;
-        if (!aFechas.insert(d).second) continue;
-        const int c = crias == 1 ? 0 : crias;
-        auto row = [&](const char* tipo, xbase::Date fecha) {
-            rows.push_back({m, {1, {m, QString::fromUtf8(tipo), fecha, d, c}, {}}});
-        };
-        auto comoGenealo = [&](Registro r) {
-            const xbase::Date frnac = oRegistros->date(r, "FRNac");
-            const xbase::Date nac = oRegistros->date(r, "Nacimiento");
-            if (!frnac.empty() && frnac > d) row("Inscrita", frnac);
-            else if (!nac.empty() && nac.addDays(300) > d) row("Nacida", nac);
-        };
-        switch (const Registro r = oRegistros->Busca(m)) {
-        case Registro::Genealo: comoGenealo(r); break;
-        case Registro::Auxiliar:
-            if (xbase::Date fi = oRegistros->date(r, "FechaI"); !fi.empty() && fi > d) row("Inscrita", fi);
-            break;
-        case Registro::Bajas:
-            if (oRegistros->text(r, "Tipo_Nac").isEmpty()) {
-                if (xbase::Date nac = oRegistros->date(r, "Nacimiento"); !nac.empty() && nac > d) row("Inscrita", nac);
-            } else {
-                comoGenealo(r);
+        const Registro r = oRegistros->Busca(m);
+        std::set<xbase::Date> aFechas;
+        while (!a.eof() && a.getString(f.Madre) == oem) {
+            const xbase::Date d = a.getDate(f.FechaParto);
+            // The lambs of this lambing that follow one another.
+            int crias = 0;
+            for (; !a.eof() && a.getString(f.Madre) == oem && a.getDate(f.FechaParto) == d; a.skip()) ++crias;
+            if (!aFechas.insert(d).second) continue;
+            const int c = crias == 1 ? 0 : crias;
+            auto row = [&](const char* tipo, xbase::Date fecha) {
+                rows.push_back({m, {1, {m, QString::fromUtf8(tipo), fecha, d, c}, {}}});
+            };
+            auto comoGenealo = [&] {
+                const xbase::Date frnac = oRegistros->date(r, "FRNac");
+                const xbase::Date nac = oRegistros->date(r, "Nacimiento");
+                if (!frnac.empty() && frnac > d) row("Inscrita", frnac);
+                else if (!nac.empty() && nac.addDays(300) > d) row("Nacida", nac);
+            };
+            auto nac = [&] { return oRegistros->date(r, "Nacimiento"); };
+            switch (r) {
+            case Registro::Genealo: comoGenealo(); break;
+            case Registro::Auxiliar:
+                if (xbase::Date fi = oRegistros->date(r, "FechaI"); !fi.empty() && fi > d) row("Inscrita", fi);
+                break;
+            case Registro::Bajas:
+                if (!oRegistros->text(r, "Tipo_Nac").isEmpty()) comoGenealo();
+                else if (!nac().empty() && nac() > d) row("Inscrita", nac());
+                break;
+            case Registro::Otras:
+                if (!nac().empty() && nac() > d) row("Nacida", nac());
+                break;
+            case Registro::Ninguno: break;
             }
-            break;
-        case Registro::Otras:
-            if (xbase::Date nac = oRegistros->date(r, "Nacimiento"); !nac.empty() && nac > d) row("Nacida", nac);
-            break;
-        case Registro::Ninguno: break;
         }
-    }
+    });
     FinProgreso();
-    reports::ASORTSTABLE(rows, [](const auto& r) { return r.first; });
-    for (auto& r : rows) aLineas.push_back(std::move(r.second));
-    return true;
+    AddOrdenadas(rows);
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -349,8 +339,7 @@ bool TFrmLstNacTestFechaCarne::Test()
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
+    const bool ok = RecorreTodo(a, [&] {
         const QString motivo = texto(a, f.Motivos);
         // Sold or kept for replacement; an empty reason is neither (the leaving-reason test
         // reports it).
@@ -358,14 +347,14 @@ bool TFrmLstNacTestFechaCarne::Test()
         const bool ventaOReposicion = seis == u"VENDID" || seis == u"REPOSI";
         if (a.getDate(f.FechaBaja).empty() || !a.getDate(f.FechaCarne).empty() || !ventaOReposicion ||
             motivo.toUpper().startsWith(QStringLiteral("VENDIDO CEBO")))
-            continue;
+            return;
         aLineas.push_back({1,
                            {ColMadre(texto(a, f.Madre)), texto(a, f.NumProv), a.getDate(f.FechaParto),
                             a.getDate(f.FechaBaja), motivo},
                            {}});
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -388,16 +377,15 @@ bool TFrmLstNacTestMachos::Test()
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.Madre);
+    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
         const QString madre = SETTEXTO(oem).trimmed();
+        if (!oRegistros->EsMacho(madre)) return;
         QStringList numeros;
         for (; !a.eof() && a.getString(f.Madre) == oem; a.skip()) numeros << texto(a, f.NumProv);
-        if (oRegistros->EsMacho(madre)) AddCorderos(1, {ColMadre(madre)}, numeros);
-    }
+        AddCorderos(1, {ColMadre(madre)}, numeros);
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -418,32 +406,16 @@ bool TFrmLstTestAnimalesVendidos::Test()
     cTitulo = QStringLiteral("Test de animales vendidos en nacimientos");
     TagsTemporales(QStringLiteral("Ordenando..."),
                    [this] { ADDTEMPTAG(*oDbfPartos, QStringLiteral("Padre"), QStringLiteral("Padre")); });
-    xbase::WorkArea& a = oDbfPartos->workArea();
     QStringList codigos;
-    QSet<QString> vistos;
     Progreso(QStringLiteral("Test de animales vendidos"));
-    for (const char* tag : {"Madre", "Padre", "NumDef"}) {
-        oDbfPartos->setOrder(QString::fromLatin1(tag));
-        const int field = a.fieldIndexOrThrow(tag);
-        std::string last;
-        for (a.seek("!", true); !a.eof(); a.skip()) {
-            if (!Sigue()) return false;
-            const std::string oem = a.getString(field);
-            if (oem == last) continue;
-            last = oem;
-            const QString code = SETTEXTO(oem).trimmed();
-            if (!vistos.contains(code)) {
-                vistos.insert(code);
-                codigos << code;
-            }
-        }
-    }
+    const bool ok = CodigosDistintos(*oDbfPartos,
+                                     {{QStringLiteral("Madre"), QStringLiteral("Madre")},
+                                      {QStringLiteral("Padre"), QStringLiteral("Padre")},
+                                      {QStringLiteral("NumDef"), QStringLiteral("NumDef")}},
+                                     codigos);
     FinProgreso();
-    if (codigos.size() < 2) return false;
-    MismoAnimal(codigos, [this](const QString& c) {
-        return c + ETIQUETAREGISTRO(oRegistros->Busca(c, {Registro::Genealo, Registro::Bajas, Registro::Auxiliar,
-                                                           Registro::Otras}));
-    });
+    if (!ok || codigos.size() < 2) return false;
+    MismoAnimal(codigos, [this](const QString& c) { return c + ETIQUETAREGISTRO(RegistroVendido(c)); });
     return true;
 }
 
@@ -469,18 +441,17 @@ bool TFrmLstNacTestBajaMotivo::Test()
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
+    const bool ok = RecorreTodo(a, [&] {
         const xbase::Date parto = a.getDate(f.FechaParto);
-        if (parto > dFecha) continue;
+        if (parto > dFecha) return;
         const xbase::Date baja = a.getDate(f.FechaBaja), carne = a.getDate(f.FechaCarne);
         const QString motivo = texto(a, f.Motivos);
         if ((!baja.empty() && motivo.isEmpty()) || (baja.empty() && (!motivo.isEmpty() || !carne.empty())))
             aLineas.push_back(
                 {1, {ColMadre(texto(a, f.Madre)), texto(a, f.NumProv), parto, baja, motivo, carne}, {}});
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -519,12 +490,11 @@ bool TFrmLstNacTestPadres::Test()
     const TDbfRegistros registros = registrosDe(this);
     std::vector<std::pair<QString, TLinea>> rows;
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
+    const bool ok = RecorreTodo(a, [&] {
         const QString numDef = texto(a, f.NumDef);
-        if (numDef.isEmpty()) continue;
+        if (numDef.isEmpty()) return;
         const QString madre = texto(a, f.Madre);
-        if (!gan.isEmpty() && !madre.startsWith(gan) && madre.mid(2, 2) != gan) continue;
+        if (!gan.isEmpty() && !madre.startsWith(gan) && madre.mid(2, 2) != gan) return;
         const QString padre = texto(a, f.Padre);
         auto codigoOk = [&](const QString& registro) {
             return padre.isEmpty() || padre == registro || padre.mid(2) == registro.mid(2);
@@ -538,8 +508,8 @@ bool TFrmLstNacTestPadres::Test()
         case Registro::Bajas:
             if (const QString p = oRegistros->text(r, "Padre"); !codigoOk(p))
                 row(p, r == Registro::Bajas ? QStringLiteral("Esta de baja") : QString());
-            continue;
-        case Registro::Auxiliar: row(QString(), QStringLiteral("Figura en Auxiliar")); continue;
+            return;
+        case Registro::Auxiliar: row(QString(), QStringLiteral("Figura en Auxiliar")); return;
         default: break;
         }
         if (server) {
@@ -551,19 +521,18 @@ bool TFrmLstNacTestPadres::Test()
                 if (const QString p = oRegistros->text(r, "Padre"); !codigoOk(p))
                     row(p, (r == Registro::Genealo ? QStringLiteral("Figura como ") : QStringLiteral("En bajas como ")) +
                                oRegistros->text(r, "Identific"));
-                continue;
+                return;
             case Registro::Auxiliar:
                 row(QString(), QStringLiteral("En Auxiliar como ") + oRegistros->text(r, "Codigo"));
-                continue;
+                return;
             default: break;
             }
         }
         row(QString(), QStringLiteral("Animal no encontrado"));
-    }
+    });
     FinProgreso();
-    reports::ASORTSTABLE(rows, [](const auto& r) { return r.first; });
-    for (auto& r : rows) aLineas.push_back(std::move(r.second));
-    return true;
+    AddOrdenadas(rows);
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -586,13 +555,10 @@ bool TFrmLstNacTestNumProvDuplicado::Test()
     oDbfPartos->setOrder(QStringLiteral("NumProv"));
     const CamposParto f(a);
     Progreso(cTitulo, cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(f.NumProv);
+    const bool ok = RecorreGrupos(a, f.NumProv, [&](const std::string& oem) {
         std::vector<std::pair<xbase::Date, QString>> partos;
         for (; !a.eof() && a.getString(f.NumProv) == oem; a.skip())
             partos.push_back({a.getDate(f.FechaParto), texto(a, f.Madre)});
-        if (partos.size() < 2) continue;
         std::stable_sort(partos.begin(), partos.end(), [](const auto& x, const auto& y) {
             return x.first != y.first ? x.first < y.first : x.second.mid(2) < y.second.mid(2);
         });
@@ -603,9 +569,9 @@ bool TFrmLstNacTestNumProvDuplicado::Test()
                                     QStringLiteral(", figura con madres: ") + partos[i].second + QStringLiteral(" y ") +
                                     partos[i + 1].second},
                                    {}});
-    }
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 void TFrmLstNacTestNumProvDuplicado::Emite(const QVariant&, ZtPrnSection& seccion)
@@ -637,14 +603,13 @@ bool TFrmLstNacTestBajaCebo::Test()
     oDbfPartos->setOrder(1);
     const CamposParto f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
+    const bool ok = RecorreTodo(a, [&] {
         const xbase::Date parto = a.getDate(f.FechaParto), carne = a.getDate(f.FechaCarne);
-        if (carne.empty() || carne - parto <= 60) continue;
-        aLineas.push_back({1, {texto(a, f.NumProv), parto, carne, carne - parto, texto(a, f.Madre)}, {}});
-    }
+        if (!carne.empty() && carne - parto > 60)
+            aLineas.push_back({1, {texto(a, f.NumProv), parto, carne, carne - parto, texto(a, f.Madre)}, {}});
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -696,15 +661,15 @@ bool TFrmLstNacTestDiasFechas::Test()
     oDbfPartos->setOrder(1);
     const CamposParto f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
+    const bool ok = RecorreTodo(a, [&] {
         const xbase::Date parto = a.getDate(f.FechaParto), baja = a.getDate(f.FechaBaja),
                           carne = a.getDate(f.FechaCarne);
-        if (!TestDias(parto, baja) && !TestDias(parto, carne)) continue;
-        aLineas.push_back({1, {texto(a, f.NumProv), parto, texto(a, f.Madre), baja, carne, texto(a, f.Motivos)}, {}});
-    }
+        if (TestDias(parto, baja) || TestDias(parto, carne))
+            aLineas.push_back(
+                {1, {texto(a, f.NumProv), parto, texto(a, f.Madre), baja, carne, texto(a, f.Motivos)}, {}});
+    });
     FinProgreso();
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------

@@ -49,25 +49,23 @@ bool TFrmLstTratTestDuplicados::Test()
     oDbfTrat->setOrder(1);
     const CamposTrat f(a);
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string ident = a.getString(f.Ident);
-        const xbase::Date fecha = a.getDate(f.Fecha);
-        // One animal on one day: any text already given that day is a repetition, next to it
-        // or not.
-        QSet<std::string> vistos;
-        for (; !a.eof() && a.getString(f.Ident) == ident && a.getDate(f.Fecha) == fecha; a.skip()) {
-            const std::string t = a.getString(f.Tratamien);
-            if (!vistos.contains(t)) {
+    const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
+        while (!a.eof() && a.getString(f.Ident) == ident) {
+            const xbase::Date fecha = a.getDate(f.Fecha);
+            // One animal on one day: any text already given that day is a repetition, next to
+            // it or not.
+            QSet<std::string> vistos;
+            for (; !a.eof() && a.getString(f.Ident) == ident && a.getDate(f.Fecha) == fecha; a.skip()) {
+                const std::string t = a.getString(f.Tratamien);
+                if (vistos.contains(t))
+                    aLineas.push_back({1, {SETTEXTO(ident).trimmed(), fecha, SETTEXTO(t).trimmed()}, {}});
                 vistos.insert(t);
-                continue;
             }
-            aLineas.push_back({1, {SETTEXTO(ident).trimmed(), fecha, SETTEXTO(t).trimmed()}, {}});
         }
-    }
+    });
     FinProgreso();
     aPie << QStringLiteral("Número total de tratamientos repetidos: ") + QString::number(aLineas.size());
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -105,9 +103,7 @@ bool TFrmLstTratTestDeBaja::Test()
     oDbfTrat->setOrder(1);
     const CamposTrat f(a);
     Progreso(QStringLiteral("Procesando"), cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string ident = a.getString(f.Ident);
+    const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
         const QString animal = SETTEXTO(ident).trimmed();
         xbase::Date baja;
         QString bolo, crotal;
@@ -141,10 +137,10 @@ bool TFrmLstTratTestDeBaja::Test()
                 baja = d;
             }
         }
-    }
+    });
     FinProgreso();
     aPie << QStringLiteral("Número total de tratamientos después de baja: ") + QString::number(aLineas.size());
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -172,20 +168,17 @@ bool TFrmLstTratTestMachos::Test()
     oDbfTrat->setOrder(1);
     const CamposTrat f(a);
     Progreso(QStringLiteral("Procesando"), cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string ident = a.getString(f.Ident);
+    const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
         const QString animal = SETTEXTO(ident).trimmed();
-        const bool macho = oRegistros->EsMacho(animal);
+        if (!oRegistros->EsMacho(animal)) return;
         for (; !a.eof() && a.getString(f.Ident) == ident; a.skip()) {
-            if (!macho) continue;
             const QString t = texto(a, f.Tratamien);
             if (hembras.contains(ESPUPPER(t).left(4))) aLineas.push_back({1, {animal, a.getDate(f.Fecha), t}, {}});
         }
-    }
+    });
     FinProgreso();
     aPie << QStringLiteral("Total de tratamientos de hembras a machos: ") + QString::number(aLineas.size());
-    return true;
+    return ok;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -203,23 +196,12 @@ TFrmLstTratTestAnimalesVendidos::TFrmLstTratTestAnimalesVendidos(QWidget* parent
 
 bool TFrmLstTratTestAnimalesVendidos::Test()
 {
-    xbase::WorkArea& a = oDbfTrat->workArea();
-    oDbfTrat->setOrder(1);
-    const int ident = a.fieldIndexOrThrow("Ident");
     QStringList codigos;
     Progreso(cTitulo);
-    for (a.seek("!", true); !a.eof();) {
-        if (!Sigue()) return false;
-        const std::string oem = a.getString(ident);
-        while (!a.eof() && a.getString(ident) == oem) a.skip();
-        codigos << SETTEXTO(oem).trimmed();
-    }
+    const bool ok = CodigosDistintos(*oDbfTrat, {{QStringLiteral("Identific"), QStringLiteral("Ident")}}, codigos);
     FinProgreso();
-    if (codigos.size() < 2) return false;
-    MismoAnimal(codigos, [this](const QString& c) {
-        return padTo(c, 11) + ETIQUETAREGISTRO(oRegistros->Busca(
-                                  c, {Registro::Genealo, Registro::Bajas, Registro::Auxiliar, Registro::Otras}));
-    });
+    if (!ok || codigos.size() < 2) return false;
+    MismoAnimal(codigos, [this](const QString& c) { return padTo(c, 11) + ETIQUETAREGISTRO(RegistroVendido(c)); });
     return true;
 }
 
