@@ -136,12 +136,36 @@ bool TFrmTest::Calcula(ZtPrnSection&)
 {
     aLineas.clear();
     aPie.clear();
+    nLineas = 0;
+    if (!lErrorSinDatos) return true; // the scan runs with the report open
     if (!Test()) return false;
-    if (aLineas.empty() && lErrorSinDatos) {
+    if (nLineas == 0) {
         ERROR(cSinDatos);
         return false;
     }
     return true;
+}
+
+void TFrmTest::Linea(TLinea linea)
+{
+    ++nLineas;
+    if (oPrn) ImprimeLinea(*oPrn, linea);
+    else aLineas.push_back(std::move(linea));
+}
+
+void TFrmTest::ImprimeLinea(ZtPrnEngine& prn, const TLinea& l)
+{
+    prn.ColLinea();
+    prn.nCol = l.nCol;
+    for (const PrnValue& v : l.aCeldas) {
+        const size_t at = size_t(prn.nCol - 1);
+        const int align = at < aAlinea.size() ? aAlinea[at] : PrnLeft;
+        if (align == PrnCenter) prn.Center();
+        else if (align == PrnRight) prn.Right();
+        prn.ColPrint(v);
+        prn.Left();
+    }
+    if (!l.cResto.isEmpty()) prn.PrintCont(l.cResto);
 }
 
 void TFrmTest::Listado(ZtPrnEngine& prn)
@@ -149,20 +173,17 @@ void TFrmTest::Listado(ZtPrnEngine& prn)
     prn.nMargen = 10;
     prn.AbrePrint(cTitulo, aCab, aTitulos.isEmpty() ? PrnBlock{} : reports::SubCabecera(aTitulos, aAlinea));
     prn.SetCols(aAnchos);
-    if (aLineas.empty()) prn.CancelPrint(cSinDatos);
-    for (const TLinea& l : aLineas) {
-        prn.ColLinea();
-        prn.nCol = l.nCol;
-        for (const PrnValue& v : l.aCeldas) {
-            const size_t at = size_t(prn.nCol - 1);
-            const int align = at < aAlinea.size() ? aAlinea[at] : PrnLeft;
-            if (align == PrnCenter) prn.Center();
-            else if (align == PrnRight) prn.Right();
-            prn.ColPrint(v);
-            prn.Left();
-        }
-        if (!l.cResto.isEmpty()) prn.PrintCont(l.cResto);
+    if (lErrorSinDatos) {
+        for (const TLinea& l : aLineas) ImprimeLinea(prn, l);
+    } else {
+        struct Abierto {
+            ZtPrnEngine*& oPrn;
+            ~Abierto() { oPrn = nullptr; }
+        } abierto{oPrn = &prn};
+        // Cancelled, or nothing to compare: no report and nothing said.
+        if (!Test()) prn.CancelPrint();
     }
+    if (nLineas == 0) prn.CancelPrint(cSinDatos);
     if (lRayaFinal) prn.ColRaya();
     for (const QString& p : aPie) prn.PrintLinea(p);
     prn.ClosePrint();
@@ -245,7 +266,7 @@ bool TFrmTest::CodigosDistintos(kit::TDbfDataSet& ds, const std::vector<std::pai
 void TFrmTest::AddOrdenadas(std::vector<std::pair<QString, TLinea>>& filas)
 {
     reports::ASORTSTABLE(filas, [](const auto& f) { return f.first; });
-    for (auto& f : filas) aLineas.push_back(std::move(f.second));
+    for (auto& f : filas) Linea(std::move(f.second));
 }
 
 QString TFrmTest::ColMadre(const QString& madre)
@@ -258,12 +279,12 @@ void TFrmTest::AddCorderos(int nCol, const PrnValues& fijos, const QStringList& 
     TLinea l{nCol, fijos, {}};
     int at = 0;
     for (; at < numeros.size() && at < 5; ++at) l.aCeldas.emplace_back(numeros[at]);
-    aLineas.push_back(std::move(l));
+    Linea(std::move(l));
     const int resto = nCol + int(fijos.size());
     while (at < numeros.size()) {
         TLinea more{resto, {}, {}};
         for (int i = 0; i < 5 && at < numeros.size(); ++i, ++at) more.aCeldas.emplace_back(numeros[at]);
-        aLineas.push_back(std::move(more));
+        Linea(std::move(more));
     }
 }
 
@@ -275,7 +296,7 @@ void TFrmTest::ListaCodigos(QStringList codigos)
     for (qsizetype at = 0; at < codigos.size(); at += 5) {
         TLinea l;
         for (qsizetype i = at; i < at + 5 && i < codigos.size(); ++i) l.aCeldas.emplace_back(codigos[i]);
-        aLineas.push_back(std::move(l));
+        Linea(std::move(l));
     }
 }
 
@@ -296,18 +317,16 @@ void TFrmTest::ListaPares(std::vector<std::pair<QString, PrnValue>> pares, const
             l.aCeldas.emplace_back(pares[at[i]].first);
             l.aCeldas.push_back(pares[at[i]].second);
         }
-        aLineas.push_back(std::move(l));
+        Linea(std::move(l));
     }
 }
 
 void TFrmTest::MismoAnimal(QStringList codigos, const std::function<QString(const QString&)>& etiqueta)
 {
     std::stable_sort(codigos.begin(), codigos.end(), [](const QString& a, const QString& b) { return a.mid(2) < b.mid(2); });
-    aAnchos = {120};
-    aTitulos.clear();
     for (qsizetype i = 0; i + 1 < codigos.size(); ++i)
         if (codigos[i].mid(2) == codigos[i + 1].mid(2))
-            aLineas.push_back({1, {QStringLiteral("Mismo animal ") + etiqueta(codigos[i]) + QStringLiteral(" y ") +
+            Linea({1, {QStringLiteral("Mismo animal ") + etiqueta(codigos[i]) + QStringLiteral(" y ") +
                                    etiqueta(codigos[i + 1])},
                                {}});
 }

@@ -46,8 +46,10 @@ public:
     // The date of the tests that check up to one date (required).
     QLineEdit* oFecha = nullptr;
     xbase::Date dFecha;
-    // The rows of the last run, as printed.
+    // The rows collected by the last run of a test that collects before printing.
     std::vector<TLinea> aLineas;
+    // The lines the last run found.
+    int nLineas = 0;
 
     // The catalog keys of the farm's own tables the tests read: a new folder gets them empty.
     static const std::vector<std::string>& propias();
@@ -81,7 +83,9 @@ protected:
     bool lRayaFinal = false;
     QStringList aPie;
     QString cSinDatos = kSinErrores;
-    // Rows collected first: nothing found is told with ERROR and no report is opened.
+    // Rows collected first: nothing found is told with ERROR and no report is opened. The
+    // other tests print while they scan, and cancel the report with their text when nothing
+    // was printed.
     bool lErrorSinDatos = false;
     // The form closes once a run has ended, printed or not.
     bool lCierra = false;
@@ -91,6 +95,8 @@ protected:
     void Listado(ZtPrnEngine& prn) override;
 
     // --- Helpers of the tests
+    // A line found: printed at once while the report is open, else kept for printing.
+    void Linea(TLinea linea);
     std::unique_ptr<TBuscaRegistro> oRegistros;
     // Builds the form's temporary tags once, with a notice while it works.
     void TagsTemporales(const QString& aviso, const std::function<void()>& build);
@@ -125,13 +131,15 @@ protected:
     // heads repeated.
     void ListaPares(std::vector<std::pair<QString, PrnValue>> pares, const QString& cab1, const QString& cab2);
     // "Mismo animal a y b" for each two neighbours, in the order of the code's number, that are
-    // the same animal; `etiqueta` writes a code with its register.
+    // the same animal; `etiqueta` writes a code with its register. One column of 120.
     void MismoAnimal(QStringList codigos, const std::function<QString(const QString&)>& etiqueta);
     // The register that names a code in those lists: genealogies, leavings, auxiliary, others.
     Registro RegistroVendido(const QString& codigo);
 
 private:
     bool FechaOk();
+    void ImprimeLinea(ZtPrnEngine& prn, const TLinea& linea);
+    ZtPrnEngine* oPrn = nullptr; // the report open during a scan
     ProgressRef oProgreso;
 };
 

@@ -208,7 +208,7 @@ bool TFrmCubTestDuplicadas::Test()
                                      : p1.mid(2) == p2.mid(2) ? QStringLiteral("Mismo padre")
                                                               : QStringLiteral("Distinto padre");
                 const bool first = i == 1;
-                aLineas.push_back({1,
+                Linea({1,
                                    {first ? SETTEXTO(oem).trimmed() : QString(),
                                     first ? PrnValue(fecha) : PrnValue(QString()), p1, t1, p2, t2, nota},
                                    {}});
@@ -230,6 +230,7 @@ TFrmCubTestAnimalesVendidos::TFrmCubTestAnimalesVendidos(QWidget* parent) : TFrm
     AbreRegistros(true, true, true, true);
     FinForm();
     cSinDatos = QStringLiteral("No hay animales vendidos");
+    aAnchos = {120};
 }
 
 bool TFrmCubTestAnimalesVendidos::Test()

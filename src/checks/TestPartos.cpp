@@ -113,7 +113,7 @@ bool TFrmLstNacTest::Test()
     Progreso(cTitulo);
     const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
         if (c.nDistinto)
-            aLineas.push_back({1, {ColMadre(c.madre), c.fecha, c.n}, QStringLiteral("Error en número de crías")});
+            Linea({1, {ColMadre(c.madre), c.fecha, c.n}, QStringLiteral("Error en número de crías")});
         // A lone abortion is a litter of none.
         if (c.numeros.size() != c.n && (c.n > 0 || c.numeros.size() > 1))
             AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, c.numeros);
@@ -239,11 +239,11 @@ bool TFrmLstNacTestPartoBaja::Test()
             const xbase::Date parto = a.getDate(f.FechaParto);
             if (r == Registro::Ninguno) {
                 if (!ignorar && !YaEsta(madre, parto))
-                    aLineas.push_back({1, {ColMadre(madre), parto, QString(), QStringLiteral("Inexistente")}, {}});
+                    Linea({1, {ColMadre(madre), parto, QString(), QStringLiteral("Inexistente")}, {}});
             } else if (!baja.empty() && baja < parto) {
-                if (!YaEsta(madre, parto)) aLineas.push_back({1, {ColMadre(madre), parto, baja}, {}});
+                if (!YaEsta(madre, parto)) Linea({1, {ColMadre(madre), parto, baja}, {}});
             } else if (!tratamiento.empty() && tratamiento < parto && !YaEsta(madre, parto)) {
-                aLineas.push_back({1, {ColMadre(madre), parto, tratamiento, QStringLiteral("Tratamientos")}, {}});
+                Linea({1, {ColMadre(madre), parto, tratamiento, QStringLiteral("Tratamientos")}, {}});
             }
         }
     });
@@ -348,7 +348,7 @@ bool TFrmLstNacTestFechaCarne::Test()
         if (a.getDate(f.FechaBaja).empty() || !a.getDate(f.FechaCarne).empty() || !ventaOReposicion ||
             motivo.toUpper().startsWith(QStringLiteral("VENDIDO CEBO")))
             return;
-        aLineas.push_back({1,
+        Linea({1,
                            {ColMadre(texto(a, f.Madre)), texto(a, f.NumProv), a.getDate(f.FechaParto),
                             a.getDate(f.FechaBaja), motivo},
                            {}});
@@ -399,6 +399,7 @@ TFrmLstTestAnimalesVendidos::TFrmLstTestAnimalesVendidos(QWidget* parent) : TFrm
     AbreRegistros(true, true, true, true);
     FinForm();
     cSinDatos = QStringLiteral("No hay animales vendidos");
+    aAnchos = {120};
 }
 
 bool TFrmLstTestAnimalesVendidos::Test()
@@ -447,7 +448,7 @@ bool TFrmLstNacTestBajaMotivo::Test()
         const xbase::Date baja = a.getDate(f.FechaBaja), carne = a.getDate(f.FechaCarne);
         const QString motivo = texto(a, f.Motivos);
         if ((!baja.empty() && motivo.isEmpty()) || (baja.empty() && (!motivo.isEmpty() || !carne.empty())))
-            aLineas.push_back(
+            Linea(
                 {1, {ColMadre(texto(a, f.Madre)), texto(a, f.NumProv), parto, baja, motivo, carne}, {}});
     });
     FinProgreso();
@@ -564,7 +565,7 @@ bool TFrmLstNacTestNumProvDuplicado::Test()
         });
         for (size_t i = 0; i + 1 < partos.size(); ++i)
             if (partos[i].first == partos[i + 1].first && partos[i].second.mid(2) == partos[i + 1].second.mid(2))
-                aLineas.push_back({1,
+                Linea({1,
                                    {SETTEXTO(oem).trimmed() + QStringLiteral(" parido ") + DTOC2(partos[i].first) +
                                     QStringLiteral(", figura con madres: ") + partos[i].second + QStringLiteral(" y ") +
                                     partos[i + 1].second},
@@ -606,7 +607,7 @@ bool TFrmLstNacTestBajaCebo::Test()
     const bool ok = RecorreTodo(a, [&] {
         const xbase::Date parto = a.getDate(f.FechaParto), carne = a.getDate(f.FechaCarne);
         if (!carne.empty() && carne - parto > 60)
-            aLineas.push_back({1, {texto(a, f.NumProv), parto, carne, carne - parto, texto(a, f.Madre)}, {}});
+            Linea({1, {texto(a, f.NumProv), parto, carne, carne - parto, texto(a, f.Madre)}, {}});
     });
     FinProgreso();
     return ok;
@@ -665,7 +666,7 @@ bool TFrmLstNacTestDiasFechas::Test()
         const xbase::Date parto = a.getDate(f.FechaParto), baja = a.getDate(f.FechaBaja),
                           carne = a.getDate(f.FechaCarne);
         if (TestDias(parto, baja) || TestDias(parto, carne))
-            aLineas.push_back(
+            Linea(
                 {1, {texto(a, f.NumProv), parto, texto(a, f.Madre), baja, carne, texto(a, f.Motivos)}, {}});
     });
     FinProgreso();

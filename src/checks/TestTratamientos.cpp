@@ -58,13 +58,13 @@ bool TFrmLstTratTestDuplicados::Test()
             for (; !a.eof() && a.getString(f.Ident) == ident && a.getDate(f.Fecha) == fecha; a.skip()) {
                 const std::string t = a.getString(f.Tratamien);
                 if (vistos.contains(t))
-                    aLineas.push_back({1, {SETTEXTO(ident).trimmed(), fecha, SETTEXTO(t).trimmed()}, {}});
+                    Linea({1, {SETTEXTO(ident).trimmed(), fecha, SETTEXTO(t).trimmed()}, {}});
                 vistos.insert(t);
             }
         }
     });
     FinProgreso();
-    aPie << QStringLiteral("Número total de tratamientos repetidos: ") + QString::number(aLineas.size());
+    aPie << QStringLiteral("Número total de tratamientos repetidos: ") + QString::number(nLineas);
     return ok;
 }
 
@@ -132,14 +132,14 @@ bool TFrmLstTratTestDeBaja::Test()
             const xbase::Date d = a.getDate(f.Fecha);
             const QString t = texto(a, f.Tratamien);
             if (!baja.empty()) {
-                if (d > baja) aLineas.push_back({1, {animal, bolo, crotal, d, t, baja}, {}});
+                if (d > baja) Linea({1, {animal, bolo, crotal, d, t, baja}, {}});
             } else if (TRATAMIENTOBAJA(t)) {
                 baja = d;
             }
         }
     });
     FinProgreso();
-    aPie << QStringLiteral("Número total de tratamientos después de baja: ") + QString::number(aLineas.size());
+    aPie << QStringLiteral("Número total de tratamientos después de baja: ") + QString::number(nLineas);
     return ok;
 }
 
@@ -173,11 +173,11 @@ bool TFrmLstTratTestMachos::Test()
         if (!oRegistros->EsMacho(animal)) return;
         for (; !a.eof() && a.getString(f.Ident) == ident; a.skip()) {
             const QString t = texto(a, f.Tratamien);
-            if (hembras.contains(ESPUPPER(t).left(4))) aLineas.push_back({1, {animal, a.getDate(f.Fecha), t}, {}});
+            if (hembras.contains(ESPUPPER(t).left(4))) Linea({1, {animal, a.getDate(f.Fecha), t}, {}});
         }
     });
     FinProgreso();
-    aPie << QStringLiteral("Total de tratamientos de hembras a machos: ") + QString::number(aLineas.size());
+    aPie << QStringLiteral("Total de tratamientos de hembras a machos: ") + QString::number(nLineas);
     return ok;
 }
 
@@ -192,6 +192,7 @@ TFrmLstTratTestAnimalesVendidos::TFrmLstTratTestAnimalesVendidos(QWidget* parent
     AbreRegistros(true, true, true, true);
     FinForm();
     cSinDatos = QStringLiteral("No hay animales vendidos");
+    aAnchos = {120};
 }
 
 bool TFrmLstTratTestAnimalesVendidos::Test()
