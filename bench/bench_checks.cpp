@@ -3,7 +3,9 @@
 // finds them built. Prints each run's time and the number of lines printed, and at the end the
 // peak memory of the process.
 //
-//   bench_checks <server folder>
+//   bench_checks <server folder> [test class ...]
+//
+// With class names, only those tests run (their peak memory apart from the others).
 //
 // Lay the folder out first (about 500,000 lambs):
 //
@@ -95,7 +97,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_checks <carpeta del servidor>\n");
+        std::fprintf(stderr, "uso: bench_checks <carpeta del servidor> [clase ...]\n");
         return 2;
     }
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
@@ -114,8 +116,11 @@ int main(int argc, char** argv)
     msgs.setFailureHandler([](const std::string&, const char*, int) {}); // "nothing found" boxes are answered
     registerChecksLaunchers();
 
+    QStringList only;
+    for (int i = 2; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
     bool ok = true;
     for (const auto& [launcher, className] : kTests) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(className))) continue;
         if (!shell::runLauncher(QString::fromLatin1(launcher))) return 1;
         checks::TFrmTest* form = opened(QString::fromLatin1(className));
         if (!form) {
