@@ -162,7 +162,10 @@ void TFrmTest::ImprimeLinea(ZtPrnEngine& prn, const TLinea& l)
         const int align = at < aAlinea.size() ? aAlinea[at] : PrnLeft;
         if (align == PrnCenter) prn.Center();
         else if (align == PrnRight) prn.Right();
-        prn.ColPrint(v);
+        // Dates and numbers keep their type on the spreadsheet back ends.
+        if (v.isDate()) prn.ColPrintDate(v.date());
+        else if (v.isNumber()) prn.ColPrintNum(v.number());
+        else prn.ColPrint(v);
         prn.Left();
     }
     if (!l.cResto.isEmpty()) prn.PrintCont(l.cResto);

@@ -144,7 +144,7 @@ const std::vector<Caso>& casos()
              T::genealo({{"Identific", "ABAB000501"}, {"Sexo", "H"}, {"Nacimiento", "01/01/24"}});
              T::parto({{"NumProv", "26A001"}, {"Madre", "ABAB000501"}, {"FechaParto", "26/10/24"}, {"NCrias", "1"}});
          },
-         {"ABAB000501 | Nacida | 01/01/24 | 26/10/24 | 0"}},
+         {"ABAB000501 | Nacida | 01/01/24 | 26/10/24"}},  // a lone lamb counts 0, printed empty
         {"Born300DaysBeforeHerLambing", "MNULSTNACTESTINSCRITASOK",
          [](T&) {
              T::genealo({{"Identific", "ABAB000501"}, {"Sexo", "H"}, {"Nacimiento", "01/01/24"}});
@@ -266,6 +266,13 @@ const std::vector<Caso>& casos()
              T::cub({{"Madre", "ABAB000102"}, {"Padre", "ABAB900001"}, {"Fecha", "01/04/25"}, {"Tipo", "M"}});
          },
          {"ABAB000102 | 01/04/25 (Tr) | ABAB000301 | 01/07/25"}},
+        {"NonRegisteredEweCoveredAfterHerLeaving", "MNUCUBTESTOVEJASDEBAJA",
+         [](T&) {
+             kit::AppData().set(QStringLiteral("lCruce"), true);
+             T::add("otras.dat", "otras.ind", {{"Identific", "ABAB000601"}, {"Sexo", "H"}, {"FechaBaja", "01/01/25"}});
+             T::cub({{"Madre", "ABAB000601"}, {"Padre", "ABAB900001"}, {"Fecha", "01/02/25"}, {"Tipo", "M"}});
+         },
+         {"ABAB000601 | 01/02/25 (O)"}},
         {"InseminationSireDiffersAt137Days", "MNUCUBTESTPADRES",
          [](T&) {
              T::parto({{"NumProv", "26A001"}, {"Madre", "ABAB000101"}, {"Padre", "ABAB900002"}, {"FechaParto", "10/01/26"},

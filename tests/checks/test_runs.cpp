@@ -186,3 +186,32 @@ TEST_F(ServerEdition, SiresAreCheckedInTheRegistersOfEveryFlock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Runs, EwesCoveredAfterLeavingKeepTheirDatesAsDatesInTheSpreadsheetFile)
+{
+    trat({{"Ident", "ABAB000102"}, {"Fecha", "01/03/25"}, {"Tratamien", "MUERTE"}});
+    cub({{"Madre", "ABAB000102"}, {"Padre", "ABAB900001"}, {"Fecha", "01/04/25"}, {"Tipo", "M"}});
+    kit::ScriptedMessages msgs;
+    checks::TFrmTest* form = launch("MNUCUBTESTOVEJASDEBAJA", "TFrmCubTestOvejasDeBaja");
+    ASSERT_NE(form, nullptr);
+    const qsizetype before = ui.opened.size();
+    run(*form, path("ovejas.Xml"));
+    ASSERT_EQ(ui.opened.size(), before + 1);
+    // Read back by the spreadsheet program with the values as they are, not as shown: a date
+    // cell comes out in its own date form, a text as typed.
+    QDir().mkpath(path("csv"));
+    ASSERT_TRUE(sofficeConvert({ui.opened.back()}, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false",
+                               path("csv")))
+        << "the spreadsheet program is missing (scripts/setup installs it)";
+    QFile csv(path("csv/ovejas.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll()).remove('"').remove('\r').split('\n');
+    const QStringList cells = lineWith(rows, "ABAB000102").split(',');
+    ASSERT_GE(cells.size(), 3) << rows.join('\n').toStdString();
+    EXPECT_EQ(cells[1], "04/01/2025") << "the covering date is a date cell";
+    EXPECT_EQ(cells[2].trimmed(), "(Tr)");
+}
+
+} // namespace
