@@ -3,7 +3,6 @@
 // tests that close after running, the remembered day limit, and the server editions.
 #include "checks_fixture.h"
 
-#include "checks/TestPartos.h"
 #include "kit/Settings.h"
 
 #include <QComboBox>
