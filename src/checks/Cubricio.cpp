@@ -4,6 +4,7 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/Tablas.h"
+#include "common/TempTags.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 
@@ -24,6 +25,12 @@ bool cubiertoEnFechas(const reports::ReportDialog& form, xbase::WorkArea& a, int
     for (; !a.eof() && a.getString(campo) == clave; a.skip())
         if (form.EnFechas(a.getDate(fecha))) return true;
     return false;
+}
+
+void tagsDeBaja(kit::TDbfDataSet& trat, TBuscaRegistro& registros)
+{
+    ADDTEMPTAG(trat, QStringLiteral("Tmp"), QStringLiteral("SubStr( Ident, 3)"));
+    registros.TagsMismoAnimal({Registro::Bajas, Registro::Otras});
 }
 
 xbase::Date bajaDe(TBuscaRegistro& registros, kit::TDbfDataSet& trat, const QString& codigo, xbase::Date antes,

@@ -28,6 +28,10 @@ extern const QString kMarcas[4];
 bool cubiertoEnFechas(const reports::ReportDialog& form, xbase::WorkArea& a, int campo, int fecha,
                       const std::string& clave);
 
+// The temporary tags bajaDe needs: Tmp on the treatments, the leavings and the non-registered
+// ewes (the code without its flock prefix).
+void tagsDeBaja(kit::TDbfDataSet& trat, TBuscaRegistro& registros);
+
 // The leaving date of an animal in any flock and where it comes from (1 the leavings, 2 the
 // non-registered ewes, 3 a treatment meaning a leaving, earlier than the other two); treatments
 // on or after `antes` (when given) do not count. Needs the tags Tmp of the registers and of the

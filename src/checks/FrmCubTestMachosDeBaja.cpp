@@ -2,7 +2,6 @@
 
 #include "checks/Cubricio.h"
 #include "common/Helpers.h"
-#include "common/TempTags.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 
@@ -12,6 +11,7 @@ using checks::texto;
 using checks::CamposCub;
 using checks::kTagsAux;
 using checks::bajaDe;
+using checks::tagsDeBaja;
 
 TFrmCubTestMachosDeBaja::TFrmCubTestMachosDeBaja(QWidget* parent) : TFrmTest(parent)
 {
@@ -28,10 +28,7 @@ TFrmCubTestMachosDeBaja::TFrmCubTestMachosDeBaja(QWidget* parent) : TFrmTest(par
 
 bool TFrmCubTestMachosDeBaja::Test()
 {
-    TagsTemporales(kTagsAux, [this] {
-        ADDTEMPTAG(*oDbfTrat, QStringLiteral("Tmp"), QStringLiteral("SubStr( Ident, 3)"));
-        oRegistros->TagsMismoAnimal({Registro::Bajas, Registro::Otras});
-    });
+    TagsTemporales(kTagsAux, [this] { tagsDeBaja(*oDbfTrat, *oRegistros); });
     aCab.clear();
     CABLST(1, aCab, dFecha, dFecha);
     xbase::WorkArea& a = oDbfCub->workArea();

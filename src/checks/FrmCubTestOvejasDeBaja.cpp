@@ -2,7 +2,6 @@
 
 #include "checks/Cubricio.h"
 #include "common/Helpers.h"
-#include "common/TempTags.h"
 #include "common/ZtFileExcel.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -14,6 +13,7 @@ using checks::CamposCub;
 using checks::kTagsAux;
 using checks::kMarcas;
 using checks::bajaDe;
+using checks::tagsDeBaja;
 
 TFrmCubTestOvejasDeBaja::TFrmCubTestOvejasDeBaja(QWidget* parent) : TFrmTest(parent)
 {
@@ -30,10 +30,7 @@ TFrmCubTestOvejasDeBaja::TFrmCubTestOvejasDeBaja(QWidget* parent) : TFrmTest(par
 
 bool TFrmCubTestOvejasDeBaja::Test()
 {
-    TagsTemporales(kTagsAux, [this] {
-        ADDTEMPTAG(*oDbfTrat, QStringLiteral("Tmp"), QStringLiteral("SubStr( Ident, 3)"));
-        oRegistros->TagsMismoAnimal({Registro::Bajas, Registro::Otras});
-    });
+    TagsTemporales(kTagsAux, [this] { tagsDeBaja(*oDbfTrat, *oRegistros); });
     xbase::WorkArea& a = oDbfCub->workArea();
     oDbfCub->setOrder(QStringLiteral("Madre"));
     const CamposCub f(a);
