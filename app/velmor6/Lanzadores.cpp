@@ -2,6 +2,7 @@
 // A menu entry stays disabled until its launcher is registered here.
 #include "Lanzadores.h"
 
+#include "checks/Launchers.h"
 #include "common/LeeAnimal.h"
 #include "common/SysInfo.h"
 #include "common/ZipUtil.h"
@@ -41,4 +42,5 @@ void registerAllLaunchers()
     registerMatingLaunchers();
     registerRegistersLaunchers();
     registerReaderLaunchers();
+    registerChecksLaunchers();
 }

@@ -1,6 +1,7 @@
 #include "lambing/Nacimientos.h"
 
 #include "common/Codigos.h"
+#include "common/Cubriciones.h"
 #include "common/DbfLookup.h"
 #include "common/Gestacion.h"
 #include "common/Helpers.h"
@@ -245,21 +246,8 @@ QString nextSeriesNumber(kit::TDbfDataSet& births, xbase::Date lambingDate, QCha
 
 FatherProposal proposeFather(xbase::WorkArea& coverings, const QString& madre, xbase::Date parto)
 {
-    FatherProposal found;
-    TDbfLookup look(coverings);
-    coverings.setOrder("Madre");
-    // The coverings of a ewe come in date order: the first at or after the window's start is
-    // the earliest that can be the father, if it is not past the window's end.
-    const std::string key = GETTEXTO(padTo(madre, 10));
-    const xbase::Date desde = parto.addDays(-kGestacionMax);
-    const xbase::Date hasta = parto.addDays(-kGestacionMin);
-    coverings.seek(key + desde.dtos(), true);
-    if (!coverings.eof() && coverings.getString("Madre") == key && coverings.getDate("Fecha") <= hasta) {
-        found.padre = look.text("Padre");
-        return found;
-    }
-    found.coveredElsewhen = coverings.seek(key);
-    return found;
+    const TCubricionVentana cub = CUBRICIONVENTANA(coverings, madre, parto, EligeCubricion::Primera);
+    return {cub.cPadre, cub.lCubiertaOtraFecha};
 }
 
 FatherProposal proposeFather(kit::TDbfDataSet& coverings, const QString& madre, xbase::Date parto)

@@ -1,0 +1,15 @@
+#pragma once
+// The consistency test "Test de animales vendidos en nacimentos".
+
+#include "checks/FrmTest.h"
+
+class TFrmLstTestAnimalesVendidos : public checks::TFrmTest {
+    Q_OBJECT
+public:
+    explicit TFrmLstTestAnimalesVendidos(QWidget* parent = nullptr);
+
+protected:
+    bool Test() override;
+};
+
+void MNULSTTESTANIMALESVENDIDOS(QWidget* parent = nullptr);

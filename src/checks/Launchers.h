@@ -1,0 +1,4 @@
+#pragma once
+// The launchers of the consistency tests, under the names the main window's entries use.
+
+void registerChecksLaunchers();

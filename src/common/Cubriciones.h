@@ -1,0 +1,42 @@
+#pragma once
+// The coverings of a ewe that can have given a lambing: those 137 to 155 days before it (both
+// days included), walked on the coverings' tag Madre (Madre + date), so a lambing costs one
+// seek. Callers choose which covering of the window counts and how a sire is compared with it.
+
+#include "xbase/date.h"
+
+#include <QString>
+
+namespace kit { class TDbfDataSet; }
+namespace xbase { class WorkArea; }
+
+// How a sire agrees with a covering's sire (both trimmed).
+enum class ComparaPadre {
+    Exacto,       // the same code
+    Prefijo,      // the covering's sire begins the sire (an empty covering sire always agrees)
+    MismoAnimal,  // the same code from the third character on (any flock)
+};
+bool PADRECOINCIDE(const QString& padre, const QString& padreCubricion, ComparaPadre como);
+
+enum class EligeCubricion { Primera, Ultima };
+
+struct TCubricionVentana {
+    bool lHay = false;          // a covering lies in the window
+    QString cPadre;             // the chosen covering's sire, trimmed
+    xbase::Date dFecha;
+    QString cTipo;              // "M", "C" or "I"
+    bool lCoincide = false;     // the sire asked agrees with the chosen covering's
+    bool lAlgunoCoincide = false; // ... or with any covering of the window
+    bool lCubiertaOtraFecha = false; // no covering in the window, but the ewe has others
+};
+
+// The ewe's coverings in the window of `parto`, the first or the last of them chosen; `padre` is
+// compared with the chosen one and with each of the window (the first pick stops at the first
+// covering when no sire is asked). The data set's
+// position and order are kept.
+TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& cubricio, const QString& madre, xbase::Date parto,
+                                   EligeCubricion elige = EligeCubricion::Primera, const QString& padre = QString(),
+                                   ComparaPadre como = ComparaPadre::Exacto);
+TCubricionVentana CUBRICIONVENTANA(kit::TDbfDataSet& cubricio, const QString& madre, xbase::Date parto,
+                                   EligeCubricion elige = EligeCubricion::Primera, const QString& padre = QString(),
+                                   ComparaPadre como = ComparaPadre::Exacto);
