@@ -102,12 +102,12 @@ int main(int argc, char** argv)
     }
     {
         TFrmCarneFicha screen;
-        screen.MnuInicio();
+        screen.SeekOtra(QStringLiteral("ABAB000001")); // flock AB breeds for meat
         pageDowns("Ficha de machos carne Page Down", screen, steps, [&] { return screen.cCodigo; });
     }
     {
         TFrmCarneProduccion screen;
-        screen.MnuInicio();
+        screen.SeekOtra(QStringLiteral("ABAB000001"));
         screen.VerVentasClick();
         pageDowns("Consulta producciones carne, todas las ganaderias, Page Down", screen, steps / 10,
                   [&] { return screen.cCodigo + QStringLiteral(" (") + QString::number(screen.vEzo.size()) +

@@ -14,8 +14,6 @@ namespace registro {
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
-
 bool standsOn(kit::TDbfDataSet* ds, const QString& codigo)
 {
     return ds && ds->isOpen() && ds->seek(kit::DbfKey(codigo)) && ds->getString(QStringLiteral("Identific")) == codigo;
@@ -28,6 +26,8 @@ xbase::Date fechaCampo(const kit::TDbfDataSet& ds, const char* field)
 }
 
 } // namespace
+
+QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
 
 kit::TDbfDataSet* dataSetDe(const QObject* screen, const char* name)
 {

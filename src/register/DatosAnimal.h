@@ -15,6 +15,9 @@ namespace kit { class TDbfDataSet; }
 
 namespace registro {
 
+// An animal code as the tables key it: 10 characters, blank-padded.
+QString padded(const QString& codigo);
+
 // The screen's data set of that member name (any case), or nullptr.
 kit::TDbfDataSet* dataSetDe(const QObject* screen, const char* name);
 

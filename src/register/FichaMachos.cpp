@@ -15,7 +15,7 @@ using registro::campoNumero;
 using registro::campoTexto;
 using registro::dataSetDe;
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 
 struct Lactacion {
     xbase::Date parto;

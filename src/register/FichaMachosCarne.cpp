@@ -9,7 +9,7 @@
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "register/Campos.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Navegacion.h"
 #include "register/Notas.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 
 } // namespace
 

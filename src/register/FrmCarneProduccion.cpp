@@ -31,7 +31,7 @@
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 const QColor kRojo(255, 0, 0);
 
 kit::TArrayColumn col(const char* header, int width, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -197,16 +197,7 @@ void TFrmCarneProduccion::CreateForm()
     oDBBrowse->setFrozenFirstColumn();
     body->addWidget(oDBBrowse, 1);
     connect(oDBBrowse, &kit::TArrayBrowse::rowActivated, this, [this] { MnuPartos(); });
-    // An Esc in the grid only takes the focus out of it; the next one closes.
-    bindKey(Qt::Key_Escape, [this] {
-        if (!oDBBrowse->hasFocus()) {
-            lSalir = true;
-            MnuSalir();
-            return;
-        }
-        oDBBrowse->clearFocus();
-        setFocus();
-    });
+    setEscapeGrid(oDBBrowse);
     resize(791, 401 + 60);
     setFixedSize(size());
 }

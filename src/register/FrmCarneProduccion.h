@@ -50,7 +50,6 @@ public:
     QString cBolo;
     QString cGenotipo;
     bool lMacho = false;
-    bool lSalir = false;
     bool lSeekVta = false;
     QStringList vEzo; // the meat flocks, filled at the first search in them
     std::vector<registro::FilaParto> aPartos;

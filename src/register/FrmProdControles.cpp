@@ -14,6 +14,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/Settings.h"
 #include "register/Campos.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
 #include "shell/Modos.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 QString identOf(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Identific")); }
 QString campo(const char* base, int n) { return QLatin1String(base) + GETCODCTRLINT(n); }
 
@@ -121,16 +122,7 @@ void TFrmProdControles::CreateForm()
                               col("Turno", 70, false)});
     oArrayBrowse->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
     body->addWidget(oArrayBrowse, 1);
-    // An Esc in the grid only takes the focus out of it; the next one closes.
-    bindKey(Qt::Key_Escape, [this] {
-        if (!oArrayBrowse->hasFocus()) {
-            lSalir = true;
-            MnuSalir();
-            return;
-        }
-        oArrayBrowse->clearFocus();
-        setFocus();
-    });
+    setEscapeGrid(oArrayBrowse);
     resize(640, 420);
     setFixedSize(size());
 }

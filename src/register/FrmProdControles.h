@@ -29,7 +29,6 @@ public:
     kit::TDbfDataSet* oDbfBajas = nullptr;
 
     QString cOveja;
-    bool lSalir = false;
     registro::TCnfBrowse oCnfBrowse;
 
     QLabel* oCodigo = nullptr;

@@ -10,6 +10,7 @@
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 QString identOf(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
 
 } // namespace

@@ -35,7 +35,7 @@
 
 namespace {
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+using registro::padded;
 
 const QColor kGris(128, 128, 128);
 const QColor kPlata(192, 192, 192);
@@ -173,16 +173,7 @@ void TFrmProducciones::CreateForm()
     bindKey(Qt::Key_Return, [this] {
         if (oDBBrowse->hasFocus()) DBBrowseDblClick();
     });
-    // An Esc in the grid only takes the focus out of it; the next one closes.
-    bindKey(Qt::Key_Escape, [this] {
-        if (!oDBBrowse->hasFocus()) {
-            lSalir = true;
-            MnuSalir();
-            return;
-        }
-        oDBBrowse->clearFocus();
-        setFocus();
-    });
+    setEscapeGrid(oDBBrowse);
     const QScreen* s = QGuiApplication::primaryScreen();
     resize(s && s->availableGeometry().width() >= 1024 ? 1000 : 800, 480);
     setFixedSize(size());

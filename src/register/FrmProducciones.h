@@ -49,7 +49,6 @@ public:
     double nPuntos = 0;
     QString cBolo;
     QString cGenotipo;
-    bool lSalir = false;
     TValorGenetico oValGen;
     registro::TCnfBrowse oCnfBrowse;
 

@@ -10,6 +10,9 @@
 #include "kit/DateText.h"
 #include "kit/DbfModel.h"
 #include "kit/IniFile.h"
+#include "register/FrmCarneFicha.h"
+#include "register/FrmCarneProduccion.h"
+#include "register/FrmGenOvejas.h"
 #include "register/FrmProdControles.h"
 #include "register/FrmProducciones.h"
 #include "register/Launchers.h"
@@ -340,6 +343,42 @@ TEST_F(ControlesTest, EnterOnALactationOfTheProductionScreenOpensItsControls)
     EXPECT_EQ(controls->oCodigo->text(), QStringLiteral("ABAB000001"));
     EXPECT_EQ(controls->oParto->text(), QStringLiteral("01/03/20"));
     delete controls;
+}
+
+} // namespace
+
+namespace {
+
+using namespace register_test;
+
+// The record viewer's jumps reach the production screens by their launchers' names.
+TEST_F(ControlesTest, TheViewersJumpsOpenTheProductionScreensOnTheAnimalShown)
+{
+    makeTable("UBRES");
+    for (const char* key : {"TRAT", "OVIS", "AGALAXIA"}) makeTable(key);
+    addRecord("GENEALO", {{"Identific", "ABAB000001"}, {"Sexo", "H"}});
+    lactaciones({{"ABAB000001", "01/03/20", 200, 300}});
+    registerRegisterLaunchers();
+    TFrmGenOvejas viewer;
+    viewer.SeekOveja(QStringLiteral("ABAB000001"));
+    for (const char* a : {"oMnuProduc", "oMnuFichaMachos", "oMnuProducCarne", "oMnuFichaCarne", "oMnuControles"})
+        EXPECT_TRUE(viewer.action(a)->isEnabled()) << a;
+    EXPECT_FALSE(viewer.action("oMnuPartos")->isEnabled());
+    viewer.MnuProduc();
+    auto* prod = qobject_cast<TFrmProducciones*>(GETFORM(QStringLiteral("TFrmProducciones")));
+    ASSERT_NE(prod, nullptr);
+    EXPECT_EQ(prod->oCodigo->text(), QStringLiteral("ABAB000001"));
+    viewer.MnuProducCarne();
+    auto* carne = qobject_cast<TFrmCarneProduccion*>(GETFORM(QStringLiteral("TFrmCarneProduccion")));
+    ASSERT_NE(carne, nullptr);
+    EXPECT_EQ(carne->oCodigo->text(), QStringLiteral("ABAB000001"));
+    viewer.MnuIrFichaCarne();
+    auto* ficha = qobject_cast<TFrmCarneFicha*>(GETFORM(QStringLiteral("TFrmCarneFicha")));
+    ASSERT_NE(ficha, nullptr);
+    EXPECT_EQ(ficha->campo("oCodigo")->text(), QStringLiteral("ABAB000001"));
+    delete prod;
+    delete carne;
+    delete ficha;
 }
 
 } // namespace
