@@ -185,6 +185,30 @@ TEST_F(FichaCarneTest, TheLinesProlificacyAndADamWithoutLambings)
     EXPECT_EQ(card.campo("oAMPartos")->text(), QString());
 }
 
+TEST_F(FichaCarneTest, ThePrintedCardGivesTheDamsAndGrandmothersProlificacy)
+{
+    corderos({{"ABAB000040", "01/03/18"}, {"ABAB000040", "01/03/18"}, {"ABAB000040", "01/03/19"},
+              {"ABAB000030", "01/03/21"}});
+    addRecord("VGCARNE", {{"Identific", "ABAB000040"}, {"Fecha", "01/06/22"}, {"Rebano", "CD"}, {"Global", "0.75"}});
+    TFrmCarneFicha card;
+    card.SeekOtra(QStringLiteral("ABAB000010"));
+    card.MnuPrint();
+    const QStringList lines = previewLines();
+    auto block = [&](const QString& heading, int n) {
+        const qsizetype at = lines.indexOf(lineWith(lines, heading));
+        return at < 0 ? QStringList{} : lines.mid(at + 1, n);
+    };
+    EXPECT_EQ(block(QStringLiteral("PRODUCCIÓN ASCENDIENTES"), 6),
+              (QStringList{"Padre: ABAB000020", "Madre: ABAB000030", "Número de crías: 1", "Número de partos: 1",
+                           "Media por parto: 1,00", "Valor genético carne:"}));
+    EXPECT_EQ(block(QStringLiteral("PRODUCCIONES ABUELA MATERNA"), 5),
+              (QStringList{"Código: ABAB000040", "Número de crías: 3", "Número de partos: 2", "Media por parto: 1,50",
+                           "Valor genético carne: 0,75"}));
+    EXPECT_EQ(block(QStringLiteral("PRODUCCIONES ABUELA PATERNA"), 2),
+              (QStringList{"Código: ABAB000050", "Número de crías:"}));
+    EXPECT_EQ(lineWith(lines, QStringLiteral("Ganadero:")), QStringLiteral("Ganadero: ANA GRANJA Sigla: AB"));
+}
+
 TEST_F(FichaCarneTest, TheValuesWindowGivesTheFlockOnlyForAncestorsWithAMeatEvaluation)
 {
     addRecord("VGCARNE", {{"Identific", "ABAB000040"}, {"Fecha", "01/06/21"}, {"Rebano", "GH"}, {"Global", "0.5"}});
