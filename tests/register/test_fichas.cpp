@@ -86,6 +86,39 @@ TEST_F(FichaLecheTest, TheDamAndGrandmothersRecordsAndTheBestLactation)
     EXPECT_TRUE(card.oGrpAscendientes->isEnabled());
 }
 
+TEST_F(FichaLecheTest, MovesGoOverTheAnimalsWithLactations)
+{
+    struct Step {
+        int key;
+        const char* shown;
+        const char* message;
+    };
+    const Step steps[] = {
+        {Qt::Key_Home, "ABAB000030", nullptr},
+        {Qt::Key_PageDown, "ABAB000040", nullptr},
+        {Qt::Key_PageDown, "ABAB000050", nullptr},
+        {Qt::Key_PageDown, "ABAB000050", "Alcanzado el final del fichero"},
+        {Qt::Key_PageUp, "ABAB000040", nullptr},
+        {Qt::Key_Home, "ABAB000030", nullptr},
+        {Qt::Key_PageUp, "ABAB000030", "Alcanzado el inicio del fichero"},
+        {Qt::Key_End, "ABAB000050", nullptr},
+    };
+    TFrmProdFicha card;
+    show(card);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.shown);
+        kit::ScriptedMessages msgs;
+        if (s.message) msgs.expectError(QLatin1String(s.message));
+        key(&card, s.key);
+        EXPECT_EQ(card.campo("oCodigo")->text(), QLatin1String(s.shown));
+    }
+    // an animal without lactations is shown too; the next is the first code after hers
+    card.Inicializa(QStringLiteral("ABAB000010"));
+    EXPECT_EQ(card.campo("oCodigo")->text(), QStringLiteral("ABAB000010"));
+    key(&card, Qt::Key_PageDown);
+    EXPECT_EQ(card.campo("oCodigo")->text(), QStringLiteral("ABAB000030"));
+}
+
 TEST_F(FichaLecheTest, ThePrintedCardListsAtMostEightOfTheDamsLactations)
 {
     TFrmProdFicha card;

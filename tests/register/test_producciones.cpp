@@ -9,6 +9,7 @@
 #include "kit/ArrayBrowse.h"
 #include "kit/DateText.h"
 #include "kit/DbfModel.h"
+#include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "register/FrmCarneFicha.h"
 #include "register/FrmCarneProduccion.h"
@@ -19,6 +20,8 @@
 #include "shell/Config.h"
 #include "shell/Launchers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -161,6 +164,21 @@ TEST_F(ProduccionesTest, MovesStopAtTheEndsAndAnEweWithoutLactationsIsRefused)
     EXPECT_EQ(screen->oCodigo->text(), QStringLiteral("ABAB000002"));
 }
 
+TEST_F(ProduccionesTest, TheLauncherLeavesAnEweWithoutLactationsOnAnEmptyRecord)
+{
+    MNUPRODPRODUCCIONES(QStringLiteral("ABAB000009"));
+    auto* form = qobject_cast<TFrmProducciones*>(GETFORM(QStringLiteral("TFrmProducciones")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->oCodigo->text(), QString());
+    EXPECT_EQ(form->oEstado->text(), QStringLiteral("No encontrada"));
+    EXPECT_EQ(form->oModel->rowCount(), 0);
+    // the same screen, on her when she has lactations
+    MNUPRODPRODUCCIONES(QStringLiteral("ABAB000002"));
+    EXPECT_EQ(GETFORM(QStringLiteral("TFrmProducciones")), form);
+    EXPECT_EQ(form->oCodigo->text(), QStringLiteral("ABAB000002"));
+    delete form;
+}
+
 TEST_F(ProduccionesTest, AnEweInNoRegisterHasNoGenealogyToShow)
 {
     open();
@@ -174,10 +192,12 @@ TEST_F(ProduccionesTest, TheSheetMarksDriedOffLactationsAndLeavesTheFatMeanBlank
 {
     kit::FixedToday today(kit::textToDate(QStringLiteral("01/01/24")));
     open();
+    addRecord("SANAS", {{"Identific", "ABAB000001"}, {"CodSana", "LE1234567"}});
     screen->SeekOtra(QStringLiteral("ABAB000001"));
     screen->MnuPrint();
     QStringList lines = previewLines();
     EXPECT_TRUE(lineWith(lines, QStringLiteral("Producciones de la oveja: ABAB000001")).size());
+    EXPECT_TRUE(lineWith(lines, QStringLiteral("Crotal Junta: LE1234567")).size());
     EXPECT_EQ(lineWith(lines, QStringLiteral("01/03/20")), QStringLiteral("01/03/20 2 Seca 200 300 0 0,00 0,00 0,00 0 0,00 0,00 0,00 0,00 0"));
     EXPECT_EQ(lineWith(lines, QStringLiteral("01/03/22")), QStringLiteral("01/03/22 1 90 100 0 0,00 0,00 0,00 0 0,00 0,00 0,00 0,00 0"));
     // Born 01/01/18: 2191 days old; two lactations, 350 days, 500 litres, nothing milked.
@@ -258,6 +278,28 @@ TEST_F(GraficoTest, TheControlsChartLabelsEachControlWithItsDayAndMonth)
     });
     screen.MnuGrafico();
     msgs.verify();
+
+    // The workbook is offered only in the server editions, and only with the template there.
+    struct Offer {
+        const char* server;
+        bool plantilla;
+        bool excel;
+    };
+    for (const Offer& o : {Offer{"", true, false}, Offer{"L", false, false}, Offer{"L", true, true}}) {
+        SCOPED_TRACE(std::string(o.server) + (o.plantilla ? " with template" : " without template"));
+        kit::AppData().set(QStringLiteral("cTipoServer"), QLatin1String(o.server));
+        QFile::remove(path(QStringLiteral("Formatos/Gráfico_Control.xls")));
+        QDir().mkpath(path(QStringLiteral("Formatos")));
+        if (o.plantilla) writeFile(QStringLiteral("Formatos/Gráfico_Control.xls"), "plantilla");
+        msgs.expectDialog(QStringLiteral("TFrmGrafico")).handle([&](QDialog& d) {
+            EXPECT_EQ(static_cast<TFrmGrafico&>(d).oPadre.data() == &screen, o.excel);
+            return 1;
+        });
+        screen.MnuGrafico();
+        msgs.verify();
+    }
+    kit::AppData().set(QStringLiteral("cTipoServer"), QString());
+
     screen.Inicializa(QStringLiteral("ABAB000007"), kit::textToDate(QStringLiteral("01/03/22")));
     msgs.expectError(QStringLiteral("No existen datos de controles"));
     screen.MnuGrafico();
