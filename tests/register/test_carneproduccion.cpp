@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -109,6 +111,16 @@ TEST_F(CarneTest, AnElectronicBolusGivesTheEarTagOverTheHealthTable)
     screen.SeekOtra(QStringLiteral("ABAB000002"));
     EXPECT_EQ(screen.oCrotal->text(), QStringLiteral("LE7654321"));
     EXPECT_EQ(screen.oMacho->text(), QString());
+}
+
+TEST_F(CarneTest, OutsideTheAssociationsEditionsThereIsNoSearchInOtherFlocks)
+{
+    TFrmCarneProduccion screen;
+    show(screen);
+    const QMenu* ver = screen.findChild<QMenu*>(QStringLiteral("oMnuVer"));
+    ASSERT_NE(ver, nullptr);
+    EXPECT_FALSE(screen.oMenu->actions().contains(ver->menuAction()));
+    EXPECT_FALSE(screen.action("oTbVentas")->isVisible());
 }
 
 TEST_F(CarneTest, TheSearchInAllFlocksMergesLambingsOfOneDateAcrossFlocks)

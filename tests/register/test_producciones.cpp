@@ -350,6 +350,43 @@ TEST_F(ControlesTest, ALambingDateTheEweDoesNotHaveKeepsTheLactationShown)
     EXPECT_EQ(screen.oParto->text(), QStringLiteral("01/03/21"));
 }
 
+TEST_F(ControlesTest, MovesGoLactationByLactation)
+{
+    TFrmProdControles screen;
+    show(screen);
+    screen.MnuInicio();
+    struct Step {
+        int key;
+        const char* ewe;
+        const char* parto;
+        const char* message;
+    };
+    const Step steps[] = {
+        {Qt::Key_PageDown, "ABAB000001", "01/03/21", nullptr},
+        {Qt::Key_PageDown, "ABAB000002", "01/03/21", nullptr},
+        {Qt::Key_PageDown, "ABAB000002", "01/03/21", "Alcanzado el final del fichero"},
+        {Qt::Key_Home, "ABAB000001", "01/03/20", nullptr},
+        {Qt::Key_PageUp, "ABAB000001", "01/03/20", "Alcanzado el inicio del fichero"},
+        {Qt::Key_End, "ABAB000002", "01/03/21", nullptr},
+    };
+    EXPECT_EQ(screen.oParto->text(), QStringLiteral("01/03/20"));
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::string(st.ewe) + " " + st.parto);
+        kit::ScriptedMessages msgs;
+        if (st.message) msgs.expectError(QLatin1String(st.message));
+        key(&screen, st.key);
+        EXPECT_EQ(screen.oCodigo->text(), QLatin1String(st.ewe));
+        EXPECT_EQ(screen.oParto->text(), QLatin1String(st.parto));
+    }
+    // a ewe of the register without any lactation
+    addRecord("GENEALO", {{"Identific", "ABAB000003"}, {"Sexo", "H"}});
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog(QStringLiteral("TFrmLeeAnimal")).fill(QStringLiteral("oAnimal"), QStringLiteral("ABAB000003")).click(QStringLiteral("oAceptar"));
+    msgs.expectError(QStringLiteral("No se dispone de datos de controles de la oveja indicada"));
+    key(&screen, Qt::Key_F9);
+    EXPECT_EQ(screen.oCodigo->text(), QStringLiteral("ABAB000002"));
+}
+
 TEST_F(ControlesTest, AGridLayoutSavedComesBackWhenTheUserAsksForIt)
 {
     {
