@@ -47,6 +47,8 @@ TFrmCarneProduccion::TFrmCarneProduccion(QWidget* parent) : shell::TRecordScreen
     openTables();
     oValGen.New(this);
     setLeeAnimal(LEEANIMALHEMBRABOLO);
+    // The lambing browse is reached by its launcher's name; without it the entry stays off.
+    action("oMnuPartos")->setEnabled(shell::hasLauncher(QStringLiteral("MNUNACEDITAR")));
     setNotas([this] {
         if (!cCodigo.isEmpty()) NOTAS(cCodigo, *oDbfAnotar, oNotas);
     });

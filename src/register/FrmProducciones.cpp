@@ -51,6 +51,8 @@ TFrmProducciones::TFrmProducciones(QWidget* parent) : shell::TRecordScreen(paren
     openTables();
     oValGen.New(this);
     setLeeAnimal(LEEANIMALHEMBRABOLO);
+    // The lambing browse is reached by its launcher's name; without it the entry stays off.
+    action("oMnuPartos")->setEnabled(shell::hasLauncher(QStringLiteral("MNUNACEDITAR")));
     setNotas([this] { MnuNotasOveja(); });
 }
 

@@ -447,6 +447,7 @@ TEST_F(ControlesTest, TheViewersJumpsOpenTheProductionScreensOnTheAnimalShown)
     auto* prod = qobject_cast<TFrmProducciones*>(GETFORM(QStringLiteral("TFrmProducciones")));
     ASSERT_NE(prod, nullptr);
     EXPECT_EQ(prod->oCodigo->text(), QStringLiteral("ABAB000001"));
+    EXPECT_FALSE(prod->action("oMnuPartos")->isEnabled()); // the lambing browse is not in the program
     viewer.MnuProducCarne();
     auto* carne = qobject_cast<TFrmCarneProduccion*>(GETFORM(QStringLiteral("TFrmCarneProduccion")));
     ASSERT_NE(carne, nullptr);
