@@ -5,6 +5,7 @@
 #include "common/FrmGrafico.h"
 #include "common/VelmorPrn.h"
 #include "common/ZtPrnUi.h"
+#include "kit/MessageService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -97,7 +98,8 @@ void GRAFICO(const QString& titulo, const QStringList& titSeries, const std::vec
     f.oPadre = padre;
     if (QScreen* s = f.screen())
         f.move(s->availableGeometry().center() - f.rect().center());
-    f.exec();
+    // Through the message service, so that a screen's chart can be looked at offscreen.
+    kit::execModal(f);
 }
 
 void GRAFICOTOCLIPBOAR(QWidget* form)

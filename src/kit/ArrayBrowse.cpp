@@ -1,5 +1,7 @@
 #include "kit/ArrayBrowse.h"
 
+#include "kit/FrozenColumn.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -127,6 +129,8 @@ QStringList TArrayBrowse::currentTexts() const
     const int row = currentRow();
     return row < 0 ? QStringList() : model_->rows()[size_t(row)];
 }
+
+void TArrayBrowse::setFrozenFirstColumn() { freezeFirstColumn(this); }
 
 void TArrayBrowse::keyPressEvent(QKeyEvent* e)
 {

@@ -71,6 +71,9 @@ public:
     void setCellColor(int row, int column, const QColor& colour) { model_->setCellColor(row, column, colour); }
     QColor cellColor(int row, int column) const { return model_->cellColor(row, column); }
 
+    // The first column stays in place while the others scroll sideways.
+    void setFrozenFirstColumn();
+
     // The selected row, -1 when none.
     int currentRow() const;
     // Selects the row and scrolls to it; a row outside the rows clears the selection.

@@ -1,5 +1,7 @@
 #include "kit/DbfModel.h"
 
+#include "kit/FrozenColumn.h"
+
 #include "kit/DbfDataSet.h"
 #include "xbase/error.h"
 
@@ -83,6 +85,10 @@ QVariant TDbfModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return rowTexts(index.row()).at(index.column());
     case Qt::TextAlignmentRole: return int(columns_[index.column()].alignment);
+    case Qt::ForegroundRole: {
+        const QColor c = cellColour_ ? cellColour_(index.row(), index.column()) : QColor();
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     default: return QVariant();
     }
 }
@@ -139,7 +145,7 @@ bool TDbfModel::setCurrentRow(int row)
     return dataSet_->goTo(recno);
 }
 
-void TDbfModel::attachView(QTableView* view)
+void TDbfModel::attachView(QTableView* view, bool frozenFirstColumn)
 {
     view_ = view;
     view->setModel(this);
@@ -157,6 +163,7 @@ void TDbfModel::attachView(QTableView* view)
             [this](const QModelIndex& current) {
                 if (!following_ && current.isValid()) setCurrentRow(current.row());
             });
+    if (frozenFirstColumn) freezeFirstColumn(view);
     showCurrent();
 }
 

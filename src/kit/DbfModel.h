@@ -13,7 +13,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <QColor>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QTableView;
@@ -46,6 +49,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The text colour of a cell, asked as the grid paints; an invalid colour leaves the view's.
+    using CellColour = std::function<QColor(int row, int column)>;
+    void setCellColour(CellColour colour) { cellColour_ = std::move(colour); }
+
     // Works the rows out again at the next use; the attached view keeps showing the data
     // set's current record.
     void refresh();
@@ -58,8 +65,9 @@ public:
     bool setCurrentRow(int row);
 
     // Shows the model in the view with the columns' widths, one whole row selectable at a
-    // time, and keeps the data set on the selected row.
-    void attachView(QTableView* view);
+    // time, and keeps the data set on the selected row; with frozenFirstColumn the first
+    // column stays in place while the others scroll sideways.
+    void attachView(QTableView* view, bool frozenFirstColumn = false);
     // Selects the data set's current record in the attached view (after a seek or skip).
     void showCurrent();
 
@@ -70,6 +78,7 @@ private:
     QPointer<TDbfDataSet> dataSet_;
     QList<Column> columns_;
     QPointer<QTableView> view_;
+    CellColour cellColour_;
     bool following_ = false;  // the view is being moved to the data set's record
 
     mutable bool built_ = false;

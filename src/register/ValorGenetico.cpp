@@ -1,5 +1,7 @@
 #include "register/ValorGenetico.h"
 
+#include "register/DatosAnimal.h"
+
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "register/Campos.h"
@@ -61,13 +63,7 @@ std::optional<uint32_t> newest(kit::TDbfDataSet& ds, const QString& codigo)
     return best;
 }
 
-kit::TDbfDataSet* findByName(const QObject* screen, const char* name)
-{
-    const QString wanted = QLatin1String(name);
-    for (kit::TDbfDataSet* ds : screen->findChildren<kit::TDbfDataSet*>())
-        if (ds->objectName().compare(wanted, Qt::CaseInsensitive) == 0) return ds;
-    return nullptr;
-}
+kit::TDbfDataSet* findByName(const QObject* screen, const char* name) { return registro::dataSetDe(screen, name); }
 
 } // namespace
 

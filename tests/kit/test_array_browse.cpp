@@ -2,6 +2,11 @@
 // selected row the screens read and are told about.
 
 #include "kit/ArrayBrowse.h"
+#include "kit/FrozenColumn.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -121,4 +126,41 @@ TEST(ArrayBrowse, UserMovesAndActivatesRows)
     grid.setRows({});
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(activated.count(), 2);
+}
+
+// A grid wider than its window keeps its first column in view while the others scroll, and the
+// frozen column follows the grid's selection, rows and width.
+TEST(ArrayBrowse, TheFrozenFirstColumnStaysWhileTheOthersScroll)
+{
+    TArrayBrowse grid;
+    std::vector<TArrayColumn> columns{{QStringLiteral("Fecha"), 80}};
+    for (int c = 1; c < 12; ++c) columns.push_back({QStringLiteral("C%1").arg(c), 90});
+    grid.setColumns(columns);
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
+    grid.setRows(rows);
+    grid.setFrozenFirstColumn();
+    grid.resize(300, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    QTableView* frozen = kit::frozenColumnView(&grid);
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->width(), grid.columnWidth(0));
+    for (int c = 1; c < 12; ++c) EXPECT_TRUE(frozen->isColumnHidden(c)) << c;
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
+    // still over the grid's left edge
+    EXPECT_EQ(frozen->geometry().left(), grid.frameWidth() + (grid.verticalHeader()->isVisible() ? grid.verticalHeader()->width() : 0));
+
+    grid.setCurrentRow(25);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frozen->selectionModel(), grid.selectionModel());
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+    grid.setColumnWidth(0, 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frozen->width(), 120);
 }

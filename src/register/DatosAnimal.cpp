@@ -1,0 +1,155 @@
+#include "register/DatosAnimal.h"
+
+#include "common/Helpers.h"
+#include "kit/Settings.h"
+#include "kit/DbfDataSet.h"
+#include "register/Campos.h"
+#include "xbase/workarea.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace registro {
+
+namespace {
+
+bool standsOn(kit::TDbfDataSet* ds, const QString& codigo)
+{
+    return ds && ds->isOpen() && ds->seek(kit::DbfKey(codigo)) && ds->getString(QStringLiteral("Identific")) == codigo;
+}
+
+xbase::Date fechaCampo(const kit::TDbfDataSet& ds, const char* field)
+{
+    const QString name = QLatin1String(field);
+    return ds.hasField(name) ? ds.getDate(name) : xbase::Date();
+}
+
+} // namespace
+
+QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+
+kit::TDbfDataSet* dataSetDe(const QObject* screen, const char* name)
+{
+    if (!screen) return nullptr;
+    const QString wanted = QLatin1String(name);
+    for (kit::TDbfDataSet* ds : screen->findChildren<kit::TDbfDataSet*>())
+        if (ds->objectName().compare(wanted, Qt::CaseInsensitive) == 0) return ds;
+    return nullptr;
+}
+
+std::pair<QString, QString> padresDe(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas)
+{
+    for (kit::TDbfDataSet* ds : {genealo, bajas}) {
+        if (!ds || !ds->isOpen() || codigo.trimmed().isEmpty()) continue;
+        kit::TDbfDataSet::SavedPosition keep(*ds);
+        if (standsOn(ds, padded(codigo))) return {campoTexto(*ds, "Madre"), campoTexto(*ds, "Padre")};
+    }
+    return {};
+}
+
+DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas,
+                          kit::TDbfDataSet* auxiliar)
+{
+    DatosRegistro d;
+    const QString code = padded(codigo);
+    if (code.trimmed().isEmpty()) return d;
+    auto genealogico = [&](kit::TDbfDataSet* ds, const char* letter) {
+        if (!ds || !ds->isOpen()) return false;
+        kit::TDbfDataSet::SavedPosition keep(*ds);
+        if (!standsOn(ds, code)) return false;
+        d.cFile = QLatin1String(letter);
+        d.dNace = fechaCampo(*ds, "Nacimiento");
+        d.dBaja = fechaCampo(*ds, "FBaja");
+        d.nPuntos = campoNumero(*ds, "Puntos");
+        d.cBolo = campoTexto(*ds, "Bolo");
+        d.cGenotipo = campoTexto(*ds, "Genotipo");
+        d.cSexo = campoTexto(*ds, "Sexo");
+        d.cPadre = campoTexto(*ds, "Padre");
+        d.cMadre = campoTexto(*ds, "Madre");
+        d.nRtroNac = campoNumero(*ds, "RNac");
+        d.nRtroDef = campoNumero(*ds, "RDef");
+        d.cTipoNac = campoTexto(*ds, "Tipo_Nac");
+        return true;
+    };
+    if (genealogico(genealo, "G") || genealogico(bajas, "B")) return d;
+    if (auxiliar && auxiliar->isOpen()) {
+        kit::TDbfDataSet::SavedPosition keep(*auxiliar);
+        if (auxiliar->seek(kit::DbfKey(code)) && auxiliar->getString(QStringLiteral("Codigo")) == code) {
+            d.cFile = QStringLiteral("A");
+            d.dNace = fechaCampo(*auxiliar, "FechaI");
+            d.nPuntos = campoNumero(*auxiliar, "Puntos");
+            d.cBolo = campoTexto(*auxiliar, "Bolo");
+            d.cGenotipo = campoTexto(*auxiliar, "Genotipo");
+            d.cSexo = QStringLiteral("H");
+        }
+    }
+    return d;
+}
+
+void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<FilaParto>& filas)
+{
+    const QString code = padded(madre);
+    if (!nacimien.isOpen() || code.trimmed().isEmpty()) return;
+    kit::TDbfDataSet::SavedPosition keep(nacimien);
+    const QString madreField = QStringLiteral("Madre");
+    for (bool at = nacimien.seek(kit::DbfKey(code)); at && !nacimien.eof() && nacimien.getString(madreField) == code;
+         nacimien.skip()) {
+        const xbase::Date fecha = nacimien.getDate(QStringLiteral("FechaParto"));
+        auto row = std::find_if(filas.begin(), filas.end(), [&](const FilaParto& f) { return f.fecha == fecha; });
+        if (row == filas.end()) {
+            filas.push_back({fecha, 0, campoNumero(nacimien, "Puntos")});
+            row = filas.end() - 1;
+        }
+        if (nacimien.getNumber(QStringLiteral("NCrias")) > 0) ++row->nCrias;
+    }
+}
+
+void ordenaPartos(std::vector<FilaParto>& filas)
+{
+    std::stable_sort(filas.begin(), filas.end(), [](const FilaParto& a, const FilaParto& b) { return a.fecha < b.fecha; });
+}
+
+ResumenPartos resumenPartos(const std::vector<FilaParto>& filas)
+{
+    ResumenPartos r;
+    r.nPartos = int(filas.size());
+    for (const FilaParto& f : filas) r.nCrias += f.nCrias;
+    return r;
+}
+
+TGanaderia leeGanaderia(const QString& sigla)
+{
+    TGanaderia g;
+    g.cSigla = sigla.left(2);
+    const QString path = kit::localPath(QStringLiteral("ganaderi.dat"));
+    if (g.cSigla.trimmed().isEmpty() || !QFileInfo::exists(path)) return g;
+    try {
+        auto area = xbase::WorkArea::open(path.toStdString(), {true, true, "GANADERI"});
+        auto text = [&](const char* field) {
+            return area->fieldIndex(field) < 0 ? QString() : SETTEXTO(area->getString(field)).trimmed();
+        };
+        for (area->goTop(); !area->eof(); area->skip(1)) {
+            if (text("SIGLA") != g.cSigla) continue;
+            g.lEncontrada = true;
+            g.cGanadero = text("GANADERO");
+            g.cDireccion = text("DIRECCION");
+            g.cPoblacion = text("POBLACION");
+            g.cProvincia = text("CPOSTAL") + QStringLiteral("    ") + text("CPROVINCIA");
+            g.cTelefono = text("TELEFONO");
+            g.cExplotacion = text("EXPLOTAC");
+            break;
+        }
+    } catch (const std::exception&) {
+        // A farm table that cannot be read leaves the card's farm blank, as a missing farm does.
+    }
+    return g;
+}
+
+double edadAnnos(xbase::Date desde, xbase::Date hasta)
+{
+    if (desde.empty() || hasta.empty()) return 0.0;
+    return double(hasta - desde) / 365.0;
+}
+
+} // namespace registro

@@ -1,0 +1,375 @@
+#include "register/FrmCarneFicha.h"
+
+#include "common/Codigos.h"
+#include "common/Helpers.h"
+#include "common/LeeAnimal.h"
+#include "common/MsgBox.h"
+#include "common/VelmorPrn.h"
+#include "common/ZtPrn.h"
+#include "kit/ArrayBrowse.h"
+#include "kit/CdxDataSource.h"
+#include "kit/DbfDataSet.h"
+#include "kit/MessageService.h"
+#include "register/Campos.h"
+#include "register/DatosAnimal.h"
+#include "register/FrmGenOvejas.h"
+#include "register/Navegacion.h"
+#include "register/Notas.h"
+#include "register/ValorGenetico.h"
+#include "xbase/error.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using registro::padded;
+
+} // namespace
+
+TFrmCarneFicha::TFrmCarneFicha(QWidget* parent) : shell::TRecordScreen(parent)
+{
+    CreateForm();
+    openTables();
+    setLeeAnimal(LEEANIMALHEMBRABOLO);
+    unbindKey(Qt::Key_F7);
+    setNotas([this] {
+        if (!cCodigo.isEmpty()) NOTAS(cCodigo, *oDbfAnotar, campo("oNotas"));
+    });
+}
+
+void TFrmCarneFicha::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmCarneFicha"));
+    setWindowTitle(QStringLiteral("Ficha de machos carne"));
+    setProperty("helpTopic", QStringLiteral("Ficha de machos de carne"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(10);
+    setFont(f);
+
+    using shell::RecordEntry;
+    auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, auto run,
+                        QStyle::StandardPixmap picture = QStyle::SP_FileIcon) {
+        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
+                           .tip = QString::fromUtf8(tip), .action = [this, run] { (this->*run)(); }, .picture = picture};
+    };
+    std::vector<RecordEntry> menu{
+        RecordEntry{.caption = QStringLiteral("&Otra"),
+                    .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", "Otro código",
+                                    &TFrmCarneFicha::MnuOtraOveja, QStyle::SP_FileDialogContentsView),
+                              entry("oMnuOtraBolo", "Por &transponder", "Indicar una nueva oveja por su bolo", "Otro bolo",
+                                    &TFrmCarneFicha::MnuOtraBolo, QStyle::SP_DriveHDIcon)}},
+        entry("oMnuGenealo", "&Genealogías", "Muestra los datos de inscripción de la oveja", "Genealogías",
+              &TFrmCarneFicha::MnuGenealo, QStyle::SP_FileDialogInfoView),
+        entry("oMnuPrint", "&Imprimir", "Presenta la ficha de machos en impresora", "Imprimir", &TFrmCarneFicha::MnuPrint,
+              QStyle::SP_DialogSaveButton),
+        entry("oMnuVG", "&Valoración", "Presenta los datos de valoración genética", "Valoración", &TFrmCarneFicha::MnuVG,
+              QStyle::SP_FileDialogListView),
+        entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmCarneFicha::MnuNotas,
+              QStyle::SP_FileDialogDetailedView),
+        entry("oMnuSalir", "&Salir", "Abandonar esta opción", "Salir", &TFrmCarneFicha::MnuSalir,
+              QStyle::SP_DialogCloseButton),
+    };
+    std::vector<RecordEntry> moves = navigationEntries(QStringLiteral("Oveja"));
+    moves.back().tip = QStringLiteral("Oveja finañ");
+    for (RecordEntry& e : moves) menu.push_back(std::move(e));
+    QVBoxLayout* body = buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "|", "oTbInicio", "oTbAnterior", "oTbSiguiente",
+                                         "oTbFinal", "|", "oMnuGenealo", "oMnuPrint", "oMnuVG", "oMnuNotas", "|",
+                                         "oMnuSalir"});
+
+    auto group = [&](const char* title, const char* name) {
+        auto* g = new QGroupBox(QString::fromUtf8(title), this);
+        g->setObjectName(QLatin1String(name));
+        return g;
+    };
+    auto lines = [&](QGroupBox* g, const std::vector<std::pair<const char*, std::string>>& pairs, int columns) {
+        auto* l = new QGridLayout(g);
+        int i = 0;
+        for (const auto& [caption, name] : pairs) {
+            const int row = i / columns;
+            const int column = (i % columns) * 2;
+            l->addWidget(new QLabel(QString::fromUtf8(caption), g), row, column);
+            auto* v = new QLabel(g);
+            v->setObjectName(QString::fromStdString(name));
+            v->setProperty("cargo", QStringLiteral("C"));
+            l->addWidget(v, row, column + 1);
+            aCampos.insert(QString::fromStdString(name), v);
+            ++i;
+        }
+    };
+    auto* top = new QHBoxLayout;
+    QGroupBox* oveja = group("Datos de la oveja", "oGrpOveja");
+    lines(oveja,
+          {{"Código oveja:", "oCodigo"}, {"Sexo:", "oSexo"}, {"F. nacimiento:", "oNacido"}, {"Calificación", "oPuntos"},
+           {"Transponder:", "oBolo"}, {"", "oCrotal"}, {"Reg. Nacimiento:", "oRtroNac"}, {"Reg. Defintiivo:", "oRtroDef"},
+           {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
+           {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
+          2);
+    top->addWidget(oveja, 3);
+    oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
+    top->addWidget(oGrpGanaderia.oGrupo, 2);
+    body->addLayout(top);
+    QGroupBox* asc = group("Ascendientes", "oGrpAscendientes");
+    lines(asc,
+          {{"Padre:", "oPadre"}, {"Madre:", "oMadre"}, {"Crías", "oMCrias"}, {"Partos:", "oMPartos"},
+           {"Media:", "oMMedia"}, {"V.G. carne:", "oMVg"}, {"", "oMaediMadre"}},
+          4);
+    body->addWidget(asc);
+    auto* abuelas = new QHBoxLayout;
+    for (const auto& [title, name, prefix] : {std::tuple{"Abuela paterna", "oGrpAbuelaPat", "oAP"},
+                                              std::tuple{"Abuela materna", "oGrpAbuelaMat", "oAM"}}) {
+        QGroupBox* g = group(title, name);
+        const std::string p = prefix;
+        lines(g,
+              {{"Código oveja:", p}, {"Crías:", p + "Crias"}, {"Partos:", p + "Partos"}, {"Media:", p + "Media"},
+               {"V.G. carne:", p + "Vg"}},
+              1);
+        abuelas->addWidget(g);
+    }
+    body->addLayout(abuelas);
+    resize(683, 461 + 60);
+    setFixedSize(size());
+}
+
+void TFrmCarneFicha::openTables()
+{
+    oDataSource = new kit::TCdxDataSource(this);
+    auto open = [this](const char* member, const char* file, const char* index) {
+        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
+    };
+    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
+    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
+    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
+    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
+                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
+    oDbfVgLeche = open("oDbfVgLeche", "VgLeche.dat", "VGLeche.ind");
+    oDbfVGCarne = open("oDbfVGCarne", "VGCarne.dat", "VGCarne.ind");
+    oDbfParto = open("oDbfParto", "Nacimien.dat", "Nacimien.ind");
+    oDbfParto->setOrder(QStringLiteral("Madre"));
+    oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
+}
+
+QString TFrmCarneFicha::HayMaedi(const QString& codigo) const
+{
+    if (codigo.trimmed().isEmpty()) return QString();
+    return oDbfMaedi->seek(kit::DbfKey(padded(codigo))) ? QStringLiteral("Maedi") : QString();
+}
+
+namespace {
+
+QString vgTexto(double v) { return NTRIM0(v, 2); }
+
+} // namespace
+
+void TFrmCarneFicha::ShowDatos()
+{
+    oDat.New(cCodigo, this);
+    oGanaderia = registro::leeGanaderia(cCodigo.left(2));
+    oGrpGanaderia.Muestra(oGanaderia);
+    auto set = [&](const char* name, const QString& text) {
+        if (QLabel* l = campo(name)) l->setText(text);
+    };
+    const TFichaMachosCarne& d = oDat;
+    set("oCodigo", d.Oveja);
+    set("oSexo", d.Sexo);
+    set("oNacido", d.Nacido);
+    set("oPuntos", d.Puntos);
+    set("oBolo", d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo));
+    set("oCrotal", SEEKSAYCROTAL(oDbfSanas, cCodigo));
+    set("oRtroNac", d.RtroNac);
+    set("oRtroDef", d.RtroDef);
+    set("oTipoNac", d.TipoNac);
+    set("oGenotipo", d.Genotipo);
+    set("oVg", vgTexto(d.Datos.nIndice));
+    set("oAnnoVg", d.Datos.cAnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.Datos.cAnnoVg + QLatin1Char(')'));
+    set("oPremios", d.Premios);
+    set("oNotas", !cCodigo.isEmpty() && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
+    set("oMaedi", HayMaedi(cCodigo));
+    set("oPadre", d.Padre);
+    set("oMadre", d.Madre);
+    set("oMCrias", NTRIM0(d.DatosMadre.nCrias));
+    set("oMPartos", NTRIM0(d.DatosMadre.nPartos));
+    set("oMMedia", NTRIM0(d.DatosMadre.nMedia, 2));
+    set("oMVg", vgTexto(d.DatosMadre.nIndice));
+    set("oMaediMadre", HayMaedi(d.Madre));
+    for (const auto& [prefix, codigo, item] : {std::tuple{"oAP", d.AbuelaPat, d.DatosAbuelaPat},
+                                               std::tuple{"oAM", d.AbuelaMat, d.DatosAbuelaMat}}) {
+        const std::string p = prefix;
+        set(p.c_str(), codigo);
+        set((p + "Crias").c_str(), NTRIM0(item.nCrias));
+        set((p + "Partos").c_str(), NTRIM0(item.nPartos));
+        set((p + "Media").c_str(), NTRIM0(item.nMedia, 2));
+        set((p + "Vg").c_str(), vgTexto(item.nIndice));
+    }
+}
+
+void TFrmCarneFicha::SeekOtra(const QString& codigo)
+{
+    const QString code = padded(EXPSIGLA(codigo));
+    if (code.trimmed().isEmpty()) return;
+    cCodigo = code;
+    ShowDatos();
+}
+
+bool TFrmCarneFicha::moveRecord(shell::RecordMove move)
+{
+    using registro::Movimiento;
+    Movimiento m = Movimiento::Inicio;
+    switch (move) {
+    case shell::RecordMove::First: m = Movimiento::Inicio; break;
+    case shell::RecordMove::Previous: m = Movimiento::Anterior; break;
+    case shell::RecordMove::Next: m = Movimiento::Siguiente; break;
+    case shell::RecordMove::Last: m = Movimiento::Final; break;
+    }
+    const std::optional<registro::Ficha> f = registro::navegar(registro::registrosNav(this), m, cCodigo);
+    if (!f) return false;
+    cCodigo = f->codigo;
+    return true;
+}
+
+void TFrmCarneFicha::MnuGenealo()
+{
+    if (!cCodigo.isEmpty()) MNUGENOVEJAS(cCodigo, TFrmGenOvejas::kGeneral);
+}
+
+void TFrmCarneFicha::MnuVG()
+{
+    TFrmCarneFichaVg dlg(this);
+    dlg.GetDatos(oDat);
+    kit::execModal(dlg);
+}
+
+void TFrmCarneFicha::MnuPrint()
+{
+    if (cCodigo.isEmpty()) return;
+    const TFichaMachosCarne& d = oDat;
+    TZtPrn prn;
+    SETPRNDEF(prn);
+    registro::TCabeceraFicha a;
+    a.cCodigo = d.Oveja;
+    a.cBolo = d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo);
+    a.cCrotal = SEEKSAYCROTAL(oDbfSanas, cCodigo);
+    a.cRtroNac = d.RtroNac;
+    a.cSexo = d.Sexo;
+    a.cRtroDef = d.RtroDef;
+    a.cNacido = d.Nacido;
+    a.cTipoNac = d.TipoNac;
+    a.cPuntos = d.Puntos;
+    a.cVgTitulo = QStringLiteral("V.G. carne:");
+    a.cVg = vgTexto(d.Datos.nIndice) + QStringLiteral("  ") + campo("oAnnoVg")->text();
+    a.cGenotipo = d.Genotipo;
+    ZtPrnSection section;
+    section.Run([&] {
+        registro::imprimeCabeceraFicha(prn, oGanaderia, a, 27);
+        auto fila = [&](const QString& caption, const QString& value) {
+            prn.ColLinea();
+            prn.ColPrint(caption);
+            prn.ColPrint(value);
+        };
+        auto produccion = [&](const TDatosItemFmc& item) {
+            fila(QStringLiteral("Número de crías:"), NTRIM0(item.nCrias));
+            fila(QStringLiteral("Número de partos:"), NTRIM0(item.nPartos));
+            fila(QStringLiteral("Media por parto:"), NTRIM0(item.nMedia, 2));
+            fila(QStringLiteral("Valor genético carne:"), vgTexto(item.nIndice));
+        };
+        prn.PrintLinea(QStringLiteral("PRODUCCIÓN ASCENDIENTES"));
+        prn.nMargen = 18;
+        prn.SetCols({38, 30});
+        fila(QStringLiteral("Padre:"), d.Padre);
+        fila(QStringLiteral("Madre:"), d.Madre);
+        prn.IncRow();
+        produccion(d.DatosMadre);
+        for (const auto& [titulo, codigo, item] :
+             {std::tuple{"PRODUCCIONES ABUELA MATERNA", d.AbuelaMat, d.DatosAbuelaMat},
+              std::tuple{"PRODUCCIONES ABUELA PATERNA", d.AbuelaPat, d.DatosAbuelaPat}}) {
+            prn.nMargen = 10;
+            prn.IncRow(2);
+            prn.PrintLinea(QLatin1String(titulo));
+            prn.SetCols({38, 30});
+            fila(QStringLiteral("Código:"), codigo);
+            prn.IncRow();
+            produccion(item);
+        }
+        prn.ClosePrint();
+    });
+}
+
+// ---------------------------------------------------------------- genetic values
+
+TFrmCarneFichaVg::TFrmCarneFichaVg(TFrmCarneFicha* parent) : kit::TForm(parent), oPadre(parent) { CreateForm(); }
+
+void TFrmCarneFichaVg::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmCarneFichaVg"));
+    setWindowTitle(QStringLiteral("Valoración genética carne"));
+    auto* l = new QVBoxLayout(this);
+    oBrowse = new kit::TArrayBrowse(this);
+    oBrowse->setObjectName(QStringLiteral("oBrowse"));
+    oBrowse->setFocusPolicy(Qt::NoFocus);
+    oBrowse->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    auto col = [](const char* h, int w, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+        return kit::TArrayColumn{QString::fromUtf8(h), w, a};
+    };
+    oBrowse->setColumns({col(" ", 110), col("Identificación", 95), col("Fecha", 50), col("Rebaño", 55),
+                         col("Partos", 50, right), col("V. G.", 65, right), col("*", 50), col("Decil", 45, right),
+                         col("Prec.", 55, right)});
+    l->addWidget(oBrowse, 1);
+    auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cerrar->setObjectName(QStringLiteral("oCerrar"));
+    cerrar->setDefault(true);
+    l->addWidget(cerrar, 0, Qt::AlignRight);
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
+    resize(694, 234);
+    setFixedSize(size());
+}
+
+QStringList TFrmCarneFichaVg::GetvG(const QString& etiqueta, const QString& codigo) const
+{
+    if (codigo.trimmed().isEmpty()) return {etiqueta};
+    TValorGenetico vg;
+    vg.New(oPadre);
+    const QString code = padded(codigo);
+    vg.GetDatos(code, QStringLiteral("C"));
+    QString rebano;
+    if (vg.GoLastVg(code, QStringLiteral("C"))) rebano = registro::campoTexto(*oPadre->oDbfVGCarne, "Rebano");
+    return {etiqueta, codigo.trimmed(), vg.cAnnoVg, rebano, NTRIM0(vg.nPartos), vg.cVg, vg.cEstrellas,
+            NTRIM0(vg.nDecil), NTRIM0(vg.nPrecision, 3)};
+}
+
+void TFrmCarneFichaVg::GetDatos(const TFichaMachosCarne& d)
+{
+    oBrowse->setRows({GetvG(QStringLiteral("Oveja"), d.Oveja), GetvG(QStringLiteral("Padre"), d.Padre),
+                      GetvG(QStringLiteral("Abuelo paterno"), d.AbueloPat),
+                      GetvG(QStringLiteral("Abuela paterna"), d.AbuelaPat), GetvG(QStringLiteral("Madre"), d.Madre),
+                      GetvG(QStringLiteral("Abuelo materno"), d.AbueloMat),
+                      GetvG(QStringLiteral("Abuela materna"), d.AbuelaMat)});
+}
+
+// ---------------------------------------------------------------- launcher
+
+void MNUCARNEFICHA(const QString& codigo)
+{
+    auto* form = qobject_cast<TFrmCarneFicha*>(GETFORM(QStringLiteral("TFrmCarneFicha")));
+    if (!form) {
+        try {
+            form = new TFrmCarneFicha(kit::mainForm());
+        } catch (const xbase::Error& e) {
+            ERROR(QString::fromStdString(e.what()));
+            return;
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!codigo.trimmed().isEmpty()) form->SeekOtra(codigo);
+    else form->cCodigo = NAVEGARDATOS(form, QStringLiteral("Inicio")), form->ShowDatos();
+    form->show();
+    form->raise();
+    form->activateWindow();
+}

@@ -1,0 +1,435 @@
+#include "register/FrmProdFicha.h"
+
+#include "common/Codigos.h"
+#include "common/Helpers.h"
+#include "common/LeeAnimal.h"
+#include "common/MsgBox.h"
+#include "common/VelmorPrn.h"
+#include "common/ZtPrn.h"
+#include "kit/AppData.h"
+#include "kit/CdxDataSource.h"
+#include "kit/DbfDataSet.h"
+#include "kit/MessageService.h"
+#include "register/DatosAnimal.h"
+#include "register/FrmGenOvejas.h"
+#include "register/Notas.h"
+#include "shell/Aspecto.h"
+#include "xbase/error.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using registro::padded;
+QString identOf(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
+
+} // namespace
+
+TFrmProdFicha::TFrmProdFicha(QWidget* parent) : shell::TRecordScreen(parent)
+{
+    CreateForm();
+    openTables();
+    oValGen.New(this);
+    setNotas([this] {
+        if (!cCodigo.isEmpty()) NOTAS(cCodigo, *oDbfAnotar, campo("oNotas"));
+    });
+}
+
+void TFrmProdFicha::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmProdFicha"));
+    setWindowTitle(QStringLiteral("Ficha de machos"));
+    setProperty("helpTopic", QStringLiteral("Ficha de machos"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(10);
+    setFont(f);
+
+    using shell::RecordEntry;
+    auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, auto run,
+                        QStyle::StandardPixmap picture = QStyle::SP_FileIcon) {
+        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
+                           .tip = QString::fromUtf8(tip), .action = [this, run] { (this->*run)(); }, .picture = picture};
+    };
+    std::vector<RecordEntry> menu{
+        RecordEntry{.caption = QStringLiteral("&Otro"),
+                    .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", "Otro código",
+                                    &TFrmProdFicha::MnuOtraOveja, QStyle::SP_FileDialogContentsView),
+                              entry("oMnuOtraBolo", "Por &transponder", "Indicar una nueva oveja por su bolo", "Otro bolo",
+                                    &TFrmProdFicha::MnuOtraBolo, QStyle::SP_DriveHDIcon),
+                              entry("oMnuOtraCrotal", "Por c&rotal", "Indicar una nueva oveja por su crotal", "Otro crotal",
+                                    &TFrmProdFicha::MnuOtraCrotal, QStyle::SP_DriveFDIcon)}},
+        entry("oMnuGenealo", "&Genealogías", "", "", &TFrmProdFicha::MnuGenealo, QStyle::SP_FileDialogInfoView),
+        entry("oMnuPrint", "&Imprimir", "Presenta la ficha de machos en impresora", "Imprimir", &TFrmProdFicha::MnuPrint,
+              QStyle::SP_DialogSaveButton),
+        entry("oMnuVG", "&Valoración", "Presenta los datos de valoración genética", "Valoración", &TFrmProdFicha::MnuVG,
+              QStyle::SP_FileDialogListView),
+        entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmProdFicha::MnuNotas,
+              QStyle::SP_FileDialogDetailedView),
+        entry("oMnuSalir", "&Salir", "Abandonar esta opción", "Salir", &TFrmProdFicha::MnuSalir,
+              QStyle::SP_DialogCloseButton),
+    };
+    std::vector<RecordEntry> moves = navigationEntries(QStringLiteral("Oveja"));
+    moves.back().tip = QStringLiteral("Oveja finañ");
+    for (RecordEntry& e : moves) menu.push_back(std::move(e));
+    QVBoxLayout* body = buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal", "|", "oTbInicio",
+                                         "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuGenealo", "oMnuPrint",
+                                         "oMnuVG", "oMnuNotas", "|", "oMnuSalir"});
+
+    auto group = [&](const char* title, const char* name, QWidget* parent) {
+        auto* g = new QGroupBox(QString::fromUtf8(title), parent);
+        g->setObjectName(QLatin1String(name));
+        return g;
+    };
+    auto lines = [&](QGroupBox* g, std::initializer_list<std::pair<const char*, const char*>> pairs, int columns = 1) {
+        auto* l = new QGridLayout(g);
+        int i = 0;
+        for (const auto& [caption, name] : pairs) {
+            const int row = i / columns;
+            const int column = (i % columns) * 2;
+            auto* c = new QLabel(QString::fromUtf8(caption), g);
+            l->addWidget(c, row, column);
+            auto* v = new QLabel(g);
+            v->setObjectName(QLatin1String(name));
+            v->setProperty("cargo", QStringLiteral("C"));
+            l->addWidget(v, row, column + 1);
+            aCampos.insert(QLatin1String(name), v);
+            if (QLatin1String(name) == QLatin1String("oVg")) oLblVg = c;
+            ++i;
+        }
+        return l;
+    };
+    auto* top = new QHBoxLayout;
+    QGroupBox* oveja = group("Datos de la oveja", "oGrpOveja", this);
+    lines(oveja, {{"Código oveja:", "oCodigo"},
+                  {"Crotal:", "oCrotal"},
+                  {"Sexo:", "oSexo"},
+                  {"F. nacimiento:", "oNacido"},
+                  {"Calificación", "oPuntos"},
+                  {"Transponder:", "oBolo"},
+                  {"Reg. Nacimiento:", "oRtroNac"},
+                  {"Reg. Defintiivo:", "oRtroDef"},
+                  {"Tipo de parto:", "oTipoNac"},
+                  {"Genotipo:", "oGenotipo"},
+                  {"", "oVg"},
+                  {"", "oAnnoVg"},
+                  {"", "oPremios"},
+                  {"", "oNotas"},
+                  {"", "oMaedi"}},
+          2);
+    top->addWidget(oveja, 3);
+    oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
+    top->addWidget(oGrpGanaderia.oGrupo, 2);
+    body->addLayout(top);
+
+    oGrpAscendientes = group("Ascendientes", "oGrpAscendientes", this);
+    lines(oGrpAscendientes, {{"Padre:", "oPadre"},
+                             {"Madre:", "oMadre"},
+                             {"Lactaciones:", "oMPartos"},
+                             {"Días:", "oMDias"},
+                             {"Litros:", "oMLitros"},
+                             {"Leche a 120 días:", "oM120"},
+                             {"", "oMaediMadre"}},
+          4);
+    body->addWidget(oGrpAscendientes);
+    auto* abuelas = new QHBoxLayout;
+    for (const auto& [title, name, prefix] : {std::tuple{"Abuela paterna", "oGrpAbuelaPat", "oAP"},
+                                              std::tuple{"Abuela materna", "oGrpAbuelaMat", "oAM"}}) {
+        QGroupBox* g = group(title, name, this);
+        const std::string p = prefix;
+        const std::vector<std::string> names{p, p + "Partos", p + "Dias", p + "Litros", p + "MejParto", p + "MejDias", p + "MejLitros"};
+        lines(g, {{"Código oveja:", names[0].c_str()},
+                  {"1ª lactación:", names[1].c_str()},
+                  {"Días:", names[2].c_str()},
+                  {"Litros:", names[3].c_str()},
+                  {"Mejor lactación:", names[4].c_str()},
+                  {"Días:", names[5].c_str()},
+                  {"Litros:", names[6].c_str()}},
+              1);
+        abuelas->addWidget(g);
+    }
+    body->addLayout(abuelas);
+    resize(683, 461 + 60);
+    setFixedSize(size());
+}
+
+void TFrmProdFicha::openTables()
+{
+    oDataSource = new kit::TCdxDataSource(this);
+    auto open = [this](const char* member, const char* file, const char* index) {
+        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
+    };
+    oDbfProduc = open("oDbfProduc", "Produc.dat", "Produc.ind");
+    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
+    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
+    oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
+    oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
+    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
+                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
+    if (kit::AppData().lCruce()) oDbfOtras = open("oDbfOtras", "Otras.dat", "Otras.ind");
+    oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
+    oDbfVgLeche = open("oDbfVgLeche", "VgLeche.dat", "VGLeche.ind");
+    oDbfVGCarne = open("oDbfVGCarne", "VGCarne.dat", "VGCarne.ind");
+}
+
+QString TFrmProdFicha::HayMaedi(const QString& codigo) const
+{
+    if (codigo.trimmed().isEmpty()) return QString();
+    return oDbfMaedi->seek(kit::DbfKey(padded(codigo))) ? QStringLiteral("Maedi") : QString();
+}
+
+void TFrmProdFicha::Inicializa(const QString& codigo)
+{
+    const QString code = padded(EXPSIGLA(codigo));
+    if (code.trimmed().isEmpty()) return;
+    cCodigo = code;
+    ShowDatos();
+}
+
+void TFrmProdFicha::ShowDatos()
+{
+    oDat.New(cCodigo, this);
+    oGanaderia = registro::leeGanaderia(cCodigo.left(2));
+    oGrpGanaderia.Muestra(oGanaderia);
+    auto set = [&](const char* name, const QString& text) {
+        if (QLabel* l = campo(name)) l->setText(text);
+    };
+    const TFichaMachos& d = oDat;
+    set("oCodigo", d.Oveja);
+    set("oCrotal", SEEKSAYCROTAL(oDbfSanas, cCodigo));
+    set("oSexo", d.Sexo);
+    set("oNacido", d.Nacido);
+    set("oPuntos", d.Puntos);
+    set("oBolo", d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo));
+    set("oRtroNac", d.RtroNac);
+    set("oRtroDef", d.RtroDef);
+    set("oTipoNac", d.TipoNac);
+    set("oGenotipo", d.Genotipo);
+    oLblVg->setText(d.VG.isEmpty() ? QString()
+                    : d.IndPed == u"I" ? QStringLiteral("Indice de Pedigrí:")
+                                       : QStringLiteral("Valor Genético:"));
+    set("oVg", d.VG);
+    set("oAnnoVg", d.AnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.AnnoVg + QLatin1Char(')'));
+    set("oPremios", d.Premios);
+    set("oNotas", !cCodigo.isEmpty() && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
+    set("oMaedi", HayMaedi(cCodigo));
+    set("oPadre", d.Padre);
+    set("oMadre", d.Madre);
+    set("oMPartos", d.MPartos);
+    set("oMDias", d.MDias);
+    set("oMLitros", d.MLitros);
+    set("oM120", d.M120);
+    set("oMaediMadre", HayMaedi(d.Madre));
+    set("oAP", d.AbuelaPat);
+    set("oAPPartos", d.APPartos);
+    set("oAPDias", d.APDias);
+    set("oAPLitros", d.APLitros);
+    set("oAPMejParto", d.APMejParto);
+    set("oAPMejDias", d.APMejDias);
+    set("oAPMejLitros", d.APMejLitros);
+    set("oAM", d.AbuelaMat);
+    set("oAMPartos", d.AMPartos);
+    set("oAMDias", d.AMDias);
+    set("oAMLitros", d.AMLitros);
+    set("oAMMejParto", d.AMMejParto);
+    set("oAMMejDias", d.AMMejDias);
+    set("oAMMejLitros", d.AMMejLitros);
+    oGrpAscendientes->setEnabled(!d.NoInscrita);
+}
+
+bool TFrmProdFicha::moveRecord(shell::RecordMove move)
+{
+    kit::TDbfDataSet& p = *oDbfProduc;
+    auto standOn = [&] {
+        if (p.eof()) return false;
+        cCodigo = identOf(p);
+        return true;
+    };
+    switch (move) {
+    case shell::RecordMove::First: p.seek(kit::DbfKey(QStringLiteral("!")), true); return standOn();
+    case shell::RecordMove::Last: p.goBottom(); return standOn();
+    case shell::RecordMove::Next: {
+        bool found = false;
+        if (!cCodigo.trimmed().isEmpty()) {
+            p.seek(kit::DbfKey(cCodigo), true);
+            while (!p.eof() && identOf(p) == cCodigo) p.skip();
+            found = !p.eof();
+        }
+        if (!found) {
+            // the message, then the last animal
+            shell::reportEndOfFile(move);
+            p.goBottom();
+        }
+        return standOn();
+    }
+    case shell::RecordMove::Previous: {
+        p.seek(kit::DbfKey(cCodigo), true);
+        if (!p.eof()) p.skip(-1);
+        else p.goBottom();
+        if (p.bof() || p.eof() || identOf(p).trimmed().isEmpty() || cCodigo.trimmed().isEmpty()) {
+            shell::reportEndOfFile(move);
+            p.seek(kit::DbfKey(QStringLiteral("!")), true);
+        }
+        return standOn();
+    }
+    }
+    return false;
+}
+
+void TFrmProdFicha::MnuGenealo()
+{
+    if (!cCodigo.isEmpty()) MNUGENOVEJAS(cCodigo, TFrmGenOvejas::kGeneral);
+}
+
+void TFrmProdFicha::MnuVG()
+{
+    TFrmValoracion dlg(this);
+    dlg.ShowDatos(this, oDat);
+    kit::execModal(dlg);
+}
+
+void TFrmProdFicha::MnuPrint()
+{
+    if (cCodigo.isEmpty()) return;
+    const TFichaMachos& d = oDat;
+    TZtPrn prn;
+    SETPRNDEF(prn);
+    registro::TCabeceraFicha a;
+    a.cCodigo = d.Oveja;
+    a.cBolo = d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo);
+    a.cCrotal = SEEKSAYCROTAL(oDbfSanas, cCodigo);
+    a.cRtroNac = d.RtroNac;
+    a.cSexo = d.Sexo;
+    a.cRtroDef = d.RtroDef;
+    a.cNacido = d.Nacido;
+    a.cTipoNac = d.TipoNac;
+    a.cPuntos = d.Puntos;
+    a.cVgTitulo = oLblVg->text();
+    a.cVg = d.VG.isEmpty() ? QString() : d.VG + QStringLiteral("  ") + campo("oAnnoVg")->text();
+    a.cGenotipo = d.Genotipo;
+    ZtPrnSection section;
+    section.Run([&] {
+        registro::imprimeCabeceraFicha(prn, oGanaderia, a, 32);
+        auto fila = [&](const QStringList& texts) {
+            prn.ColLinea();
+            for (const QString& t : texts) prn.ColPrint(t);
+        };
+        prn.PrintLinea(QStringLiteral("PRODUCCIONES ASCENDIENTES"));
+        prn.nMargen = 20;
+        prn.SetCols({10, 30});
+        fila({QStringLiteral("Padre:"), d.Padre});
+        fila({QStringLiteral("Madre:"), d.Madre});
+        prn.SetCols({15, 20, 20, 25});
+        prn.Right();
+        fila({QStringLiteral("Lactación"), QStringLiteral("Días"), QStringLiteral("Litros"), QStringLiteral("Litros 120 D.")});
+        prn.ColRaya();
+        int n = 0;
+        for (const TFichaMachos::LactacionMadre& l : d.aLactMadre) {
+            if (++n > 8) break;
+            fila({QString::number(n), NTRIM(l.dias), NTRIM(l.litros), NTRIM(l.l120)});
+        }
+        prn.Left();
+        auto abuela = [&](const char* titulo, const QString& codigo, const QString& primera, const QString& dias,
+                          const QString& litros, const QString& mejor, const QString& mejorDias, const QString& mejorLitros) {
+            prn.nMargen = 10;
+            prn.IncRow(2);
+            prn.PrintLinea(QLatin1String(titulo));
+            prn.nMargen = 20;
+            prn.SetCols({40, 40});
+            fila({QStringLiteral("Número de identificación:"), codigo});
+            fila({QStringLiteral("Primera lactación:"), primera});
+            fila({QStringLiteral("Días:"), dias});
+            fila({QStringLiteral("Litros:"), litros});
+            prn.IncRow();
+            fila({QStringLiteral("Mejor lactación:"), mejor});
+            fila({QStringLiteral("Días:"), mejorDias});
+            fila({QStringLiteral("Litros:"), mejorLitros});
+        };
+        abuela("PRODUCCIONES ABUELA MATERNA", d.AbuelaMat, d.AMPartos, d.AMDias, d.AMLitros, d.AMMejParto, d.AMMejDias,
+               d.AMMejLitros);
+        abuela("PRODUCCIONES ABUELA PATERNA", d.AbuelaPat, d.APPartos, d.APDias, d.APLitros, d.APMejParto, d.APMejDias,
+               d.APMejLitros);
+        prn.ClosePrint();
+    });
+}
+
+// ---------------------------------------------------------------- genetic values
+
+TFrmValoracion::TFrmValoracion(QWidget* parent) : kit::TForm(parent) { CreateForm(); }
+
+void TFrmValoracion::CreateForm()
+{
+    setObjectName(QStringLiteral("TFrmValoracion"));
+    setWindowTitle(QStringLiteral("Valoración genética"));
+    auto* l = new QGridLayout(this);
+    l->addWidget(new QLabel(QStringLiteral("Valor Genético"), this), 0, 2);
+    l->addWidget(new QLabel(QStringLiteral("Año"), this), 0, 4);
+    const char* rows[] = {"Código oveja:", "Padre:", "Abuelo paterno:", "Abuela paterna:",
+                          "Madre:", "Abuelo materno:", "Abuela materna:"};
+    int r = 1;
+    for (const char* caption : rows) {
+        l->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
+        std::array<QLabel*, 4> cells{};
+        for (int c = 0; c < 4; ++c) {
+            cells[size_t(c)] = new QLabel(this);
+            cells[size_t(c)]->setProperty("cargo", QStringLiteral("C"));
+            l->addWidget(cells[size_t(c)], r, c + 1);
+        }
+        aFilas.push_back(cells);
+        ++r;
+    }
+    auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cerrar->setObjectName(QStringLiteral("oCerrar"));
+    cerrar->setDefault(true);
+    l->addWidget(cerrar, r, 4);
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
+    resize(434, 274);
+    setFixedSize(size());
+}
+
+QLabel* TFrmValoracion::celda(int row, int column) const
+{
+    return row >= 0 && row < int(aFilas.size()) && column >= 0 && column < 4 ? aFilas[size_t(row)][size_t(column)] : nullptr;
+}
+
+void TFrmValoracion::ShowDatos(QWidget*, const TFichaMachos& d)
+{
+    const std::pair<QString, TFichaMachos::Valor> filas[] = {
+        {d.Oveja, {d.VG, d.AnnoVg, d.IndPed}}, {d.Padre, d.P_},   {d.AbueloPat, d.PP_}, {d.AbuelaPat, d.MP_},
+        {d.Madre, d.M_},                        {d.AbueloMat, d.PM_}, {d.AbuelaMat, d.MM_}};
+    for (size_t i = 0; i < aFilas.size(); ++i) {
+        const auto& [codigo, v] = filas[i];
+        aFilas[i][0]->setText(codigo);
+        aFilas[i][1]->setText(v.VG);
+        aFilas[i][2]->setText(v.IndPed == u"I" ? QStringLiteral("I.P.") : QString());
+        aFilas[i][3]->setText(v.AnnoVg);
+    }
+}
+
+// ---------------------------------------------------------------- launcher
+
+void MNUPRODFICHA(QWidget* parent, const QString& codigo)
+{
+    auto* form = qobject_cast<TFrmProdFicha*>(GETFORM(QStringLiteral("TFrmProdFicha")));
+    const bool nuevo = !form;
+    if (nuevo) {
+        try {
+            form = new TFrmProdFicha(parent ? parent : kit::mainForm());
+        } catch (const xbase::Error& e) {
+            ERROR(QString::fromStdString(e.what()));
+            return;
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!codigo.trimmed().isEmpty()) form->Inicializa(codigo);
+    else if (nuevo) form->MnuFinal();
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
