@@ -1,0 +1,198 @@
+#include "lambing/FrmNacBajasEdit.h"
+
+#include "common/FechaCtrl.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Tablas.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "lambing/FrmNacBajas.h"
+#include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
+#include "xbase/error.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+QString fecha(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
+// Dead lambs and those sold for fattening never reach the meat scheme's weight.
+bool sinCarne(const QString& motivo) { return motivo.startsWith(u'M') || motivo.contains(QStringLiteral("CEBO")); }
+} // namespace
+
+TFrmNacBajasEdit::TFrmNacBajasEdit(QWidget* parent)
+    : TFrmNacCordero(parent, QStringLiteral("TFrmNacBajasEdit"), QStringLiteral("Introducción de bajas"))
+{
+    setProperty("helpTopic", QStringLiteral("Introducir bajas"));
+    oFechaBajaEdit = new QLineEdit(this);
+    oFechaBajaEdit->setObjectName(QStringLiteral("oFechaBajaEdit"));
+    oFechaBajaEdit->setMaxLength(10);
+    oFechaBajaEdit->resize(80, 21);
+    addEditRow(QStringLiteral("Fecha de baja:"), oFechaBajaEdit);
+    oMotivo = new shell::TComboBox(this);
+    oMotivo->setObjectName(QStringLiteral("oMotivo"));
+    oMotivo->addItems(MOTIVOBAJA());
+    oMotivo->resize(std::max(160, oMotivo->sizeHint().width()), 21);
+    oMotivo->installEventFilter(this);
+    addEditRow(QStringLiteral("Motivo de baja:"), oMotivo);
+    oFechaCarneEdit = new QLabel(this);
+    oFechaCarneEdit->setObjectName(QStringLiteral("oFechaCarneEdit"));
+    oFechaCarneEdit->resize(80, 21);
+    oFechaCarneEdit->setFrameShape(QFrame::Panel);
+    oFechaCarneEdit->setFrameShadow(QFrame::Sunken);
+    addEditRow(QStringLiteral("Fecha 10 Kg.:"), oFechaCarneEdit);
+    oPuntosEdit = new QLineEdit(this);
+    oPuntosEdit->setObjectName(QStringLiteral("oPuntosEdit"));
+    oPuntosEdit->setMaxLength(1);
+    oPuntosEdit->resize(25, 21);
+    oPuntosEdit->installEventFilter(this);
+    addEditRow(QStringLiteral("Puntuación madre:"), oPuntosEdit);
+    finish();
+    if (LLEETOOLBAR()) GETFECHA(oFechaBajaEdit, oAceptar);
+    else LEEFECHA(oFechaBajaEdit, this);
+    checks().check(oFechaBajaEdit, [this](QWidget*) { return FechaBajaExit(); });
+    checks().check(oMotivo, [this](QWidget*) {
+        MotivoExit();
+        return true;
+    });
+}
+
+bool TFrmNacBajasEdit::admite()
+{
+    if (oDbfPartos->getDate(QStringLiteral("FechaBaja")).empty()) return true;
+    ERROR(QStringLiteral("El cordero indicado ya figura de baja"));
+    return false;
+}
+
+void TFrmNacBajasEdit::preparaEdicion()
+{
+    oFechaBajaEdit->setText(fecha(dBaja));
+    oMotivo->setCurrentIndex(nMotivo - 1);
+    oFechaCarneEdit->setText(fecha(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
+    const int puntos = int(oDbfPartos->getNumber(QStringLiteral("Puntos")));
+    oPuntosEdit->setText(puntos == 0 ? QStringLiteral("5") : QString::number(puntos));
+    MotivoExit();
+    focusField(oFechaBajaEdit);
+    oFechaBajaEdit->selectAll();
+}
+
+bool TFrmNacBajasEdit::FechaBajaExit()
+{
+    if (!EDITFECHA(oFechaBajaEdit)) {
+        ERROR(QStringLiteral("Fecha incorrecta"));
+        return false;
+    }
+    const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
+    if (baja.empty()) {
+        ERROR(QStringLiteral("No se ha indicado la fecha de baja"));
+        return false;
+    }
+    if (baja < fechaPartoLamb()) {
+        ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
+        return false;
+    }
+    if (oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed() == u"D" &&
+        baja < oDbfPartos->getDate(QStringLiteral("FechaDescl"))) {
+        ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
+        return false;
+    }
+    MotivoExit();
+    return true;
+}
+
+void TFrmNacBajasEdit::MotivoExit()
+{
+    const QString motivo = oMotivo->currentText();
+    if (oFechaCarneEdit->text().isEmpty()) {
+        if (!motivo.isEmpty() && !sinCarne(motivo)) oFechaCarneEdit->setText(oFechaBajaEdit->text().trimmed());
+    } else if (sinCarne(motivo) && oDbfPartos->getDate(QStringLiteral("FechaCarne")).empty()) {
+        oFechaCarneEdit->clear();
+    }
+}
+
+bool TFrmNacBajasEdit::MotivoChar(int key)
+{
+    if (key == Qt::Key_Escape) {
+        Cancelar2Click();
+        return true;
+    }
+    if (key < Qt::Key_1 || key > Qt::Key_3) return false;
+    oMotivo->setCurrentIndex(key - Qt::Key_1);
+    MotivoExit();
+    focusNextChild();
+    return true;
+}
+
+bool TFrmNacBajasEdit::PuntosChar(int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        oPuntosEdit->setText(QString::number(key - Qt::Key_0));
+        focusNextChild();
+        return true;
+    }
+    // Enter and Tab pass; other printable keys are ignored.
+    return key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+}
+
+bool TFrmNacBajasEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == oMotivo) return MotivoChar(key);
+        if (watched == oPuntosEdit) return PuntosChar(key);
+    }
+    return TFrmNacCordero::eventFilter(watched, event);
+}
+
+bool TFrmNacBajasEdit::grabar()
+{
+    auto refuse = [this](const QString& text, QWidget* field) {
+        ERROR(text);
+        focusField(field);
+        return false;
+    };
+    if (!EDITFECHA(oFechaBajaEdit)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaBajaEdit);
+    const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
+    if (baja.empty()) return refuse(QStringLiteral("No se ha indicado la fecha de baja"), oFechaBajaEdit);
+    if (baja < fechaPartoLamb())
+        return refuse(QStringLiteral("La fecha de baja no puede ser anterior al parto"), oFechaBajaEdit);
+    const QString estado = oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed();
+    if (estado == u"D" && baja < oDbfPartos->getDate(QStringLiteral("FechaDescl")))
+        return refuse(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"), oFechaBajaEdit);
+    const QString motivo = oMotivo->currentText();
+    if (motivo.isEmpty() || !TXTBAJAOK(motivo)) return refuse(QStringLiteral("Motivo de baja incorrecto"), oMotivo);
+    const bool ok = grabaCordero(*oDbfPartos, oDbfPartos->recNo(), [&](kit::TDbfDataSet& p) {
+        p.putDate(QStringLiteral("FechaBaja"), baja);
+        p.putString(QStringLiteral("Motivos"), motivo);
+        p.putNumber(QStringLiteral("Puntos"), oPuntosEdit->text().trimmed().toInt());
+        // A disqualified or excluded lamb keeps its status (and its disqualification date).
+        if (estado != u"N" && estado != u"D")
+            p.putString(QStringLiteral("EstadoIgp"), oMotivo->currentIndex() == 1 ? QStringLiteral("S") : QStringLiteral("B"));
+        if (p.getDate(QStringLiteral("FechaCarne")).empty() && !motivo.startsWith(u'M') &&
+            !motivo.contains(QStringLiteral("VENDIDO CEBO")))
+            p.putDate(QStringLiteral("FechaCarne"), baja);
+    });
+    if (ok) dBaja = baja;
+    return ok;
+}
+
+void MNUNACBAJA(QWidget* parent)
+{
+    if (MUESTRAFORM(QStringLiteral("TFrmNacBajasEdit"))) return;
+    if (!shell::makeMissingTables({"PARTOS"})) return;
+    DatosNacBajas datos;
+    if (GETDATOSNACBAJAS(parent, datos) != 1) return;
+    try {
+        auto* form = new TFrmNacBajasEdit(parent);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->Inicializa(datos.dIni, datos.dFin);
+        form->nMotivo = datos.nMotivo;
+        form->dBaja = datos.dBaja;
+        form->show();
+    } catch (const xbase::Error& e) {
+        ERROR(QString::fromStdString(e.what()));
+    }
+}

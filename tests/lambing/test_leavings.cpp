@@ -1,0 +1,386 @@
+// Lamb comments, single leavings and batch leavings over a small births table: finding a lamb of
+// the period by its number, what each leaving writes (status and meat date), the lambing's
+// score reaching the twin, and the batch marks, kinds and refusals.
+
+#include "lambing_fixture.h"
+
+#include "common/Pickers.h"
+#include "common/Tablas.h"
+#include "kit/ArrayBrowse.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "lambing/FrmNacBajas.h"
+#include "lambing/FrmNacBajasEdit.h"
+#include "lambing/FrmNacComentariosEdit.h"
+#include "lambing/FrmNacSituacionSeleccionar.h"
+
+namespace {
+
+using namespace lambing_test;
+
+Rec rec(const char* num, const char* madre = "ABAB000101", int days = 0, int nCrias = 1)
+{
+    Rec r = lamb(num, "M", madre, "ABAB900001", nCrias);
+    r.fechaParto = dayText(days).toStdString();
+    return r;
+}
+
+class LeavingsTest : public LambingTest {
+protected:
+    template <class Form>
+    std::unique_ptr<Form> lambScreen()
+    {
+        auto f = open<Form>();
+        f->Inicializa(lambingDay().addDays(-10), lambingDay().addDays(10));
+        return f;
+    }
+    // The number step: the number typed and Aceptar pressed.
+    static void find(TFrmNacCordero& f, const QString& num)
+    {
+        f.oCodigo->setText(num);
+        QTest::mouseClick(f.oAceptar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    static void click(QPushButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    static std::map<std::string, Rec> byNumber()
+    {
+        std::map<std::string, Rec> out;
+        for (const Rec& r : births()) out[r.numProv] = r;
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- finding a lamb
+
+TEST_F(LeavingsTest, NumberFindsTheLambsOfThePeriodThatBeginSo)
+{
+    birth(rec("250011"));
+    birth(rec("250012", "ABAB000102", 3));
+    birth(rec("250013", "ABAB000103", -40)); // before the period
+    birth(rec("300001"));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacComentariosEdit>();
+
+    std::vector<QStringList> offered;
+    msgs.expectDialog("TZtFrmArraySelect").withTitle("Seleccione cordero").handle([&](QDialog& d) {
+        auto& list = static_cast<TZtFrmArraySelect&>(d);
+        for (int r = 0; r < list.oBrowse->rowCount(); ++r) offered.push_back({list.oBrowse->item(r, 2)->text()});
+        list.oBrowse->setCurrentCell(1, 0);
+        list.oBtnAceptar->click();
+        return 0;
+    });
+    find(*f, "2500");
+    EXPECT_EQ(offered, (std::vector<QStringList>{{"ABAB000101"}, {"ABAB000102"}}));
+    EXPECT_TRUE(f->lEdicion);
+    EXPECT_EQ(f->oNumProv->text(), "250012");
+    click(f->oCancelar2);
+    EXPECT_FALSE(f->lEdicion);
+    EXPECT_TRUE(f->oMadre->text().isEmpty());
+
+    const struct {
+        const char* typed;
+        const char* error;
+    } refused[] = {
+        {"2599", "Cordero no dado de alta en esta paridera"},
+        {"250013", "Cordero no dado de alta en las fechas indicadas de paridera"},
+    };
+    for (const auto& c : refused) {
+        msgs.expectError(QString::fromUtf8(c.error));
+        find(*f, c.typed);
+        EXPECT_FALSE(f->lEdicion) << c.typed;
+    }
+    // One lamb alone is taken without a list.
+    find(*f, "3000");
+    EXPECT_EQ(f->oNumProv->text(), "300001");
+    msgs.verify();
+}
+
+TEST_F(LeavingsTest, CommentKeywordsAreCompletedAndOnlyTheCommentWritten)
+{
+    birth(rec("000001"));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacComentariosEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    f->oComentarioEdit->setText("1");
+    click(f->oAceptar);
+    EXPECT_FALSE(f->lEdicion);
+    Rec want = rec("000001");
+    want.comentario = COMENTARIOS(1).toStdString();
+    EXPECT_EQ(births(), std::vector<Rec>{want});
+    msgs.verify();
+}
+
+// ---------------------------------------------------------------- single leavings
+
+TEST_F(LeavingsTest, SingleLeavingStatusAndMeatDateByReason)
+{
+    const struct {
+        int motivo; // place in the list
+        const char* estado;
+        const char* descl;
+        const char* wantEstado;
+        bool carne;
+    } cases[] = {
+        {2, "A", "", "S", true},  {1, "A", "", "B", false}, {6, "A", "", "B", false},
+        {3, "A", "", "B", true},  {2, "N", "", "N", true},  {3, "D", "16/03/24", "D", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.motivo);
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        Rec r = rec("000001");
+        r.estadoIgp = c.estado;
+        r.fechaDescl = c.descl;
+        birth(r);
+        kit::ScriptedMessages msgs;
+        auto f = lambScreen<TFrmNacBajasEdit>();
+        f->nMotivo = c.motivo;
+        f->dBaja = lambingDay().addDays(5);
+        find(*f, "000001");
+        ASSERT_TRUE(f->lEdicion);
+        EXPECT_EQ(f->oPuntosEdit->text(), "5");
+        click(f->oAceptar);
+        EXPECT_FALSE(f->lEdicion);
+        Rec want = r;
+        want.fechaBaja = dayText(5).toStdString();
+        want.motivos = MOTIVOBAJA(c.motivo).toStdString();
+        want.estadoIgp = c.wantEstado;
+        want.fechaCarne = c.carne ? want.fechaBaja : "";
+        want.puntos = "5";
+        EXPECT_EQ(births(), std::vector<Rec>{want});
+        msgs.verify();
+    }
+}
+
+TEST_F(LeavingsTest, SingleLeavingRefusesALambAlreadyLeftAndDatesBeforeBirth)
+{
+    Rec gone = rec("000002");
+    gone.fechaBaja = dayText(1).toStdString();
+    gone.motivos = "MUERTO";
+    birth(gone);
+    birth(rec("000001"));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacBajasEdit>();
+    f->nMotivo = 3;
+    msgs.expectError("El cordero indicado ya figura de baja");
+    find(*f, "000002");
+    EXPECT_FALSE(f->lEdicion);
+
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    f->oFechaBajaEdit->setText(dayText(-1));
+    msgs.expectError("La fecha de baja no puede ser anterior al parto");
+    click(f->oAceptar);
+    EXPECT_TRUE(f->lEdicion);
+    EXPECT_TRUE(births()[1].fechaBaja.empty());
+    msgs.verify();
+}
+
+TEST_F(LeavingsTest, TheScoreTypedOnALeavingReachesTheTwin)
+{
+    birth(rec("000001", "ABAB000101", 0, 2));
+    birth(rec("000002", "ABAB000101", 0, 2));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacBajasEdit>();
+    f->nMotivo = 1;
+    f->dBaja = lambingDay().addDays(2);
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    f->oPuntosEdit->setText("7");
+    click(f->oAceptar);
+    const auto got = byNumber();
+    EXPECT_EQ(got.at("000001").puntos, "7");
+    EXPECT_EQ(got.at("000002").puntos, "7");
+    EXPECT_TRUE(got.at("000002").fechaBaja.empty());
+    // The next lamb is proposed the date accepted.
+    EXPECT_EQ(f->dBaja, lambingDay().addDays(2));
+    msgs.verify();
+}
+
+TEST_F(LeavingsTest, LeavingDialogRefusesDatesOutOfOrder)
+{
+    kit::ScriptedMessages msgs;
+    TFrmNacBajas dlg;
+    dlg.oDesdeFecha->setText(dayText(0));
+    dlg.oHastaFecha->setText(dayText(-1));
+    msgs.expectError("La fecha final no puede ser anterior a la inicial");
+    dlg.AceptarClick();
+    dlg.oHastaFecha->setText(dayText(10));
+    dlg.oFechaBaja->setText(dayText(-1));
+    msgs.expectError("La fecha de baja no puede ser anterior al inicio de la paridera");
+    dlg.AceptarClick();
+    dlg.oHastaFecha->clear();
+    msgs.expectError("Ha de indicar la fecha solicitada");
+    dlg.AceptarClick();
+    EXPECT_EQ(dlg.result(), 0);
+    msgs.verify();
+}
+
+// ---------------------------------------------------------------- batches
+
+class BatchTest : public LeavingsTest {
+protected:
+    std::unique_ptr<TFrmNacSituacionSeleccionar> batch(bool amamantadora = false)
+    {
+        std::unique_ptr<TFrmNacSituacionSeleccionar> f(amamantadora ? new TFrmNacAmamantadoraLotes
+                                                                    : new TFrmNacSituacionSeleccionar);
+        f->cGan = "AB";
+        f->dIni = lambingDay().addDays(-10);
+        f->dFin = lambingDay().addDays(10);
+        f->show();
+        if (!f->GetCorderos()) return nullptr;
+        return f;
+    }
+    static void mark(TFrmNacSituacionSeleccionar& f, int row)
+    {
+        f.oBrowse->setCurrentRow(row);
+        QTest::keyClick(f.oBrowse, Qt::Key_Space);
+    }
+    static QPushButton* button(TFrmNacSituacionSeleccionar& f, const char* name)
+    {
+        return f.findChild<QPushButton*>(QLatin1String(name));
+    }
+};
+
+TEST_F(BatchTest, EachKindWritesItsReasonCommentStatusAndMeatDate)
+{
+    const struct {
+        char kind;
+        const char* button;
+        const char* motivo;
+        const char* comentario;
+        const char* estado;
+        bool carne;
+    } cases[] = {
+        {'M', "oMuerte", "MUERTO", "X", "B", false},
+        {'I', "oVentaIgp", "VENDIDO I.G.P.", "X", "S", true},
+        {'V', "oVenta", "VENDIDO", "X", "B", true},
+        {'R', "oReposicion", "REPOSICION", "X", "B", true},
+        {'C', "oVentaCebo", "VENDIDO CEBO", "X", "B", false},
+        {'B', "oBajaSin10Kg", "MUERTO", "BAJA SIN 10 KG", "B", false},
+        {'A', "oAmamantadora", "", "AMAMANTADORA", "A", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        Rec r = rec("000001");
+        r.comentario = "X";
+        Rec kept = rec("000002", "ABAB000102");
+        kept.fechaCarne = dayText(1).toStdString();
+        birth(r);
+        birth(kept);
+        kit::ScriptedMessages msgs;
+        auto f = batch(c.kind == 'A');
+        ASSERT_TRUE(f);
+        mark(*f, 0);
+        mark(*f, 1);
+        if (c.kind != 'A')
+            msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
+        msgs.expectDialog("TFrmNacSituacionConfirmar").click("oAceptar");
+        click(button(*f, c.button));
+        Rec want = r;
+        Rec wantKept = kept;
+        for (Rec* w : {&want, &wantKept}) {
+            w->comentario = c.kind == 'A' || c.kind == 'B' ? c.comentario : w->comentario;
+            if (c.kind == 'A') continue;
+            w->fechaBaja = dayText(4).toStdString();
+            w->motivos = c.motivo;
+            w->estadoIgp = c.estado;
+        }
+        want.fechaCarne = c.carne ? dayText(4).toStdString() : "";
+        EXPECT_EQ(births(), (std::vector<Rec>{want, wantKept}));
+        msgs.verify();
+    }
+}
+
+TEST_F(BatchTest, DisqualifiedAndExcludedLambsKeepTheirStatus)
+{
+    Rec d = rec("000001");
+    d.estadoIgp = "D";
+    d.fechaDescl = dayText(1).toStdString();
+    Rec n = rec("000002");
+    n.estadoIgp = "N";
+    birth(d);
+    birth(n);
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    mark(*f, 0);
+    mark(*f, 1);
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
+    msgs.expectDialog("TFrmNacSituacionConfirmar").click("oAceptar");
+    click(button(*f, "oMuerte"));
+    const auto got = births();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].estadoIgp, "D");
+    EXPECT_EQ(got[0].fechaDescl, dayText(1).toStdString());
+    EXPECT_EQ(got[1].estadoIgp, "N");
+    EXPECT_EQ(got[0].motivos, "MUERTO");
+    msgs.verify();
+}
+
+TEST_F(BatchTest, ASaleBeforeOneBirthIsRefusedAsAWhole)
+{
+    birth(rec("000001", "ABAB000101", -5));
+    birth(rec("000002", "ABAB000102", 3));
+    Rec left = rec("000003", "ABAB000103");
+    left.fechaBaja = dayText(1).toStdString();
+    birth(left);
+    birth(rec("000004", "EFEF000001")); // another flock
+    const auto before = births();
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    // Neither the lamb that left nor another flock's lamb is a candidate.
+    EXPECT_EQ(f->oBrowse->rowCount(), 2);
+    mark(*f, 0);
+    mark(*f, 1);
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(0)).click("oAceptar");
+    msgs.expectError("Hay animales que han nacido antes de la fecha indicada de venta");
+    click(button(*f, "oVenta"));
+    EXPECT_EQ(births(), before);
+    msgs.verify();
+}
+
+TEST_F(BatchTest, MarksAndCount)
+{
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    msgs.expectError("No se han seleccionado corderos");
+    click(button(*f, "oMuerte"));
+    mark(*f, 0);
+    mark(*f, 1);
+    EXPECT_EQ(f->oNum->text(), "2");
+    mark(*f, 1);
+    mark(*f, 1);
+    EXPECT_EQ(f->nNum, 2);
+    EXPECT_EQ(f->oBrowse->cell(1, 0), "S");
+    click(f->oDesmarcar);
+    EXPECT_EQ(f->nNum, 0);
+    EXPECT_EQ(f->oNum->text(), "0");
+    EXPECT_EQ(f->oBrowse->cell(0, 0).trimmed(), "");
+    msgs.verify();
+}
+
+TEST_F(BatchTest, NoCandidateOpensNothing)
+{
+    Rec left = rec("000001");
+    left.fechaBaja = dayText(1).toStdString();
+    birth(left);
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No hay corderos pendientes de baja con los datos indicados");
+    EXPECT_FALSE(batch());
+    msgs.verify();
+}
+
+} // namespace
