@@ -1,0 +1,224 @@
+// Definitive numbers of replacement lambs (the proposal, which lambs may be opened, the
+// mother's notices, numbers already given) and the meat-scheme data of a lamb.
+
+#include "lambing_fixture.h"
+
+#include "common/Tablas.h"
+#include "kit/DbfDataSet.h"
+#include "kit/ScriptedMessagesGTest.h"
+#include "lambing/FrmNacDatosCarneEdit.h"
+#include "lambing/FrmNacDefEdit.h"
+
+namespace {
+
+using namespace lambing_test;
+
+Rec rec(const char* num, const char* madre = "ABAB000101", int nCrias = 1)
+{
+    return lamb(num, "H", madre, "ABAB900001", nCrias);
+}
+
+class DefNumTest : public LambingTest {
+protected:
+    template <class Form>
+    std::unique_ptr<Form> lambScreen()
+    {
+        auto f = open<Form>();
+        f->Inicializa(lambingDay().addDays(-10), lambingDay().addDays(10));
+        return f;
+    }
+    static void find(TFrmNacCordero& f, const QString& num)
+    {
+        f.oCodigo->setText(num);
+        click(f.oAceptar);
+    }
+    static void click(QPushButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+};
+
+// ---------------------------------------------------------------- definitive numbers
+
+TEST_F(DefNumTest, NextNumberFollowsTheYearsNumbersAndSkipsTheRegisters)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> inBirths, inGenealo;
+        const char* last; // remembered last number ("" none)
+        const char* want;
+    } cases[] = {
+        {"first of the year", {}, {}, "", "ABAB24001"},
+        {"first taken in genealo.dat", {}, {"ABAB24001"}, "", "ABAB24002"},
+        {"after the highest of the births", {"ABAB24005", "ABAB23009"}, {}, "", "ABAB24006"},
+        {"another year's numbers do not count", {"ABAB23009"}, {}, "", "ABAB24001"},
+        {"from the last accepted", {"ABAB24005"}, {}, "ABAB24010", "ABAB24011"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        QFile::remove("genealo.dat");
+        QFile::remove("genealo.ind");
+        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        make("genealo.dat", "genealo.ind", "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
+        int n = 100;
+        for (const char* def : c.inBirths) {
+            Rec r = rec(std::to_string(++n).c_str(), "ABAB000102");
+            r.numDef = def;
+            birth(r);
+        }
+        for (const char* g : c.inGenealo) animal("genealo.dat", g, "H");
+        birth(rec("000001"));
+        kit::ScriptedMessages msgs;
+        auto f = lambScreen<TFrmNacDefEdit>();
+        f->lRepNextNumDef = true;
+        f->lRepRecordarUltNum = *c.last != 0;
+        f->cLastNumDef = c.last;
+        find(*f, "000001");
+        ASSERT_TRUE(f->lEdicion);
+        EXPECT_EQ(f->oNumDefEdit->text(), c.want);
+        msgs.verify();
+    }
+}
+
+TEST_F(DefNumTest, OnlyAReplacementLeftWithoutNumberReopens)
+{
+    const struct {
+        const char* motivo;
+        const char* numDef;
+        bool opens;
+    } cases[] = {
+        {"", "", true},
+        {"REPOSICION", "", true},
+        {"REPOSICION", "ABAB24001", false},
+        {"MUERTO", "", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Rec r = rec(std::to_string(++n).insert(0, "00000").c_str());
+        if (*c.motivo) r.fechaBaja = dayText(1).toStdString();
+        r.motivos = c.motivo;
+        r.numDef = c.numDef;
+        birth(r);
+    }
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        if (!c.opens) msgs.expectError("El cordero indicado ya figura de baja");
+        find(*f, QString::number(++n).rightJustified(6, u'0'));
+        EXPECT_EQ(f->lEdicion, c.opens);
+        if (f->lEdicion) click(f->oCancelar2);
+    }
+    msgs.verify();
+}
+
+TEST_F(DefNumTest, MotherNotices)
+{
+    kit::AppData().set(QStringLiteral("lCruce"), true);
+    const QString suffix = QStringLiteral(". Madre sin estrellas. Valor genético bajo: ");
+    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000201"}, {"Sexo", "H"}, {"Puntos", "-1"}});
+    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000265"}, {"Sexo", "H"}, {"Puntos", "65"}});
+    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000267"}, {"Sexo", "H"}, {"Puntos", "67"}});
+    append("fundacio.dat", "fundacio.ind", {{"Codigo", "ABAB000271"}, {"Puntos", "71"}});
+    append("otras.dat", "otras.ind", {{"Identific", "ABAB000301"}, {"MotivoDesc", "C"}});
+    append("otras.dat", "otras.ind", {{"Identific", "ABAB000302"}});
+    const struct {
+        const char* madre;
+        QString notice;
+    } cases[] = {
+        {"ABAB000201", "La madre es Belfa" + suffix},
+        {"ABAB000265", "Madre sin pigmentación en la cara (Paloma)" + suffix},
+        {"ABAB000267", "Madre con cuernos" + suffix},
+        {"ABAB000271", "Madre sin pigmentación en la cara (Paloma)" + suffix},
+        {"ABAB000101", suffix.mid(2)},
+        {"ABAB000301", "La madre no figura inscrita, motivo: " + ATXTDESCOTRAS("C")},
+        {"ABAB000302", "La madre figura en ovejas no inscritas"},
+        {"ABAB000999", "La madre no figura en los datos de esta ganadería"},
+    };
+    auto f = lambScreen<TFrmNacDefEdit>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.madre);
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", c.notice);
+        f->TestMadreOk(c.madre);
+        msgs.verify();
+    }
+}
+
+TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
+{
+    Rec other = rec("000002", "ABAB000102");
+    other.numDef = "ABAB24007";
+    birth(rec("000001"));
+    birth(other);
+    animal("genealo.dat", "ABAB24008", "H");
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    f->oFechaBajaEdit->setText(dayText(3));
+    f->oNumDefEdit->setText("ABAB24007");
+    msgs.expectError("La identificación ya figura indicada en nacimientos");
+    click(f->oAceptar);
+    EXPECT_TRUE(f->lEdicion);
+
+    f->oNumDefEdit->setText("ABAB24008");
+    f->oPuntosEdit->setText("4");
+    msgs.expectError("La identificación ya figura en Genealogías");
+    f->oNumDefEdit->setFocus();
+    click(f->oAceptar);
+    EXPECT_FALSE(f->lEdicion);
+    Rec want = rec("000001");
+    want.fechaBaja = dayText(3).toStdString();
+    want.numDef = "ABAB24008";
+    want.motivos = "REPOSICION";
+    want.estadoIgp = "B";
+    want.fechaCarne = dayText(3).toStdString();
+    want.puntos = "4";
+    EXPECT_EQ(births(), (std::vector<Rec>{want, other}));
+    msgs.verify();
+}
+
+// ---------------------------------------------------------------- meat-scheme data
+
+TEST_F(DefNumTest, MeatDateUpToTheLeavingAndTheScoreToTheTwin)
+{
+    Rec a = rec("000001", "ABAB000101", 2);
+    a.fechaBaja = dayText(5).toStdString();
+    a.motivos = "VENDIDO";
+    a.puntos = "3";
+    Rec b = rec("000002", "ABAB000101", 2);
+    b.puntos = "3";
+    birth(a);
+    birth(b);
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDatosCarneEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    EXPECT_EQ(f->oPuntosEdit->text(), "3");
+    f->oFechaCarneEdit->setText(dayText(6));
+    msgs.expectError("La fecha de carne no puede ser posterior a la baja");
+    click(f->oAceptar);
+    EXPECT_TRUE(f->lEdicion);
+    f->oFechaCarneEdit->setText(dayText(5));
+    f->oPuntosEdit->clear();
+    click(f->oAceptar);
+    EXPECT_FALSE(f->lEdicion);
+    a.fechaCarne = dayText(5).toStdString();
+    a.puntos = b.puntos = "0";
+    EXPECT_EQ(births(), (std::vector<Rec>{a, b}));
+
+    find(*f, "000002");
+    ASSERT_TRUE(f->lEdicion);
+    f->oPuntosEdit->setText("8");
+    click(f->oAceptar);
+    a.puntos = b.puntos = "8";
+    EXPECT_EQ(births(), (std::vector<Rec>{a, b}));
+    msgs.verify();
+}
+
+} // namespace
