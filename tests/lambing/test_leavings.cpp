@@ -7,10 +7,13 @@
 #include "common/Pickers.h"
 #include "common/Tablas.h"
 #include "kit/ArrayBrowse.h"
+#include "kit/IniFile.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shell/Estructura.h"
 #include "lambing/FrmNacBajas.h"
 #include "lambing/FrmNacBajasEdit.h"
 #include "lambing/FrmNacComentariosEdit.h"
+#include "lambing/FrmNacSituacion.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
 
 namespace {
@@ -381,6 +384,39 @@ TEST_F(BatchTest, NoCandidateOpensNothing)
     msgs.expectError("No hay corderos pendientes de baja con los datos indicados");
     EXPECT_FALSE(batch());
     msgs.verify();
+}
+
+TEST_F(BatchTest, ServerCriteriaNeedAFlock)
+{
+    ASSERT_TRUE(QDir().mkpath(path("srv")));
+    ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "Insemina", "PathZolta", path("srv")));
+    for (const char* dat : {"srv/Ganaderi.dbf", "srv/GanBaja.dat"}) {
+        std::vector<xbase::FieldDef> defs;
+        for (const CampoDef& c : ESTRUCTURAASOCIACION("GANADERI")) defs.push_back({c.name, c.type, c.width, c.decimals});
+        xbase::WorkArea::create(dat, defs);
+        auto area = xbase::WorkArea::open(dat, {false, false, ""});
+        area->createIndex(QString::fromLatin1(dat).section('.', 0, 0).toStdString() + ".ind",
+                          {{"SIGLA", "Sigla", "", false, false}});
+        ASSERT_TRUE(area->append());
+        area->putString("Sigla", "AB");
+        area->putString("Ganadero", "ANA GRANJA");
+        area->commit();
+        area->unlockAll();
+    }
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
+    kit::ScriptedMessages msgs;
+    auto dlg = open<TFrmNacSituacion>(nullptr, QStringLiteral("Introducción de Bajas por lotes"));
+    ASSERT_NE(dlg->oGanaderia, nullptr);
+    msgs.expectError("Ha de indicar la sigla de la ganadería");
+    dlg->AceptarClick();
+    EXPECT_EQ(dlg->result(), 0);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->oGanaderia->setText("AB");
+    dlg->AceptarClick();
+    EXPECT_EQ(dlg->result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg->ganaderia(), "AB");
+    msgs.verify();
+    kit::AppData().set(QStringLiteral("cTipoServer"), QString());
 }
 
 } // namespace
