@@ -3,6 +3,7 @@
 
 #include "lambing_fixture.h"
 
+#include "common/Pickers.h"
 #include "common/Tablas.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessagesGTest.h"
@@ -180,6 +181,43 @@ TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
     want.fechaCarne = dayText(3).toStdString();
     want.puntos = "4";
     EXPECT_EQ(births(), (std::vector<Rec>{want, other}));
+    msgs.verify();
+}
+
+TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
+{
+    birth(rec("000001"));
+    birth(rec("000002"));
+    Rec old = rec("000003", "ABAB000102");
+    old.fechaParto = dayText(-200).toStdString();
+    birth(old);
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    f->cModoEdit = "M";
+    const QString noStars = QStringLiteral("Madre sin estrellas. Valor genético bajo: ");
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000103").click("oAceptar");
+    msgs.expectError("La oveja indicada no figura en partos");
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000102").click("oAceptar");
+    msgs.expect("MSGAVISO", noStars);
+    msgs.expectError("La oveja indicada no tiene corderos en el periodo indicado");
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
+    msgs.expect("MSGAVISO", noStars);
+    std::vector<QString> offered;
+    msgs.expectDialog("TZtFrmArraySelect").withTitle("Seleccionar cordero").handle([&](QDialog& d) {
+        auto& list = static_cast<TZtFrmArraySelect&>(d);
+        for (int r = 0; r < list.oBrowse->rowCount(); ++r) offered.push_back(list.oBrowse->item(r, 0)->text());
+        list.oBrowse->setCurrentCell(1, 0);
+        list.oBtnAceptar->click();
+        return 0;
+    });
+    ASSERT_TRUE(f->GetMadre());
+    EXPECT_EQ(offered, (std::vector<QString>{"000001", "000002"}));
+    EXPECT_EQ(f->oNumProv->text(), "000002");
+    EXPECT_EQ(f->oMotivos->text(), "REPOSICION");
+    // No mother given: the screen closes.
+    msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
+    click(f->oCancelar2);
+    EXPECT_FALSE(f->GetMadre());
     msgs.verify();
 }
 
