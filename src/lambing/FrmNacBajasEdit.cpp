@@ -81,22 +81,8 @@ void TFrmNacBajasEdit::preparaEdicion()
 
 bool TFrmNacBajasEdit::FechaBajaExit()
 {
-    if (!EDITFECHA(oFechaBajaEdit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
-    if (baja.empty()) {
-        ERROR(QStringLiteral("No se ha indicado la fecha de baja"));
-        return false;
-    }
-    if (baja < fechaPartoLamb()) {
-        ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
-        return false;
-    }
-    if (oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed() == u"D" &&
-        baja < oDbfPartos->getDate(QStringLiteral("FechaDescl"))) {
-        ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
+    if (const QString falla = fallaFechaBaja(oFechaBajaEdit); !falla.isEmpty()) {
+        ERROR(falla);
         return false;
     }
     MotivoExit();
@@ -126,16 +112,7 @@ bool TFrmNacBajasEdit::MotivoChar(int key)
     return true;
 }
 
-bool TFrmNacBajasEdit::PuntosChar(int key)
-{
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        oPuntosEdit->setText(QString::number(key - Qt::Key_0));
-        focusNextChild();
-        return true;
-    }
-    // Enter and Tab pass; other printable keys are ignored.
-    return key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
-}
+bool TFrmNacBajasEdit::PuntosChar(int key) { return teclaPuntos(oPuntosEdit, key); }
 
 bool TFrmNacBajasEdit::eventFilter(QObject* watched, QEvent* event)
 {
@@ -154,14 +131,9 @@ bool TFrmNacBajasEdit::grabar()
         focusField(field);
         return false;
     };
-    if (!EDITFECHA(oFechaBajaEdit)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaBajaEdit);
+    if (const QString falla = fallaFechaBaja(oFechaBajaEdit); !falla.isEmpty()) return refuse(falla, oFechaBajaEdit);
     const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
-    if (baja.empty()) return refuse(QStringLiteral("No se ha indicado la fecha de baja"), oFechaBajaEdit);
-    if (baja < fechaPartoLamb())
-        return refuse(QStringLiteral("La fecha de baja no puede ser anterior al parto"), oFechaBajaEdit);
     const QString estado = oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed();
-    if (estado == u"D" && baja < oDbfPartos->getDate(QStringLiteral("FechaDescl")))
-        return refuse(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"), oFechaBajaEdit);
     const QString motivo = oMotivo->currentText();
     if (motivo.isEmpty() || !TXTBAJAOK(motivo)) return refuse(QStringLiteral("Motivo de baja incorrecto"), oMotivo);
     const bool ok = grabaCordero(*oDbfPartos, oDbfPartos->recNo(), [&](kit::TDbfDataSet& p) {

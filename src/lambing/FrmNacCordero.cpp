@@ -3,6 +3,7 @@
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
+#include "common/FechaCtrl.h"
 #include "common/MsgBox.h"
 #include "common/Tablas.h"
 #include "kit/CdxDataSource.h"
@@ -184,6 +185,28 @@ void TFrmNacCordero::focusField(QWidget* field)
 {
     kit::PauseChecks pause(checks());
     field->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFrmNacCordero::teclaPuntos(QLineEdit* puntos, int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        puntos->setText(QString::number(key - Qt::Key_0));
+        focusNextChild();
+        return true;
+    }
+    return key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+}
+
+QString TFrmNacCordero::fallaFechaBaja(QLineEdit* baja) const
+{
+    if (!EDITFECHA(baja)) return QStringLiteral("Fecha incorrecta");
+    const xbase::Date d = kit::textToDate(baja->text());
+    if (d.empty()) return QStringLiteral("No se ha indicado la fecha de baja");
+    if (d < fechaPartoLamb()) return QStringLiteral("La fecha de baja no puede ser anterior al parto");
+    if (oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed() == u"D" &&
+        d < oDbfPartos->getDate(QStringLiteral("FechaDescl")))
+        return QStringLiteral("La fecha de baja no puede ser anterior a la descalificación");
+    return QString();
 }
 
 bool TFrmNacCordero::onRecord() const { return oDbfPartos->recNo() > 0 && !oDbfPartos->eof(); }

@@ -87,6 +87,11 @@ protected:
     // The edit step's fields (enabled only while editing).
     std::vector<QWidget*> editFields;
 
+    // The mother's score field: a digit replaces it and moves on, Enter and Tab pass, other
+    // printable keys are ignored. True when the key was taken.
+    bool teclaPuntos(QLineEdit* puntos, int key);
+    // What is wrong with the leaving date typed for the shown lamb; empty when nothing.
+    QString fallaFechaBaja(QLineEdit* baja) const;
     bool onRecord() const;
     xbase::Date fechaPartoLamb() const;
 

@@ -68,16 +68,7 @@ bool TFrmNacDatosCarneEdit::FechaCarneExit()
     return true;
 }
 
-bool TFrmNacDatosCarneEdit::PuntosChar(int key)
-{
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        oPuntosEdit->setText(QString::number(key - Qt::Key_0));
-        focusNextChild();
-        return true;
-    }
-    // Enter and Tab pass; other printable keys are ignored.
-    return key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
-}
+bool TFrmNacDatosCarneEdit::PuntosChar(int key) { return teclaPuntos(oPuntosEdit, key); }
 
 bool TFrmNacDatosCarneEdit::eventFilter(QObject* watched, QEvent* event)
 {

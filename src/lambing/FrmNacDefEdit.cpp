@@ -220,22 +220,8 @@ void TFrmNacDefEdit::TestMadreOk(const QString& madre)
 
 bool TFrmNacDefEdit::FechaBajaExit()
 {
-    if (!EDITFECHA(oFechaBajaEdit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
-    if (baja.empty()) {
-        ERROR(QStringLiteral("No se ha indicado la fecha de baja"));
-        return false;
-    }
-    if (baja < fechaPartoLamb()) {
-        ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
-        return false;
-    }
-    if (oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed() == u"D" &&
-        baja < oDbfPartos->getDate(QStringLiteral("FechaDescl"))) {
-        ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
+    if (const QString falla = fallaFechaBaja(oFechaBajaEdit); !falla.isEmpty()) {
+        ERROR(falla);
         return false;
     }
     if (oFechaCarneEdit->text().trimmed().isEmpty()) oFechaCarneEdit->setText(oFechaBajaEdit->text().trimmed());
@@ -266,15 +252,7 @@ bool TFrmNacDefEdit::FechaCarneExit()
     return false;
 }
 
-bool TFrmNacDefEdit::PuntosChar(int key)
-{
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        oPuntosEdit->setText(QString::number(key - Qt::Key_0));
-        return true;
-    }
-    // Enter and Tab pass; other printable keys are ignored.
-    return key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
-}
+bool TFrmNacDefEdit::PuntosChar(int key) { return teclaPuntos(oPuntosEdit, key); }
 
 bool TFrmNacDefEdit::SexoChar(int key)
 {
@@ -301,15 +279,10 @@ bool TFrmNacDefEdit::grabar()
         focusField(field);
         return false;
     };
-    for (QLineEdit* e : {oFechaBajaEdit, oFechaCarneEdit})
-        if (!EDITFECHA(e)) return refuse(QStringLiteral("Fecha incorrecta"), e);
+    if (const QString falla = fallaFechaBaja(oFechaBajaEdit); !falla.isEmpty()) return refuse(falla, oFechaBajaEdit);
+    if (!EDITFECHA(oFechaCarneEdit)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaCarneEdit);
     const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
-    if (baja.empty()) return refuse(QStringLiteral("No se ha indicado la fecha de baja"), oFechaBajaEdit);
-    if (baja < fechaPartoLamb())
-        return refuse(QStringLiteral("La fecha de baja no puede ser anterior al parto"), oFechaBajaEdit);
     const QString estado = oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed();
-    if (estado == u"D" && baja < oDbfPartos->getDate(QStringLiteral("FechaDescl")))
-        return refuse(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"), oFechaBajaEdit);
     const QString code = EXPSIGLA(oNumDefEdit->text());
     if (code.isEmpty())
         return refuse(QStringLiteral("No se ha indicado el número de registro definitivo"), oNumDefEdit);
