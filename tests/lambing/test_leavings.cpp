@@ -15,6 +15,10 @@
 #include "lambing/FrmNacComentariosEdit.h"
 #include "lambing/FrmNacSituacion.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
+#include "lambing/FrmNacDatosCarneEdit.h"
+#include "lambing/FrmNacDefEdit.h"
+#include "lambing/Launchers.h"
+#include "shell/Launchers.h"
 
 namespace {
 
@@ -384,6 +388,44 @@ TEST_F(BatchTest, NoCandidateOpensNothing)
     msgs.expectError("No hay corderos pendientes de baja con los datos indicados");
     EXPECT_FALSE(batch());
     msgs.verify();
+}
+
+// Each menu entry's launcher asks its period and opens its screen on that period; a second run
+// brings the open screen forward without asking again.
+TEST_F(BatchTest, LaunchersAskThePeriodAndOpenTheirScreen)
+{
+    registerLambingLaunchers();
+    birth(rec("000001"));
+    const struct {
+        const char* launcher;
+        const char* dialog;
+        const char* screen;
+    } cases[] = {
+        {"MNUNACCOMEN", "TFrmNacComentarios", "TFrmNacComentariosEdit"},
+        {"MNUNACBAJA", "TFrmNacBajas", "TFrmNacBajasEdit"},
+        {"MNUNACDEF", "TFrmNacDef", "TFrmNacDefEdit"},
+        {"MNUNACDATOSCARNE", "TFrmNacComentarios", "TFrmNacDatosCarneEdit"},
+        {"MNUNACSITUACIONSELECCIONAR", "TFrmNacSituacion", "TFrmNacSituacionSeleccionar"},
+        {"MNUNACAMAMANTADORALOTES", "TFrmNacSituacion", "TFrmNacAmamantadoraLotes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launcher);
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog(c.dialog).fill("oDesdeFecha", dayText(-1)).fill("oHastaFecha", dayText(1)).click("oAceptar");
+        ASSERT_TRUE(shell::runLauncher(QString::fromLatin1(c.launcher)));
+        kit::TForm* form = GETFORM(QString::fromLatin1(c.screen));
+        ASSERT_NE(form, nullptr);
+        if (auto* lamb = qobject_cast<TFrmNacCordero*>(form)) {
+            EXPECT_EQ(lamb->dIni, lambingDay().addDays(-1));
+            EXPECT_EQ(lamb->dFin, lambingDay().addDays(1));
+        } else {
+            EXPECT_EQ(static_cast<TFrmNacSituacionSeleccionar*>(form)->aDat.size(), 1u);
+        }
+        ASSERT_TRUE(shell::runLauncher(QString::fromLatin1(c.launcher)));
+        msgs.verify();
+        delete form;
+    }
+    shell::clearLaunchers();
 }
 
 TEST_F(BatchTest, ServerCriteriaNeedAFlock)
