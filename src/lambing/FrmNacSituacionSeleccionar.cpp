@@ -9,7 +9,9 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
+#include "lambing/FrmNacAmamantadoraLotes.h"
 #include "lambing/FrmNacSituacion.h"
+#include "lambing/FrmNacSituacionConfirmar.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
 #include "xbase/error.h"
@@ -33,7 +35,6 @@ const NacSituacionTipo kTipos[] = {
     {'A', "&Amamantadora", nullptr, nullptr, nullptr, "AMAMANTADORA", nullptr, false, "amamantadora"},
 };
 
-enum Col { Marca, NumProv, Parto, Madre, Recno };
 const QString kMarca = QStringLiteral("S");
 
 QVariant markPicture(const QString& text)
@@ -62,8 +63,6 @@ TFrmNacSituacionSeleccionar::TFrmNacSituacionSeleccionar(QWidget* parent, bool a
     CreateForm();
 }
 
-TFrmNacAmamantadoraLotes::TFrmNacAmamantadoraLotes(QWidget* parent) : TFrmNacSituacionSeleccionar(parent, true) {}
-
 void TFrmNacSituacionSeleccionar::DbfPartosOpen()
 {
     oDataSource = new kit::TCdxDataSource(this);
@@ -84,7 +83,7 @@ void TFrmNacSituacionSeleccionar::CreateForm()
                          {QStringLiteral("Num.Prov"), 80},
                          {QStringLiteral("F. Parto"), 80},
                          {QStringLiteral("Madre"), 100}});
-    oBrowse->arrayModel().setColumnPicture(Marca, markPicture);
+    oBrowse->arrayModel().setColumnPicture(kColMarca, markPicture);
     oBrowse->setGeometry(10, 10, 320, 330);
     oBrowse->installEventFilter(this);
     connect(oBrowse, &QAbstractItemView::doubleClicked, this, [this] { ArrayBrowseDblClick(); });
@@ -143,7 +142,7 @@ bool TFrmNacSituacionSeleccionar::GetCorderos(bool avisar)
         }
     }
     std::stable_sort(aDat.begin(), aDat.end(),
-                     [](const QStringList& a, const QStringList& b) { return a[NumProv] < b[NumProv]; });
+                     [](const QStringList& a, const QStringList& b) { return a[kColNumProv] < b[kColNumProv]; });
     showRows();
     if (aDat.empty()) {
         if (avisar) ERROR(QStringLiteral("No hay corderos pendientes de baja con los datos indicados"));
@@ -162,11 +161,11 @@ void TFrmNacSituacionSeleccionar::showRows()
 void TFrmNacSituacionSeleccionar::Toggle(int row)
 {
     if (row < 0 || size_t(row) >= aDat.size()) return;
-    QString& mark = aDat[size_t(row)][Marca];
+    QString& mark = aDat[size_t(row)][kColMarca];
     const bool marking = mark != kMarca;
     mark = marking ? kMarca : QStringLiteral(" ");
     nNum += marking ? 1 : -1;
-    oBrowse->setCell(row, Marca, mark);
+    oBrowse->setCell(row, kColMarca, mark);
     oNum->setText(QString::number(nNum));
 }
 
@@ -174,7 +173,7 @@ void TFrmNacSituacionSeleccionar::ArrayBrowseDblClick() { Toggle(oBrowse->curren
 
 void TFrmNacSituacionSeleccionar::DesmarcarClick()
 {
-    for (QStringList& r : aDat) r[Marca] = QStringLiteral(" ");
+    for (QStringList& r : aDat) r[kColMarca] = QStringLiteral(" ");
     nNum = 0;
     const int at = oBrowse->currentRow();
     showRows();
@@ -203,92 +202,7 @@ void TFrmNacSituacionSeleccionar::TipoClick(char cTipo)
     NACSITUACIONCONFIRMAR(*this, t->etiqueta ? fecha : xbase::Date(), cTipo);
 }
 
-bool NACSITUACIONCONFIRMAR(TFrmNacSituacionSeleccionar& seleccion, xbase::Date fecha, char cTipo)
-{
-    std::vector<QStringList> marcados;
-    for (const QStringList& r : seleccion.aDat)
-        if (r[Marca] == kMarca) marcados.push_back(r);
-    const NacSituacionTipo* t = nacSituacionTipo(cTipo);
-    if (cTipo != 'A')
-        for (const QStringList& r : marcados)
-            if (fecha < kit::textToDate(r[Parto])) {
-                ERROR(QStringLiteral("Hay animales que han nacido antes de la fecha indicada de ") +
-                      QString::fromUtf8(t->palabra));
-                return false;
-            }
-    TFrmNacSituacionConfirmar dlg(seleccion, marcados, fecha, cTipo);
-    return kit::execModal(dlg) == QDialog::Accepted;
-}
-
-TFrmNacSituacionConfirmar::TFrmNacSituacionConfirmar(TFrmNacSituacionSeleccionar& seleccion,
-                                                     const std::vector<QStringList>& marcados, xbase::Date fecha,
-                                                     char tipo)
-    : kit::TForm(&seleccion), dFecha(fecha), cTipo(tipo), seleccion_(seleccion), marcados_(marcados)
-{
-    const NacSituacionTipo* t = nacSituacionTipo(tipo);
-    cMotivo = t->motivo ? QString::fromUtf8(t->motivo) : QString();
-    cIgp = t->igp ? QString::fromUtf8(t->igp) : QString();
-    setObjectName(QStringLiteral("TFrmNacSituacionConfirmar"));
-    setWindowTitle(tipo == 'A' ? QStringLiteral("Comentario Amantadora")
-                               : cMotivo + QStringLiteral(" con fecha ") + kit::dateToText(fecha));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    oBrowse = new kit::TArrayBrowse(this);
-    oBrowse->setObjectName(QStringLiteral("oBrowse"));
-    oBrowse->setColumns({{QStringLiteral("Num.Prov"), 80}, {QStringLiteral("F. Parto"), 80}, {QStringLiteral("Madre"), 100}});
-    std::vector<QStringList> rows;
-    for (const QStringList& r : marcados) rows.push_back({r[NumProv], r[Parto], r[Madre]});
-    oBrowse->setRows(rows);
-    oBrowse->setGeometry(10, 10, 300, 300);
-    auto* lbl = new QLabel(QStringLiteral("Corderos seleccionados:"), this);
-    lbl->move(10, 320);
-    auto* num = new QLabel(QString::number(marcados.size()), this);
-    num->setObjectName(QStringLiteral("oNum"));
-    num->setGeometry(160, 320, 60, 17);
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(120, 345, 90, 25);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(220, 345, 90, 25);
-    oCancelar->setDefault(true);
-    connect(oAceptar, &QPushButton::clicked, this, &TFrmNacSituacionConfirmar::AceptarClick);
-    connect(oCancelar, &QPushButton::clicked, this, &TFrmNacSituacionConfirmar::reject);
-    setFixedSize(325, 380);
-}
-
-void TFrmNacSituacionConfirmar::FormInitialize() { shell::ASPECTOFORM(this); }
-
-void TFrmNacSituacionConfirmar::AceptarClick()
-{
-    const NacSituacionTipo* t = nacSituacionTipo(cTipo);
-    kit::TDbfDataSet& p = *seleccion_.oDbfPartos;
-    try {
-        for (const QStringList& r : marcados_) {
-            if (!p.goTo(r[Recno].toUInt()) || !p.edit()) throw xbase::Error("registro en uso");
-            if (t->comentario) p.putString(QStringLiteral("Comentario"), QString::fromUtf8(t->comentario));
-            if (cTipo != 'A') {
-                p.putDate(QStringLiteral("FechaBaja"), dFecha);
-                p.putString(QStringLiteral("Motivos"), cMotivo);
-                // A disqualified or excluded lamb keeps its status and disqualification date.
-                const QString estado = p.getString(QStringLiteral("EstadoIgp")).trimmed();
-                if (estado != u"N" && estado != u"D") p.putString(QStringLiteral("EstadoIgp"), cIgp);
-                if (t->carne && p.getDate(QStringLiteral("FechaCarne")).empty())
-                    p.putDate(QStringLiteral("FechaCarne"), dFecha);
-            }
-            p.update();
-        }
-    } catch (const std::exception&) {
-        if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();
-        ERROR(QStringLiteral("Se ha podido un error actualizando los datos de situación"));
-    }
-    const bool quedan = seleccion_.GetCorderos(false);
-    accept();
-    if (!quedan) seleccion_.close();
-}
-
-namespace {
-
-void abreLotes(QWidget* parent, bool amamantadora)
+void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora)
 {
     const QString clase =
         amamantadora ? QStringLiteral("TFrmNacAmamantadoraLotes") : QStringLiteral("TFrmNacSituacionSeleccionar");
@@ -314,7 +228,4 @@ void abreLotes(QWidget* parent, bool amamantadora)
     }
 }
 
-} // namespace
-
-void MNUNACSITUACIONSELECCIONAR(QWidget* parent) { abreLotes(parent, false); }
-void MNUNACAMAMANTADORALOTES(QWidget* parent) { abreLotes(parent, true); }
+void MNUNACSITUACIONSELECCIONAR(QWidget* parent) { TFrmNacSituacionSeleccionar::abreLotes(parent, false); }

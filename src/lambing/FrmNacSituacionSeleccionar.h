@@ -33,6 +33,9 @@ struct NacSituacionTipo {
 };
 const NacSituacionTipo* nacSituacionTipo(char cTipo);
 
+// The columns of the candidate rows (aDat).
+enum NacSituacionCol { kColMarca, kColNumProv, kColParto, kColMadre, kColRecno };
+
 class TFrmNacSituacionSeleccionar : public kit::TForm {
     Q_OBJECT
 public:
@@ -67,6 +70,9 @@ public:
     void VentaCeboClick() { TipoClick('C'); }
     void BajaSin10KgClick() { TipoClick('B'); }
 
+    // Shared by the nursing-machine screen, which opens it too.
+    static void abreLotes(QWidget* parent, bool amamantadora);
+
 protected:
     TFrmNacSituacionSeleccionar(QWidget* parent, bool amamantadora);
     void FormInitialize() override;
@@ -79,36 +85,4 @@ private:
     void DbfPartosOpen();
 };
 
-class TFrmNacAmamantadoraLotes : public TFrmNacSituacionSeleccionar {
-    Q_OBJECT
-public:
-    explicit TFrmNacAmamantadoraLotes(QWidget* parent = nullptr);
-    void AmamantadoraClick() { TipoClick('A'); }
-};
-
-// Confirms and writes a batch of the marked rows; false when nothing was written.
-bool NACSITUACIONCONFIRMAR(TFrmNacSituacionSeleccionar& seleccion, xbase::Date fecha, char cTipo);
-
-class TFrmNacSituacionConfirmar : public kit::TForm {
-    Q_OBJECT
-public:
-    TFrmNacSituacionConfirmar(TFrmNacSituacionSeleccionar& seleccion, const std::vector<QStringList>& marcados,
-                              xbase::Date fecha, char cTipo);
-    xbase::Date dFecha;
-    QString cMotivo, cIgp;
-    char cTipo;
-    kit::TArrayBrowse* oBrowse = nullptr;
-    QPushButton* oAceptar = nullptr;
-    QPushButton* oCancelar = nullptr;
-    void AceptarClick();
-
-protected:
-    void FormInitialize() override;
-
-private:
-    TFrmNacSituacionSeleccionar& seleccion_;
-    std::vector<QStringList> marcados_;
-};
-
 void MNUNACSITUACIONSELECCIONAR(QWidget* parent);
-void MNUNACAMAMANTADORALOTES(QWidget* parent);

@@ -8,6 +8,7 @@
 #include "lambing/FrmNacDatosCarneEdit.h"
 #include "lambing/FrmNacDefEdit.h"
 #include "lambing/FrmNacEditar.h"
+#include "lambing/FrmNacAmamantadoraLotes.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
 #include "lambing/FrmNacTratamientos.h"
 #include "register/FrmGenOvejas.h"

@@ -14,6 +14,7 @@
 #include "lambing/FrmNacBajasEdit.h"
 #include "lambing/FrmNacComentariosEdit.h"
 #include "lambing/FrmNacSituacion.h"
+#include "lambing/FrmNacAmamantadoraLotes.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
 #include "lambing/FrmNacDatosCarneEdit.h"
 #include "lambing/FrmNacDefEdit.h"
