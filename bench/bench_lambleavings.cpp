@@ -11,6 +11,7 @@
 //  - proposing the next definitive number of a shown lamb.
 
 #include "flockfolder.h"
+#include "timing.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessages.h"
@@ -32,17 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-void print(const char* what, std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    double sum = 0;
-    for (double x : t) sum += x;
-    std::printf("%s: %zu times: median %.2f ms, mean %.2f ms, 95%% %.2f ms, max %.2f ms\n", what, t.size(),
-                t[t.size() / 2], sum / double(t.size()), t[t.size() * 95 / 100], t.back());
-}
+using bench::Clock;
+using bench::ms;
+void print(const char* what, const std::vector<double>& t) { bench::printTimes(what, t); }
 
 } // namespace
 
@@ -52,20 +45,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
     const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
-    if (!fs::exists(fs::path(folder) / "Genealo.dat")) {
-        const auto start = Clock::now();
-        bench::layOutServerFolder(folder);
-        std::printf("server folder laid out: %.1f s\n", ms(Clock::now() - start) / 1000);
-    }
-    const fs::path work = folder + "-lambleavings";
-    fs::remove_all(work);
-    fs::create_directories(work);
-    const std::set<std::string> tables{"genealo", "fundacio", "bajas", "otras", "nacimien"};
-    for (const auto& f : fs::directory_iterator(folder)) {
-        std::string stem = f.path().stem().string();
-        std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (tables.count(stem)) fs::copy_file(f.path(), work / f.path().filename());
-    }
+    // The writes go to a copy: the laid-out folder serves the other benchmarks.
+    const fs::path work = bench::workCopy(folder, "-lambleavings", {"genealo", "fundacio", "bajas", "otras", "nacimien"});
     QDir::setCurrent(QString::fromStdString(work.string()));
     kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AA"));
     kit::ScriptedMessages msgs;

@@ -27,11 +27,7 @@ TFrmNacBajasEdit::TFrmNacBajasEdit(QWidget* parent)
     : TFrmNacCordero(parent, QStringLiteral("TFrmNacBajasEdit"), QStringLiteral("Introducción de bajas"))
 {
     setProperty("helpTopic", QStringLiteral("Introducir bajas"));
-    oFechaBajaEdit = new QLineEdit(this);
-    oFechaBajaEdit->setObjectName(QStringLiteral("oFechaBajaEdit"));
-    oFechaBajaEdit->setMaxLength(10);
-    oFechaBajaEdit->resize(80, 21);
-    addEditRow(QStringLiteral("Fecha de baja:"), oFechaBajaEdit);
+    oFechaBajaEdit = addEditLine("oFechaBajaEdit", QStringLiteral("Fecha de baja:"), 80, 10, true);
     oMotivo = new shell::TComboBox(this);
     oMotivo->setObjectName(QStringLiteral("oMotivo"));
     oMotivo->addItems(MOTIVOBAJA());
@@ -44,15 +40,8 @@ TFrmNacBajasEdit::TFrmNacBajasEdit(QWidget* parent)
     oFechaCarneEdit->setFrameShape(QFrame::Panel);
     oFechaCarneEdit->setFrameShadow(QFrame::Sunken);
     addEditRow(QStringLiteral("Fecha 10 Kg.:"), oFechaCarneEdit);
-    oPuntosEdit = new QLineEdit(this);
-    oPuntosEdit->setObjectName(QStringLiteral("oPuntosEdit"));
-    oPuntosEdit->setMaxLength(1);
-    oPuntosEdit->resize(25, 21);
-    oPuntosEdit->installEventFilter(this);
-    addEditRow(QStringLiteral("Puntuación madre:"), oPuntosEdit);
+    oPuntosEdit = addPuntosRow();
     finish();
-    if (LLEETOOLBAR()) GETFECHA(oFechaBajaEdit, oAceptar);
-    else LEEFECHA(oFechaBajaEdit, this);
     checks().check(oFechaBajaEdit, [this](QWidget*) { return FechaBajaExit(); });
     checks().check(oMotivo, [this](QWidget*) {
         MotivoExit();
@@ -119,7 +108,6 @@ bool TFrmNacBajasEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == oMotivo) return MotivoChar(key);
-        if (watched == oPuntosEdit) return PuntosChar(key);
     }
     return TFrmNacCordero::eventFilter(watched, event);
 }

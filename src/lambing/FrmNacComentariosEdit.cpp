@@ -23,11 +23,7 @@ TFrmNacComentariosEdit::TFrmNacComentariosEdit(QWidget* parent)
     : TFrmNacCordero(parent, QStringLiteral("TFrmNacComentariosEdit"), QStringLiteral("Introducción de comentarios"))
 {
     setProperty("helpTopic", QStringLiteral("Comentarios en nacimientos"));
-    oComentarioEdit = new QLineEdit(this);
-    oComentarioEdit->setObjectName(QStringLiteral("oComentarioEdit"));
-    oComentarioEdit->setMaxLength(20);
-    oComentarioEdit->resize(180, 21);
-    addEditRow(QStringLiteral("Comentario:"), oComentarioEdit);
+    oComentarioEdit = addEditLine("oComentarioEdit", QStringLiteral("Comentario:"), 180, 20);
     finish();
     LEECOMENTARIOPARTO(oComentarioEdit, [this](XLeeToolBar&) { ComentarioClick(); });
     checks().check(oComentarioEdit, [this](QWidget*) { return ComentarioExit(); });

@@ -14,6 +14,7 @@
 #include "shell/Aspecto.h"
 #include "xbase/error.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,34 @@ QLabel* TFrmNacCordero::addEditRow(const QString& caption, QWidget* field)
     return l;
 }
 
+QLineEdit* TFrmNacCordero::addEditLine(const char* name, const QString& caption, int width, int length, bool date)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(length);
+    e->resize(width, 21);
+    addEditRow(caption, e);
+    if (date) {
+        if (LLEETOOLBAR()) GETFECHA(e, oAceptar);
+        else LEEFECHA(e, this);
+    }
+    return e;
+}
+
+QLineEdit* TFrmNacCordero::addPuntosRow()
+{
+    puntos_ = addEditLine("oPuntosEdit", QStringLiteral("Puntuación madre:"), 25, 1);
+    puntos_->installEventFilter(this);
+    return puntos_;
+}
+
+bool TFrmNacCordero::eventFilter(QObject* watched, QEvent* event)
+{
+    if (puntos_ && watched == puntos_ && event->type() == QEvent::KeyPress)
+        return teclaPuntos(puntos_, static_cast<QKeyEvent*>(event)->key());
+    return kit::TForm::eventFilter(watched, event);
+}
+
 void TFrmNacCordero::finish()
 {
     oAceptar->setGeometry(175, y_ + 10, 80, 25);
@@ -215,28 +244,9 @@ xbase::Date TFrmNacCordero::fechaPartoLamb() const { return oDbfPartos->getDate(
 
 void TFrmNacCordero::ShowDatos()
 {
-    const bool on = onRecord();
-    auto text = [&](const char* f) { return on ? oDbfPartos->getString(QLatin1String(f)).trimmed() : QString(); };
-    auto date = [&](const char* f) { return on ? fecha(oDbfPartos->getDate(QLatin1String(f))) : QString(); };
-    oNumProv->setText(text("NumProv"));
-    oSexo->setText(TXTSEXO(text("Sexo")));
-    oFechaParto->setText(date("FechaParto"));
-    oMadre->setText(text("Madre"));
-    oPadre->setText(text("Padre"));
-    oNCrias->setText(on ? QString::number(int(oDbfPartos->getNumber(QStringLiteral("NCrias")))) : QString());
-    oComentario->setText(text("Comentario"));
-    oFechaBaja->setText(date("FechaBaja"));
-    oMotivos->setText(text("Motivos"));
-    oNumDef->setText(text("NumDef"));
-    oCodSana->setText(text("CodSana"));
-    oIgp->setText(on ? SAYIGP(text("EstadoIgp")) : QString());
-    const QString descl = date("FechaDescl");
-    oFechaDescl->setText(descl);
-    oLblFechaDescl->setVisible(!descl.isEmpty());
-    oFechaDescl->setVisible(!descl.isEmpty());
-    oFechaCarne->setText(date("FechaCarne"));
-    const int puntos = on ? int(oDbfPartos->getNumber(QStringLiteral("Puntos"))) : 0;
-    oPuntos->setText(puntos == 0 ? QString() : QString::number(puntos));
+    lambing::showLamb({oNumProv, oSexo, oFechaParto, oMadre, oPadre, oNCrias, oComentario, oFechaBaja, oMotivos, oNumDef,
+                       oCodSana, oIgp, oLblFechaDescl, oFechaDescl, oFechaCarne, oPuntos},
+                      *oDbfPartos, onRecord());
 }
 
 void TFrmNacCordero::GoBlank()

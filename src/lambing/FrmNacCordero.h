@@ -70,9 +70,14 @@ protected:
     void DbfPartosOpen();
     // A field of the edit step, under the lamb's data; its label.
     QLabel* addEditRow(const QString& caption, QWidget* field);
+    // A line edit of the edit step (a date one gets the calendar tools).
+    QLineEdit* addEditLine(const char* name, const QString& caption, int width, int length, bool date = false);
+    // The mother's score of the edit step (one digit, see teclaPuntos).
+    QLineEdit* addPuntosRow();
     // The buttons under the last row; called once the rows are in.
     void finish();
     void FormInitialize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusField(QWidget* field);
 
     // Extra list columns of the lamb choice and their texts for the current record.
@@ -97,6 +102,7 @@ protected:
 
 private:
     int y_ = 15;
+    QLineEdit* puntos_ = nullptr;
 };
 
 // The lambs whose provisional number begins with `prefix` and whose lambing date lies in the

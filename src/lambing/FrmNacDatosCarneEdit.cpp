@@ -21,20 +21,9 @@ TFrmNacDatosCarneEdit::TFrmNacDatosCarneEdit(QWidget* parent)
     : TFrmNacCordero(parent, QStringLiteral("TFrmNacDatosCarneEdit"), kCaption)
 {
     setProperty("helpTopic", QStringLiteral("Datos esquema carne"));
-    oFechaCarneEdit = new QLineEdit(this);
-    oFechaCarneEdit->setObjectName(QStringLiteral("oFechaCarneEdit"));
-    oFechaCarneEdit->setMaxLength(10);
-    oFechaCarneEdit->resize(80, 21);
-    addEditRow(QStringLiteral("Fecha 10 Kg.:"), oFechaCarneEdit);
-    oPuntosEdit = new QLineEdit(this);
-    oPuntosEdit->setObjectName(QStringLiteral("oPuntosEdit"));
-    oPuntosEdit->setMaxLength(1);
-    oPuntosEdit->resize(25, 21);
-    oPuntosEdit->installEventFilter(this);
-    addEditRow(QStringLiteral("Puntuación madre:"), oPuntosEdit);
+    oFechaCarneEdit = addEditLine("oFechaCarneEdit", QStringLiteral("Fecha 10 Kg.:"), 80, 10, true);
+    oPuntosEdit = addPuntosRow();
     finish();
-    if (LLEETOOLBAR()) GETFECHA(oFechaCarneEdit, oAceptar);
-    else LEEFECHA(oFechaCarneEdit, this);
     checks().check(oFechaCarneEdit, [this](QWidget*) { return FechaCarneExit(); });
 }
 
@@ -69,13 +58,6 @@ bool TFrmNacDatosCarneEdit::FechaCarneExit()
 }
 
 bool TFrmNacDatosCarneEdit::PuntosChar(int key) { return teclaPuntos(oPuntosEdit, key); }
-
-bool TFrmNacDatosCarneEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == oPuntosEdit && event->type() == QEvent::KeyPress)
-        return PuntosChar(static_cast<QKeyEvent*>(event)->key());
-    return TFrmNacCordero::eventFilter(watched, event);
-}
 
 bool TFrmNacDatosCarneEdit::grabar()
 {

@@ -16,7 +16,6 @@ public:
 protected:
     void preparaEdicion() override;
     bool grabar() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 void MNUNACDATOSCARNE(QWidget* parent);

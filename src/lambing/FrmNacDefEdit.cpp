@@ -40,34 +40,18 @@ TFrmNacDefEdit::TFrmNacDefEdit(QWidget* parent)
 {
     setProperty("helpTopic", QStringLiteral("Número definitivo"));
     openRegisters();
-    auto edit = [this](const char* name, int width, int length) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(length);
-        e->resize(width, 21);
-        return e;
-    };
-    oFechaBajaEdit = edit("oFechaBajaEdit", 80, 10);
-    addEditRow(QStringLiteral("Fecha de baja:"), oFechaBajaEdit);
-    oNumDefEdit = edit("oNumDefEdit", 110, 10);
+    oFechaBajaEdit = addEditLine("oFechaBajaEdit", QStringLiteral("Fecha de baja:"), 80, 10, true);
+    oNumDefEdit = addEditLine("oNumDefEdit", QStringLiteral("Número definitivo:"), 110, 10);
     setUpperCase(oNumDefEdit);
-    addEditRow(QStringLiteral("Número definitivo:"), oNumDefEdit);
     oSexoEdit = new shell::TComboBox(this);
     oSexoEdit->setObjectName(QStringLiteral("oSexoEdit"));
     oSexoEdit->addItems({QStringLiteral("Macho"), QStringLiteral("Hembra")});
     oSexoEdit->resize(100, 21);
     oSexoEdit->installEventFilter(this);
     addEditRow(QStringLiteral("Sexo Macho/Hembra:"), oSexoEdit);
-    oFechaCarneEdit = edit("oFechaCarneEdit", 80, 10);
-    addEditRow(QStringLiteral("Fecha alcanza 10 Kg:"), oFechaCarneEdit);
-    oPuntosEdit = edit("oPuntosEdit", 25, 1);
-    oPuntosEdit->installEventFilter(this);
-    addEditRow(QStringLiteral("Puntuación madre:"), oPuntosEdit);
+    oFechaCarneEdit = addEditLine("oFechaCarneEdit", QStringLiteral("Fecha alcanza 10 Kg:"), 80, 10, true);
+    oPuntosEdit = addPuntosRow();
     finish();
-    for (QLineEdit* e : {oFechaBajaEdit, oFechaCarneEdit}) {
-        if (LLEETOOLBAR()) GETFECHA(e, oAceptar);
-        else LEEFECHA(e, this);
-    }
     checks().check(oFechaBajaEdit, [this](QWidget*) { return FechaBajaExit(); });
     checks().check(oNumDefEdit, [this](QWidget* next) { return NumDefExit(next); });
     checks().check(oFechaCarneEdit, [this](QWidget*) { return FechaCarneExit(); });
@@ -267,7 +251,6 @@ bool TFrmNacDefEdit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == oSexoEdit) return SexoChar(key);
-        if (watched == oPuntosEdit) return PuntosChar(key);
     }
     return TFrmNacCordero::eventFilter(watched, event);
 }

@@ -19,26 +19,7 @@ Rec rec(const char* num, const char* madre = "ABAB000101", int nCrias = 1)
     return lamb(num, "H", madre, "ABAB900001", nCrias);
 }
 
-class DefNumTest : public LambingTest {
-protected:
-    template <class Form>
-    std::unique_ptr<Form> lambScreen()
-    {
-        auto f = open<Form>();
-        f->Inicializa(lambingDay().addDays(-10), lambingDay().addDays(10));
-        return f;
-    }
-    static void find(TFrmNacCordero& f, const QString& num)
-    {
-        f.oCodigo->setText(num);
-        click(f.oAceptar);
-    }
-    static void click(QPushButton* b)
-    {
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-};
+using DefNumTest = LambScreenTest;
 
 // ---------------------------------------------------------------- definitive numbers
 

@@ -32,27 +32,8 @@ Rec rec(const char* num, const char* madre = "ABAB000101", int days = 0, int nCr
     return r;
 }
 
-class LeavingsTest : public LambingTest {
+class LeavingsTest : public LambScreenTest {
 protected:
-    template <class Form>
-    std::unique_ptr<Form> lambScreen()
-    {
-        auto f = open<Form>();
-        f->Inicializa(lambingDay().addDays(-10), lambingDay().addDays(10));
-        return f;
-    }
-    // The number step: the number typed and Aceptar pressed.
-    static void find(TFrmNacCordero& f, const QString& num)
-    {
-        f.oCodigo->setText(num);
-        QTest::mouseClick(f.oAceptar, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    static void click(QPushButton* b)
-    {
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
     static std::map<std::string, Rec> byNumber()
     {
         std::map<std::string, Rec> out;
