@@ -102,9 +102,13 @@ TEST_F(DefNumTest, MotherNotices)
 {
     kit::AppData().set(QStringLiteral("lCruce"), true);
     const QString suffix = QStringLiteral(". Madre sin estrellas. Valor genético bajo: ");
-    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000201"}, {"Sexo", "H"}, {"Puntos", "-1"}});
-    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000265"}, {"Sexo", "H"}, {"Puntos", "65"}});
-    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000267"}, {"Sexo", "H"}, {"Puntos", "67"}});
+    // Mothers ABAB0002pp with the score pp (01 for -1); those of 0003.. have two stars.
+    for (int puntos : {-1, 65, 66, 67, 68, 69, 70}) {
+        const std::string code = "ABAB0002" + (puntos < 0 ? std::string("01") : std::to_string(puntos));
+        append("genealo.dat", "genealo.ind", {{"Identific", code}, {"Sexo", "H"}, {"Puntos", std::to_string(puntos)}});
+    }
+    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000367"}, {"Sexo", "H"}, {"Puntos", "67"}, {"Estrellas", "2"}});
+    append("genealo.dat", "genealo.ind", {{"Identific", "ABAB000300"}, {"Sexo", "H"}, {"Estrellas", "2"}});
     append("fundacio.dat", "fundacio.ind", {{"Codigo", "ABAB000271"}, {"Puntos", "71"}});
     append("otras.dat", "otras.ind", {{"Identific", "ABAB000301"}, {"MotivoDesc", "C"}});
     append("otras.dat", "otras.ind", {{"Identific", "ABAB000302"}});
@@ -114,8 +118,14 @@ TEST_F(DefNumTest, MotherNotices)
     } cases[] = {
         {"ABAB000201", "La madre es Belfa" + suffix},
         {"ABAB000265", "Madre sin pigmentación en la cara (Paloma)" + suffix},
+        {"ABAB000266", "Madre con cara negra (Careta)" + suffix},
         {"ABAB000267", "Madre con cuernos" + suffix},
+        {"ABAB000268", "La madre es rasa" + suffix},
+        {"ABAB000269", "Madre con aplomos defectuosos (Pisa mal)" + suffix},
+        {"ABAB000270", "Madre con exceso de pigmentación (Pinta)" + suffix},
         {"ABAB000271", "Madre sin pigmentación en la cara (Paloma)" + suffix},
+        {"ABAB000367", "Madre con cuernos"},
+        {"ABAB000300", ""}, // stars and no defect: nothing to tell
         {"ABAB000101", suffix.mid(2)},
         {"ABAB000301", "La madre no figura inscrita, motivo: " + ATXTDESCOTRAS("C")},
         {"ABAB000302", "La madre figura en ovejas no inscritas"},
@@ -125,7 +135,7 @@ TEST_F(DefNumTest, MotherNotices)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.madre);
         kit::ScriptedMessages msgs;
-        msgs.expect("MSGAVISO", c.notice);
+        if (!c.notice.isEmpty()) msgs.expect("MSGAVISO", c.notice);
         f->TestMadreOk(c.madre);
         msgs.verify();
     }
