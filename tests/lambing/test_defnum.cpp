@@ -212,6 +212,38 @@ TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
     msgs.verify();
 }
 
+// The year notice: a number of another year is told, unless it is the year of the last number
+// accepted while the screen remembers it.
+TEST_F(DefNumTest, ANumberOfAnotherYearIsToldUnlessItFollowsTheLastAccepted)
+{
+    birth(rec("000001"));
+    const struct {
+        bool recordar;
+        const char* last;
+        const char* typed;
+        bool notice;
+    } cases[] = {
+        {false, "", "ABAB24003", false},
+        {false, "", "ABAB23003", true},
+        {true, "ABAB23002", "ABAB23003", false},
+        {true, "ABAB22002", "ABAB23003", true},
+    };
+    auto f = lambScreen<TFrmNacDefEdit>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit::ScriptedMessages msgs;
+        f->lRepRecordarUltNum = c.recordar;
+        f->cLastNumDef = c.last;
+        find(*f, "000001");
+        ASSERT_TRUE(f->lEdicion);
+        f->oNumDefEdit->setText(c.typed);
+        if (c.notice) msgs.expectError("Distinto año de nacimiento en la identificación del animal");
+        EXPECT_TRUE(f->NumDefExit());
+        click(f->oCancelar2);
+        msgs.verify();
+    }
+}
+
 // ---------------------------------------------------------------- meat-scheme data
 
 TEST_F(DefNumTest, MeatDateUpToTheLeavingAndTheScoreToTheTwin)

@@ -191,6 +191,35 @@ TEST_F(LeavingsTest, TheScoreTypedOnALeavingReachesTheTwin)
     msgs.verify();
 }
 
+// Keys 1 to 3 on the reason pick it and move on; the meat date shown follows the reason: the
+// leaving date for a sale or a replacement, none for a death or a sale for fattening.
+TEST_F(LeavingsTest, ReasonKeysAndTheMeatDatePreview)
+{
+    birth(rec("000001"));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacBajasEdit>();
+    f->nMotivo = 6;
+    f->dBaja = lambingDay().addDays(2);
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    EXPECT_EQ(f->oFechaCarneEdit->text(), "");
+    f->oMotivo->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* motivo;
+        bool carne;
+    } cases[] = {{Qt::Key_3, "VENDIDO", true}, {Qt::Key_1, "MUERTO", false}, {Qt::Key_2, "VENDIDO I.G.P.", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.motivo);
+        f->oMotivo->setFocus();
+        QTest::keyClick(f->oMotivo, c.key);
+        EXPECT_EQ(f->oMotivo->currentText(), c.motivo);
+        EXPECT_EQ(f->oFechaCarneEdit->text(), c.carne ? dayText(2) : QString());
+        EXPECT_NE(QApplication::focusWidget(), f->oMotivo);
+    }
+    msgs.verify();
+}
+
 TEST_F(LeavingsTest, LeavingDialogRefusesDatesOutOfOrder)
 {
     kit::ScriptedMessages msgs;
