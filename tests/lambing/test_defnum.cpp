@@ -212,6 +212,33 @@ TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
     msgs.verify();
 }
 
+// A lamb reopened by its mother keeps its own number: it is no other lamb's.
+TEST_F(DefNumTest, ALambsOwnNumberIsNoDuplicate)
+{
+    Rec r = rec("000001");
+    r.fechaBaja = dayText(2).toStdString();
+    r.motivos = "REPOSICION";
+    r.estadoIgp = "B";
+    r.numDef = "ABAB24001";
+    r.fechaCarne = dayText(2).toStdString();
+    birth(r);
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    f->cModoEdit = "M";
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
+    msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
+    ASSERT_TRUE(f->GetMadre());
+    EXPECT_EQ(f->oNumDefEdit->text(), "ABAB24001");
+    f->oFechaBajaEdit->setText(dayText(4));
+    // After the write the next mother is asked; none closes the screen.
+    msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
+    click(f->oAceptar);
+    QCoreApplication::processEvents();
+    r.fechaBaja = dayText(4).toStdString();
+    EXPECT_EQ(births(), std::vector<Rec>{r});
+    msgs.verify();
+}
+
 // The year notice: a number of another year is told, unless it is the year of the last number
 // accepted while the screen remembers it.
 TEST_F(DefNumTest, ANumberOfAnotherYearIsToldUnlessItFollowsTheLastAccepted)
