@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "common/Tablas.h"
+#include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "lambing/FrmNacComentarios.h"
@@ -23,6 +24,8 @@ TFrmNacComentariosEdit::TFrmNacComentariosEdit(QWidget* parent)
     : TFrmNacCordero(parent, QStringLiteral("TFrmNacComentariosEdit"), QStringLiteral("Introducción de comentarios"))
 {
     setProperty("helpTopic", QStringLiteral("Comentarios en nacimientos"));
+    oDbfGenealo = oDataSource->openTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"),
+                                         QStringLiteral("genealo.ind"), true);
     oComentarioEdit = addEditLine("oComentarioEdit", QStringLiteral("Comentario:"), 180, 20);
     finish();
     LEECOMENTARIOPARTO(oComentarioEdit, [this](XLeeToolBar&) { ComentarioClick(); });

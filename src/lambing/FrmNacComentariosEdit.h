@@ -8,6 +8,7 @@ class TFrmNacComentariosEdit : public TFrmNacCordero {
 public:
     explicit TFrmNacComentariosEdit(QWidget* parent = nullptr);
     QLineEdit* oComentarioEdit = nullptr;
+    kit::TDbfDataSet* oDbfGenealo = nullptr; // the foster ewes' list
     void ComentarioClick();
     bool ComentarioExit();
 

@@ -4,6 +4,7 @@
 
 #include "lambing_fixture.h"
 
+#include "common/FrmLeeSelect.h"
 #include "common/Pickers.h"
 #include "common/Tablas.h"
 #include "kit/ArrayBrowse.h"
@@ -99,6 +100,33 @@ TEST_F(LeavingsTest, CommentKeywordsAreCompletedAndOnlyTheCommentWritten)
     EXPECT_FALSE(f->lEdicion);
     Rec want = rec("000001");
     want.comentario = COMENTARIOS(1).toStdString();
+    EXPECT_EQ(births(), std::vector<Rec>{want});
+    msgs.verify();
+}
+
+// "AMAMANTA:" (or its digit 6) asks the foster ewe, whose code completes the comment.
+TEST_F(LeavingsTest, FosterEweCompletesTheComment)
+{
+    birth(rec("000001"));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacComentariosEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    f->oComentarioEdit->setText("6");
+    msgs.expectDialog("TFrmLeeSelect").withTitle("Seleccionar oveja").handle([](QDialog& d) {
+        auto& list = static_cast<TFrmLeeSelect&>(d);
+        for (int r = 0; r < list.oModel->rowCount(); ++r)
+            if (list.oModel->index(r, 0).data().toString().trimmed() == u"ABAB000103") {
+                list.oModel->setCurrentRow(r);
+                list.oAceptar->click();
+                return 0;
+            }
+        list.oCancelar->click();
+        return 0;
+    });
+    click(f->oAceptar);
+    Rec want = rec("000001");
+    want.comentario = "AMAMANTA: ABAB000103";
     EXPECT_EQ(births(), std::vector<Rec>{want});
     msgs.verify();
 }
