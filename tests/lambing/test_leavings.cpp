@@ -395,6 +395,34 @@ TEST_F(BatchTest, ASaleBeforeOneBirthIsRefusedAsAWhole)
     msgs.verify();
 }
 
+// A record held elsewhere stops the batch: the records before it stay written, the list is built
+// again from the table.
+TEST_F(BatchTest, ARecordHeldElsewhereStopsTheBatch)
+{
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    birth(rec("000003", "ABAB000103"));
+    auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+    ASSERT_TRUE(other->goTo(2));
+    ASSERT_TRUE(other->lockRecord());
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    for (int row : {0, 1, 2}) mark(*f, row);
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
+    msgs.expectDialog("TFrmNacSituacionConfirmar").click("oAceptar");
+    msgs.expectError("Se ha podido un error actualizando los datos de situación");
+    click(button(*f, "oMuerte"));
+    msgs.verify();
+    other->unlockAll();
+    const auto got = byNumber();
+    EXPECT_EQ(got.at("000001").motivos, "MUERTO");
+    EXPECT_EQ(got.at("000002").motivos, "");
+    EXPECT_EQ(got.at("000003").motivos, "");
+    EXPECT_EQ(f->oBrowse->rowCount(), 2);
+    EXPECT_EQ(f->nNum, 0);
+}
+
 TEST_F(BatchTest, MarksAndCount)
 {
     birth(rec("000001"));
