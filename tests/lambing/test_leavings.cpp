@@ -88,47 +88,46 @@ TEST_F(LeavingsTest, NumberFindsTheLambsOfThePeriodThatBeginSo)
     msgs.verify();
 }
 
-TEST_F(LeavingsTest, CommentKeywordsAreCompletedAndOnlyTheCommentWritten)
+// A digit or the beginning of a keyword gives the keyword; "AMAMANTA:" (digit 6) asks the foster
+// ewe, whose code completes it. Only the comment is written.
+TEST_F(LeavingsTest, CommentKeywordsAndTheFosterEwe)
 {
     birth(rec("000001"));
-    kit::ScriptedMessages msgs;
+    const struct {
+        QString typed;
+        const char* ewe; // chosen in the female list
+        QString want;
+    } cases[] = {
+        {"1", nullptr, COMENTARIOS(1)},
+        {COMENTARIOS(2).left(3), nullptr, COMENTARIOS(2)},
+        {"6", "ABAB000103", "AMAMANTA: ABAB000103"},
+    };
     auto f = lambScreen<TFrmNacComentariosEdit>();
-    find(*f, "000001");
-    ASSERT_TRUE(f->lEdicion);
-    f->oComentarioEdit->setText("1");
-    click(f->oAceptar);
-    EXPECT_FALSE(f->lEdicion);
-    Rec want = rec("000001");
-    want.comentario = COMENTARIOS(1).toStdString();
-    EXPECT_EQ(births(), std::vector<Rec>{want});
-    msgs.verify();
-}
-
-// "AMAMANTA:" (or its digit 6) asks the foster ewe, whose code completes the comment.
-TEST_F(LeavingsTest, FosterEweCompletesTheComment)
-{
-    birth(rec("000001"));
-    kit::ScriptedMessages msgs;
-    auto f = lambScreen<TFrmNacComentariosEdit>();
-    find(*f, "000001");
-    ASSERT_TRUE(f->lEdicion);
-    f->oComentarioEdit->setText("6");
-    msgs.expectDialog("TFrmLeeSelect").withTitle("Seleccionar oveja").handle([](QDialog& d) {
-        auto& list = static_cast<TFrmLeeSelect&>(d);
-        for (int r = 0; r < list.oModel->rowCount(); ++r)
-            if (list.oModel->index(r, 0).data().toString().trimmed() == u"ABAB000103") {
-                list.oModel->setCurrentRow(r);
-                list.oAceptar->click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        kit::ScriptedMessages msgs;
+        find(*f, "000001");
+        ASSERT_TRUE(f->lEdicion);
+        f->oComentarioEdit->setText(c.typed);
+        if (c.ewe)
+            msgs.expectDialog("TFrmLeeSelect").withTitle("Seleccionar oveja").handle([&](QDialog& d) {
+                auto& list = static_cast<TFrmLeeSelect&>(d);
+                for (int r = 0; r < list.oModel->rowCount(); ++r)
+                    if (list.oModel->index(r, 0).data().toString().trimmed() == QLatin1String(c.ewe)) {
+                        list.oModel->setCurrentRow(r);
+                        list.oAceptar->click();
+                        return 0;
+                    }
+                list.oCancelar->click();
                 return 0;
-            }
-        list.oCancelar->click();
-        return 0;
-    });
-    click(f->oAceptar);
-    Rec want = rec("000001");
-    want.comentario = "AMAMANTA: ABAB000103";
-    EXPECT_EQ(births(), std::vector<Rec>{want});
-    msgs.verify();
+            });
+        click(f->oAceptar);
+        EXPECT_FALSE(f->lEdicion);
+        Rec want = rec("000001");
+        want.comentario = c.want.toStdString();
+        EXPECT_EQ(births(), std::vector<Rec>{want});
+        msgs.verify();
+    }
 }
 
 // ---------------------------------------------------------------- single leavings
