@@ -13,6 +13,7 @@
 //  - opening the treatments browse (on the last treatment appended).
 
 #include "flockfolder.h"
+#include "timing.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessages.h"
@@ -39,26 +40,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Stats {
-    double median, mean, p95, max;
-};
-Stats stats(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    double sum = 0;
-    for (double x : t) sum += x;
-    return {t[t.size() / 2], sum / double(t.size()), t[t.size() * 95 / 100], t.back()};
-}
-
-void print(const char* what, const std::vector<double>& t)
-{
-    const Stats s = stats(t);
-    std::printf("%s: %zu times: median %.2f ms, mean %.2f ms, 95%% %.2f ms, max %.2f ms\n", what, t.size(), s.median,
-                s.mean, s.p95, s.max);
-}
+using bench::Clock;
+using bench::ms;
+void print(const char* what, const std::vector<double>& t) { bench::printTimes(what, t); }
 
 void press(QWidget& w, Qt::Key key)
 {
@@ -85,21 +69,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
     const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
-    if (!fs::exists(fs::path(folder) / "Genealo.dat")) {
-        const auto start = Clock::now();
-        bench::layOutServerFolder(folder);
-        std::printf("server folder laid out: %.1f s\n", ms(Clock::now() - start) / 1000);
-    }
-    // The deletes and edits go to a copy: the laid-out folder serves the other benchmarks.
-    const fs::path work = folder + "-lambbrowse";
-    fs::remove_all(work);
-    fs::create_directories(work);
-    const std::set<std::string> tables{"genealo", "fundacio", "bajas", "otras", "cubricio", "nacimien", "tratamie"};
-    for (const auto& f : fs::directory_iterator(folder)) {
-        std::string stem = f.path().stem().string();
-        std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (tables.count(stem)) fs::copy_file(f.path(), work / f.path().filename());
-    }
+    // The writes go to a copy: the laid-out folder serves the other benchmarks.
+    const fs::path work = bench::workCopy(folder, "-lambbrowse", {"genealo", "fundacio", "bajas", "otras", "cubricio", "nacimien", "tratamie"});
     QDir::setCurrent(QString::fromStdString(work.string()));
     kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AA"));
     kit::ScriptedMessages msgs;

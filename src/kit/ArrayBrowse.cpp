@@ -28,6 +28,18 @@ QString TArrayModel::cell(int row, int column) const
     return rows_[size_t(row)].value(column);
 }
 
+void TArrayModel::setColumnPicture(int column, Picture picture) { pictures_.insert(column, std::move(picture)); }
+
+void TArrayModel::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || size_t(row) >= rows_.size() || column < 0 || size_t(column) >= columns_.size()) return;
+    QStringList& r = rows_[size_t(row)];
+    while (r.size() <= column) r << QString();
+    r[column] = text;
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::DecorationRole});
+}
+
 void TArrayModel::setCellColor(int row, int column, const QColor& colour)
 {
     if (row < 0 || size_t(row) >= rows_.size() || column < 0 || size_t(column) >= columns_.size()) return;
@@ -52,6 +64,10 @@ QVariant TArrayModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         const QColor c = cellColor(index.row(), index.column());
         return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::DecorationRole: {
+        const auto picture = pictures_.constFind(index.column());
+        return picture != pictures_.cend() ? (*picture)(cell(index.row(), index.column())) : QVariant();
     }
     default: return {};
     }

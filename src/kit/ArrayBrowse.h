@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 #include <vector>
 
 namespace kit {
@@ -31,11 +33,16 @@ public:
 
     void setColumns(std::vector<TArrayColumn> columns);
     const std::vector<TArrayColumn>& columns() const { return columns_; }
+    // A picture the column's cells draw by their text (a mark column); an invalid one draws none.
+    using Picture = std::function<QVariant(const QString& text)>;
+    void setColumnPicture(int column, Picture picture);
     // Replaces every row (and forgets the cell colours). A row shorter than the columns shows
     // blanks in the missing cells.
     void setRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& rows() const { return rows_; }
     QString cell(int row, int column) const;
+    // Changes one cell's text in place (the selection stays).
+    void setCell(int row, int column, const QString& text);
 
     // Text colour of one cell; an invalid colour gives the cell back the view's own.
     void setCellColor(int row, int column, const QColor& colour);
@@ -53,6 +60,7 @@ private:
     std::vector<TArrayColumn> columns_;
     std::vector<QStringList> rows_;
     QHash<quint64, QColor> colours_;
+    QHash<int, Picture> pictures_;
 };
 
 class TArrayBrowse : public QTableView {
@@ -68,6 +76,7 @@ public:
     const std::vector<QStringList>& rows() const { return model_->rows(); }
     int rowCount() const { return model_->rowCount(); }
     QString cell(int row, int column) const { return model_->cell(row, column); }
+    void setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
     void setCellColor(int row, int column, const QColor& colour) { model_->setCellColor(row, column, colour); }
     QColor cellColor(int row, int column) const { return model_->cellColor(row, column); }
 

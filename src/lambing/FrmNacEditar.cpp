@@ -177,27 +177,9 @@ QString TFrmNacEditar::shown(const char* field) const
 
 void TFrmNacEditar::ShowDatos()
 {
-    const bool on = onRecord();
-    auto date = [&](const char* f) { return on ? fecha(oDbfParto->getDate(QLatin1String(f))) : QString(); };
-    oNumProv->setText(shown("NumProv"));
-    oSexo->setText(TXTSEXO(shown("Sexo")));
-    oFechaParto->setText(date("FechaParto"));
-    oMadre->setText(shown("Madre"));
-    oPadre->setText(shown("Padre"));
-    oNCrias->setText(on ? QString::number(int(oDbfParto->getNumber(QStringLiteral("NCrias")))) : QString());
-    oComentario->setText(shown("Comentario"));
-    oFechaBaja->setText(date("FechaBaja"));
-    oMotivos->setText(shown("Motivos"));
-    oNumDef->setText(shown("NumDef"));
-    oCodSana->setText(shown("CodSana"));
-    oIgp->setText(on ? SAYIGP(shown("EstadoIgp")) : QString());
-    const QString descl = date("FechaDescl");
-    oFechaDescl->setText(descl);
-    oLblFechaDescl->setVisible(!descl.isEmpty());
-    oFechaDescl->setVisible(!descl.isEmpty());
-    oFechaCarne->setText(date("FechaCarne"));
-    const int puntos = on ? int(oDbfParto->getNumber(QStringLiteral("Puntos"))) : 0;
-    oPuntos->setText(puntos == 0 ? QString() : QString::number(puntos));
+    lambing::showLamb({oNumProv, oSexo, oFechaParto, oMadre, oPadre, oNCrias, oComentario, oFechaBaja, oMotivos, oNumDef,
+                       oCodSana, oIgp, oLblFechaDescl, oFechaDescl, oFechaCarne, oPuntos},
+                      *oDbfParto, onRecord());
 }
 
 // ---------------------------------------------------------------- orders and searches

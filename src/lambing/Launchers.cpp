@@ -3,7 +3,13 @@
 #include "lambing/FrmNacAltaMadre.h"
 #include "lambing/FrmNacAltaNumProv.h"
 #include "lambing/FrmNacAltaZolta.h"
+#include "lambing/FrmNacBajasEdit.h"
+#include "lambing/FrmNacComentariosEdit.h"
+#include "lambing/FrmNacDatosCarneEdit.h"
+#include "lambing/FrmNacDefEdit.h"
 #include "lambing/FrmNacEditar.h"
+#include "lambing/FrmNacAmamantadoraLotes.h"
+#include "lambing/FrmNacSituacionSeleccionar.h"
 #include "lambing/FrmNacTratamientos.h"
 #include "register/FrmGenOvejas.h"
 #include "shell/Launchers.h"
@@ -17,6 +23,14 @@ void registerLambingLaunchers()
     // The argument, when a caller gives one, is the mother whose lambings are browsed.
     shell::registerLauncher(QStringLiteral("MNUNACEDITAR"),
                             shell::Launcher([](QWidget* w, const QString& madre) { MNUNACEDITAR(w, madre); }));
+    shell::registerLauncher(QStringLiteral("MNUNACCOMEN"), Owned([](QWidget* w) { MNUNACCOMEN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACBAJA"), Owned([](QWidget* w) { MNUNACBAJA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACSITUACIONSELECCIONAR"),
+                            Owned([](QWidget* w) { MNUNACSITUACIONSELECCIONAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACAMAMANTADORALOTES"),
+                            Owned([](QWidget* w) { MNUNACAMAMANTADORALOTES(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACDEF"), Owned([](QWidget* w) { MNUNACDEF(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACDATOSCARNE"), Owned([](QWidget* w) { MNUNACDATOSCARNE(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACTRATAMIENTOS"), Owned([](QWidget* w) { MNUNACTRATAMIENTOS(w); }));
     // The record viewer reaches the treatments of its animal through this hook.
     setTratamientosHook(showTreatments);

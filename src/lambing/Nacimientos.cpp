@@ -7,12 +7,14 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/RedFile.h"
+#include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <functional>
@@ -173,6 +175,34 @@ bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QStr
 }
 
 namespace lambing {
+
+void showLamb(const LambLabels& l, const kit::TDbfDataSet& p, bool on)
+{
+    auto shown = [&](const char* f) { return on ? p.getString(QLatin1String(f)).trimmed() : QString(); };
+    auto date = [&](const char* f) {
+        const xbase::Date d = on ? p.getDate(QLatin1String(f)) : xbase::Date();
+        return d.empty() ? QString() : DTOC2(d);
+    };
+    l.numProv->setText(shown("NumProv"));
+    l.sexo->setText(TXTSEXO(shown("Sexo")));
+    l.fechaParto->setText(date("FechaParto"));
+    l.madre->setText(shown("Madre"));
+    l.padre->setText(shown("Padre"));
+    l.nCrias->setText(on ? QString::number(int(p.getNumber(QStringLiteral("NCrias")))) : QString());
+    l.comentario->setText(shown("Comentario"));
+    l.fechaBaja->setText(date("FechaBaja"));
+    l.motivos->setText(shown("Motivos"));
+    l.numDef->setText(shown("NumDef"));
+    l.codSana->setText(shown("CodSana"));
+    l.igp->setText(on ? SAYIGP(shown("EstadoIgp")) : QString());
+    const QString descl = date("FechaDescl");
+    l.fechaDescl->setText(descl);
+    l.lblFechaDescl->setVisible(!descl.isEmpty());
+    l.fechaDescl->setVisible(!descl.isEmpty());
+    l.fechaCarne->setText(date("FechaCarne"));
+    const int puntos = on ? int(p.getNumber(QStringLiteral("Puntos"))) : 0;
+    l.puntos->setText(puntos == 0 ? QString() : QString::number(puntos));
+}
 
 int comentarioPorInicio(const QString& text)
 {

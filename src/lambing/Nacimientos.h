@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QLabel;
 class QLineEdit;
 struct TDbfRegistros;
 namespace kit { class TDbfDataSet; }
@@ -34,6 +35,15 @@ bool TESTNUMEROCRIAS(const QString& madre, xbase::Date fecha);
 bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QString& madreAnterior);
 
 namespace lambing {
+
+// The read-only display of one lamb that the lamb screens share.
+struct LambLabels {
+    QLabel *numProv, *sexo, *fechaParto, *madre, *padre, *nCrias, *comentario, *fechaBaja, *motivos, *numDef,
+        *codSana, *igp, *lblFechaDescl, *fechaDescl, *fechaCarne, *puntos;
+};
+// Shows the record the data set stands on; with `on` false every label is emptied (the
+// disqualification date and its caption hidden).
+void showLamb(const LambLabels& labels, const kit::TDbfDataSet& births, bool on);
 
 // The comment code of a lamb's typed comment: the place (1 to 8) of the first keyword of the
 // short comment list that begins with the text, 0 for none or an empty text.

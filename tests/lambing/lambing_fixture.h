@@ -11,6 +11,7 @@
 #include "lambing/FrmNacAltaMadre.h"
 #include "lambing/FrmNacAltaNumProv.h"
 #include "lambing/FrmNacAltaZolta.h"
+#include "lambing/FrmNacCordero.h"
 #include "lambing/LambingEntryForm.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
@@ -236,6 +237,29 @@ protected:
     static void accept(lambing::LambingEntryForm& form)
     {
         QTest::mouseClick(form.oAceptar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+};
+
+// The two-step lamb screens on a period of ten days either side of the lambing day.
+class LambScreenTest : public LambingTest {
+protected:
+    template <class Form>
+    std::unique_ptr<Form> lambScreen()
+    {
+        auto f = open<Form>();
+        f->Inicializa(lambingDay().addDays(-10), lambingDay().addDays(10));
+        return f;
+    }
+    // The number step: the number typed and Aceptar pressed.
+    static void find(TFrmNacCordero& f, const QString& num)
+    {
+        f.oCodigo->setText(num);
+        click(f.oAceptar);
+    }
+    static void click(QPushButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
 };

@@ -1,0 +1,5 @@
+#include "lambing/FrmNacAmamantadoraLotes.h"
+
+TFrmNacAmamantadoraLotes::TFrmNacAmamantadoraLotes(QWidget* parent) : TFrmNacSituacionSeleccionar(parent, true) {}
+
+void MNUNACAMAMANTADORALOTES(QWidget* parent) { TFrmNacSituacionSeleccionar::abreLotes(parent, true); }

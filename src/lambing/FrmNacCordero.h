@@ -1,0 +1,115 @@
+#pragma once
+// The two-step lamb screen of a lambing period: a provisional number finds the lamb (a prefix
+// within the period, several offered in a list), its data are shown read-only, and the screen's
+// own fields edit it. Aceptar writes and goes back to the number with an empty display; the
+// second Cancelar goes back without writing. The comment, leaving, definitive-number and
+// meat-data screens add only their edit fields and their writing.
+
+#include "kit/Form.h"
+#include "xbase/date.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kit {
+class TCdxDataSource;
+class TDbfDataSet;
+}
+
+class TFrmNacCordero : public kit::TForm {
+    Q_OBJECT
+public:
+    xbase::Date dIni, dFin; // the period
+    bool lEdicion = false;  // a lamb is being edited
+
+    kit::TCdxDataSource* oDataSource = nullptr;
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+
+    QLineEdit* oCodigo = nullptr;
+    QPushButton* oAceptar = nullptr;
+    QPushButton* oCancelar = nullptr;
+    QPushButton* oCancelar2 = nullptr;
+
+    // Read-only data of the lamb
+    QLabel* oNumProv = nullptr;
+    QLabel* oSexo = nullptr;
+    QLabel* oFechaParto = nullptr;
+    QLabel* oMadre = nullptr;
+    QLabel* oPadre = nullptr;
+    QLabel* oNCrias = nullptr;
+    QLabel* oComentario = nullptr;
+    QLabel* oFechaBaja = nullptr;
+    QLabel* oMotivos = nullptr;
+    QLabel* oNumDef = nullptr;
+    QLabel* oCodSana = nullptr;
+    QLabel* oIgp = nullptr;
+    QLabel* oLblFechaDescl = nullptr;
+    QLabel* oFechaDescl = nullptr;
+    QLabel* oFechaCarne = nullptr;
+    QLabel* oPuntos = nullptr;
+
+    void Inicializa(xbase::Date desde, xbase::Date hasta);
+    // Finds the typed lamb; true when the screen went to the edit step.
+    bool CodigoExit();
+    void GoBlank();
+    void Cancelar2Click();
+    void SetEdicion(bool on);
+    void ShowDatos();
+    void AceptarClick();
+
+protected:
+    TFrmNacCordero(QWidget* parent, const QString& className, const QString& caption);
+    void DbfPartosOpen();
+    // A field of the edit step, under the lamb's data; its label.
+    QLabel* addEditRow(const QString& caption, QWidget* field);
+    // A line edit of the edit step (a date one gets the calendar tools).
+    QLineEdit* addEditLine(const char* name, const QString& caption, int width, int length, bool date = false);
+    // The mother's score of the edit step (one digit, see teclaPuntos).
+    QLineEdit* addPuntosRow();
+    // The buttons under the last row; called once the rows are in.
+    void finish();
+    void FormInitialize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusField(QWidget* field);
+
+    // Extra list columns of the lamb choice and their texts for the current record.
+    virtual QStringList extraHeaders() const { return {}; }
+    virtual QStringList extraCells() const { return {}; }
+    // The lamb found may be edited here (false after telling why: back to the number).
+    virtual bool admite() { return true; }
+    // Fills the edit fields from the lamb and puts the focus in the first.
+    virtual void preparaEdicion() = 0;
+    // Checks and writes the lamb; false keeps the edit step.
+    virtual bool grabar() = 0;
+    // The edit step's fields (enabled only while editing).
+    std::vector<QWidget*> editFields;
+
+    // The mother's score field: a digit replaces it and moves on, Enter and Tab pass, other
+    // printable keys are ignored. True when the key was taken.
+    bool teclaPuntos(QLineEdit* puntos, int key);
+    // What is wrong with the leaving date typed for the shown lamb; empty when nothing.
+    QString fallaFechaBaja(QLineEdit* baja) const;
+    bool onRecord() const;
+    xbase::Date fechaPartoLamb() const;
+
+private:
+    int y_ = 15;
+    QLineEdit* puntos_ = nullptr;
+};
+
+// The lambs whose provisional number begins with `prefix` and whose lambing date lies in the
+// period, by number. Position and order of the data set are kept.
+std::vector<uint32_t> corderosPorNumero(kit::TDbfDataSet& births, const QString& prefix, xbase::Date desde,
+                                        xbase::Date hasta);
+
+// The shared write of one lamb: the fields are put by `put`, then the siblings take the
+// lambing again. False after telling the user when the record could not be written.
+bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put);

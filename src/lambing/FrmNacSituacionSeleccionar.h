@@ -1,0 +1,88 @@
+#pragma once
+// The lambs of one flock and period that have not left, to be marked and given one leaving
+// date and reason (or the nursing-machine comment) together.
+
+#include "kit/Form.h"
+#include "xbase/date.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace kit {
+class TArrayBrowse;
+class TCdxDataSource;
+class TDbfDataSet;
+}
+
+// What a batch writes, by its one-letter kind (M I V R C B A).
+struct NacSituacionTipo {
+    char cTipo;
+    const char* boton;
+    const char* etiqueta; // date prompt
+    const char* titulo;
+    const char* motivo;     // reason written; null leaves it
+    const char* comentario; // comment written; null leaves it
+    const char* igp;        // status written; null leaves it
+    bool carne;             // an empty meat date takes the date
+    const char* palabra;    // word of the date error
+};
+const NacSituacionTipo* nacSituacionTipo(char cTipo);
+
+// The columns of the candidate rows (aDat).
+enum NacSituacionCol { kColMarca, kColNumProv, kColParto, kColMadre, kColRecno };
+
+class TFrmNacSituacionSeleccionar : public kit::TForm {
+    Q_OBJECT
+public:
+    explicit TFrmNacSituacionSeleccionar(QWidget* parent = nullptr);
+
+    QString cGan;
+    xbase::Date dIni, dFin;
+    // Rows {mark " " or "S", provisional number, lambing date, mother, record number}.
+    std::vector<QStringList> aDat;
+    int nNum = 0;
+
+    kit::TCdxDataSource* oDataSource = nullptr;
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    kit::TArrayBrowse* oBrowse = nullptr;
+    QLabel* oNum = nullptr;
+    QPushButton* oDesmarcar = nullptr;
+    QPushButton* oCancelar = nullptr;
+    std::vector<QPushButton*> oBotones; // the kind buttons
+
+    // Lists the candidates (marks and count reset); false when there is none, said to the user
+    // when `avisar`.
+    bool GetCorderos(bool avisar = true);
+    void ArrayBrowseDblClick();
+    void DesmarcarClick();
+    void Toggle(int row);
+    // Asks the date of the kind and runs the confirmation.
+    void TipoClick(char cTipo);
+    void VentaClick() { TipoClick('V'); }
+    void MuerteClick() { TipoClick('M'); }
+    void VentaIgpClick() { TipoClick('I'); }
+    void ReposicionClick() { TipoClick('R'); }
+    void VentaCeboClick() { TipoClick('C'); }
+    void BajaSin10KgClick() { TipoClick('B'); }
+
+    // Shared by the nursing-machine screen, which opens it too.
+    static void abreLotes(QWidget* parent, bool amamantadora);
+
+protected:
+    TFrmNacSituacionSeleccionar(QWidget* parent, bool amamantadora);
+    void FormInitialize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showRows();
+    bool lAmamantadora;
+
+private:
+    void CreateForm();
+    void DbfPartosOpen();
+};
+
+void MNUNACSITUACIONSELECCIONAR(QWidget* parent);
