@@ -1204,6 +1204,29 @@ bool CdxFile::Cursor::last()
     return false;
 }
 
+uint32_t CdxFile::Cursor::recnoAhead(int ahead)
+{
+    if (!valid() || !leaf_ || epoch_ != d_->epoch) return 0;
+    int i = reverse_ ? pos_ - ahead : pos_ + ahead;
+    if (i >= 0 && i < leaf_->count()) return leaf_->recnos[size_t(i)];
+    // Beyond this page: in exclusive use the next one is decoded now, from memory, as the walk
+    // would do a few moves later; in shared use only when it is decoded already, since a hint
+    // takes no lock. A page that cannot be decoded is left for the move to report.
+    const uint32_t next = i < 0 ? leaf_->left : leaf_->right;
+    if (next == kNoPage) return 0;
+    const cdx::Node* n = d_->cacheFind(next);
+    if (!n && !d_->mode.shared) {
+        try {
+            n = &d_->node(d_->treeByHeader(tagHeader_), next);
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    if (!n || !n->leaf()) return 0;
+    i = i < 0 ? i + n->count() : i - leaf_->count();
+    return i >= 0 && i < n->count() ? n->recnos[size_t(i)] : 0;
+}
+
 bool CdxFile::Cursor::next() { return step(true); }
 bool CdxFile::Cursor::prev() { return step(false); }
 
