@@ -220,15 +220,20 @@ void CdxFile::Impl::uncharge(Node& n)
 }
 
 // Between operations (nothing dirty, no page held by a move in progress): gives back the
-// quarter of this file's pages read longest ago. Cursors find their place again by their key.
+// quarter of this file's pages read longest ago, leaves before interior pages. Every seek and
+// every insert goes through the interior pages, and there are few of them (one for every 15
+// to 50 leaves), so keeping them leaves one page to read per tag when the leaves do not all
+// fit. Cursors find their place again by their key.
 void CdxFile::Impl::evictPages()
 {
+    constexpr uint64_t kInteriorBonus = uint64_t(1) << 62;  // older than any leaf only when no leaf is left
     std::vector<std::pair<uint64_t, uint32_t>> byAge;
     byAge.reserve(cached.size());
     std::sort(cached.begin(), cached.end());
     cached.erase(std::unique(cached.begin(), cached.end()), cached.end());
     for (uint32_t i : cached)
-        if (cache[i] && !cache[i]->dirty) byAge.emplace_back(cache[i]->used, i);
+        if (cache[i] && !cache[i]->dirty)
+            byAge.emplace_back(cache[i]->used + (cache[i]->leaf() ? 0 : kInteriorBonus), i);
     if (byAge.size() < 2) return;
     const size_t drop = std::max<size_t>(1, byAge.size() / 4);
     std::nth_element(byAge.begin(), byAge.begin() + std::ptrdiff_t(drop), byAge.end());
