@@ -204,7 +204,7 @@ void CdxFile::Impl::sync()
 
 void CdxFile::Impl::dropCache()
 {
-    for (uint32_t i : cached) cache[i].reset();
+    for (uint32_t i : cached) spareNode(std::move(cache[i]));
     cached.clear();
     cache::charge(-std::ptrdiff_t(cacheBytes));
     cacheBytes = 0;
@@ -240,7 +240,7 @@ void CdxFile::Impl::evictPages()
     for (size_t k = 0; k < drop; ++k) {
         uint32_t i = byAge[k].second;
         uncharge(*cache[i]);
-        cache[i].reset();
+        spareNode(std::move(cache[i]));
     }
     cached.erase(std::remove_if(cached.begin(), cached.end(), [&](uint32_t i) { return !cache[i]; }), cached.end());
     ++epoch;
@@ -288,7 +288,7 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
         readAt(buf, kPageSize, page);
         raw = buf;
     }
-    auto n = std::make_unique<Node>();
+    auto n = freshNode();
     n->page = page;
     n->keyLen = t.keyLen;
     n->pad = t.pad;
@@ -297,9 +297,35 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
     return cachePut(std::move(n));
 }
 
+// Pages given back are kept, up to a few hundred, for the next pages read: a seek or an
+// insert that reads a page then allocates nothing. Their memory is small beside the limit.
+void CdxFile::Impl::spareNode(std::unique_ptr<Node> n)
+{
+    constexpr size_t kSpareNodes = 256;
+    if (!n || spare.size() >= kSpareNodes) return;
+    std::vector<uint8_t> keys = std::move(n->keys);
+    std::vector<uint32_t> recnos = std::move(n->recnos), children = std::move(n->children);
+    *n = Node();
+    keys.clear();
+    recnos.clear();
+    children.clear();
+    n->keys = std::move(keys);
+    n->recnos = std::move(recnos);
+    n->children = std::move(children);
+    spare.push_back(std::move(n));
+}
+
+std::unique_ptr<Node> CdxFile::Impl::freshNode()
+{
+    if (spare.empty()) return std::make_unique<Node>();
+    std::unique_ptr<Node> n = std::move(spare.back());
+    spare.pop_back();
+    return n;
+}
+
 Node& CdxFile::Impl::newNode(const CdxTree& t, uint32_t page, uint16_t attr)
 {
-    auto n = std::make_unique<Node>();
+    auto n = freshNode();
     n->page = page;
     n->attr = attr;
     n->keyLen = t.keyLen;
@@ -726,7 +752,8 @@ bool CdxFile::Impl::insert(CdxTree& t, const uint8_t* key, uint32_t recno)
         CdxPos p = lowerPrefix(t, {reinterpret_cast<const char*>(key), size_t(t.keyLen)});
         if (p.leaf && std::memcmp(p.leaf->key(p.pos), key, size_t(t.keyLen)) == 0) return false;
     }
-    std::vector<CdxStep> path;
+    std::vector<CdxStep>& path = pathScratch;
+    path.clear();
     descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, &path);
     Node& leaf = *path.back().node;
     int pos = path.back().idx;
@@ -808,7 +835,8 @@ Node& CdxFile::Impl::split(CdxTree& t, Node& n, bool appendHint)
 
 bool CdxFile::Impl::remove(CdxTree& t, const uint8_t* key, uint32_t recno)
 {
-    std::vector<CdxStep> path;
+    std::vector<CdxStep>& path = pathScratch;
+    path.clear();
     descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, &path);
     Node& leaf = *path.back().node;
     int pos = path.back().idx;

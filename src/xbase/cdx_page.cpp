@@ -1,6 +1,7 @@
 #include "xbase/cdx_page.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace xbase::cdx {
 
@@ -211,7 +212,9 @@ void encodePage(const Node& n, uint8_t* raw)
 {
     const int kl = n.keyLen;
     if (n.leaf()) {
-        std::vector<LeafEntry> es(size_t(n.count()));
+        // At most one entry per byte of the page: no allocation for each page written.
+        if (n.count() > int(kPageSize)) throw std::logic_error("index leaf overflow");
+        LeafEntry es[kPageSize];
         int prevTrail = 0;
         for (int i = 0; i < n.count(); ++i) {
             const uint8_t* k = n.key(i);
@@ -220,7 +223,7 @@ void encodePage(const Node& n, uint8_t* raw)
             es[size_t(i)] = {k, n.recnos[size_t(i)], uint8_t(d), uint8_t(t)};
             prevTrail = t;
         }
-        encodeLeaf(raw, kl, n.attr, n.left, n.right, es.data(), n.count());
+        encodeLeaf(raw, kl, n.attr, n.left, n.right, es, n.count());
         return;
     }
     std::memset(raw, 0, kPageSize);
