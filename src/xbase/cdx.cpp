@@ -204,7 +204,7 @@ void CdxFile::Impl::sync()
 
 void CdxFile::Impl::dropCache()
 {
-    for (uint32_t i : cached) cache[i].reset();
+    for (uint32_t i : cached) spareNode(std::move(cache[i]));
     cached.clear();
     cache::charge(-std::ptrdiff_t(cacheBytes));
     cacheBytes = 0;
@@ -220,22 +220,27 @@ void CdxFile::Impl::uncharge(Node& n)
 }
 
 // Between operations (nothing dirty, no page held by a move in progress): gives back the
-// quarter of this file's pages read longest ago. Cursors find their place again by their key.
+// quarter of this file's pages read longest ago, leaves before interior pages. Every seek and
+// every insert goes through the interior pages, and there are few of them (one for every 15
+// to 50 leaves), so keeping them leaves one page to read per tag when the leaves do not all
+// fit. Cursors find their place again by their key.
 void CdxFile::Impl::evictPages()
 {
+    constexpr uint64_t kInteriorBonus = uint64_t(1) << 62;  // older than any leaf only when no leaf is left
     std::vector<std::pair<uint64_t, uint32_t>> byAge;
     byAge.reserve(cached.size());
     std::sort(cached.begin(), cached.end());
     cached.erase(std::unique(cached.begin(), cached.end()), cached.end());
     for (uint32_t i : cached)
-        if (cache[i] && !cache[i]->dirty) byAge.emplace_back(cache[i]->used, i);
+        if (cache[i] && !cache[i]->dirty)
+            byAge.emplace_back(cache[i]->used + (cache[i]->leaf() ? 0 : kInteriorBonus), i);
     if (byAge.size() < 2) return;
     const size_t drop = std::max<size_t>(1, byAge.size() / 4);
     std::nth_element(byAge.begin(), byAge.begin() + std::ptrdiff_t(drop), byAge.end());
     for (size_t k = 0; k < drop; ++k) {
         uint32_t i = byAge[k].second;
         uncharge(*cache[i]);
-        cache[i].reset();
+        spareNode(std::move(cache[i]));
     }
     cached.erase(std::remove_if(cached.begin(), cached.end(), [&](uint32_t i) { return !cache[i]; }), cached.end());
     ++epoch;
@@ -283,7 +288,7 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
         readAt(buf, kPageSize, page);
         raw = buf;
     }
-    auto n = std::make_unique<Node>();
+    auto n = freshNode();
     n->page = page;
     n->keyLen = t.keyLen;
     n->pad = t.pad;
@@ -292,9 +297,35 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
     return cachePut(std::move(n));
 }
 
+// Pages given back are kept, up to a few hundred, for the next pages read: a seek or an
+// insert that reads a page then allocates nothing. Their memory is small beside the limit.
+void CdxFile::Impl::spareNode(std::unique_ptr<Node> n)
+{
+    constexpr size_t kSpareNodes = 256;
+    if (!n || spare.size() >= kSpareNodes) return;
+    std::vector<uint8_t> keys = std::move(n->keys);
+    std::vector<uint32_t> recnos = std::move(n->recnos), children = std::move(n->children);
+    *n = Node();
+    keys.clear();
+    recnos.clear();
+    children.clear();
+    n->keys = std::move(keys);
+    n->recnos = std::move(recnos);
+    n->children = std::move(children);
+    spare.push_back(std::move(n));
+}
+
+std::unique_ptr<Node> CdxFile::Impl::freshNode()
+{
+    if (spare.empty()) return std::make_unique<Node>();
+    std::unique_ptr<Node> n = std::move(spare.back());
+    spare.pop_back();
+    return n;
+}
+
 Node& CdxFile::Impl::newNode(const CdxTree& t, uint32_t page, uint16_t attr)
 {
-    auto n = std::make_unique<Node>();
+    auto n = freshNode();
     n->page = page;
     n->attr = attr;
     n->keyLen = t.keyLen;
@@ -721,7 +752,8 @@ bool CdxFile::Impl::insert(CdxTree& t, const uint8_t* key, uint32_t recno)
         CdxPos p = lowerPrefix(t, {reinterpret_cast<const char*>(key), size_t(t.keyLen)});
         if (p.leaf && std::memcmp(p.leaf->key(p.pos), key, size_t(t.keyLen)) == 0) return false;
     }
-    std::vector<CdxStep> path;
+    std::vector<CdxStep>& path = pathScratch;
+    path.clear();
     descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, &path);
     Node& leaf = *path.back().node;
     int pos = path.back().idx;
@@ -803,7 +835,8 @@ Node& CdxFile::Impl::split(CdxTree& t, Node& n, bool appendHint)
 
 bool CdxFile::Impl::remove(CdxTree& t, const uint8_t* key, uint32_t recno)
 {
-    std::vector<CdxStep> path;
+    std::vector<CdxStep>& path = pathScratch;
+    path.clear();
     descend(t, [&](const Node& n, int i) { return compareEntry(n, i, key, recno) < 0; }, &path);
     Node& leaf = *path.back().node;
     int pos = path.back().idx;
@@ -1202,6 +1235,29 @@ bool CdxFile::Cursor::last()
     if (land(reverse_ ? d_->firstPos(t) : d_->lastPos(t), false)) return true;
     eof_ = true;
     return false;
+}
+
+uint32_t CdxFile::Cursor::recnoAhead(int ahead)
+{
+    if (!valid() || !leaf_ || epoch_ != d_->epoch) return 0;
+    int i = reverse_ ? pos_ - ahead : pos_ + ahead;
+    if (i >= 0 && i < leaf_->count()) return leaf_->recnos[size_t(i)];
+    // Beyond this page: in exclusive use the next one is decoded now, from memory, as the walk
+    // would do a few moves later; in shared use only when it is decoded already, since a hint
+    // takes no lock. A page that cannot be decoded is left for the move to report.
+    const uint32_t next = i < 0 ? leaf_->left : leaf_->right;
+    if (next == kNoPage) return 0;
+    const cdx::Node* n = d_->cacheFind(next);
+    if (!n && !d_->mode.shared) {
+        try {
+            n = &d_->node(d_->treeByHeader(tagHeader_), next);
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    if (!n || !n->leaf()) return 0;
+    i = i < 0 ? i + n->count() : i - leaf_->count();
+    return i >= 0 && i < n->count() ? n->recnos[size_t(i)] : 0;
 }
 
 bool CdxFile::Cursor::next() { return step(true); }

@@ -179,6 +179,10 @@ public:
     std::string_view key() const { return valid() ? std::string_view(key_) : std::string_view(); }
     uint32_t recno() const { return valid() ? recno_ : 0; }
     bool reverse() const { return reverse_; }
+    // The record `ahead` moves further on in the cursor's order (on this page or the next),
+    // when nothing changed since the last move; else 0. A hint for reading ahead, never a
+    // move and never an error.
+    uint32_t recnoAhead(int ahead);
 
 private:
     friend class CdxFile;

@@ -62,6 +62,9 @@ struct CdxFile::Impl {
         if (i < cache.size() && cache[i]) uncharge(*cache[i]), cache[i].reset();
     }
     void uncharge(cdx::Node& n);
+    std::vector<std::unique_ptr<cdx::Node>> spare;  // given back, kept for reuse
+    void spareNode(std::unique_ptr<cdx::Node> n);
+    std::unique_ptr<cdx::Node> freshNode();
     void evictPages();
     size_t cacheBytes = 0;
     uint64_t operation = 0;  // public operations begun, the clock of eviction
@@ -69,6 +72,7 @@ struct CdxFile::Impl {
     std::vector<uint32_t> toFree;
     std::vector<std::pair<uint32_t, uint32_t>> roots;  // tag header, new root: written by flush
     std::unordered_set<uint32_t> taken;                // off the free list since the last flush
+    std::vector<CdxStep> pathScratch;                  // the path of one insert or remove
     uint64_t epoch = 1;
 
     int depth = 0;

@@ -1,6 +1,7 @@
 #include "xbase/cdx_page.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace xbase::cdx {
 
@@ -69,6 +70,22 @@ void Node::clear()
     children.clear();
 }
 
+// Key pieces are a few bytes long: a call to memcpy, or the string instruction the compiler
+// inlines for it, costs more than the copy. Words of 8 bytes, then what is left.
+static inline void copyShort(uint8_t* to, const uint8_t* from, int n)
+{
+    for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
+    if (n >= 4) {
+        std::memcpy(to, from, 4);
+        to += 4, from += 4, n -= 4;
+    }
+    if (n >= 2) {
+        std::memcpy(to, from, 2);
+        to += 2, from += 2, n -= 2;
+    }
+    if (n) *to = *from;
+}
+
 static std::string decodeLeaf(const uint8_t* raw, Node& n)
 {
     const int kl = n.keyLen;
@@ -82,13 +99,21 @@ static std::string decodeLeaf(const uint8_t* raw, Node& n)
     n.storedFree = get16(raw + 12);
     const uint64_t recMask = r >= 32 ? 0xFFFFFFFFull : (1ull << r) - 1;
     const uint64_t dupMask = (1ull << bd) - 1, trailMask = (1ull << bt) - 1;
+    const uint64_t entryMask = w >= 8 ? ~0ull : (1ull << (8 * w)) - 1;
     const int entriesEnd = kLeafHeader + count * w;
     int pos = int(kPageSize);
     const uint8_t* e = raw + kLeafHeader;
+    const uint8_t* const wordEnd = raw + kPageSize - 8;  // an 8-byte load from here stays in the page
     uint8_t* prev = nullptr;
+    uint32_t* recnos = n.recnos.data();
     for (int i = 0; i < count; ++i, e += w) {
         uint64_t v = 0;
-        for (int b = w - 1; b >= 0; --b) v = v << 8 | e[b];
+        if (e <= wordEnd) {
+            std::memcpy(&v, e, 8);  // entries are little-endian, as is every machine we build for
+            v &= entryMask;
+        } else {
+            for (int b = w - 1; b >= 0; --b) v = v << 8 | e[b];
+        }
         int d = i == 0 ? 0 : int((v >> r) & dupMask);
         int t = int((v >> (r + bd)) & trailMask);
         int fresh = kl - d - t;
@@ -96,15 +121,16 @@ static std::string decodeLeaf(const uint8_t* raw, Node& n)
         pos -= fresh;
         if (pos < entriesEnd) return "claves solapadas con las entradas";
         uint8_t* k = n.keys.data() + size_t(i) * size_t(kl);
-        if (d) std::memcpy(k, prev, size_t(d));
-        std::memcpy(k + d, raw + pos, size_t(fresh));
-        std::memset(k + d + fresh, n.pad, size_t(t));
-        n.recnos[size_t(i)] = uint32_t(v & recMask);
+        if (d) copyShort(k, prev, d);
+        copyShort(k + d, raw + pos, fresh);
+        for (int j = kl - t; j < kl; ++j) k[j] = n.pad;
+        recnos[i] = uint32_t(v & recMask);
         // Walks rely on the order: with it, following sibling links can never come back to
-        // a page already passed.
+        // a page already passed. The first d bytes are the previous key's own.
         if (prev) {
-            int c = std::memcmp(prev, k, size_t(kl));
-            if (c > 0 || (c == 0 && n.recnos[size_t(i) - 1] > n.recnos[size_t(i)])) return "claves fuera de orden";
+            int j = d;
+            while (j < kl && prev[j] == k[j]) ++j;
+            if (j < kl ? prev[j] > k[j] : recnos[i - 1] > recnos[i]) return "claves fuera de orden";
         }
         prev = k;
     }
@@ -186,7 +212,9 @@ void encodePage(const Node& n, uint8_t* raw)
 {
     const int kl = n.keyLen;
     if (n.leaf()) {
-        std::vector<LeafEntry> es(size_t(n.count()));
+        // At most one entry per byte of the page: no allocation for each page written.
+        if (n.count() > int(kPageSize)) throw std::logic_error("index leaf overflow");
+        LeafEntry es[kPageSize];
         int prevTrail = 0;
         for (int i = 0; i < n.count(); ++i) {
             const uint8_t* k = n.key(i);
@@ -195,7 +223,7 @@ void encodePage(const Node& n, uint8_t* raw)
             es[size_t(i)] = {k, n.recnos[size_t(i)], uint8_t(d), uint8_t(t)};
             prevTrail = t;
         }
-        encodeLeaf(raw, kl, n.attr, n.left, n.right, es.data(), n.count());
+        encodeLeaf(raw, kl, n.attr, n.left, n.right, es, n.count());
         return;
     }
     std::memset(raw, 0, kPageSize);

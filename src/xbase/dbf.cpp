@@ -402,6 +402,16 @@ uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
     return uint32_t(got / recordLength_);
 }
 
+void DbfTable::prefetch(uint32_t recno) const
+{
+    if (shared_ || recno == 0 || recno > count_ - pendingCount_) return;
+    const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
+    if (const char* rec = view_.peek(offset, recordLength_)) {
+        for (unsigned at = 0; at < recordLength_; at += 64) __builtin_prefetch(rec + at);
+        __builtin_prefetch(rec + recordLength_ - 1);
+    }
+}
+
 bool DbfTable::readRecord(uint32_t recno, char* buf)
 {
     if (recno == 0) return false;

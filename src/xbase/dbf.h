@@ -75,6 +75,9 @@ public:
     uint32_t recordCount();
     // Copies record `recno` into `buf` (recordLength() bytes); false past the end.
     bool readRecord(uint32_t recno, char* buf);
+    // Asks the processor to start loading a record that is about to be read (exclusive use,
+    // where records are read from memory); does nothing otherwise.
+    void prefetch(uint32_t recno) const;
     // Reads up to `count` consecutive records into `buf` with one read; returns how many.
     uint32_t readRecords(uint32_t first, uint32_t count, char* buf);
     // Overwrites record `recno` in place. Shared: the record (or the file) must be locked by

@@ -42,6 +42,8 @@ public:
         if (offset + n <= mapped_) return base_ + offset;
         return remap(fd, offset, n, fileSize);
     }
+    // The bytes when they are mapped already; null otherwise (never maps).
+    const char* peek(uint64_t offset, size_t n) const { return offset + n <= mapped_ ? base_ + offset : nullptr; }
     void reset();
 
 private:

@@ -13,6 +13,9 @@ namespace xbase {
 
 namespace {
 
+// Records asked for ahead of a walk in key order: enough to cover the wait for memory.
+constexpr int kReadAhead = 8;
+
 std::string upper(std::string_view s)
 {
     std::string out(s);
@@ -597,6 +600,9 @@ void WorkArea::settleForward()
             if (!tag->next()) break;
             continue;
         }
+        // Records of a walk in key order lie anywhere in the table: ask for one a few keys
+        // on now, so that it is in the processor's cache by the time the walk reaches it.
+        table_->prefetch(tag->cur().recnoAhead(kReadAhead));
         if (loadRecord(tag->cur().recno()) && visible()) return;
         if (!tag->next()) break;
     }

@@ -217,6 +217,24 @@ TEST_F(Cache, SystemCallsOfWarmSeeksAndWalks)
     }
 }
 
+// Past the limit leaves are given back before interior pages, which every seek goes
+// through: a warm shared seek reads the change counter and at most its leaf.
+TEST_F(Cache, InteriorPagesOutliveLeaves)
+{
+    makeTable(file("t.dat"), file("t.ind"), 20000);
+    LimitFor small(64 << 10);  // the interior pages and a few dozen of the leaves
+    auto area = WorkArea::open(file("t.dat"), {true, true, ""});
+    area->openIndex(file("t.ind"));
+    std::mt19937 rng(11);
+    for (int i = 0; i < 2000; ++i) area->seek(keyOf(1 + int(rng() % 20000)));
+    const auto before = io::callCounts();
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(area->seek(keyOf(1 + int(rng() % 20000))));
+    const auto after = io::callCounts();
+    const uint64_t indexReads = after.reads - before.reads - 2000;  // less each seek's record
+    EXPECT_LE(indexReads, 2u * 2000) << "an interior page read again";
+    EXPECT_GT(indexReads, 2000u) << "the limit no longer forces leaves out";
+}
+
 // With no room at all, every operation starts by giving pages back; updates and cursors must
 // not notice, alone on the files or shared.
 TEST_F(Cache, IndexPagesGivenBackAndReadAgain)

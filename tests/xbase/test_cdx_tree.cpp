@@ -343,6 +343,52 @@ TEST_F(CdxTree, CursorSurvivesUpdates)
     for (const auto& fault : f->checkFile()) ADD_FAILURE() << fault;
 }
 
+// The read-ahead hint names the record a walk reaches that many moves on, across pages in
+// both directions, and nothing once the index changed under the cursor.
+TEST_F(CdxTree, RecordsAheadOfACursor)
+{
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        auto f = CdxFile::create(file(shared ? "s.ind" : "x.ind"), {.shared = shared});
+        KeyList keys(8);
+        std::mt19937 rng(3);
+        std::vector<uint32_t> order;  // records in key order
+        for (uint32_t r = 1; r <= 3000; ++r) order.push_back(r);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < order.size(); ++i) keys.add(pad(std::to_string(100000 + i), 8), order[i]);
+        int tag = f->addTag(tagDef("T", "t", 8), std::move(keys));
+        for (bool reverse : {false, true}) {
+            std::vector<uint32_t> walk = order;
+            if (reverse) std::reverse(walk.begin(), walk.end());
+            auto c = f->cursor(tag, reverse);
+            size_t at = 0, hinted = 0;
+            for (bool ok = c.first(); ok; ok = c.next(), ++at) {
+                ASSERT_EQ(c.recno(), walk[at]);
+                for (int ahead : {1, 8, 40}) {
+                    uint32_t r = c.recnoAhead(ahead);
+                    if (at + size_t(ahead) >= walk.size()) {
+                        EXPECT_EQ(r, 0u);
+                    } else if (r != 0) {
+                        EXPECT_EQ(r, walk[at + size_t(ahead)]) << "at " << at << ", " << ahead << " ahead";
+                        ++hinted;
+                    }
+                }
+            }
+            // Exclusive: every hint within a page's reach is given.
+            if (!shared) {
+                EXPECT_GT(hinted, walk.size() * 2);
+            }
+        }
+        auto c = f->cursor(tag);
+        ASSERT_TRUE(c.first());
+        ASSERT_NE(c.recnoAhead(1), 0u);
+        ASSERT_TRUE(f->removeKey(tag, pad("100001", 8), order[1]));
+        EXPECT_EQ(c.recnoAhead(1), 0u);
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(c.recno(), order[2]);
+    }
+}
+
 TEST_F(CdxTree, RemoveAndAddTags)
 {
     auto f = CdxFile::create(file("t.ind"), {.shared = false});
