@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 std::function<bool()> g_leeToolBar;
@@ -101,7 +103,12 @@ private:
 void sizeForDates(QLineEdit* edit)
 {
     const bool longFormat = kit::dateTextLength() == 10;
-    edit->resize(longFormat ? 75 : 60, edit->height());
+    // 60 and 75 pixels hold a date in the fonts the forms were drawn for; a wider font here gets
+    // what the whole date needs (the line edit keeps two pixels clear beside its frame).
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int needed = edit->fontMetrics().horizontalAdvance(longFormat ? QStringLiteral("00/00/0000") : QStringLiteral("00/00/00"))
+                       + 2 * (frame + 2) + 1;
+    edit->resize(std::max(longFormat ? 75 : 60, needed), edit->height());
     edit->setMaxLength(longFormat ? 10 : 8);
 }
 

@@ -122,6 +122,9 @@ ZtPreviewControl::ZtPreviewControl(std::shared_ptr<kit::PageDoc> doc, QWidget* p
     scroll_->setBackgroundRole(QPalette::Dark);
     page_ = new ZtPreviewPage(this);
     scroll_->setWidget(page_);
+    // The fit modes follow the viewport itself: it is laid out after this control's own resize
+    // and narrows again when a scroll bar appears.
+    scroll_->viewport()->installEventFilter(this);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -211,11 +214,11 @@ void ZtPreviewControl::Refresh()
     page_->update();
 }
 
-void ZtPreviewControl::resizeEvent(QResizeEvent* e)
+bool ZtPreviewControl::eventFilter(QObject* watched, QEvent* e)
 {
-    QWidget::resizeEvent(e);
-    if (nZoomIndex >= ZoomPagina)
+    if (e->type() == QEvent::Resize && scroll_ && watched == scroll_->viewport() && nZoomIndex >= ZoomPagina)
         Refresh();
+    return QWidget::eventFilter(watched, e);
 }
 
 QPrinter& ZtPreviewControl::Printer() { return *printer_; }

@@ -56,6 +56,8 @@ void TFrmLibroDiligenciar::CreateForm()
     layout->addLayout(shell::aceptarCancelar(this, oAceptar, oCancelar));
     if (LLEETOOLBAR()) GETFECHA(oFecha, oAceptar);
     else LEEFECHA(oFecha, this);
+    // Not stretched to the grid's column, which would push the calendar button out of the window.
+    oFecha->setFixedWidth(oFecha->width());
     connect(oAceptar, &QPushButton::clicked, this, [this] { AceptarClick(); });
     connect(oCancelar, &QPushButton::clicked, this, [this] { reject(); });
 

@@ -81,6 +81,9 @@ void TFrmLibroEdit::CreateForm()
     // The batch register keeps the older date field.
     if (def.nLibro == Libro::AltasyBajasLotes || !LLEETOOLBAR()) LEEFECHA(oFecha, this);
     else GETFECHA(oFecha, oAceptar);
+    // Kept at the date's own width: stretched to the column, its calendar button would be pushed
+    // past the window's edge.
+    oFecha->setFixedWidth(oFecha->width());
     connect(oAceptar, &QPushButton::clicked, this, [this] { AceptarClick(); });
     connect(oCancelar, &QPushButton::clicked, this, [this] { reject(); });
     kit::FieldChecks& checks = this->checks();

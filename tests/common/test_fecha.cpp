@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,9 @@ TEST(EditFecha, EditIsRewrittenAndEmptyIsAccepted)
 
 TEST(DateField, SizeFollowsTheDateFormat)
 {
+    // A font small enough for the date to fit the format's own width.
     QWidget form;
+    form.setFont(QFont(QStringLiteral("MS Sans Serif"), 6));
     auto* edit = new QLineEdit(&form);
     GETFECHA(edit);
     EXPECT_EQ(edit->width(), 60);
@@ -81,6 +85,31 @@ TEST(DateField, SizeFollowsTheDateFormat)
     LEEFECHA(edit2);
     EXPECT_EQ(edit2->width(), 75);
     EXPECT_EQ(edit2->maxLength(), 10);
+    kit::setCenturyDisplay(false);
+}
+
+// The report dialogs' font is wider here than the one the 60 and 75 pixels were chosen for: a
+// date must still show whole, not scrolled past its first digit.
+TEST(DateField, WholeDateShowsInTheFormsFont)
+{
+    for (const bool century : {false, true}) {
+        kit::setCenturyDisplay(century);
+        QWidget form;
+        form.setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+        auto* edit = new QLineEdit(&form);
+        GETFECHA(edit);
+        edit->setText(century ? QStringLiteral("14/12/2026") : QStringLiteral("14/12/26"));
+        form.show();
+        QApplication::processEvents();
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        // QLineEdit keeps two more pixels clear on each side of the text.
+        EXPECT_GE(contents.width() - 4, edit->fontMetrics().horizontalAdvance(edit->text()))
+            << edit->text().toStdString() << " in " << edit->width() << " px";
+        EXPECT_GE(edit->width(), century ? 75 : 60);
+    }
     kit::setCenturyDisplay(false);
 }
 

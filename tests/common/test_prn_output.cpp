@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
@@ -111,6 +112,27 @@ TEST_F(PrnOutput, PreviewShowsThePagesAndNavigates)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
     EXPECT_TRUE(pv.PrintRange(2, 3));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
+}
+
+// The preview window opens fitted to the page width it is shown at, not to the scroll area's
+// size before it was laid out, and follows the window when it grows.
+TEST_F(PrnOutput, PreviewWindowFitsThePageWidthWhenShown)
+{
+    TZtPrn prn;
+    listado(prn, filas(10));
+    ASSERT_EQ(ui.previews.size(), 1u);
+    TZtPreviewWindow win(ui.previews[0]);
+    win.show();
+    QApplication::processEvents();
+    auto* scroll = win.oPreview->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(win.oPreview->nZoomIndex, int(ZtPreviewControl::ZoomAncho));
+    const auto fitted = [&] { return scroll->viewport()->width() - 8 - scroll->widget()->width(); };
+    EXPECT_LE(std::abs(fitted()), 1) << scroll->widget()->width() << " px in " << scroll->viewport()->width();
+
+    win.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_LE(std::abs(fitted()), 1) << scroll->widget()->width() << " px in " << scroll->viewport()->width();
 }
 
 TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)

@@ -2,8 +2,12 @@
 
 #include "registers/FrmLibroDiligenciar.h"
 
+#include "common/FechaCtrl.h"
+
 #include "libros_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +57,30 @@ TEST_F(Diligenciar, TheLastSheetIsCertifiedOnce)
     v->MnuDiligenciar();
     msgs.verify();
     EXPECT_EQ(entradas(Libro::Alimentos), after);
+}
+
+// The date sits in the dialog's grid: stretched to the column, its calendar button would be
+// pushed past the window's right edge.
+TEST_F(Diligenciar, TheDateCalendarButtonStaysInsideTheDialog)
+{
+    auto v = viewer(Libro::Alimentos);
+    kit::ScriptedMessages msgs;
+    bool dentro = false, aparte = false;
+    msgs.expectDialog(QStringLiteral("TFrmLibroDiligenciar"))
+        .handle([&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            auto* fecha = d.findChild<QLineEdit*>(QStringLiteral("oFecha"));
+            QAbstractButton* boton = dateFieldButton(fecha);
+            dentro = boton && d.rect().contains(boton->geometry());
+            aparte = boton && !boton->geometry().intersects(fecha->geometry());
+            return 0;
+        })
+        .click(QStringLiteral("oCancelar"));
+    v->MnuDiligenciar();
+    msgs.verify();
+    EXPECT_TRUE(dentro);
+    EXPECT_TRUE(aparte);
 }
 
 TEST_F(Diligenciar, ASpeciesWithoutNumberedSheetsIsRefusedAtItsField)

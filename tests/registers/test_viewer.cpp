@@ -1,6 +1,7 @@
 // The register viewers and their entry dialog, driven as a user drives them, over the six
 // registers where they differ.
 
+#include "common/FechaCtrl.h"
 #include "common/Pickers.h"
 #include "registers/FrmLibroEdit.h"
 #include "registers/Launchers.h"
@@ -8,6 +9,8 @@
 
 #include "libros_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +228,26 @@ TEST_F(Viewer, TextFieldsTakeNoMoreThanTheTableHolds)
     EXPECT_EQ(cantidad->validator()->validate(texto, pos), QValidator::Acceptable);
     texto = QStringLiteral("1000");
     EXPECT_EQ(cantidad->validator()->validate(texto, pos), QValidator::Invalid);
+}
+
+// The entry dialogs lay their fields out in a grid: the date must not be stretched to the
+// column's width, or its calendar button, which sits at the edit's right edge, leaves the window.
+TEST_F(Viewer, TheDateCalendarButtonStaysInsideEveryEntryDialog)
+{
+    for (Libro libro : {Libro::Alimentos, Libro::Medicamentos, Libro::PiensosMed, Libro::AltasyBajas, Libro::Entregas,
+                        Libro::AltasyBajasLotes}) {
+        auto v = viewer(libro);
+        registers::TFrmLibroEdit dlg(v.get(), true);
+        dlg.show();
+        QApplication::processEvents();
+        auto* fecha = dlg.findChild<QLineEdit*>(QStringLiteral("oFecha"));
+        ASSERT_NE(fecha, nullptr);
+        QAbstractButton* boton = dateFieldButton(fecha);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_TRUE(dlg.rect().contains(boton->geometry())) << int(libro) << ": button at " << boton->x() << " in "
+                                                            << dlg.width() << " px";
+        EXPECT_FALSE(boton->geometry().intersects(fecha->geometry())) << int(libro);
+    }
 }
 
 TEST_F(Viewer, TheDeliveriesDialogStaysOpenKeepingUnitAndPlate)
