@@ -1,4 +1,5 @@
 #include "kit/PageCanvas.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,33 @@ TEST(PageCanvasSpool, LeavesNoFileAndOutlivesTheCanvas)
     }
     EXPECT_EQ(kept->page(2).at(0).text, QStringLiteral("Total 3 corderos."));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(PageCanvasSpool, APageTheFileCannotTakeStaysInMemory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PageCanvas inMemory;
+    const auto expected = drawSample(inMemory);
+    PageCanvas canvas;
+    const QString spool = dir.filePath(QStringLiteral("prn1.pag"));
+    ASSERT_TRUE(canvas.setSpoolFile(spool));
+    const auto doc = canvas.doc();
+    {
+        // Room for the first page and part of the second: the disk fills in mid-report.
+        FileSizeLimit full(400);
+        drawSample(canvas);
+        canvas.release();
+    }
+    const qint64 written = openSize(spool);
+    EXPECT_GT(written, 0);
+    EXPECT_LE(written, 400) << "a page written in part is cut off again";
+    ASSERT_EQ(doc->pageCount(), 3);
+    for (int i = 0; i < doc->pageCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc->page(i).size(), expected[size_t(i)].size());
+        EXPECT_EQ(rendered(*doc, i), rendered(*inMemory.doc(), i));
+    }
 }
 
 TEST(PageCanvasSpool, WithoutAUsableFileThePagesStayInMemory)
