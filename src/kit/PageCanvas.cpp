@@ -56,7 +56,7 @@ void PageDoc::spool(PackedPage& page)
     page.text = QString();
 }
 
-const PageDoc::PackedPage& PageDoc::load(int index, PackedPage& scratch) const
+const PageDoc::PackedPage& PageDoc::load(int index, PackedPage& scratch, bool* readable) const
 {
     const PackedPage& page = pages_[size_t(index)];
     if (page.spoolAt < 0)
@@ -71,6 +71,8 @@ const PageDoc::PackedPage& PageDoc::load(int index, PackedPage& scratch) const
         || spool_->read(reinterpret_cast<char*>(scratch.text.data()), textBytes) != textBytes) {
         qWarning("Página %d del listado ilegible en %s", index + 1, qPrintable(spool_->fileName()));
         scratch = PackedPage();
+        if (readable)
+            *readable = false;
     }
     return scratch;
 }
@@ -278,16 +280,17 @@ Page PageDoc::page(int index) const
     return out;
 }
 
-void renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target)
+bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target)
 {
     if (index < 0 || index >= doc.pageCount())
-        return;
+        return false;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / doc.paper.width(), target.height() / doc.paper.height());
     painter.setClipRect(QRectF(QPointF(0, 0), doc.paper));
     PageDoc::PackedPage scratch;
-    const PageDoc::PackedPage& page = doc.load(index, scratch);
+    bool readable = true;
+    const PageDoc::PackedPage& page = doc.load(index, scratch, &readable);
     for (const PageDoc::PackedOp& op : page.ops) {
         const QRectF rect(op.a, op.b, op.c, op.d);
         switch (PageOp::Kind(op.kind)) {
@@ -324,6 +327,7 @@ void renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& 
         }
     }
     painter.restore();
+    return readable;
 }
 
 namespace {
@@ -355,15 +359,16 @@ bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    bool readable = true;
     for (int n = 0; n < rounds * (to - from + 1); ++n) {
         const int i = from + n % (to - from + 1);
         if (n > 0)
             printer.newPage();
         QRectF paper = printer.paperRect(QPrinter::DevicePixel);
         paper.moveTopLeft(QPointF(0, 0));
-        renderPage(painter, doc, i - 1, fitCentred(doc.paper, paper));
+        readable = renderPage(painter, doc, i - 1, fitCentred(doc.paper, paper)) && readable;
     }
-    return painter.end();
+    return painter.end() && readable;
 }
 
 bool writePdf(const QString& fileName, const PageDoc& doc)

@@ -59,7 +59,7 @@ public:
 
 private:
     friend class PageCanvas;
-    friend void renderPage(QPainter&, const PageDoc&, int, const QRectF&);
+    friend bool renderPage(QPainter&, const PageDoc&, int, const QRectF&);
 
     struct Style {
         QFont font;
@@ -85,7 +85,7 @@ private:
 
     PageOp unpack(const PackedPage& page, const PackedOp& op) const;
     // The page itself while it is in memory, else `scratch` read back from the spool.
-    const PackedPage& load(int index, PackedPage& scratch) const;
+    const PackedPage& load(int index, PackedPage& scratch, bool* readable = nullptr) const;
     void spool(PackedPage& page);
 
     std::vector<PackedPage> pages_;
@@ -153,11 +153,12 @@ private:
     QBrush brush_;
 };
 
-// Draws one page scaled into the target rectangle (device units of the painter).
-void renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target);
+// Draws one page scaled into the target rectangle (device units of the painter). False when
+// the page could not be read back from its spool file (nothing of it is drawn then).
+bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target);
 
 // Prints pages from..to (1-based, inclusive), the document's copies of them; a page wider
-// than high goes in landscape.
+// than high goes in landscape. False when a page could not be read back.
 // Each page is scaled to the paper keeping its proportions and centred.
 bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to);
 

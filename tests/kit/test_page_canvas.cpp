@@ -89,16 +89,24 @@ std::vector<kit::Page> drawSample(PageCanvas& canvas)
     return expected;
 }
 
-// The size of a file this process still holds open after its name was removed, or -1.
-qint64 openSize(const QString& path)
+// A file this process still holds open after its name was removed, as /proc/self/fd/N; empty
+// when there is none.
+std::filesystem::path openPath(const QString& path)
 {
     namespace fs = std::filesystem;
     const std::string wanted = QFile::encodeName(path).toStdString() + " (deleted)";
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec))
         if (fs::read_symlink(fd.path(), ec).string() == wanted)
-            return qint64(fs::file_size(fd.path(), ec));
-    return -1;
+            return fd.path();
+    return {};
+}
+
+qint64 openSize(const QString& path)
+{
+    std::error_code ec;
+    const auto fd = openPath(path);
+    return fd.empty() ? -1 : qint64(std::filesystem::file_size(fd, ec));
 }
 
 QImage rendered(const kit::PageDoc& doc, int page)
@@ -172,7 +180,6 @@ TEST(PageCanvasSpool, LeavesNoFileAndOutlivesTheCanvas)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString spool = dir.filePath(QStringLiteral("prn1.pag"));
-    std::shared_ptr<kit::PageDoc> kept;
     {
         PageCanvas canvas;
         ASSERT_TRUE(canvas.setSpoolFile(spool));
@@ -180,14 +187,34 @@ TEST(PageCanvasSpool, LeavesNoFileAndOutlivesTheCanvas)
         drawSample(canvas);
         canvas.abort();
         EXPECT_EQ(canvas.doc()->pageCount(), 0);
+        EXPECT_TRUE(openPath(spool).empty()) << "the cancelled pages' file is closed";
         drawSample(canvas);   // in memory from here on
+        EXPECT_EQ(canvas.doc()->pageCount(), 3);
+    }
+    std::shared_ptr<kit::PageDoc> kept;
+    {
+        PageCanvas canvas;
+        ASSERT_TRUE(canvas.setSpoolFile(spool));
+        drawSample(canvas);
         kept = canvas.doc();
         canvas.release();
         EXPECT_EQ(canvas.doc()->pageCount(), 0);
         EXPECT_EQ(canvas.doc()->paper, kept->paper);
     }
+    // The preview holds the pages after the canvas is gone.
     EXPECT_EQ(kept->page(2).at(0).text, QStringLiteral("Total 3 corderos."));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    const QString pdf = dir.filePath(QStringLiteral("listado.pdf"));
+    EXPECT_TRUE(kit::writePdf(pdf, *kept));
+
+    // Pages that cannot be read back are never a PDF file said to be written.
+    const auto fd = openPath(spool);
+    ASSERT_FALSE(fd.empty());
+    std::filesystem::resize_file(fd, 10);
+    EXPECT_FALSE(kit::writePdf(pdf, *kept));
+
+    kept.reset();
+    EXPECT_TRUE(openPath(spool).empty());
 }
 
 TEST(PageCanvasSpool, APageTheFileCannotTakeStaysInMemory)
