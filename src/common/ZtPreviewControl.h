@@ -13,7 +13,7 @@ class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class QAction;
-namespace kit { struct PageDoc; }
+namespace kit { class PageDoc; }
 
 class ZtPreviewControl : public QWidget {
     Q_OBJECT

@@ -106,6 +106,10 @@ bool XZtPrn::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBl
     ztPrnUi().printingPage(nPagina);
     oCanvas = std::make_unique<kit::PageCanvas>(QSizeF(nPaperWidth, nPaperHeight));
     oCanvas->setTitle(cTitulo);
+    // A long list would otherwise hold every page in memory until its preview is closed.
+    const QString spool = GETTMP(QStringLiteral("prn"), QStringLiteral("pag"));
+    if (!oCanvas->setSpoolFile(spool))
+        QFile::remove(spool);   // left empty: the pages stay in memory
     oCanvas->setFont(oFontText);
     oCanvas->setPen(oPen);
     nAltoLinea = int(std::lround(oCanvas->lineHeight()));
@@ -200,6 +204,7 @@ void XZtPrn::ClosePrint()
         ztPrnUi().showPreview(doc);
     else
         ztPrnUi().print(doc);
+    oCanvas->release();
 }
 
 void XZtPrn::NuevaFila()

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-namespace kit { class PageCanvas; struct PageDoc; }
+namespace kit { class PageCanvas; class PageDoc; }
 class ZtPrnEngine;
 
 // One value for a column: a text, a number or a date. The printer shows numbers and dates as

@@ -10,7 +10,7 @@
 
 class TFrmImprimiendo;
 
-namespace kit { struct PageDoc; }
+namespace kit { class PageDoc; }
 
 class ZtPrnUi {
 public:

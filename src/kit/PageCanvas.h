@@ -14,11 +14,14 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class QPainter;
 class QPrinter;
 
 namespace kit {
 
+// One drawing operation as the tests and outside readers see it; pages do not keep them in this
+// form (see PageDoc).
 struct PageOp {
     enum Kind { Text, Line, Rect, Image };
     Kind kind = Text;
@@ -35,12 +38,60 @@ struct PageOp {
 
 using Page = std::vector<PageOp>;
 
-struct PageDoc {
+// A long list runs to hundreds of thousands of lines, so a page keeps its operations packed:
+// plain numbers, the texts in one buffer per page, and fonts, pens and brushes once for the
+// whole document (a report uses a handful of them). With a spool file, every finished page
+// goes there and is read back when it is drawn, so the pages take no memory at all.
+class PageDoc {
+public:
+    PageDoc();
+    ~PageDoc();
+    PageDoc(const PageDoc&) = delete;
+    PageDoc& operator=(const PageDoc&) = delete;
+
     QString title;
     QSizeF paper{2100, 2970};   // tenths of a millimetre
-    std::vector<Page> pages;
     int copies = 1;   // copies the printer makes of the document
-    int pageCount() const { return int(pages.size()); }
+
+    int pageCount() const { return int(pages_.size()); }
+    // The operations of a page, unpacked; throws std::out_of_range for a page not there.
+    Page page(int index) const;
+
+private:
+    friend class PageCanvas;
+    friend bool renderPage(QPainter&, const PageDoc&, int, const QRectF&);
+
+    struct Style {
+        QFont font;
+        QPen pen;
+        QBrush brush;
+        double angle = 0;
+    };
+    struct PackedOp {
+        double a = 0, b = 0, c = 0, d = 0;   // rectangle left, top, width, height; line x1, y1, x2, y2
+        quint32 textStart = 0;
+        quint32 textLength = 0;
+        qint32 flags = 0;
+        quint32 ref = 0;                     // into styles_, or into images_ for an Image
+        quint8 kind = 0;
+    };
+    struct PackedPage {
+        std::vector<PackedOp> ops;
+        QString text;
+        qint64 spoolAt = -1;   // where the page is in the spool file, or -1 while in memory
+        quint32 opCount = 0;   // of a spooled page
+        quint32 textLength = 0;
+    };
+
+    PageOp unpack(const PackedPage& page, const PackedOp& op) const;
+    // The page itself while it is in memory, else `scratch` read back from the spool.
+    const PackedPage& load(int index, PackedPage& scratch, bool* readable = nullptr) const;
+    void spool(PackedPage& page);
+
+    std::vector<PackedPage> pages_;
+    std::unique_ptr<QFile> spool_;   // open and nameless: it goes with the document
+    std::vector<Style> styles_;
+    std::vector<QImage> images_;
 };
 
 // A font measured in tenths of a millimetre: its pixel size is the point size in those units.
@@ -52,19 +103,26 @@ public:
     explicit PageCanvas(QSizeF paperTenths = {2100, 2970});
 
     void setTitle(const QString& title) { doc_->title = title; }
+    // Finished pages go to this file (an existing one is emptied), whose name is taken out of
+    // its folder at once. Given before the first page. False, and the pages stay in memory,
+    // when it cannot be opened or unnamed (the caller removes it then).
+    bool setSpoolFile(const QString& fileName);
     QSizeF paper() const { return doc_->paper; }
     void setPaper(QSizeF paperTenths) { doc_->paper = paperTenths; }
 
     void beginPage();
     void endPage();
     bool pageOpen() const { return open_; }
-    void abort();   // drops every page
+    void abort();   // drops every page, and the spool file
+    // Hands the document over to whoever holds it (a preview), so that its spool file goes
+    // with them; the canvas goes on with an empty document of the same paper, in memory.
+    void release();
 
-    void setFont(const QFont& font) { font_ = font; }
+    void setFont(const QFont& font) { font_ = font; styleChanged(); }
     const QFont& font() const { return font_; }
-    void setPen(const QPen& pen) { pen_ = pen; }
+    void setPen(const QPen& pen) { pen_ = pen; styleChanged(); }
     const QPen& pen() const { return pen_; }
-    void setBrush(const QBrush& brush) { brush_ = brush; }
+    void setBrush(const QBrush& brush) { brush_ = brush; styleChanged(); }
     const QBrush& brush() const { return brush_; }
 
     void drawText(const QRectF& rect, int flags, const QString& text);
@@ -81,19 +139,26 @@ public:
     std::shared_ptr<PageDoc> doc() const { return doc_; }
 
 private:
-    Page& current();
+    void styleChanged() { lastStyle_[0] = lastStyle_[1] = lastStyle_[2] = -1; }
+    PageDoc::PackedPage& current();
+    PageDoc::PackedOp& append(PageOp::Kind kind);
+    quint32 styleOf(PageOp::Kind kind, double angle);
+
     std::shared_ptr<PageDoc> doc_;
     bool open_ = false;
+    // The style index each kind of operation used last; a setter clears them.
+    qint64 lastStyle_[3] = {-1, -1, -1};
     QFont font_;
     QPen pen_;
     QBrush brush_;
 };
 
-// Draws one page scaled into the target rectangle (device units of the painter).
-void renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target);
+// Draws one page scaled into the target rectangle (device units of the painter). False when
+// the page could not be read back from its spool file (nothing of it is drawn then).
+bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& target);
 
 // Prints pages from..to (1-based, inclusive), the document's copies of them; a page wider
-// than high goes in landscape.
+// than high goes in landscape. False when a page could not be read back.
 // Each page is scaled to the paper keeping its proportions and centred.
 bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to);
 

@@ -133,8 +133,9 @@ public:
         QStringList out;
         for (int page = 0; page < doc.pageCount(); ++page) {
             std::map<int, std::vector<const kit::PageOp*>> rows;
-            for (const kit::PageOp* op : textOps(doc, page))
-                if (!op->text.trimmed().isEmpty()) rows[int(std::lround(op->rect.top()))].push_back(op);
+            const std::vector<kit::PageOp> texts = textOps(doc, page);
+            for (const kit::PageOp& op : texts)
+                if (!op.text.trimmed().isEmpty()) rows[int(std::lround(op.rect.top()))].push_back(&op);
             for (auto& [y, ops] : rows) {
                 std::stable_sort(ops.begin(), ops.end(),
                                  [](const kit::PageOp* a, const kit::PageOp* b) { return a->rect.left() < b->rect.left(); });

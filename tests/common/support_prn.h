@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct PrnRecorder : ZtPrnUi {
@@ -54,21 +55,21 @@ protected:
 };
 
 // Text operations of a page, in drawing order.
-inline std::vector<const kit::PageOp*> textOps(const kit::PageDoc& doc, int page)
+inline std::vector<kit::PageOp> textOps(const kit::PageDoc& doc, int page)
 {
-    std::vector<const kit::PageOp*> out;
-    for (const auto& op : doc.pages.at(size_t(page)))
+    std::vector<kit::PageOp> out;
+    for (auto& op : doc.page(page))
         if (op.kind == kit::PageOp::Text)
-            out.push_back(&op);
+            out.push_back(std::move(op));
     return out;
 }
 
-inline const kit::PageOp* findText(const kit::PageDoc& doc, int page, const QString& text)
+inline std::optional<kit::PageOp> findText(const kit::PageDoc& doc, int page, const QString& text)
 {
-    for (const auto* op : textOps(doc, page))
-        if (op->text == text)
-            return op;
-    return nullptr;
+    for (auto& op : textOps(doc, page))
+        if (op.text == text)
+            return std::move(op);
+    return std::nullopt;
 }
 
 // Converts files with the spreadsheet program to the format of `filter` ("csv:...", "xlsx"),

@@ -151,8 +151,9 @@ TEST_F(ChartOut, CopyAndPrint)
     const kit::PageDoc& doc = *ui.previews[0];
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_TRUE(findText(doc, 0, QStringLiteral("Impresión de gráfico")));
+    const kit::Page page = doc.page(0);
     const kit::PageOp* image = nullptr;
-    for (const auto& op : doc.pages[0])
+    for (const auto& op : page)
         if (op.kind == kit::PageOp::Image)
             image = &op;
     ASSERT_TRUE(image);

@@ -76,14 +76,14 @@ TEST_F(PrnEngine, PageNumberPlacementFollowsTheHeaderContents)
         prn.ClosePrint();
         ASSERT_EQ(ui.previews.size(), 1u);
         const kit::PageDoc& doc = *ui.previews[0];
-        const auto* title = findText(doc, 0, QStringLiteral("Listado de prueba"));
-        const auto* page = findText(doc, 0, QStringLiteral("Página: 1"));
+        const auto title = findText(doc, 0, QStringLiteral("Listado de prueba"));
+        const auto page = findText(doc, 0, QStringLiteral("Página: 1"));
         ASSERT_TRUE(title && page);
         EXPECT_DOUBLE_EQ(title->rect.top(), 100);                  // top margin
         EXPECT_DOUBLE_EQ(page->rect.right(), 2100 - 100);           // right margin
         EXPECT_TRUE(page->flags & Qt::AlignRight);
         int lines = 0;
-        for (const auto& op : doc.pages[0])
+        for (const auto& op : doc.page(0))
             lines += op.kind == kit::PageOp::Line;
         if (c.onTitleRow) {
             EXPECT_DOUBLE_EQ(page->rect.top(), title->rect.top());
@@ -92,7 +92,7 @@ TEST_F(PrnEngine, PageNumberPlacementFollowsTheHeaderContents)
             EXPECT_GT(page->rect.top(), title->rect.top());
             ASSERT_EQ(lines, 1);
             // The rule runs under the page number, from the left margin to the right one.
-            for (const auto& op : doc.pages[0])
+            for (const auto& op : doc.page(0))
                 if (op.kind == kit::PageOp::Line) {
                     EXPECT_DOUBLE_EQ(op.line.y1(), page->rect.bottom());
                     EXPECT_DOUBLE_EQ(op.line.x1(), 150);
@@ -100,17 +100,17 @@ TEST_F(PrnEngine, PageNumberPlacementFollowsTheHeaderContents)
                 }
             // The page number is on the last line of the header.
             double lowest = title->rect.top();
-            for (const auto* op : textOps(doc, 0))
-                if (op != page && (op->text == c.empresa || c.lineas.contains(op->text)))
-                    lowest = std::max(lowest, op->rect.top());
+            for (const auto& op : textOps(doc, 0))
+                if (op.rect != page->rect && (op.text == c.empresa || c.lineas.contains(op.text)))
+                    lowest = std::max(lowest, op.rect.top());
             if (!c.lineas.isEmpty() || !c.empresa.isEmpty()) {
                 EXPECT_DOUBLE_EQ(page->rect.top(), lowest);
             }
         }
         if (c.fecha) {
             bool fecha = false;
-            for (const auto* op : textOps(doc, 0))
-                fecha |= op->text.startsWith(prn.cFecha + QStringLiteral("  ")) && op->rect.top() == 100;
+            for (const auto& op : textOps(doc, 0))
+                fecha |= op.text.startsWith(prn.cFecha + QStringLiteral("  ")) && op.rect.top() == 100;
             EXPECT_TRUE(fecha);
         }
     }
@@ -128,9 +128,9 @@ TEST_F(PrnEngine, WithoutHeaderRowsStartAtThePaperTop)
     ASSERT_EQ(ui.previews.size(), 1u);
     const auto ops = textOps(*ui.previews[0], 0);
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0]->text, QStringLiteral("primera"));
+    EXPECT_EQ(ops[0].text, QStringLiteral("primera"));
     const double h = QFontMetricsF(prn.oFontText).height();
-    EXPECT_NEAR(ops[0]->rect.top(), 0.1 + h, 1e-9);
+    EXPECT_NEAR(ops[0].rect.top(), 0.1 + h, 1e-9);
 }
 
 TEST_F(PrnEngine, NewPageOnlyWhenTheNextRowWouldPassTheBottom)
@@ -156,8 +156,8 @@ TEST_F(PrnEngine, NewPageOnlyWhenTheNextRowWouldPassTheBottom)
     const auto& doc = *ui.previews[0];
     ASSERT_EQ(doc.pageCount(), 3);
     EXPECT_EQ(textOps(doc, 0).size(), 5u);
-    EXPECT_EQ(textOps(doc, 0).back()->text, QStringLiteral("5"));
-    EXPECT_EQ(textOps(doc, 1).front()->text, QStringLiteral("6"));
+    EXPECT_EQ(textOps(doc, 0).back().text, QStringLiteral("5"));
+    EXPECT_EQ(textOps(doc, 1).front().text, QStringLiteral("6"));
     EXPECT_EQ(textOps(doc, 2).size(), 1u);
 }
 
@@ -185,28 +185,28 @@ TEST_F(PrnEngine, ColumnsGetTheirTextsAndExtraValuesAreDropped)
     prn.ClosePrint();
     const auto& doc = *ui.previews.at(0);
 
-    const auto* heading = findText(doc, 0, QStringLiteral("Oveja"));
+    const auto heading = findText(doc, 0, QStringLiteral("Oveja"));
     ASSERT_TRUE(heading);
     EXPECT_TRUE(heading->font.bold());
-    const auto* num = findText(doc, 0, QStringLiteral("1.234,50"));
+    const auto num = findText(doc, 0, QStringLiteral("1.234,50"));
     ASSERT_TRUE(num);
     EXPECT_DOUBLE_EQ(num->rect.left(), 930);
     EXPECT_DOUBLE_EQ(num->rect.width(), 280);
     EXPECT_TRUE(num->flags & Qt::AlignRight);
     EXPECT_FALSE(findText(doc, 0, QStringLiteral("99,00")));
-    const auto* date = findText(doc, 0, QStringLiteral("01/02/24"));
+    const auto date = findText(doc, 0, QStringLiteral("01/02/24"));
     ASSERT_TRUE(date);
     EXPECT_DOUBLE_EQ(date->rect.left(), 640);
     // Zero and the empty date leave their cells blank.
-    const auto* second = findText(doc, 0, QStringLiteral("ES0002"));
+    const auto second = findText(doc, 0, QStringLiteral("ES0002"));
     ASSERT_TRUE(second);
-    for (const auto* op : textOps(doc, 0))
-        if (op->rect.top() == second->rect.top() && op != second) {
-            EXPECT_TRUE(op->text.trimmed().isEmpty()) << op->text.toStdString();
+    for (const auto& op : textOps(doc, 0))
+        if (op.rect.top() == second->rect.top() && op.rect != second->rect) {
+            EXPECT_TRUE(op.text.trimmed().isEmpty()) << op.text.toStdString();
         }
     // The rule under the headings spans the columns.
     bool rule = false;
-    for (const auto& op : doc.pages[0])
+    for (const auto& op : doc.page(0))
         if (op.kind == kit::PageOp::Line && op.line.x1() == 250 && op.line.x2() == 1210)
             rule = true;
     EXPECT_TRUE(rule);
@@ -223,7 +223,7 @@ TEST_F(PrnEngine, FramedRowsDrawABoxAndColumnSeparators)
     prn.ColLinea();
     prn.ClosePrint();
     std::vector<kit::PageOp> rects, lines;
-    for (const auto& op : ui.previews.at(0)->pages.at(0))
+    for (const auto& op : ui.previews.at(0)->page(0))
         (op.kind == kit::PageOp::Rect ? rects : lines).push_back(op);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_DOUBLE_EQ(rects[0].rect.left(), 249);
@@ -327,9 +327,9 @@ TEST_F(PrnEngine, PrintAltBoldTogglesBoldAtEachBar)
     const double end = prn.PrintAltBold(QStringLiteral("Oveja |ES0001| parida"), 200);
     prn.ClosePrint();
     const auto& doc = *ui.previews.at(0);
-    const auto* a = findText(doc, 0, QStringLiteral("Oveja "));
-    const auto* b = findText(doc, 0, QStringLiteral("ES0001"));
-    const auto* c = findText(doc, 0, QStringLiteral(" parida"));
+    const auto a = findText(doc, 0, QStringLiteral("Oveja "));
+    const auto b = findText(doc, 0, QStringLiteral("ES0001"));
+    const auto c = findText(doc, 0, QStringLiteral(" parida"));
     ASSERT_TRUE(a && b && c);
     EXPECT_FALSE(a->font.bold());
     EXPECT_TRUE(b->font.bold());

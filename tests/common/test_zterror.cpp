@@ -37,7 +37,7 @@ protected:
     {
         QStringList out;
         if (ui.previews.empty()) return out;
-        for (const auto* op : textOps(*ui.previews.front(), 0)) out << op->text;
+        for (const auto& op : textOps(*ui.previews.front(), 0)) out << op.text;
         return out;
     }
     PrnRecorder ui;

@@ -160,11 +160,11 @@ TEST_F(Imprimir, NumberingFillsSheetsAndGoesOnWhereItStopped)
     ASSERT_EQ(ui.previews.size(), 1u);
     const kit::PageDoc& doc = *ui.previews[0];
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(textAt(doc.pages[0], 186, 47.5), QStringLiteral("1"));
-    EXPECT_EQ(textAt(doc.pages[1], 186, 47.5), QStringLiteral("2"));
-    EXPECT_EQ(fechasAlimentos(doc.pages[0]).size(), 24);
-    EXPECT_EQ(fechasAlimentos(doc.pages[1]).size(), 6);
-    EXPECT_EQ(fechasAlimentos(doc.pages[1]).front(), dia(25).left(8));
+    EXPECT_EQ(textAt(doc.page(0), 186, 47.5), QStringLiteral("1"));
+    EXPECT_EQ(textAt(doc.page(1), 186, 47.5), QStringLiteral("2"));
+    EXPECT_EQ(fechasAlimentos(doc.page(0)).size(), 24);
+    EXPECT_EQ(fechasAlimentos(doc.page(1)).size(), 6);
+    EXPECT_EQ(fechasAlimentos(doc.page(1)).front(), dia(25).left(8));
 
     // The next run starts on sheet 2 and numbering goes on at line 7.
     EXPECT_EQ(inicial(Libro::Alimentos), QStringLiteral("2"));
@@ -174,8 +174,8 @@ TEST_F(Imprimir, NumberingFillsSheetsAndGoesOnWhereItStopped)
     EXPECT_EQ(numeros(Libro::Alimentos), serie(1, 1, 24) + serie(2, 1, 9));
     ASSERT_EQ(ui.previews.size(), 2u);
     ASSERT_EQ(ui.previews[1]->pageCount(), 1);
-    EXPECT_EQ(fechasAlimentos(ui.previews[1]->pages[0]).size(), 9);
-    EXPECT_EQ(fechasAlimentos(ui.previews[1]->pages[0]).at(6), dia(1, 5).left(8));
+    EXPECT_EQ(fechasAlimentos(ui.previews[1]->page(0)).size(), 9);
+    EXPECT_EQ(fechasAlimentos(ui.previews[1]->page(0)).at(6), dia(1, 5).left(8));
 }
 
 TEST_F(Imprimir, ACertifiedSheetIsReprintedWholeAndPendingEntriesStartTheNextOne)
@@ -188,16 +188,16 @@ TEST_F(Imprimir, ACertifiedSheetIsReprintedWholeAndPendingEntriesStartTheNextOne
     imprime(Libro::Alimentos, 2, false);
     ASSERT_EQ(ui.previews.size(), 1u);
     ASSERT_EQ(ui.previews[0]->pageCount(), 1);
-    EXPECT_EQ(fechasAlimentos(ui.previews[0]->pages[0]).size(), 6);
-    EXPECT_FALSE(ui.previews[0]->pages[0].empty());
+    EXPECT_EQ(fechasAlimentos(ui.previews[0]->page(0)).size(), 6);
+    EXPECT_FALSE(ui.previews[0]->page(0).empty());
 
     // With pending entries: they go on sheet 3, line 1 on.
     for (int i = 0; i < 2; ++i)
         anota(Libro::Alimentos, {{"Tipo", "O"}, {"Fecha", dia(10 + i, 4).toStdString()}, {"Documento", "P"}});
     imprime(Libro::Alimentos, 2, true);
     ASSERT_EQ(ui.previews[1]->pageCount(), 2);
-    EXPECT_EQ(textAt(ui.previews[1]->pages[1], 186, 47.5), QStringLiteral("3"));
-    EXPECT_EQ(fechasAlimentos(ui.previews[1]->pages[1]), (QStringList{dia(10, 4).left(8), dia(11, 4).left(8)}));
+    EXPECT_EQ(textAt(ui.previews[1]->page(1), 186, 47.5), QStringLiteral("3"));
+    EXPECT_EQ(fechasAlimentos(ui.previews[1]->page(1)), (QStringList{dia(10, 4).left(8), dia(11, 4).left(8)}));
     const auto nums = numeros(Libro::Alimentos);
     using Numeros = std::vector<std::pair<int, int>>;
     EXPECT_EQ(Numeros(nums.end() - 3, nums.end()), (Numeros{{2, 99}, {3, 1}, {3, 2}}));
@@ -272,7 +272,7 @@ TEST_F(Imprimir, WithoutNumberedSheetsTheFirstPageTakesTheNumberAsked)
     }
     EXPECT_EQ(numeros(Libro::Alimentos), serie(5, 1, 3));
     ASSERT_EQ(ui.previews.size(), 1u);
-    EXPECT_EQ(textAt(ui.previews[0]->pages.at(0), 186, 47.5), QStringLiteral("5"));
+    EXPECT_EQ(textAt(ui.previews[0]->page(0), 186, 47.5), QStringLiteral("5"));
 }
 
 struct BalanceCase {
@@ -301,17 +301,17 @@ TEST_P(Balance, TheCensusRunsThroughTheLinesAndIntoTheNextSheet)
     const kit::PageDoc& doc = *ui.previews[0];
     ASSERT_EQ(doc.pageCount(), 2);
     // Header balance at (122, 49); line n's balance box at x 231, y 6n + 65.
-    EXPECT_EQ(textAt(doc.pages[0], 122, 49), QStringLiteral("100"));
-    const QStringList balances = column(doc.pages[0], 231, 65, 6, 16);
+    EXPECT_EQ(textAt(doc.page(0), 122, 49), QStringLiteral("100"));
+    const QStringList balances = column(doc.page(0), 231, 65, 6, 16);
     ASSERT_EQ(balances.size(), 16);
     EXPECT_EQ(balances[0], QString::fromLatin1(c.linea1));
     EXPECT_EQ(balances[1], QString::fromLatin1(c.linea2));
-    EXPECT_EQ(textAt(doc.pages[1], 122, 49), QString::fromLatin1(c.hoja2));
+    EXPECT_EQ(textAt(doc.page(1), 122, 49), QString::fromLatin1(c.hoja2));
 
     // A reprint of sheet 2 alone counts sheet 1 for its previous balance.
     imprime(Libro::AltasyBajas, 2, false);
     ASSERT_EQ(ui.previews.size(), 2u);
-    EXPECT_EQ(textAt(ui.previews[1]->pages.at(0), 122, 49), QString::fromLatin1(c.hoja2));
+    EXPECT_EQ(textAt(ui.previews[1]->page(0), 122, 49), QString::fromLatin1(c.hoja2));
 }
 
 INSTANTIATE_TEST_SUITE_P(SumaRecria, Balance,
@@ -339,9 +339,9 @@ TEST_P(Modelos, EachRegisterPrintsItsOwnModel)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.paper.width() > doc.paper.height(), c.apaisado);
     EXPECT_EQ(doc.title, registers::LIBRODEF(c.libro).cTituloTrabajo);
-    EXPECT_EQ(textAt(doc.pages[0], c.modeloX, c.modeloY), QString::fromUtf8(c.modelo));
-    EXPECT_EQ(textAt(doc.pages[0], c.hojaX, c.hojaY), QStringLiteral("1"));
-    EXPECT_EQ(textAt(doc.pages[0], c.fechaX, c.fechaY), dia(5).left(8));
+    EXPECT_EQ(textAt(doc.page(0), c.modeloX, c.modeloY), QString::fromUtf8(c.modelo));
+    EXPECT_EQ(textAt(doc.page(0), c.hojaX, c.hojaY), QStringLiteral("1"));
+    EXPECT_EQ(textAt(doc.page(0), c.fechaX, c.fechaY), dia(5).left(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(

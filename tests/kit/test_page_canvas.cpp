@@ -1,0 +1,261 @@
+#include "kit/PageCanvas.h"
+#include "file_size_limit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+using kit::PageCanvas;
+using kit::PageOp;
+
+namespace {
+
+// Draws three pages that mix every kind of operation, changing font, pen and brush between
+// them and going back to earlier ones, and returns what each page must read back as.
+std::vector<kit::Page> drawSample(PageCanvas& canvas)
+{
+    std::vector<kit::Page> expected(3);
+    const QFont plain = kit::fontTenths(QStringLiteral("Arial"), 10);
+    const QFont bold = kit::fontTenths(QStringLiteral("Arial"), 12, true);
+    const QPen thin(Qt::black, 1);
+    const QPen thick(Qt::blue, 5, Qt::DashLine);
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+
+    auto text = [&](int page, const QRectF& r, int flags, const QString& t, double angle = 0) {
+        if (angle != 0)
+            canvas.drawTextTurned(r, flags, t, angle);
+        else
+            canvas.drawText(r, flags, t);
+        PageOp op;
+        op.rect = r;
+        op.flags = flags;
+        op.text = t;
+        op.font = canvas.font();
+        op.pen = canvas.pen();
+        op.angle = angle;
+        expected[size_t(page)].push_back(op);
+    };
+    auto line = [&](int page, const QLineF& l) {
+        canvas.drawLine(l);
+        PageOp op;
+        op.kind = PageOp::Line;
+        op.line = l;
+        op.pen = canvas.pen();
+        expected[size_t(page)].push_back(op);
+    };
+
+    canvas.beginPage();
+    canvas.setFont(bold);
+    canvas.setPen(thin);
+    text(0, QRectF(100, 100, 900.5, 50), Qt::AlignLeft, QStringLiteral("Listado de prueba"));
+    canvas.setFont(plain);
+    text(0, QRectF(100, 160, 300, 40), Qt::AlignRight, QStringLiteral("Oveja ñandú"));
+    text(0, QRectF(400, 160, 300, 40), Qt::AlignRight, QString());
+    canvas.setPen(thick);
+    line(0, QLineF(100, 210.25, 2000, 210.25));
+    canvas.setBrush(QBrush(Qt::lightGray));
+    canvas.drawRect(QRectF(100, 220, 500, 80));
+    PageOp rect;
+    rect.kind = PageOp::Rect;
+    rect.rect = QRectF(100, 220, 500, 80);
+    rect.pen = thick;
+    rect.brush = QBrush(Qt::lightGray);
+    expected[0].push_back(rect);
+    canvas.endPage();
+
+    canvas.beginPage();
+    canvas.setPen(thin);
+    canvas.setFont(bold); // a font met before
+    text(1, QRectF(100, 100, 200, 900), Qt::AlignLeft, QStringLiteral("Girado"), 90);
+    text(1, QRectF(300, 100, 200, 40), Qt::AlignLeft, QStringLiteral("Recto"));
+    canvas.drawImage(QRectF(500, 500, 40, 30), image);
+    PageOp img;
+    img.kind = PageOp::Image;
+    img.rect = QRectF(500, 500, 40, 30);
+    img.image = image;
+    expected[1].push_back(img);
+    canvas.endPage();
+
+    // Drawing outside a page starts one; the last page is never closed.
+    canvas.setFont(plain);
+    text(2, QRectF(100, 100, 300, 40), Qt::AlignLeft, QStringLiteral("Total 3 corderos."));
+    return expected;
+}
+
+// A file this process still holds open after its name was removed, as /proc/self/fd/N; empty
+// when there is none.
+std::filesystem::path openPath(const QString& path)
+{
+    namespace fs = std::filesystem;
+    const std::string wanted = QFile::encodeName(path).toStdString() + " (deleted)";
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec))
+        if (fs::read_symlink(fd.path(), ec).string() == wanted)
+            return fd.path();
+    return {};
+}
+
+qint64 openSize(const QString& path)
+{
+    std::error_code ec;
+    const auto fd = openPath(path);
+    return fd.empty() ? -1 : qint64(std::filesystem::file_size(fd, ec));
+}
+
+QImage rendered(const kit::PageDoc& doc, int page)
+{
+    QImage out(420, 594, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    kit::renderPage(p, doc, page, QRectF(0, 0, 420, 594));
+    return out;
+}
+
+struct Storage {
+    const char* name;
+    bool spooled;
+};
+
+class PageCanvasTest : public ::testing::TestWithParam<Storage> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(PageCanvasTest, PagesReadBackAsDrawnAndDrawTheSame)
+{
+    ASSERT_TRUE(dir.isValid());
+    PageCanvas inMemory;
+    const auto expected = drawSample(inMemory);
+    PageCanvas canvas;
+    const QString spool = dir.filePath(QStringLiteral("prn1.pag"));
+    if (GetParam().spooled) {
+        ASSERT_TRUE(canvas.setSpoolFile(spool));
+    }
+    drawSample(canvas);
+    const kit::PageDoc& doc = *canvas.doc();
+    ASSERT_EQ(doc.pageCount(), 3);
+    if (GetParam().spooled) {
+        EXPECT_FALSE(QFile::exists(spool));
+        EXPECT_GT(openSize(spool), 0) << "the finished pages are in the file";
+    }
+
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        SCOPED_TRACE(i);
+        const kit::Page page = doc.page(i);
+        ASSERT_EQ(page.size(), expected[size_t(i)].size());
+        for (size_t n = 0; n < page.size(); ++n) {
+            SCOPED_TRACE(n);
+            const PageOp& got = page[n];
+            const PageOp& want = expected[size_t(i)][n];
+            EXPECT_EQ(got.kind, want.kind);
+            EXPECT_EQ(got.rect, want.rect);
+            EXPECT_EQ(got.line, want.line);
+            EXPECT_EQ(got.text, want.text);
+            EXPECT_EQ(got.font, want.font);
+            EXPECT_EQ(got.flags, want.flags);
+            EXPECT_EQ(got.angle, want.angle);
+            EXPECT_EQ(got.pen, want.pen);
+            EXPECT_EQ(got.brush, want.brush);
+            EXPECT_EQ(got.image, want.image);
+        }
+        EXPECT_EQ(rendered(doc, i), rendered(*inMemory.doc(), i));
+    }
+    EXPECT_THROW(doc.page(3), std::out_of_range);
+    EXPECT_THROW(doc.page(-1), std::out_of_range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, PageCanvasTest,
+                         ::testing::Values(Storage{"InMemory", false}, Storage{"Spooled", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageCanvasSpool, LeavesNoFileAndOutlivesTheCanvas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString spool = dir.filePath(QStringLiteral("prn1.pag"));
+    {
+        PageCanvas canvas;
+        ASSERT_TRUE(canvas.setSpoolFile(spool));
+        EXPECT_FALSE(QFile::exists(spool));
+        drawSample(canvas);
+        canvas.abort();
+        EXPECT_EQ(canvas.doc()->pageCount(), 0);
+        EXPECT_TRUE(openPath(spool).empty()) << "the cancelled pages' file is closed";
+        drawSample(canvas);   // in memory from here on
+        EXPECT_EQ(canvas.doc()->pageCount(), 3);
+    }
+    std::shared_ptr<kit::PageDoc> kept;
+    {
+        PageCanvas canvas;
+        ASSERT_TRUE(canvas.setSpoolFile(spool));
+        drawSample(canvas);
+        kept = canvas.doc();
+        canvas.release();
+        EXPECT_EQ(canvas.doc()->pageCount(), 0);
+        EXPECT_EQ(canvas.doc()->paper, kept->paper);
+    }
+    // The preview holds the pages after the canvas is gone.
+    EXPECT_EQ(kept->page(2).at(0).text, QStringLiteral("Total 3 corderos."));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    const QString pdf = dir.filePath(QStringLiteral("listado.pdf"));
+    EXPECT_TRUE(kit::writePdf(pdf, *kept));
+
+    // Pages that cannot be read back are never a PDF file said to be written.
+    const auto fd = openPath(spool);
+    ASSERT_FALSE(fd.empty());
+    std::filesystem::resize_file(fd, 10);
+    EXPECT_FALSE(kit::writePdf(pdf, *kept));
+
+    kept.reset();
+    EXPECT_TRUE(openPath(spool).empty());
+}
+
+TEST(PageCanvasSpool, APageTheFileCannotTakeStaysInMemory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PageCanvas inMemory;
+    const auto expected = drawSample(inMemory);
+    PageCanvas canvas;
+    const QString spool = dir.filePath(QStringLiteral("prn1.pag"));
+    ASSERT_TRUE(canvas.setSpoolFile(spool));
+    const auto doc = canvas.doc();
+    {
+        // Room for the first page and part of the second: the disk fills in mid-report.
+        FileSizeLimit full(400);
+        drawSample(canvas);
+        canvas.release();
+    }
+    const qint64 written = openSize(spool);
+    EXPECT_GT(written, 0);
+    EXPECT_LE(written, 400) << "a page written in part is cut off again";
+    ASSERT_EQ(doc->pageCount(), 3);
+    for (int i = 0; i < doc->pageCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc->page(i).size(), expected[size_t(i)].size());
+        EXPECT_EQ(rendered(*doc, i), rendered(*inMemory.doc(), i));
+    }
+}
+
+TEST(PageCanvasSpool, WithoutAUsableFileThePagesStayInMemory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PageCanvas canvas;
+    EXPECT_FALSE(canvas.setSpoolFile(dir.filePath(QStringLiteral("no/such/folder/prn1.pag"))));
+    drawSample(canvas);
+    // A file given once pages exist would leave them split between memory and two files.
+    EXPECT_FALSE(canvas.setSpoolFile(dir.filePath(QStringLiteral("prn2.pag"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("prn2.pag"))));
+    ASSERT_EQ(canvas.doc()->pageCount(), 3);
+    EXPECT_EQ(canvas.doc()->page(0).at(1).text, QStringLiteral("Oveja ñandú"));
+}
+
+} // namespace
