@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -103,9 +106,19 @@ TArrayBrowse::TArrayBrowse(QWidget* parent) : QTableView(parent), model_(new TAr
 
 void TArrayBrowse::applyWidths()
 {
+    // The widths were chosen for narrower fonts: a heading always shows whole.
+    const QFontMetrics metrics(horizontalHeader()->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
     const auto& columns = model_->columns();
     for (size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].width > 0) setColumnWidth(int(c), columns[c].width);
+        if (columns[c].width > 0)
+            setColumnWidth(int(c), std::max(columns[c].width, metrics.horizontalAdvance(columns[c].header) + margin));
+}
+
+void TArrayBrowse::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) applyWidths();
 }
 
 void TArrayBrowse::setColumns(std::vector<TArrayColumn> columns)

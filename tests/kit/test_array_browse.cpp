@@ -44,7 +44,17 @@ TEST(ArrayBrowse, CellsHeadersWidthsAndAlignment)
     EXPECT_EQ(m.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(m.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
     EXPECT_EQ(grid.columnWidth(0), 80);
-    EXPECT_EQ(grid.columnWidth(1), 50);
+    // A column keeps its width unless its heading would be cut, in the font the grid has now.
+    const auto headingFits = [&grid](int column) {
+        return grid.columnWidth(column) >
+               grid.horizontalHeader()->fontMetrics().horizontalAdvance(grid.arrayModel().columns()[size_t(column)].header);
+    };
+    EXPECT_GE(grid.columnWidth(1), 50);
+    EXPECT_TRUE(headingFits(1));
+    QFont big = grid.font();
+    big.setPointSize(big.pointSize() * 2);
+    grid.setFont(big);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(headingFits(c)) << c;
     EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
 }
 
