@@ -1,6 +1,7 @@
 #include "common/ZtPrn.h"
 
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "common/ZtPrnUi.h"
 #include "kit/PageCanvas.h"
 
@@ -198,8 +199,10 @@ void XZtPrn::ClosePrint()
     ztPrnUi().printingClose();
     auto doc = oCanvas->doc();
     doc->copies = std::max(1, nCopias);
-    if (!cPdfFile.isEmpty())
-        kit::writePdf(cPdfFile, *doc);
+    if (!cPdfFile.isEmpty()) {
+        // A report asked for as a file that could not be written must not pass for done.
+        if (!kit::writePdf(cPdfFile, *doc)) ERROR(QStringLiteral("Error al crear el fichero: ") + cPdfFile);
+    }
     else if (lPreview)
         ztPrnUi().showPreview(doc);
     else

@@ -4,6 +4,7 @@
 #include "common/ZtFileExcel.h"
 #include "common/ZtPreviewControl.h"
 #include "common/ZtPrnExcel.h"
+#include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
 #include "support_prn.h"
 
@@ -155,6 +156,17 @@ TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
     } else {
         ADD_FAILURE() << "pdftotext is missing (scripts/setup installs poppler-utils)";
+    }
+
+    // A PDF that cannot be written says so instead of passing for done.
+    {
+        kit::ScriptedMessages msgs;
+        TZtPrn bad;
+        bad.cPdfFile = path(QStringLiteral("no-such-folder/listado.pdf"));
+        msgs.expectError(QStringLiteral("Error al crear el fichero: ") + bad.cPdfFile);
+        listado(bad, datos);
+        msgs.verify();
+        EXPECT_FALSE(QFileInfo::exists(bad.cPdfFile));
     }
 
     TZtPrnExcel xlsx;
