@@ -53,11 +53,6 @@ void TFrmCarneFicha::CreateForm()
     setFont(f);
 
     using shell::RecordEntry;
-    auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, auto run,
-                        QStyle::StandardPixmap picture = QStyle::SP_FileIcon) {
-        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
-                           .tip = QString::fromUtf8(tip), .action = [this, run] { (this->*run)(); }, .picture = picture};
-    };
     std::vector<RecordEntry> menu{
         RecordEntry{.caption = QStringLiteral("&Otra"),
                     .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", "Otro código",

@@ -65,19 +65,8 @@ void TFrmCarneProduccion::CreateForm()
     setFont(f);
 
     using shell::RecordEntry;
-    auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, auto run,
-                        QStyle::StandardPixmap picture = QStyle::SP_FileIcon) {
-        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
-                           .tip = QString::fromUtf8(tip), .action = [this, run] { (this->*run)(); }, .picture = picture};
-    };
     std::vector<RecordEntry> menu{
-        RecordEntry{.caption = QStringLiteral("&Otra"),
-                    .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", "Otra código",
-                                    &TFrmCarneProduccion::MnuOtraOveja, QStyle::SP_FileDialogContentsView),
-                              entry("oMnuOtraBolo", "Por &transponder", "Indicar una nueva oveja por su bolo", "Otro bolo",
-                                    &TFrmCarneProduccion::MnuOtraBolo, QStyle::SP_DriveHDIcon),
-                              entry("oMnuOtraCrotal", "Por c&rotal", "Indicar una nueva oveja por su crotal",
-                                    "Otro crotal", &TFrmCarneProduccion::MnuOtraCrotal, QStyle::SP_DriveFDIcon)}},
+        otraOvejaEntries("Otra código", "&Otra"),
         entry("oMnuGenea", "&Genealogías", "Muestra los datos de inscripción de la oveja", "Genealogías",
               &TFrmCarneProduccion::MnuGenea, QStyle::SP_FileDialogInfoView),
         entry("oMnuFicha", "&Ficha", "Muestra los datos de la ficha de machos de la oveja", "Ficha",

@@ -62,19 +62,8 @@ void TFrmProdControles::CreateForm()
     setFont(f);
 
     using shell::RecordEntry;
-    auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, auto run,
-                        QStyle::StandardPixmap picture = QStyle::SP_FileIcon) {
-        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
-                           .tip = QString::fromUtf8(tip), .action = [this, run] { (this->*run)(); }, .picture = picture};
-    };
     std::vector<RecordEntry> menu{
-        RecordEntry{.caption = QStringLiteral("&Otra"),
-                    .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", "Otro código",
-                                    &TFrmProdControles::MnuOtraOveja, QStyle::SP_FileDialogContentsView),
-                              entry("oMnuOtraBolo", "Por &transponder", "Indicar una nueva oveja por su bolo", "Otro bolo",
-                                    &TFrmProdControles::MnuOtraBolo, QStyle::SP_DriveHDIcon),
-                              entry("oMnuOtraCrotal", "Por c&rotal", "Indicar una nueva oveja por su crotal", "Otro crotal",
-                                    &TFrmProdControles::MnuOtraCrotal, QStyle::SP_DriveFDIcon)}},
+        otraOvejaEntries("Otro código", "&Otra"),
         entry("oMnuGenealo", "&Genealogías", "", "Genealogías", &TFrmProdControles::MnuGenealo,
               QStyle::SP_FileDialogInfoView),
         entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmProdControles::MnuNotas,

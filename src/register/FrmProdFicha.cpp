@@ -50,19 +50,8 @@ void TFrmProdFicha::CreateForm()
     setFont(f);
 
     using shell::RecordEntry;
-    auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, auto run,
-                        QStyle::StandardPixmap picture = QStyle::SP_FileIcon) {
-        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
-                           .tip = QString::fromUtf8(tip), .action = [this, run] { (this->*run)(); }, .picture = picture};
-    };
     std::vector<RecordEntry> menu{
-        RecordEntry{.caption = QStringLiteral("&Otro"),
-                    .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", "Otro código",
-                                    &TFrmProdFicha::MnuOtraOveja, QStyle::SP_FileDialogContentsView),
-                              entry("oMnuOtraBolo", "Por &transponder", "Indicar una nueva oveja por su bolo", "Otro bolo",
-                                    &TFrmProdFicha::MnuOtraBolo, QStyle::SP_DriveHDIcon),
-                              entry("oMnuOtraCrotal", "Por c&rotal", "Indicar una nueva oveja por su crotal", "Otro crotal",
-                                    &TFrmProdFicha::MnuOtraCrotal, QStyle::SP_DriveFDIcon)}},
+        otraOvejaEntries("Otro código"),
         entry("oMnuGenealo", "&Genealogías", "", "", &TFrmProdFicha::MnuGenealo, QStyle::SP_FileDialogInfoView),
         entry("oMnuPrint", "&Imprimir", "Presenta la ficha de machos en impresora", "Imprimir", &TFrmProdFicha::MnuPrint,
               QStyle::SP_DialogSaveButton),

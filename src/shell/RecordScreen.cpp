@@ -70,6 +70,17 @@ std::vector<RecordEntry> TRecordScreen::navigationEntries(const QString& noun)
             button("oTbFinal", " final", &TRecordScreen::MnuFinal, QStyle::SP_MediaSkipForward)};
 }
 
+RecordEntry TRecordScreen::otraOvejaEntries(const char* tipCodigo, const char* caption)
+{
+    return RecordEntry{.caption = QString::fromUtf8(caption),
+                       .items = {entry("oMnuOtraOveja", "Por &código", "Indicar una nueva oveja por su código", tipCodigo,
+                                       &TRecordScreen::MnuOtraOveja, QStyle::SP_FileDialogContentsView),
+                                 entry("oMnuOtraBolo", "Por &transponder", "Indicar una nueva oveja por su bolo", "Otro bolo",
+                                       &TRecordScreen::MnuOtraBolo, QStyle::SP_DriveHDIcon),
+                                 entry("oMnuOtraCrotal", "Por c&rotal", "Indicar una nueva oveja por su crotal", "Otro crotal",
+                                       &TRecordScreen::MnuOtraCrotal, QStyle::SP_DriveFDIcon)}};
+}
+
 void TRecordScreen::addEntry(QMenu* menu, const RecordEntry& entry)
 {
     if (!entry.name && entry.caption.isEmpty()) {

@@ -102,6 +102,19 @@ public:
     // The four tool-bar buttons "<noun> inicial", "<noun> anterior", "<noun> siguiente",
     // "<noun> final" (named oTbInicio, oTbAnterior, oTbSiguiente, oTbFinal).
     std::vector<RecordEntry> navigationEntries(const QString& noun);
+    // The "&Otro" drop-down of a screen that shows one animal: another one by code (F9), by
+    // transponder (F8) or by ear tag (F7). Screens differ only in the code entry's tip and, in
+    // one, the drop-down's caption.
+    RecordEntry otraOvejaEntries(const char* tipCodigo, const char* caption = "&Otro");
+    // An entry that runs a command of the screen (the texts as UTF-8).
+    template <class Screen>
+    RecordEntry entry(const char* name, const char* caption, const char* hint, const char* tip, void (Screen::*run)(),
+                      QStyle::StandardPixmap picture = QStyle::SP_FileIcon)
+    {
+        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
+                           .tip = QString::fromUtf8(tip), .action = [this, run] { (static_cast<Screen*>(this)->*run)(); },
+                           .picture = picture};
+    }
 
     // Builds the menu bar from `menu` and the tool bar from the names of its entries in
     // `toolBar` ("|" a separator); returns the layout under the two for the screen's body.
