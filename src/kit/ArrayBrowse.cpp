@@ -1,12 +1,10 @@
 #include "kit/ArrayBrowse.h"
 
 #include "kit/FrozenColumn.h"
+#include "kit/GridHeading.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
-
-#include <algorithm>
 
 namespace kit {
 
@@ -106,13 +104,10 @@ TArrayBrowse::TArrayBrowse(QWidget* parent) : QTableView(parent), model_(new TAr
 
 void TArrayBrowse::applyWidths()
 {
-    // The widths were chosen for narrower fonts: a heading always shows whole.
-    const QFontMetrics metrics(horizontalHeader()->font());
-    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
     const auto& columns = model_->columns();
     for (size_t c = 0; c < columns.size(); ++c)
         if (columns[c].width > 0)
-            setColumnWidth(int(c), std::max(columns[c].width, metrics.horizontalAdvance(columns[c].header) + margin));
+            setColumnWidth(int(c), headingFitWidth(horizontalHeader(), columns[c].header, columns[c].width));
 }
 
 void TArrayBrowse::changeEvent(QEvent* e)

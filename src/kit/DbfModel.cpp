@@ -1,6 +1,7 @@
 #include "kit/DbfModel.h"
 
 #include "kit/FrozenColumn.h"
+#include "kit/GridHeading.h"
 
 #include "kit/DbfDataSet.h"
 #include "xbase/error.h"
@@ -155,7 +156,8 @@ void TDbfModel::attachView(QTableView* view, bool frozenFirstColumn)
     auto applyWidths = [this] {
         if (!view_) return;
         for (int c = 0; c < columns_.size(); ++c)
-            if (columns_[c].width > 0) view_->setColumnWidth(c, columns_[c].width);
+            if (columns_[c].width > 0)
+                view_->setColumnWidth(c, headingFitWidth(view_->horizontalHeader(), columns_[c].header, columns_[c].width));
     };
     applyWidths();
     connect(this, &QAbstractItemModel::modelReset, view, applyWidths);

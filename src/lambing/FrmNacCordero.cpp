@@ -75,6 +75,9 @@ TFrmNacCordero::TFrmNacCordero(QWidget* parent, const QString& className, const 
     oCodigo->setMaxLength(6);
     oCodigo->resize(75, 21);
     setUpperCase(oCodigo);
+    // Enter takes the number as Aceptar does: moving on to Aceptar unchecked would want a second
+    // Enter and report a wrong number only then.
+    oCodigo->setProperty("usaEnter", true);
     auto fixed = [this](const char* name, int width = 110) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(name));

@@ -166,7 +166,11 @@ void TFrmProducciones::CreateForm()
     });
     setEscapeGrid(oDBBrowse);
     const QScreen* s = QGuiApplication::primaryScreen();
-    resize(s && s->availableGeometry().width() >= 1024 ? 1000 : 800, 480);
+    const bool narrow = !s || s->availableGeometry().width() < 1024;
+    resize(narrow ? 800 : 1000, 480);
+    // On a narrow screen the lactations are wider than the window: the bar says so, and the date
+    // column stays in place while the figures scroll.
+    if (narrow) oDBBrowse->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFixedSize(size());
 }
 

@@ -133,7 +133,10 @@ void checkOverlaps(QWidget* top, QStringList& faults)
 void checkHeader(const QHeaderView* header, const QAbstractItemView* view, const QString& where, QStringList& faults)
 {
     if (!header || header->isHidden() || !header->model()) return;
-    const QFontMetrics fm(header->font());
+    // Sections of the selection are drawn bold where the header highlights them.
+    QFont font = header->font();
+    font.setBold(font.bold() || header->highlightSections());
+    const QFontMetrics fm(font);
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int i = 0; i < header->count(); ++i) {
         if (header->isSectionHidden(i)) continue;

@@ -43,14 +43,17 @@ TEST(ArrayBrowse, CellsHeadersWidthsAndAlignment)
     EXPECT_EQ(grid.cell(7, 0), QString());
     EXPECT_EQ(m.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(m.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
-    EXPECT_EQ(grid.columnWidth(0), 80);
-    // A column keeps its width unless its heading would be cut, in the font the grid has now.
+    EXPECT_GE(grid.columnWidth(0), 80);
+    // A column keeps its width unless its heading would be cut, in the font the grid has now and
+    // in the bold the header shows the sections of a selected row in.
     const auto headingFits = [&grid](int column) {
+        QFont bold = grid.horizontalHeader()->font();
+        bold.setBold(true);
         return grid.columnWidth(column) >
-               grid.horizontalHeader()->fontMetrics().horizontalAdvance(grid.arrayModel().columns()[size_t(column)].header);
+               QFontMetrics(bold).horizontalAdvance(grid.arrayModel().columns()[size_t(column)].header);
     };
     EXPECT_GE(grid.columnWidth(1), 50);
-    EXPECT_TRUE(headingFits(1));
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(headingFits(c)) << c;
     QFont big = grid.font();
     big.setPointSize(big.pointSize() * 2);
     grid.setFont(big);

@@ -5,6 +5,7 @@
 
 #include "kit/DbfModel.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 using namespace dataset_test;
@@ -156,6 +157,12 @@ TEST_F(DataSetTest, ModelRefreshShowsAnAppendAndKeepsTheGridOnTheDataSetsRecord)
     QTableView view;
     model.attachView(&view);
     model.addColumn(QStringLiteral("Madre"), QStringLiteral("Madre"), 90);
+    EXPECT_EQ(view.columnWidth(1), 90);
+    // A width too narrow for its heading, in the bold a row-selecting grid shows it in, is widened.
+    model.addColumn(QStringLiteral("Kg.extracto"), QStringLiteral("Madre"), 12);
+    QFont bold = view.horizontalHeader()->font();
+    bold.setBold(true);
+    EXPECT_GT(view.columnWidth(2), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Kg.extracto")));
     EXPECT_EQ(view.columnWidth(1), 90);
     EXPECT_EQ(view.currentIndex().row(), 0);
 

@@ -10,6 +10,7 @@
 #include "kit/ArrayBrowse.h"
 #include "kit/IniFile.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shell/Aspecto.h"
 #include "shell/Estructura.h"
 #include "lambing/FrmNacBajas.h"
 #include "lambing/FrmNacBajasEdit.h"
@@ -85,6 +86,35 @@ TEST_F(LeavingsTest, NumberFindsTheLambsOfThePeriodThatBeginSo)
     // One lamb alone is taken without a list.
     find(*f, "3000");
     EXPECT_EQ(f->oNumProv->text(), "300001");
+    msgs.verify();
+}
+
+// Enter in the number edit looks the lamb up, as leaving it does; it does not just move on to
+// Aceptar, which would take a second Enter and leave a wrong number unreported.
+TEST_F(LeavingsTest, EnterOnTheNumberLooksTheLambUp)
+{
+    birth(rec("250011"));
+    shell::installEnterAsTab(); // as the program runs
+    kit::ScriptedMessages msgs;
+    auto enter = [](TFrmNacCordero& f, const char* num) {
+        f.activateWindow();
+        f.oCodigo->setFocus(Qt::OtherFocusReason);
+        f.oCodigo->setText(QString::fromLatin1(num));
+        QTest::keyClick(f.oCodigo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    auto comments = lambScreen<TFrmNacComentariosEdit>();
+    msgs.expectError(QStringLiteral("Cordero no dado de alta en esta paridera"));
+    enter(*comments, "2599");
+    EXPECT_FALSE(comments->lEdicion);
+    enter(*comments, "250011");
+    EXPECT_TRUE(comments->lEdicion);
+    EXPECT_EQ(comments->oNumProv->text(), "250011");
+    comments->close();
+
+    auto leavings = lambScreen<TFrmNacBajasEdit>();
+    enter(*leavings, "250011");
+    EXPECT_TRUE(leavings->lEdicion);
     msgs.verify();
 }
 
