@@ -101,44 +101,37 @@ void TFrmCarneProduccion::CreateForm()
         if (at >= 0 && at + 1 < bar.size()) bar[at + 1]->setVisible(false);
     }
 
-    auto label = [](const char* name, QWidget* parent, bool dato = true) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QLatin1String(name));
-        if (dato) l->setProperty("cargo", QStringLiteral("C"));
-        return l;
-    };
-    auto caption = [](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("oCabecera"));
     header->setFrameShape(QFrame::StyledPanel);
     auto* h = new QGridLayout(header);
-    h->addWidget(caption("Código oveja:", header), 0, 0);
-    oCodigo = label("oCodigo", header);
+    h->addWidget(shell::rotulo("Código oveja:", header), 0, 0);
+    oCodigo = shell::etiquetaDato("oCodigo", header);
     oCodigo->setMinimumWidth(90);
     h->addWidget(oCodigo, 0, 1);
-    oEstrellas = label("oEstrellas", header, false);
+    oEstrellas = shell::etiquetaDato("oEstrellas", header, false);
     h->addWidget(oEstrellas, 0, 2);
-    h->addWidget(caption("Genotipo:", header), 0, 3);
-    oGenotipo = label("oGenotipo", header);
+    h->addWidget(shell::rotulo("Genotipo:", header), 0, 3);
+    oGenotipo = shell::etiquetaDato("oGenotipo", header);
     h->addWidget(oGenotipo, 0, 4);
-    h->addWidget(caption("Transponder:", header), 0, 5);
-    oBolo = label("oBolo", header);
+    h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
+    oBolo = shell::etiquetaDato("oBolo", header);
     h->addWidget(oBolo, 0, 6);
-    oCrotal = label("oCrotal", header);
+    oCrotal = shell::etiquetaDato("oCrotal", header);
     h->addWidget(oCrotal, 1, 6);
-    oMacho = label("oMacho", header);
+    oMacho = shell::etiquetaDato("oMacho", header);
     h->addWidget(oMacho, 1, 2);
-    oEstado = label("oEstado", header, false);
+    oEstado = shell::etiquetaDato("oEstado", header, false);
     h->addWidget(oEstado, 1, 0, 1, 2);
     oLblNace = new QLabel(QStringLiteral("Fecha nac:"), header);
     oLblNace->setObjectName(QStringLiteral("oLblNace"));
     h->addWidget(oLblNace, 1, 3);
-    oNace = label("oNace", header);
+    oNace = shell::etiquetaDato("oNace", header);
     h->addWidget(oNace, 1, 4);
-    oNotas = label("oNotas", header);
+    oNotas = shell::etiquetaDato("oNotas", header);
     h->addWidget(oNotas, 1, 5);
-    oMaedi = label("oMaedi", header);
+    oMaedi = shell::etiquetaDato("oMaedi", header);
     h->addWidget(oMaedi, 0, 7);
     body->addWidget(header);
 
@@ -147,8 +140,8 @@ void TFrmCarneProduccion::CreateForm()
     prod->setObjectName(QStringLiteral("oGrpProduccion"));
     auto* gp = new QHBoxLayout(prod);
     auto pair = [&](QWidget* g, QHBoxLayout* l, const char* text, const char* name) {
-        l->addWidget(caption(text, g));
-        QLabel* v = label(name, g);
+        l->addWidget(shell::rotulo(text, g));
+        QLabel* v = shell::etiquetaDato(name, g);
         v->setMinimumWidth(45);
         l->addWidget(v);
         return v;
@@ -168,7 +161,7 @@ void TFrmCarneProduccion::CreateForm()
     auto* val = new QGroupBox(QStringLiteral("Valoración"), this);
     val->setObjectName(QStringLiteral("oGrpValoracion"));
     auto* gv = new QHBoxLayout(val);
-    gv->addWidget(caption("Genética carne:", val));
+    gv->addWidget(shell::rotulo("Genética carne:", val));
     oBrowseVg = new kit::TArrayBrowse(val);
     oBrowseVg->setObjectName(QStringLiteral("oBrowseVg"));
     oBrowseVg->setFocusPolicy(Qt::NoFocus);

@@ -198,30 +198,23 @@ void TFrmGenOvejas::CreateForm()
                                          "oMnuFichaMachos", "oMnuControles", "|", "oMnuPartos", "|", "oMnuProducCarne",
                                          "oMnuFichaCarne", "|", "oMnuSalir"});
 
-    auto label = [](const char* name, QWidget* parent, bool dato = true) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QLatin1String(name));
-        if (dato) l->setProperty("cargo", QStringLiteral("C"));
-        return l;
-    };
-    auto caption = [](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
 
     // Header band
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("oCabecera"));
     header->setFrameShape(QFrame::StyledPanel);
     auto* h = new QHBoxLayout(header);
-    h->addWidget(caption("Código de oveja:", header));
-    oCodigo = label("oCodigo", header);
+    h->addWidget(shell::rotulo("Código de oveja:", header));
+    oCodigo = shell::etiquetaDato("oCodigo", header);
     oCodigo->setMinimumWidth(90);
     h->addWidget(oCodigo);
     oBolo = new shell::TMiHyperLink(header);
     oBolo->setObjectName(QStringLiteral("oBolo"));
     oBolo->setToolTip(QStringLiteral("Copiar el bolo"));
     h->addWidget(oBolo, 1);
-    oCrotal = label("oCrotal", header);
+    oCrotal = shell::etiquetaDato("oCrotal", header);
     h->addWidget(oCrotal, 1);
-    oNotas = label("oNotas", header);
+    oNotas = shell::etiquetaDato("oNotas", header);
     oNotas->installEventFilter(this);
     h->addWidget(oNotas);
     body->addWidget(header);
@@ -245,11 +238,11 @@ void TFrmGenOvejas::CreateForm()
         auto* g = new QGroupBox(QString::fromUtf8(title), p1);
         g->setObjectName(QLatin1String(name));
         auto* gl = new QGridLayout(g);
-        gl->addWidget(caption("Fecha:", g), 0, 0);
-        fechaOut = label(fechaName, g);
+        gl->addWidget(shell::rotulo("Fecha:", g), 0, 0);
+        fechaOut = shell::etiquetaDato(fechaName, g);
         gl->addWidget(fechaOut, 0, 1);
-        gl->addWidget(caption(secondCaption, g), 1, 0);
-        numeroOut = label(numeroName, g);
+        gl->addWidget(shell::rotulo(secondCaption, g), 1, 0);
+        numeroOut = shell::etiquetaDato(numeroName, g);
         gl->addWidget(numeroOut, 1, 1);
         return g;
     };
@@ -264,25 +257,25 @@ void TFrmGenOvejas::CreateForm()
     int row = 2;
     auto line = [&](const char* text, const char* name, QLabel** captionOut = nullptr, int column = 0,
                     bool dato = true) {
-        QLabel* c = caption(text, p1);
+        QLabel* c = shell::rotulo(text, p1);
         if (captionOut) *captionOut = c;
         g1->addWidget(c, row, column);
-        QLabel* v = label(name, p1, dato);
+        QLabel* v = shell::etiquetaDato(name, p1, dato);
         g1->addWidget(v, row, column + 1);
         if (column == 2) ++row;
         return v;
     };
     oTipoNac = line("Tipo nacimiento:", "oTipoNac", &oLblTipoNac);
-    oCubricion = label("oCubricion", p1);
+    oCubricion = shell::etiquetaDato("oCubricion", p1);
     g1->addWidget(oCubricion, row++, 2, 1, 2);
     oSexo = line("Sexo:", "oSexo");
     oNacimiento = line("Fecha nacimiento:", "oNacimiento", &oLblNacimiento, 2);
-    oLblMadre = caption("Identif. Madre:", p1);
+    oLblMadre = shell::rotulo("Identif. Madre:", p1);
     g1->addWidget(oLblMadre, row, 0);
     oMadre = new shell::TMiHyperLink(p1);
     oMadre->setObjectName(QStringLiteral("oMadre"));
     g1->addWidget(oMadre, row, 1);
-    oLblPadre = caption("Identif. Padre:", p1);
+    oLblPadre = shell::rotulo("Identif. Padre:", p1);
     g1->addWidget(oLblPadre, row, 2);
     oPadre = new shell::TMiHyperLink(p1);
     oPadre->setObjectName(QStringLiteral("oPadre"));
@@ -290,7 +283,7 @@ void TFrmGenOvejas::CreateForm()
     connect(oMadre, &shell::TMiHyperLink::clicked, this, [this] { MadreClick(); });
     connect(oPadre, &shell::TMiHyperLink::clicked, this, [this] { PadreClick(); });
     oPaternidad = line("Paternidad:", "oPaternidad", &oLblPaternidad);
-    oFechaPater = label("oFechaPater", p1);
+    oFechaPater = shell::etiquetaDato("oFechaPater", p1);
     g1->addWidget(oFechaPater, row++, 2);
     oPuntos = line("Puntos:", "oPuntos");
     oCea = line("Explotación:", "oCea", nullptr, 2);
@@ -301,15 +294,15 @@ void TFrmGenOvejas::CreateForm()
     // The genetic value and the udder marks have colours of their own meaning, which the common
     // look of data labels must not paint over.
     oVg = line("Valor genético:", "oVg", nullptr, 0, false);
-    oAnnoVg = label("oAnnoVg", p1, false);
+    oAnnoVg = shell::etiquetaDato("oAnnoVg", p1, false);
     g1->addWidget(oAnnoVg, row, 2);
-    oEstrellas = label("oEstrellas", p1, false);
+    oEstrellas = shell::etiquetaDato("oEstrellas", p1, false);
     g1->addWidget(oEstrellas, row++, 3);
     oMge = line("M. G. E.:", "oMge", nullptr, 0, false);
     ++row;
-    oMaedi = label("oMaedi", p1);
+    oMaedi = shell::etiquetaDato("oMaedi", p1);
     g1->addWidget(oMaedi, row, 0, 1, 2);
-    oEnfermedades = label("oEnfermedades", p1);
+    oEnfermedades = shell::etiquetaDato("oEnfermedades", p1);
     g1->addWidget(oEnfermedades, row++, 2, 1, 2);
     oPremios = line("Premios:", "oPremios");
     g1->setRowStretch(row + 1, 1);
@@ -333,7 +326,7 @@ void TFrmGenOvejas::CreateForm()
     // Tab "Leche"
     QWidget* p3 = page("oPag3", "Leche");
     auto* v3 = new QVBoxLayout(p3);
-    v3->addWidget(caption("Datos valoración genética", p3));
+    v3->addWidget(shell::rotulo("Datos valoración genética", p3));
     oBrowseVgLeche = new kit::TArrayBrowse(p3);
     oBrowseVgLeche->setObjectName(QStringLiteral("oBrowseVgLeche"));
     oBrowseVgLeche->setColumns({col("Fecha", 70), col("Reb", 35), col("Global", 60, true), col("*", 25),
@@ -367,7 +360,7 @@ void TFrmGenOvejas::CreateForm()
     // Tab "Carne"
     QWidget* p4 = page("oPag4", "Carne");
     auto* v4 = new QVBoxLayout(p4);
-    v4->addWidget(caption("Datos valoración genética", p4));
+    v4->addWidget(shell::rotulo("Datos valoración genética", p4));
     oBrowseVgCarne = new kit::TArrayBrowse(p4);
     oBrowseVgCarne->setObjectName(QStringLiteral("oBrowseVgCarne"));
     oBrowseVgCarne->setColumns({col("Fecha", 70), col("Rebaño", 50), col("Global", 60, true), col("*", 25),
@@ -384,12 +377,12 @@ void TFrmGenOvejas::CreateForm()
     for (size_t i = 0; i < marcas().size(); ++i) {
         const int r = 1 + int(i) / 2;
         const int c = int(i % 2) * 2;
-        g5->addWidget(caption(marcas()[i].label, p5), r, c);
-        aMorfo[i] = label(("oMorfo" + std::to_string(i + 1)).c_str(), p5, false);
+        g5->addWidget(shell::rotulo(marcas()[i].label, p5), r, c);
+        aMorfo[i] = shell::etiquetaDato(("oMorfo" + std::to_string(i + 1)).c_str(), p5, false);
         g5->addWidget(aMorfo[i], r, c + 1);
     }
-    g5->addWidget(caption("Puntos:", p5), 7, 0);
-    oPuntosMorfo = label("oPuntosMorfo", p5, false);
+    g5->addWidget(shell::rotulo("Puntos:", p5), 7, 0);
+    oPuntosMorfo = shell::etiquetaDato("oPuntosMorfo", p5, false);
     g5->addWidget(oPuntosMorfo, 7, 1);
     g5->setRowStretch(0, 1);
     connect(oArrayUbres, &kit::TArrayBrowse::rowChanged, this, [this] { ArrayUbresChange(); });
@@ -398,7 +391,7 @@ void TFrmGenOvejas::CreateForm()
     QWidget* p6 = page("oPag6", "Tratamientos");
     auto* v6 = new QVBoxLayout(p6);
     auto* filtro = new QHBoxLayout;
-    filtro->addWidget(caption("Filtrar tratamiento:", p6));
+    filtro->addWidget(shell::rotulo("Filtrar tratamiento:", p6));
     oFiltroTrat = new shell::TComboBox(p6);
     oFiltroTrat->setObjectName(QStringLiteral("oFiltroTrat"));
     oFiltroTrat->addItem(QString());

@@ -92,42 +92,35 @@ void TFrmProducciones::CreateForm()
                                          "oMnuFicha", "oMnuPartos", "|", "oMnuNotas", "oMnuGrafico", "oMnuPrint", "|",
                                          "oMnuSalir"});
 
-    auto label = [](const char* name, QWidget* parent, bool dato = true) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QLatin1String(name));
-        if (dato) l->setProperty("cargo", QStringLiteral("C"));
-        return l;
-    };
-    auto caption = [](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("oCabecera"));
     header->setFrameShape(QFrame::StyledPanel);
     auto* h = new QGridLayout(header);
-    h->addWidget(caption("Código oveja:", header), 0, 0);
-    oCodigo = label("oCodigo", header);
+    h->addWidget(shell::rotulo("Código oveja:", header), 0, 0);
+    oCodigo = shell::etiquetaDato("oCodigo", header);
     oCodigo->setMinimumWidth(90);
     h->addWidget(oCodigo, 0, 1);
-    oEstrellas = label("oEstrellas", header, false);
+    oEstrellas = shell::etiquetaDato("oEstrellas", header, false);
     h->addWidget(oEstrellas, 0, 2);
-    h->addWidget(caption("Genotipo:", header), 0, 3);
-    oGenotipo = label("oGenotipo", header);
+    h->addWidget(shell::rotulo("Genotipo:", header), 0, 3);
+    oGenotipo = shell::etiquetaDato("oGenotipo", header);
     h->addWidget(oGenotipo, 0, 4);
-    h->addWidget(caption("Transponder:", header), 0, 5);
-    oBolo = label("oBolo", header);
+    h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
+    oBolo = shell::etiquetaDato("oBolo", header);
     h->addWidget(oBolo, 0, 6);
     // The status colours (red) mean something, so the data look must not paint over them.
-    oEstado = label("oEstado", header, false);
+    oEstado = shell::etiquetaDato("oEstado", header, false);
     h->addWidget(oEstado, 1, 0, 1, 2);
     oLblNace = new QLabel(QStringLiteral("Fecha nac:"), header);
     oLblNace->setObjectName(QStringLiteral("oLblNace"));
     h->addWidget(oLblNace, 1, 3);
-    oNace = label("oNace", header);
+    oNace = shell::etiquetaDato("oNace", header);
     h->addWidget(oNace, 1, 4);
-    oNotas = label("oNotas", header);
+    oNotas = shell::etiquetaDato("oNotas", header);
     oNotas->installEventFilter(this);
     h->addWidget(oNotas, 1, 5);
-    oMaedi = label("oMaedi", header);
+    oMaedi = shell::etiquetaDato("oMaedi", header);
     h->addWidget(oMaedi, 1, 6);
     body->addWidget(header);
 
@@ -136,8 +129,8 @@ void TFrmProducciones::CreateForm()
     prod->setObjectName(QStringLiteral("oGrpProduccion"));
     auto* gp = new QHBoxLayout(prod);
     auto pair = [&](QGroupBox* g, QHBoxLayout* l, const char* text, const char* name) {
-        l->addWidget(caption(text, g));
-        QLabel* v = label(name, g);
+        l->addWidget(shell::rotulo(text, g));
+        QLabel* v = shell::etiquetaDato(name, g);
         v->setMinimumWidth(50);
         l->addWidget(v);
         return v;

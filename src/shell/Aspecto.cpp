@@ -218,6 +218,16 @@ void SETMODOEDIT(QWidget* container)
     }
 }
 
+QLabel* etiquetaDato(const char* name, QWidget* parent, bool dato)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    if (dato) l->setProperty("cargo", QStringLiteral("C"));
+    return l;
+}
+
+QLabel* rotulo(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
+
 void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper)
 {
     const QString text = label->text().trimmed();

@@ -47,6 +47,13 @@ void ASPECTOFORM(QWidget* form);
 void ASPECTODATOS(QWidget* container);
 void ASPECTOPAGE(QWidget* page);
 void SETMODOEDIT(QWidget* container);
+
+// A label that shows a value of the record: the common look paints it as data unless `dato` is
+// false (a label whose colours mean something of their own).
+QLabel* etiquetaDato(const char* name, QWidget* parent, bool dato = true);
+// A fixed caption (UTF-8 text).
+QLabel* rotulo(const char* text, QWidget* parent);
+
 // Red when the label's number is below the lower limit or above the upper one, else blue;
 // an empty label stays as it is.
 void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper = std::nullopt);
