@@ -695,6 +695,26 @@ public:
     }
 
     // A culling treatment ends a non-registered ewe's stay.
+    // A treatment of a readings line: a repeated or unknown one gives its error line (ending in
+    // `cola`), else it is written, with the leaving of a non-registered ewe when `conBaja`. True
+    // when written.
+    bool grabaTratamiento(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
+                          const QString& cola, bool conBaja)
+    {
+        if (tratamientoRepetido(x, fecha, codigo)) {
+            ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+            return false;
+        }
+        const auto texto = tratamiento(codigo);
+        if (!texto) {
+            ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
+            return false;
+        }
+        appendTratamiento(x, fecha, hora, codigo, *texto);
+        if (conBaja) bajaOtras(x, fecha, *texto);
+        return true;
+    }
+
     void bajaOtras(const QString& x, xbase::Date fecha, const QString& texto)
     {
         const QString t = texto.toUpper();
@@ -734,18 +754,7 @@ public:
             if (x.isEmpty())
                 continue;
             const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
-            if (tratamientoRepetido(x, fecha, codigo)) {
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
-                continue;
-            }
-            const auto texto = tratamiento(codigo);
-            if (!texto) {
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
-                continue;
-            }
-            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
-            bajaOtras(x, fecha, *texto);
-            ++n;
+            if (grabaTratamiento(x, fecha, field(f, 2), codigo, cola, true)) ++n;
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("tratamientos"), lAvisar);
@@ -767,17 +776,7 @@ public:
             const QString x = animal(f, 2, linea, cola, Clase::Lectura, fecha, QString());
             if (x.isEmpty())
                 continue;
-            if (tratamientoRepetido(x, fecha, codigo)) {
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
-                continue;
-            }
-            const auto texto = tratamiento(codigo);
-            if (!texto) {
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
-                continue;
-            }
-            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
-            ++n;
+            if (grabaTratamiento(x, fecha, field(f, 2), codigo, cola, false)) ++n;
         }
         ARESTORE(notice);
         return n;
@@ -979,18 +978,7 @@ public:
             const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, cola);
             if (x.isEmpty())
                 continue;
-            if (tratamientoRepetido(x, fecha, codigo)) {
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
-                continue;
-            }
-            const auto texto = tratamiento(codigo);
-            if (!texto) {
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), cola);
-                continue;
-            }
-            appendTratamiento(x, fecha, field(f, 2), codigo, *texto);
-            bajaOtras(x, fecha, *texto);
-            ++n;
+            if (grabaTratamiento(x, fecha, field(f, 2), codigo, cola, true)) ++n;
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("tratamientos"), true);
