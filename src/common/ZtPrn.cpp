@@ -3,10 +3,11 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/ZtPrnUi.h"
+#include "kit/DateText.h"
 #include "kit/PageCanvas.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QTime>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -42,21 +43,11 @@ QString PrnValue::text() const
 // ---------------------------------------------------------------------------------------------
 // Common part
 
-namespace {
-// The header's date and time are taken once per run, when the first report is made, so every
-// list printed in one session carries the same stamp.
-const QDateTime& runStamp()
-{
-    static const QDateTime stamp = QDateTime::currentDateTime();
-    return stamp;
-}
-} // namespace
-
+// Each report takes the program's date (which a test can fix) and the clock's time of day when it
+// is made, so a list printed after midnight does not carry the day before.
 ZtPrnEngine::ZtPrnEngine()
+    : cFecha(prnDateText(kit::today())), cHora(QTime::currentTime().toString(QStringLiteral("hh:mm")))
 {
-    const QDateTime& t = runStamp();
-    cFecha = prnDateText(xbase::Date::fromYmd(t.date().year(), t.date().month(), t.date().day()));
-    cHora = t.time().toString(QStringLiteral("hh:mm"));
 }
 
 ZtPrnEngine::~ZtPrnEngine() = default;

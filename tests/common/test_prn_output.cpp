@@ -4,6 +4,7 @@
 #include "common/ZtFileExcel.h"
 #include "common/ZtPreviewControl.h"
 #include "common/ZtPrnExcel.h"
+#include "kit/DateText.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
 #include "support_prn.h"
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QProcess>
+#include <QTime>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -214,6 +216,39 @@ TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
     EXPECT_EQ(b.value(start + 1), QStringLiteral("ES0001,,0.00,sin nota"));
     EXPECT_EQ(a.value(start + 2), QStringLiteral("ES0002,02/02/2024,\"1,010.25\",Leche & queso <fresco>").remove(QLatin1Char('"')));
     EXPECT_TRUE(a.value(start + int(datos.size()) + 1).startsWith(QStringLiteral("Total 6 controles")));
+}
+
+// The header's date is the program's day, taken by each report (a session that runs past
+// midnight prints the new day), followed by the time of day.
+TEST_F(PrnOutput, TheHeaderCarriesTheProgramsDateAndTime)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_FAIL() << "pdftotext is missing (scripts/setup installs poppler-utils)";
+    const QRegularExpression stamp(QStringLiteral("(\\d\\d/\\d\\d/\\d\\d)\\s+(\\d\\d:\\d\\d)"));
+    struct Case {
+        xbase::Date day;
+        const char* shown;
+    };
+    for (const Case& c : {Case{xbase::Date::fromYmd(2031, 3, 4), "04/03/31"}, Case{xbase::Date::fromYmd(2031, 3, 5), "05/03/31"}}) {
+        kit::FixedToday today(c.day);
+        const QString before = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        TZtPrn pdf;
+        pdf.cPdfFile = path(QString::fromLatin1(c.shown).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"));
+        SETPRNDEF(pdf, QStringLiteral("Granja de prueba"));
+        pdf.lHora = true;
+        pdf.AbrePrint(QStringLiteral("Producción por oveja"));
+        pdf.PrintLinea(QStringLiteral("Sin controles"));
+        pdf.ClosePrint();
+        const QString after = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.cPdfFile, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpressionMatch m = stamp.match(text.section(QLatin1Char('\n'), 0, 0));
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(m.captured(1), QLatin1String(c.shown));
+        EXPECT_TRUE(m.captured(2) == before || m.captured(2) == after) << m.captured(2).toStdString();
+    }
 }
 
 // The rows a workbook has a rule between, as the spreadsheet program reads it back: row r
