@@ -160,8 +160,17 @@ void XZtFileExcel::ColLinea()
 
 void XZtFileExcel::ColPrint(const PrnValue& valor)
 {
-    if (nCol >= 1 && nCol <= Columnas())
-        Put(nCol, int(nRow), QStringLiteral("String"), StrHtml(valor.text().trimmed()), GetEstilo());
+    // Numbers and dates given as such stay numbers and dates in the sheet, as in the .xlsx.
+    if (valor.isDate()) {
+        ColPrintDate(std::vector{valor.date()});
+        return;
+    }
+    if (nCol >= 1 && nCol <= Columnas()) {
+        if (valor.isNumber())
+            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.number(), 'g', 15), GetEstilo());
+        else
+            Put(nCol, int(nRow), QStringLiteral("String"), StrHtml(valor.text().trimmed()), GetEstilo());
+    }
     ++nCol;
 }
 

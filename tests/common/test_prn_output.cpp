@@ -251,6 +251,83 @@ TEST_F(PrnOutput, TheHeaderCarriesTheProgramsDateAndTime)
     }
 }
 
+// The first sheet's rows as the spreadsheet program holds them (read back from its flat
+// OpenDocument file): each cell "float:<value>", "date:<yyyy-mm-dd>" or its text, trailing
+// empty cells left out.
+std::vector<QStringList> typedRows(const QString& fods)
+{
+    QFile f(fods);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fods.toStdString();
+    std::vector<QStringList> rows;
+    QXmlStreamReader r(&f);
+    QString cell;
+    int repeat = 1;
+    while (!r.atEnd()) {
+        r.readNext();
+        const auto name = r.name();
+        if (r.isStartElement()) {
+            if (name == u"table" && !rows.empty()) break;
+            if (name == u"table-row") rows.emplace_back();
+            if (name == u"table-cell" || name == u"covered-table-cell") {
+                const auto a = r.attributes();
+                const QString type = a.value(QLatin1String("office:value-type")).toString();
+                repeat = std::min(20, std::max(1, a.value(QLatin1String("table:number-columns-repeated")).toInt()));
+                cell = type == u"float" ? QStringLiteral("float:") + a.value(QLatin1String("office:value")).toString()
+                       : type == u"date" ? QStringLiteral("date:") + a.value(QLatin1String("office:date-value")).left(10).toString()
+                                         : QString();
+            }
+            if (name == u"p" && cell.isEmpty()) cell = r.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (r.isEndElement() && (name == u"table-cell" || name == u"covered-table-cell")) {
+            for (int i = 0; i < repeat; ++i) rows.back() << cell;
+            cell.clear();
+        } else if (r.isEndElement() && name == u"table-row") {
+            while (!rows.back().isEmpty() && rows.back().last().isEmpty()) rows.back().removeLast();
+        }
+    }
+    return rows;
+}
+
+// Values a report puts as numbers and dates reach the spreadsheet as numbers and dates, from
+// the .xlsx and from the XML Spreadsheet alike; texts stay texts.
+TEST_F(PrnOutput, TypedValuesAreNumbersAndDatesInBothSpreadsheets)
+{
+    auto lista = [](ZtPrnEngine& prn) {
+        SETPRNDEF(prn, QStringLiteral("Granja de prueba"));
+        prn.AbrePrint(QStringLiteral("Valores"));
+        prn.SetCols({28, 22, 24, 20});
+        prn.ColLinea();
+        prn.ColPrint({"ES0001", 1051.25, xbase::Date::fromYmd(2024, 2, 2), xbase::Date()});
+        prn.ColLinea();
+        prn.Right();
+        prn.ColPrint({"0123", 7, xbase::Date::fromYmd(2031, 12, 31), "queso"});
+        prn.ClosePrint();
+    };
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("valores.xlsx"));
+    lista(xlsx);
+    auto xml = VELMORPRN(path(QStringLiteral("valores_xml.Xml")));
+    lista(*xml);
+
+    const QString out = path(QStringLiteral("leidos"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(sofficeConvert({xlsx.cFileName, path(QStringLiteral("valores_xml.Xml"))}, QStringLiteral("fods"), out))
+        << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
+    const std::vector<QStringList> a = typedRows(out + QStringLiteral("/valores.fods"));
+    const std::vector<QStringList> b = typedRows(out + QStringLiteral("/valores_xml.fods"));
+    auto rowOf = [](const std::vector<QStringList>& rows, const QString& first) {
+        for (const QStringList& r : rows)
+            if (r.value(0) == first) return r;
+        return QStringList();
+    };
+    const QStringList first{QStringLiteral("ES0001"), QStringLiteral("float:1051.25"), QStringLiteral("date:2024-02-02")};
+    const QStringList second{QStringLiteral("0123"), QStringLiteral("float:7"), QStringLiteral("date:2031-12-31"),
+                             QStringLiteral("queso")};
+    for (const auto* rows : {&a, &b}) {
+        EXPECT_EQ(rowOf(*rows, QStringLiteral("ES0001")), first);
+        EXPECT_EQ(rowOf(*rows, QStringLiteral("0123")), second);
+    }
+}
+
 // The rows a workbook has a rule between, as the spreadsheet program reads it back: row r
 // stands for the line under row r, drawn as its bottom border or as the next row's top border.
 std::set<int> ruledLines(const QString& xlsx)
