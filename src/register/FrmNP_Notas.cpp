@@ -131,6 +131,9 @@ int interlineadoIndex(const QTextBlockFormat& f)
 
 void PS_NOTASSERVER(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
 {
+    // The editor stands over the main window, but the screen it was opened from comes back on
+    // top once it closes.
+    const QPointer<QWidget> owner = kit::ZTGETACTIVEFORM();
     TFrmNP_Notas form(QStringLiteral("Notas de la oveja ") + code, &index, kit::mainForm());
     form.Cargo = code;
     if (!form.DbfAnotarOpen()) return;
@@ -142,6 +145,7 @@ void PS_NOTASSERVER(const QString& code, kit::TDbfDataSet& index, QLabel* marker
         form.SetTexto(form.cTexto);
     }
     kit::execModal(form);
+    kit::raiseOwner(owner);
     if (marker) {
         const bool hasNote = index.seek(notas::identKey(code)) && index.getRaw(QStringLiteral("NOTAS")) != kDbtNoKey;
         marker->setText(hasNote ? QStringLiteral("Notas") : QString());

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -85,9 +86,11 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
 
     const bool hadNote = index.seek(identKey(code));
     const std::string key = hadNote ? index.getRaw(QStringLiteral("NOTAS")) : kDbtNoKey;
-    TFrmNotas form(QStringLiteral("Notas ") + code, hadNote ? fromStored(REDDBTLEE(store, key)) : QString(),
-                   kit::ZTGETACTIVEFORM());
-    if (kit::execModal(form) != kit::IdOk) return;
+    const QPointer<QWidget> owner = kit::ZTGETACTIVEFORM();
+    TFrmNotas form(QStringLiteral("Notas ") + code, hadNote ? fromStored(REDDBTLEE(store, key)) : QString(), owner);
+    const int answer = kit::execModal(form);
+    kit::raiseOwner(owner);
+    if (answer != kit::IdOk) return;
     const std::string text = toStored(form.cTexto);
     if (!hadNote && text.empty()) return;
 

@@ -8,6 +8,10 @@
 #include "kit/ArrayBrowse.h"
 #include "register/FrmCarneFicha.h"
 #include "register/FrmProdFicha.h"
+#include "register/Notas.h"
+#include "register/FrmNP_Notas.h"
+#include "kit/Form.h"
+#include "kit/ScriptedMessagesGTest.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -161,6 +165,47 @@ TEST_F(FichaLecheTest, AnimalsOutsideTheGenealogyRegisterAndAFarmMissingFromTheT
     EXPECT_EQ(card.oGrpGanaderia.oGanadero->text(), QString());
     EXPECT_EQ(card.oGrpGanaderia.oProvincia->text(), QString());
     kit::AppData().set(QStringLiteral("lCruce"), false);
+}
+
+// Closing a notes editor, the plain one or the association's rich-text one (which opens over
+// the main window), leaves the card it was opened from on top and active, not the main window.
+TEST_F(FichaLecheTest, ClosingTheNotesEditorGivesTheCardBack)
+{
+    installNotasServer();
+    struct Restore {
+        ~Restore()
+        {
+            setNotasServer({});
+            kit::setMainForm(nullptr);
+        }
+    } restore;
+    QWidget main;
+    main.resize(700, 400);
+    main.show();
+    kit::setMainForm(&main);
+    struct Case {
+        const char* server;
+        const char* editor;
+        const char* title;
+    };
+    for (const Case& c : {Case{"", "TFrmNotas", "Notas ABAB000010"},
+                          Case{"L", "TFrmNP_Notas", "Notas de la oveja ABAB000010"}}) {
+        SCOPED_TRACE(c.editor);
+        kit::AppData().set(QStringLiteral("cTipoServer"), QLatin1String(c.server));
+        TFrmProdFicha card;
+        card.Inicializa(QStringLiteral("ABAB000010"));
+        show(card);
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog(c.editor).withTitle(QLatin1String(c.title)).handle([](QDialog& d) {
+            EXPECT_EQ(QApplication::activeWindow(), &d);
+            d.reject();
+            return 0;
+        });
+        key(&card, Qt::Key_F12);
+        QCoreApplication::processEvents();
+        msgs.verify();
+        EXPECT_EQ(QApplication::activeWindow(), &card);
+    }
 }
 
 TEST_F(FichaLecheTest, TheValuesWindowShowsEachAncestorsValueAndPedigreeIndex)
