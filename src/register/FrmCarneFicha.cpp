@@ -16,6 +16,7 @@
 #include "register/Navegacion.h"
 #include "register/Notas.h"
 #include "register/ValorGenetico.h"
+#include "shell/Aspecto.h"
 #include "xbase/error.h"
 
 #include <QGridLayout>
@@ -105,6 +106,7 @@ void TFrmCarneFicha::CreateForm()
            {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
            {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
           2);
+    shell::anchoDato(campo("oBolo"), SAYBOLO(QString(16, u'0')));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);

@@ -117,6 +117,7 @@ void TFrmCarneProduccion::CreateForm()
     h->addWidget(oGenotipo, 0, 4);
     h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
     oBolo = shell::etiquetaDato("oBolo", header);
+    shell::anchoDato(oBolo, SAYBOLO(QString(16, u'0')));
     h->addWidget(oBolo, 0, 6);
     oCrotal = shell::etiquetaDato("oCrotal", header);
     h->addWidget(oCrotal, 1, 6);

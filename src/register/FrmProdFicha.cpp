@@ -110,6 +110,7 @@ void TFrmProdFicha::CreateForm()
                   {"", "oNotas"},
                   {"", "oMaedi"}},
           2);
+    shell::anchoDato(campo("oBolo"), SAYBOLO(QString(16, u'0')));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);

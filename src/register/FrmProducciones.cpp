@@ -108,6 +108,7 @@ void TFrmProducciones::CreateForm()
     h->addWidget(oGenotipo, 0, 4);
     h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
     oBolo = shell::etiquetaDato("oBolo", header);
+    shell::anchoDato(oBolo, SAYBOLO(QString(16, u'0')));
     h->addWidget(oBolo, 0, 6);
     // The status colours (red) mean something, so the data look must not paint over them.
     oEstado = shell::etiquetaDato("oEstado", header, false);

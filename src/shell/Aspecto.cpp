@@ -226,6 +226,16 @@ QLabel* etiquetaDato(const char* name, QWidget* parent, bool dato)
     return l;
 }
 
+void anchoDato(QLabel* label, const QString& longest)
+{
+    if (!label) return;
+    const QString shown = label->text();
+    label->setText(longest);
+    label->setMinimumWidth(label->sizeHint().width());
+    label->setText(shown);
+    label->setProperty("muestra", longest);
+}
+
 QLabel* rotulo(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
 
 void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper)

@@ -51,6 +51,9 @@ void SETMODOEDIT(QWidget* container);
 // A label that shows a value of the record: the common look paints it as data unless `dato` is
 // false (a label whose colours mean something of their own).
 QLabel* etiquetaDato(const char* name, QWidget* parent, bool dato = true);
+// Keeps a data label at least as wide as the longest value it can show (measured in its own
+// font), and keeps that value in its "muestra" property for the layout checks.
+void anchoDato(QLabel* label, const QString& longest);
 // A fixed caption (UTF-8 text).
 QLabel* rotulo(const char* text, QWidget* parent);
 

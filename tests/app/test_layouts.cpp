@@ -1,8 +1,9 @@
 // Every window at its default size with the fonts in use: no control outside its window or its
-// parent, and no text cut in a label, a button, a check box, a combo box, a group box's title,
-// a tab or a column header, nor grid columns running off the grid. The screens are found
-// through the launcher registry the program runs with (so a screen registered tomorrow is
-// walked too), plus the main window and the dialogs that screens open from inside.
+// parent, and no text cut in a label (a data label filled with the longest value it declares),
+// a button, a check box, a combo box, a group box's title, a tab or a column header, nor grid
+// columns running off the grid. The screens are found through the launcher registry the
+// program runs with (so a screen registered tomorrow is walked too), plus the main window and
+// the dialogs that screens open from inside.
 
 #include "../shell/workdir_fixture.h"
 
@@ -172,6 +173,16 @@ QStringList layoutFaults(QWidget* top)
 
         const QFontMetrics fm(w->font());
         if (auto* label = qobject_cast<QLabel*>(w)) {
+            // A data label is empty on empty tables: it is filled with the longest value it
+            // declares it can show.
+            if (const QString longest = label->property("muestra").toString(); !longest.isEmpty()) {
+                const QString shown = label->text();
+                label->setText(longest);
+                const int need = label->sizeHint().width();
+                label->setText(shown);
+                if (need > label->width() + 1)
+                    faults << where + QStringLiteral(": its longest value needs %1 px, has %2").arg(need).arg(label->width());
+            }
             if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
             const QSize hint = label->sizeHint();
             if (label->wordWrap()) {
