@@ -1,6 +1,7 @@
 #include "common/EditUtil.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QValidator>
 #include <QWidget>
 
@@ -35,4 +36,11 @@ void setUpperCase(QLineEdit* edit)
 {
     if (edit)
         edit->setValidator(new UpperCaseValidator(edit));
+}
+
+int editWidthFor(const QLineEdit* edit, const QString& text)
+{
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    return edit->fontMetrics().horizontalAdvance(text) + 2 * (frame + 2) + 1 + margins.left() + margins.right();
 }

@@ -1,5 +1,6 @@
 #include "common/FechaCtrl.h"
 
+#include "common/EditUtil.h"
 #include "common/MsgBox.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
@@ -104,10 +105,8 @@ void sizeForDates(QLineEdit* edit)
 {
     const bool longFormat = kit::dateTextLength() == 10;
     // 60 and 75 pixels hold a date in the fonts the forms were drawn for; a wider font here gets
-    // what the whole date needs (the line edit keeps two pixels clear beside its frame).
-    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-    const int needed = edit->fontMetrics().horizontalAdvance(longFormat ? QStringLiteral("00/00/0000") : QStringLiteral("00/00/00"))
-                       + 2 * (frame + 2) + 1;
+    // what the whole date needs.
+    const int needed = editWidthFor(edit, longFormat ? QStringLiteral("00/00/0000") : QStringLiteral("00/00/00"));
     edit->resize(std::max(longFormat ? 75 : 60, needed), edit->height());
     edit->setMaxLength(longFormat ? 10 : 8);
 }

@@ -530,7 +530,9 @@ XLeeToolBar* LEEANIMALOTROSBOLO(QLineEdit* edit, QAbstractButton* aceptar) { ret
 XLeeToolBar* LEERAIZBOLO(QLineEdit* edit)
 {
     if (!edit) return nullptr;
-    edit->resize(50, edit->height());
+    // 50 pixels held a prefix in the fonts the forms were drawn for; a wider font gets what the
+    // six digits need.
+    edit->resize(std::max(50, editWidthFor(edit, QStringLiteral("000000"))), edit->height());
     setUpperCase(edit);
     auto* lee = new XLeeToolBar;
     lee->Create(edit);

@@ -560,7 +560,7 @@ TEST_F(LookupTest, BolusPrefixFieldListsTheRootsAfterAnEmptyRow)
 {
     Pantalla p;
     LEERAIZBOLO(p.oAnimal);
-    EXPECT_EQ(p.oAnimal->width(), 50);
+    EXPECT_GE(p.oAnimal->width(), 50);
     std::vector<QStringList> rows;
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TZtFrmArraySelect").withTitle("Seleccionar").handle([&](QDialog& d) {

@@ -8,6 +8,7 @@
 #include "common/Codigos.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
+#include "common/LeeAnimal.h"
 #include "common/Tablas.h"
 #include "common/Pickers.h"
 #include "kit/AppData.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextEdit>
 
@@ -201,6 +203,19 @@ TEST_F(GenOtrasTest, LeavingDateAndDeletion)
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
 }
 
+// Whether the edit shows its whole text in the room its style leaves inside the frame (the
+// line edit keeps two pixels clear on each side and needs one for the caret).
+bool showsWhole(const QLineEdit& e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.rect = e.rect();
+    opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect room = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e).marginsRemoved(e.textMargins());
+    return e.fontMetrics().horizontalAdvance(e.text()) + 2 * 2 + 1 <= room.width();
+}
+
 TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
 {
     SAVECNFPRG(QStringLiteral("CodBolo"), QStringLiteral("981000"));
@@ -215,6 +230,14 @@ TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
         auto& e = static_cast<TFrmGenOtrasEdit&>(d);
         EXPECT_FALSE(e.oAceptar->isEnabled());
         EXPECT_EQ(e.oBoloIni->text(), QStringLiteral("072408"));
+        // The transponder's header shows whole, its picker button clear of the number.
+        EXPECT_TRUE(showsWhole(*e.oBoloIni)) << e.oBoloIni->width();
+        const XLeeToolBar* picker = e.oBoloIni->findChild<XLeeToolBar*>(QStringLiteral("oLee"));
+        EXPECT_TRUE(picker && picker->oToolBar);
+        if (picker && picker->oToolBar) {
+            EXPECT_EQ(picker->oToolBar->x(), e.oBoloIni->x() + e.oBoloIni->width());
+            EXPECT_LT(picker->oToolBar->geometry().right(), e.oBoloFin->x());
+        }
         EXPECT_EQ(e.oMotivoDesc->currentText(), QStringLiteral("Otros"));
         // Each field's refusals; the code is completed before the registers are searched.
         struct Refusal {
