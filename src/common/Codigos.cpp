@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -135,6 +136,15 @@ QString SEEKSAYCROTAL(kit::TDbfDataSet* sanas, const QString& codigo)
     return look.text("CodSana").remove(u' ');
 }
 
+namespace {
+
+QString boloConMarca(const QString& bolo, int registros)
+{
+    return bolo.left(6) + QStringLiteral("  ") + bolo.mid(6) + (registros > 1 ? u'+' : u' ');
+}
+
+} // namespace
+
 QString SEEKSAYBOLO(kit::TDbfDataSet& equivale, const QString& codigo, const QString& bolo)
 {
     if (codigo.trimmed().isEmpty())
@@ -149,7 +159,43 @@ QString SEEKSAYBOLO(kit::TDbfDataSet& equivale, const QString& codigo, const QSt
         for (; !area.eof() && registros < 2; area.skip())
             if (padTo(look.text("Identific"), kCodigo) == wanted) ++registros;
     }
-    return bolo.left(6) + QStringLiteral("  ") + bolo.mid(6) + (registros > 1 ? u'+' : u' ');
+    return boloConMarca(bolo, registros);
+}
+
+QString BolosPorAnimal::sayBolo(kit::TDbfDataSet& equivale, const QString& codigo, const QString& bolo)
+{
+    if (codigo.trimmed().isEmpty())
+        return QString();
+    int registros = 0;
+    if (equivale.isOpen()) {
+        xbase::WorkArea& area = equivale.workArea();
+        std::error_code falloFecha, falloTamano;
+        const auto fecha = std::filesystem::last_write_time(area.path(), falloFecha);
+        const auto tamano = std::filesystem::file_size(area.path(), falloTamano);
+        // A file that cannot be looked at is read every time.
+        const bool comprobable = !falloFecha && !falloTamano;
+        if (!comprobable || !leido_ || fecha != fecha_ || tamano != tamano_) {
+            leer(area);
+            leido_ = comprobable;
+            fecha_ = fecha;
+            tamano_ = tamano;
+        }
+        // The soft seek stands on the first key not below the bolus (keys hold no character
+        // below a blank, so padding it compares as the seek does).
+        const QString desde = padTo(bolo, kBolo);
+        for (const QString& suyo : bolos_.value(padTo(codigo, kCodigo)))
+            if (suyo >= desde && ++registros > 1)
+                break;
+    }
+    return boloConMarca(bolo, registros);
+}
+
+void BolosPorAnimal::leer(xbase::WorkArea& area)
+{
+    bolos_.clear();
+    TDbfLookup look(area); // puts the caller's position, scope and filter back
+    for (area.goTop(); !area.eof(); area.skip())
+        bolos_[padTo(look.text("Identific"), kCodigo)] << padTo(look.text("Bolo"), kBolo);
 }
 
 namespace {

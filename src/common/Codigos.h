@@ -11,9 +11,12 @@
 #include "common/Tablas.h"
 #include "xbase/date.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -61,6 +64,23 @@ QString SEEKSAYCROTAL(kit::TDbfDataSet* sanas, const QString& codigo);
 // The identification's display form (two blanks after the sixth character) and "+" when the
 // animal has more than one record in equivale.dat from the data set's position on.
 QString SEEKSAYBOLO(kit::TDbfDataSet& equivale, const QString& codigo, const QString& bolo);
+// Each animal's bolus keys in equivale.dat, read once and again whenever the table's file has
+// changed. A screen that shows SEEKSAYBOLO at every step keeps one: the table, which the
+// association's other programs share as it is, has no tag on the animal code, and counting
+// would otherwise walk it from the animal's bolus to its end.
+class BolosPorAnimal {
+public:
+    // SEEKSAYBOLO of the animal with the table where a soft seek on `bolo` in bolus order
+    // leaves it.
+    QString sayBolo(kit::TDbfDataSet& equivale, const QString& codigo, const QString& bolo);
+
+private:
+    void leer(xbase::WorkArea& area);
+    QHash<QString, QStringList> bolos_;
+    bool leido_ = false;
+    std::filesystem::file_time_type fecha_;
+    std::uintmax_t tamano_ = 0;
+};
 // The health ear tag to print for an animal (see the .cpp for the order of the sources).
 QString GETCROTALSANEAMIENTO(const QString& codigo, const TDbfRegistros& registros);
 // The electronic ear-tag form of the animal's identification, else its health ear tag.

@@ -535,9 +535,7 @@ void TFrmGenOvejas::MuestraDatos()
     QString bolo;
     if (shown) {
         // The identifications of the animal are counted from its own in the bolus table.
-        bolo = registro()->getString(QStringLiteral("Bolo"));
-        oDbfEquivale->seek(kit::DbfKey(bolo), true);
-        bolo = SEEKSAYBOLO(*oDbfEquivale, cCodigo, bolo);
+        bolo = bolosPorAnimal_.sayBolo(*oDbfEquivale, cCodigo, registro()->getString(QStringLiteral("Bolo")));
     }
     oBolo->setText(bolo);
     oCrotal->setText(shown ? SEEKSAYCROTAL(oDbfSanas, cCodigo) : QString());

@@ -7,6 +7,7 @@
 // Other screens open it through MNUGENOVEJAS, or create it, call SeekOveja and MuestraDatos and
 // show it: everything it shows is set up by the constructor.
 
+#include "common/Codigos.h"
 #include "register/ValorGenetico.h"
 #include "shell/RecordScreen.h"
 #include "xbase/date.h"
@@ -194,6 +195,8 @@ private:
     void MnuNotasDelRegistro();
     void enableJumps();
     void runJump(const char* launcher, const QString& argument);
+
+    BolosPorAnimal bolosPorAnimal_;
 };
 
 // Opens the viewer (or brings the open one forward) on the animal and the tab (1 to 6) when

@@ -59,6 +59,48 @@ TEST_F(ViewerTest, HomeToEndAndEndToHome)
     EXPECT_TRUE(kit::AppData().aHstGen().isEmpty());
 }
 
+// The "+" after the bolus: the animal has more than one record in Equivale.dat from its own
+// bolus on, in bolus order. What another program adds or deletes there shows at the next step.
+TEST_F(ViewerTest, TheBolusMarkerCountsTheAnimalsRecordsFromItsOwnBolus)
+{
+    addRecords("EQUIVALE", {{{"Bolo", "111111000000001"}, {"Identific", "ABAB000001"}},
+                            {{"Bolo", "724098100000001"}, {"Identific", "ABAB000001"}},
+                            {{"Bolo", "724098300000003"}, {"Identific", "ABAB000003"}},
+                            {{"Bolo", "724098300000004"}, {"Identific", "ABAB000003"}},
+                            {{"Bolo", "724098400000004"}, {"Identific", "ABAB000004"}}});
+    TFrmGenOvejas& v = open();
+    struct Case {
+        const char* code;
+        bool marked;
+    };
+    auto check = [&](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            v.SeekOveja(QLatin1String(c.code));
+            EXPECT_EQ(v.oBolo->text().endsWith(QLatin1Char('+')), c.marked) << c.code << " \"" << v.oBolo->text().toStdString() << '"';
+        }
+    };
+    // ABAB000001's first record sorts before her bolus; ABAB000003 and ABAB000004 have no bolus
+    // in the registers, so all their records count.
+    check({{"ABAB000001", false}, {"ABAB000003", true}, {"ABAB000004", false}});
+
+    // Another program gives ABAB000001 a record after her bolus and deletes one of ABAB000003's.
+    {
+        const TFileDat fd = FILEDAT("EQUIVALE");
+        auto a = xbase::WorkArea::open(fd.cFileDat, {true, false, ""});
+        a->openIndex(fd.cFileInd);
+        ASSERT_TRUE(a->append());
+        a->putString("Bolo", "724098199999999");
+        a->putString("Identific", "ABAB000001");
+        a->commit();
+        ASSERT_TRUE(a->goTo(3));
+        ASSERT_TRUE(a->lockRecord());
+        a->deleteRecord();
+        a->commit();
+        a->unlockAll();
+    }
+    check({{"ABAB000001", true}, {"ABAB000003", false}, {"ABAB000004", false}});
+}
+
 // Tables without a single animal.
 class EmptyFlockTest : public ViewerTest {
 protected:
