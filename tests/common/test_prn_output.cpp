@@ -19,11 +19,29 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <set>
 
 namespace {
 
-class PrnOutput : public PrnTest {};
+class PrnOutput : public PrnTest {
+protected:
+    // The report written as .xlsx and as XML Spreadsheet (`name` and `name`_xml), both read
+    // back by the spreadsheet program and saved in `format`: the two files it saved, the .xlsx's
+    // first; empty when the program is missing.
+    QStringList bothSpreadsheetsAs(const std::function<void(ZtPrnEngine&)>& report, const QString& name, const QString& format)
+    {
+        TZtPrnExcel xlsx;
+        xlsx.cFileName = path(name + QStringLiteral(".xlsx"));
+        report(xlsx);
+        const QString xmlFile = path(name + QStringLiteral("_xml.Xml"));
+        auto xml = VELMORPRN(xmlFile);
+        report(*xml);
+        const QString out = path(QStringLiteral("leidos"));
+        if (!QDir().mkpath(out) || !sofficeConvert({xlsx.cFileName, xmlFile}, format, out)) return {};
+        return {out + '/' + name + '.' + format, out + '/' + name + QStringLiteral("_xml.") + format};
+    }
+};
 
 struct Fila {
     const char* oveja;
@@ -302,18 +320,10 @@ TEST_F(PrnOutput, TypedValuesAreNumbersAndDatesInBothSpreadsheets)
         prn.ColPrint({"0123", 7, xbase::Date::fromYmd(2031, 12, 31), "queso"});
         prn.ClosePrint();
     };
-    TZtPrnExcel xlsx;
-    xlsx.cFileName = path(QStringLiteral("valores.xlsx"));
-    lista(xlsx);
-    auto xml = VELMORPRN(path(QStringLiteral("valores_xml.Xml")));
-    lista(*xml);
-
-    const QString out = path(QStringLiteral("leidos"));
-    ASSERT_TRUE(QDir().mkpath(out));
-    ASSERT_TRUE(sofficeConvert({xlsx.cFileName, path(QStringLiteral("valores_xml.Xml"))}, QStringLiteral("fods"), out))
-        << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
-    const std::vector<QStringList> a = typedRows(out + QStringLiteral("/valores.fods"));
-    const std::vector<QStringList> b = typedRows(out + QStringLiteral("/valores_xml.fods"));
+    const QStringList read = bothSpreadsheetsAs(lista, QStringLiteral("valores"), QStringLiteral("fods"));
+    ASSERT_EQ(read.size(), 2) << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
+    const std::vector<QStringList> a = typedRows(read[0]);
+    const std::vector<QStringList> b = typedRows(read[1]);
     auto rowOf = [](const std::vector<QStringList>& rows, const QString& first) {
         for (const QStringList& r : rows)
             if (r.value(0) == first) return r;
@@ -381,19 +391,12 @@ std::set<int> ruledLines(const QString& xlsx)
 TEST_F(PrnOutput, BothSpreadsheetsRuleTheSameRows)
 {
     const auto datos = filas(3);
-    TZtPrnExcel xlsx;
-    xlsx.cFileName = path(QStringLiteral("reglas.xlsx"));
-    listado(xlsx, datos);
-    auto xml = VELMORPRN(path(QStringLiteral("reglas_xml.Xml")));
-    listado(*xml, datos);
-
     // Both read back by the spreadsheet program and saved in one format.
-    const QString out = path(QStringLiteral("leidos"));
-    ASSERT_TRUE(QDir().mkpath(out));
-    ASSERT_TRUE(sofficeConvert({xlsx.cFileName, path(QStringLiteral("reglas_xml.Xml"))}, QStringLiteral("xlsx"), out))
-        << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
-    const std::set<int> a = ruledLines(out + QStringLiteral("/reglas.xlsx"));
-    const std::set<int> b = ruledLines(out + QStringLiteral("/reglas_xml.xlsx"));
+    const QStringList read =
+        bothSpreadsheetsAs([&](ZtPrnEngine& prn) { listado(prn, datos); }, QStringLiteral("reglas"), QStringLiteral("xlsx"));
+    ASSERT_EQ(read.size(), 2) << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
+    const std::set<int> a = ruledLines(read[0]);
+    const std::set<int> b = ruledLines(read[1]);
     // Under the header block (company on row 5), under the headings (row 7) and above the
     // totals (under the last of the three rows, row 10).
     EXPECT_EQ(a, (std::set<int>{5, 7, 10}));
