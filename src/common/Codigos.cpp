@@ -170,7 +170,7 @@ QString BolosPorAnimal::sayBolo(kit::TDbfDataSet& equivale, const QString& codig
     if (equivale.isOpen()) {
         xbase::WorkArea& area = equivale.workArea();
         std::error_code falloFecha, falloTamano;
-        const auto fecha = std::filesystem::last_write_time(area.path(), falloFecha);
+        const std::int64_t fecha = std::filesystem::last_write_time(area.path(), falloFecha).time_since_epoch().count();
         const auto tamano = std::filesystem::file_size(area.path(), falloTamano);
         // A file that cannot be looked at is read every time.
         const bool comprobable = !falloFecha && !falloTamano;

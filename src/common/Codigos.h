@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,9 +77,10 @@ private:
     void leer(xbase::WorkArea& area);
     QHash<QString, QStringList> bolos_;
     bool leido_ = false;
-    std::filesystem::file_time_type fecha_;
+    std::int64_t fecha_ = 0;   // the file's time, in its clock's ticks
     std::uintmax_t tamano_ = 0;
 };
+
 // The health ear tag to print for an animal (see the .cpp for the order of the sources).
 QString GETCROTALSANEAMIENTO(const QString& codigo, const TDbfRegistros& registros);
 // The electronic ear-tag form of the animal's identification, else its health ear tag.
