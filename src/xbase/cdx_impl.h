@@ -73,6 +73,7 @@ struct CdxFile::Impl {
     std::vector<std::pair<uint32_t, uint32_t>> roots;  // tag header, new root: written by flush
     std::unordered_set<uint32_t> taken;                // off the free list since the last flush
     std::vector<CdxStep> pathScratch;                  // the path of one insert or remove
+    std::string seekKey;                               // the key a stored-form seek found
     uint64_t epoch = 1;
 
     int depth = 0;
@@ -117,6 +118,11 @@ struct CdxFile::Impl {
     template <class Before> CdxPos descend(const CdxTree& t, Before before, std::vector<CdxStep>* path);
     CdxPos lowerExact(const CdxTree& t, const uint8_t* key, uint32_t recno);
     CdxPos lowerPrefix(const CdxTree& t, std::string_view value);
+    // lowerPrefix for a seek that reads one entry: in exclusive use, with no update under
+    // way, the leaf is searched where the file is mapped. False when it cannot be (shared
+    // use, a page not mapped, no entry at or above the value in the leaf reached): the
+    // caller then takes lowerPrefix.
+    bool seekStored(const CdxTree& t, std::string_view value, std::string& key, uint32_t& recno);
     CdxPos upperPrefix(const CdxTree& t, std::string_view value);
     CdxPos firstPos(const CdxTree& t);
     CdxPos lastPos(const CdxTree& t);

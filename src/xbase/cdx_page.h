@@ -108,6 +108,12 @@ inline bool freePageContent(const uint8_t* raw)
 // Fills `node` (whose keyLen and pad are set) from a raw page; returns what is wrong with
 // the page, or an empty string.
 std::string decodePage(const uint8_t* raw, Node& node);
+// Searches a leaf in its stored form, without decoding it, for the first entry whose leading
+// `len` bytes are not below `value`: its position (count when every entry is below), and at
+// that position its full key (keyLen bytes, into `key`) and record number. Returns what is
+// wrong with the page (the checks that keep the search inside the page), or null.
+const char* searchLeaf(const uint8_t* raw, int keyLen, uint8_t pad, const uint8_t* value, int len, uint8_t* key,
+                       int& pos, uint32_t& recno);
 // Bytes a leaf holding entries [from, to) of n needs.
 int leafBytes(const Node& n, int from, int to);
 // The leaf or interior page; a leaf must fit.

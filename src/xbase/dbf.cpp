@@ -412,16 +412,22 @@ void DbfTable::prefetch(uint32_t recno) const
     }
 }
 
+const char* DbfTable::mappedRecord(uint32_t recno)
+{
+    if (shared_ || recno == 0 || recno > count_) return nullptr;
+    // Held appends go to the file before they are read, as before any other read.
+    if (recno > count_ - pendingCount_) flushPending();
+    const uint64_t onDisk = uint64_t(headerLength_) + uint64_t(count_ - pendingCount_) * recordLength_;
+    const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
+    return view_.at(fd_, offset, recordLength_, onDisk);
+}
+
 bool DbfTable::readRecord(uint32_t recno, char* buf)
 {
     if (recno == 0) return false;
     if (!shared_) {
         if (recno > count_) return false;
-        // Held appends go to the file before they are read, as before any other read.
-        if (recno > count_ - pendingCount_) flushPending();
-        const uint64_t onDisk = uint64_t(headerLength_) + uint64_t(count_ - pendingCount_) * recordLength_;
-        const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
-        if (const char* rec = view_.at(fd_, offset, recordLength_, onDisk)) {
+        if (const char* rec = mappedRecord(recno)) {
             std::memcpy(buf, rec, recordLength_);
             return true;
         }

@@ -75,6 +75,9 @@ public:
     uint32_t recordCount();
     // Copies record `recno` into `buf` (recordLength() bytes); false past the end.
     bool readRecord(uint32_t recno, char* buf);
+    // Exclusive use: the record where the file is mapped, valid until the next read or write
+    // of the table; null in shared use, past the last record or when the file cannot be mapped.
+    const char* mappedRecord(uint32_t recno);
     // Asks the processor to start loading a record that is about to be read (exclusive use,
     // where records are read from memory); does nothing otherwise.
     void prefetch(uint32_t recno) const;

@@ -501,6 +501,7 @@ std::string WorkArea::currentKey()
 {
     Tag* tag = currentTag();
     if (!tag || eof_) return {};
+    fetch();
     current_->recno = recno_;
     bool included = true;
     return keyOf(*tag, *current_, included);
@@ -551,16 +552,37 @@ uint32_t WorkArea::recCount() { return table_->recordCount(); }
 
 bool WorkArea::loadRecord(uint32_t recno)
 {
-    if (recno == 0 || !table_->readRecord(recno, record_.data())) return false;
-    original_ = record_;
+    if (recno == 0) return false;
+    if (!options_.shared) {
+        if (const char* rec = table_->mappedRecord(recno)) {
+            unreadFlag_ = rec[0];
+            unread_ = true;
+        } else {
+            unread_ = false;
+            if (!table_->readRecord(recno, record_.data())) return false;
+            original_ = record_;
+        }
+    } else {
+        unread_ = false;
+        if (!table_->readRecord(recno, record_.data())) return false;
+        original_ = record_;
+    }
     recno_ = recno;
     current_->recno = before_->recno = recno;
     dirty_ = isNew_ = false;
     return true;
 }
 
+void WorkArea::fetchNow() const
+{
+    unread_ = false;
+    if (!table_->readRecord(recno_, record_.data())) record_ = table_->blankRecord();
+    original_ = record_;
+}
+
 void WorkArea::clearRecord()
 {
+    unread_ = false;
     record_ = table_->blankRecord();
     original_ = record_;
     recno_ = table_->recordCount() + 1;
@@ -570,7 +592,8 @@ void WorkArea::clearRecord()
 
 bool WorkArea::visible()
 {
-    if (!showDeleted_ && record_[0] == '*') return false;
+    if (!showDeleted_ && deletedFlag()) return false;
+    if (filterExpr_ || filterFn_) fetch();
     if (filterExpr_ && !filterExpr_->evalBool(*current_)) return false;
     if (filterFn_ && !filterFn_(*this)) return false;
     return true;
@@ -913,11 +936,35 @@ Value WorkArea::get(int f)
     }
 }
 
-std::string WorkArea::getString(int f) { return table_->getString(record_.data(), f); }
-double WorkArea::getNumber(int f) { return table_->getNumber(record_.data(), f); }
-Date WorkArea::getDate(int f) { return table_->getDate(record_.data(), f); }
-bool WorkArea::getLogical(int f) { return table_->getLogical(record_.data(), f); }
-std::string WorkArea::getMemo(int f) { return table_->getMemo(record_.data(), f); }
+std::string WorkArea::getString(int f)
+{
+    fetch();
+    return table_->getString(record_.data(), f);
+}
+
+double WorkArea::getNumber(int f)
+{
+    fetch();
+    return table_->getNumber(record_.data(), f);
+}
+
+Date WorkArea::getDate(int f)
+{
+    fetch();
+    return table_->getDate(record_.data(), f);
+}
+
+bool WorkArea::getLogical(int f)
+{
+    fetch();
+    return table_->getLogical(record_.data(), f);
+}
+
+std::string WorkArea::getMemo(int f)
+{
+    fetch();
+    return table_->getMemo(record_.data(), f);
+}
 
 void WorkArea::ensureWritable(const char* what)
 {
@@ -931,6 +978,7 @@ void WorkArea::markDirty()
     if (eof_) throw Error("No hay registro activo en " + fileName(path()));
     if (options_.shared && !table_->isRecordLocked(recno_))
         throw Error("El registro " + std::to_string(recno_) + " de " + fileName(path()) + " no está bloqueado");
+    fetch();
     dirty_ = true;
 }
 
@@ -991,7 +1039,7 @@ void WorkArea::putMemo(int f, std::string_view text)
     table_->putMemo(record_.data(), f, text);
 }
 
-bool WorkArea::deleted() { return !eof_ && record_[0] == '*'; }
+bool WorkArea::deleted() { return !eof_ && deletedFlag(); }
 
 // ---------------------------------------------------------------------------------------
 // Locks and writes
@@ -1056,7 +1104,8 @@ bool WorkArea::append(bool reuseDeleted)
             const uint32_t r = *deletedCandidates_.begin();
             deletedCandidates_.erase(deletedCandidates_.begin());
             if (options_.shared && !table_->lockRecord(r)) continue;
-            if (loadRecord(r) && record_[0] == '*') {
+            if (loadRecord(r) && deletedFlag()) {
+                fetch();
                 // Its old keys stay in original_, so commit moves them to the new ones.
                 record_ = table_->blankRecord();
                 eof_ = false;
@@ -1077,6 +1126,7 @@ bool WorkArea::append(bool reuseDeleted)
         recno = table_->recordCount() + 1;
         appendPending_ = true;
     }
+    unread_ = false;
     record_ = blank;
     original_ = blank;
     recno_ = recno;
@@ -1179,6 +1229,7 @@ uint32_t WorkArea::appendFrom(WorkArea& source, const std::function<bool(WorkAre
     auto saved = source.savePosition();
     for (source.goTop(); !source.eof(); source.skip()) {
         if (accept && !accept(source)) continue;
+        source.fetch();
         append(false);
         for (const Map& m : map) {
             if (m.raw) {
@@ -1205,6 +1256,7 @@ Expression WorkArea::compile(std::string_view text) const
 
 Value WorkArea::eval(const Expression& expression)
 {
+    fetch();
     current_->recno = recno_;
     return expression.eval(*current_);
 }
