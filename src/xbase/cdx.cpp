@@ -212,6 +212,14 @@ void CdxFile::Impl::dropCache()
     ++epoch;
 }
 
+void CdxFile::Impl::giveBack(Node& n)
+{
+    size_t i = n.page / kPageSize;
+    uncharge(n);
+    spareNode(std::move(cache[i]));
+    ++epoch;
+}
+
 void CdxFile::Impl::uncharge(Node& n)
 {
     cacheBytes -= n.charged;
@@ -1328,6 +1336,15 @@ bool CdxFile::Cursor::step(bool forward)
             p = exact ? d_->nextPos(t, at) : at;
         else
             p = at.leaf ? d_->prevPos(t, at) : d_->lastPos(t);
+    }
+    // In exclusive use a leaf a walk has left is given back at once: decoding it again from
+    // the mapped file costs less than keeping every leaf of a long walk, which would push out
+    // the interior pages and the leaves seeks come back to, and sort the cache to do it.
+    // Other cursors on it find their place again by their key.
+    if (!d_->mode.shared && leaf_ && p.leaf != leaf_ && epoch_ == d_->epoch && !leaf_->dirty &&
+        d_->cacheFind(leaf_->page) == leaf_) {
+        d_->giveBack(*leaf_);
+        leaf_ = nullptr;
     }
     return land(p, forward);
 }

@@ -62,6 +62,9 @@ struct CdxFile::Impl {
         if (i < cache.size() && cache[i]) uncharge(*cache[i]), cache[i].reset();
     }
     void uncharge(cdx::Node& n);
+    // Takes a clean page out of the cache (the moves of every cursor on it start again from
+    // their key).
+    void giveBack(cdx::Node& n);
     std::vector<std::unique_ptr<cdx::Node>> spare;  // given back, kept for reuse
     void spareNode(std::unique_ptr<cdx::Node> n);
     std::unique_ptr<cdx::Node> freshNode();

@@ -554,7 +554,11 @@ bool WorkArea::loadRecord(uint32_t recno)
 {
     if (recno == 0) return false;
     if (!options_.shared) {
-        if (const char* rec = table_->mappedRecord(recno)) {
+        const int known = table_->knownDeleted(recno);
+        if (known >= 0) {
+            unreadFlag_ = known ? '*' : ' ';
+            unread_ = true;
+        } else if (const char* rec = table_->mappedRecord(recno)) {
             unreadFlag_ = rec[0];
             unread_ = true;
         } else {
@@ -625,7 +629,16 @@ void WorkArea::settleForward()
         }
         // Records of a walk in key order lie anywhere in the table: ask for one a few keys
         // on now, so that it is in the processor's cache by the time the walk reaches it.
-        table_->prefetch(tag->cur().recnoAhead(kReadAhead));
+        // A walk in key order that moves to many records without reading them (counting,
+        // checking keys) has their deleted flags read in one pass over the file: one sixteenth
+        // of the table visited at random costs about what that pass does. Then it asks for no
+        // record ahead either.
+        if (unread_ && recno_ && ++passedUnread_ > std::max<uint32_t>(4096, table_->recordCount() / 16) &&
+            table_->knownDeleted(tag->cur().recno()) < 0) {
+            table_->readDeletedFlags();
+            passedUnread_ = 0;
+        }
+        if (!unread_ || table_->knownDeleted(recno_) < 0) table_->prefetch(tag->cur().recnoAhead(kReadAhead));
         if (loadRecord(tag->cur().recno()) && visible()) return;
         if (!tag->next()) break;
     }

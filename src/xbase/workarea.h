@@ -250,6 +250,7 @@ private:
     mutable std::string original_; // current record as read (old keys come from it)
     mutable bool unread_ = false;
     char unreadFlag_ = ' ';
+    uint32_t passedUnread_ = 0; // records moved away from unread (see loadRecord)
     std::unique_ptr<RecordContext> current_;
     std::unique_ptr<RecordContext> before_;
     uint32_t recno_ = 0;
