@@ -659,6 +659,10 @@ bool CdxFile::Impl::seekStored(const CdxTree& t, std::string_view value, std::st
             if (page % kPageSize || page < kHeaderSize) return false;
             auto raw = reinterpret_cast<const uint8_t*>(view.at(fd, page, kPageSize, diskSize));
             if (!raw) return false;
+            // A leaf's entries are read from the front of the page and their keys from the
+            // back: ask for both ends at once rather than meeting the second miss later.
+            __builtin_prefetch(raw + kPageSize - 64);
+            __builtin_prefetch(raw + kPageSize - 128);
             if (get16(raw) & kAttrLeaf) {
                 // Decoding the leaf would cost more than this search, and a seek at random
                 // rarely comes back to it before the cache limit gives it back.
