@@ -644,7 +644,8 @@ CdxPos CdxFile::Impl::lowerExact(const CdxTree& t, const uint8_t* key, uint32_t 
 CdxPos CdxFile::Impl::lowerPrefix(const CdxTree& t, std::string_view value)
 {
     size_t len = std::min(value.size(), size_t(t.keyLen));
-    return descend(t, [&](const Node& n, int i) { return std::memcmp(n.key(i), value.data(), len) < 0; }, nullptr);
+    auto v = reinterpret_cast<const uint8_t*>(value.data());
+    return descend(t, [&](const Node& n, int i) { return compareKeys(n.key(i), v, len) < 0; }, nullptr);
 }
 
 bool CdxFile::Impl::seekStored(const CdxTree& t, std::string_view value, std::string& key, uint32_t& recno)
@@ -680,7 +681,7 @@ bool CdxFile::Impl::seekStored(const CdxTree& t, std::string_view value, std::st
         int lo = 0, hi = n->count();
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (std::memcmp(n->key(mid), v, len) < 0)
+            if (compareKeys(n->key(mid), v, len) < 0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -699,7 +700,8 @@ bool CdxFile::Impl::seekStored(const CdxTree& t, std::string_view value, std::st
 CdxPos CdxFile::Impl::upperPrefix(const CdxTree& t, std::string_view value)
 {
     size_t len = std::min(value.size(), size_t(t.keyLen));
-    return descend(t, [&](const Node& n, int i) { return std::memcmp(n.key(i), value.data(), len) <= 0; }, nullptr);
+    auto v = reinterpret_cast<const uint8_t*>(value.data());
+    return descend(t, [&](const Node& n, int i) { return compareKeys(n.key(i), v, len) <= 0; }, nullptr);
 }
 
 CdxPos CdxFile::Impl::firstPos(const CdxTree& t)

@@ -87,10 +87,25 @@ struct Node {
     void clear();
 };
 
+// memcmp for keys of a few bytes, inline: a binary search makes a handful of these per page,
+// where a library call costs more than the comparison.
+inline int compareKeys(const uint8_t* a, const uint8_t* b, size_t len)
+{
+    for (; len >= 8; len -= 8, a += 8, b += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;  // little-endian loads
+    }
+    for (; len > 0; --len, ++a, ++b)
+        if (*a != *b) return *a < *b ? -1 : 1;
+    return 0;
+}
+
 // Compares entry i of n with (key, recno): the key bytes, then the record number.
 inline int compareEntry(const Node& n, int i, const uint8_t* key, uint32_t recno)
 {
-    int c = std::memcmp(n.key(i), key, size_t(n.keyLen));
+    int c = compareKeys(n.key(i), key, size_t(n.keyLen));
     if (c) return c;
     uint32_t r = n.recnos[size_t(i)];
     return r < recno ? -1 : r > recno ? 1 : 0;
