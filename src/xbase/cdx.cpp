@@ -212,6 +212,14 @@ void CdxFile::Impl::dropCache()
     ++epoch;
 }
 
+void CdxFile::Impl::giveBack(Node& n)
+{
+    size_t i = n.page / kPageSize;
+    uncharge(n);
+    spareNode(std::move(cache[i]));
+    ++epoch;
+}
+
 void CdxFile::Impl::uncharge(Node& n)
 {
     cacheBytes -= n.charged;
@@ -636,13 +644,64 @@ CdxPos CdxFile::Impl::lowerExact(const CdxTree& t, const uint8_t* key, uint32_t 
 CdxPos CdxFile::Impl::lowerPrefix(const CdxTree& t, std::string_view value)
 {
     size_t len = std::min(value.size(), size_t(t.keyLen));
-    return descend(t, [&](const Node& n, int i) { return std::memcmp(n.key(i), value.data(), len) < 0; }, nullptr);
+    auto v = reinterpret_cast<const uint8_t*>(value.data());
+    return descend(t, [&](const Node& n, int i) { return compareKeys(n.key(i), v, len) < 0; }, nullptr);
+}
+
+bool CdxFile::Impl::seekStored(const CdxTree& t, std::string_view value, std::string& key, uint32_t& recno)
+{
+    if (mode.shared || !dirty.empty()) return false;
+    const size_t len = std::min(value.size(), size_t(t.keyLen));
+    auto v = reinterpret_cast<const uint8_t*>(value.data());
+    uint32_t page = t.root;
+    for (int level = 0; level <= kMaxDepth; ++level) {
+        Node* n = cacheFind(page);
+        if (!n) {
+            if (page % kPageSize || page < kHeaderSize) return false;
+            auto raw = reinterpret_cast<const uint8_t*>(view.at(fd, page, kPageSize, diskSize));
+            if (!raw) return false;
+            // A leaf's entries are read from the front of the page and their keys from the
+            // back: ask for both ends at once rather than meeting the second miss later.
+            __builtin_prefetch(raw + kPageSize - 64);
+            __builtin_prefetch(raw + kPageSize - 128);
+            if (get16(raw) & kAttrLeaf) {
+                // Decoding the leaf would cost more than this search, and a seek at random
+                // rarely comes back to it before the cache limit gives it back.
+                key.resize(size_t(t.keyLen));
+                int pos = 0;
+                if (const char* err = searchLeaf(raw, t.keyLen, t.pad, v, int(len), reinterpret_cast<uint8_t*>(key.data()), pos, recno))
+                    corrupt(std::string(err) + " en la página " + hexOffset(page));
+                return pos < get16(raw + 2);
+            }
+            n = &node(t, page);
+        } else {
+            if (n->keyLen != t.keyLen || n->pad != t.pad) return false;
+            n->used = operation;
+        }
+        int lo = 0, hi = n->count();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (compareKeys(n->key(mid), v, len) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == n->count()) return false;
+        if (n->leaf()) {
+            key.assign(reinterpret_cast<const char*>(n->key(lo)), size_t(t.keyLen));
+            recno = n->recnos[size_t(lo)];
+            return true;
+        }
+        page = n->children[size_t(lo)];
+    }
+    return false;
 }
 
 CdxPos CdxFile::Impl::upperPrefix(const CdxTree& t, std::string_view value)
 {
     size_t len = std::min(value.size(), size_t(t.keyLen));
-    return descend(t, [&](const Node& n, int i) { return std::memcmp(n.key(i), value.data(), len) <= 0; }, nullptr);
+    auto v = reinterpret_cast<const uint8_t*>(value.data());
+    return descend(t, [&](const Node& n, int i) { return compareKeys(n.key(i), v, len) <= 0; }, nullptr);
 }
 
 CdxPos CdxFile::Impl::firstPos(const CdxTree& t)
@@ -1284,6 +1343,15 @@ bool CdxFile::Cursor::step(bool forward)
         else
             p = at.leaf ? d_->prevPos(t, at) : d_->lastPos(t);
     }
+    // In exclusive use a leaf a walk has left is given back at once: decoding it again from
+    // the mapped file costs less than keeping every leaf of a long walk, which would push out
+    // the interior pages and the leaves seeks come back to, and sort the cache to do it.
+    // Other cursors on it find their place again by their key.
+    if (!d_->mode.shared && leaf_ && p.leaf != leaf_ && epoch_ == d_->epoch && !leaf_->dirty &&
+        d_->cacheFind(leaf_->page) == leaf_) {
+        d_->giveBack(*leaf_);
+        leaf_ = nullptr;
+    }
     return land(p, forward);
 }
 
@@ -1292,6 +1360,17 @@ bool CdxFile::Cursor::seek(std::string_view value)
     CdxScope s(*d_, false);
     CdxTree& t = d_->treeByHeader(tagHeader_);
     value = value.substr(0, size_t(t.keyLen));
+    uint32_t recno = 0;
+    if (!reverse_ && d_->seekStored(t, value, d_->seekKey, recno)) {
+        // No page is held: the next move finds this entry again by its key.
+        key_.assign(d_->seekKey);
+        recno_ = recno;
+        leaf_ = nullptr;
+        pos_ = 0;
+        epoch_ = 0;
+        eof_ = bof_ = false;
+        return std::memcmp(key_.data(), value.data(), value.size()) == 0;
+    }
     CdxPos p;
     if (!reverse_) {
         p = d_->lowerPrefix(t, value);

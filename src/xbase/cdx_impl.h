@@ -62,6 +62,9 @@ struct CdxFile::Impl {
         if (i < cache.size() && cache[i]) uncharge(*cache[i]), cache[i].reset();
     }
     void uncharge(cdx::Node& n);
+    // Takes a clean page out of the cache (the moves of every cursor on it start again from
+    // their key).
+    void giveBack(cdx::Node& n);
     std::vector<std::unique_ptr<cdx::Node>> spare;  // given back, kept for reuse
     void spareNode(std::unique_ptr<cdx::Node> n);
     std::unique_ptr<cdx::Node> freshNode();
@@ -73,6 +76,7 @@ struct CdxFile::Impl {
     std::vector<std::pair<uint32_t, uint32_t>> roots;  // tag header, new root: written by flush
     std::unordered_set<uint32_t> taken;                // off the free list since the last flush
     std::vector<CdxStep> pathScratch;                  // the path of one insert or remove
+    std::string seekKey;                               // the key a stored-form seek found
     uint64_t epoch = 1;
 
     int depth = 0;
@@ -117,6 +121,11 @@ struct CdxFile::Impl {
     template <class Before> CdxPos descend(const CdxTree& t, Before before, std::vector<CdxStep>* path);
     CdxPos lowerExact(const CdxTree& t, const uint8_t* key, uint32_t recno);
     CdxPos lowerPrefix(const CdxTree& t, std::string_view value);
+    // lowerPrefix for a seek that reads one entry: in exclusive use, with no update under
+    // way, the leaf is searched where the file is mapped. False when it cannot be (shared
+    // use, a page not mapped, no entry at or above the value in the leaf reached): the
+    // caller then takes lowerPrefix.
+    bool seekStored(const CdxTree& t, std::string_view value, std::string& key, uint32_t& recno);
     CdxPos upperPrefix(const CdxTree& t, std::string_view value);
     CdxPos firstPos(const CdxTree& t);
     CdxPos lastPos(const CdxTree& t);

@@ -138,6 +138,54 @@ static std::string decodeLeaf(const uint8_t* raw, Node& n)
     return {};
 }
 
+const char* searchLeaf(const uint8_t* raw, int keyLen, uint8_t pad, const uint8_t* value, int len, uint8_t* key,
+                       int& at, uint32_t& recno)
+{
+    const int kl = keyLen;
+    const int count = get16(raw + 2);
+    const int r = raw[20], bd = raw[21], bt = raw[22], w = raw[23];
+    if (w < 1 || w > 8 || r > 32 || bd > 8 || bt > 8 || r + bd + bt > 8 * w) return "cabecera de hoja no válida";
+    if (kLeafHeader + count * w > int(kPageSize)) return "número de claves imposible";
+    const uint64_t recMask = r >= 32 ? 0xFFFFFFFFull : (1ull << r) - 1;
+    const uint64_t dupMask = (1ull << bd) - 1, trailMask = (1ull << bt) - 1;
+    const uint64_t entryMask = w >= 8 ? ~0ull : (1ull << (8 * w)) - 1;
+    const int entriesEnd = kLeafHeader + count * w;
+    const uint8_t* e = raw + kLeafHeader;
+    const uint8_t* const wordEnd = raw + kPageSize - 8;
+    int pos = int(kPageSize);
+    // `match`: leading bytes the key in `key` shares with the value. A key that keeps more of
+    // the previous one than that is below the value as well, with nothing to compare.
+    int match = 0;
+    for (int i = 0; i < count; ++i, e += w) {
+        uint64_t v = 0;
+        if (e <= wordEnd) {
+            std::memcpy(&v, e, 8);
+            v &= entryMask;
+        } else {
+            for (int b = w - 1; b >= 0; --b) v = v << 8 | e[b];
+        }
+        int d = i == 0 ? 0 : int((v >> r) & dupMask);
+        int t = int((v >> (r + bd)) & trailMask);
+        int fresh = kl - d - t;
+        if (fresh < 0) return "contadores de clave imposibles";
+        pos -= fresh;
+        if (pos < entriesEnd) return "claves solapadas con las entradas";
+        copyShort(key + d, raw + pos, fresh);
+        for (int j = kl - t; j < kl; ++j) key[j] = pad;
+        if (i > 0 && d > match) continue;
+        int j = std::min(d, match);
+        while (j < len && key[j] == value[j]) ++j;
+        if (j == len || key[j] > value[j]) {
+            at = i;
+            recno = uint32_t(v & recMask);
+            return nullptr;
+        }
+        match = j;
+    }
+    at = count;
+    return nullptr;
+}
+
 std::string decodePage(const uint8_t* raw, Node& n)
 {
     n.attr = get16(raw);

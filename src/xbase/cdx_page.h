@@ -87,10 +87,25 @@ struct Node {
     void clear();
 };
 
+// memcmp for keys of a few bytes, inline: a binary search makes a handful of these per page,
+// where a library call costs more than the comparison.
+inline int compareKeys(const uint8_t* a, const uint8_t* b, size_t len)
+{
+    for (; len >= 8; len -= 8, a += 8, b += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;  // little-endian loads
+    }
+    for (; len > 0; --len, ++a, ++b)
+        if (*a != *b) return *a < *b ? -1 : 1;
+    return 0;
+}
+
 // Compares entry i of n with (key, recno): the key bytes, then the record number.
 inline int compareEntry(const Node& n, int i, const uint8_t* key, uint32_t recno)
 {
-    int c = std::memcmp(n.key(i), key, size_t(n.keyLen));
+    int c = compareKeys(n.key(i), key, size_t(n.keyLen));
     if (c) return c;
     uint32_t r = n.recnos[size_t(i)];
     return r < recno ? -1 : r > recno ? 1 : 0;
@@ -108,6 +123,12 @@ inline bool freePageContent(const uint8_t* raw)
 // Fills `node` (whose keyLen and pad are set) from a raw page; returns what is wrong with
 // the page, or an empty string.
 std::string decodePage(const uint8_t* raw, Node& node);
+// Searches a leaf in its stored form, without decoding it, for the first entry whose leading
+// `len` bytes are not below `value`: its position (count when every entry is below), and at
+// that position its full key (keyLen bytes, into `key`) and record number. Returns what is
+// wrong with the page (the checks that keep the search inside the page), or null.
+const char* searchLeaf(const uint8_t* raw, int keyLen, uint8_t pad, const uint8_t* value, int len, uint8_t* key,
+                       int& pos, uint32_t& recno);
 // Bytes a leaf holding entries [from, to) of n needs.
 int leafBytes(const Node& n, int from, int to);
 // The leaf or interior page; a leaf must fit.

@@ -402,6 +402,23 @@ uint32_t DbfTable::readRecords(uint32_t first, uint32_t count, char* buf)
     return uint32_t(got / recordLength_);
 }
 
+void DbfTable::readDeletedFlags()
+{
+    if (shared_) return;
+    flushPending();
+    deletedKnown_ = 0;
+    const uint32_t count = count_;
+    const uint64_t size = uint64_t(headerLength_) + uint64_t(count) * recordLength_;
+    if (count == 0) return;
+    const char* base = view_.at(fd_, 0, size_t(size), size);
+    if (!base) return;
+    deletedBits_.assign((size_t(count) + 63) / 64, 0);
+    const char* rec = base + headerLength_;
+    for (uint32_t i = 0; i < count; ++i, rec += recordLength_)
+        if (*rec == '*') deletedBits_[i >> 6] |= uint64_t(1) << (i & 63);
+    deletedKnown_ = count;
+}
+
 void DbfTable::prefetch(uint32_t recno) const
 {
     if (shared_ || recno == 0 || recno > count_ - pendingCount_) return;
@@ -412,16 +429,22 @@ void DbfTable::prefetch(uint32_t recno) const
     }
 }
 
+const char* DbfTable::mappedRecord(uint32_t recno)
+{
+    if (shared_ || recno == 0 || recno > count_) return nullptr;
+    // Held appends go to the file before they are read, as before any other read.
+    if (recno > count_ - pendingCount_) flushPending();
+    const uint64_t onDisk = uint64_t(headerLength_) + uint64_t(count_ - pendingCount_) * recordLength_;
+    const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
+    return view_.at(fd_, offset, recordLength_, onDisk);
+}
+
 bool DbfTable::readRecord(uint32_t recno, char* buf)
 {
     if (recno == 0) return false;
     if (!shared_) {
         if (recno > count_) return false;
-        // Held appends go to the file before they are read, as before any other read.
-        if (recno > count_ - pendingCount_) flushPending();
-        const uint64_t onDisk = uint64_t(headerLength_) + uint64_t(count_ - pendingCount_) * recordLength_;
-        const uint64_t offset = uint64_t(headerLength_) + uint64_t(recno - 1) * recordLength_;
-        if (const char* rec = view_.at(fd_, offset, recordLength_, onDisk)) {
+        if (const char* rec = mappedRecord(recno)) {
             std::memcpy(buf, rec, recordLength_);
             return true;
         }
@@ -462,6 +485,7 @@ void DbfTable::writeRecord(uint32_t recno, const char* buf)
     io::writeAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
         std::memcpy(ra_.data() + size_t(recno - raFirst_) * recordLength_, buf, recordLength_);
+    keepDeletedFlag(recno, buf[0]);
     changed_ = true;
 }
 
@@ -477,6 +501,7 @@ void DbfTable::setDeletedFlag(uint32_t recno, bool deleted)
     io::writeAll(fd_, &flag, 1, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
         ra_[size_t(recno - raFirst_) * recordLength_] = flag;
+    keepDeletedFlag(recno, flag);
     changed_ = true;
 }
 
@@ -844,6 +869,7 @@ void DbfTable::zap()
     requireExclusiveWrite("Vaciar");
     pendingCount_ = 0;
     view_.reset();
+    deletedKnown_ = 0;
     io::truncate(fd_, headerLength_, path_);
     count_ = 0;
     dropReadAhead();
@@ -859,6 +885,7 @@ uint32_t DbfTable::pack(std::vector<uint32_t>* oldToNew)
     flushPending();
     dropReadAhead();
     view_.reset();
+    deletedKnown_ = 0;
     uint32_t total = count_;
     if (oldToNew) oldToNew->assign(total, 0);
     const uint32_t chunk = std::max(1u, (1u << 20) / recordLength_);

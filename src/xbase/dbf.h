@@ -75,6 +75,19 @@ public:
     uint32_t recordCount();
     // Copies record `recno` into `buf` (recordLength() bytes); false past the end.
     bool readRecord(uint32_t recno, char* buf);
+    // Exclusive use: the record where the file is mapped, valid until the next read or write
+    // of the table; null in shared use, past the last record or when the file cannot be mapped.
+    const char* mappedRecord(uint32_t recno);
+    // Exclusive use: reads the deleted flag of every record in one pass over the file, for
+    // walks that move to many records without reading them; this table's own writes keep them.
+    void readDeletedFlags();
+    // The deleted flag as read by readDeletedFlags: 1 deleted, 0 not, -1 not known (shared
+    // use, flags not read, a record appended since, after zap or pack).
+    int knownDeleted(uint32_t recno) const
+    {
+        if (recno == 0 || recno > deletedKnown_) return -1;
+        return int(deletedBits_[(recno - 1) >> 6] >> ((recno - 1) & 63) & 1);
+    }
     // Asks the processor to start loading a record that is about to be read (exclusive use,
     // where records are read from memory); does nothing otherwise.
     void prefetch(uint32_t recno) const;
@@ -204,6 +217,16 @@ private:
 
     // Exclusive use: the file mapped for reading (see io::MappedView).
     io::MappedView view_;
+    // Exclusive use: deleted flags of records 1 to deletedKnown_ (see readDeletedFlags).
+    std::vector<uint64_t> deletedBits_;
+    uint32_t deletedKnown_ = 0;
+    void keepDeletedFlag(uint32_t recno, char flag)
+    {
+        if (recno == 0 || recno > deletedKnown_) return;
+        const uint64_t bit = uint64_t(1) << ((recno - 1) & 63);
+        if (flag == '*') deletedBits_[(recno - 1) >> 6] |= bit;
+        else deletedBits_[(recno - 1) >> 6] &= ~bit;
+    }
 
     std::vector<char> ra_; // read-ahead buffer
     uint32_t raWanted_ = 0, raFirst_ = 0, raCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include "xbase/error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -33,11 +34,20 @@ inline void beforeWrite(int fd, uint64_t offset, size_t length)
     throw Error("Error escribiendo el fichero " + path + ": " + std::strerror(errno));
 }
 
+// Long writes go in pieces of at most this many bytes, each inside one aligned block of the
+// file. The kernel keeps written pages in blocks as large as the write that made them, and an
+// in-place write of a few hundred bytes (a record, an index page) into such a block later
+// costs it time in proportion to the block's size: an index written in one piece made each
+// later shared append nearly three times as slow. 64 KB keeps that small at a few extra calls
+// per megabyte.
+constexpr size_t kWritePiece = size_t(64) << 10;
+
 void writeRest(int fd, const char* p, size_t n, uint64_t offset, const std::string& path)
 {
     while (n > 0) {
         count(writes);
-        ssize_t r = ::pwrite(fd, p, n, off_t(offset));
+        const size_t piece = std::min(n, kWritePiece - size_t(offset % kWritePiece));
+        ssize_t r = ::pwrite(fd, p, piece, off_t(offset));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
             if (r == 0) errno = EIO;
@@ -76,6 +86,11 @@ void writeAll(int fd, const void* buf, size_t n, uint64_t offset, const std::str
 void writeTwo(int fd, const void* a, size_t na, const void* b, size_t nb, uint64_t offset, const std::string& path)
 {
     beforeWrite(fd, offset, na + nb);
+    if (offset / kWritePiece != (offset + na + nb - 1) / kWritePiece) {
+        writeRest(fd, static_cast<const char*>(a), na, offset, path);
+        writeRest(fd, static_cast<const char*>(b), nb, offset + na, path);
+        return;
+    }
     iovec iov[2] = {{const_cast<void*>(a), na}, {const_cast<void*>(b), nb}};
     ssize_t r;
     do {

@@ -501,6 +501,7 @@ std::string WorkArea::currentKey()
 {
     Tag* tag = currentTag();
     if (!tag || eof_) return {};
+    fetch();
     current_->recno = recno_;
     bool included = true;
     return keyOf(*tag, *current_, included);
@@ -551,16 +552,41 @@ uint32_t WorkArea::recCount() { return table_->recordCount(); }
 
 bool WorkArea::loadRecord(uint32_t recno)
 {
-    if (recno == 0 || !table_->readRecord(recno, record_.data())) return false;
-    original_ = record_;
+    if (recno == 0) return false;
+    if (!options_.shared) {
+        const int known = table_->knownDeleted(recno);
+        if (known >= 0) {
+            unreadFlag_ = known ? '*' : ' ';
+            unread_ = true;
+        } else if (const char* rec = table_->mappedRecord(recno)) {
+            unreadFlag_ = rec[0];
+            unread_ = true;
+        } else {
+            unread_ = false;
+            if (!table_->readRecord(recno, record_.data())) return false;
+            original_ = record_;
+        }
+    } else {
+        unread_ = false;
+        if (!table_->readRecord(recno, record_.data())) return false;
+        original_ = record_;
+    }
     recno_ = recno;
     current_->recno = before_->recno = recno;
     dirty_ = isNew_ = false;
     return true;
 }
 
+void WorkArea::fetchNow() const
+{
+    unread_ = false;
+    if (!table_->readRecord(recno_, record_.data())) record_ = table_->blankRecord();
+    original_ = record_;
+}
+
 void WorkArea::clearRecord()
 {
+    unread_ = false;
     record_ = table_->blankRecord();
     original_ = record_;
     recno_ = table_->recordCount() + 1;
@@ -570,7 +596,8 @@ void WorkArea::clearRecord()
 
 bool WorkArea::visible()
 {
-    if (!showDeleted_ && record_[0] == '*') return false;
+    if (!showDeleted_ && deletedFlag()) return false;
+    if (filterExpr_ || filterFn_) fetch();
     if (filterExpr_ && !filterExpr_->evalBool(*current_)) return false;
     if (filterFn_ && !filterFn_(*this)) return false;
     return true;
@@ -602,7 +629,16 @@ void WorkArea::settleForward()
         }
         // Records of a walk in key order lie anywhere in the table: ask for one a few keys
         // on now, so that it is in the processor's cache by the time the walk reaches it.
-        table_->prefetch(tag->cur().recnoAhead(kReadAhead));
+        // A walk in key order that moves to many records without reading them (counting,
+        // checking keys) has their deleted flags read in one pass over the file: one sixteenth
+        // of the table visited at random costs about what that pass does. Then it asks for no
+        // record ahead either.
+        if (unread_ && recno_ && ++passedUnread_ > std::max<uint32_t>(4096, table_->recordCount() / 16) &&
+            table_->knownDeleted(tag->cur().recno()) < 0) {
+            table_->readDeletedFlags();
+            passedUnread_ = 0;
+        }
+        if (!unread_ || table_->knownDeleted(recno_) < 0) table_->prefetch(tag->cur().recnoAhead(kReadAhead));
         if (loadRecord(tag->cur().recno()) && visible()) return;
         if (!tag->next()) break;
     }
@@ -913,11 +949,35 @@ Value WorkArea::get(int f)
     }
 }
 
-std::string WorkArea::getString(int f) { return table_->getString(record_.data(), f); }
-double WorkArea::getNumber(int f) { return table_->getNumber(record_.data(), f); }
-Date WorkArea::getDate(int f) { return table_->getDate(record_.data(), f); }
-bool WorkArea::getLogical(int f) { return table_->getLogical(record_.data(), f); }
-std::string WorkArea::getMemo(int f) { return table_->getMemo(record_.data(), f); }
+std::string WorkArea::getString(int f)
+{
+    fetch();
+    return table_->getString(record_.data(), f);
+}
+
+double WorkArea::getNumber(int f)
+{
+    fetch();
+    return table_->getNumber(record_.data(), f);
+}
+
+Date WorkArea::getDate(int f)
+{
+    fetch();
+    return table_->getDate(record_.data(), f);
+}
+
+bool WorkArea::getLogical(int f)
+{
+    fetch();
+    return table_->getLogical(record_.data(), f);
+}
+
+std::string WorkArea::getMemo(int f)
+{
+    fetch();
+    return table_->getMemo(record_.data(), f);
+}
 
 void WorkArea::ensureWritable(const char* what)
 {
@@ -931,6 +991,7 @@ void WorkArea::markDirty()
     if (eof_) throw Error("No hay registro activo en " + fileName(path()));
     if (options_.shared && !table_->isRecordLocked(recno_))
         throw Error("El registro " + std::to_string(recno_) + " de " + fileName(path()) + " no está bloqueado");
+    fetch();
     dirty_ = true;
 }
 
@@ -991,7 +1052,7 @@ void WorkArea::putMemo(int f, std::string_view text)
     table_->putMemo(record_.data(), f, text);
 }
 
-bool WorkArea::deleted() { return !eof_ && record_[0] == '*'; }
+bool WorkArea::deleted() { return !eof_ && deletedFlag(); }
 
 // ---------------------------------------------------------------------------------------
 // Locks and writes
@@ -1056,7 +1117,8 @@ bool WorkArea::append(bool reuseDeleted)
             const uint32_t r = *deletedCandidates_.begin();
             deletedCandidates_.erase(deletedCandidates_.begin());
             if (options_.shared && !table_->lockRecord(r)) continue;
-            if (loadRecord(r) && record_[0] == '*') {
+            if (loadRecord(r) && deletedFlag()) {
+                fetch();
                 // Its old keys stay in original_, so commit moves them to the new ones.
                 record_ = table_->blankRecord();
                 eof_ = false;
@@ -1077,6 +1139,7 @@ bool WorkArea::append(bool reuseDeleted)
         recno = table_->recordCount() + 1;
         appendPending_ = true;
     }
+    unread_ = false;
     record_ = blank;
     original_ = blank;
     recno_ = recno;
@@ -1179,6 +1242,7 @@ uint32_t WorkArea::appendFrom(WorkArea& source, const std::function<bool(WorkAre
     auto saved = source.savePosition();
     for (source.goTop(); !source.eof(); source.skip()) {
         if (accept && !accept(source)) continue;
+        source.fetch();
         append(false);
         for (const Map& m : map) {
             if (m.raw) {
@@ -1205,6 +1269,7 @@ Expression WorkArea::compile(std::string_view text) const
 
 Value WorkArea::eval(const Expression& expression)
 {
+    fetch();
     current_->recno = recno_;
     return expression.eval(*current_);
 }

@@ -168,7 +168,11 @@ public:
 
     bool deleted();
     // The current record as stored (deleted flag first).
-    const char* recordData() const { return record_.data(); }
+    const char* recordData() const
+    {
+        fetch();
+        return record_.data();
+    }
 
     // Locks (shared mode; in exclusive mode they always succeed).
     bool lockRecord();
@@ -202,6 +206,13 @@ private:
 
     WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options);
     bool loadRecord(uint32_t recno);
+    // Copies the current record in when it was moved to without being read.
+    void fetch() const
+    {
+        if (unread_) fetchNow();
+    }
+    void fetchNow() const;
+    bool deletedFlag() const { return (unread_ ? unreadFlag_ : record_[0]) == '*'; }
     void clearRecord();
     bool visible();
     bool inScope(std::string_view key) const;
@@ -232,8 +243,14 @@ private:
     std::vector<Tag*> tags_; // across index files, in order
     int order_ = -1;
 
-    std::string record_;   // current record as it will be written
-    std::string original_; // current record as read (old keys come from it)
+    // Exclusive use: moving to a record reads only its deleted flag (unreadFlag_); the record
+    // is copied from the mapped file when a field of it is first read or changed (unread_).
+    // Walks and seeks that look at no field then touch one line of each record.
+    mutable std::string record_;   // current record as it will be written
+    mutable std::string original_; // current record as read (old keys come from it)
+    mutable bool unread_ = false;
+    char unreadFlag_ = ' ';
+    uint32_t passedUnread_ = 0; // records moved away from unread (see loadRecord)
     std::unique_ptr<RecordContext> current_;
     std::unique_ptr<RecordContext> before_;
     uint32_t recno_ = 0;

@@ -103,6 +103,10 @@ void cdx(const uint8_t* data, size_t size)
         for (int i = 0; i < tags; ++i) {
             (void)f->check(i);
             auto c = f->cursor(i, false);
+            // Seeks before any page is cached search the leaves as they are stored.
+            for (const char* value : {"M", "A", "\xff"}) {
+                if (c.seek(value)) c.next();
+            }
             int steps = 0;
             for (bool ok = c.first(); ok && steps < 5000; ok = c.next()) ++steps;
             for (bool ok = c.last(); ok && steps < 10000; ok = c.prev()) ++steps;

@@ -427,3 +427,70 @@ TEST_F(CdxTree, RemoveAndAddTags)
     EXPECT_EQ(f->keyCount(f->tagIndex("uno")), 20000u);
     EXPECT_TRUE(f->checkFile().empty());
 }
+
+// In exclusive use a seek searches the leaf it reaches where the file is mapped, without
+// decoding it; what it lands on, and the moves after it, must match the sorted entries
+// exactly, before and after updates, with leaves cached and without.
+TEST_F(CdxTree, SeeksOverManyLeavesMatchTheSortedEntries)
+{
+    const int keyLen = 20;
+    std::mt19937 rng(7);
+    Model model;
+    KeyList keys(keyLen);
+    for (uint32_t r = 1; r <= 6000; ++r) {
+        std::string k = randomKey(rng, keyLen, 2500);
+        keys.add(k, r);
+        model.emplace(k, r);
+    }
+    auto f = CdxFile::create(file("m.ind"), {.shared = false});
+    int tag = f->addTag(tagDef("MADRE", "madre", keyLen), std::move(keys));
+
+    auto expectSeeks = [&](const char* when) {
+        std::mt19937 probe(11);
+        for (int i = 0; i < 400; ++i) {
+            std::string value = randomKey(probe, keyLen, 2600);
+            // Full keys, prefixes of them, and values that fall between keys.
+            if (i % 3 == 1) value.resize(size_t(4 + i % 9));
+            if (i % 3 == 2) value.back() = '~';
+            auto want = std::find_if(model.begin(), model.end(),
+                                     [&](const Entry& e) { return e.first.compare(0, value.size(), value) >= 0; });
+            auto cur = f->cursor(tag);
+            const bool found = cur.seek(value);
+            if (want == model.end()) {
+                EXPECT_TRUE(cur.eof()) << when << " " << value;
+                continue;
+            }
+            EXPECT_EQ(found, want->first.compare(0, value.size(), value) == 0) << when << " " << value;
+            ASSERT_EQ(std::string(cur.key()), want->first) << when << " " << value;
+            ASSERT_EQ(cur.recno(), want->second) << when << " " << value;
+            auto after = std::next(want);
+            if (cur.next()) {
+                ASSERT_NE(after, model.end());
+                EXPECT_EQ(cur.recno(), after->second) << when << " " << value;
+            } else {
+                EXPECT_EQ(after, model.end());
+            }
+            EXPECT_TRUE(cur.seek(want->first));
+            if (cur.prev()) {
+                ASSERT_NE(want, model.begin());
+                EXPECT_EQ(cur.recno(), std::prev(want)->second) << when << " " << value;
+            } else {
+                EXPECT_EQ(want, model.begin());
+            }
+        }
+    };
+    expectSeeks("built");
+    expectSeeks("walked");  // the moves above decoded and cached some leaves
+    for (uint32_t r = 6001; r <= 6600; ++r) {
+        std::string k = randomKey(rng, keyLen, 2500);
+        ASSERT_TRUE(f->insertKey(tag, k, r));
+        model.emplace(k, r);
+    }
+    for (int i = 0; i < 300; ++i) {
+        auto it = std::next(model.begin(), std::ptrdiff_t(rng() % model.size()));
+        ASSERT_TRUE(f->removeKey(tag, it->first, it->second));
+        model.erase(it);
+    }
+    expectSeeks("updated");
+    expectSame(*f, tag, model);
+}

@@ -603,3 +603,77 @@ TEST(WorkArea, SkipAfterAKeyChangeStepsFromTheNewPlace)
         }
     }
 }
+
+// In exclusive use a long walk that reads no field takes the deleted flags of the whole table
+// in one pass, and the area's own deletes, recalls, appends and pack must show in every later
+// walk and seek exactly as a walk reading each record would see them.
+TEST(WorkArea, WalksThatReadNoFieldHideExactlyTheDeletedRecords)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"), {false, false, ""});
+    area->createIndex(dir.file("n.ind"), kLambTags);
+    std::mt19937 rng(5);
+    const int total = 9000;
+    for (int i = 1; i <= total; ++i)
+        addRow(*area, {std::to_string(100000 + i), "ZZAB" + std::to_string(100000 + int(rng() % 3000)), Date(), 0});
+    std::set<uint32_t> deleted;
+    for (uint32_t r = 3; r <= uint32_t(total); r += 7) deleted.insert(r);
+    for (uint32_t r : deleted) {
+        area->goTo(r);
+        area->deleteRecord();
+    }
+    area->setOrder("Madre");
+
+    // What a walk must give: the visible records in key order, read one by one.
+    auto expected = [&] {
+        std::vector<std::pair<std::string, uint32_t>> keyed;
+        for (uint32_t r = 1; r <= area->recCount(); ++r) {
+            area->goTo(r);
+            if (area->recordData()[0] != '*') keyed.emplace_back(area->getString("MADRE"), r);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<uint32_t> recnos;
+        for (const auto& k : keyed) recnos.push_back(k.second);
+        return recnos;
+    };
+    auto check = [&](const char* when) {
+        const std::vector<uint32_t> want = expected();
+        EXPECT_EQ(walk(*area), want) << when;
+        std::vector<uint32_t> back = walkBack(*area);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, want) << when;
+        for (uint32_t r : deleted) {
+            if (r > area->recCount()) continue;
+            area->goTo(r);
+            const std::string mother = area->getString("MADRE");
+            if (area->seek(mother)) EXPECT_FALSE(area->deleted()) << when << " " << r;
+        }
+    };
+    check("after the first walk");
+    check("with the flags read");
+    // Deletes and recalls of records the flags cover, and appends past them.
+    for (uint32_t r = 10; r <= 400; r += 10) {
+        area->goTo(r);
+        if (deleted.count(r)) {
+            area->recall();
+            deleted.erase(r);
+        } else {
+            area->deleteRecord();
+            deleted.insert(r);
+        }
+    }
+    check("after deletes and recalls");
+    for (int i = 1; i <= 50; ++i) addRow(*area, {std::to_string(200000 + i), "ZZAB" + std::to_string(100000 + i), Date(), 0});
+    for (uint32_t r = uint32_t(total) + 5; r <= uint32_t(total) + 50; r += 9) {
+        area->goTo(r);
+        area->deleteRecord();
+        deleted.insert(r);
+    }
+    check("after deletes, recalls and appends");
+    area->pack();
+    deleted.clear();
+    check("after pack");
+    area.reset();
+    expectIndexSound(dir.file("n.dat"), dir.file("n.ind"));
+}
