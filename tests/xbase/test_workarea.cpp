@@ -647,7 +647,10 @@ TEST(WorkArea, WalksThatReadNoFieldHideExactlyTheDeletedRecords)
             if (r > area->recCount()) continue;
             area->goTo(r);
             const std::string mother = area->getString("MADRE");
-            if (area->seek(mother)) EXPECT_FALSE(area->deleted()) << when << " " << r;
+            if (area->seek(mother)) {
+                EXPECT_FALSE(area->deleted()) << when << " " << r;
+                EXPECT_NE(area->recNo(), r) << when;
+            }
         }
     };
     check("after the first walk");
