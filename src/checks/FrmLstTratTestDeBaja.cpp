@@ -45,6 +45,9 @@ bool TFrmLstTratTestDeBaja::Test()
     xbase::WorkArea& a = oDbfTrat->workArea();
     oDbfTrat->setOrder(1);
     const CamposTrat f(a);
+    // The "+" counts the animal's identifications from its own on, as the table stands after a
+    // seek on it; read once for the whole run rather than walking the table per animal.
+    BolosPorAnimal bolos;
     Progreso(QStringLiteral("Procesando"), cTitulo);
     const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
         const QString animal = SETTEXTO(ident).trimmed();
@@ -58,7 +61,7 @@ bool TFrmLstTratTestDeBaja::Test()
                 crotal = SEEKBOLOCROTALSERVER(registros, animal);
             } else {
                 if (registros.oDbfEquivale)
-                    bolo = SEEKSAYBOLO(*registros.oDbfEquivale, animal, oRegistros->text(r, "Bolo"));
+                    bolo = bolos.sayBolo(*registros.oDbfEquivale, animal, oRegistros->text(r, "Bolo"));
                 crotal = SEEKSAYCROTAL(registros.oDbfSanas, animal);
             }
             break;

@@ -316,6 +316,16 @@ const std::vector<Caso>& casos()
              T::trat({{"Ident", "ABAB000102"}, {"Fecha", "01/03/25"}, {"Tratamien", "VACUNA"}});
          },
          {"ABAB000102 | 01/03/25 | VACUNA | 01/02/25", "ABAB000301 | 02/06/25 | DESPARASITAR | 01/06/25"}},
+        {"TheBolusMarkCountsFromTheAnimalsOwnBolus", "MNULSTTRATTESTDEBAJA",
+         [](T&) {
+             // Two identifications of the culled ewe in the equivalences: one before hers in
+             // bolus order, which the "+" must not count, and hers.
+             T::add("Equivale.dat", "Equivale.ind", {{"Identific", "ABAB000302"}, {"Bolo", "0724080000000001"}});
+             T::add("Equivale.dat", "Equivale.ind", {{"Identific", "ABAB000302"}, {"Bolo", "0724089999999999"}});
+             T::add("Bajas.dat", "Bajas.ind", {{"Identific", "ABAB000302"}, {"Sexo", "H"}, {"FBaja", "01/06/25"}, {"Bolo", "0724089999999999"}});
+             T::trat({{"Ident", "ABAB000302"}, {"Fecha", "01/07/25"}, {"Tratamien", "VACUNA"}});
+         },
+         {"ABAB000302 | 072408  9999999999 | 01/07/25 | VACUNA | 01/06/25"}},
         {"SpongeGivenToARam", "MNULSTTRATTESTMACHOS",
          [](T&) {
              T::trat({{"Ident", "ABAB900001"}, {"Fecha", "01/02/25"}, {"Tratamien", "ESPONJA"}});
