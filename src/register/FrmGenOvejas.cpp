@@ -9,6 +9,7 @@
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "register/Campos.h"
+#include "register/Consultas.h"
 #include "register/Navegacion.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
@@ -138,13 +139,7 @@ TFrmGenOvejas::TFrmGenOvejas(QWidget* parent) : shell::TRecordScreen(parent)
 
 void TFrmGenOvejas::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmGenOvejas"));
-    setWindowTitle(QStringLiteral("Edición ovejas"));
-    setProperty("helpTopic", QStringLiteral("Editar ovejas"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmGenOvejas", "Edición ovejas", "Editar ovejas");
 
     using shell::RecordEntry;
     auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, void (TFrmGenOvejas::*run)(),
@@ -421,17 +416,14 @@ void TFrmGenOvejas::CreateForm()
 void TFrmGenOvejas::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
+    const registro::TAbreTablas open(oDataSource);
     oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
     oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
     oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
     oDbfEquivale = open("oDbfEquivale", "Equivale.dat", "Equivale.ind");
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     // The note marker is the only thing the viewer writes (through NOTAS).
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfAnotar = open.Anotar();
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
     oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
@@ -501,16 +493,8 @@ void TFrmGenOvejas::seekAnimal(const QString& code) { SeekOveja(code); }
 
 bool TFrmGenOvejas::moveRecord(shell::RecordMove move)
 {
-    using registro::Movimiento;
-    Movimiento m = Movimiento::Inicio;
-    switch (move) {
-    case shell::RecordMove::First: m = Movimiento::Inicio; break;
-    case shell::RecordMove::Previous: m = Movimiento::Anterior; break;
-    case shell::RecordMove::Next: m = Movimiento::Siguiente; break;
-    case shell::RecordMove::Last: m = Movimiento::Final; break;
-    }
-    const std::optional<registro::Ficha> f =
-        registro::navegar({oDbfGenealo, oDbfAuxiliar, oDbfBajas}, m, cCodigo, cArea.isEmpty() ? QChar() : cArea.at(0));
+    const std::optional<registro::Ficha> f = registro::navegar(
+        {oDbfGenealo, oDbfAuxiliar, oDbfBajas}, registro::movimientoDe(move), cCodigo, cArea.isEmpty() ? QChar() : cArea.at(0));
     if (!f) return false;
     cArea = QString(f->area);
     cCodigo = f->codigo;

@@ -14,6 +14,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/Settings.h"
 #include "register/Campos.h"
+#include "register/Consultas.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
@@ -53,13 +54,7 @@ TFrmProdControles::TFrmProdControles(QWidget* parent) : shell::TRecordScreen(par
 
 void TFrmProdControles::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmProdControles"));
-    setWindowTitle(QStringLiteral("Consulta de controles"));
-    setProperty("helpTopic", QStringLiteral("Datos de controles"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmProdControles", "Consulta de controles", "Datos de controles");
 
     using shell::RecordEntry;
     std::vector<RecordEntry> menu{
@@ -119,15 +114,12 @@ void TFrmProdControles::CreateForm()
 void TFrmProdControles::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
+    const registro::TAbreTablas open(oDataSource);
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
     oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
     oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
     oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfAnotar = open.Anotar();
     oCnfBrowse.Inicializa(oArrayBrowse, QStringLiteral("Controles"));
 }
 

@@ -116,6 +116,32 @@ TEST_F(ProduccionesTest, TotalsCountOnlyDriedOffLactationsHoweverTheEweIsReached
     }
 }
 
+// The milk and the meat production screens head the ewe with the same band.
+TEST_F(ProduccionesTest, BothProductionScreensHeadTheEweAlike)
+{
+    lactaciones({{"ABAB000004", "01/03/21", 100, 150, 1, "01/08/21"}});
+    addRecord("GENEALO", {{"Identific", "ABAB000004"}, {"Sexo", "H"}, {"Nacimiento", "02/02/19"}, {"Genotipo", "ARR/ARR"},
+                          {"Bolo", "0724090012345678"}});
+    addRecord("MAEDI", {{"Identific", "ABAB000004"}, {"Anno", "2021"}});
+    addRecord("ANOTAR", {{"Ident", "ABAB000004"}});
+    const std::pair<const char*, QStringList> cases[] = {
+        {"ABAB000004", {"ABAB000004", "ARR/ARR", "072409 0012345678", "", "Fecha nac:", "02/02/19", "Notas", "Maedi"}},
+        {"ABAB000001", {"ABAB000001", "", "", "", "Fecha nac:", "01/01/18", "", ""}},
+    };
+    auto check = [&](auto& s) {
+        for (const auto& [code, expected] : cases) {
+            s.SeekOtra(QLatin1String(code));
+            EXPECT_EQ((QStringList{s.oCodigo->text(), s.oGenotipo->text(), s.oBolo->text(), s.oEstado->text(),
+                                   s.oLblNace->text(), s.oNace->text(), s.oNotas->text(), s.oMaedi->text()}),
+                      expected)
+                << s.objectName().toStdString() << " " << code;
+        }
+    };
+    check(open());
+    TFrmCarneProduccion carne;
+    check(carne);
+}
+
 TEST_F(ProduccionesTest, AnOpenLactationOnTheSelectedRowOfTheFocusedGridIsSilver)
 {
     open();
