@@ -2,9 +2,12 @@
 
 #include "common/Codigos.h"
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
+#include "kit/Form.h"
 #include "shell/Aspecto.h"
+#include "xbase/error.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -13,6 +16,28 @@
 #include <QVBoxLayout>
 
 namespace registro {
+
+QWidget* abreConsulta(const char* clase, const std::function<QWidget*(QWidget*)>& crea, QWidget* parent, bool& nueva)
+{
+    QWidget* form = GETFORM(QLatin1String(clase));
+    nueva = !form;
+    if (!nueva) return form;
+    try {
+        form = crea(parent ? parent : kit::mainForm());
+    } catch (const xbase::Error& e) {
+        ERROR(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
+
+void alFrente(QWidget* form)
+{
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
 
 void preparaVentana(QWidget* form, const char* clase, const char* titulo, const char* ayuda)
 {
@@ -34,6 +59,13 @@ kit::TDbfDataSet* TAbreTablas::Anotar() const
 {
     return source_->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
                               QStringLiteral("IdentNot.ind"), false);
+}
+
+void TAbreTablas::Registros(kit::TDbfDataSet*& genealo, kit::TDbfDataSet*& auxiliar, kit::TDbfDataSet*& bajas) const
+{
+    genealo = (*this)("oDbfGenealo", "genealo.dat", "Genealo.ind");
+    auxiliar = (*this)("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
+    bajas = (*this)("oDbfBajas", "Bajas.dat", "Bajas.ind");
 }
 
 QLabel* parDato(QWidget* group, QHBoxLayout* row, const char* caption, const char* name, int ancho)

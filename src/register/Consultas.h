@@ -5,7 +5,10 @@
 
 #include "register/DatosAnimal.h"
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -18,6 +21,21 @@ class TDbfDataSet;
 }
 
 namespace registro {
+
+// The launchers' way to a screen: the open screen of the class, else a new one made by `crea` on
+// the parent (the main form when none), deleted when it closes; nullptr, after telling the user,
+// when one of its tables will not open. `nueva` says whether it was made now.
+QWidget* abreConsulta(const char* clase, const std::function<QWidget*(QWidget*)>& crea, QWidget* parent, bool& nueva);
+template <class Screen>
+Screen* abreConsulta(const char* clase, QWidget* parent = nullptr, bool* nueva = nullptr)
+{
+    bool made = false;
+    QWidget* form = abreConsulta(clase, [](QWidget* p) -> QWidget* { return new Screen(p); }, parent, made);
+    if (nueva) *nueva = made;
+    return qobject_cast<Screen*>(form);
+}
+// Shows the screen in front of the others, active.
+void alFrente(QWidget* form);
 
 // A top-level window with a title bar only, the screens' 10-point font, its class name as object
 // name and its help topic.
@@ -32,6 +50,8 @@ public:
     kit::TDbfDataSet* operator()(const char* member, const char* file, const char* index) const;
     // IdentNot.dat as oDbfAnotar.
     kit::TDbfDataSet* Anotar() const;
+    // The three registers, in that order: genealo.dat, Fundacio.dat, Bajas.dat.
+    void Registros(kit::TDbfDataSet*& genealo, kit::TDbfDataSet*& auxiliar, kit::TDbfDataSet*& bajas) const;
 
 private:
     kit::TCdxDataSource* source_;

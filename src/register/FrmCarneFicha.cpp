@@ -110,9 +110,7 @@ void TFrmCarneFicha::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
     const registro::TAbreTablas open(oDataSource);
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
     oDbfAnotar = open.Anotar();
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
@@ -283,19 +281,9 @@ void TFrmCarneFichaVg::GetDatos(const TFichaMachosCarne& d)
 
 void MNUCARNEFICHA(const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmCarneFicha*>(GETFORM(QStringLiteral("TFrmCarneFicha")));
-    if (!form) {
-        try {
-            form = new TFrmCarneFicha(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    auto* form = registro::abreConsulta<TFrmCarneFicha>("TFrmCarneFicha");
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->SeekOtra(codigo);
     else form->cCodigo = NAVEGARDATOS(form, QStringLiteral("Inicio")), form->ShowDatos();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -148,9 +148,7 @@ void TFrmCarneProduccion::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
     const registro::TAbreTablas open(oDataSource);
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfParto = open("oDbfParto", "Nacimien.dat", "Nacimien.ind");
     oDbfParto->setOrder(QStringLiteral("Madre"));
     oDbfAnotar = open.Anotar();
@@ -341,19 +339,9 @@ void TFrmCarneProduccion::MnuPrint()
 
 void MNUCARNEPRODUCCION(const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmCarneProduccion*>(GETFORM(QStringLiteral("TFrmCarneProduccion")));
-    if (!form) {
-        try {
-            form = new TFrmCarneProduccion(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    auto* form = registro::abreConsulta<TFrmCarneProduccion>("TFrmCarneProduccion");
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->SeekOtra(codigo);
     else form->cCodigo = NAVEGARDATOS(form, QStringLiteral("Inicio")), form->ShowDatos();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -417,9 +417,7 @@ void TFrmGenOvejas::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
     const registro::TAbreTablas open(oDataSource);
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfEquivale = open("oDbfEquivale", "Equivale.dat", "Equivale.ind");
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     // The note marker is the only thing the viewer writes (through NOTAS).
@@ -887,21 +885,11 @@ void TFrmGenOvejas::MnuTrat()
 
 void MNUGENOVEJAS(const QString& codigo, int pagina)
 {
-    auto* form = qobject_cast<TFrmGenOvejas*>(GETFORM(QStringLiteral("TFrmGenOvejas")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmGenOvejas(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmGenOvejas>("TFrmGenOvejas", nullptr, &nuevo);
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->SeekOveja(codigo);
     if (pagina >= TFrmGenOvejas::kGeneral && pagina <= TFrmGenOvejas::kTratamientos) form->setPagina(pagina);
     else if (!nuevo) form->MuestraDatos();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -116,9 +116,7 @@ void TFrmProdControles::openTables()
     oDataSource = new kit::TCdxDataSource(this);
     const registro::TAbreTablas open(oDataSource);
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfAnotar = open.Anotar();
     oCnfBrowse.Inicializa(oArrayBrowse, QStringLiteral("Controles"));
 }
@@ -280,24 +278,14 @@ void TFrmProdControles::GraficoToExcel()
 void MNUPRODCONTROLES(QWidget* caller, const QString& argumento)
 {
     Q_UNUSED(caller);
-    auto* form = qobject_cast<TFrmProdControles*>(GETFORM(QStringLiteral("TFrmProdControles")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmProdControles(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmProdControles>("TFrmProdControles", nullptr, &nuevo);
+    if (!form) return;
     const QStringList parts = argumento.split(QLatin1Char('|'));
     if (!parts.value(0).trimmed().isEmpty()) {
         form->Inicializa(parts.value(0), kit::textToDate(parts.value(1)));
     } else if (nuevo) {
         form->MnuInicio();
     }
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -348,20 +348,10 @@ void TFrmValoracion::ShowDatos(QWidget*, const TFichaMachos& d)
 
 void MNUPRODFICHA(QWidget* parent, const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmProdFicha*>(GETFORM(QStringLiteral("TFrmProdFicha")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmProdFicha(parent ? parent : kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmProdFicha>("TFrmProdFicha", parent, &nuevo);
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->Inicializa(codigo);
     else if (nuevo) form->MnuFinal();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

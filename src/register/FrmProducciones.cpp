@@ -130,9 +130,7 @@ void TFrmProducciones::openTables()
     const registro::TAbreTablas open(oDataSource);
     oDbfProduc = open("oDbfProduc", "Produc.dat", "Produc.ind");
     oDbfProduc2 = open("oDbfProduc2", "Produc.dat", "Produc.ind");
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfAnotar = open.Anotar();
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
@@ -462,17 +460,9 @@ void TFrmProducciones::MnuPrint()
 
 void MNUPRODPRODUCCIONES(const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmProducciones*>(GETFORM(QStringLiteral("TFrmProducciones")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmProducciones(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmProducciones>("TFrmProducciones", nullptr, &nuevo);
+    if (!form) return;
     const QString code = padded(EXPSIGLA(codigo));
     if (!code.trimmed().isEmpty()) {
         // A ewe without lactations leaves the screen on an empty record.
@@ -481,7 +471,5 @@ void MNUPRODPRODUCCIONES(const QString& codigo)
     } else if (nuevo) {
         form->MnuInicio();
     }
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -15,6 +15,7 @@
 #include "register/FrmCarneProduccion.h"
 #include "register/FrmGenOvejas.h"
 #include "register/FrmProdControles.h"
+#include "register/FrmProdFicha.h"
 #include "register/FrmProducciones.h"
 #include "register/Launchers.h"
 #include "shell/Config.h"
@@ -485,6 +486,40 @@ TEST_F(ControlesTest, TheViewersJumpsOpenTheProductionScreensOnTheAnimalShown)
     delete prod;
     delete carne;
     delete ficha;
+}
+
+// Every production screen's and card's launcher brings the open screen forward, and opens none when a table will
+// not open (the user told which).
+TEST_F(ProduccionesTest, TheLaunchersReuseTheOpenScreenAndOpenNoneWithoutATable)
+{
+    const std::pair<const char*, std::function<void()>> launchers[] = {
+        {"TFrmProducciones", [] { MNUPRODPRODUCCIONES(QStringLiteral("ABAB000001")); }},
+        {"TFrmCarneProduccion", [] { MNUCARNEPRODUCCION(QStringLiteral("ABAB000001")); }},
+        {"TFrmProdFicha", [] { MNUPRODFICHA(nullptr, QStringLiteral("ABAB000001")); }},
+        {"TFrmCarneFicha", [] { MNUCARNEFICHA(QStringLiteral("ABAB000001")); }},
+        {"TFrmProdControles", [] { MNUPRODCONTROLES(nullptr, QStringLiteral("ABAB000001|01/03/20")); }},
+    };
+    kit::ScriptedMessages quiet;
+    for (const auto& [clase, launch] : launchers) {
+        launch();
+        QPointer<kit::TForm> form = GETFORM(QLatin1String(clase));
+        ASSERT_NE(form, nullptr) << clase;
+        EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose)) << clase;
+        launch();
+        EXPECT_EQ(GETFORM(QLatin1String(clase)), form.data()) << clase;
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << clase;
+    }
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(FILEDAT("GENEALO").cFileDat)));
+    for (const auto& [clase, launch] : launchers) {
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QStringLiteral("enealo.dat")).containing();
+        launch();
+        msgs.verify();
+        EXPECT_EQ(GETFORM(QLatin1String(clase)), nullptr) << clase;
+    }
 }
 
 } // namespace
