@@ -168,14 +168,6 @@ bool fechaCubricion(QLineEdit* fecha, const QString& falta)
     return true;
 }
 
-void machoCubricion(QLineEdit* padre, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,
-                    kit::TDbfDataSet* otras)
-{
-    const QString codigo = EXPSIGLA(padre->text());
-    padre->setText(codigo);
-    TESTSEXO(codigo, QStringLiteral("M"), genealo, auxiliar, bajas, otras);
-}
-
 bool madreCubricion(const QObject* form, QLineEdit* madre, QString& codigo)
 {
     if (madre->text().trimmed().isEmpty()) {

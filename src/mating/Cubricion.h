@@ -63,10 +63,6 @@ int notaPorTecla(int key, const QStringList& items);
 // tells the user and refuses the field (false).
 // A date: "Fecha incorrecta", then `falta` when it is blank.
 bool fechaCubricion(QLineEdit* fecha, const QString& falta);
-// The ram typed (not blank): its code expanded in place, then its sex looked at in the
-// registers (a warning only).
-void machoCubricion(QLineEdit* padre, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,
-                    kit::TDbfDataSet* otras);
 // The ewe: required; a number typed is looked up among the females of the form's registers, then
 // her code is expanded in place and given in `codigo`.
 bool madreCubricion(const QObject* form, QLineEdit* madre, QString& codigo);

@@ -218,7 +218,7 @@ bool TFrmCubAlta::PadreExit(QWidget* next)
         QTimer::singleShot(0, this, [this] { close(); });
         return true;
     }
-    mating::machoCubricion(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 

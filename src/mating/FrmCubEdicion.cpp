@@ -142,7 +142,7 @@ bool TFrmCubEdicion::MachoExit()
         ERROR(QStringLiteral("Ha de indicar el código del macho"));
         return false;
     }
-    mating::machoCubricion(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 
