@@ -1,6 +1,8 @@
 #include "register/FichaComun.h"
 
 #include "common/Codigos.h"
+#include "common/Helpers.h"
+#include "common/Tablas.h"
 #include "common/ZtPrn.h"
 #include "kit/DbfDataSet.h"
 
@@ -8,7 +10,31 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <tuple>
+
 namespace registro {
+
+void TFichaAnimal::Inscripcion(const DatosRegistro& r)
+{
+    Padre = r.cPadre;
+    Madre = r.cMadre;
+    Nacido = DTOC2(r.dNace).trimmed();
+    Puntos = NTRIM0(r.nPuntos);
+    RtroNac = NTRIM0(r.nRtroNac);
+    RtroDef = NTRIM0(r.nRtroDef);
+    TipoNac = TIPOPARTO(r.cTipoNac);
+}
+
+void TFichaAnimal::SetSexo(const QString& sexo)
+{
+    Sexo = sexo == u"M" ? QStringLiteral("Macho ") : sexo == u"H" ? QStringLiteral("Hembra") : QString();
+}
+
+void TFichaAnimal::SetAbuelos(kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas)
+{
+    std::tie(AbuelaPat, AbueloPat) = padresDe(Padre, genealo, bajas);
+    std::tie(AbuelaMat, AbueloMat) = padresDe(Madre, genealo, bajas);
+}
 
 void TGrupoGanaderia::Muestra(const TGanaderia& g)
 {

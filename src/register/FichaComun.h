@@ -25,6 +25,14 @@ struct TFichaAnimal {
     QString Oveja, Padre, Madre, Sexo, Nacido, Puntos, RtroNac, RtroDef, TipoNac;
     QString AbuelaPat, AbueloPat, AbuelaMat, AbueloMat;
     QString Premios, Bolo, Genotipo;
+
+    // The parents and the registration data of an animal of the genealogy register or of the
+    // culled animals.
+    void Inscripcion(const DatosRegistro& r);
+    // "Macho " / "Hembra" for the stored letter, else empty.
+    void SetSexo(const QString& sexo);
+    // The grandparents, from the parents' records.
+    void SetAbuelos(kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas);
 };
 
 struct TGrupoGanaderia {
