@@ -17,7 +17,6 @@
 #include "register/Navegacion.h"
 #include "register/Notas.h"
 #include "register/ValorGenetico.h"
-#include "xbase/error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

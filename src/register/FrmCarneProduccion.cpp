@@ -19,7 +19,6 @@
 #include "shell/Launchers.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
-#include "xbase/error.h"
 
 #include <QAction>
 #include <QGridLayout>

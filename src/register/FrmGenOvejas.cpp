@@ -15,7 +15,6 @@
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
 #include "shell/TablasTxt.h"
-#include "xbase/error.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -19,7 +19,6 @@
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
 #include "shell/Modos.h"
-#include "xbase/error.h"
 
 #include <QDir>
 #include <QFileInfo>

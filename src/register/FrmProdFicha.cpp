@@ -15,7 +15,6 @@
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
-#include "xbase/error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

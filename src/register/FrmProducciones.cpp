@@ -19,10 +19,8 @@
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
-#include "xbase/error.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
