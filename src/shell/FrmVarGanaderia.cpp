@@ -53,13 +53,7 @@ void TFrmVarGanaderia::CreateForm()
     setFixedSize(472, 347);
 
     // Each group's captions stand at x 15 and their values at x 150, one line under another.
-    struct Linea {
-        const char* caption;
-        const char* name;
-        int y;
-        int width;
-        QLabel** label;
-    };
+    struct Linea { const char* caption; const char* name; int y; int width; QLabel** label; };
     auto lines = [](QGroupBox* group, std::initializer_list<Linea> items) {
         for (const Linea& l : items) {
             caption(group, QString::fromUtf8(l.caption), 15, l.y);
