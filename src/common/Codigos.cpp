@@ -399,6 +399,14 @@ void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* gene
                  : QStringLiteral("El macho indicado no figura en los datos de esta ganadería"));
 }
 
+void expandeMacho(QLineEdit* padre, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,
+                  kit::TDbfDataSet* otras)
+{
+    const QString codigo = EXPSIGLA(padre->text());
+    padre->setText(codigo);
+    TESTSEXO(codigo, QStringLiteral("M"), genealo, auxiliar, bajas, otras);
+}
+
 bool PARTOPREV(const QString& madre, xbase::Date fecha, int nCrias, kit::TDbfDataSet& nacimien, bool nuevo)
 {
     constexpr int kIntervalo = 137;

@@ -105,6 +105,10 @@ void SEEK4NUMHEMBRA(const TDbfRegistros& registros, QLineEdit* edit);
 // Warns when the typed animal contradicts the expected sex ("H" or "M") or has left the flock.
 void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* genealo,
               kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas, kit::TDbfDataSet* otras);
+// A ram's field left with a code in it: the code expanded in place (EXPSIGLA), then looked at for
+// a male (TESTSEXO, a warning only).
+void expandeMacho(QLineEdit* padre, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,
+                  kit::TDbfDataSet* otras);
 // True when a lambing must be refused: another lambing of the mother less than 137 days away, or
 // (new lambing) one on the same date. When editing, the reference is the lambing the data set is on.
 bool PARTOPREV(const QString& madre, xbase::Date fecha, int nCrias, kit::TDbfDataSet& nacimien, bool nuevo);

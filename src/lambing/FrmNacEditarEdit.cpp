@@ -339,9 +339,7 @@ bool TFrmNacEditarEdit::MadreExit()
 bool TFrmNacEditarEdit::PadreExit()
 {
     if (blank(oPadre)) return true;
-    const QString padre = EXPSIGLA(oPadre->text());
-    oPadre->setText(padre);
-    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 

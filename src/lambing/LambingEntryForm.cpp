@@ -515,9 +515,7 @@ void LambingEntryForm::proposeFather(const QString& madre)
 bool LambingEntryForm::PadreExit()
 {
     if (blank(oPadre)) return true;
-    const QString padre = EXPSIGLA(oPadre->text());
-    oPadre->setText(padre);
-    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 

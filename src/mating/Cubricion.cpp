@@ -1,6 +1,8 @@
 #include "mating/Cubricion.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
+#include "common/FechaCtrl.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Tablas.h"
@@ -150,3 +152,32 @@ bool CUBREOVEJA(const QString& madre, const TCubreMacho& macho, kit::TDbfDataSet
     cub.setOrder(order);
     return wrote;
 }
+
+namespace mating {
+
+bool fechaCubricion(QLineEdit* fecha, const QString& falta)
+{
+    if (!EDITFECHA(fecha)) {
+        ERROR(QStringLiteral("Fecha incorrecta"));
+        return false;
+    }
+    if (fecha->text().trimmed().isEmpty()) {
+        ERROR(falta);
+        return false;
+    }
+    return true;
+}
+
+bool madreCubricion(const QObject* form, QLineEdit* madre, QString& codigo)
+{
+    if (madre->text().trimmed().isEmpty()) {
+        ERROR(QStringLiteral("Ha de indicar el código de la oveja"));
+        return false;
+    }
+    SEEK4NUMHEMBRA(registrosDe(form), madre);
+    codigo = EXPSIGLA(madre->text());
+    madre->setText(codigo);
+    return true;
+}
+
+} // namespace mating

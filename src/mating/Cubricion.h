@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLineEdit;
+class QObject;
 namespace kit { class TDbfDataSet; }
 
 // Watches the two date edits of a covering period and warns, once per change of the pair,
@@ -57,6 +58,14 @@ QString observa(int notaIndex);
 // initials S, E, D, and the blank item for the space bar. -1 for any other key.
 int tipoPorTecla(int key);
 int notaPorTecla(int key, const QStringList& items);
+
+// What the covering entry and the covering edit check alike on leaving a field; each check
+// tells the user and refuses the field (false).
+// A date: "Fecha incorrecta", then `falta` when it is blank.
+bool fechaCubricion(QLineEdit* fecha, const QString& falta);
+// The ewe: required; a number typed is looked up among the females of the form's registers, then
+// her code is expanded in place and given in `codigo`.
+bool madreCubricion(const QObject* form, QLineEdit* madre, QString& codigo);
 
 } // namespace mating
 

@@ -36,18 +36,7 @@ void TFrmCalcCubricion::CreateForm()
     heading->adjustSize();
     layout->addWidget(heading);
 
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Indique la fecha:"), this));
-    oFecha = new QLineEdit(this);
-    oFecha->setObjectName(QStringLiteral("oFecha"));
-    oFecha->setFixedWidth(80);
-    fila->addWidget(oFecha);
-    fila->addSpacing(24);
-    oBtnCalcular = new QPushButton(QStringLiteral("Calcular"), this);
-    oBtnCalcular->setObjectName(QStringLiteral("oBtnCalcular"));
-    fila->addWidget(oBtnCalcular);
-    fila->addStretch();
-    layout->addLayout(fila);
+    filaFechaCalcular(this, layout, QStringLiteral("Indique la fecha:"), oFecha, oBtnCalcular);
 
     auto interval = [&](const QString& title, const char* desde, const char* hasta) {
         auto* box = new QGroupBox(title, this);

@@ -18,18 +18,7 @@ TFrmCalcCubricionGan::TFrmCalcCubricionGan(QWidget* parent) : kit::TForm(parent)
     setWindowTitle(QStringLiteral("Calculadora de inseminación"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Fecha de inseminación:"), this));
-    oFecha = new QLineEdit(this);
-    oFecha->setObjectName(QStringLiteral("oFecha"));
-    oFecha->setFixedWidth(80);
-    fila->addWidget(oFecha);
-    fila->addSpacing(24);
-    oBtnCalcular = new QPushButton(QStringLiteral("Calcular"), this);
-    oBtnCalcular->setObjectName(QStringLiteral("oBtnCalcular"));
-    fila->addWidget(oBtnCalcular);
-    fila->addStretch();
-    layout->addLayout(fila);
+    filaFechaCalcular(this, layout, QStringLiteral("Fecha de inseminación:"), oFecha, oBtnCalcular);
     oProtocolo = new TProtocoloBox(TProtocoloBox::Captions::Calculadora, this);
     layout->addWidget(oProtocolo);
 

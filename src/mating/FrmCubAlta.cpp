@@ -218,36 +218,20 @@ bool TFrmCubAlta::PadreExit(QWidget* next)
         QTimer::singleShot(0, this, [this] { close(); });
         return true;
     }
-    const QString padre = EXPSIGLA(oPadre->text());
-    oPadre->setText(padre);
-    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 
 bool TFrmCubAlta::FechaExit()
 {
-    if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    if (blank(oFecha)) {
-        ERROR(QStringLiteral("Ha de indicar la fecha de inicio de la cubrición"));
-        return false;
-    }
+    if (!mating::fechaCubricion(oFecha, QStringLiteral("Ha de indicar la fecha de inicio de la cubrición"))) return false;
     oDiasCubricion.Test();
     return true;
 }
 
 bool TFrmCubAlta::HastaExit()
 {
-    if (!EDITFECHA(oHasta)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    if (blank(oHasta)) {
-        ERROR(QStringLiteral("Ha de indicar la fecha final de la cubrición"));
-        return false;
-    }
+    if (!mating::fechaCubricion(oHasta, QStringLiteral("Ha de indicar la fecha final de la cubrición"))) return false;
     const xbase::Date desde = dateOf(oFecha);
     if (!desde.empty() && dateOf(oHasta) < desde) {
         ERROR(QStringLiteral("La fecha final no puede ser anterior a la inicial"));
@@ -280,13 +264,8 @@ bool TFrmCubAlta::TipoExit(QWidget* next)
 bool TFrmCubAlta::MadreExit()
 {
     cMadreOk.clear();
-    if (blank(oMadre)) {
-        ERROR(QStringLiteral("Ha de indicar el código de la oveja"));
-        return false;
-    }
-    SEEK4NUMHEMBRA(registrosDe(this), oMadre);
-    const QString madre = EXPSIGLA(oMadre->text());
-    oMadre->setText(madre);
+    QString madre;
+    if (!mating::madreCubricion(this, oMadre, madre)) return false;
     if (oDbfCub->seek(kit::DbfKey(mating::coveringKey(madre, dateOf(oFecha))))) {
         ERROR(QStringLiteral("Oveja ya cubierta en la fecha indicada"));
         return false;

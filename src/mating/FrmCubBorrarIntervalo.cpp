@@ -135,9 +135,7 @@ bool TFrmCubBorrarIntervalo::TipoExit()
 bool TFrmCubBorrarIntervalo::PadreExit()
 {
     if (blank(oPadre)) return true;
-    const QString padre = EXPSIGLA(oPadre->text());
-    oPadre->setText(padre);
-    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 

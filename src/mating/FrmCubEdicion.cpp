@@ -142,23 +142,13 @@ bool TFrmCubEdicion::MachoExit()
         ERROR(QStringLiteral("Ha de indicar el código del macho"));
         return false;
     }
-    const QString padre = EXPSIGLA(oPadre->text());
-    oPadre->setText(padre);
-    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 
 bool TFrmCubEdicion::FechaExit()
 {
-    if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    if (blank(oFecha)) {
-        ERROR(QStringLiteral("Ha de indicar la fecha de cubrición"));
-        return false;
-    }
-    return true;
+    return mating::fechaCubricion(oFecha, QStringLiteral("Ha de indicar la fecha de cubrición"));
 }
 
 bool TFrmCubEdicion::TipoExit()
@@ -170,13 +160,8 @@ bool TFrmCubEdicion::TipoExit()
 
 bool TFrmCubEdicion::MadreExit()
 {
-    if (blank(oMadre)) {
-        ERROR(QStringLiteral("Ha de indicar el código de la oveja"));
-        return false;
-    }
-    SEEK4NUMHEMBRA(registrosDe(this), oMadre);
-    const QString madre = EXPSIGLA(oMadre->text());
-    oMadre->setText(madre);
+    QString madre;
+    if (!mating::madreCubricion(this, oMadre, madre)) return false;
     TESTSEXO(madre, QStringLiteral("H"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }

@@ -185,9 +185,7 @@ bool TFrmCubGrupo::PadreExit(QWidget* next)
         QTimer::singleShot(0, this, [this] { close(); });
         return true;
     }
-    const QString padre = EXPSIGLA(oPadre->text());
-    oPadre->setText(padre);
-    TESTSEXO(padre, QStringLiteral("M"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 

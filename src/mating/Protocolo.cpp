@@ -6,8 +6,11 @@
 #include "shell/Aspecto.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mating {
 
@@ -37,6 +40,23 @@ void dateField(QLineEdit* edit, QWidget* form)
 {
     if (LLEETOOLBAR()) GETFECHA(edit);
     else LEEFECHA(edit, form);
+}
+
+void filaFechaCalcular(QWidget* form, QVBoxLayout* layout, const QString& caption, QLineEdit*& fecha,
+                       QPushButton*& calcular)
+{
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(caption, form));
+    fecha = new QLineEdit(form);
+    fecha->setObjectName(QStringLiteral("oFecha"));
+    fecha->setFixedWidth(80);
+    fila->addWidget(fecha);
+    fila->addSpacing(24);
+    calcular = new QPushButton(QStringLiteral("Calcular"), form);
+    calcular->setObjectName(QStringLiteral("oBtnCalcular"));
+    fila->addWidget(calcular);
+    fila->addStretch();
+    layout->addLayout(fila);
 }
 
 void restorePosition(QWidget* form, const TCalcRecuerdo& recuerdo)

@@ -11,6 +11,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 namespace mating {
 
@@ -29,6 +31,11 @@ xbase::Date fechaValida(QLineEdit* edit);
 QLabel* datoLabel(QWidget* parent, const char* name);
 // Makes the edit a date field (calendar button and F9) as the screens' setting says.
 void dateField(QLineEdit* edit, QWidget* form);
+
+// The calculators' first row: the caption, the date field "oFecha" and the button "Calcular"
+// ("oBtnCalcular"), added to the form's layout.
+void filaFechaCalcular(QWidget* form, QVBoxLayout* layout, const QString& caption, QLineEdit*& fecha,
+                       QPushButton*& calcular);
 
 // A calculator's values kept from one opening to the next while the program runs; empty until
 // it is first closed.

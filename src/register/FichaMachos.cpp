@@ -87,14 +87,8 @@ TFichaMachos& TFichaMachos::New(const QString& codigo, const QObject* screen)
     const registro::DatosRegistro r = registro::leeRegistro(code, genealo, bajas, auxiliar);
     QString sexo;
     if (r.cFile == u"G" || r.cFile == u"B") {
-        Padre = r.cPadre;
-        Madre = r.cMadre;
+        Inscripcion(r);
         sexo = r.cSexo;
-        Nacido = DTOC2(r.dNace).trimmed();
-        Puntos = NTRIM0(r.nPuntos);
-        RtroNac = NTRIM0(r.nRtroNac);
-        RtroDef = NTRIM0(r.nRtroDef);
-        TipoNac = TIPOPARTO(r.cTipoNac);
     } else if (r.cFile == u"A") {
         sexo = QStringLiteral("H");
     } else if (kit::AppData().lCruce() && otras && otras->isOpen()) {
@@ -114,7 +108,7 @@ TFichaMachos& TFichaMachos::New(const QString& codigo, const QObject* screen)
         Bolo = r.cBolo;
         Genotipo = r.cGenotipo;
     }
-    Sexo = sexo == u"M" ? QStringLiteral("Macho ") : sexo == u"H" ? QStringLiteral("Hembra") : QString();
+    SetSexo(sexo);
 
     TValorGenetico vg;
     vg.New(screen);
@@ -124,8 +118,7 @@ TFichaMachos& TFichaMachos::New(const QString& codigo, const QObject* screen)
     IndPed = vg.lIP ? QStringLiteral("I") : QString();
     Estrellas = vg.nEstrellas;
 
-    std::tie(AbuelaPat, AbueloPat) = registro::padresDe(Padre, genealo, bajas);
-    std::tie(AbuelaMat, AbueloMat) = registro::padresDe(Madre, genealo, bajas);
+    SetAbuelos(genealo, bajas);
 
     int partos = 0;
     double dias = 0, litros = 0, l120 = 0;

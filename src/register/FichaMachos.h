@@ -3,16 +3,16 @@
 // value, its grandparents, and the milk record of its dam and of both grandmothers, all as the
 // texts the card shows. Gathered from the data sets of the screen that owns it.
 
+#include "register/FichaComun.h"
+
 #include <QString>
 
 #include <vector>
 
 class QObject;
 
-class TFichaMachos {
+class TFichaMachos : public registro::TFichaAnimal {
 public:
-    QString Oveja, Padre, Madre, Sexo, Nacido, Puntos, RtroNac, RtroDef, TipoNac;
-    QString AbuelaPat, AbueloPat, AbuelaMat, AbueloMat;
     // the dam over her dried-off lactations
     QString MPartos, MDias, MLitros, M120;
     // each grandmother: her first lactation and her best dried-off one
@@ -25,9 +25,7 @@ public:
         QString VG, AnnoVg, IndPed;
     };
     Valor P_, M_, PP_, MP_, PM_, MM_;
-    QString Premios;
     int Estrellas = 0;
-    QString Bolo, Genotipo;
     bool NoInscrita = false;
     // The dam's dried-off lactations in lambing order: days, real litres, litres at 120 days.
     struct LactacionMadre {

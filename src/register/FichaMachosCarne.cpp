@@ -42,20 +42,11 @@ TFichaMachosCarne& TFichaMachosCarne::New(const QString& codigo, const QObject* 
     if (Oveja.isEmpty()) return *this;
     const registro::DatosRegistro r =
         registro::leeRegistro(code, genealo, bajas, registro::dataSetDe(screen, "oDbfAuxiliar"));
-    if (r.cFile == u"G" || r.cFile == u"B") {
-        Padre = r.cPadre;
-        Madre = r.cMadre;
-        Nacido = DTOC2(r.dNace).trimmed();
-        Puntos = NTRIM0(r.nPuntos);
-        RtroNac = NTRIM0(r.nRtroNac);
-        RtroDef = NTRIM0(r.nRtroDef);
-        TipoNac = TIPOPARTO(r.cTipoNac);
-    }
+    if (r.cFile == u"G" || r.cFile == u"B") Inscripcion(r);
     Bolo = r.cBolo;
     Genotipo = r.cGenotipo;
-    Sexo = r.cSexo == u"M" ? QStringLiteral("Macho ") : r.cSexo == u"H" ? QStringLiteral("Hembra") : QString();
-    std::tie(AbuelaPat, AbueloPat) = registro::padresDe(Padre, genealo, bajas);
-    std::tie(AbuelaMat, AbueloMat) = registro::padresDe(Madre, genealo, bajas);
+    SetSexo(r.cSexo);
+    SetAbuelos(genealo, bajas);
     if (kit::TDbfDataSet* premios = registro::dataSetDe(screen, "oDbfPremios"); premios && premios->isOpen()) {
         kit::TDbfDataSet::SavedPosition keep(*premios);
         if (premios->seek(kit::DbfKey(code)) && premios->getString(QStringLiteral("Identific")) == code)

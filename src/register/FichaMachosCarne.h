@@ -2,6 +2,8 @@
 // The meat sire-selection card's data: the animal's registration data, its grandparents, and the
 // prolificacy and meat genetic value of the animal, its dam and both grandmothers.
 
+#include "register/FichaComun.h"
+
 #include <QString>
 
 class QObject;
@@ -17,11 +19,8 @@ public:
     QString cAnnoVg;
 };
 
-class TFichaMachosCarne {
+class TFichaMachosCarne : public registro::TFichaAnimal {
 public:
-    QString Oveja, Padre, Madre, Sexo, Nacido, Puntos, RtroNac, RtroDef, TipoNac;
-    QString AbuelaPat, AbueloPat, AbuelaMat, AbueloMat;
-    QString Premios, Bolo, Genotipo;
     TDatosItemFmc Datos, DatosMadre, DatosAbuelaMat, DatosAbuelaPat;
 
     // Fills the card from the screen's data sets oDbfGenealo, oDbfBajas, oDbfAuxiliar,

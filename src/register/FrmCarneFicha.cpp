@@ -11,13 +11,13 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "register/Campos.h"
+#include "register/Consultas.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Navegacion.h"
 #include "register/Notas.h"
 #include "register/ValorGenetico.h"
 #include "shell/Aspecto.h"
-#include "xbase/error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,13 +45,7 @@ TFrmCarneFicha::TFrmCarneFicha(QWidget* parent) : shell::TRecordScreen(parent)
 
 void TFrmCarneFicha::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmCarneFicha"));
-    setWindowTitle(QStringLiteral("Ficha de machos carne"));
-    setProperty("helpTopic", QStringLiteral("Ficha de machos de carne"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmCarneFicha", "Ficha de machos carne", "Ficha de machos de carne");
 
     using shell::RecordEntry;
     std::vector<RecordEntry> menu{
@@ -78,54 +72,34 @@ void TFrmCarneFicha::CreateForm()
                                          "oTbFinal", "|", "oMnuGenealo", "oMnuPrint", "oMnuVG", "oMnuNotas", "|",
                                          "oMnuSalir"});
 
-    auto group = [&](const char* title, const char* name) {
-        auto* g = new QGroupBox(QString::fromUtf8(title), this);
-        g->setObjectName(QLatin1String(name));
-        return g;
-    };
-    auto lines = [&](QGroupBox* g, const std::vector<std::pair<const char*, std::string>>& pairs, int columns) {
-        auto* l = new QGridLayout(g);
-        int i = 0;
-        for (const auto& [caption, name] : pairs) {
-            const int row = i / columns;
-            const int column = (i % columns) * 2;
-            l->addWidget(new QLabel(QString::fromUtf8(caption), g), row, column);
-            auto* v = new QLabel(g);
-            v->setObjectName(QString::fromStdString(name));
-            v->setProperty("cargo", QStringLiteral("C"));
-            l->addWidget(v, row, column + 1);
-            aCampos.insert(QString::fromStdString(name), v);
-            ++i;
-        }
-    };
     auto* top = new QHBoxLayout;
-    QGroupBox* oveja = group("Datos de la oveja", "oGrpOveja");
-    lines(oveja,
-          {{"Código oveja:", "oCodigo"}, {"Sexo:", "oSexo"}, {"F. nacimiento:", "oNacido"}, {"Calificación", "oPuntos"},
-           {"Transponder:", "oBolo"}, {"", "oCrotal"}, {"Reg. Nacimiento:", "oRtroNac"}, {"Reg. Defintiivo:", "oRtroDef"},
-           {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
-           {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
-          2);
+    QGroupBox* oveja = registro::grupoFicha(this, "Datos de la oveja", "oGrpOveja");
+    registro::lineasFicha(oveja,
+                          {{"Código oveja:", "oCodigo"}, {"Sexo:", "oSexo"}, {"F. nacimiento:", "oNacido"}, {"Calificación", "oPuntos"},
+                          {"Transponder:", "oBolo"}, {"", "oCrotal"}, {"Reg. Nacimiento:", "oRtroNac"}, {"Reg. Defintiivo:", "oRtroDef"},
+                          {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
+                          {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
+                          2, aCampos);
     shell::anchoDato(campo("oBolo"), SAYBOLO(QString(16, u'0')));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);
     body->addLayout(top);
-    QGroupBox* asc = group("Ascendientes", "oGrpAscendientes");
-    lines(asc,
-          {{"Padre:", "oPadre"}, {"Madre:", "oMadre"}, {"Crías", "oMCrias"}, {"Partos:", "oMPartos"},
-           {"Media:", "oMMedia"}, {"V.G. carne:", "oMVg"}, {"", "oMaediMadre"}},
-          4);
+    QGroupBox* asc = registro::grupoFicha(this, "Ascendientes", "oGrpAscendientes");
+    registro::lineasFicha(asc,
+                          {{"Padre:", "oPadre"}, {"Madre:", "oMadre"}, {"Crías", "oMCrias"}, {"Partos:", "oMPartos"},
+                          {"Media:", "oMMedia"}, {"V.G. carne:", "oMVg"}, {"", "oMaediMadre"}},
+                          4, aCampos);
     body->addWidget(asc);
     auto* abuelas = new QHBoxLayout;
     for (const auto& [title, name, prefix] : {std::tuple{"Abuela paterna", "oGrpAbuelaPat", "oAP"},
                                               std::tuple{"Abuela materna", "oGrpAbuelaMat", "oAM"}}) {
-        QGroupBox* g = group(title, name);
+        QGroupBox* g = registro::grupoFicha(this, title, name);
         const std::string p = prefix;
-        lines(g,
-              {{"Código oveja:", p}, {"Crías:", p + "Crias"}, {"Partos:", p + "Partos"}, {"Media:", p + "Media"},
-               {"V.G. carne:", p + "Vg"}},
-              1);
+        registro::lineasFicha(g,
+                          {{"Código oveja:", p}, {"Crías:", p + "Crias"}, {"Partos:", p + "Partos"}, {"Media:", p + "Media"},
+                          {"V.G. carne:", p + "Vg"}},
+                          1, aCampos);
         abuelas->addWidget(g);
     }
     body->addLayout(abuelas);
@@ -136,15 +110,10 @@ void TFrmCarneFicha::CreateForm()
 void TFrmCarneFicha::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    const registro::TAbreTablas open(oDataSource);
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfAnotar = open.Anotar();
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
     oDbfVgLeche = open("oDbfVgLeche", "VgLeche.dat", "VGLeche.ind");
     oDbfVGCarne = open("oDbfVGCarne", "VGCarne.dat", "VGCarne.ind");
@@ -155,8 +124,7 @@ void TFrmCarneFicha::openTables()
 
 QString TFrmCarneFicha::HayMaedi(const QString& codigo) const
 {
-    if (codigo.trimmed().isEmpty()) return QString();
-    return oDbfMaedi->seek(kit::DbfKey(padded(codigo))) ? QStringLiteral("Maedi") : QString();
+    return registro::hayMaedi(*oDbfMaedi, codigo);
 }
 
 namespace {
@@ -174,28 +142,13 @@ void TFrmCarneFicha::ShowDatos()
         if (QLabel* l = campo(name)) l->setText(text);
     };
     const TFichaMachosCarne& d = oDat;
-    set("oCodigo", d.Oveja);
-    set("oSexo", d.Sexo);
-    set("oNacido", d.Nacido);
-    set("oPuntos", d.Puntos);
-    set("oBolo", d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo));
-    set("oCrotal", SEEKSAYCROTAL(oDbfSanas, cCodigo));
-    set("oRtroNac", d.RtroNac);
-    set("oRtroDef", d.RtroDef);
-    set("oTipoNac", d.TipoNac);
-    set("oGenotipo", d.Genotipo);
+    registro::MuestraFicha(aCampos, d, cCodigo, oDbfSanas, *oDbfAnotar, *oDbfMaedi);
     set("oVg", vgTexto(d.Datos.nIndice));
     set("oAnnoVg", d.Datos.cAnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.Datos.cAnnoVg + QLatin1Char(')'));
-    set("oPremios", d.Premios);
-    set("oNotas", !cCodigo.isEmpty() && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
-    set("oMaedi", HayMaedi(cCodigo));
-    set("oPadre", d.Padre);
-    set("oMadre", d.Madre);
     set("oMCrias", NTRIM0(d.DatosMadre.nCrias));
     set("oMPartos", NTRIM0(d.DatosMadre.nPartos));
     set("oMMedia", NTRIM0(d.DatosMadre.nMedia, 2));
     set("oMVg", vgTexto(d.DatosMadre.nIndice));
-    set("oMaediMadre", HayMaedi(d.Madre));
     for (const auto& [prefix, codigo, item] : {std::tuple{"oAP", d.AbuelaPat, d.DatosAbuelaPat},
                                                std::tuple{"oAM", d.AbuelaMat, d.DatosAbuelaMat}}) {
         const std::string p = prefix;
@@ -217,18 +170,7 @@ void TFrmCarneFicha::SeekOtra(const QString& codigo)
 
 bool TFrmCarneFicha::moveRecord(shell::RecordMove move)
 {
-    using registro::Movimiento;
-    Movimiento m = Movimiento::Inicio;
-    switch (move) {
-    case shell::RecordMove::First: m = Movimiento::Inicio; break;
-    case shell::RecordMove::Previous: m = Movimiento::Anterior; break;
-    case shell::RecordMove::Next: m = Movimiento::Siguiente; break;
-    case shell::RecordMove::Last: m = Movimiento::Final; break;
-    }
-    const std::optional<registro::Ficha> f = registro::navegar(registro::registrosNav(this), m, cCodigo);
-    if (!f) return false;
-    cCodigo = f->codigo;
-    return true;
+    return registro::moverRegistros(this, move, cCodigo);
 }
 
 void TFrmCarneFicha::MnuGenealo()
@@ -249,27 +191,13 @@ void TFrmCarneFicha::MnuPrint()
     const TFichaMachosCarne& d = oDat;
     TZtPrn prn;
     SETPRNDEF(prn);
-    registro::TCabeceraFicha a;
-    a.cCodigo = d.Oveja;
-    a.cBolo = d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo);
-    a.cCrotal = SEEKSAYCROTAL(oDbfSanas, cCodigo);
-    a.cRtroNac = d.RtroNac;
-    a.cSexo = d.Sexo;
-    a.cRtroDef = d.RtroDef;
-    a.cNacido = d.Nacido;
-    a.cTipoNac = d.TipoNac;
-    a.cPuntos = d.Puntos;
+    registro::TCabeceraFicha a = registro::cabeceraFicha(d, SEEKSAYCROTAL(oDbfSanas, cCodigo));
     a.cVgTitulo = QStringLiteral("V.G. carne:");
     a.cVg = vgTexto(d.Datos.nIndice) + QStringLiteral("  ") + campo("oAnnoVg")->text();
-    a.cGenotipo = d.Genotipo;
     ZtPrnSection section;
     section.Run([&] {
         registro::imprimeCabeceraFicha(prn, oGanaderia, a, 27);
-        auto fila = [&](const QString& caption, const QString& value) {
-            prn.ColLinea();
-            prn.ColPrint(caption);
-            prn.ColPrint(value);
-        };
+        auto fila = [&](const QString& caption, const QString& value) { registro::filaFicha(prn, {caption, value}); };
         auto produccion = [&](const TDatosItemFmc& item) {
             fila(QStringLiteral("Número de crías:"), NTRIM0(item.nCrias));
             fila(QStringLiteral("Número de partos:"), NTRIM0(item.nPartos));
@@ -354,19 +282,9 @@ void TFrmCarneFichaVg::GetDatos(const TFichaMachosCarne& d)
 
 void MNUCARNEFICHA(const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmCarneFicha*>(GETFORM(QStringLiteral("TFrmCarneFicha")));
-    if (!form) {
-        try {
-            form = new TFrmCarneFicha(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    auto* form = registro::abreConsulta<TFrmCarneFicha>("TFrmCarneFicha");
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->SeekOtra(codigo);
     else form->cCodigo = NAVEGARDATOS(form, QStringLiteral("Inicio")), form->ShowDatos();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -19,7 +19,6 @@
 #include "shell/Launchers.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
-#include "xbase/error.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -32,7 +31,6 @@
 namespace {
 
 using registro::padded;
-const QColor kRojo(255, 0, 0);
 
 kit::TArrayColumn col(const char* header, int width, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -56,13 +54,7 @@ TFrmCarneProduccion::TFrmCarneProduccion(QWidget* parent) : shell::TRecordScreen
 
 void TFrmCarneProduccion::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmCarneProduccion"));
-    setWindowTitle(QStringLiteral("Consulta producciones carne"));
-    setProperty("helpTopic", QStringLiteral("Producciones de carne"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmCarneProduccion", "Consulta producciones carne", "Producciones de carne");
 
     using shell::RecordEntry;
     std::vector<RecordEntry> menu{
@@ -101,61 +93,25 @@ void TFrmCarneProduccion::CreateForm()
         if (at >= 0 && at + 1 < bar.size()) bar[at + 1]->setVisible(false);
     }
 
-
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("oCabecera"));
-    header->setFrameShape(QFrame::StyledPanel);
-    auto* h = new QGridLayout(header);
-    h->addWidget(shell::rotulo("Código oveja:", header), 0, 0);
-    oCodigo = shell::etiquetaDato("oCodigo", header);
-    oCodigo->setMinimumWidth(90);
-    h->addWidget(oCodigo, 0, 1);
-    oEstrellas = shell::etiquetaDato("oEstrellas", header, false);
-    h->addWidget(oEstrellas, 0, 2);
-    h->addWidget(shell::rotulo("Genotipo:", header), 0, 3);
-    oGenotipo = shell::etiquetaDato("oGenotipo", header);
-    h->addWidget(oGenotipo, 0, 4);
-    h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
-    oBolo = shell::etiquetaDato("oBolo", header);
-    shell::anchoDato(oBolo, SAYBOLO(QString(16, u'0')));
-    h->addWidget(oBolo, 0, 6);
-    oCrotal = shell::etiquetaDato("oCrotal", header);
+    QGridLayout* h = CreaCabecera(this, body, 0, 7);
+    oCrotal = shell::etiquetaDato("oCrotal", h->parentWidget());
     h->addWidget(oCrotal, 1, 6);
-    oMacho = shell::etiquetaDato("oMacho", header);
+    oMacho = shell::etiquetaDato("oMacho", h->parentWidget());
     h->addWidget(oMacho, 1, 2);
-    oEstado = shell::etiquetaDato("oEstado", header, false);
-    h->addWidget(oEstado, 1, 0, 1, 2);
-    oLblNace = new QLabel(QStringLiteral("Fecha nac:"), header);
-    oLblNace->setObjectName(QStringLiteral("oLblNace"));
-    h->addWidget(oLblNace, 1, 3);
-    oNace = shell::etiquetaDato("oNace", header);
-    h->addWidget(oNace, 1, 4);
-    oNotas = shell::etiquetaDato("oNotas", header);
-    h->addWidget(oNotas, 1, 5);
-    oMaedi = shell::etiquetaDato("oMaedi", header);
-    h->addWidget(oMaedi, 0, 7);
-    body->addWidget(header);
 
     auto* groups = new QHBoxLayout;
     auto* prod = new QGroupBox(QStringLiteral("Producción"), this);
     prod->setObjectName(QStringLiteral("oGrpProduccion"));
     auto* gp = new QHBoxLayout(prod);
-    auto pair = [&](QWidget* g, QHBoxLayout* l, const char* text, const char* name) {
-        l->addWidget(shell::rotulo(text, g));
-        QLabel* v = shell::etiquetaDato(name, g);
-        v->setMinimumWidth(45);
-        l->addWidget(v);
-        return v;
-    };
-    oCrias = pair(prod, gp, "Crías:", "oCrias");
-    oPartos = pair(prod, gp, "Partos:", "oPartos");
-    oMedia = pair(prod, gp, "Media:", "oMedia");
-    oIndice = pair(prod, gp, "Índice:", "oIndice");
+    oCrias = registro::parDato(prod, gp, "Crías:", "oCrias", 45);
+    oPartos = registro::parDato(prod, gp, "Partos:", "oPartos", 45);
+    oMedia = registro::parDato(prod, gp, "Media:", "oMedia", 45);
+    oIndice = registro::parDato(prod, gp, "Índice:", "oIndice", 45);
     groups->addWidget(prod, 3);
     auto* pts = new QGroupBox(this);
     pts->setObjectName(QStringLiteral("oGrpPuntos"));
     auto* gpts = new QHBoxLayout(pts);
-    oPuntos = pair(pts, gpts, "Puntos:", "oPuntos");
+    oPuntos = registro::parDato(pts, gpts, "Puntos:", "oPuntos", 45);
     groups->addWidget(pts, 1);
     body->addLayout(groups);
 
@@ -190,16 +146,11 @@ void TFrmCarneProduccion::CreateForm()
 void TFrmCarneProduccion::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    const registro::TAbreTablas open(oDataSource);
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfParto = open("oDbfParto", "Nacimien.dat", "Nacimien.ind");
     oDbfParto->setOrder(QStringLiteral("Madre"));
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfAnotar = open.Anotar();
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     oDbfVgLeche = open("oDbfVgLeche", "VgLeche.dat", "VGLeche.ind");
@@ -239,21 +190,11 @@ void TFrmCarneProduccion::ShowDatos()
     cGenotipo = r.cGenotipo;
     lMacho = r.cFile != u"A" && r.cSexo == u"M";
 
-    oCodigo->setText(cCodigo.trimmed());
+    MuestraCabecera(cCodigo, r, *oDbfAnotar, *oDbfMaedi);
     oEstrellas->setText(QStringLiteral(" *").repeated(nEstrellas));
-    oGenotipo->setText(cGenotipo);
-    oBolo->setText(cBolo.isEmpty() ? QString() : SAYBOLO(cBolo));
     const QString electronico = boloCrotalElectronico(cBolo);
     oCrotal->setText(!electronico.isEmpty() ? electronico : SEEKSAYCROTAL(oDbfSanas, cCodigo));
     oMacho->setText(lMacho ? QStringLiteral("Macho") : QString());
-    if (!r.enRegistro()) oEstado->setText(QStringLiteral("No encontrada"));
-    else if (cFile == u"B") oEstado->setText(QStringLiteral("Baja desde ") + DTOC2(dBaja).trimmed());
-    else oEstado->clear();
-    shell::setTextColour(oEstado, kRojo);
-    oLblNace->setText(cFile == u"A" ? QStringLiteral("Inscrita:") : QStringLiteral("Fecha nac:"));
-    oNace->setText(DTOC2(dNace).trimmed());
-    oNotas->setText(!cCodigo.isEmpty() && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
-    oMaedi->setText(!cCodigo.isEmpty() && oDbfMaedi->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Maedi") : QString());
     oPuntos->setText(NTRIM0(nPuntos));
     GetPartos(cCodigo);
 }
@@ -297,18 +238,7 @@ void TFrmCarneProduccion::VerVentasClick()
 
 bool TFrmCarneProduccion::moveRecord(shell::RecordMove move)
 {
-    using registro::Movimiento;
-    Movimiento m = Movimiento::Inicio;
-    switch (move) {
-    case shell::RecordMove::First: m = Movimiento::Inicio; break;
-    case shell::RecordMove::Previous: m = Movimiento::Anterior; break;
-    case shell::RecordMove::Next: m = Movimiento::Siguiente; break;
-    case shell::RecordMove::Last: m = Movimiento::Final; break;
-    }
-    const std::optional<registro::Ficha> f = registro::navegar(registro::registrosNav(this), m, cCodigo);
-    if (!f) return false;
-    cCodigo = f->codigo;
-    return true;
+    return registro::moverRegistros(this, move, cCodigo);
 }
 
 void TFrmCarneProduccion::SeekOtra(const QString& codigo)
@@ -408,19 +338,9 @@ void TFrmCarneProduccion::MnuPrint()
 
 void MNUCARNEPRODUCCION(const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmCarneProduccion*>(GETFORM(QStringLiteral("TFrmCarneProduccion")));
-    if (!form) {
-        try {
-            form = new TFrmCarneProduccion(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    auto* form = registro::abreConsulta<TFrmCarneProduccion>("TFrmCarneProduccion");
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->SeekOtra(codigo);
     else form->cCodigo = NAVEGARDATOS(form, QStringLiteral("Inicio")), form->ShowDatos();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

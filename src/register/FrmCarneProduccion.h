@@ -4,6 +4,7 @@
 // her newest meat evaluation, and the same on a printed sheet. In the association's editions
 // her lambings under the same number in the other meat flocks can be gathered too.
 
+#include "register/Consultas.h"
 #include "register/DatosAnimal.h"
 #include "register/ValorGenetico.h"
 #include "shell/RecordScreen.h"
@@ -21,7 +22,7 @@ class TCdxDataSource;
 class TDbfDataSet;
 }
 
-class TFrmCarneProduccion : public shell::TRecordScreen {
+class TFrmCarneProduccion : public shell::TRecordScreen, public registro::TCabeceraOveja {
     Q_OBJECT
     Q_PROPERTY(QString cCodigo MEMBER cCodigo)
 public:
@@ -55,17 +56,8 @@ public:
     std::vector<registro::FilaParto> aPartos;
     QStringList aVg; // the newest meat evaluation's row, empty when none
 
-    QLabel* oCodigo = nullptr;
-    QLabel* oEstrellas = nullptr;
-    QLabel* oGenotipo = nullptr;
-    QLabel* oBolo = nullptr;
     QLabel* oCrotal = nullptr;
     QLabel* oMacho = nullptr;
-    QLabel* oEstado = nullptr;
-    QLabel* oLblNace = nullptr;
-    QLabel* oNace = nullptr;
-    QLabel* oNotas = nullptr;
-    QLabel* oMaedi = nullptr;
     QLabel* oCrias = nullptr;
     QLabel* oPartos = nullptr;
     QLabel* oMedia = nullptr;

@@ -9,12 +9,12 @@
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "register/Campos.h"
+#include "register/Consultas.h"
 #include "register/Navegacion.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
 #include "shell/TablasTxt.h"
-#include "xbase/error.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -138,13 +138,7 @@ TFrmGenOvejas::TFrmGenOvejas(QWidget* parent) : shell::TRecordScreen(parent)
 
 void TFrmGenOvejas::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmGenOvejas"));
-    setWindowTitle(QStringLiteral("Edición ovejas"));
-    setProperty("helpTopic", QStringLiteral("Editar ovejas"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmGenOvejas", "Edición ovejas", "Editar ovejas");
 
     using shell::RecordEntry;
     auto entry = [this](const char* name, const char* caption, const char* hint, const char* tip, void (TFrmGenOvejas::*run)(),
@@ -421,17 +415,12 @@ void TFrmGenOvejas::CreateForm()
 void TFrmGenOvejas::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
+    const registro::TAbreTablas open(oDataSource);
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
     oDbfEquivale = open("oDbfEquivale", "Equivale.dat", "Equivale.ind");
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     // The note marker is the only thing the viewer writes (through NOTAS).
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfAnotar = open.Anotar();
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
     oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
@@ -501,16 +490,8 @@ void TFrmGenOvejas::seekAnimal(const QString& code) { SeekOveja(code); }
 
 bool TFrmGenOvejas::moveRecord(shell::RecordMove move)
 {
-    using registro::Movimiento;
-    Movimiento m = Movimiento::Inicio;
-    switch (move) {
-    case shell::RecordMove::First: m = Movimiento::Inicio; break;
-    case shell::RecordMove::Previous: m = Movimiento::Anterior; break;
-    case shell::RecordMove::Next: m = Movimiento::Siguiente; break;
-    case shell::RecordMove::Last: m = Movimiento::Final; break;
-    }
-    const std::optional<registro::Ficha> f =
-        registro::navegar({oDbfGenealo, oDbfAuxiliar, oDbfBajas}, m, cCodigo, cArea.isEmpty() ? QChar() : cArea.at(0));
+    const std::optional<registro::Ficha> f = registro::navegar(
+        {oDbfGenealo, oDbfAuxiliar, oDbfBajas}, registro::movimientoDe(move), cCodigo, cArea.isEmpty() ? QChar() : cArea.at(0));
     if (!f) return false;
     cArea = QString(f->area);
     cCodigo = f->codigo;
@@ -901,21 +882,11 @@ void TFrmGenOvejas::MnuTrat()
 
 void MNUGENOVEJAS(const QString& codigo, int pagina)
 {
-    auto* form = qobject_cast<TFrmGenOvejas*>(GETFORM(QStringLiteral("TFrmGenOvejas")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmGenOvejas(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmGenOvejas>("TFrmGenOvejas", nullptr, &nuevo);
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->SeekOveja(codigo);
     if (pagina >= TFrmGenOvejas::kGeneral && pagina <= TFrmGenOvejas::kTratamientos) form->setPagina(pagina);
     else if (!nuevo) form->MuestraDatos();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

@@ -14,11 +14,11 @@
 #include "kit/DbfDataSet.h"
 #include "kit/Settings.h"
 #include "register/Campos.h"
+#include "register/Consultas.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
 #include "shell/Modos.h"
-#include "xbase/error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,13 +53,7 @@ TFrmProdControles::TFrmProdControles(QWidget* parent) : shell::TRecordScreen(par
 
 void TFrmProdControles::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmProdControles"));
-    setWindowTitle(QStringLiteral("Consulta de controles"));
-    setProperty("helpTopic", QStringLiteral("Datos de controles"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmProdControles", "Consulta de controles", "Datos de controles");
 
     using shell::RecordEntry;
     std::vector<RecordEntry> menu{
@@ -119,15 +113,10 @@ void TFrmProdControles::CreateForm()
 void TFrmProdControles::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
+    const registro::TAbreTablas open(oDataSource);
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
+    oDbfAnotar = open.Anotar();
     oCnfBrowse.Inicializa(oArrayBrowse, QStringLiteral("Controles"));
 }
 
@@ -288,24 +277,14 @@ void TFrmProdControles::GraficoToExcel()
 void MNUPRODCONTROLES(QWidget* caller, const QString& argumento)
 {
     Q_UNUSED(caller);
-    auto* form = qobject_cast<TFrmProdControles*>(GETFORM(QStringLiteral("TFrmProdControles")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmProdControles(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmProdControles>("TFrmProdControles", nullptr, &nuevo);
+    if (!form) return;
     const QStringList parts = argumento.split(QLatin1Char('|'));
     if (!parts.value(0).trimmed().isEmpty()) {
         form->Inicializa(parts.value(0), kit::textToDate(parts.value(1)));
     } else if (nuevo) {
         form->MnuInicio();
     }
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

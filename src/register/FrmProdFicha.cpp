@@ -10,11 +10,11 @@
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
+#include "register/Consultas.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOvejas.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
-#include "xbase/error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,13 +41,7 @@ TFrmProdFicha::TFrmProdFicha(QWidget* parent) : shell::TRecordScreen(parent)
 
 void TFrmProdFicha::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmProdFicha"));
-    setWindowTitle(QStringLiteral("Ficha de machos"));
-    setProperty("helpTopic", QStringLiteral("Ficha de machos"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmProdFicha", "Ficha de machos", "Ficha de machos");
 
     using shell::RecordEntry;
     std::vector<RecordEntry> menu{
@@ -69,77 +63,57 @@ void TFrmProdFicha::CreateForm()
                                          "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuGenealo", "oMnuPrint",
                                          "oMnuVG", "oMnuNotas", "|", "oMnuSalir"});
 
-    auto group = [&](const char* title, const char* name, QWidget* parent) {
-        auto* g = new QGroupBox(QString::fromUtf8(title), parent);
-        g->setObjectName(QLatin1String(name));
-        return g;
-    };
-    auto lines = [&](QGroupBox* g, std::initializer_list<std::pair<const char*, const char*>> pairs, int columns = 1) {
-        auto* l = new QGridLayout(g);
-        int i = 0;
-        for (const auto& [caption, name] : pairs) {
-            const int row = i / columns;
-            const int column = (i % columns) * 2;
-            auto* c = new QLabel(QString::fromUtf8(caption), g);
-            l->addWidget(c, row, column);
-            auto* v = new QLabel(g);
-            v->setObjectName(QLatin1String(name));
-            v->setProperty("cargo", QStringLiteral("C"));
-            l->addWidget(v, row, column + 1);
-            aCampos.insert(QLatin1String(name), v);
-            if (QLatin1String(name) == QLatin1String("oVg")) oLblVg = c;
-            ++i;
-        }
-        return l;
-    };
     auto* top = new QHBoxLayout;
-    QGroupBox* oveja = group("Datos de la oveja", "oGrpOveja", this);
-    lines(oveja, {{"Código oveja:", "oCodigo"},
-                  {"Crotal:", "oCrotal"},
-                  {"Sexo:", "oSexo"},
-                  {"F. nacimiento:", "oNacido"},
-                  {"Calificación", "oPuntos"},
-                  {"Transponder:", "oBolo"},
-                  {"Reg. Nacimiento:", "oRtroNac"},
-                  {"Reg. Defintiivo:", "oRtroDef"},
-                  {"Tipo de parto:", "oTipoNac"},
-                  {"Genotipo:", "oGenotipo"},
-                  {"", "oVg"},
-                  {"", "oAnnoVg"},
-                  {"", "oPremios"},
-                  {"", "oNotas"},
-                  {"", "oMaedi"}},
-          2);
+    QGroupBox* oveja = registro::grupoFicha(this, "Datos de la oveja", "oGrpOveja");
+    oLblVg = registro::lineasFicha(oveja,
+                                   {{"Código oveja:", "oCodigo"},
+                                    {"Crotal:", "oCrotal"},
+                                    {"Sexo:", "oSexo"},
+                                    {"F. nacimiento:", "oNacido"},
+                                    {"Calificación", "oPuntos"},
+                                    {"Transponder:", "oBolo"},
+                                    {"Reg. Nacimiento:", "oRtroNac"},
+                                    {"Reg. Defintiivo:", "oRtroDef"},
+                                    {"Tipo de parto:", "oTipoNac"},
+                                    {"Genotipo:", "oGenotipo"},
+                                    {"", "oVg"},
+                                    {"", "oAnnoVg"},
+                                    {"", "oPremios"},
+                                    {"", "oNotas"},
+                                    {"", "oMaedi"}},
+                                   2, aCampos)
+                 .value(QStringLiteral("oVg"));
     shell::anchoDato(campo("oBolo"), SAYBOLO(QString(16, u'0')));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);
     body->addLayout(top);
 
-    oGrpAscendientes = group("Ascendientes", "oGrpAscendientes", this);
-    lines(oGrpAscendientes, {{"Padre:", "oPadre"},
-                             {"Madre:", "oMadre"},
-                             {"Lactaciones:", "oMPartos"},
-                             {"Días:", "oMDias"},
-                             {"Litros:", "oMLitros"},
-                             {"Leche a 120 días:", "oM120"},
-                             {"", "oMaediMadre"}},
-          4);
+    oGrpAscendientes = registro::grupoFicha(this, "Ascendientes", "oGrpAscendientes");
+    registro::lineasFicha(oGrpAscendientes,
+                          {{"Padre:", "oPadre"},
+                           {"Madre:", "oMadre"},
+                           {"Lactaciones:", "oMPartos"},
+                           {"Días:", "oMDias"},
+                           {"Litros:", "oMLitros"},
+                           {"Leche a 120 días:", "oM120"},
+                           {"", "oMaediMadre"}},
+                          4, aCampos);
     body->addWidget(oGrpAscendientes);
     auto* abuelas = new QHBoxLayout;
     for (const auto& [title, name, prefix] : {std::tuple{"Abuela paterna", "oGrpAbuelaPat", "oAP"},
                                               std::tuple{"Abuela materna", "oGrpAbuelaMat", "oAM"}}) {
-        QGroupBox* g = group(title, name, this);
+        QGroupBox* g = registro::grupoFicha(this, title, name);
         const std::string p = prefix;
-        const std::vector<std::string> names{p, p + "Partos", p + "Dias", p + "Litros", p + "MejParto", p + "MejDias", p + "MejLitros"};
-        lines(g, {{"Código oveja:", names[0].c_str()},
-                  {"1ª lactación:", names[1].c_str()},
-                  {"Días:", names[2].c_str()},
-                  {"Litros:", names[3].c_str()},
-                  {"Mejor lactación:", names[4].c_str()},
-                  {"Días:", names[5].c_str()},
-                  {"Litros:", names[6].c_str()}},
-              1);
+        registro::lineasFicha(g,
+                              {{"Código oveja:", p},
+                               {"1ª lactación:", p + "Partos"},
+                               {"Días:", p + "Dias"},
+                               {"Litros:", p + "Litros"},
+                               {"Mejor lactación:", p + "MejParto"},
+                               {"Días:", p + "MejDias"},
+                               {"Litros:", p + "MejLitros"}},
+                              1, aCampos);
         abuelas->addWidget(g);
     }
     body->addLayout(abuelas);
@@ -150,17 +124,14 @@ void TFrmProdFicha::CreateForm()
 void TFrmProdFicha::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
+    const registro::TAbreTablas open(oDataSource);
     oDbfProduc = open("oDbfProduc", "Produc.dat", "Produc.ind");
     oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
     oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     oDbfPremios = open("oDbfPremios", "premios.dat", "Premios.ind");
     oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    oDbfAnotar = open.Anotar();
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
     if (kit::AppData().lCruce()) oDbfOtras = open("oDbfOtras", "Otras.dat", "Otras.ind");
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
@@ -170,8 +141,7 @@ void TFrmProdFicha::openTables()
 
 QString TFrmProdFicha::HayMaedi(const QString& codigo) const
 {
-    if (codigo.trimmed().isEmpty()) return QString();
-    return oDbfMaedi->seek(kit::DbfKey(padded(codigo))) ? QStringLiteral("Maedi") : QString();
+    return registro::hayMaedi(*oDbfMaedi, codigo);
 }
 
 void TFrmProdFicha::Inicializa(const QString& codigo)
@@ -191,31 +161,16 @@ void TFrmProdFicha::ShowDatos()
         if (QLabel* l = campo(name)) l->setText(text);
     };
     const TFichaMachos& d = oDat;
-    set("oCodigo", d.Oveja);
-    set("oCrotal", SEEKSAYCROTAL(oDbfSanas, cCodigo));
-    set("oSexo", d.Sexo);
-    set("oNacido", d.Nacido);
-    set("oPuntos", d.Puntos);
-    set("oBolo", d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo));
-    set("oRtroNac", d.RtroNac);
-    set("oRtroDef", d.RtroDef);
-    set("oTipoNac", d.TipoNac);
-    set("oGenotipo", d.Genotipo);
+    registro::MuestraFicha(aCampos, d, cCodigo, oDbfSanas, *oDbfAnotar, *oDbfMaedi);
     oLblVg->setText(d.VG.isEmpty() ? QString()
                     : d.IndPed == u"I" ? QStringLiteral("Indice de Pedigrí:")
                                        : QStringLiteral("Valor Genético:"));
     set("oVg", d.VG);
     set("oAnnoVg", d.AnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.AnnoVg + QLatin1Char(')'));
-    set("oPremios", d.Premios);
-    set("oNotas", !cCodigo.isEmpty() && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
-    set("oMaedi", HayMaedi(cCodigo));
-    set("oPadre", d.Padre);
-    set("oMadre", d.Madre);
     set("oMPartos", d.MPartos);
     set("oMDias", d.MDias);
     set("oMLitros", d.MLitros);
     set("oM120", d.M120);
-    set("oMaediMadre", HayMaedi(d.Madre));
     set("oAP", d.AbuelaPat);
     set("oAPPartos", d.APPartos);
     set("oAPDias", d.APDias);
@@ -290,26 +245,13 @@ void TFrmProdFicha::MnuPrint()
     const TFichaMachos& d = oDat;
     TZtPrn prn;
     SETPRNDEF(prn);
-    registro::TCabeceraFicha a;
-    a.cCodigo = d.Oveja;
-    a.cBolo = d.Bolo.isEmpty() ? QString() : SAYBOLO(d.Bolo);
-    a.cCrotal = SEEKSAYCROTAL(oDbfSanas, cCodigo);
-    a.cRtroNac = d.RtroNac;
-    a.cSexo = d.Sexo;
-    a.cRtroDef = d.RtroDef;
-    a.cNacido = d.Nacido;
-    a.cTipoNac = d.TipoNac;
-    a.cPuntos = d.Puntos;
+    registro::TCabeceraFicha a = registro::cabeceraFicha(d, SEEKSAYCROTAL(oDbfSanas, cCodigo));
     a.cVgTitulo = oLblVg->text();
     a.cVg = d.VG.isEmpty() ? QString() : d.VG + QStringLiteral("  ") + campo("oAnnoVg")->text();
-    a.cGenotipo = d.Genotipo;
     ZtPrnSection section;
     section.Run([&] {
         registro::imprimeCabeceraFicha(prn, oGanaderia, a, 32);
-        auto fila = [&](const QStringList& texts) {
-            prn.ColLinea();
-            for (const QString& t : texts) prn.ColPrint(t);
-        };
+        auto fila = [&](const QStringList& texts) { registro::filaFicha(prn, texts); };
         prn.PrintLinea(QStringLiteral("PRODUCCIONES ASCENDIENTES"));
         prn.nMargen = 20;
         prn.SetCols({10, 30});
@@ -406,20 +348,10 @@ void TFrmValoracion::ShowDatos(QWidget*, const TFichaMachos& d)
 
 void MNUPRODFICHA(QWidget* parent, const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmProdFicha*>(GETFORM(QStringLiteral("TFrmProdFicha")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmProdFicha(parent ? parent : kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmProdFicha>("TFrmProdFicha", parent, &nuevo);
+    if (!form) return;
     if (!codigo.trimmed().isEmpty()) form->Inicializa(codigo);
     else if (nuevo) form->MnuFinal();
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

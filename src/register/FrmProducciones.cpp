@@ -19,10 +19,8 @@
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
-#include "xbase/error.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -39,7 +37,6 @@ using registro::padded;
 
 const QColor kGris(128, 128, 128);
 const QColor kPlata(192, 192, 192);
-const QColor kRojo(255, 0, 0);
 
 QString identOf(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
 
@@ -58,13 +55,7 @@ TFrmProducciones::TFrmProducciones(QWidget* parent) : shell::TRecordScreen(paren
 
 void TFrmProducciones::CreateForm()
 {
-    setObjectName(QStringLiteral("TFrmProducciones"));
-    setWindowTitle(QStringLiteral("Producciones"));
-    setProperty("helpTopic", QStringLiteral("Consulta de producciones"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(10);
-    setFont(f);
+    registro::preparaVentana(this, "TFrmProducciones", "Producciones", "Consulta de producciones");
 
     using shell::RecordEntry;
     std::vector<RecordEntry> menu{
@@ -92,61 +83,24 @@ void TFrmProducciones::CreateForm()
                                          "oMnuFicha", "oMnuPartos", "|", "oMnuNotas", "oMnuGrafico", "oMnuPrint", "|",
                                          "oMnuSalir"});
 
-
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("oCabecera"));
-    header->setFrameShape(QFrame::StyledPanel);
-    auto* h = new QGridLayout(header);
-    h->addWidget(shell::rotulo("Código oveja:", header), 0, 0);
-    oCodigo = shell::etiquetaDato("oCodigo", header);
-    oCodigo->setMinimumWidth(90);
-    h->addWidget(oCodigo, 0, 1);
-    oEstrellas = shell::etiquetaDato("oEstrellas", header, false);
-    h->addWidget(oEstrellas, 0, 2);
-    h->addWidget(shell::rotulo("Genotipo:", header), 0, 3);
-    oGenotipo = shell::etiquetaDato("oGenotipo", header);
-    h->addWidget(oGenotipo, 0, 4);
-    h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
-    oBolo = shell::etiquetaDato("oBolo", header);
-    shell::anchoDato(oBolo, SAYBOLO(QString(16, u'0')));
-    h->addWidget(oBolo, 0, 6);
-    // The status colours (red) mean something, so the data look must not paint over them.
-    oEstado = shell::etiquetaDato("oEstado", header, false);
-    h->addWidget(oEstado, 1, 0, 1, 2);
-    oLblNace = new QLabel(QStringLiteral("Fecha nac:"), header);
-    oLblNace->setObjectName(QStringLiteral("oLblNace"));
-    h->addWidget(oLblNace, 1, 3);
-    oNace = shell::etiquetaDato("oNace", header);
-    h->addWidget(oNace, 1, 4);
-    oNotas = shell::etiquetaDato("oNotas", header);
+    CreaCabecera(this, body, 1, 6);
     oNotas->installEventFilter(this);
-    h->addWidget(oNotas, 1, 5);
-    oMaedi = shell::etiquetaDato("oMaedi", header);
-    h->addWidget(oMaedi, 1, 6);
-    body->addWidget(header);
 
     auto* groups = new QHBoxLayout;
     auto* prod = new QGroupBox(QStringLiteral("Producción"), this);
     prod->setObjectName(QStringLiteral("oGrpProduccion"));
     auto* gp = new QHBoxLayout(prod);
-    auto pair = [&](QGroupBox* g, QHBoxLayout* l, const char* text, const char* name) {
-        l->addWidget(shell::rotulo(text, g));
-        QLabel* v = shell::etiquetaDato(name, g);
-        v->setMinimumWidth(50);
-        l->addWidget(v);
-        return v;
-    };
-    oCrias = pair(prod, gp, "Crías:", "oCrias");
-    oDias = pair(prod, gp, "Días:", "oDias");
-    oLitros = pair(prod, gp, "Litros:", "oLitros");
-    oMedia = pair(prod, gp, "Media:", "oMedia");
-    oPuntos = pair(prod, gp, "Puntos:", "oPuntos");
+    oCrias = registro::parDato(prod, gp, "Crías:", "oCrias", 50);
+    oDias = registro::parDato(prod, gp, "Días:", "oDias", 50);
+    oLitros = registro::parDato(prod, gp, "Litros:", "oLitros", 50);
+    oMedia = registro::parDato(prod, gp, "Media:", "oMedia", 50);
+    oPuntos = registro::parDato(prod, gp, "Puntos:", "oPuntos", 50);
     groups->addWidget(prod, 3);
     auto* vg = new QGroupBox(QStringLiteral("Valor genético"), this);
     vg->setObjectName(QStringLiteral("oGrpVg"));
     auto* gv = new QHBoxLayout(vg);
-    oVg = pair(vg, gv, "Valor:", "oVg");
-    oAnnoVg = pair(vg, gv, "Año:", "oAnnoVg");
+    oVg = registro::parDato(vg, gv, "Valor:", "oVg", 50);
+    oAnnoVg = registro::parDato(vg, gv, "Año:", "oAnnoVg", 50);
     groups->addWidget(vg, 2);
     body->addLayout(groups);
 
@@ -171,16 +125,11 @@ void TFrmProducciones::CreateForm()
 void TFrmProducciones::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), true);
-    };
+    const registro::TAbreTablas open(oDataSource);
     oDbfProduc = open("oDbfProduc", "Produc.dat", "Produc.ind");
     oDbfProduc2 = open("oDbfProduc2", "Produc.dat", "Produc.ind");
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "Genealo.ind");
-    oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind");
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind");
-    oDbfAnotar = oDataSource->openTable(QStringLiteral("oDbfAnotar"), QStringLiteral("IdentNot.dat"),
-                                        QStringLiteral("IdentNot.ind"), false);
+    open.Registros(oDbfGenealo, oDbfAuxiliar, oDbfBajas);
+    oDbfAnotar = open.Anotar();
     oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.ind");
     oDbfRControl = open("oDbfRControl", "RControl.dat", "RControl.ind");
     oDbfMaedi = open("oDbfMaedi", "maedi.dat", "Maedi.ind");
@@ -263,17 +212,7 @@ void TFrmProducciones::ShowDatos()
     cBolo = r.cBolo;
     cGenotipo = r.cGenotipo;
 
-    oCodigo->setText(cCodigo.trimmed());
-    oGenotipo->setText(cGenotipo);
-    oBolo->setText(cBolo.isEmpty() ? QString() : SAYBOLO(cBolo));
-    if (!r.enRegistro()) oEstado->setText(QStringLiteral("No encontrada"));
-    else if (cFile == u"B") oEstado->setText(QStringLiteral("Baja desde ") + DTOC2(r.dBaja).trimmed());
-    else oEstado->clear();
-    shell::setTextColour(oEstado, kRojo);
-    oLblNace->setText(cFile == u"A" ? QStringLiteral("Inscrita:") : QStringLiteral("Fecha nac:"));
-    oNace->setText(DTOC2(dNace).trimmed());
-    oNotas->setText(!cCodigo.isEmpty() && oDbfAnotar->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Notas") : QString());
-    oMaedi->setText(!cCodigo.isEmpty() && oDbfMaedi->seek(kit::DbfKey(cCodigo)) ? QStringLiteral("Maedi") : QString());
+    MuestraCabecera(cCodigo, r, *oDbfAnotar, *oDbfMaedi);
     oCrias->setText(NTRIM(nCrias));
     oDias->setText(NTRIM(nDias));
     oLitros->setText(NTRIM(nLitros));
@@ -519,17 +458,9 @@ void TFrmProducciones::MnuPrint()
 
 void MNUPRODPRODUCCIONES(const QString& codigo)
 {
-    auto* form = qobject_cast<TFrmProducciones*>(GETFORM(QStringLiteral("TFrmProducciones")));
-    const bool nuevo = !form;
-    if (nuevo) {
-        try {
-            form = new TFrmProducciones(kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    bool nuevo = false;
+    auto* form = registro::abreConsulta<TFrmProducciones>("TFrmProducciones", nullptr, &nuevo);
+    if (!form) return;
     const QString code = padded(EXPSIGLA(codigo));
     if (!code.trimmed().isEmpty()) {
         // A ewe without lactations leaves the screen on an empty record.
@@ -538,7 +469,5 @@ void MNUPRODPRODUCCIONES(const QString& codigo)
     } else if (nuevo) {
         form->MnuInicio();
     }
-    form->show();
-    form->raise();
-    form->activateWindow();
+    registro::alFrente(form);
 }

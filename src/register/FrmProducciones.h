@@ -4,6 +4,7 @@
 // printed sheet. Read-only; moves from ewe to ewe in code order over the ewes with lactations.
 
 #include "register/CnfBrowse.h"
+#include "register/Consultas.h"
 #include "register/ValorGenetico.h"
 #include "shell/RecordScreen.h"
 #include "xbase/date.h"
@@ -20,7 +21,7 @@ class TDbfDataSet;
 class TDbfModel;
 }
 
-class TFrmProducciones : public shell::TRecordScreen {
+class TFrmProducciones : public shell::TRecordScreen, public registro::TCabeceraOveja {
     Q_OBJECT
 public:
     explicit TFrmProducciones(QWidget* parent = nullptr);
@@ -52,15 +53,6 @@ public:
     TValorGenetico oValGen;
     registro::TCnfBrowse oCnfBrowse;
 
-    QLabel* oCodigo = nullptr;
-    QLabel* oEstrellas = nullptr;
-    QLabel* oGenotipo = nullptr;
-    QLabel* oBolo = nullptr;
-    QLabel* oEstado = nullptr;
-    QLabel* oLblNace = nullptr;
-    QLabel* oNace = nullptr;
-    QLabel* oNotas = nullptr;
-    QLabel* oMaedi = nullptr;
     QLabel* oCrias = nullptr;
     QLabel* oDias = nullptr;
     QLabel* oLitros = nullptr;

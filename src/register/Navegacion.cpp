@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
+#include "shell/RecordScreen.h"
 
 #include <QObject>
 #include <QStringList>
@@ -108,6 +109,25 @@ std::optional<Ficha> navegar(const Registros& registros, Movimiento movimiento, 
     }
     if (!best) return std::nullopt;
     return Ficha{SETTEXTO(*best), orden[size_t(bestAt)].area};
+}
+
+Movimiento movimientoDe(shell::RecordMove move)
+{
+    switch (move) {
+    case shell::RecordMove::First: return Movimiento::Inicio;
+    case shell::RecordMove::Previous: return Movimiento::Anterior;
+    case shell::RecordMove::Next: return Movimiento::Siguiente;
+    case shell::RecordMove::Last: return Movimiento::Final;
+    }
+    return Movimiento::Inicio;
+}
+
+bool moverRegistros(const QObject* screen, shell::RecordMove move, QString& codigo)
+{
+    const std::optional<Ficha> f = navegar(registrosNav(screen), movimientoDe(move), codigo);
+    if (!f) return false;
+    codigo = f->codigo;
+    return true;
 }
 
 QString mensajeFinal(Movimiento movimiento)

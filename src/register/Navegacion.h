@@ -9,6 +9,7 @@
 
 class QObject;
 namespace kit { class TDbfDataSet; }
+namespace shell { enum class RecordMove; }
 
 namespace registro {
 
@@ -37,6 +38,12 @@ Registros registrosNav(const QObject* screen);
 // found (or where it was when nothing is found).
 std::optional<Ficha> navegar(const Registros& registros, Movimiento movimiento, const QString& codigo,
                              QChar area = QChar());
+
+// The register move of a record screen's step.
+Movimiento movimientoDe(shell::RecordMove move);
+// A record screen's step over the screen's registers (registrosNav) from `codigo`, which becomes
+// the code found; false, `codigo` kept, at the end of the registers that way.
+bool moverRegistros(const QObject* screen, shell::RecordMove move, QString& codigo);
 
 // The end messages of a move: "Alcanzado el final del fichero" / "Alcanzado el inicio del fichero".
 QString mensajeFinal(Movimiento movimiento);

@@ -46,6 +46,22 @@ public:
         for (int i = 1; i <= n; ++i) prn_.Linea(x, y0 + paso * i, largo, 0);
         for (double c : columnas) prn_.Linea(c, top, 0, alto);
     }
+    // A footnote: its mark at x, its text a little to the right.
+    void nota(double x, double y, const char* marca, const QString& t)
+    {
+        if (marca) texto(x, y, QString::fromUtf8(marca));
+        texto(x + 6, y, t);
+    }
+    // The movement sheets' line "Balance de animales de la Hoja de altas y bajas de animales
+    // anterior ____ (1)" from x on the baseline y; the font is left at Times 10.
+    void balanceAnterior(double x, double y)
+    {
+        fuente(kTimes, 10).texto(x, y, QStringLiteral("Balance de animales de la"));
+        fuente(kTimes, 10, false, true).texto(x + 38, y, QStringLiteral("Hoja de altas y bajas de animales"));
+        fuente(kTimes, 10).texto(x + 87, y, QStringLiteral("anterior     ______________"));
+        fuente(kTimes, 8).texto(x + 98.5, y - 1, QStringLiteral("(1)"));
+        fuente(kTimes, 10);
+    }
     void logo(bool asignar, double x, double y, double w, double h, const QString& fichero)
     {
         // The logo is a file of the installation; when it is missing nothing is drawn.
@@ -131,11 +147,7 @@ void altasyBajas(Hoja& h, const TLibroDef& def, const QString& cea, const QStrin
     h.texto(14, 44, QStringLiteral("Código de explotación:"));
     h.texto(148, 44, QStringLiteral("Especie:"));
     h.texto(225, 44, QStringLiteral("N.º de hoja:  "));
-    h.texto(14, 49, QStringLiteral("Balance de animales de la"));
-    h.fuente(kTimes, 10, false, true).texto(52, 49, QStringLiteral("Hoja de altas y bajas de animales"));
-    h.fuente(kTimes, 10).texto(101, 49, QStringLiteral("anterior     ______________"));
-    h.fuente(kTimes, 8).texto(112.5, 48, QStringLiteral("(1)"));
-    h.fuente(kTimes, 10);
+    h.balanceAnterior(14, 49);
     h.centrado(15, 63, 27, QStringLiteral("FECHA"));
     h.centrado(43, 60, 45, QStringLiteral("MOTIVO DEL ALTA / BAJA"));
     h.centrado(43, 64, 45, QStringLiteral("(2)"));
@@ -149,10 +161,7 @@ void altasyBajas(Hoja& h, const TLibroDef& def, const QString& cea, const QStrin
     h.centrado(198, 60, 33, QStringLiteral("Nº de animales"));
     h.centrado(198, 64, 33, QStringLiteral("que causan alta/baja"));
     h.fuente(kTimes, 6);
-    auto nota = [&](double y, const char* marca, const QString& t) {
-        if (marca) h.texto(14, y, QString::fromUtf8(marca));
-        h.texto(20, y, t);
-    };
+    auto nota = [&](double y, const char* marca, const QString& t) { h.nota(14, y, marca, t); };
     nota(168, "(1)", QStringLiteral("Se anotará el último balance de animales de la Hoja de altas y bajas de animales anterior."));
     nota(170, "(2)", QStringLiteral("Se anotará el motivo: nacimiento, muerte, entrada o salida."));
     nota(172, "(3)", QStringLiteral("Cuando en el documento asociado no se encuentre reflejado el código de explotación ganadera, núcleoo zoológico espacio natural acotado o en el caso de"));
@@ -221,11 +230,7 @@ void lotes(Hoja& h, const TLibroDef& def, const QString& cea, const QString& esp
     h.fuente(kTimes, 10);
     h.texto(27, 54, QStringLiteral("Código de explotación:  ____________________________________"));
     h.texto(225, 54, QStringLiteral("N.º de hoja:  ______________"));
-    h.texto(27, 59, QStringLiteral("Balance de animales de la"));
-    h.fuente(kTimes, 10, false, true).texto(65, 59, QStringLiteral("Hoja de altas y bajas de animales"));
-    h.fuente(kTimes, 10).texto(114, 59, QStringLiteral("anterior     ______________"));
-    h.fuente(kTimes, 8).texto(125.5, 58, QStringLiteral("(1)"));
-    h.fuente(kTimes, 10);
+    h.balanceAnterior(27, 59);
     h.centrado(45, 71, 44, QStringLiteral("FECHA"));
     h.centrado(45, 74, 44, QStringLiteral("(2)"));
     h.centrado(89, 71, 55, QStringLiteral("MOTIVO DEL ALTA / BAJA"));
@@ -240,10 +245,7 @@ void lotes(Hoja& h, const TLibroDef& def, const QString& cea, const QString& esp
     h.centrado(204, 73, 21, QStringLiteral("que causan"));
     h.centrado(204, 76, 21, QStringLiteral("alta/baja"));
     h.fuente(kTimes, 7);
-    auto nota = [&](double y, const char* marca, const QString& t) {
-        if (marca) h.texto(27, y, QString::fromUtf8(marca));
-        h.texto(33, y, t);
-    };
+    auto nota = [&](double y, const char* marca, const QString& t) { h.nota(27, y, marca, t); };
     nota(164, "(1)", QStringLiteral("Se anotará el último balance de animales de la"));
     h.fuente(kTimes, 7, false, true).texto(79, 164, QStringLiteral("Hoja de altas y bajas de animales"));
     h.fuente(kTimes, 7).texto(113, 164, QStringLiteral("anterior"));

@@ -52,40 +52,37 @@ void TFrmVarGanaderia::CreateForm()
     setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
     setFixedSize(472, 347);
 
+    // Each group's captions stand at x 15 and their values at x 150, one line under another.
+    struct Linea { const char* caption; const char* name; int y; int width; QLabel** label; };
+    auto lines = [](QGroupBox* group, std::initializer_list<Linea> items) {
+        for (const Linea& l : items) {
+            caption(group, QString::fromUtf8(l.caption), 15, l.y);
+            *l.label = dataLabel(group, l.name, 150, l.y, l.width);
+        }
+    };
     auto* top = new QGroupBox(this);
     top->setGeometry(10, 6, 452, 84);
-    caption(top, QStringLiteral("Sigla:"), 15, 12);
-    oSigla = dataLabel(top, "oSigla", 150, 12, 60);
-    caption(top, QStringLiteral("Ganadero:"), 15, 34);
-    oGanadero = dataLabel(top, "oGanadero", 150, 34, 290);
-    caption(top, QStringLiteral("N.I.F.:"), 15, 56);
-    oCif = dataLabel(top, "oCif", 150, 56, 150);
+    lines(top, {{"Sigla:", "oSigla", 12, 60, &oSigla},
+                {"Ganadero:", "oGanadero", 34, 290, &oGanadero},
+                {"N.I.F.:", "oCif", 56, 150, &oCif}});
 
     auto* ubicacion = new QGroupBox(QStringLiteral("Ubicación"), this);
     ubicacion->setGeometry(10, 96, 452, 108);
-    caption(ubicacion, QStringLiteral("Dirección:"), 15, 20);
-    oDireccion = dataLabel(ubicacion, "oDireccion", 150, 20, 290);
-    caption(ubicacion, QStringLiteral("Población:"), 15, 42);
-    oPoblacion = dataLabel(ubicacion, "oPoblacion", 150, 42, 290);
-    caption(ubicacion, QStringLiteral("Provincia:"), 15, 64);
-    oProvincia = dataLabel(ubicacion, "oProvincia", 150, 64, 150);
+    lines(ubicacion, {{"Dirección:", "oDireccion", 20, 290, &oDireccion},
+                      {"Población:", "oPoblacion", 42, 290, &oPoblacion},
+                      {"Provincia:", "oProvincia", 64, 150, &oProvincia}});
     caption(ubicacion, QStringLiteral("("), 304, 64);
     oCProvincia = dataLabel(ubicacion, "oCProvincia", 312, 64, 22);
     caption(ubicacion, QStringLiteral(")"), 336, 64);
     oCPostal = dataLabel(ubicacion, "oCPostal", 350, 64, 60);
-    caption(ubicacion, QStringLiteral("Teléfono:"), 15, 86);
-    oTelefono = dataLabel(ubicacion, "oTelefono", 150, 86, 150);
+    lines(ubicacion, {{"Teléfono:", "oTelefono", 86, 150, &oTelefono}});
 
     auto* explotacion = new QGroupBox(QStringLiteral("Explotación"), this);
     explotacion->setGeometry(10, 210, 452, 100);
-    caption(explotacion, QStringLiteral("Explotación:"), 15, 18);
-    oExplotac = dataLabel(explotacion, "oExplotac", 150, 18, 290);
-    caption(explotacion, QStringLiteral("Número:"), 15, 38);
-    oNumExplot = dataLabel(explotacion, "oNumExplot", 150, 38, 150);
-    caption(explotacion, QStringLiteral("Núcleo:"), 15, 58);
-    oNucleo = dataLabel(explotacion, "oNucleo", 150, 58, 150);
-    caption(explotacion, QStringLiteral("Código explotación:"), 15, 78);
-    oCodExplot = dataLabel(explotacion, "oCodExplot", 150, 78, 150);
+    lines(explotacion, {{"Explotación:", "oExplotac", 18, 290, &oExplotac},
+                        {"Número:", "oNumExplot", 38, 150, &oNumExplot},
+                        {"Núcleo:", "oNucleo", 58, 150, &oNucleo},
+                        {"Código explotación:", "oCodExplot", 78, 150, &oCodExplot}});
 
     oAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));

@@ -421,6 +421,26 @@ TEST_F(RegistrosTest, TestsexoWarnsOfWrongSexLeftAnimalsAndUnknownOnes)
     TESTSEXO("ABAB000006", "H", r.oDbfGenealo, r.oDbfAuxiliar, r.oDbfBajas, r.oDbfOtras);
 }
 
+// The ram fields of the covering and lambing screens: the typed code expanded in the field, then
+// a female warned about.
+TEST_F(RegistrosTest, ExpandeMachoExpandsTheRamsFieldThenWarnsOfAFemale)
+{
+    auto* registro = open(genealo(), "oDbfGenealo",
+                          {{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB000002"}, {"SEXO", "M"}}});
+    const std::pair<const char*, QString> cases[] = {{"000002", ""},
+                                                     {"000001", "La oveja indicada figura como Hembra"}};
+    for (const auto& [typed, message] : cases) {
+        SCOPED_TRACE(typed);
+        QLineEdit padre;
+        padre.setText(QLatin1String(typed));
+        kit::ScriptedMessages msgs;
+        if (!message.isEmpty()) msgs.expectError(message);
+        expandeMacho(&padre, registro, nullptr, nullptr, nullptr);
+        msgs.verify();
+        EXPECT_EQ(padre.text(), QStringLiteral("ABAB") + QLatin1String(typed));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Identifications
 

@@ -47,6 +47,34 @@ protected:
     }
 };
 
+// Both cards mark the animal's ear tag, prize, notes and maedi, and the dam's maedi, alike.
+TEST_F(FichaTest, BothCardsMarkTheEarTagPrizeNotesAndMaediOfTheAnimalAndItsDam)
+{
+    addRecord("SANAS", {{"Identific", "ABAB000010"}, {"CodSana", "LE1234567"}});
+    addRecord("MAEDI", {{"Identific", "ABAB000010"}, {"Anno", "2021"}});
+    addRecord("MAEDI", {{"Identific", "ABAB000030"}, {"Anno", "2022"}});
+    addRecord("PREMIOS", {{"Identific", "ABAB000010"}, {"Premio", "1º Premio Campeón"}});
+    addRecord("ANOTAR", {{"Ident", "ABAB000010"}});
+    // The dam has only her own maedi mark; the sire has none, nor has his dam.
+    const std::pair<const char*, QStringList> cases[] = {
+        {"ABAB000010", {"LE1234567", "1º Premio Campeón", "Notas", "Maedi", "Maedi"}},
+        {"ABAB000030", {"", "", "", "Maedi", ""}},
+        {"ABAB000020", {"", "", "", "", ""}},
+    };
+    auto check = [&](auto& card, auto show) {
+        for (const auto& [code, expected] : cases) {
+            (card.*show)(QLatin1String(code));
+            QStringList marks;
+            for (const char* name : {"oCrotal", "oPremios", "oNotas", "oMaedi", "oMaediMadre"}) marks << card.campo(name)->text();
+            EXPECT_EQ(marks, expected) << card.objectName().toStdString() << " " << code;
+        }
+    };
+    TFrmCarneFicha carne;
+    check(carne, &TFrmCarneFicha::SeekOtra);
+    TFrmProdFicha leche;
+    check(leche, &TFrmProdFicha::Inicializa);
+}
+
 class FichaLecheTest : public FichaTest {
 protected:
     void SetUp() override

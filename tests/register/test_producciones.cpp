@@ -15,6 +15,7 @@
 #include "register/FrmCarneProduccion.h"
 #include "register/FrmGenOvejas.h"
 #include "register/FrmProdControles.h"
+#include "register/FrmProdFicha.h"
 #include "register/FrmProducciones.h"
 #include "register/Launchers.h"
 #include "shell/Config.h"
@@ -114,6 +115,32 @@ TEST_F(ProduccionesTest, TotalsCountOnlyDriedOffLactationsHoweverTheEweIsReached
                 EXPECT_EQ(screen->oDbfProduc2->getString(QStringLiteral("Ident")).trimmed(), QLatin1String(c.shown));
             });
     }
+}
+
+// The milk and the meat production screens head the ewe with the same band.
+TEST_F(ProduccionesTest, BothProductionScreensHeadTheEweAlike)
+{
+    lactaciones({{"ABAB000004", "01/03/21", 100, 150, 1, "01/08/21"}});
+    addRecord("GENEALO", {{"Identific", "ABAB000004"}, {"Sexo", "H"}, {"Nacimiento", "02/02/19"}, {"Genotipo", "ARR/ARR"},
+                          {"Bolo", "0724090012345678"}});
+    addRecord("MAEDI", {{"Identific", "ABAB000004"}, {"Anno", "2021"}});
+    addRecord("ANOTAR", {{"Ident", "ABAB000004"}});
+    const std::pair<const char*, QStringList> cases[] = {
+        {"ABAB000004", {"ABAB000004", "ARR/ARR", "072409 0012345678", "", "Fecha nac:", "02/02/19", "Notas", "Maedi"}},
+        {"ABAB000001", {"ABAB000001", "", "", "", "Fecha nac:", "01/01/18", "", ""}},
+    };
+    auto check = [&](auto& s) {
+        for (const auto& [code, expected] : cases) {
+            s.SeekOtra(QLatin1String(code));
+            EXPECT_EQ((QStringList{s.oCodigo->text(), s.oGenotipo->text(), s.oBolo->text(), s.oEstado->text(),
+                                   s.oLblNace->text(), s.oNace->text(), s.oNotas->text(), s.oMaedi->text()}),
+                      expected)
+                << s.objectName().toStdString() << " " << code;
+        }
+    };
+    check(open());
+    TFrmCarneProduccion carne;
+    check(carne);
 }
 
 TEST_F(ProduccionesTest, AnOpenLactationOnTheSelectedRowOfTheFocusedGridIsSilver)
@@ -459,6 +486,40 @@ TEST_F(ControlesTest, TheViewersJumpsOpenTheProductionScreensOnTheAnimalShown)
     delete prod;
     delete carne;
     delete ficha;
+}
+
+// Every production screen's and card's launcher brings the open screen forward, and opens none when a table will
+// not open (the user told which).
+TEST_F(ProduccionesTest, TheLaunchersReuseTheOpenScreenAndOpenNoneWithoutATable)
+{
+    const std::pair<const char*, std::function<void()>> launchers[] = {
+        {"TFrmProducciones", [] { MNUPRODPRODUCCIONES(QStringLiteral("ABAB000001")); }},
+        {"TFrmCarneProduccion", [] { MNUCARNEPRODUCCION(QStringLiteral("ABAB000001")); }},
+        {"TFrmProdFicha", [] { MNUPRODFICHA(nullptr, QStringLiteral("ABAB000001")); }},
+        {"TFrmCarneFicha", [] { MNUCARNEFICHA(QStringLiteral("ABAB000001")); }},
+        {"TFrmProdControles", [] { MNUPRODCONTROLES(nullptr, QStringLiteral("ABAB000001|01/03/20")); }},
+    };
+    kit::ScriptedMessages quiet;
+    for (const auto& [clase, launch] : launchers) {
+        launch();
+        QPointer<kit::TForm> form = GETFORM(QLatin1String(clase));
+        ASSERT_NE(form, nullptr) << clase;
+        EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose)) << clase;
+        launch();
+        EXPECT_EQ(GETFORM(QLatin1String(clase)), form.data()) << clase;
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << clase;
+    }
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(FILEDAT("GENEALO").cFileDat)));
+    for (const auto& [clase, launch] : launchers) {
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QStringLiteral("enealo.dat")).containing();
+        launch();
+        msgs.verify();
+        EXPECT_EQ(GETFORM(QLatin1String(clase)), nullptr) << clase;
+    }
 }
 
 } // namespace

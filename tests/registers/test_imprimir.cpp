@@ -353,6 +353,50 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeloCase{Libro::Entregas, "ANEXO XI", false, 102, 30, 156, 68, 25, 89},
                       ModeloCase{Libro::AltasyBajasLotes, "ANEXO V-B", true, 147, 22, 250, 54, 45, 82.6}));
 
+// Both movement sheets draw the previous sheet's balance line and their footnotes alike, each
+// from its own corner: the italic sheet name 38 mm in, "(1)" raised 1 mm, a note's text 6 mm
+// right of its mark.
+struct LineaBalanceCase {
+    Libro libro;
+    double x, y;         // "Balance de animales de la"
+    double notaX, notaY; // footnote (5)
+};
+
+class LineaBalance : public Imprimir, public ::testing::WithParamInterface<LineaBalanceCase> {};
+
+TEST_P(LineaBalance, TheBalanceLineAndTheFootnotesStandAtTheSheetsPlaces)
+{
+    const LineaBalanceCase& c = GetParam();
+    anota(c.libro, {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Motivo", "AE"}, {"Cantidad", "3"}, {"Documento", "DOC1"}});
+    imprime(c.libro, 1, true);
+    ASSERT_EQ(ui.previews.size(), 1u);
+    const kit::Page page = ui.previews[0]->page(0);
+    auto opAt = [&](double x, double y) -> const kit::PageOp* {
+        for (const kit::PageOp& op : page)
+            if (op.kind == kit::PageOp::Text && std::abs(op.rect.left() - x * 10) < 1 && std::abs(op.rect.top() - y * 10) < 1)
+                return &op;
+        return nullptr;
+    };
+    struct Piece {
+        double dx, dy;
+        const char* text;
+        bool italic;
+    };
+    for (const Piece& p : {Piece{0, 0, "Balance de animales de la", false}, Piece{38, 0, "Hoja de altas y bajas de animales", true},
+                           Piece{87, 0, "anterior     ______________", false}, Piece{98.5, -1, "(1)", false}}) {
+        const kit::PageOp* op = opAt(c.x + p.dx, c.y + p.dy);
+        ASSERT_NE(op, nullptr) << p.text;
+        EXPECT_EQ(op->text, QString::fromUtf8(p.text));
+        EXPECT_EQ(op->font.italic(), p.italic) << p.text;
+    }
+    EXPECT_EQ(textAt(page, c.notaX, c.notaY), QStringLiteral("(5)"));
+    EXPECT_TRUE(textAt(page, c.notaX + 6, c.notaY).startsWith(QStringLiteral("Se cumplimentará la casilla")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hojas, LineaBalance,
+                         ::testing::Values(LineaBalanceCase{Libro::AltasyBajas, 14, 49, 14, 184},
+                                           LineaBalanceCase{Libro::AltasyBajasLotes, 27, 59, 27, 188}));
+
 // ---------------------------------------------------------------- the sheets on paper
 
 struct Word {
