@@ -86,45 +86,85 @@ static inline void copyShort(uint8_t* to, const uint8_t* from, int n)
     if (n) *to = *from;
 }
 
+namespace {
+
+// A leaf's entries read in order, each giving its record number and the bytes of its key it
+// takes from the previous key, stores, and leaves to the pad. The checks keep every read
+// inside the page.
+class LeafEntries {
+public:
+    LeafEntries(const uint8_t* raw, int keyLen)
+        : raw_(raw), kl_(keyLen), count_(get16(raw + 2)), r_(raw[20]), bd_(raw[21]), bt_(raw[22]), w_(raw[23])
+    {
+        recMask_ = r_ >= 32 ? 0xFFFFFFFFull : (1ull << r_) - 1;
+        dupMask_ = (1ull << (bd_ & 63)) - 1;
+        trailMask_ = (1ull << (bt_ & 63)) - 1;
+        entryMask_ = w_ >= 8 ? ~0ull : (1ull << (8 * w_)) - 1;
+        entriesEnd_ = kLeafHeader + count_ * w_;
+        e_ = raw + kLeafHeader;
+    }
+    // Null, or what is wrong with the header.
+    const char* check() const
+    {
+        if (w_ < 1 || w_ > 8 || r_ > 32 || bd_ > 8 || bt_ > 8 || r_ + bd_ + bt_ > 8 * w_) return "cabecera de hoja no válida";
+        if (entriesEnd_ > int(kPageSize)) return "número de claves imposible";
+        return nullptr;
+    }
+    int count() const { return count_; }
+    // The next entry (the first one first): writes its key into `key`, the first `dup` bytes
+    // from `prev` (null: `key` holds the previous key already).
+    [[gnu::always_inline]] const char* next(const uint8_t* prev, uint8_t* key, uint8_t pad, uint32_t& recno, int& dup)
+    {
+        uint64_t v = 0;
+        if (e_ <= raw_ + kPageSize - 8) {
+            std::memcpy(&v, e_, 8);  // entries are little-endian, as is every machine we build for
+            v &= entryMask_;
+        } else {
+            for (int b = w_ - 1; b >= 0; --b) v = v << 8 | e_[b];
+        }
+        dup = e_ == raw_ + kLeafHeader ? 0 : int((v >> r_) & dupMask_);
+        e_ += w_;
+        const int t = int((v >> (r_ + bd_)) & trailMask_);
+        const int fresh = kl_ - dup - t;
+        if (fresh < 0) return "contadores de clave imposibles";
+        pos_ -= fresh;
+        if (pos_ < entriesEnd_) return "claves solapadas con las entradas";
+        if (prev && dup) copyShort(key, prev, dup);
+        copyShort(key + dup, raw_ + pos_, fresh);
+        for (int j = kl_ - t; j < kl_; ++j) key[j] = pad;
+        recno = uint32_t(v & recMask_);
+        return nullptr;
+    }
+    // The gap the entries read so far leave between themselves and their keys.
+    int gap() const { return pos_ - entriesEnd_; }
+
+private:
+    const uint8_t* raw_;
+    int kl_, count_;
+    int r_, bd_, bt_, w_;
+    uint64_t recMask_, dupMask_, trailMask_, entryMask_;
+    int entriesEnd_;
+    const uint8_t* e_;
+    int pos_ = int(kPageSize);
+};
+
+} // namespace
+
 static std::string decodeLeaf(const uint8_t* raw, Node& n)
 {
     const int kl = n.keyLen;
-    const int count = get16(raw + 2);
-    const int r = raw[20], bd = raw[21], bt = raw[22], w = raw[23];
-    if (w < 1 || w > 8 || r > 32 || bd > 8 || bt > 8 || r + bd + bt > 8 * w)
-        return "cabecera de hoja no válida";
-    if (kLeafHeader + count * w > int(kPageSize)) return "número de claves imposible";
+    LeafEntries entries(raw, kl);
+    if (const char* err = entries.check()) return err;
+    const int count = entries.count();
     n.keys.resize(size_t(count) * size_t(kl));
     n.recnos.resize(size_t(count));
     n.storedFree = get16(raw + 12);
-    const uint64_t recMask = r >= 32 ? 0xFFFFFFFFull : (1ull << r) - 1;
-    const uint64_t dupMask = (1ull << bd) - 1, trailMask = (1ull << bt) - 1;
-    const uint64_t entryMask = w >= 8 ? ~0ull : (1ull << (8 * w)) - 1;
-    const int entriesEnd = kLeafHeader + count * w;
-    int pos = int(kPageSize);
-    const uint8_t* e = raw + kLeafHeader;
-    const uint8_t* const wordEnd = raw + kPageSize - 8;  // an 8-byte load from here stays in the page
     uint8_t* prev = nullptr;
     uint32_t* recnos = n.recnos.data();
-    for (int i = 0; i < count; ++i, e += w) {
-        uint64_t v = 0;
-        if (e <= wordEnd) {
-            std::memcpy(&v, e, 8);  // entries are little-endian, as is every machine we build for
-            v &= entryMask;
-        } else {
-            for (int b = w - 1; b >= 0; --b) v = v << 8 | e[b];
-        }
-        int d = i == 0 ? 0 : int((v >> r) & dupMask);
-        int t = int((v >> (r + bd)) & trailMask);
-        int fresh = kl - d - t;
-        if (fresh < 0) return "contadores de clave imposibles";
-        pos -= fresh;
-        if (pos < entriesEnd) return "claves solapadas con las entradas";
+    for (int i = 0; i < count; ++i) {
         uint8_t* k = n.keys.data() + size_t(i) * size_t(kl);
-        if (d) copyShort(k, prev, d);
-        copyShort(k + d, raw + pos, fresh);
-        for (int j = kl - t; j < kl; ++j) k[j] = n.pad;
-        recnos[i] = uint32_t(v & recMask);
+        int d = 0;
+        if (const char* err = entries.next(prev, k, n.pad, recnos[i], d)) return err;
         // Walks rely on the order: with it, following sibling links can never come back to
         // a page already passed. The first d bytes are the previous key's own.
         if (prev) {
@@ -134,55 +174,33 @@ static std::string decodeLeaf(const uint8_t* raw, Node& n)
         }
         prev = k;
     }
-    n.actualFree = pos - entriesEnd;
+    n.actualFree = entries.gap();
     return {};
 }
 
 const char* searchLeaf(const uint8_t* raw, int keyLen, uint8_t pad, const uint8_t* value, int len, uint8_t* key,
                        int& at, uint32_t& recno)
 {
-    const int kl = keyLen;
-    const int count = get16(raw + 2);
-    const int r = raw[20], bd = raw[21], bt = raw[22], w = raw[23];
-    if (w < 1 || w > 8 || r > 32 || bd > 8 || bt > 8 || r + bd + bt > 8 * w) return "cabecera de hoja no válida";
-    if (kLeafHeader + count * w > int(kPageSize)) return "número de claves imposible";
-    const uint64_t recMask = r >= 32 ? 0xFFFFFFFFull : (1ull << r) - 1;
-    const uint64_t dupMask = (1ull << bd) - 1, trailMask = (1ull << bt) - 1;
-    const uint64_t entryMask = w >= 8 ? ~0ull : (1ull << (8 * w)) - 1;
-    const int entriesEnd = kLeafHeader + count * w;
-    const uint8_t* e = raw + kLeafHeader;
-    const uint8_t* const wordEnd = raw + kPageSize - 8;
-    int pos = int(kPageSize);
+    LeafEntries entries(raw, keyLen);
+    if (const char* err = entries.check()) return err;
     // `match`: leading bytes the key in `key` shares with the value. A key that keeps more of
     // the previous one than that is below the value as well, with nothing to compare.
     int match = 0;
-    for (int i = 0; i < count; ++i, e += w) {
-        uint64_t v = 0;
-        if (e <= wordEnd) {
-            std::memcpy(&v, e, 8);
-            v &= entryMask;
-        } else {
-            for (int b = w - 1; b >= 0; --b) v = v << 8 | e[b];
-        }
-        int d = i == 0 ? 0 : int((v >> r) & dupMask);
-        int t = int((v >> (r + bd)) & trailMask);
-        int fresh = kl - d - t;
-        if (fresh < 0) return "contadores de clave imposibles";
-        pos -= fresh;
-        if (pos < entriesEnd) return "claves solapadas con las entradas";
-        copyShort(key + d, raw + pos, fresh);
-        for (int j = kl - t; j < kl; ++j) key[j] = pad;
+    for (int i = 0; i < entries.count(); ++i) {
+        uint32_t r = 0;
+        int d = 0;
+        if (const char* err = entries.next(nullptr, key, pad, r, d)) return err;
         if (i > 0 && d > match) continue;
         int j = std::min(d, match);
         while (j < len && key[j] == value[j]) ++j;
         if (j == len || key[j] > value[j]) {
             at = i;
-            recno = uint32_t(v & recMask);
+            recno = r;
             return nullptr;
         }
         match = j;
     }
-    at = count;
+    at = entries.count();
     return nullptr;
 }
 
