@@ -1,4 +1,5 @@
 #include "mating/FrmCubAlta.h"
+#include "mating/Protocolo.h"
 
 
 #include "common/Codigos.h"
@@ -25,14 +26,15 @@
 #include <QTimer>
 #include <QToolBar>
 
+using mating::blank;
+using mating::dateOf;
+
 namespace {
 
 // A ewe covered this many days before the start of a period is warned about.
 constexpr int kDiasEntreCubriciones = 12;
 using mating::kNotaEnBlanco;
 
-bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
-xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 // A field with its lookup buttons (a date's calendar, an animal's tool bar).
 void showField(QWidget* field, bool on)
@@ -153,8 +155,7 @@ void TFrmCubAlta::CreateForm()
 
     for (QLineEdit* e : {oFecha, oHasta}) {
         e->setText(kit::dateToText(kit::today()));
-        if (LLEETOOLBAR()) GETFECHA(e);
-        else LEEFECHA(e, this);
+        mating::dateField(e, this);
     }
 
     kit::FieldChecks& c = checks();

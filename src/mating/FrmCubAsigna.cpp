@@ -13,6 +13,7 @@
 #include "kit/FieldChecks.h"
 #include "mating/Cubricion.h"
 #include "mating/FrmCubGrupo.h"
+#include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
 
@@ -22,11 +23,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using mating::dateOf;
+
 namespace {
 
 constexpr int kDiasAuto = 365;
 
-xbase::Date dateOf(const QLineEdit* e) { return kit::textToDate(e->text()); }
 
 } // namespace
 
@@ -59,11 +61,8 @@ void TFrmCubAsigna::CreateForm()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     int y = 15;
     auto row = [&](const QString& caption, QWidget* w, const char* name, int width) {
-        auto* l = new QLabel(caption, this);
-        l->move(15, y + 3);
         w->setObjectName(QLatin1String(name));
-        w->setGeometry(140, y, width, 21);
-        y += 26;
+        mating::filaDialogo(this, y, 140, caption, w, width);
     };
     oDesde = new QLineEdit(this);
     row(QStringLiteral("Paridera de fecha:"), oDesde, "oDesde", 75);
@@ -76,8 +75,7 @@ void TFrmCubAsigna::CreateForm()
     row(QStringLiteral("Mantener padre"), oMantener, "oMantener", 60);
     for (QLineEdit* e : {oDesde, oHasta}) {
         e->setMaxLength(10);
-        if (LLEETOOLBAR()) GETFECHA(e);
-        else LEEFECHA(e, this);
+        mating::dateField(e, this);
     }
     y += 8;
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);

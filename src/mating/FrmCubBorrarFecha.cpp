@@ -6,12 +6,15 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "mating/Cubricion.h"
+#include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+using mating::dateOf;
 
 TFrmCubBorrarFecha::TFrmCubBorrarFecha(QWidget* parent)
     : TFrmCubGanFecha(parent, "TFrmCubBorrarFecha", QStringLiteral("Borrar fecha de inseminación"),

@@ -14,6 +14,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "kit/MessageService.h"
+#include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
 
@@ -23,10 +24,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using mating::blank;
+using mating::dateOf;
+
 namespace {
 
-bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
-xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 } // namespace
 
@@ -47,11 +49,8 @@ TFrmCubBorrarIntervalo::TFrmCubBorrarIntervalo(QWidget* parent) : kit::TForm(par
 
     int y = 15;
     auto row = [&](const QString& caption, QWidget* w, const char* name, int width) {
-        auto* l = new QLabel(caption, this);
-        l->move(15, y + 3);
         w->setObjectName(QLatin1String(name));
-        w->setGeometry(130, y, width, 21);
-        y += 26;
+        mating::filaDialogo(this, y, 130, caption, w, width);
     };
     oDesde = new QLineEdit(this);
     row(QStringLiteral("Cubrición desde:"), oDesde, "oDesde", 75);
@@ -68,8 +67,7 @@ TFrmCubBorrarIntervalo::TFrmCubBorrarIntervalo(QWidget* parent) : kit::TForm(par
     row(QStringLiteral("Sólo del macho:"), oPadre, "oPadre", 110);
     for (QLineEdit* e : {oDesde, oHasta}) {
         e->setMaxLength(10);
-        if (LLEETOOLBAR()) GETFECHA(e);
-        else LEEFECHA(e, this);
+        mating::dateField(e, this);
     }
     y += 8;
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);

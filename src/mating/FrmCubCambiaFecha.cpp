@@ -7,9 +7,13 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "mating/Cubricion.h"
+#include "mating/Protocolo.h"
 #include "shell/MakeFiles.h"
 
 #include <QLineEdit>
+
+using mating::blank;
+using mating::dateOf;
 
 TFrmCubCambiaFecha::TFrmCubCambiaFecha(QWidget* parent)
     : TFrmCubGanFecha(parent, "TFrmCubCambiaFecha", QStringLiteral("Cambio de fecha de inseminación"),

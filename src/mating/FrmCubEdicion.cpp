@@ -12,6 +12,7 @@
 #include "kit/FieldChecks.h"
 #include "mating/Cubricion.h"
 #include "mating/FrmCubEdit.h"
+#include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/Modos.h"
 #include "xbase/error.h"
@@ -21,13 +22,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using mating::blank;
+
 namespace {
 
 using mating::kNotaEnBlanco;
 constexpr int kGuardado = 1;
 constexpr int kCancelado = 2;
 
-bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
 } // namespace
 
@@ -95,8 +97,7 @@ void TFrmCubEdicion::CreateForm()
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCubEdicion::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &TFrmCubEdicion::reject);
-    if (LLEETOOLBAR()) GETFECHA(oFecha);
-    else LEEFECHA(oFecha, this);
+    mating::dateField(oFecha, this);
 
     kit::FieldChecks& c = checks();
     c.skipTowardAlways(oCancelar);

@@ -9,6 +9,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using mating::blank;
 
 namespace {
 
@@ -54,19 +57,12 @@ TFrmCubGanFecha::TFrmCubGanFecha(QWidget* parent, const char* className, const Q
     addRow(fechaCaption, oFecha, 75);
 }
 
-bool TFrmCubGanFecha::blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
-xbase::Date TFrmCubGanFecha::dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 void TFrmCubGanFecha::addRow(const QString& caption, QWidget* field, int width)
 {
-    auto* l = new QLabel(caption, this);
-    l->move(15, y_ + 3);
-    field->setGeometry(kCampo, y_, width, 21);
-    if (auto* e = qobject_cast<QLineEdit*>(field); e && e->maxLength() == 10) {
-        if (LLEETOOLBAR()) GETFECHA(e);
-        else LEEFECHA(e, this);
-    }
-    y_ += 26;
+    mating::filaDialogo(this, y_, kCampo, caption, field, width);
+    // After its place is set: the older date set-up puts its button beside the field.
+    if (auto* e = qobject_cast<QLineEdit*>(field); e && e->maxLength() == 10) mating::dateField(e, this);
 }
 
 void TFrmCubGanFecha::finish()

@@ -54,8 +54,6 @@ protected:
 
     void FormInitialize() override;
     bool refuse(const QString& text, QWidget* field);
-    static bool blank(const QLineEdit* edit);
-    static xbase::Date dateOf(const QLineEdit* edit);
 
 private:
     int y_ = 15;

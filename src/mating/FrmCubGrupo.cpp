@@ -12,6 +12,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
 #include "shell/Modos.h"
@@ -22,6 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+using mating::blank;
+using mating::dateOf;
 
 namespace {
 
@@ -65,8 +69,7 @@ TFrmCubGrupo::TFrmCubGrupo(QWidget* parent, const char* className, const QString
     const bool lotes = tipo == Tipo::Lotes;
     oHasta = addDate("oHasta", lotes ? QStringLiteral("Hasta:") : QStringLiteral("Cubrición hasta:"));
     for (QLineEdit* e : {oDesde, oHasta}) {
-        if (LLEETOOLBAR()) GETFECHA(e);
-        else LEEFECHA(e, this);
+        mating::dateField(e, this);
     }
     if (lotes) {
         const xbase::Date hoy = kit::today();
@@ -75,8 +78,6 @@ TFrmCubGrupo::TFrmCubGrupo(QWidget* parent, const char* className, const QString
     }
 }
 
-bool TFrmCubGrupo::blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
-xbase::Date TFrmCubGrupo::dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 QLineEdit* TFrmCubGrupo::addDate(const char* name, const QString& caption, int x)
 {
@@ -118,8 +119,7 @@ void TFrmCubGrupo::checkDatePair(QLineEdit* desde, QLineEdit* hasta, bool allowE
 {
     for (QLineEdit* e : {desde, hasta}) {
         if (!e) continue;
-        if (LLEETOOLBAR()) GETFECHA(e);
-        else LEEFECHA(e, this);
+        mating::dateField(e, this);
     }
     kit::FieldChecks& c = checks();
     if (desde) c.check(desde, [=, this](QWidget*) { return DateExit(desde, nullptr, allowEmpty, false); });

@@ -77,8 +77,6 @@ protected:
 
     bool refuse(const QString& text, QWidget* field);
     void focusField(QWidget* field);
-    static bool blank(const QLineEdit* edit);
-    static xbase::Date dateOf(const QLineEdit* edit);
 
     const Tipo tipo_;
 

@@ -4,8 +4,11 @@
 #include "common/GruposOvejas.h"
 #include "common/Helpers.h"
 #include "kit/DateText.h"
+#include "mating/Protocolo.h"
 
 #include <QLineEdit>
+
+using mating::dateOf;
 
 TFrmCubLotesConCord::TFrmCubLotesConCord(QWidget* parent)
     : TFrmCubGrupo(parent, "TFrmCubLotesConCord", QStringLiteral("Cubrición de madres con cordero"),

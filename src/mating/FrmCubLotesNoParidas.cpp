@@ -4,11 +4,14 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/DateText.h"
+#include "mating/Protocolo.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+
+using mating::dateOf;
 
 namespace {
 

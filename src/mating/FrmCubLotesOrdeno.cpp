@@ -3,8 +3,11 @@
 #include "common/GruposOvejas.h"
 #include "common/Helpers.h"
 #include "kit/DateText.h"
+#include "mating/Protocolo.h"
 
 #include <QLineEdit>
+
+using mating::dateOf;
 
 TFrmCubLotesOrdeno::TFrmCubLotesOrdeno(QWidget* parent)
     : TFrmCubGrupo(parent, "TFrmCubLotesOrdeno", QStringLiteral("Cubrición de madres a ordeño"),

@@ -2,14 +2,18 @@
 
 #include "common/MsgBox.h"
 #include "common/TempTags.h"
-#include "kit/FieldChecks.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "mating/Protocolo.h"
 #include "shell/TablasTxt.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <set>
+
+using mating::blank;
+using mating::dateOf;
 
 TFrmCubTrata::TFrmCubTrata(QWidget* parent)
     : TFrmCubGrupo(parent, "TFrmCubTrata", QStringLiteral("Cubrición por tratamiento"),

@@ -5,10 +5,14 @@
 #include "common/TempTags.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "mating/Protocolo.h"
 
 #include <QLineEdit>
 
 #include <set>
+
+using mating::blank;
+using mating::dateOf;
 
 namespace {
 
@@ -22,8 +26,7 @@ TFrmCubVuelta::TFrmCubVuelta(QWidget* parent)
                    QStringLiteral("Cubriciones, vuelta de inseminación"), Tipo::Individual, 0)
 {
     oFechaIns = addDate("oFechaIns", QStringLiteral("Fecha inseminación:"));
-    if (LLEETOOLBAR()) GETFECHA(oFechaIns);
-    else LEEFECHA(oFechaIns, this);
+    mating::dateField(oFechaIns, this);
     finish();
     checks().check(oFechaIns, [this](QWidget*) { return FechaInsExit(); });
 }

@@ -42,6 +42,18 @@ void dateField(QLineEdit* edit, QWidget* form)
     else LEEFECHA(edit, form);
 }
 
+void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWidget* field, int width)
+{
+    auto* l = new QLabel(caption, form);
+    l->move(15, y + 3);
+    field->setGeometry(columna, y, width, 21);
+    y += 26;
+}
+
+bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
+
+xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
+
 void filaFechaCalcular(QWidget* form, QVBoxLayout* layout, const QString& caption, QLineEdit*& fecha,
                        QPushButton*& calcular)
 {

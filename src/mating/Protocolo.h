@@ -31,6 +31,13 @@ xbase::Date fechaValida(QLineEdit* edit);
 QLabel* datoLabel(QWidget* parent, const char* name);
 // Makes the edit a date field (calendar button and F9) as the screens' setting says.
 void dateField(QLineEdit* edit, QWidget* form);
+// One row of a small dialog: the caption at the left, the field at x `columna`, 21 high; `y`
+// moves on to the next row.
+void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWidget* field, int width);
+// A field holding nothing but blanks.
+bool blank(const QLineEdit* edit);
+// The field's text as a date (the empty date when it holds none).
+xbase::Date dateOf(const QLineEdit* edit);
 
 // The calculators' first row: the caption, the date field "oFecha" and the button "Calcular"
 // ("oBtnCalcular"), added to the form's layout.
