@@ -5,6 +5,7 @@
 // back from the preview as lines of cells.
 
 #include "../reports/report_fixture.h"
+#include "../common/append_record.h"
 
 #include "checks/FrmTest.h"
 #include "checks/Launchers.h"
@@ -41,20 +42,7 @@ protected:
 
 public:
     // Appends a record through the table's own index.
-    static void add(const char* dat, const char* ind, const Campos& campos)
-    {
-        auto area = xbase::WorkArea::open(dat, {true, false, ""});
-        area->openIndex(ind);
-        ASSERT_TRUE(area->append());
-        for (const auto& [name, value] : campos) {
-            const xbase::FieldDef& def = area->fields()[size_t(area->fieldIndexOrThrow(name))];
-            if (def.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-            else if (def.type == 'N') area->putNumber(name, std::stod(value));
-            else area->putString(name, GETTEXTO(QString::fromStdString(value)));
-        }
-        area->commit();
-        area->unlockAll();
-    }
+    static void add(const char* dat, const char* ind, const Campos& campos) { appendRecord(dat, ind, campos); }
     static void genealo(const Campos& c) { add("Genealo.dat", "Genealo.ind", c); }
     static void fundacio(const Campos& c) { add("Fundacio.dat", "Fundacio.ind", c); }
     static void bajas(const Campos& c) { add("Bajas.dat", "Bajas.ind", c); }

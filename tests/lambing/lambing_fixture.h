@@ -18,6 +18,7 @@
 #include "xbase/workarea.h"
 
 #include "../shell/catalog_table.h"
+#include "../common/append_record.h"
 #include "../shell/workdir_fixture.h"
 
 #include <QApplication>
@@ -124,20 +125,7 @@ protected:
     }
 
     // Appends a record through the table's own index, as another screen would.
-    static void append(const char* dat, const char* ind, const std::map<std::string, std::string>& values)
-    {
-        auto area = xbase::WorkArea::open(dat, {true, false, ""});
-        area->openIndex(ind);
-        ASSERT_TRUE(area->append());
-        for (const auto& [name, value] : values) {
-            const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
-            if (f.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-            else if (f.type == 'N') area->putNumber(name, std::stod(value));
-            else area->putString(name, GETTEXTO(QString::fromStdString(value)));
-        }
-        area->commit();
-        area->unlockAll();
-    }
+    static void append(const char* dat, const char* ind, const FieldValues& values) { appendRecord(dat, ind, values); }
 
     static void animal(const char* dat, const char* code, const char* sexo)
     {

@@ -12,6 +12,7 @@
 #include "xbase/workarea.h"
 
 #include "../shell/workdir_fixture.h"
+#include "../common/append_record.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,19 +74,7 @@ protected:
         makeTable(dat, ind, key, structure);
     }
 
-    static void append(const char* dat, const char* ind, const std::map<std::string, std::string>& values)
-    {
-        auto area = xbase::WorkArea::open(dat, {true, false, ""});
-        area->openIndex(ind);
-        ASSERT_TRUE(area->append());
-        for (const auto& [name, value] : values) {
-            const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
-            if (f.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-            else area->putString(name, GETTEXTO(QString::fromStdString(value)));
-        }
-        area->commit();
-        area->unlockAll();
-    }
+    static void append(const char* dat, const char* ind, const FieldValues& values) { appendRecord(dat, ind, values); }
 
     static void animal(const char* code, const char* sexo)
     {

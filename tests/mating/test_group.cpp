@@ -47,20 +47,7 @@ protected:
 
     static std::string ago(int days) { return kit::dateToText(day(kHoy).addDays(-days)).toStdString(); }
 
-    static void put(const char* dat, const char* ind, const std::map<std::string, std::string>& values)
-    {
-        auto area = xbase::WorkArea::open(dat, {true, false, ""});
-        area->openIndex(ind);
-        ASSERT_TRUE(area->append());
-        for (const auto& [name, value] : values) {
-            const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
-            if (f.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-            else if (f.type == 'N') area->putNumber(name, std::stod(value));
-            else area->putString(name, GETTEXTO(QString::fromStdString(value)));
-        }
-        area->commit();
-        area->unlockAll();
-    }
+    static void put(const char* dat, const char* ind, const FieldValues& values) { appendRecord(dat, ind, values); }
     static void lamb(const char* madre, const std::string& parto, int crias, const char* comentario = "",
                      const std::string& baja = "", const char* motivos = "")
     {

@@ -14,6 +14,7 @@
 #include "xbase/workarea.h"
 
 #include "../shell/catalog_table.h"
+#include "../common/append_record.h"
 #include "../shell/workdir_fixture.h"
 
 #include <QDir>
@@ -64,20 +65,7 @@ protected:
         writeFile("DATOS/TABLAS.TXT", "[T500|01|VACUNA]\r\n[T500|05|BAJA]\r\n[T500|99|Lectura]\r\n");
     }
 
-    static void append(const char* dat, const char* ind, const std::map<std::string, std::string>& values)
-    {
-        auto area = xbase::WorkArea::open(dat, {true, false, ""});
-        area->openIndex(ind);
-        ASSERT_TRUE(area->append());
-        for (const auto& [name, value] : values) {
-            const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
-            if (f.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-            else if (f.type == 'N') area->putNumber(name, std::stod(value));
-            else area->putString(name, value);
-        }
-        area->commit();
-        area->unlockAll();
-    }
+    static void append(const char* dat, const char* ind, const FieldValues& values) { appendRecord(dat, ind, values); }
 
     // The records of a table as "field=value" texts of the fields asked, in record order.
     static std::vector<std::string> rows(const char* dat, const std::vector<std::string>& names)

@@ -14,6 +14,7 @@
 #include "xbase/workarea.h"
 
 #include "../shell/catalog_tables.h"
+#include "../common/append_record.h"
 #include "../shell/workdir_fixture.h"
 
 #include <map>
@@ -51,17 +52,7 @@ inline void makeTable(const std::string& key, const std::vector<CampoDef>& extra
 inline void addRecord(const std::string& key, const Row& row)
 {
     const TFileDat fd = FILEDAT(key);
-    auto area = xbase::WorkArea::open(fd.cFileDat, {true, false, ""});
-    area->openIndex(fd.cFileInd);
-    ASSERT_TRUE(area->append());
-    for (const auto& [name, value] : row) {
-        const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
-        if (f.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-        else if (f.type == 'N') area->putNumber(name, value.empty() ? 0.0 : std::stod(value));
-        else area->putString(name, GETTEXTO(QString::fromStdString(value)));
-    }
-    area->commit();
-    area->unlockAll();
+    appendRecord(fd.cFileDat, fd.cFileInd, row);
 }
 
 inline void addRecords(const std::string& key, const std::vector<Row>& rows)

@@ -13,6 +13,7 @@
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"
 
+#include "../common/append_record.h"
 #include "../shell/workdir_fixture.h"
 
 #include <QApplication>
@@ -99,13 +100,10 @@ protected:
         area->openIndex(indice(libro));
         if (registers::LIBRODEF(libro).lVersion) values.try_emplace("Version", 1, '1');
         ASSERT_TRUE(area->append());
-        for (const auto& [name, value] : values) {
-            if (!tiene(*area, name)) continue;
-            const xbase::FieldDef& f = area->fields()[area->fieldIndexOrThrow(name)];
-            if (f.type == 'D') area->putDate(name, kit::textToDate(QString::fromStdString(value)));
-            else if (f.type == 'N') area->putNumber(name, std::stod(value));
-            else area->putString(name, GETTEXTO(QString::fromStdString(value)));
-        }
+        FieldValues held;
+        for (const auto& [name, value] : values)
+            if (tiene(*area, name)) held.emplace(name, value);
+        putValues(*area, held);
         area->commit();
         area->unlockAll();
     }
