@@ -68,6 +68,11 @@ void TAbreTablas::Registros(kit::TDbfDataSet*& genealo, kit::TDbfDataSet*& auxil
     bajas = (*this)("oDbfBajas", "Bajas.dat", "Bajas.ind");
 }
 
+void anchoBolo(QLabel* label) { shell::anchoDato(label, SAYBOLO(QString(16, u'0'))); }
+
+// Fourteen characters: the electronic form ("ES" and twelve digits) or a tag as saneadas.dat keeps it.
+void anchoCrotal(QLabel* label) { shell::anchoDato(label, QStringLiteral("ES") + QString(12, u'0')); }
+
 QLabel* parDato(QWidget* group, QHBoxLayout* row, const char* caption, const char* name, int ancho)
 {
     row->addWidget(shell::rotulo(caption, group));
@@ -94,7 +99,7 @@ QGridLayout* TCabeceraOveja::CreaCabecera(QWidget* form, QVBoxLayout* body, int 
     h->addWidget(oGenotipo, 0, 4);
     h->addWidget(shell::rotulo("Transponder:", header), 0, 5);
     oBolo = shell::etiquetaDato("oBolo", header);
-    shell::anchoDato(oBolo, SAYBOLO(QString(16, u'0')));
+    anchoBolo(oBolo);
     h->addWidget(oBolo, 0, 6);
     // The status colours (red) mean something, so the data look must not paint over them.
     oEstado = shell::etiquetaDato("oEstado", header, false);

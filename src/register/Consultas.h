@@ -57,6 +57,10 @@ private:
     kit::TCdxDataSource* source_;
 };
 
+// Value boxes as wide as the longest transponder and health ear tag they can show.
+void anchoBolo(QLabel* label);
+void anchoCrotal(QLabel* label);
+
 // A caption and its value in a row of a group; the value named and at least `ancho` wide.
 QLabel* parDato(QWidget* group, QHBoxLayout* row, const char* caption, const char* name, int ancho);
 

@@ -80,7 +80,8 @@ void TFrmCarneFicha::CreateForm()
                           {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
                           {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
                           2, aCampos);
-    shell::anchoDato(campo("oBolo"), SAYBOLO(QString(16, u'0')));
+    registro::anchoBolo(campo("oBolo"));
+    registro::anchoCrotal(campo("oCrotal"));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);

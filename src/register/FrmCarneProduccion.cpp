@@ -95,6 +95,7 @@ void TFrmCarneProduccion::CreateForm()
 
     QGridLayout* h = CreaCabecera(this, body, 0, 7);
     oCrotal = shell::etiquetaDato("oCrotal", h->parentWidget());
+    registro::anchoCrotal(oCrotal);
     h->addWidget(oCrotal, 1, 6);
     oMacho = shell::etiquetaDato("oMacho", h->parentWidget());
     h->addWidget(oMacho, 1, 2);

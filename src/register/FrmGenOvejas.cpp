@@ -207,6 +207,7 @@ void TFrmGenOvejas::CreateForm()
     oBolo->setToolTip(QStringLiteral("Copiar el bolo"));
     h->addWidget(oBolo, 1);
     oCrotal = shell::etiquetaDato("oCrotal", header);
+    registro::anchoCrotal(oCrotal);
     h->addWidget(oCrotal, 1);
     oNotas = shell::etiquetaDato("oNotas", header);
     oNotas->installEventFilter(this);

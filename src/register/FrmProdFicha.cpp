@@ -83,7 +83,8 @@ void TFrmProdFicha::CreateForm()
                                     {"", "oMaedi"}},
                                    2, aCampos)
                  .value(QStringLiteral("oVg"));
-    shell::anchoDato(campo("oBolo"), SAYBOLO(QString(16, u'0')));
+    registro::anchoBolo(campo("oBolo"));
+    registro::anchoCrotal(campo("oCrotal"));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);

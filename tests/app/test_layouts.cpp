@@ -20,6 +20,10 @@
 #include "shell/MakeFiles.h"
 #include "xbase/workarea.h"
 
+#ifdef VELMOR_FLOCKFOLDER
+#include "../../bench/flockfolder.h"
+#endif
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -334,26 +338,33 @@ protected:
         WorkDirTest::TearDown();
     }
 
-    // Runs every registered launcher from the main window; each screen it leaves open is handed
-    // to `opened`, then closed. Returns the errors that escaped a launcher.
-    static QStringList runEveryLauncher(QWidget& main, const std::function<void(kit::TForm&, const QString&)>& opened)
+    using Opened = std::function<void(kit::TForm&, const QString&)>;
+
+    // Runs a launcher from the main window; each screen it leaves open is handed to `opened`,
+    // then closed. Adds the error that escaped it, if one did, to `escaped`.
+    static void runOne(QWidget& main, const QString& name, const QString& argument, const Opened& opened,
+                       QStringList& escaped)
+    {
+        const std::vector<kit::TForm*> before = kit::TForm::openForms();
+        try {
+            shell::runLauncher(name, &main, argument);
+        } catch (const std::exception& e) {
+            escaped << name + ": " + QString::fromLocal8Bit(e.what());
+        }
+        QCoreApplication::processEvents();
+        for (kit::TForm* f : kit::TForm::openForms()) {
+            if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+            if (opened) opened(*f, name);
+            f->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Every registered launcher, with no argument. Returns the errors that escaped them.
+    static QStringList runEveryLauncher(QWidget& main, const Opened& opened)
     {
         QStringList escaped;
-        for (const QString& name : shell::registeredLaunchers()) {
-            const std::vector<kit::TForm*> before = kit::TForm::openForms();
-            try {
-                shell::runLauncher(name, &main);
-            } catch (const std::exception& e) {
-                escaped << name + ": " + QString::fromLocal8Bit(e.what());
-            }
-            QCoreApplication::processEvents();
-            for (kit::TForm* f : kit::TForm::openForms()) {
-                if (std::find(before.begin(), before.end(), f) != before.end()) continue;
-                if (opened) opened(*f, name);
-                f->close();
-            }
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), opened, escaped);
         return escaped;
     }
 };
@@ -387,6 +398,30 @@ protected:
         for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
         auto area = xbase::WorkArea::open(e.cFileDat, {false, false, ""});
         area->createIndex(e.cFileInd, tags);
+    }
+};
+
+// A farm folder with the history of a small flock: the screens that open only on an animal
+// and the windows that show what a check found are walked on real records.
+class FarmFolder : public BrandNewFolder {
+protected:
+    void SetUp() override
+    {
+        BrandNewFolder::SetUp();
+#ifdef VELMOR_FLOCKFOLDER
+        bench::layOutFarmFolder(dir_.path().toStdString(), 0, {2, 12, 2, 2026, 4242});
+        kit::AppData().set(QStringLiteral("cSigla"), QString::fromStdString(bench::flockSigla(0)));
+#else
+        GTEST_SKIP() << "built without the synthetic flocks";
+#endif
+    }
+
+    // The first record's value of a field of a catalog table, trimmed.
+    static QString firstValue(const char* key, const char* field)
+    {
+        auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
+        area->goTop();
+        return area->eof() ? QString() : QString::fromStdString(area->getString(field)).trimmed();
     }
 };
 
@@ -426,6 +461,40 @@ TEST_F(BrandNewFolder, EveryScreenOpensOrSaysWhatIsMissing)
     main.show();
     const QStringList escaped = runEveryLauncher(main, nullptr);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+}
+
+TEST_F(FarmFolder, EveryWindowShowsItsTextsWhole)
+{
+    Walker walker;
+    kit::MessageServiceGuard guard(walker);
+    shell::FrmMain main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    const Opened check = [&](kit::TForm& f, const QString& name) { walker.check(f, name); };
+    QStringList escaped = runEveryLauncher(main, check);
+
+    // The screens of one animal, on an animal of each kind.
+    const struct {
+        const char* launcher;
+        const char* table;
+        const char* field;
+    } animals[] = {
+        {"MNUGENOVEJAS", "GENEALO", "IDENTIFIC"},
+        {"MNUGENOVEJAS", "BAJAS", "IDENTIFIC"},
+        {"MNUGENOTRAS", "OTRAS", "IDENTIFIC"},
+    };
+    for (const auto& a : animals) {
+        const QString code = firstValue(a.table, a.field);
+        ASSERT_FALSE(code.isEmpty()) << a.table << " is empty";
+        runOne(main, QString::fromLatin1(a.launcher), code, check, escaped);
+    }
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+    for (const char* screen : {"TFrmGenOvejas", "TFrmGenOtras"}) {
+        const bool met = std::any_of(walker.seen.begin(), walker.seen.end(),
+                                     [&](const QString& k) { return k.startsWith(QLatin1String(screen) + '|'); });
+        EXPECT_TRUE(met) << screen << " was not shown";
+    }
+    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
 }
 
 } // namespace
