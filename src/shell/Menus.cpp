@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -529,6 +531,8 @@ void UPDATEMENUS(FrmMain* main)
 
     if (USOZOLTA()) {
         main->oTitulo->setText(mode.label);
+        // The insemination centres' titles are longer than the room the farmer's "Velmor" has.
+        main->oTitulo->resize(std::max(main->oTitulo->width(), main->oTitulo->sizeHint().width()), main->oTitulo->height());
         if (ESINSEMINA())
             app.set(QStringLiteral("cTipoInsemina"), mode.cTipoInsemina);
         const QString conflict = flockTypeConflict(mode, app.lCarne());

@@ -8,6 +8,7 @@
 #include "../shell/workdir_fixture.h"
 
 #include "common/FrmSelectOveja.h"
+#include "kit/IniFile.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "shell/Calculadora.h"
@@ -401,16 +402,33 @@ protected:
     }
 };
 
-// A farm folder with the history of a small flock: the screens that open only on an animal
-// and the windows that show what a check found are walked on real records.
-class FarmFolder : public BrandNewFolder {
+// The editions the program runs as: a farmer's folder of a dairy or a meat flock, and the
+// association's folder of every flock under each of its modes (settings Zolta and Insemina).
+struct Edition {
+    const char* name;
+    const char* zolta;
+    const char* insemina;
+    int flock;  // the farmer's flock; the association's folder names flock 0
+    bool association;
+};
+
+// A folder with the history of small flocks: the screens that open only on an animal and the
+// windows that show what a check found are walked on real records, in every edition.
+class FilledFolder : public BrandNewFolder, public ::testing::WithParamInterface<Edition> {
 protected:
     void SetUp() override
     {
         BrandNewFolder::SetUp();
 #ifdef VELMOR_FLOCKFOLDER
-        bench::layOutFarmFolder(dir_.path().toStdString(), 0, {2, 12, 2, 2026, 4242});
-        kit::AppData().set(QStringLiteral("cSigla"), QString::fromStdString(bench::flockSigla(0)));
+        const Edition& e = GetParam();
+        const bench::FolderSpec spec{3, 12, 2, 2026, 4242};
+        const std::string folder = dir_.path().toStdString();
+        if (e.association) bench::layOutServerFolder(folder, spec);
+        else bench::layOutFarmFolder(folder, e.flock, spec);
+        const QString ini = path(QStringLiteral("Velmor.ini"));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Insemina", QString::fromLatin1(e.insemina)));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathZolta", dir_.path()));
 #else
         GTEST_SKIP() << "built without the synthetic flocks";
 #endif
@@ -463,13 +481,14 @@ TEST_F(BrandNewFolder, EveryScreenOpensOrSaysWhatIsMissing)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 }
 
-TEST_F(FarmFolder, EveryWindowShowsItsTextsWhole)
+TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
 {
     Walker walker;
     kit::MessageServiceGuard guard(walker);
     shell::FrmMain main;
     main.show();
     QApplication::setActiveWindow(&main);
+    walker.check(main, "FrmMain");
     const Opened check = [&](kit::TForm& f, const QString& name) { walker.check(f, name); };
     QStringList escaped = runEveryLauncher(main, check);
 
@@ -477,14 +496,9 @@ TEST_F(FarmFolder, EveryWindowShowsItsTextsWhole)
     const struct {
         const char* launcher;
         const char* table;
-        const char* field;
-    } animals[] = {
-        {"MNUGENOVEJAS", "GENEALO", "IDENTIFIC"},
-        {"MNUGENOVEJAS", "BAJAS", "IDENTIFIC"},
-        {"MNUGENOTRAS", "OTRAS", "IDENTIFIC"},
-    };
+    } animals[] = {{"MNUGENOVEJAS", "GENEALO"}, {"MNUGENOVEJAS", "BAJAS"}, {"MNUGENOTRAS", "OTRAS"}};
     for (const auto& a : animals) {
-        const QString code = firstValue(a.table, a.field);
+        const QString code = firstValue(a.table, "IDENTIFIC");
         ASSERT_FALSE(code.isEmpty()) << a.table << " is empty";
         runOne(main, QString::fromLatin1(a.launcher), code, check, escaped);
     }
@@ -496,5 +510,13 @@ TEST_F(FarmFolder, EveryWindowShowsItsTextsWhole)
     }
     EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, FilledFolder,
+                         ::testing::Values(Edition{"FarmDairy", "0", "", 0, false}, Edition{"FarmMeat", "0", "", 1, false},
+                                           Edition{"ServerDairy", "1", "I0", 0, true},
+                                           Edition{"ServerMeat", "1", "IC", 1, true},
+                                           Edition{"InseminationDairy", "1", "L", 0, true},
+                                           Edition{"InseminationMeat", "1", "C", 1, true}),
+                         [](const ::testing::TestParamInfo<Edition>& info) { return std::string(info.param.name); });
 
 } // namespace
