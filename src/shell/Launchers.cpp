@@ -1,5 +1,8 @@
 #include "shell/Launchers.h"
 
+#include "common/MsgBox.h"
+#include "xbase/error.h"
+
 #include <QHash>
 
 namespace shell {
@@ -63,7 +66,14 @@ bool runLauncher(const QString& name, QWidget* owner, const QString& argument)
     const Launcher fn = registry().value(name);
     if (!fn)
         return false;
-    fn(owner, argument);
+    try {
+        fn(owner, argument);
+    } catch (const xbase::FileMissing& e) {
+        // A table the screen needs is not there (the association's folder out of reach, a file
+        // removed by hand): that is said in a box, as other missing data is, and the screen
+        // stays closed, instead of the error window meant for faults of the program.
+        ERROR(QString::fromLocal8Bit(e.what()));
+    }
     return true;
 }
 

@@ -222,7 +222,7 @@ void DbfTable::openFiles(OpenMode mode)
     readOnly_ = mode.readOnly;
     fd_ = ::open(path_.c_str(), (readOnly_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd_ < 0) {
-        if (errno == ENOENT) throw Error("No existe el fichero " + path_);
+        if (errno == ENOENT) throw FileMissing("No existe el fichero " + path_);
         throw Error("No se puede abrir el fichero " + path_ + ": " + std::strerror(errno));
     }
     if (!tryShareLock(fd_, !shared_))

@@ -17,6 +17,12 @@ public:
     using Error::Error;
 };
 
+// A table asked for by name that is not there.
+class FileMissing : public Error {
+public:
+    using Error::Error;
+};
+
 // Open or lock refused because another user holds the file.
 class FileInUse : public Error {
 public:

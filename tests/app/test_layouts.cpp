@@ -412,23 +412,34 @@ struct Edition {
     bool association;
 };
 
-// A folder with the history of small flocks: the screens that open only on an animal and the
-// windows that show what a check found are walked on real records, in every edition.
-class FilledFolder : public BrandNewFolder, public ::testing::WithParamInterface<Edition> {
+// A brand-new folder with the settings of an edition; the association's folder is the working
+// folder itself.
+class NewFolder : public BrandNewFolder, public ::testing::WithParamInterface<Edition> {
 protected:
     void SetUp() override
     {
         BrandNewFolder::SetUp();
+        const Edition& e = GetParam();
+        const QString ini = path(QStringLiteral("Velmor.ini"));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Insemina", QString::fromLatin1(e.insemina)));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathZolta", dir_.path()));
+    }
+};
+
+// A folder with the history of small flocks: the screens that open only on an animal and the
+// windows that show what a check found are walked on real records, in every edition.
+class FilledFolder : public NewFolder {
+protected:
+    void SetUp() override
+    {
+        NewFolder::SetUp();
 #ifdef VELMOR_FLOCKFOLDER
         const Edition& e = GetParam();
         const bench::FolderSpec spec{3, 12, 2, 2026, 4242};
         const std::string folder = dir_.path().toStdString();
         if (e.association) bench::layOutServerFolder(folder, spec);
         else bench::layOutFarmFolder(folder, e.flock, spec);
-        const QString ini = path(QStringLiteral("Velmor.ini"));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Insemina", QString::fromLatin1(e.insemina)));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathZolta", dir_.path()));
 #else
         GTEST_SKIP() << "built without the synthetic flocks";
 #endif
@@ -471,7 +482,7 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
 
 // A folder the program has never run in: every screen either opens or says what is missing in
 // a box, and none fails with an error escaping to the error window.
-TEST_F(BrandNewFolder, EveryScreenOpensOrSaysWhatIsMissing)
+TEST_P(NewFolder, EveryScreenOpensOrSaysWhatIsMissing)
 {
     Walker walker;
     kit::MessageServiceGuard guard(walker);
@@ -511,12 +522,13 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
     EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FilledFolder,
-                         ::testing::Values(Edition{"FarmDairy", "0", "", 0, false}, Edition{"FarmMeat", "0", "", 1, false},
-                                           Edition{"ServerDairy", "1", "I0", 0, true},
-                                           Edition{"ServerMeat", "1", "IC", 1, true},
-                                           Edition{"InseminationDairy", "1", "L", 0, true},
-                                           Edition{"InseminationMeat", "1", "C", 1, true}),
-                         [](const ::testing::TestParamInfo<Edition>& info) { return std::string(info.param.name); });
+const Edition kEditions[] = {
+    {"FarmDairy", "0", "", 0, false},         {"FarmMeat", "0", "", 1, false},
+    {"ServerDairy", "1", "I0", 0, true},      {"ServerMeat", "1", "IC", 1, true},
+    {"InseminationDairy", "1", "L", 0, true}, {"InseminationMeat", "1", "C", 1, true},
+};
+std::string editionName(const ::testing::TestParamInfo<Edition>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Editions, NewFolder, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, FilledFolder, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "shell/Menus.h"
 #include "shell/ShellUtils.h"
+#include "xbase/error.h"
+#include "xbase/workarea.h"
 
 #include <QAction>
 #include <QLabel>
@@ -186,6 +188,24 @@ TEST_F(ShellFolder, EntriesFollowTheirLaunchers)
         QFile::remove("Velmor.ini");
         QFile::remove("ganaderi.dat");
     }
+}
+
+// A screen whose table is not there says which in a box and stays closed; other failures
+// still reach the error window.
+TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
+{
+    farm({{"SIGLA", "AB"}});
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    msgs.clearRecords();
+    registerLauncher("MNULSTNACFECHA", [] { xbase::WorkArea::open("srv/Ganaderi.dbf", {true, true, ""}); });
+    w.refreshEntries();
+    msgs.expectError("No existe el fichero").containing();
+    entry(w, "Listados\\\\Nacimientos\\\\Nacimientos por Fecha")->trigger();
+    msgs.verify();
+
+    registerLauncher("MNULSTNACFECHA", [] { throw xbase::CorruptFile("El fichero Nacimien.dat está dañado"); });
+    EXPECT_THROW(runLauncher("MNULSTNACFECHA", &w), xbase::CorruptFile);
 }
 
 TEST_F(ShellFolder, ModeAndFlockConflicts)
