@@ -11,6 +11,7 @@
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "reports/base/ReportDialog.h"
 #include "shell/Calculadora.h"
 #include "shell/ErrorForm.h"
 #include "shell/Estructura.h"
@@ -54,6 +55,7 @@
 #include <functional>
 
 #include "Lanzadores.h"
+#include "../common/support_prn.h"
 
 namespace {
 
@@ -520,6 +522,40 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
         EXPECT_TRUE(met) << screen << " was not shown";
     }
     EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
+}
+
+// Every report on the flock's records, as a user runs it for the whole period: it shows its
+// preview or says it found nothing (what the report engine's error channel records), and no
+// error escapes.
+TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
+{
+    Walker walker;
+    kit::MessageServiceGuard guard(walker);
+    PrnRecorder prn;
+    setZtPrnOpenFiles(false);
+    setZtPrnUi(&prn);
+    shell::FrmMain main;
+    main.show();
+    QStringList escaped;
+    int reports = 0;
+    const Opened run = [&](kit::TForm& f, const QString& name) {
+        auto* report = qobject_cast<reports::ReportDialog*>(&f);
+        if (!report) return;
+        ++reports;
+        if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
+        if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
+        if (report->oGanaderia && report->oGanaderia->isVisibleTo(report)) report->oGanaderia->setText(QStringLiteral("AA"));
+        try {
+            report->Imprimir(false);
+        } catch (const std::exception& e) {
+            escaped << name + " (report): " + QString::fromLocal8Bit(e.what());
+        }
+    };
+    for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), run, escaped);
+    setZtPrnUi(nullptr);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+    EXPECT_GT(reports, 0) << "no report dialog was met";
+    EXPECT_FALSE(prn.previews.empty()) << "no report showed anything on the flock's records";
 }
 
 const Edition kEditions[] = {
