@@ -50,6 +50,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -525,8 +526,8 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
 }
 
 // Every report on the flock's records, as a user runs it for the whole period: it shows its
-// preview or says it found nothing (what the report engine's error channel records), and no
-// error escapes.
+// preview or says it found nothing (what the report engine's error channel records), its
+// spreadsheet file is well-formed, and no error escapes.
 TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
 {
     Walker walker;
@@ -537,7 +538,7 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
     shell::FrmMain main;
     main.show();
     QStringList escaped;
-    int reports = 0;
+    int reports = 0, sheets = 0;
     const Opened run = [&](kit::TForm& f, const QString& name) {
         auto* report = qobject_cast<reports::ReportDialog*>(&f);
         if (!report) return;
@@ -545,17 +546,27 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
         if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
         if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
         if (report->oGanaderia && report->oGanaderia->isVisibleTo(report)) report->oGanaderia->setText(QStringLiteral("AA"));
+        const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
         try {
             report->Imprimir(false);
+            report->Imprimir(xml);
         } catch (const std::exception& e) {
             escaped << name + " (report): " + QString::fromLocal8Bit(e.what());
         }
+        // The spreadsheet file, when the report wrote one, is well-formed whatever the records hold.
+        QFile file(xml);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        QXmlStreamReader reader(&file);
+        while (!reader.atEnd()) reader.readNext();
+        if (reader.hasError()) escaped << name + " (XML Spreadsheet): " + reader.errorString();
+        ++sheets;
     };
     for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), run, escaped);
     setZtPrnUi(nullptr);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
     EXPECT_GT(reports, 0) << "no report dialog was met";
     EXPECT_FALSE(prn.previews.empty()) << "no report showed anything on the flock's records";
+    EXPECT_GT(sheets, 0) << "no report wrote its spreadsheet file";
 }
 
 const Edition kEditions[] = {
