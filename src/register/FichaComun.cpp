@@ -5,6 +5,7 @@
 #include "common/Tablas.h"
 #include "common/ZtPrn.h"
 #include "kit/DbfDataSet.h"
+#include "shell/Aspecto.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,6 +69,7 @@ TGrupoGanaderia nuevoGrupoGanaderia(QWidget* parent)
     line("Provincia:", "oProvincia", g.oProvincia);
     line("Teléfono:", "oTelefono", g.oTelefono);
     line("Explotación:", "oExplotacion", g.oExplotacion);
+    for (QLabel* libre : {g.oGanadero, g.oDireccion, g.oPoblacion, g.oProvincia}) shell::recortaTexto(libre);
     l->setColumnStretch(1, 1);
     return g;
 }

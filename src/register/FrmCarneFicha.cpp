@@ -82,6 +82,7 @@ void TFrmCarneFicha::CreateForm()
                           2, aCampos);
     registro::anchoBolo(campo("oBolo"));
     registro::anchoCrotal(campo("oCrotal"));
+    shell::recortaTexto(campo("oPremios"));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);

@@ -300,6 +300,7 @@ void TFrmGenOvejas::CreateForm()
     oEnfermedades = shell::etiquetaDato("oEnfermedades", p1);
     g1->addWidget(oEnfermedades, row++, 2, 1, 2);
     oPremios = line("Premios:", "oPremios");
+    shell::recortaTexto(oPremios);
     g1->setRowStretch(row + 1, 1);
 
     // Tab "Controles"

@@ -85,6 +85,7 @@ void TFrmProdFicha::CreateForm()
                  .value(QStringLiteral("oVg"));
     registro::anchoBolo(campo("oBolo"));
     registro::anchoCrotal(campo("oCrotal"));
+    shell::recortaTexto(campo("oPremios"));
     top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
     top->addWidget(oGrpGanaderia.oGrupo, 2);

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -234,6 +237,50 @@ void anchoDato(QLabel* label, const QString& longest)
     label->setMinimumWidth(label->sizeHint().width());
     label->setText(shown);
     label->setProperty("muestra", longest);
+}
+
+namespace {
+// Paints its label's text cut to the label's width, as QLabel would paint the whole text.
+class Recorte : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (!label) return false;
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(label);
+            const int align = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+            label->style()->drawItemText(&painter, label->contentsRect(), align, label->palette(), label->isEnabled(),
+                                         textoVisible(label), label->foregroundRole());
+            return true;
+        }
+        if (event->type() == QEvent::ToolTip && label->toolTip().isEmpty()) {
+            if (textoVisible(label) != label->text())
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return false;
+    }
+};
+} // namespace
+
+void recortaTexto(QLabel* label)
+{
+    if (!label || label->property("recorta").toBool()) return;
+    label->installEventFilter(new Recorte(label));
+    label->setMinimumWidth(1);
+    label->setProperty("recorta", true);
+}
+
+QString textoVisible(const QLabel* label)
+{
+    if (!label->property("recorta").toBool()) return label->text();
+    return label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width());
 }
 
 QLabel* rotulo(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }

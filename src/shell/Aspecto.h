@@ -54,6 +54,12 @@ QLabel* etiquetaDato(const char* name, QWidget* parent, bool dato = true);
 // Keeps a data label at least as wide as the longest value it can show (measured in its own
 // font), and keeps that value in its "muestra" property for the layout checks.
 void anchoDato(QLabel* label, const QString& longest);
+// A data label for free text that can be longer than its room (a farmer's name, an address, a
+// prize): it lets the layout make it narrow, shows what does not fit as "…", and the whole
+// text as its tool tip then. Its "recorta" property tells the layout checks.
+void recortaTexto(QLabel* label);
+// The text such a label shows (the label's text for any other label).
+QString textoVisible(const QLabel* label);
 // A fixed caption (UTF-8 text).
 QLabel* rotulo(const char* text, QWidget* parent);
 

@@ -19,6 +19,7 @@
 #include "shell/FrmMain.h"
 #include "shell/Launchers.h"
 #include "shell/Main.h"
+#include "shell/RecordScreen.h"
 #include "shell/MakeFiles.h"
 #include "xbase/workarea.h"
 
@@ -191,7 +192,8 @@ QStringList layoutFaults(QWidget* top)
                 if (need > label->width() + 1)
                     faults << where + QStringLiteral(": its longest value needs %1 px, has %2").arg(need).arg(label->width());
             }
-            if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+            // A label made to cut its free text shows it whole in its tool tip.
+            if (label->text().isEmpty() || !label->pixmap().isNull() || label->property("recorta").toBool()) continue;
             const QSize hint = label->sizeHint();
             if (label->wordWrap()) {
                 const int need = label->heightForWidth(label->width());
@@ -567,6 +569,43 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
     EXPECT_GT(reports, 0) << "no report dialog was met";
     EXPECT_FALSE(prn.previews.empty()) << "no report showed anything on the flock's records";
     EXPECT_GT(sheets, 0) << "no report wrote its spreadsheet file";
+}
+
+// Every screen that shows one record at a time steps through the flock's records to both ends
+// and back, each record shown whole, and no error escapes.
+TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
+{
+    Walker walker;
+    kit::MessageServiceGuard guard(walker);
+    shell::FrmMain main;
+    main.show();
+    QStringList escaped;
+    int screens = 0;
+    const Opened step = [&](kit::TForm& f, const QString& name) {
+        auto* screen = qobject_cast<shell::TRecordScreen*>(&f);
+        if (!screen) return;
+        ++screens;
+        using Move = void (shell::TRecordScreen::*)();
+        const Move moves[] = {&shell::TRecordScreen::MnuInicio,    &shell::TRecordScreen::MnuAnterior,
+                              &shell::TRecordScreen::MnuSiguiente, &shell::TRecordScreen::MnuSiguiente,
+                              &shell::TRecordScreen::MnuFinal,     &shell::TRecordScreen::MnuSiguiente,
+                              &shell::TRecordScreen::MnuAnterior};
+        for (const Move move : moves) {
+            try {
+                (screen->*move)();
+            } catch (const std::exception& e) {
+                escaped << name + " (moving): " + QString::fromLocal8Bit(e.what());
+                return;
+            }
+            QCoreApplication::processEvents();
+            for (const QString& fault : layoutFaults(screen)) walker.faults << name + " / " + fault;
+        }
+    };
+    for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), step, escaped);
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+    walker.faults.removeDuplicates();
+    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.join("\n").toStdString();
+    EXPECT_GT(screens, 0) << "no record screen was met";
 }
 
 const Edition kEditions[] = {

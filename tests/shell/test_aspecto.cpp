@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 
 using namespace shell;
 
@@ -76,6 +78,39 @@ TEST(Aspecto, DataLabelsAndBrowses)
     EXPECT_TRUE(grid->alternatingRowColors());
     EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(216, 228, 248));
     EXPECT_EQ(grid->palette().color(QPalette::Highlight), QColor(192, 192, 192));
+}
+
+// Free text longer than its label's room ends in "…" and is whole in the tool tip; text that
+// fits is shown as it is, with no tool tip.
+TEST(Aspecto, LongFreeTextIsCutAndWholeInItsToolTip)
+{
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* nombre = new QLabel(&form);
+    recortaTexto(nombre);
+    layout->addWidget(nombre);
+    form.resize(120, 30);
+    form.show();
+    const QString largo = QStringLiteral("JUAN PEÑA GARCÍA DE LA CONCEPCIÓN Y MARTÍNEZ");
+    const struct {
+        QString text;
+        bool cut;
+    } cases[] = {{QStringLiteral("ANA"), false}, {largo, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        nombre->setText(c.text);
+        QCoreApplication::processEvents();
+        EXPECT_LE(nombre->width(), 120) << "the long text widened its label";
+        const QString shown = textoVisible(nombre);
+        EXPECT_EQ(shown != c.text, c.cut);
+        EXPECT_LE(nombre->fontMetrics().horizontalAdvance(shown), nombre->contentsRect().width());
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        }
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), nombre->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(nombre, &tip);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.cut ? c.text : QString());
+    }
 }
 
 TEST(Aspecto, FocusedEditSelectsAndLightsUp)
