@@ -572,7 +572,7 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
 }
 
 // Every screen that shows one record at a time steps through the flock's records to both ends
-// and back, each record shown whole, and no error escapes.
+// and back, each record shown whole, then opens its edit form; no error escapes.
 TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
 {
     Walker walker;
@@ -580,7 +580,7 @@ TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
     shell::FrmMain main;
     main.show();
     QStringList escaped;
-    int screens = 0;
+    int screens = 0, edits = 0;
     const Opened step = [&](kit::TForm& f, const QString& name) {
         auto* screen = qobject_cast<shell::TRecordScreen*>(&f);
         if (!screen) return;
@@ -600,12 +600,22 @@ TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
             QCoreApplication::processEvents();
             for (const QString& fault : layoutFaults(screen)) walker.faults << name + " / " + fault;
         }
+        // Its edit form, where it has one, on the record it stands on: the walker checks it as
+        // it comes up modal.
+        const qsizetype seen = walker.seen.size();
+        try {
+            screen->MnuEditar();
+        } catch (const std::exception& e) {
+            escaped << name + " (editing): " + QString::fromLocal8Bit(e.what());
+        }
+        if (walker.seen.size() > seen) ++edits;
     };
     for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), step, escaped);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
     walker.faults.removeDuplicates();
     EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.join("\n").toStdString();
     EXPECT_GT(screens, 0) << "no record screen was met";
+    EXPECT_GT(edits, 0) << "no record screen opened its edit form";
 }
 
 const Edition kEditions[] = {
