@@ -324,6 +324,20 @@ private:
     };
 };
 
+// The program's main window shown and checked, with a walker as the message service.
+struct WalkedProgram {
+    Walker walker;
+    kit::MessageServiceGuard guard{walker};
+    shell::FrmMain main;
+
+    WalkedProgram()
+    {
+        main.show();
+        QApplication::setActiveWindow(&main);
+        walker.check(main, "FrmMain");
+    }
+};
+
 // A folder as the program finds it the first time: no tables, no settings; its launchers
 // registered and no start-up maintenance.
 class BrandNewFolder : public WorkDirTest {
@@ -461,13 +475,9 @@ protected:
 
 TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
 {
-    Walker walker;
-    kit::MessageServiceGuard guard(walker);
-
-    shell::FrmMain main;
-    main.show();
-    QApplication::setActiveWindow(&main);
-    walker.check(main, "FrmMain");
+    WalkedProgram program;
+    Walker& walker = program.walker;
+    shell::FrmMain& main = program.main;
 
     const QStringList escaped = runEveryLauncher(main, [&](kit::TForm& f, const QString& name) { walker.check(f, name); });
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
@@ -489,22 +499,16 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
 // a box, and none fails with an error escaping to the error window.
 TEST_P(NewFolder, EveryScreenOpensOrSaysWhatIsMissing)
 {
-    Walker walker;
-    kit::MessageServiceGuard guard(walker);
-    shell::FrmMain main;
-    main.show();
-    const QStringList escaped = runEveryLauncher(main, nullptr);
+    WalkedProgram program;
+    const QStringList escaped = runEveryLauncher(program.main, nullptr);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 }
 
 TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
 {
-    Walker walker;
-    kit::MessageServiceGuard guard(walker);
-    shell::FrmMain main;
-    main.show();
-    QApplication::setActiveWindow(&main);
-    walker.check(main, "FrmMain");
+    WalkedProgram program;
+    Walker& walker = program.walker;
+    shell::FrmMain& main = program.main;
     const Opened check = [&](kit::TForm& f, const QString& name) { walker.check(f, name); };
     QStringList escaped = runEveryLauncher(main, check);
 
@@ -532,13 +536,10 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
 // spreadsheet file is well-formed, and no error escapes.
 TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
 {
-    Walker walker;
-    kit::MessageServiceGuard guard(walker);
+    WalkedProgram program;
     PrnRecorder prn;
     setZtPrnOpenFiles(false);
     setZtPrnUi(&prn);
-    shell::FrmMain main;
-    main.show();
     QStringList escaped;
     int reports = 0, sheets = 0;
     const Opened run = [&](kit::TForm& f, const QString& name) {
@@ -563,7 +564,7 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
         if (reader.hasError()) escaped << name + " (XML Spreadsheet): " + reader.errorString();
         ++sheets;
     };
-    for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), run, escaped);
+    for (const QString& name : shell::registeredLaunchers()) runOne(program.main, name, QString(), run, escaped);
     setZtPrnUi(nullptr);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
     EXPECT_GT(reports, 0) << "no report dialog was met";
@@ -575,10 +576,9 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
 // and back, each record shown whole, then opens its edit form; no error escapes.
 TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
 {
-    Walker walker;
-    kit::MessageServiceGuard guard(walker);
-    shell::FrmMain main;
-    main.show();
+    WalkedProgram program;
+    Walker& walker = program.walker;
+    shell::FrmMain& main = program.main;
     QStringList escaped;
     int screens = 0, edits = 0;
     const Opened step = [&](kit::TForm& f, const QString& name) {
