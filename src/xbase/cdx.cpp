@@ -120,7 +120,7 @@ void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 {
     errno = 0;
     if (io::readUpTo(fd, buf, len, offset) == len) return;
-    if (errno) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+    if (errno) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno));
     corrupt("lectura más allá del final del archivo");
 }
 
@@ -133,7 +133,7 @@ void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 
 void CdxFile::Impl::refreshSize()
 {
-    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + std::strerror(errno));
+    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno));
     diskSize = fileSize;
 }
 
@@ -1040,7 +1040,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode 
     d->path = path;
     d->mode = mode;
     d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + std::strerror(errno));
+    if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + io::reason(errno));
     if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
     d->writeEmpty(0);
     if (mode.shared) tryShareLock(d->fd, false);
@@ -1055,7 +1055,7 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, IndexOpenMode mo
     d->path = path;
     d->mode = mode;
     d->fd = ::open(path.c_str(), (mode.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + std::strerror(errno));
+    if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + io::reason(errno));
     if (!tryShareLock(d->fd, !mode.shared)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
     d->refreshSize();
     {

@@ -166,7 +166,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->path_ = resolved;
     t->shared_ = false;
     t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + std::strerror(errno));
+    if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + io::reason(errno));
     if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario");
     io::truncate(t->fd_, 0, resolved);
 
@@ -223,14 +223,14 @@ void DbfTable::openFiles(OpenMode mode)
     fd_ = ::open(path_.c_str(), (readOnly_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd_ < 0) {
         if (errno == ENOENT) throw FileMissing("No existe el fichero " + path_);
-        throw Error("No se puede abrir el fichero " + path_ + ": " + std::strerror(errno));
+        throw Error("No se puede abrir el fichero " + path_ + ": " + io::reason(errno));
     }
     if (!tryShareLock(fd_, !shared_))
         throw FileInUse(shared_ ? "El fichero " + path_ + " está abierto en exclusiva por otro usuario"
                                 : "El fichero " + path_ + " está en uso por otro usuario");
     parseHeader();
     uint64_t size = 0;
-    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
+    if (!io::fileSize(fd_, size)) corrupt(io::reason(errno));
     count_ = uint32_t((size - headerLength_) / recordLength_);
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
@@ -251,7 +251,7 @@ void DbfTable::openFiles(OpenMode mode)
 void DbfTable::parseHeader()
 {
     uint64_t size = 0;
-    if (!io::fileSize(fd_, size)) corrupt(std::strerror(errno));
+    if (!io::fileSize(fd_, size)) corrupt(io::reason(errno));
     if (size < 32) corrupt("la cabecera está incompleta (" + std::to_string(size) + " bytes)");
     unsigned char h32[32];
     if (io::readUpTo(fd_, h32, 32, 0) != 32) corrupt("no se puede leer la cabecera");
@@ -375,7 +375,7 @@ uint32_t DbfTable::recordCount()
 {
     if (shared_) {
         uint64_t size = 0;
-        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + std::strerror(errno));
+        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + io::reason(errno));
         count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
     }
     return count_;

@@ -23,15 +23,15 @@ std::atomic<uint64_t> reads{0}, writes{0}, locks{0}, stats{0}, truncates{0}, map
 
 inline void count(std::atomic<uint64_t>& c) { c.fetch_add(1, std::memory_order_relaxed); }
 
-inline void beforeWrite(int fd, uint64_t offset, size_t length)
-{
-    if (writeHook) [[unlikely]]
-        writeHook(fd, offset, length);
-}
-
 [[noreturn]] void writeFailed(const std::string& path)
 {
-    throw Error("Error escribiendo el fichero " + path + ": " + std::strerror(errno));
+    throw Error("Error escribiendo el fichero " + path + ": " + reason(errno));
+}
+
+inline void beforeWrite(int fd, uint64_t offset, size_t length, const std::string& path)
+{
+    if (writeHook) [[unlikely]]
+        if (!writeHook(fd, offset, length)) writeFailed(path);
 }
 
 // Long writes go in pieces of at most this many bytes, each inside one aligned block of the
@@ -63,6 +63,33 @@ void writeRest(int fd, const char* p, size_t n, uint64_t offset, const std::stri
 
 void setWriteHook(WriteHook hook) { writeHook = hook; }
 
+std::string reason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "no queda espacio libre en el disco";
+    case EFBIG:
+        return "el fichero ha alcanzado el tamaño máximo";
+    case EROFS:
+        return "el disco sólo admite lectura";
+    case EACCES:
+    case EPERM:
+        return "no tiene permiso de acceso";
+    case EIO:
+        return "error de lectura o escritura en el disco";
+    case ENOENT:
+        return "no existe";
+    case EISDIR:
+        return "es una carpeta";
+    case EMFILE:
+    case ENFILE:
+        return "hay demasiados ficheros abiertos";
+    default:
+        return std::strerror(error);
+    }
+}
+
 size_t readUpTo(int fd, void* buf, size_t n, uint64_t offset)
 {
     auto* p = static_cast<char*>(buf);
@@ -79,13 +106,13 @@ size_t readUpTo(int fd, void* buf, size_t n, uint64_t offset)
 
 void writeAll(int fd, const void* buf, size_t n, uint64_t offset, const std::string& path)
 {
-    beforeWrite(fd, offset, n);
+    beforeWrite(fd, offset, n, path);
     writeRest(fd, static_cast<const char*>(buf), n, offset, path);
 }
 
 void writeTwo(int fd, const void* a, size_t na, const void* b, size_t nb, uint64_t offset, const std::string& path)
 {
-    beforeWrite(fd, offset, na + nb);
+    beforeWrite(fd, offset, na + nb, path);
     if (offset / kWritePiece != (offset + na + nb - 1) / kWritePiece) {
         writeRest(fd, static_cast<const char*>(a), na, offset, path);
         writeRest(fd, static_cast<const char*>(b), nb, offset + na, path);
@@ -106,13 +133,15 @@ void writeTwo(int fd, const void* a, size_t na, const void* b, size_t nb, uint64
 
 void writeMapped(int fd, unsigned char* map, const void* buf, size_t n, uint64_t offset)
 {
-    beforeWrite(fd, offset, n);
+    // The header page is in the file already: a store into it cannot fail as a write can.
+    if (writeHook) [[unlikely]]
+        (void)writeHook(fd, offset, n);
     std::memcpy(map + offset, buf, n);
 }
 
 void truncate(int fd, uint64_t size, const std::string& path)
 {
-    beforeWrite(fd, size, 0);
+    beforeWrite(fd, size, 0, path);
     count(truncates);
     if (::ftruncate(fd, off_t(size)) != 0) writeFailed(path);
 }

@@ -67,10 +67,15 @@ struct CallCounts {
 CallCounts callCounts();
 void resetCallCounts();
 
+// Why a system call failed (its errno), in the user's words: a full disk, a read-only disk, a
+// missing permission and the like are named in Spanish, anything else as the system says it.
+std::string reason(int error);
+
 // Test-only: called before each write (and truncation) with the file, offset and length.
-// A crash test stops the process from it at a chosen write; null (the default) costs one
+// A crash test stops the process from it at a chosen write; a hook that returns false makes
+// that write fail with the errno it set, as a full disk would. Null (the default) costs one
 // test of a pointer per write.
-using WriteHook = void (*)(int fd, uint64_t offset, size_t length);
+using WriteHook = bool (*)(int fd, uint64_t offset, size_t length);
 void setWriteHook(WriteHook hook);
 
 } // namespace xbase::io

@@ -3,7 +3,8 @@
 // before that write. After
 // each kill the table must open, and either the check reports a fault that a reindex repairs,
 // or the check passes and every tag walks. The index must never hold a key of a record the
-// table does not have.
+// table does not have. The same run on a disk that fills up at each write must in addition
+// say why it stopped and keep what it had committed.
 
 #include "xbase/error.h"
 #include "xbase/fileio.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,7 @@ protected:
             if (mode.memo) a->putMemo(a->fieldIndex("NOTA"), "nota " + std::to_string(i));
             a->commit();
             a->unlockAll();
+            ++committed;
             if (i % 2) continue;
             if (!a->goTo(uint32_t(i - kSeed + 1)) || !a->lockRecord()) std::_Exit(4);
             a->putString("MADRE", madre(i + 500));
@@ -100,9 +103,50 @@ protected:
     }
 
     static inline int writesLeft = 0;
-    static void countDown(int, uint64_t, size_t)
+    static inline int committed = 0;  // appends of the run written and unlocked
+    static bool countDown(int, uint64_t, size_t)
     {
         if (--writesLeft == 0) ::raise(SIGKILL);
+        return true;
+    }
+    // From the chosen write on, every write fails as on a full disk.
+    static bool diskFull(int, uint64_t, size_t)
+    {
+        if (--writesLeft > 0) return true;
+        errno = ENOSPC;
+        return false;
+    }
+
+    // Runs the appends in a child whose disk is full from its `failAt`-th write on. The run
+    // must stop with the reason in Spanish and close its files without crashing, unless only
+    // the writes of closing failed (a destructor cannot report; the file sizes tell what the
+    // headers would). Returns the appends it had committed, through its exit status (-1 when
+    // it did not end so).
+    int runChildOnFullDisk(const fs::path& dir, int failAt)
+    {
+        fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            writesLeft = failAt;
+            committed = 0;
+            io::setWriteHook(diskFull);
+            try {
+                run(dir);  // its work area is closed while the error leaves it
+            } catch (const Error& e) {
+                std::_Exit(std::string(e.what()).find("no queda espacio libre en el disco") == std::string::npos ? 101 : committed);
+            } catch (...) {
+                std::_Exit(102);
+            }
+            std::_Exit(50 + committed);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the child crashed (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_NE(code, 101) << "the error does not say the disk is full";
+        EXPECT_NE(code, 102) << "the error is not the engine's";
+        if (code >= 50 && code <= 50 + kAppends) return code - 50;
+        return code <= kAppends ? code : -1;
     }
 
     // Runs the appends in a child killed before its `killAt`-th write (never when 0); returns
@@ -202,6 +246,26 @@ TEST_P(KilledAppends, AtEveryWriteOfTheRunTheTableOpensAndItsIndexIsSoundOrRepai
         SCOPED_TRACE("killed before write " + std::to_string(n) + " of " + std::to_string(writes));
         copyTemplate(dir);
         runChild(dir, n);
+        expectRecoverable(dir);
+        if (HasFatalFailure() || HasFailure()) break;
+    }
+}
+
+// The same run on a disk that fills up at each of its writes: the program is told why, closes
+// its files, and what it had committed is there, with an index that is sound or repaired.
+TEST_P(KilledAppends, OnADiskThatFillsUpNothingCommittedIsLost)
+{
+    const fs::path dir = root_ / "corrida";
+    copyTemplate(dir);
+    const int writes = runChild(dir, 0);
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("disk full from write " + std::to_string(n) + " of " + std::to_string(writes));
+        copyTemplate(dir);
+        const int kept = runChildOnFullDisk(dir, n);
+        if (kept >= 0) {
+            auto a = WorkArea::open(table(dir), {true, true, ""});
+            EXPECT_GE(a->recCount(), uint32_t(kSeed + kept)) << "an append committed before the disk filled is gone";
+        }
         expectRecoverable(dir);
         if (HasFatalFailure() || HasFailure()) break;
     }
