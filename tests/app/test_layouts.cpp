@@ -573,7 +573,8 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
 }
 
 // Every screen that shows one record at a time steps through the flock's records to both ends
-// and back, each record shown whole, then opens its edit form; no error escapes.
+// and back, each record shown whole, then opens its lookups of another animal and its edit
+// form; no error escapes.
 TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
 {
     WalkedProgram program;
@@ -600,8 +601,18 @@ TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
             QCoreApplication::processEvents();
             for (const QString& fault : layoutFaults(screen)) walker.faults << name + " / " + fault;
         }
-        // Its edit form, where it has one, on the record it stands on: the walker checks it as
-        // it comes up modal.
+        // Its lookups of another animal, accepted as they come up, and its edit form, where it
+        // has one, on the record it stands on: the walker checks each as it comes up modal.
+        const std::pair<Move, const char*> commands[] = {{&shell::TRecordScreen::MnuOtraOveja, "F9"},
+                                                         {&shell::TRecordScreen::MnuOtraBolo, "F8"},
+                                                         {&shell::TRecordScreen::MnuOtraCrotal, "F7"}};
+        for (const auto& [command, key] : commands) {
+            try {
+                (screen->*command)();
+            } catch (const std::exception& e) {
+                escaped << name + " (" + key + "): " + QString::fromLocal8Bit(e.what());
+            }
+        }
         const qsizetype seen = walker.seen.size();
         try {
             screen->MnuEditar();
