@@ -111,6 +111,48 @@ TEST_F(ImportTest, CoveringsAreAddedForNewEweAndDateOnlyOnAFarm)
     }
 }
 
+// A package table the farm merges but whose structure lacks a field the merge matches on (an
+// older or damaged copy) asks to retry; giving up leaves the farm's table as it was.
+TEST_F(ImportTest, AMergedTableWithoutItsMatchingFieldsIsGivenUpAndTheFarmsStays)
+{
+    setting("DelProd", "0");
+    association(false);
+    struct Case {
+        const char* member;
+        const char* key;
+        const char* file; // as the retry question names it
+        std::vector<CampoDef> packaged;
+        Record farm;
+        std::vector<const char*> shown;
+        QStringList kept;
+    };
+    const std::vector<Case> cases{
+        {"Produc.dat", "PRODUC", "PRODUC.DAT", {{"Codigo", 'C', 10, 0}, {"Lact_Real", 'N', 5, 0}},
+         {{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}},
+         {"Ident", "Fech_Parto", "Lact_Real"}, {"X|20230301|100"}},
+        {"rcontrol.dat", "RCONTROL", "RCONTROL.DAT", {{"Identific", 'C', 10, 0}, {"LITROS1", 'N', 4, 0}},
+         {{"Identific", text("X")}, {"FPARTO", date(2023, 3, 1)}, {"LITROS1", number(100)}},
+         {"Identific", "FPARTO", "LITROS1"}, {"X|20230301|100"}},
+        {"cubricio.dat", "CUB", "CUBRICIO.DAT", {{"Padre", 'C', 10, 0}, {"Fecha", 'D', 8, 0}},
+         {{"Padre", text("P1")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}},
+         {"Padre", "Madre", "Fecha"}, {"P1|M1|20231001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const QString farmFile = QString::fromStdString(FILEDAT(c.key).cFileDat);
+        clean({farmFile, "genealo.dat", "unidad/" + QString(c.member)});
+        farmTable(c.key, {c.farm});
+        genealo();
+        table("unidad/" + QString(c.member), c.packaged, {{{c.packaged[0].name.c_str(), text("Z")}}});
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGREINTENTARCANCELAR").containing(c.file).answer(false);
+        msgs.expectError("Existen errores al pasar los datos");
+        EXPECT_FALSE(importDrive());
+        EXPECT_EQ(rows(farmFile, c.shown), c.kept);
+        clean({"unidad/" + QString(c.member)});
+    }
+}
+
 TEST_F(ImportTest, SecondBolusesOfUnregisteredEwesJoinTheDuplicatesTheAssociationLacks)
 {
     farmTable("OTRASBOLOS", {{{"Bolo", text("724000000000001")}, {"Cabecera", text("C1")}},
