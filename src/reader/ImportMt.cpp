@@ -31,7 +31,6 @@
 #include <QSaveFile>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -531,7 +530,8 @@ public:
                 for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip()) {
                     const xbase::Date otro = nac.getDate("FechaParto");
                     if (otro == fecha) mismo = true;
-                    else if (std::abs(fecha - otro) < kDiasEntrePartos) cerca = true;
+                    // A lambing recorded after this one, however far, also stands in its way.
+                    else if (fecha - otro < kDiasEntrePartos) cerca = true;
                 }
                 if (mismo) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
@@ -868,7 +868,7 @@ public:
             nac.setOrder("Madre");
             const std::string key = kit::toOem(padTo(x, kCodigo));
             for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
-                if (std::abs(fecha - nac.getDate("FechaParto")) < kDiasEntrePartos) {
+                if (fecha - nac.getDate("FechaParto") < kDiasEntrePartos) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);
                     break;
                 }

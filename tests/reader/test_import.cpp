@@ -68,7 +68,7 @@ TEST_F(ImportTest, LambingsCloserThanFiveMonthsToAnotherAreRefusedEitherSide)
     struct Case {
         const char* existing; // another lambing of the ewe
         bool imported;
-    } cases[] = {{"05/12/23", false}, {"23/06/24", false}, {"10/02/23", true}};
+    } cases[] = {{"05/12/23", false}, {"23/06/24", false}, {"01/12/24", false}, {"10/02/23", true}};
     for (const Case& c : cases) {
         emptyTable("Nacimien.dat", "Nacimien.ind");
         append("Nacimien.dat", "Nacimien.ind",
