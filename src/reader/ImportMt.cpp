@@ -1099,7 +1099,8 @@ void LECTURASIMPLE(const QString& fichero)
         MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QStringLiteral(" lecturas"));
     else
         ERROR(QStringLiteral("No se han importado lecturas"));
-    const QFileInfo info(fichero);
+    // A name the user typed may be written the Windows way or in another case than on disk.
+    const QFileInfo info(kit::localPath(fichero));
     TESTERROR(QStringLiteral("Existen errores en la importación de lecturas"),
               QStringLiteral("Errores en la importación de lecturas"), {QStringLiteral("Fichero: ") + info.fileName()},
               info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".LOG"));
@@ -1140,7 +1141,7 @@ bool TESTFILEPARTOSNUMDUPLICADO(const QString& fichero, bool)
     }
     ARESTORE(notice);
     const bool ok = GETARRERROR().isEmpty();
-    const QFileInfo info(fichero);
+    const QFileInfo info(kit::localPath(fichero));
     TESTERROR(QStringLiteral("Existen números de cordero duplicados en el fichero de partos"),
               QStringLiteral("Números de cordero duplicado en el fichero de partos"),
               {QStringLiteral("Fichero: ") + info.fileName()},
