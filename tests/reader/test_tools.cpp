@@ -126,6 +126,7 @@ TEST_F(DateToolTest, EditChangesOnlyTheRowsOfTheSameOldDateAndNextFindsTheRest)
 
 } // namespace
 
+#include "kit/Form.h"
 #include "reader/LlamadaMt.h"
 
 namespace {
@@ -162,6 +163,21 @@ TEST_F(HandOverTest, TheToolOfTheModelRunsInTheDataFolder)
         kit::ScriptedMessages msgs;
         EXPECT_TRUE(LLAMADAMT(QStringLiteral("D")));
         EXPECT_EQ(QFile::exists(path("datos/ran.txt")), c.runs) << c.movi << " " << c.tools.join(",").toStdString();
+    }
+}
+
+TEST_F(HandOverTest, TheMainWindowComesBackAsItWasBeforeTheWait)
+{
+    SAVECNFPRG(QStringLiteral("LectorDemora"), QStringLiteral("0"));
+    for (const bool maximised : {true, false}) {
+        QWidget main;
+        maximised ? main.showMaximized() : main.show();
+        kit::setMainForm(&main);
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(LLAMADAMT(QStringLiteral("D")));
+        EXPECT_EQ(main.windowState(), maximised ? Qt::WindowMaximized : Qt::WindowNoState) << maximised;
+        EXPECT_TRUE(main.isVisible());
+        kit::setMainForm(nullptr);
     }
 }
 
