@@ -362,16 +362,30 @@ public:
         return false;
     }
 
-    // Field count, transponder and lookup common to every kind: the animal code, or empty to skip.
-    QString animal(const QStringList& f, int minimo, int n, const QString& bolotail, Clase clase,
-                   xbase::Date fecha, const QString& cola)
+    // Enough fields and a date that reads as one; otherwise the error line (none for a line whose
+    // first field is empty). A record without its date must not be written undated.
+    static bool camposLeidos(const QStringList& f, int minimo, int n, xbase::Date fecha)
     {
         if (f.size() < minimo) {
             if (!f[0].isEmpty())
                 ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
                        f.join(QStringLiteral(" | ")));
-            return QString();
+            return false;
         }
+        if (fecha.empty()) {
+            ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" fecha incorrecta: ") +
+                   f.join(QStringLiteral(" | ")));
+            return false;
+        }
+        return true;
+    }
+
+    // Field count, transponder and lookup common to every kind: the animal code, or empty to skip.
+    QString animal(const QStringList& f, int minimo, int n, const QString& bolotail, Clase clase,
+                   xbase::Date fecha, const QString& cola)
+    {
+        if (!camposLeidos(f, minimo, n, fecha))
+            return QString();
         const QString b = lecturas::bolo(f[0]);
         if (b.trimmed().isEmpty()) {
             ADDERR2(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" bolo inexistente"), bolotail);
@@ -823,14 +837,11 @@ public:
     }
 
     // Field count and lookup: the animal code, or empty to skip.
-    QString animalOrlix(const QStringList& f, int minimo, int n, const QString& bolo, Clase clase, const QString& cola)
+    QString animalOrlix(const QStringList& f, int minimo, int n, const QString& bolo, Clase clase, xbase::Date fecha,
+                        const QString& cola)
     {
-        if (f.size() < minimo) {
-            if (!f[0].isEmpty())
-                ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
-                       f.join(QStringLiteral(" | ")));
+        if (!camposLeidos(f, minimo, n, fecha))
             return QString();
-        }
         const QString x = BOLO2COD(bolo);
         if (x.isEmpty()) {
             ADDERR2(QStringLiteral("Identificación ") + bolo + QStringLiteral(" inexistente"), cola);
@@ -862,7 +873,7 @@ public:
             QString cola = crias.isEmpty() ? QString() : QStringLiteral(". Cordero ") + crias.join(QStringLiteral(", "));
             if (p.muertos > 0)
                 cola += QStringLiteral(". Muertos: ") + QString::number(p.muertos);
-            const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, cola);
+            const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, fecha, cola);
             if (x.isEmpty())
                 continue;
             nac.setOrder("Madre");
@@ -914,7 +925,7 @@ public:
             const bool conObserva = !observa.isEmpty() && observa != u"0";
             const QString obs = conObserva ? QStringLiteral(" Observ.:  ") + observa : QString();
             const QString cola = QStringLiteral(". Macho ") + macho + QStringLiteral(" Tipo ") + tipo + obs;
-            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, cola);
+            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, fecha, cola);
             if (x.isEmpty())
                 continue;
             const bool natural = tipo == u"01";
@@ -975,7 +986,7 @@ public:
                 }
             }
             const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
-            const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, cola);
+            const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, fecha, cola);
             if (x.isEmpty())
                 continue;
             if (grabaTratamiento(x, fecha, field(f, 2), codigo, cola, true)) ++n;
@@ -1001,7 +1012,7 @@ public:
             }
             const xbase::Date fecha = lecturas::parseDate(f[2], QStringLiteral("2"));
             const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Lectura simple");
-            const QString x = animalOrlix(f, 5, linea, lecturas::bolo(f[0]), Clase::Lectura, cola);
+            const QString x = animalOrlix(f, 5, linea, lecturas::bolo(f[0]), Clase::Lectura, fecha, cola);
             if (x.isEmpty())
                 continue;
             if (tratamientoRepetido(x, fecha, codigo)) {
