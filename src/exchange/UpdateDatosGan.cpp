@@ -336,6 +336,9 @@ bool UPDATEDATOSGAN(const QString& folder, const QString& archive, bool* tablesR
     QString source = folder;
     QStringList extracted;
     if (QFile::exists(zip)) {
+        // A member the archive lacks must not be found in the scratch folder, left there by a run
+        // that was cut short.
+        for (const QString& m : packageMembers()) QFile::remove(kit::localPath(GETTMPZIP() + m));
         extracted = zipMembersPresent(zip, packageMembers());
         if (!DESCOMPRIME(zip, extracted)) {
             for (const QString& m : extracted) QFile::remove(kit::localPath(GETTMPZIP() + m));

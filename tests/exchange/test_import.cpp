@@ -2,6 +2,7 @@
 // the farm identity and settings it brings, the check of the genealogies' date, and the device
 // import screen reached from the main window's menu.
 
+#include "common/ZipUtil.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/UpdateDatosGan.h"
 #include "kit/AppData.h"
@@ -60,6 +61,21 @@ TEST_F(ImportTest, ProductionIsMergedByEweAndLambingDateOrReplacedAsDelProdSays)
         if (c.kept.isEmpty()) EXPECT_FALSE(exists("Produc.seg"));
         else EXPECT_EQ(rows("Produc.seg", fields), c.kept);
     }
+}
+
+TEST_F(ImportTest, AMemberTheArchiveLacksIsNotTakenFromWhatAnEarlierRunLeftBehind)
+{
+    setting("DelProd", "1");
+    farmTable("PRODUC", {{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}}});
+    // An earlier import cut short left its extracted production behind.
+    table(GETTMPZIP() + "Produc.dat", fieldsOf("PRODUC"),
+          {{{"Ident", text("V")}, {"Fech_Parto", date(2020, 1, 1)}, {"Lact_Real", number(1)}}});
+    genealo();
+    zipFiles("unidad/ZOLTADAT.ZIP", "unidad", {"Genealo.dat"});
+    kit::ScriptedMessages msgs;
+    EXPECT_TRUE(importDrive());
+    EXPECT_EQ(rows("Produc.dat", {"Ident", "Fech_Parto", "Lact_Real"}), QStringList{"X|20230301|100"});
+    EXPECT_FALSE(exists("Produc.seg"));
 }
 
 TEST_F(ImportTest, ControlsMergeIntoTheTenControlTableButReplaceTheOlderOne)
