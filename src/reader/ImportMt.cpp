@@ -1027,6 +1027,12 @@ public:
     }
 };
 
+// Without the code tables no treatment can be told from an unknown one: the files wait.
+void avisoSinTablas()
+{
+    ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+}
+
 QStringList areaKeys(bool conPartos)
 {
     QStringList keys{QStringLiteral("GENEALO"), QStringLiteral("AUXILIAR"), QStringLiteral("BAJAS")};
@@ -1063,7 +1069,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
         }
         if (!imp.lTablas) {
             if (!textFiles(folderOf(u'T')).isEmpty() || !textFiles(folderOf(u'L')).isEmpty())
-                ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+                avisoSinTablas();
         } else {
             for (const QFileInfo& fi : textFiles(folderOf(u'T'))) {
                 ADDERR();
@@ -1094,7 +1100,7 @@ void LECTURASIMPLE(const QString& fichero)
     TImportMt imp(true);
     imp.loadTables();
     if (!imp.lTablas) {
-        ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+        avisoSinTablas();
         OPENAREAS(abiertas);
         return;
     }
@@ -1237,6 +1243,11 @@ void IMPORTARORLIX()
     };
     try {
         for (const Carpeta c : {Carpeta{u'P', "partos"}, Carpeta{u'C', "cubriciones"}, Carpeta{u'T', "tratamientos"}}) {
+            if (c.kind == u'T' && !imp.lTablas) {
+                if (!textFiles(folderOf(c.kind)).isEmpty())
+                    avisoSinTablas();
+                continue;
+            }
             for (const QFileInfo& fi : textFiles(folderOf(c.kind))) {
                 const QString tipo = orlixType(fi.filePath());
                 const bool propio = c.kind == u'T' ? (tipo == u"T" || tipo == u"T2") : tipo == QString(c.kind);
