@@ -123,6 +123,9 @@ void TFrmVarRestore::Restore()
     const QString drive = shell::unidadBackupFolder();
     const QString zip = kit::localPath(QDir(drive).filePath(QStringLiteral("SEGDAT.ZIP")));
     if (QFile::exists(zip)) {
+        // A table the archive lacks must not be found in the scratch folder, left there by a run
+        // that was cut short.
+        for (const QString& m : restoreMembers()) QFile::remove(kit::localPath(GETTMPZIP() + m));
         const QStringList present = zipMembersPresent(zip, restoreMembers());
         if (DESCOMPRIME(zip, present)) {
             const auto missing = [&](const char* member, const char* text) {

@@ -73,6 +73,15 @@ xbase::WorkArea* openFarmTable(const char* key)
 
 bool farmTableExists(const char* key) { return xbase::pathExists(shell::dataFilePath(FILEDAT(key))); }
 
+// A package table, which must carry the fields its records are matched on: an older or damaged
+// copy without them cannot be merged.
+std::unique_ptr<xbase::WorkArea> openPackage(const QString& source, std::initializer_list<const char*> matched)
+{
+    auto package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE"});
+    for (const char* field : matched) package->fieldIndexOrThrow(field);
+    return package;
+}
+
 std::string rtrim(std::string s)
 {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -94,16 +103,17 @@ bool mergeRecords(const QString& source, const char* key, const char* animalFiel
     const QString file = QString::fromStdString(FILEDAT(key).cFileDat);
     std::unique_ptr<xbase::WorkArea> package;
     bool ok = retrying(QFileInfo(source).fileName(), [&] {
-        package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE"});
+        package = openPackage(source, {animalField, dateField});
     });
+    int width = 0;
+    if (ok) ok = retrying(file, [&] { width = farm->fields()[size_t(farm->fieldIndexOrThrow(animalField))].width; });
     if (ok) {
         FieldPairing pairing(*farm, *package);
-        const int width = farm->fields()[size_t(farm->fieldIndexOrThrow(animalField))].width;
         for (package->goTop(); ok && !package->eof(); package->skip()) {
-            std::string animal = rtrim(package->getString(animalField));
-            const std::string date = package->getDate(dateField).dtos();
-            animal.resize(size_t(width), ' ');
             ok = retrying(file, [&] {
+                std::string animal = rtrim(package->getString(animalField));
+                const std::string date = package->getDate(dateField).dtos();
+                animal.resize(size_t(width), ' ');
                 bool found = false;
                 for (farm->seek(animal); !farm->eof() && farm->getString(animalField) == animal; farm->skip())
                     if (farm->getDate(dateField).dtos() == date) {
@@ -135,18 +145,19 @@ bool appendCoverings(const QString& source)
     xbase::WorkArea* farm = openFarmTable("CUB");
     bool ok = farm != nullptr;
     std::unique_ptr<xbase::WorkArea> package;
-    if (ok) ok = retrying(QStringLiteral("cubricio.dat"), [&] {
-        package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE"});
+    if (ok) ok = retrying(QStringLiteral("cubricio.dat"), [&] { package = openPackage(source, {"Madre", "Fecha"}); });
+    int width = 0;
+    if (ok) ok = retrying(QStringLiteral("Cubricio.dat"), [&] {
+        farm->setOrder("Madre");
+        width = farm->fields()[size_t(farm->fieldIndexOrThrow("Madre"))].width;
     });
-    if (ok) ok = retrying(QStringLiteral("Cubricio.dat"), [&] { farm->setOrder("Madre"); });
     if (ok) {
         FieldPairing pairing(*farm, *package);
-        const int width = farm->fields()[size_t(farm->fieldIndexOrThrow("Madre"))].width;
         for (package->goTop(); ok && !package->eof(); package->skip()) {
-            std::string madre = rtrim(package->getString("Madre"));
-            madre.resize(size_t(width), ' ');
-            const std::string key = madre + package->getDate("Fecha").dtos();
             ok = retrying(QStringLiteral("Cubricio.dat"), [&] {
+                std::string madre = rtrim(package->getString("Madre"));
+                madre.resize(size_t(width), ' ');
+                const std::string key = madre + package->getDate("Fecha").dtos();
                 if (farm->seek(key) && farm->currentKey() == key) return;
                 if (!farm->append()) throw xbase::Error("no se puede añadir");
                 pairing.fill();
@@ -325,6 +336,9 @@ bool UPDATEDATOSGAN(const QString& folder, const QString& archive, bool* tablesR
     QString source = folder;
     QStringList extracted;
     if (QFile::exists(zip)) {
+        // A member the archive lacks must not be found in the scratch folder, left there by a run
+        // that was cut short.
+        for (const QString& m : packageMembers()) QFile::remove(kit::localPath(GETTMPZIP() + m));
         extracted = zipMembersPresent(zip, packageMembers());
         if (!DESCOMPRIME(zip, extracted)) {
             for (const QString& m : extracted) QFile::remove(kit::localPath(GETTMPZIP() + m));
@@ -335,7 +349,13 @@ bool UPDATEDATOSGAN(const QString& folder, const QString& archive, bool* tablesR
     const FileStamp before = fileStamp(kGenealo);
 
     QStringList replaced;
-    bool result = applyPackage(source, replaced);
+    bool result = false;
+    try {
+        result = applyPackage(source, replaced);
+    } catch (const xbase::Error&) {
+        // A package table that breaks off while it is read: what came in so far stays.
+        result = false;
+    }
     if (tablesReplaced) *tablesReplaced = !replaced.isEmpty();
     if (!result) {
         ERROR(QStringLiteral("Existen errores al pasar los datos"));

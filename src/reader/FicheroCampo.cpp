@@ -6,6 +6,7 @@
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -49,9 +50,17 @@ FicheroCampo newFicheroCampo(kit::TForm* form, const QString& label, int x, int 
     kit::addLookupButton(c.oFichero, c.oAbrir);
     QLineEdit* edit = c.oFichero;
     auto pick = [form, edit, title, filter, folder] {
-        const QString file = askFile(form, title, filter, folder);
-        if (!file.isEmpty())
-            edit->setText(file);
+        QString file = askFile(form, title, filter, folder);
+        if (file.isEmpty())
+            return;
+        // The field's length was meant for typed names; a chosen file must come in whole, inside
+        // the working folder as the short name the farm knows.
+        const QString relative = QDir::current().relativeFilePath(file);
+        if (!relative.startsWith(QStringLiteral("..")) && !QDir::isAbsolutePath(relative))
+            file = relative;
+        if (file.size() > edit->maxLength())
+            edit->setMaxLength(int(file.size()));
+        edit->setText(file);
     };
     QObject::connect(c.oAbrir, &QPushButton::clicked, form, pick);
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), c.oFichero, nullptr, nullptr, Qt::WidgetShortcut);

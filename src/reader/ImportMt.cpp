@@ -31,7 +31,6 @@
 #include <QSaveFile>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -363,16 +362,30 @@ public:
         return false;
     }
 
-    // Field count, transponder and lookup common to every kind: the animal code, or empty to skip.
-    QString animal(const QStringList& f, int minimo, int n, const QString& bolotail, Clase clase,
-                   xbase::Date fecha, const QString& cola)
+    // Enough fields and a date that reads as one; otherwise the error line (none for a line whose
+    // first field is empty). A record without its date must not be written undated.
+    static bool camposLeidos(const QStringList& f, int minimo, int n, xbase::Date fecha)
     {
         if (f.size() < minimo) {
             if (!f[0].isEmpty())
                 ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
                        f.join(QStringLiteral(" | ")));
-            return QString();
+            return false;
         }
+        if (fecha.empty()) {
+            ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" fecha incorrecta: ") +
+                   f.join(QStringLiteral(" | ")));
+            return false;
+        }
+        return true;
+    }
+
+    // Field count, transponder and lookup common to every kind: the animal code, or empty to skip.
+    QString animal(const QStringList& f, int minimo, int n, const QString& bolotail, Clase clase,
+                   xbase::Date fecha, const QString& cola)
+    {
+        if (!camposLeidos(f, minimo, n, fecha))
+            return QString();
         const QString b = lecturas::bolo(f[0]);
         if (b.trimmed().isEmpty()) {
             ADDERR2(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" bolo inexistente"), bolotail);
@@ -531,7 +544,8 @@ public:
                 for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip()) {
                     const xbase::Date otro = nac.getDate("FechaParto");
                     if (otro == fecha) mismo = true;
-                    else if (std::abs(fecha - otro) < kDiasEntrePartos) cerca = true;
+                    // A lambing recorded after this one, however far, also stands in its way.
+                    else if (fecha - otro < kDiasEntrePartos) cerca = true;
                 }
                 if (mismo) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
@@ -823,14 +837,11 @@ public:
     }
 
     // Field count and lookup: the animal code, or empty to skip.
-    QString animalOrlix(const QStringList& f, int minimo, int n, const QString& bolo, Clase clase, const QString& cola)
+    QString animalOrlix(const QStringList& f, int minimo, int n, const QString& bolo, Clase clase, xbase::Date fecha,
+                        const QString& cola)
     {
-        if (f.size() < minimo) {
-            if (!f[0].isEmpty())
-                ADDERR(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(" número de campos incorrecto: ") +
-                       f.join(QStringLiteral(" | ")));
+        if (!camposLeidos(f, minimo, n, fecha))
             return QString();
-        }
         const QString x = BOLO2COD(bolo);
         if (x.isEmpty()) {
             ADDERR2(QStringLiteral("Identificación ") + bolo + QStringLiteral(" inexistente"), cola);
@@ -862,13 +873,13 @@ public:
             QString cola = crias.isEmpty() ? QString() : QStringLiteral(". Cordero ") + crias.join(QStringLiteral(", "));
             if (p.muertos > 0)
                 cola += QStringLiteral(". Muertos: ") + QString::number(p.muertos);
-            const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, cola);
+            const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, fecha, cola);
             if (x.isEmpty())
                 continue;
             nac.setOrder("Madre");
             const std::string key = kit::toOem(padTo(x, kCodigo));
             for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
-                if (std::abs(fecha - nac.getDate("FechaParto")) < kDiasEntrePartos) {
+                if (fecha - nac.getDate("FechaParto") < kDiasEntrePartos) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);
                     break;
                 }
@@ -914,7 +925,7 @@ public:
             const bool conObserva = !observa.isEmpty() && observa != u"0";
             const QString obs = conObserva ? QStringLiteral(" Observ.:  ") + observa : QString();
             const QString cola = QStringLiteral(". Macho ") + macho + QStringLiteral(" Tipo ") + tipo + obs;
-            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, cola);
+            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, fecha, cola);
             if (x.isEmpty())
                 continue;
             const bool natural = tipo == u"01";
@@ -975,7 +986,7 @@ public:
                 }
             }
             const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
-            const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, cola);
+            const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, fecha, cola);
             if (x.isEmpty())
                 continue;
             if (grabaTratamiento(x, fecha, field(f, 2), codigo, cola, true)) ++n;
@@ -1001,7 +1012,7 @@ public:
             }
             const xbase::Date fecha = lecturas::parseDate(f[2], QStringLiteral("2"));
             const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Lectura simple");
-            const QString x = animalOrlix(f, 5, linea, lecturas::bolo(f[0]), Clase::Lectura, cola);
+            const QString x = animalOrlix(f, 5, linea, lecturas::bolo(f[0]), Clase::Lectura, fecha, cola);
             if (x.isEmpty())
                 continue;
             if (tratamientoRepetido(x, fecha, codigo)) {
@@ -1015,6 +1026,12 @@ public:
         finishFile(fichero, n, QStringLiteral("tratamientos"), true);
     }
 };
+
+// Without the code tables no treatment can be told from an unknown one: the files wait.
+void avisoSinTablas()
+{
+    ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+}
 
 QStringList areaKeys(bool conPartos)
 {
@@ -1052,7 +1069,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
         }
         if (!imp.lTablas) {
             if (!textFiles(folderOf(u'T')).isEmpty() || !textFiles(folderOf(u'L')).isEmpty())
-                ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+                avisoSinTablas();
         } else {
             for (const QFileInfo& fi : textFiles(folderOf(u'T'))) {
                 ADDERR();
@@ -1083,7 +1100,7 @@ void LECTURASIMPLE(const QString& fichero)
     TImportMt imp(true);
     imp.loadTables();
     if (!imp.lTablas) {
-        ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+        avisoSinTablas();
         OPENAREAS(abiertas);
         return;
     }
@@ -1099,7 +1116,8 @@ void LECTURASIMPLE(const QString& fichero)
         MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QStringLiteral(" lecturas"));
     else
         ERROR(QStringLiteral("No se han importado lecturas"));
-    const QFileInfo info(fichero);
+    // A name the user typed may be written the Windows way or in another case than on disk.
+    const QFileInfo info(kit::localPath(fichero));
     TESTERROR(QStringLiteral("Existen errores en la importación de lecturas"),
               QStringLiteral("Errores en la importación de lecturas"), {QStringLiteral("Fichero: ") + info.fileName()},
               info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".LOG"));
@@ -1140,7 +1158,7 @@ bool TESTFILEPARTOSNUMDUPLICADO(const QString& fichero, bool)
     }
     ARESTORE(notice);
     const bool ok = GETARRERROR().isEmpty();
-    const QFileInfo info(fichero);
+    const QFileInfo info(kit::localPath(fichero));
     TESTERROR(QStringLiteral("Existen números de cordero duplicados en el fichero de partos"),
               QStringLiteral("Números de cordero duplicado en el fichero de partos"),
               {QStringLiteral("Fichero: ") + info.fileName()},
@@ -1225,6 +1243,11 @@ void IMPORTARORLIX()
     };
     try {
         for (const Carpeta c : {Carpeta{u'P', "partos"}, Carpeta{u'C', "cubriciones"}, Carpeta{u'T', "tratamientos"}}) {
+            if (c.kind == u'T' && !imp.lTablas) {
+                if (!textFiles(folderOf(c.kind)).isEmpty())
+                    avisoSinTablas();
+                continue;
+            }
             for (const QFileInfo& fi : textFiles(folderOf(c.kind))) {
                 const QString tipo = orlixType(fi.filePath());
                 const bool propio = c.kind == u'T' ? (tipo == u"T" || tipo == u"T2") : tipo == QString(c.kind);

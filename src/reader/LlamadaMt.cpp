@@ -44,6 +44,8 @@ bool LLAMADAMT(const QString& modo, const QString& espera)
     }
     NoticeRef notice = AVISO(espera.isEmpty() ? QStringLiteral("Esperando al lector") : espera);
     QWidget* main = kit::mainForm();
+    // A maximised window must come back maximised, not at its normal size.
+    const Qt::WindowStates antes = main ? main->windowState() & ~Qt::WindowMinimized : Qt::WindowStates();
     if (main)
         main->showMinimized();
     shell::LECTORDEMORA();
@@ -57,8 +59,10 @@ bool LLAMADAMT(const QString& modo, const QString& espera)
             while (!process.waitForFinished(50))
                 QCoreApplication::processEvents();
     }
-    if (main)
-        main->showNormal();
+    if (main) {
+        main->setWindowState(antes);
+        main->show();
+    }
     ARESTORE(notice);
     return true;
 }

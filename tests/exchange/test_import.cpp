@@ -2,6 +2,7 @@
 // the farm identity and settings it brings, the check of the genealogies' date, and the device
 // import screen reached from the main window's menu.
 
+#include "common/ZipUtil.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/UpdateDatosGan.h"
 #include "kit/AppData.h"
@@ -62,6 +63,21 @@ TEST_F(ImportTest, ProductionIsMergedByEweAndLambingDateOrReplacedAsDelProdSays)
     }
 }
 
+TEST_F(ImportTest, AMemberTheArchiveLacksIsNotTakenFromWhatAnEarlierRunLeftBehind)
+{
+    setting("DelProd", "1");
+    farmTable("PRODUC", {{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}}});
+    // An earlier import cut short left its extracted production behind.
+    table(GETTMPZIP() + "Produc.dat", fieldsOf("PRODUC"),
+          {{{"Ident", text("V")}, {"Fech_Parto", date(2020, 1, 1)}, {"Lact_Real", number(1)}}});
+    genealo();
+    zipFiles("unidad/ZOLTADAT.ZIP", "unidad", {"Genealo.dat"});
+    kit::ScriptedMessages msgs;
+    EXPECT_TRUE(importDrive());
+    EXPECT_EQ(rows("Produc.dat", {"Ident", "Fech_Parto", "Lact_Real"}), QStringList{"X|20230301|100"});
+    EXPECT_FALSE(exists("Produc.seg"));
+}
+
 TEST_F(ImportTest, ControlsMergeIntoTheTenControlTableButReplaceTheOlderOne)
 {
     setting("DelProd", "0");
@@ -108,6 +124,48 @@ TEST_F(ImportTest, CoveringsAreAddedForNewEweAndDateOnlyOnAFarm)
         const QStringList own{"P1|M1|20231001|M"};
         const QStringList added{"P9|M2|20231005|I", "P9|M1|20231002|I"};
         EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo"}), associationMode ? own : own + added);
+    }
+}
+
+// A package table the farm merges but whose structure lacks a field the merge matches on (an
+// older or damaged copy) asks to retry; giving up leaves the farm's table as it was.
+TEST_F(ImportTest, AMergedTableWithoutItsMatchingFieldsIsGivenUpAndTheFarmsStays)
+{
+    setting("DelProd", "0");
+    association(false);
+    struct Case {
+        const char* member;
+        const char* key;
+        const char* file; // as the retry question names it
+        std::vector<CampoDef> packaged;
+        Record farm;
+        std::vector<const char*> shown;
+        QStringList kept;
+    };
+    const std::vector<Case> cases{
+        {"Produc.dat", "PRODUC", "PRODUC.DAT", {{"Codigo", 'C', 10, 0}, {"Lact_Real", 'N', 5, 0}},
+         {{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}},
+         {"Ident", "Fech_Parto", "Lact_Real"}, {"X|20230301|100"}},
+        {"rcontrol.dat", "RCONTROL", "RCONTROL.DAT", {{"Identific", 'C', 10, 0}, {"LITROS1", 'N', 4, 0}},
+         {{"Identific", text("X")}, {"FPARTO", date(2023, 3, 1)}, {"LITROS1", number(100)}},
+         {"Identific", "FPARTO", "LITROS1"}, {"X|20230301|100"}},
+        {"cubricio.dat", "CUB", "CUBRICIO.DAT", {{"Padre", 'C', 10, 0}, {"Fecha", 'D', 8, 0}},
+         {{"Padre", text("P1")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}},
+         {"Padre", "Madre", "Fecha"}, {"P1|M1|20231001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const QString farmFile = QString::fromStdString(FILEDAT(c.key).cFileDat);
+        clean({farmFile, "genealo.dat", "unidad/" + QString(c.member)});
+        farmTable(c.key, {c.farm});
+        genealo();
+        table("unidad/" + QString(c.member), c.packaged, {{{c.packaged[0].name.c_str(), text("Z")}}});
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGREINTENTARCANCELAR").containing(c.file).answer(false);
+        msgs.expectError("Existen errores al pasar los datos");
+        EXPECT_FALSE(importDrive());
+        EXPECT_EQ(rows(farmFile, c.shown), c.kept);
+        clean({"unidad/" + QString(c.member)});
     }
 }
 

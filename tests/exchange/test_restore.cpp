@@ -2,6 +2,7 @@
 // in place with the old ones kept as ".seg", the messages of a restore that brought nothing, and
 // the data files brought up to date afterwards on every path.
 
+#include "common/ZipUtil.h"
 #include "exchange/FrmVarRestore.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/Launchers.h"
@@ -116,6 +117,24 @@ TEST_F(RestoreTest, AnArchiveWithoutTreatmentsRestoresTheRestKeepingEachOldTable
                                     "Copiando datos del libro entregas de leche"}));
     EXPECT_TRUE(exists("Nacimien.ind")) << "the indexes are rebuilt";
     EXPECT_TRUE(QDir("Tmp").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RestoreTest, ATableTheArchiveLacksIsNotTakenFromWhatAnEarlierRunLeftBehind)
+{
+    farmTable("TRAT", one("TRAT", "AQUI"));
+    // An earlier run cut short left its extracted treatments behind.
+    table(GETTMPZIP() + "Tratamie.dat", fieldsOf("TRAT"), one("TRAT", "VIEJA"));
+    QDir().mkpath("copia");
+    staged("Nacimien.dat", "PARTO", "COPIA");
+    staged("Cubricio.dat", "CUB", "COPIA");
+    zipFiles("unidad/SEGDAT.ZIP", "copia", {"Nacimien.dat", "Cubricio.dat"});
+    kit::ScriptedMessages msgs;
+    expectRestore(msgs);
+    msgs.expectError("No se ha descomprimido el fichero de tratamientos");
+    VARIOSRESTORE();
+    EXPECT_EQ(firstText("Nacimien.dat"), "COPIA");
+    EXPECT_EQ(firstText("Tratamie.dat"), "AQUI");
+    EXPECT_FALSE(exists("Tratamie.seg"));
 }
 
 TEST_F(RestoreTest, PlainFilesOnTheDriveAreTakenByTheDeveloperEntryWithoutQuestions)

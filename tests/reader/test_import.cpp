@@ -68,7 +68,7 @@ TEST_F(ImportTest, LambingsCloserThanFiveMonthsToAnotherAreRefusedEitherSide)
     struct Case {
         const char* existing; // another lambing of the ewe
         bool imported;
-    } cases[] = {{"05/12/23", false}, {"23/06/24", false}, {"10/02/23", true}};
+    } cases[] = {{"05/12/23", false}, {"23/06/24", false}, {"01/12/24", false}, {"10/02/23", true}};
     for (const Case& c : cases) {
         emptyTable("Nacimien.dat", "Nacimien.ind");
         append("Nacimien.dat", "Nacimien.ind",
@@ -300,6 +300,40 @@ TEST_F(ImportEdgeTest, AKindThatCannotBeWrittenIsGivenUpAndTheReadingsAreKept)
     EXPECT_EQ(filesIn("DATOS/TMP"), QStringList{"lector.IGN"});
     EXPECT_EQ(readFile("DATOS/TMP/lector.IGN"), readings);
     EXPECT_EQ(filesIn("DATOS/TRATAMIE").size(), 1);
+}
+
+TEST_F(ImportEdgeTest, ARecordWhoseDateDoesNotReadIsLoggedNotWrittenUndated)
+{
+    kit::ScriptedMessages msgs;
+    deliver("lector.TXT", QByteArray("[P|") + kBoloOveja + "|31022024|08:00|123|1]\r\n[C|" + kBoloOveja +
+                              "|31022024|08:00|01|02]\r\n[T|" + kBoloOveja + "|15/03/24|08:00|01]\r\n[L|" +
+                              kBoloOveja + "||08:00]\r\n");
+    struct Kind {
+        const char* folder;
+        const char* plural;
+        QByteArray log;
+    };
+    const Kind kinds[] = {
+        {"PARTOS", "partos", QByteArray("Línea 1 fecha incorrecta: ") + kBoloOveja + " | 31022024 | 08:00 | 123 | 1"},
+        {"CUBRICIO", "cubriciones", QByteArray("Línea 1 fecha incorrecta: ") + kBoloOveja + " | 31022024 | 08:00 | 01 | 02"},
+        {"TRATAMIE", "tratamientos", QByteArray("Línea 1 fecha incorrecta: ") + kBoloOveja + " | 15/03/24 | 08:00 | 01"},
+        {"LECHE", "lecturas", QByteArray("Línea 1 fecha incorrecta: ") + kBoloOveja + " |  | 08:00"},
+    };
+    for (const Kind& k : kinds) {
+        msgs.expectError(QStringLiteral("No se han importado ") + k.plural);
+        leaveErrors(msgs, QStringLiteral("Existen errores en la importación de ") + k.plural);
+    }
+    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    IMPORTARMOVITAG();
+    EXPECT_TRUE(rows("Nacimien.dat", {"NumProv"}).empty());
+    EXPECT_TRUE(rows("Cubricio.dat", {"Madre"}).empty());
+    EXPECT_TRUE(rows("Tratamie.dat", {"Ident"}).empty());
+    for (const Kind& k : kinds) {
+        const QString folder = QStringLiteral("DATOS/") + k.folder;
+        const QStringList logs = QDir(path(folder)).entryList({"*.LOG"});
+        ASSERT_EQ(logs.size(), 1) << k.folder;
+        EXPECT_EQ(QString::fromLatin1(readFile(folder + "/" + logs[0])), QString::fromUtf8(k.log) + "\r\n") << k.folder;
+    }
 }
 
 TEST_F(ImportEdgeTest, ANaturalMatingAfterAnotherTypeIsOneMatingOnItsDate)

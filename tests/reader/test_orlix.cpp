@@ -90,4 +90,27 @@ TEST_F(OrlixTest, ALambingFileIsImportedWithTheReadersChecks)
     EXPECT_TRUE(QFileInfo::exists(path("DATOS/PARTOS/20240315-080000.TXT")));
 }
 
+TEST_F(OrlixTest, ATreatmentWhoseDateDoesNotReadIsLoggedNotWrittenUndated)
+{
+    deliver("t.TXT", QByteArray("XFT\r\ncabecera\r\n[") + kBoloOveja + "|3103202|08:00|01]\r\n");
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se han importado tratamientos");
+    leaveErrors(msgs, "Existen errores en la importación de tratamientos");
+    IMPORTARORLIX();
+    EXPECT_TRUE(rows("Tratamie.dat", {"Ident"}).empty());
+    EXPECT_EQ(readFile("DATOS/TRATAMIE/" + dated("00").replace(".TXT", ".LOG")),
+              QByteArray("L\xEDnea 3 fecha incorrecta: ") + kBoloOveja + " | 3103202 | 08:00 | 01\r\n");
+}
+
+TEST_F(OrlixTest, WithoutTheCodeTablesTreatmentFilesWaitForTheNextImport)
+{
+    QFile::remove(path("DATOS/TABLAS.TXT"));
+    deliver("t.TXT", QByteArray("XFT\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|01]\r\n");
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas");
+    IMPORTARORLIX();
+    EXPECT_TRUE(rows("Tratamie.dat", {"Ident"}).empty());
+    EXPECT_EQ(filesIn("DATOS/TRATAMIE"), QStringList{dated("00")});
+}
+
 } // namespace

@@ -126,6 +126,7 @@ TEST_F(DateToolTest, EditChangesOnlyTheRowsOfTheSameOldDateAndNextFindsTheRest)
 
 } // namespace
 
+#include "kit/Form.h"
 #include "reader/LlamadaMt.h"
 
 namespace {
@@ -162,6 +163,21 @@ TEST_F(HandOverTest, TheToolOfTheModelRunsInTheDataFolder)
         kit::ScriptedMessages msgs;
         EXPECT_TRUE(LLAMADAMT(QStringLiteral("D")));
         EXPECT_EQ(QFile::exists(path("datos/ran.txt")), c.runs) << c.movi << " " << c.tools.join(",").toStdString();
+    }
+}
+
+TEST_F(HandOverTest, TheMainWindowComesBackAsItWasBeforeTheWait)
+{
+    SAVECNFPRG(QStringLiteral("LectorDemora"), QStringLiteral("0"));
+    for (const bool maximised : {true, false}) {
+        QWidget main;
+        maximised ? main.showMaximized() : main.show();
+        kit::setMainForm(&main);
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(LLAMADAMT(QStringLiteral("D")));
+        EXPECT_EQ(main.windowState(), maximised ? Qt::WindowMaximized : Qt::WindowNoState) << maximised;
+        EXPECT_TRUE(main.isVisible());
+        kit::setMainForm(nullptr);
     }
 }
 
@@ -211,6 +227,74 @@ TEST_F(FileScreensTest, TheReadingsScreenImportsTheFileGiven)
     msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
     form.oAceptar->click();
     EXPECT_EQ(rows("Tratamie.dat", {"Ident", "codigo"}), (std::vector<std::string>{"ABAB000101 99"}));
+}
+
+} // namespace
+
+namespace {
+
+// A name typed in the field as the farm writes it ("DATOS\..."), in another case than on disk:
+// the log of the run goes beside the file read.
+class TypedNamesTest : public ReaderTest {};
+
+TEST_F(TypedNamesTest, TheLogGoesBesideTheFileWhateverTheTypedNameLooksLike)
+{
+    QDir().mkpath(path("DATOS/LECHE"));
+    QDir().mkpath(path("DATOS/PARTOS"));
+    writeFile("DATOS/LECHE/guardado.seg", QByteArray(kBoloOveja) + "|15032024|08:00\r\n|15032024|10:00\r\n");
+    {
+        kit::ScriptedMessages msgs;
+        TFrmVarImpLecturaSimple form;
+        form.oCampo.oFichero->setText("datos\\leche\\guardado.seg");
+        msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
+        leaveErrors(msgs, "Existen errores en la importación de lecturas");
+        form.oAceptar->click();
+    }
+    EXPECT_EQ(readText("DATOS/LECHE/guardado.LOG"),
+              "Línea 2 bolo inexistente. Fecha 15/03/24 Procedente de lectura\r\n");
+
+    writeFile("DATOS/PARTOS/p.TXT", QByteArray(kBoloOveja) + "|15032024|08:00|123|1\r\n" + kBoloOveja2 +
+                                        "|15032024|08:00|123|2\r\n");
+    {
+        kit::ScriptedMessages msgs;
+        TFrmNacProcNumDuplicados form;
+        form.oCampo.oFichero->setText("Datos\\Partos\\p.TXT");
+        leaveErrors(msgs, "Existen números de cordero duplicados en el fichero de partos");
+        form.oAceptar->click();
+    }
+    EXPECT_EQ(readText("DATOS/PARTOS/p.LOG"), "123 en línea 1 y 123 en línea 2 dan el mísmo código 24123\r\n");
+    EXPECT_EQ(QDir(path(".")).entryList({"*.LOG"}), QStringList());
+}
+
+} // namespace
+
+#include "reader/FrmVarHerCorregirFechaPartos.h"
+
+namespace {
+
+class ChosenFileTest : public ReaderTest {};
+
+TEST_F(ChosenFileTest, AFileChosenWithTheOpenButtonOpensWhateverItsPathsLength)
+{
+    const QString file = path("DATOS/TMP/lector-de-la-paridera/LECT.TXT");
+    ASSERT_GT(file.size(), 51);
+    QDir().mkpath(path("DATOS/TMP/lector-de-la-paridera"));
+    writeFile("DATOS/TMP/lector-de-la-paridera/LECT.TXT", QByteArray("[T|") + kBoloOveja + "|01012000|08:00|01]\r\n");
+    kit::ScriptedMessages msgs;
+    TFrmVarHerCorregirFechaPartos form;
+    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return -1;
+        name->setText(file);
+        d.accept();
+        return 0;
+    });
+    form.oCampo.oAbrir->click();
+    msgs.expectDialog("TFrmVarHerCorregirFechaPartosShow").handle([](QDialog& d) {
+        EXPECT_EQ(static_cast<TFrmVarHerCorregirFechaPartosShow&>(d).oBrowse->rowCount(), 1);
+        return 0;
+    }).click("oSalir");
+    form.oAbrir->click();
 }
 
 } // namespace
