@@ -57,7 +57,8 @@ protected:
 
 TEST_F(MaintenanceTest, DateChangeMovesEveryCoveringOfTheFlockOnTheDate)
 {
-    for (const char* real : {"12/02/24", "08/02/24"}) { // after and before the wrong date
+    // After and before the wrong date, and the wrong date itself: the walk must still end.
+    for (const char* real : {"12/02/24", "08/02/24", "10/02/24"}) {
         SCOPED_TRACE(real);
         QFile::remove("cubricio.dat");
         QFile::remove("cubricio.ind");
@@ -68,6 +69,8 @@ TEST_F(MaintenanceTest, DateChangeMovesEveryCoveringOfTheFlockOnTheDate)
         covering({"ABAB900001", "ABAB000102", "11/02/24", "M", ""});
         covering({"CDCD900001", "CDCD000101", "10/02/24", "I", ""});
         kit::ScriptedMessages msgs;
+        // A bound on the steps, so that a walk that never ends fails instead of hanging.
+        msgs.expectProgress("PROCESANDO", "Cambiando fechas").cancelAt(100);
         msgs.expect("MSGAVISO", "Actualizada la fecha de inseminación de 3 ovejas");
         runTool<TFrmCubCambiaFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oFechaReal", real}});
         msgs.verify();
