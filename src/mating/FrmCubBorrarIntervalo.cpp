@@ -177,7 +177,9 @@ void TFrmCubBorrarIntervalo::AceptarClick()
     }
     cub.setScope(kit::DbfKey(QString::fromStdString(dateOf(oDesde).dtos())),
                  kit::DbfKey(QString::fromStdString(dateOf(oHasta).dtos())));
-    hide();
+    // Out of sight while it runs, hidden as a plain widget: a dialog's own hide would end the
+    // modal run of its launcher, and the dialog would not come back for the next deletion.
+    QWidget::setVisible(false);
     ProgressRef proc = PROCESANDO(this, windowTitle(), QStringLiteral("Borrando cubriciones"));
     nBorradas = 0;
     cub.goTop();

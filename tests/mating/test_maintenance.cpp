@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -208,6 +209,34 @@ TEST_F(MaintenanceTest, IntervalIncludesBothEndsAndHonoursTheRam)
     msgs.expectError("No se encontraron cubriciones con las condiciones indicadas");
     QTest::mouseClick(f->oAceptar, Qt::LeftButton);
     msgs.verify();
+}
+
+// Run modally, as its launcher runs it: hidden during the run, the dialog is there again
+// afterwards for the next deletion.
+TEST_F(MaintenanceTest, IntervalDialogComesBackAfterItsModalRun)
+{
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Borradas 1 cubriciones");
+    TFrmCubBorrarIntervalo f;
+    bool returned = false;
+    bool openAfterRun = false;
+    QTimer::singleShot(0, &f, [&] {
+        type(f, "oDesde", "10/02/24");
+        type(f, "oHasta", "10/02/24");
+        type(f, "oTipo", "Intrauterina");
+        QTest::mouseClick(f.oAceptar, Qt::LeftButton);
+        QTimer::singleShot(0, &f, [&] {
+            openAfterRun = !returned && f.isVisible();
+            f.reject();
+        });
+    });
+    f.exec();
+    returned = true;
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_TRUE(openAfterRun);
+    EXPECT_TRUE(coverings().empty());
 }
 
 TEST_F(MaintenanceTest, IntervalChecksAtAceptar)
