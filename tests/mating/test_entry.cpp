@@ -9,9 +9,13 @@
 #include "mating/FrmCubAlta.h"
 #include "mating/Launchers.h"
 #include "shell/Launchers.h"
+#include "xbase/lock.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +292,40 @@ TEST_F(EntryTest, TwelveDayWarningLetsTheCoveringThrough)
                                                  {"ABAB900001", "ABAB000109", "15/03/24", "C", "0"}}));
         f.reset();
     }
+}
+
+// Another user holds the place of the ewe's second record: nothing of her period stays, and
+// once the place is free she is given again as if for the first time.
+TEST_F(EntryTest, AFailedSecondRecordTakesBackTheFirst)
+{
+    covering({"ABAB900002", "ABAB000103", "01/02/24", "M", ""});
+    const QByteArray header = readFile("cubricio.dat").left(12);
+    const unsigned headerLength = uchar(header[8]) | uchar(header[9]) << 8;
+    const unsigned recordLength = uchar(header[10]) | uchar(header[11]) << 8;
+    const int other = ::open("cubricio.dat", O_RDWR);
+    ASSERT_GE(other, 0);
+    const off_t third = xbase::TableLockScheme{}.recordOffset(headerLength, recordLength, 3);
+    ASSERT_TRUE(xbase::tryRangeLock(other, third, 1, xbase::LockKind::Write));
+
+    kit::ScriptedMessages msgs;
+    auto f = entry();
+    ramStep(*f, "ABAB900001", "01/03/24", "05/03/24", "Cervical");
+    msgs.expectError("No se ha podido grabar la cubrición: el fichero está bloqueado por otro usuario");
+    ewe(*f, "ABAB000101");
+    msgs.verify();
+    EXPECT_EQ(coverings(), (std::vector<Cub>{{"ABAB900002", "ABAB000103", "01/02/24", "M", ""}}));
+    EXPECT_EQ(f->oBrowse->rowCount(), 0);
+    EXPECT_EQ(f->oMadre->text(), "ABAB000101");
+    EXPECT_EQ(focused(), "oMadre");
+
+    xbase::rangeUnlock(other, third, 1);
+    ::close(other);
+    accept(*f);
+    msgs.verify();
+    EXPECT_EQ(coverings(), (std::vector<Cub>{{"ABAB900002", "ABAB000103", "01/02/24", "M", ""},
+                                             {"ABAB900001", "ABAB000101", "01/03/24", "C", "0"},
+                                             {"ABAB900001", "ABAB000101", "05/03/24", "C", "0"}}));
+    EXPECT_EQ(f->oBrowse->rowCount(), 1);
 }
 
 TEST_F(EntryTest, CancelarInTheEweStepGoesBackToTheRamWithItsValues)
