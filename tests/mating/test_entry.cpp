@@ -9,13 +9,9 @@
 #include "mating/FrmCubAlta.h"
 #include "mating/Launchers.h"
 #include "shell/Launchers.h"
-#include "xbase/lock.h"
 
 #include <QLabel>
 #include <QPushButton>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -299,13 +295,8 @@ TEST_F(EntryTest, TwelveDayWarningLetsTheCoveringThrough)
 TEST_F(EntryTest, AFailedSecondRecordTakesBackTheFirst)
 {
     covering({"ABAB900002", "ABAB000103", "01/02/24", "M", ""});
-    const QByteArray header = readFile("cubricio.dat").left(12);
-    const unsigned headerLength = uchar(header[8]) | uchar(header[9]) << 8;
-    const unsigned recordLength = uchar(header[10]) | uchar(header[11]) << 8;
-    const int other = ::open("cubricio.dat", O_RDWR);
+    const int other = holdRecordPlace(3);
     ASSERT_GE(other, 0);
-    const off_t third = xbase::TableLockScheme{}.recordOffset(headerLength, recordLength, 3);
-    ASSERT_TRUE(xbase::tryRangeLock(other, third, 1, xbase::LockKind::Write));
 
     kit::ScriptedMessages msgs;
     auto f = entry();
@@ -318,7 +309,6 @@ TEST_F(EntryTest, AFailedSecondRecordTakesBackTheFirst)
     EXPECT_EQ(f->oMadre->text(), "ABAB000101");
     EXPECT_EQ(focused(), "oMadre");
 
-    xbase::rangeUnlock(other, third, 1);
     ::close(other);
     accept(*f);
     msgs.verify();

@@ -173,6 +173,23 @@ TEST_F(GroupTest, PeriodEndingOnItsStartCoversNobody)
     EXPECT_EQ(coverings().size(), 1u);
 }
 
+// Another user holds the place of the run's second record: one message, the run stops there
+// and tells how many ewes it covered.
+TEST_F(GroupTest, AFailedWriteStopsTheRun)
+{
+    for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"})
+        covering({"ABAB900001", ewe, "01/02/24", "I", ""});
+    const int other = holdRecordPlace(5);
+    ASSERT_GE(other, 0);
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se ha podido grabar la cubrición: el fichero está bloqueado por otro usuario");
+    msgs.expect("MSGAVISO", "1 ovejas cubiertas");
+    run<TFrmCubVuelta>({{"oFechaIns", "01/02/24"}}, "12/02/24", "20/02/24");
+    msgs.verify();
+    ::close(other);
+    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000101"}));
+}
+
 // ------------------------------------------------------------------ by treatment
 
 TEST_F(GroupTest, TreatmentChoosesByTextPrefixOnTheDateAndKeepsTheIndex)
