@@ -114,6 +114,27 @@ TEST_F(MaintenanceTest, UnknownFlockFindsNothing)
     EXPECT_EQ(coverings(), before);
 }
 
+// A flock is two letters: one alone would take in every flock beginning with it.
+TEST_F(MaintenanceTest, OneLetterIsNoFlock)
+{
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    covering({"ACAC900001", "ACAC000101", "10/02/24", "I", ""});
+    const auto before = coverings();
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCubBorrarFecha>();
+    type(*f, "oGanaderia", "A");
+    msgs.expectError("Ha de indicar la ganadería a cambiar");
+    go(*f, "oFecha");
+    msgs.verify();
+    EXPECT_EQ(focused(), "oGanaderia");
+    f->oFecha->setText("10/02/24");
+    f->oTipo->setCurrentIndex(2);
+    msgs.expectError("Ha de indicar la ganadería a cambiar");
+    f->AceptarClick();
+    msgs.verify();
+    EXPECT_EQ(coverings(), before);
+}
+
 TEST_F(MaintenanceTest, CancelKeepsWhatWasDoneAndReportsIt)
 {
     for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"})
