@@ -139,15 +139,20 @@ bool PS_YACUB(const QString& madre, xbase::Date fecha, kit::TDbfDataSet& cub)
     return near();
 }
 
-bool CUBREOVEJA(const QString& madre, const TCubreMacho& macho, kit::TDbfDataSet& cub)
+bool CUBREOVEJA(const QString& madre, const TCubreMacho& macho, kit::TDbfDataSet& cub, bool* fallo)
 {
     const int order = cub.order();
     cub.setOrder(kMadre);
     bool wrote = false;
+    if (fallo) *fallo = false;
     for (xbase::Date d = macho.dDesde; !d.empty() && d < macho.dHasta; d = d.addDays(kPasoMonta)) {
         if (PS_YACUB(madre, d, cub)) continue;
-        if (mating::appendCovering(cub, macho.cPadre, madre, d, QStringLiteral("M"), QString())) wrote = true;
-        else break;
+        if (mating::appendCovering(cub, macho.cPadre, madre, d, QStringLiteral("M"), QString())) {
+            wrote = true;
+        } else {
+            if (fallo) *fallo = true;
+            break;
+        }
     }
     cub.setOrder(order);
     return wrote;

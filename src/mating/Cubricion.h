@@ -79,6 +79,8 @@ struct TCubreMacho {
 // Writes the natural matings of one ewe for the period (its end never written, so a period
 // ending on its start writes nothing), leaving out each date within 10 days of another covering
 // of hers. True when at least one record was written. The data set's order comes back as it was.
-bool CUBREOVEJA(const QString& madre, const TCubreMacho& macho, kit::TDbfDataSet& cub);
+// A record that could not be written ends the ewe's period, after telling the user; `fallo`,
+// when given, says so.
+bool CUBREOVEJA(const QString& madre, const TCubreMacho& macho, kit::TDbfDataSet& cub, bool* fallo = nullptr);
 // True when the ewe has a covering at most 10 days away from the date. Position and order kept.
 bool PS_YACUB(const QString& madre, xbase::Date fecha, kit::TDbfDataSet& cub);

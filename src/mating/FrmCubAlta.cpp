@@ -297,8 +297,19 @@ bool TFrmCubAlta::GrabaDatos()
     const xbase::Date hasta = dateOf(oHasta);
     const QString tipo = oTipo->currentText().left(1);
     const QString nota = shell::USOZOLTA() ? mating::observa(oNota->currentIndex()) : QStringLiteral("0");
-    for (xbase::Date d : mating::coveringDates(tipo.at(0), desde, hasta))
-        if (!mating::appendCovering(*oDbfCub, padre, cMadreOk, d, tipo, nota)) return false;
+    std::vector<uint32_t> escritos;
+    for (xbase::Date d : mating::coveringDates(tipo.at(0), desde, hasta)) {
+        if (!mating::appendCovering(*oDbfCub, padre, cMadreOk, d, tipo, nota)) {
+            // Half her period would stop her being given again ("ya cubierta"): what she got
+            // is taken back, and the ewe stays in her field to be accepted once more.
+            for (uint32_t r : escritos) {
+                oDbfCub->goTo(r);
+                oDbfCub->deleteRecord();
+            }
+            return false;
+        }
+        escritos.push_back(oDbfCub->recNo());
+    }
     aFilas.push_back({padre, DTOC2(desde), DTOC2(hasta), tipo, cMadreOk, CUBNOTA(nota)});
     oBrowse->setRows(aFilas);
     oBrowse->setCurrentRow(int(aFilas.size()) - 1);

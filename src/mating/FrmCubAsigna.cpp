@@ -145,6 +145,8 @@ void TFrmCubAsigna::AceptarClick()
         // Her coverings of the gestation window, in date order: the latest is the one kept,
         // every one counted as a write.
         const QString madre = parto.getString(QStringLiteral("Madre"));
+        // A lamb without a mother has no coverings: those without a ewe are nobody's.
+        if (madre.trimmed().isEmpty()) continue;
         QString padre;
         int escrituras = 0;
         {

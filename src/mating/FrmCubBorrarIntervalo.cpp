@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using mating::blank;
 using mating::dateOf;
@@ -177,7 +178,11 @@ void TFrmCubBorrarIntervalo::AceptarClick()
     }
     cub.setScope(kit::DbfKey(QString::fromStdString(dateOf(oDesde).dtos())),
                  kit::DbfKey(QString::fromStdString(dateOf(oHasta).dtos())));
-    hide();
+    // Out of sight while it runs, hidden as a plain widget: a dialog's own hide would end the
+    // modal run of its launcher, and the dialog would not come back for the next deletion.
+    QWidget::setVisible(false);
+    // Back on screen however the run ends: hidden, it would still hold the program modal.
+    const auto reshow = qScopeGuard([this] { show(); });
     ProgressRef proc = PROCESANDO(this, windowTitle(), QStringLiteral("Borrando cubriciones"));
     nBorradas = 0;
     cub.goTop();
@@ -195,7 +200,6 @@ void TFrmCubBorrarIntervalo::AceptarClick()
     DROPTEMPTAGS(cub);
     if (nBorradas > 0) MSGAVISO(QStringLiteral("Borradas ") + NTRIM(nBorradas) + QStringLiteral(" cubriciones"));
     else ERROR(QStringLiteral("No se encontraron cubriciones con las condiciones indicadas"));
-    show();
 }
 
 void MNUCUBBORRARINTERVALO(QWidget* parent)

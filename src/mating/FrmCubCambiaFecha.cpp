@@ -48,6 +48,9 @@ bool TFrmCubCambiaFecha::Paso(bool& movido)
     kit::TDbfDataSet& cub = *oDbfCub;
     const xbase::Date fecha = dateOf(oFecha);
     if (cub.getDate(QStringLiteral("Fecha")) != fecha) return false;
+    // Already on the real date: nothing moves, and seeking her date again would find the
+    // same covering for ever.
+    if (dateOf(oFechaReal) == fecha) return true;
     const QString madre = cub.getString(QStringLiteral("Madre"));
     if (!cub.edit()) return false;
     cub.putDate(QStringLiteral("Fecha"), dateOf(oFechaReal));

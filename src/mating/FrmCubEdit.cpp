@@ -166,6 +166,11 @@ QString TFrmCubEdit::deleteQuestion() const { return QStringLiteral("¿Borrar la
 int CUBEDICION(TFrmCubEdit& viewer)
 {
     if (!viewer.oDbfCub->isOpen() || viewer.oDbfCub->eof()) return 0;
+    // The dialog checks the codes' sex in these registers; the viewer itself needs none of them.
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
+                                      QStringLiteral("Bajas.dat")}) ||
+        !shell::makeMissingTables({"OTRAS"}))
+        return 0;
     return viewer.runEditForm(new TFrmCubEdicion(&viewer));
 }
 

@@ -104,7 +104,7 @@ bool TFrmCubGanFecha::refuse(const QString& text, QWidget* field)
 
 bool TFrmCubGanFecha::GanaderiaExit()
 {
-    if (blank(oGanaderia)) return refuse(QStringLiteral("Ha de indicar la ganadería a cambiar"), oGanaderia);
+    if (!ganaderiaCompleta()) return refuse(QStringLiteral("Ha de indicar la ganadería a cambiar"), oGanaderia);
     if (shell::ESSERVER()) {
         auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
         auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja"));
@@ -112,6 +112,12 @@ bool TFrmCubGanFecha::GanaderiaExit()
         oTxtGanaderia->setText(shell::GANSERVER(area(gan), area(baja), oGanaderia->text().trimmed()));
     }
     return true;
+}
+
+bool TFrmCubGanFecha::ganaderiaCompleta() const
+{
+    // A flock is its two letters: one alone would take in every flock that begins with it.
+    return oGanaderia->text().trimmed().size() == 2;
 }
 
 bool TFrmCubGanFecha::FechaExit()
@@ -124,7 +130,7 @@ bool TFrmCubGanFecha::FechaExit()
 void TFrmCubGanFecha::AceptarClick()
 {
     // An empty flock would take in every flock's coverings.
-    if (blank(oGanaderia)) return void(refuse(QStringLiteral("Ha de indicar la ganadería a cambiar"), oGanaderia));
+    if (!ganaderiaCompleta()) return void(refuse(QStringLiteral("Ha de indicar la ganadería a cambiar"), oGanaderia));
     if (!FechaExit() || !TestCampos()) return;
     const QString gan = oGanaderia->text().trimmed();
     hide();

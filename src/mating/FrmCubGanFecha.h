@@ -56,5 +56,6 @@ protected:
     bool refuse(const QString& text, QWidget* field);
 
 private:
+    bool ganaderiaCompleta() const;
     int y_ = 15;
 };

@@ -210,8 +210,12 @@ void TFrmCubGrupo::AceptarClick()
     NoticeRef aviso = AVISO(QStringLiteral("Cubriendo ovejas"));
     if (tipo_ == Tipo::Lotes) hide();
     nCubiertas = 0;
-    for (const QString& oveja : Grupo())
-        if (CUBREOVEJA(oveja, aInsemina, *oDbfCub)) ++nCubiertas;
+    for (const QString& oveja : Grupo()) {
+        bool fallo = false;
+        if (CUBREOVEJA(oveja, aInsemina, *oDbfCub, &fallo)) ++nCubiertas;
+        // The user was told; the next ewes would only fail the same way, one message each.
+        if (fallo) break;
+    }
     ARESTORE(aviso);
     if (nCubiertas == 0) ERROR(QStringLiteral("No se ha cubierto ninguna oveja"));
     else if (tipo_ == Tipo::Lotes) MSGAVISO(QStringLiteral("Cubiertas ") + NTRIM(nCubiertas) + QStringLiteral(" ovejas"));

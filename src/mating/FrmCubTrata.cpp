@@ -50,9 +50,13 @@ QStringList TFrmCubTrata::Grupo()
     // The treatments of one date in an order of their own, never in the table's index.
     ADDTEMPTAG(*oDbfTrata, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+Ident"), QStringLiteral("~Tmq"));
     for (oDbfTrata->seek(kit::DbfKey(QString::fromStdString(fecha.dtos())), true);
-         !oDbfTrata->eof() && oDbfTrata->getDate(QStringLiteral("Fecha")) == fecha; oDbfTrata->skip())
-        if (oDbfTrata->getString(QStringLiteral("Tratamien")).trimmed().toUpper().startsWith(tratamiento))
-            ovejas.insert(oDbfTrata->getString(QStringLiteral("Ident")).trimmed());
+         !oDbfTrata->eof() && oDbfTrata->getDate(QStringLiteral("Fecha")) == fecha; oDbfTrata->skip()) {
+        // A treatment without an animal gives nobody to cover.
+        const QString ident = oDbfTrata->getString(QStringLiteral("Ident")).trimmed();
+        if (!ident.isEmpty() &&
+            oDbfTrata->getString(QStringLiteral("Tratamien")).trimmed().toUpper().startsWith(tratamiento))
+            ovejas.insert(ident);
+    }
     DROPTEMPTAGS(*oDbfTrata);
     return {ovejas.begin(), ovejas.end()};
 }

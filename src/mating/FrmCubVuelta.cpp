@@ -59,7 +59,9 @@ QStringList TFrmCubVuelta::Grupo()
     ADDTEMPTAG(*oDbfCub, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+Madre"), QStringLiteral("~Tmq"));
     for (oDbfCub->seek(kit::DbfKey(QString::fromStdString(fecha.dtos())), true);
          !oDbfCub->eof() && oDbfCub->getDate(QStringLiteral("Fecha")) == fecha; oDbfCub->skip())
-        ovejas.insert(oDbfCub->getString(QStringLiteral("Madre")).trimmed());
+        // A covering without a ewe gives nobody to cover.
+        if (const QString madre = oDbfCub->getString(QStringLiteral("Madre")).trimmed(); !madre.isEmpty())
+            ovejas.insert(madre);
     DROPTEMPTAGS(*oDbfCub);
     return {ovejas.begin(), ovejas.end()};
 }

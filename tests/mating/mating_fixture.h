@@ -9,6 +9,7 @@
 #include "kit/FieldChecks.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
+#include "xbase/lock.h"
 #include "xbase/workarea.h"
 
 #include "../shell/workdir_fixture.h"
@@ -20,6 +21,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -97,6 +101,22 @@ protected:
                            text("Tipo"), text("Observa")});
         }
         return out;
+    }
+
+    // Another user holding the place of the coverings table's record `recno` (one that may not
+    // exist yet), so that an append reaching it fails; the lock lasts while the file is open.
+    int holdRecordPlace(uint32_t recno) const
+    {
+        const QByteArray header = readFile("cubricio.dat").left(12);
+        const unsigned headerLength = uchar(header[8]) | uchar(header[9]) << 8;
+        const unsigned recordLength = uchar(header[10]) | uchar(header[11]) << 8;
+        const int fd = ::open("cubricio.dat", O_RDWR);
+        const off_t place = xbase::TableLockScheme{}.recordOffset(headerLength, recordLength, recno);
+        if (fd >= 0 && !xbase::tryRangeLock(fd, place, 1, xbase::LockKind::Write)) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     // The screen as its launcher leaves it: shown and active.

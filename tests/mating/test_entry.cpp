@@ -290,6 +290,34 @@ TEST_F(EntryTest, TwelveDayWarningLetsTheCoveringThrough)
     }
 }
 
+// Another user holds the place of the ewe's second record: nothing of her period stays, and
+// once the place is free she is given again as if for the first time.
+TEST_F(EntryTest, AFailedSecondRecordTakesBackTheFirst)
+{
+    covering({"ABAB900002", "ABAB000103", "01/02/24", "M", ""});
+    const int other = holdRecordPlace(3);
+    ASSERT_GE(other, 0);
+
+    kit::ScriptedMessages msgs;
+    auto f = entry();
+    ramStep(*f, "ABAB900001", "01/03/24", "05/03/24", "Cervical");
+    msgs.expectError("No se ha podido grabar la cubrición: el fichero está bloqueado por otro usuario");
+    ewe(*f, "ABAB000101");
+    msgs.verify();
+    EXPECT_EQ(coverings(), (std::vector<Cub>{{"ABAB900002", "ABAB000103", "01/02/24", "M", ""}}));
+    EXPECT_EQ(f->oBrowse->rowCount(), 0);
+    EXPECT_EQ(f->oMadre->text(), "ABAB000101");
+    EXPECT_EQ(focused(), "oMadre");
+
+    ::close(other);
+    accept(*f);
+    msgs.verify();
+    EXPECT_EQ(coverings(), (std::vector<Cub>{{"ABAB900002", "ABAB000103", "01/02/24", "M", ""},
+                                             {"ABAB900001", "ABAB000101", "01/03/24", "C", "0"},
+                                             {"ABAB900001", "ABAB000101", "05/03/24", "C", "0"}}));
+    EXPECT_EQ(f->oBrowse->rowCount(), 1);
+}
+
 TEST_F(EntryTest, CancelarInTheEweStepGoesBackToTheRamWithItsValues)
 {
     kit::ScriptedMessages msgs;

@@ -83,15 +83,17 @@ TEST_F(FatherTest, TheLatestCoveringOfTheGestationWindowGivesTheFather)
     cub("ABAB900003", "ABAB000101", 100); // a later covering outside the window
     cub("ABAB900001", "ABAB000102", 136);
     cub("ABAB900001", "ABAB000103", 156);
+    cub("ABAB900004", "", 140); // a covering without a ewe is no mother's
     lamb("ABAB000101", d);
     lamb("ABAB000102", d);
     lamb("ABAB000103", d);
     lamb("ABAB000104", "");               // no lambing date
+    lamb("", d);                          // no mother
     kit::ScriptedMessages msgs;
     msgs.expect("MSGAVISO", "Asignado el padre a 2 ovejas");
     assign("", "", "Si"); // empty dates: every lamb with a lambing date
     msgs.verify();
-    EXPECT_EQ(fathers(), (std::vector<std::string>{"ABAB900001", "", "", ""}));
+    EXPECT_EQ(fathers(), (std::vector<std::string>{"ABAB900001", "", "", "", ""}));
 
     // Nothing left to assign: the error with its leading blank.
     msgs.expectError(" No han realizado asignaciones de padre");

@@ -113,6 +113,7 @@ TEST_F(GroupTest, ReturnNeedsElevenDaysAfterTheInsemination)
     covering({"ABAB900001", "ABAB000102", "01/02/24", "C", ""});
     covering({"ABAB900001", "ABAB000102", "01/02/24", "I", ""}); // one ewe twice on the date: once
     covering({"ABAB900001", "ABAB000103", "02/02/24", "I", ""});
+    covering({"ABAB900001", "", "01/02/24", "I", ""}); // a covering without a ewe is nobody's
     struct Case {
         const char* desde;
         bool accepted;
@@ -127,6 +128,7 @@ TEST_F(GroupTest, ReturnNeedsElevenDaysAfterTheInsemination)
         const std::set<std::string> expected =
             c.accepted ? std::set<std::string>{"ABAB000101", "ABAB000102"} : std::set<std::string>{};
         EXPECT_EQ(covered(), expected);
+        EXPECT_EQ(coverings().size(), 5 + expected.size()) << "one step for each ewe covered, nothing else";
     }
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
 }
@@ -171,6 +173,23 @@ TEST_F(GroupTest, PeriodEndingOnItsStartCoversNobody)
     EXPECT_EQ(coverings().size(), 1u);
 }
 
+// Another user holds the place of the run's second record: one message, the run stops there
+// and tells how many ewes it covered.
+TEST_F(GroupTest, AFailedWriteStopsTheRun)
+{
+    for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"})
+        covering({"ABAB900001", ewe, "01/02/24", "I", ""});
+    const int other = holdRecordPlace(5);
+    ASSERT_GE(other, 0);
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se ha podido grabar la cubrición: el fichero está bloqueado por otro usuario");
+    msgs.expect("MSGAVISO", "1 ovejas cubiertas");
+    run<TFrmCubVuelta>({{"oFechaIns", "01/02/24"}}, "12/02/24", "20/02/24");
+    msgs.verify();
+    ::close(other);
+    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000101"}));
+}
+
 // ------------------------------------------------------------------ by treatment
 
 TEST_F(GroupTest, TreatmentChoosesByTextPrefixOnTheDateAndKeepsTheIndex)
@@ -182,12 +201,14 @@ TEST_F(GroupTest, TreatmentChoosesByTextPrefixOnTheDateAndKeepsTheIndex)
     treatment("ABAB000101", "10/02/24", "Vacuna 2");
     treatment("ABAB000103", "10/02/24", "ESPONJA");
     treatment("ABAB000104", "11/02/24", "VACUNA");
+    treatment("", "10/02/24", "VACUNA"); // a treatment without an animal is nobody's
     const QByteArray index = readFile("tratamie.ind");
     kit::ScriptedMessages msgs;
     msgs.expect("MSGAVISO", "2 ovejas cubiertas");
     run<TFrmCubTrata>({{"oTratamiento", "Vacuna"}, {"oFechaTrata", "10/02/24"}});
     msgs.verify();
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000101", "ABAB000102"}));
+    EXPECT_EQ(coverings().size(), 4u) << "two steps for each ewe covered, nothing else";
     EXPECT_EQ(readFile("tratamie.ind"), index);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
 }

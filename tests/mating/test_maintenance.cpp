@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -57,7 +58,8 @@ protected:
 
 TEST_F(MaintenanceTest, DateChangeMovesEveryCoveringOfTheFlockOnTheDate)
 {
-    for (const char* real : {"12/02/24", "08/02/24"}) { // after and before the wrong date
+    // After and before the wrong date, and the wrong date itself: the walk must still end.
+    for (const char* real : {"12/02/24", "08/02/24", "10/02/24"}) {
         SCOPED_TRACE(real);
         QFile::remove("cubricio.dat");
         QFile::remove("cubricio.ind");
@@ -68,6 +70,8 @@ TEST_F(MaintenanceTest, DateChangeMovesEveryCoveringOfTheFlockOnTheDate)
         covering({"ABAB900001", "ABAB000102", "11/02/24", "M", ""});
         covering({"CDCD900001", "CDCD000101", "10/02/24", "I", ""});
         kit::ScriptedMessages msgs;
+        // A bound on the steps, so that a walk that never ends fails instead of hanging.
+        msgs.expectProgress("PROCESANDO", "Cambiando fechas").cancelAt(100);
         msgs.expect("MSGAVISO", "Actualizada la fecha de inseminación de 3 ovejas");
         runTool<TFrmCubCambiaFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oFechaReal", real}});
         msgs.verify();
@@ -106,6 +110,27 @@ TEST_F(MaintenanceTest, UnknownFlockFindsNothing)
     runTool<TFrmCubCambiaFecha>({{"oGanaderia", "ZZ"}, {"oFecha", "10/02/24"}, {"oFechaReal", "12/02/24"}});
     msgs.expectError("No se encontraron ovejas con las condiciones indicadas");
     runTool<TFrmCubBorrarFecha>({{"oGanaderia", "ZZ"}, {"oFecha", "10/02/24"}, {"oTipo", "Intrauterina"}});
+    msgs.verify();
+    EXPECT_EQ(coverings(), before);
+}
+
+// A flock is two letters: one alone would take in every flock beginning with it.
+TEST_F(MaintenanceTest, OneLetterIsNoFlock)
+{
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    covering({"ACAC900001", "ACAC000101", "10/02/24", "I", ""});
+    const auto before = coverings();
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCubBorrarFecha>();
+    type(*f, "oGanaderia", "A");
+    msgs.expectError("Ha de indicar la ganadería a cambiar");
+    go(*f, "oFecha");
+    msgs.verify();
+    EXPECT_EQ(focused(), "oGanaderia");
+    f->oFecha->setText("10/02/24");
+    f->oTipo->setCurrentIndex(2);
+    msgs.expectError("Ha de indicar la ganadería a cambiar");
+    f->AceptarClick();
     msgs.verify();
     EXPECT_EQ(coverings(), before);
 }
@@ -205,6 +230,34 @@ TEST_F(MaintenanceTest, IntervalIncludesBothEndsAndHonoursTheRam)
     msgs.expectError("No se encontraron cubriciones con las condiciones indicadas");
     QTest::mouseClick(f->oAceptar, Qt::LeftButton);
     msgs.verify();
+}
+
+// Run modally, as its launcher runs it: hidden during the run, the dialog is there again
+// afterwards for the next deletion.
+TEST_F(MaintenanceTest, IntervalDialogComesBackAfterItsModalRun)
+{
+    covering({"ABAB900001", "ABAB000101", "10/02/24", "I", ""});
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Borradas 1 cubriciones");
+    TFrmCubBorrarIntervalo f;
+    bool returned = false;
+    bool openAfterRun = false;
+    QTimer::singleShot(0, &f, [&] {
+        type(f, "oDesde", "10/02/24");
+        type(f, "oHasta", "10/02/24");
+        type(f, "oTipo", "Intrauterina");
+        QTest::mouseClick(f.oAceptar, Qt::LeftButton);
+        QTimer::singleShot(0, &f, [&] {
+            openAfterRun = !returned && f.isVisible();
+            f.reject();
+        });
+    });
+    f.exec();
+    returned = true;
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_TRUE(openAfterRun);
+    EXPECT_TRUE(coverings().empty());
 }
 
 TEST_F(MaintenanceTest, IntervalChecksAtAceptar)

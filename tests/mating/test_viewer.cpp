@@ -243,6 +243,22 @@ TEST_F(ViewerTest, EditRefusalsKeepTheDialogAndCancelarWritesNothing)
     EXPECT_EQ(coverings(), kTable);
 }
 
+// The edit dialog checks the ram's and the ewe's sex in the association's registers: without
+// one of them it says which is missing, and the viewer stays as it was.
+TEST_F(ViewerTest, EditWithoutARegisterSaysWhichIsMissing)
+{
+    ASSERT_TRUE(QFile::remove("Bajas.dat"));
+    kit::ScriptedMessages msgs;
+    auto v = viewer();
+    msgs.expectError("Faltan los registros de la asociación: Bajas.dat").containing();
+    press(*v, Qt::Key_Return);
+    msgs.verify();
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(shown(*v), "ABAB000103 05/03/24");
+    v.reset();
+    EXPECT_EQ(coverings(), kTable);
+}
+
 TEST_F(ViewerTest, MenuToolBarAndLauncher)
 {
     shell::clearLaunchers();
