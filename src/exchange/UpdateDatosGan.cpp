@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -240,8 +241,25 @@ bool controlStep(const QString& source, bool delProd, QStringList& replaced)
 
 bool copyUnchanged(const QString& from, const QString& name)
 {
-    const QString to = kit::localPath(name);
-    return (!QFile::exists(to) || QFile::remove(to)) && QFile::copy(from, to);
+    // Written beside the farm's file and put in its place only when whole: a copy cut short (a
+    // full disk, an unreadable member) leaves the old one. Unbuffered, so that a short write
+    // shows in write()'s count.
+    QFile in(from);
+    QSaveFile out(kit::localPath(name));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    for (;;) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty()) break;
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
 
 void takeGarvenza(const QString& configFile)
