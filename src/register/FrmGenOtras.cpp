@@ -227,7 +227,7 @@ void TFrmGenOtras::ShowDatos()
     oMaedi->setText(maedi == u"S" ? QStringLiteral("Si") : maedi == u"N" ? QStringLiteral("No") : QString());
     oGenotipo->setText(field("Genotipo"));
     oFechaBaja->setText(hay ? dateText(oDbfOtras->getDate(QStringLiteral("FechaBaja"))) : QString());
-    oNotas->setText(hay && oDbfAnotar->seek(kit::DbfKey(code)) ? QStringLiteral("Notas") : QString());
+    oNotas->setText(hay && oDbfAnotar->seek(notas::identKey(code)) ? QStringLiteral("Notas") : QString());
 }
 
 bool TFrmGenOtras::SeekOtra(const QString& code)

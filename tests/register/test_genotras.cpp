@@ -174,6 +174,28 @@ TEST_F(GenOtrasTest, F12EditsTheEwesNoteAndSetsTheMarker)
     s->MnuNotas();
 }
 
+// A code typed short stays short ("ABAB7"), so another ewe's code can begin with it: the
+// marker must be the shown ewe's own note only.
+TEST_F(GenOtrasTest, TheNotesMarkerIsTheShownEwesOwn)
+{
+    ewes({{{"IDENTIFIC", "ABAB7"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB71"}, {"SEXO", "H"}}});
+    {
+        auto area = xbase::WorkArea::open("IdentNot.dat", {true, false, ""});
+        area->openIndex("IdentNot.ind");
+        appendRow(*area, {{"IDENT", "ABAB71"}, {"NOTAS", "0001"}});
+        area->unlockAll();
+    }
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS(nullptr, QStringLiteral("ABAB7"));
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB7"));
+    EXPECT_TRUE(s->oNotas->text().isEmpty());
+    s->MnuSiguiente();
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB71"));
+    EXPECT_EQ(s->oNotas->text(), QStringLiteral("Notas"));
+}
+
 TEST_F(GenOtrasTest, LeavingDateAndDeletion)
 {
     ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}}});
