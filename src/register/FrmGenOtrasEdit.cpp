@@ -43,9 +43,9 @@ QLineEdit* upperEdit(QWidget* parent, const char* name, int x, int y, int width,
 int itemOfLetter(const QComboBox* combo, QChar key)
 {
     for (int i = 0; i < combo->count(); ++i) {
-        const QString t = combo->itemText(i);
-        if ((t.isEmpty() && key == u' ') || (!t.trimmed().isEmpty() && t.trimmed().front().toUpper() == key.toUpper()))
-            return i;
+        // The blank item (Maedi not known) is written as one blank.
+        const QString t = combo->itemText(i).trimmed();
+        if ((t.isEmpty() && key == u' ') || (!t.isEmpty() && t.front().toUpper() == key.toUpper())) return i;
     }
     return -1;
 }

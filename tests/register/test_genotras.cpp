@@ -315,6 +315,41 @@ TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
     EXPECT_EQ(s->oCodigo->text(), code);
 }
 
+// Each list of the editor takes the first letter of its texts (a blank for the unknown Maedi
+// status) and moves on to the next field.
+TEST_F(GenOtrasTest, TheEditorsListsTakeTheirLetters)
+{
+    ewes({{{"IDENTIFIC", "ABAB000007"}, {"SEXO", "H"}, {"NACIMIENTO", "20210303"}, {"MAEDI", "S"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        struct Key {
+            QComboBox* list;
+            Qt::Key key;
+            const char* text;
+            const char* chosen;
+        } keys[] = {
+            {e.oSexo, Qt::Key_M, "m", "Macho"},          {e.oTipoNac, Qt::Key_T, "t", "Triple"},
+            {e.oMotivoDesc, Qt::Key_N, "n", "Negra"},    {e.oMaedi, Qt::Key_N, "n", "No"},
+            {e.oMaedi, Qt::Key_Space, " ", " "},
+        };
+        for (const Key& k : keys) {
+            k.list->setFocus();
+            QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QLatin1String(k.text));
+            QApplication::sendEvent(k.list, &press);
+            EXPECT_EQ(k.list->currentText(), QLatin1String(k.chosen)) << k.text;
+        }
+        e.oAceptar->click();
+        return 0;
+    });
+    s->MnuEditar();
+    msgs.verify();
+    EXPECT_EQ(stored({"SEXO", "TIPO_NAC", "MOTIVODESC", "MAEDI"}), QStringList{"ABAB000007|M|T|N|"});
+}
+
 TEST_F(GenOtrasTest, EditingChangesTheEweShown)
 {
     ewes({{{"IDENTIFIC", "ABAB000007"}, {"SEXO", "H"}, {"NACIMIENTO", "20210303"}, {"MOTIVODESC", "C"}}});
