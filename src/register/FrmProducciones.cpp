@@ -236,8 +236,14 @@ bool TFrmProducciones::moveRecord(shell::RecordMove move)
     case shell::RecordMove::Next:
         // The refresh left the data set on the next ewe.
         if (!cCodigo.isEmpty() && !p.eof()) return true;
-        if (!cCodigo.isEmpty()) p.seek(kit::DbfKey(cCodigo));
-        return false;
+        if (!cCodigo.isEmpty()) {
+            p.seek(kit::DbfKey(cCodigo));
+            return false;
+        }
+        // No ewe shown: past the end already; the message, then the last ewe.
+        shell::reportEndOfFile(move);
+        p.goBottom();
+        return true;
     case shell::RecordMove::Previous: {
         if (cCodigo.trimmed().isEmpty()) {
             // No ewe shown: the message, then the first ewe.

@@ -199,6 +199,13 @@ TEST_F(ProduccionesTest, TheLauncherLeavesAnEweWithoutLactationsOnAnEmptyRecord)
     EXPECT_EQ(form->oCodigo->text(), QString());
     EXPECT_EQ(form->oEstado->text(), QStringLiteral("No encontrada"));
     EXPECT_EQ(form->oModel->rowCount(), 0);
+    // From the empty record the next step is past the end: the message, then the last ewe.
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QStringLiteral("Alcanzado el final del fichero"));
+        key(form, Qt::Key_PageDown);
+        EXPECT_EQ(form->oCodigo->text(), QStringLiteral("ABAB000003"));
+    }
     // the same screen, on her when she has lactations
     MNUPRODPRODUCCIONES(QStringLiteral("ABAB000002"));
     EXPECT_EQ(GETFORM(QStringLiteral("TFrmProducciones")), form);
