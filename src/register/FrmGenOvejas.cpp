@@ -856,8 +856,9 @@ void TFrmGenOvejas::MnuControles()
     }
     xbase::Date parto;
     oDbfRControl->withRecord(aRecControles[size_t(at)], [&] { parto = oDbfRControl->getDate(QStringLiteral("FParto")); });
-    // The controls screen takes the animal and the lambing date as one argument, "code|date".
-    runJump("MNUPRODCONTROLES", cCodigo.trimmed() + QLatin1Char('|') + fechaTexto(parto));
+    // The controls screen takes the animal and the lambing date as one argument, "code|date";
+    // the date goes with its century, as a lactation may be older than the two-digit years reach.
+    runJump("MNUPRODCONTROLES", cCodigo.trimmed() + QLatin1Char('|') + QString::fromStdString(parto.toText4()));
 }
 
 void TFrmGenOvejas::ArrayTratDblClick()

@@ -294,7 +294,7 @@ void TFrmProducciones::MnuControles()
     if (cCodigo.isEmpty() || oDbfProduc2->eof()) return;
     shell::runLauncher(QStringLiteral("MNUPRODCONTROLES"), this,
                        cCodigo.trimmed() + QLatin1Char('|') +
-                           DTOC2(oDbfProduc2->getDate(QStringLiteral("Fech_Parto"))).trimmed());
+                           QString::fromStdString(oDbfProduc2->getDate(QStringLiteral("Fech_Parto")).toText4()));
 }
 
 void TFrmProducciones::DBBrowseDblClick() { MnuControles(); }

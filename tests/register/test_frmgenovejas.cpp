@@ -472,7 +472,7 @@ TEST_F(ViewerTest, JumpsByLauncherNameWithTheAnimalShown)
     EXPECT_EQ(v.oArrayCtrl->rowCount(), 0);
     v.action("oMnuControles")->trigger();
     EXPECT_EQ(ran, (QStringList{"MNUNACEDITAR ABAB000001", "MNUPRODPRODUCCIONES ABAB000001",
-                                "MNUPRODCONTROLES ABAB000001|01/02/23", "MNUPRODCONTROLES ABAB000001|01/02/22"}));
+                                "MNUPRODCONTROLES ABAB000001|01/02/2023", "MNUPRODCONTROLES ABAB000001|01/02/2022"}));
 
     // the controls jump from another tab takes the shown animal's lactations
     v.setPagina(TFrmGenOvejas::kGeneral);
