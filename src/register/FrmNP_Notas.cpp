@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -875,13 +876,18 @@ QString TFrmNP_Notas::Exporta(const QString& file, int format)
     QString name = file;
     QTextDocument* doc = oNota->document();
     if (format == 3) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(name);
-        doc->print(&printer);
-        if (QFileInfo(name).size() > 0) return name;
-        ERROR(QStringLiteral("No se ha podido grabar el fichero ") + name);
-        return {};
+        // Written through a file of our own, so a PDF that cannot be written is known as such
+        // and an older file of that name is not taken for the new one.
+        QSaveFile out(name);
+        if (out.open(QIODevice::WriteOnly)) {
+            QPdfWriter writer(&out);
+            doc->print(&writer);
+        }
+        if (!out.isOpen() || out.size() == 0 || !out.commit()) {
+            ERROR(QStringLiteral("No se ha podido grabar el fichero ") + name);
+            return {};
+        }
+        return name;
     }
     QByteArray bytes;
     if (format == 1 || format == 4) {

@@ -637,6 +637,9 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
             EXPECT_EQ(f.Exporta(path(QLatin1String(tc.typed)), tc.format), path(QLatin1String(tc.written)));
             EXPECT_TRUE(readFile(QLatin1String(tc.written)).startsWith(tc.starts));
         }
+        // A PDF that cannot be written is reported, even where something of that name is there.
+        EXPECT_TRUE(QDir().mkpath(path("carpeta.pdf")));
+        EXPECT_TRUE(f.Exporta(path("carpeta.pdf"), 3).isEmpty());
         QTextDocument back;
         EXPECT_TRUE(rtf::read(QString::fromLatin1(readFile("nota.rtf")), back));
         EXPECT_EQ(back.toPlainText(), "ñandú 5 €");
@@ -648,6 +651,7 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
         key(f, Qt::Key_Escape);
         return 0;
     });
+    msgs.expectError(QStringLiteral("No se ha podido grabar el fichero ") + path("carpeta.pdf"));
     const QString folder = path("exportes");
     ASSERT_TRUE(QDir().mkpath(folder));
     msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
