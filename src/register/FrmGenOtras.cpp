@@ -329,9 +329,12 @@ void TFrmGenOtras::MnuBaja()
     } else if (tipo == 2 &&
                MSGBORRAR(QStringLiteral("¿Está seguro que quiere eliminar los datos de la oveja ") + code +
                          QStringLiteral("?"))) {
-        if (!oDbfOtras->deleteRecord()) {
+        const bool deleted = escribeOtras(*oDbfOtras, [this] {
+            if (oDbfOtras->deleteRecord()) return true;
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
-        } else {
+            return false;
+        });
+        if (deleted) {
             // On to the next ewe; past the last one, the new last.
             oDbfOtras->skip(1);
             if (oDbfOtras->eof()) oDbfOtras->goBottom();
@@ -397,10 +400,30 @@ void OTRASBAJA(TFrmGenOtras* screen)
     xbase::Date fecha = screen->oDbfOtras->getDate(QStringLiteral("FechaBaja"));
     // An empty date takes the ewe back into the flock.
     if (!DLGGETFECHA(QStringLiteral("Fecha de baja:"), kTitulo, fecha)) return;
-    if (!screen->oDbfOtras->edit()) {
-        ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
-        return;
+    kit::TDbfDataSet& otras = *screen->oDbfOtras;
+    escribeOtras(otras, [&] {
+        if (!otras.edit()) {
+            ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
+            return false;
+        }
+        otras.putDate(QStringLiteral("FechaBaja"), fecha);
+        otras.update();
+        return true;
+    });
+}
+
+bool escribeOtras(kit::TDbfDataSet& otras, const std::function<bool()>& change)
+{
+    try {
+        return change();
+    } catch (const xbase::Error& e) {
+        try {
+            if (otras.state() != kit::TDbfDataSet::State::Browse) otras.cancel();
+            otras.unlock();
+        } catch (const xbase::Error&) {
+            // The table refuses every write now; the user hears of it below.
+        }
+        ERROR(QStringLiteral("No se ha podido grabar la oveja: ") + QString::fromStdString(e.what()));
+        return false;
     }
-    screen->oDbfOtras->putDate(QStringLiteral("FechaBaja"), fecha);
-    screen->oDbfOtras->update();
 }

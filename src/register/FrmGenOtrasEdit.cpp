@@ -341,30 +341,7 @@ void TFrmGenOtrasEdit::BtnAceptarClick()
         }
     }
     BoloFinExit();
-    if (lAlta) {
-        if (!oDbf->append()) {
-            ERROR(QStringLiteral("No se ha podido añadir la oveja: el fichero está bloqueado por otro usuario"));
-            return;
-        }
-        oDbf->putString(QStringLiteral("Identific"), codigo_);
-    } else {
-        oDbf->goTo(nRec);
-        if (!oDbf->edit()) {
-            ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
-            return;
-        }
-    }
-    const auto letter = [](const QComboBox* c) { return c->currentText().trimmed().left(1); };
-    oDbf->putString(QStringLiteral("CodSana"), oCodSana->text().trimmed());
-    const QString numero = oBoloFin->text().trimmed();
-    oDbf->putString(QStringLiteral("Bolo"), numero.isEmpty() ? QString() : oBoloIni->text().trimmed().leftJustified(6, u' ') + numero);
-    oDbf->putString(QStringLiteral("Sexo"), letter(oSexo));
-    oDbf->putString(QStringLiteral("Tipo_Nac"), letter(oTipoNac));
-    oDbf->putString(QStringLiteral("MotivoDesc"), letter(oMotivoDesc));
-    oDbf->putString(QStringLiteral("Maedi"), oMaedi->currentIndex() < 0 ? QString() : letter(oMaedi));
-    oDbf->putDate(QStringLiteral("Nacimiento"), kit::textToDate(oNacimiento->text().trimmed()));
-    oDbf->putString(QStringLiteral("Genotipo"), oGenotipo->text().trimmed());
-    oDbf->update();
+    if (!Graba()) return;
     if (!lAlta) {
         screen_->ShowDatos();
         done(kit::IdOk);
@@ -373,6 +350,38 @@ void TFrmGenOtrasEdit::BtnAceptarClick()
     const QString stored = codigo_;
     screen_->SeekOtra(stored);
     SetAlta(SIGUESERIE(stored));
+}
+
+bool TFrmGenOtrasEdit::Graba()
+{
+    return escribeOtras(*oDbf, [this] {
+        if (lAlta) {
+            if (!oDbf->append()) {
+                ERROR(QStringLiteral("No se ha podido añadir la oveja: el fichero está bloqueado por otro usuario"));
+                return false;
+            }
+            oDbf->putString(QStringLiteral("Identific"), codigo_);
+        } else {
+            oDbf->goTo(nRec);
+            if (!oDbf->edit()) {
+                ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
+                return false;
+            }
+        }
+        const auto letter = [](const QComboBox* c) { return c->currentText().trimmed().left(1); };
+        oDbf->putString(QStringLiteral("CodSana"), oCodSana->text().trimmed());
+        const QString numero = oBoloFin->text().trimmed();
+        oDbf->putString(QStringLiteral("Bolo"),
+                        numero.isEmpty() ? QString() : oBoloIni->text().trimmed().leftJustified(6, u' ') + numero);
+        oDbf->putString(QStringLiteral("Sexo"), letter(oSexo));
+        oDbf->putString(QStringLiteral("Tipo_Nac"), letter(oTipoNac));
+        oDbf->putString(QStringLiteral("MotivoDesc"), letter(oMotivoDesc));
+        oDbf->putString(QStringLiteral("Maedi"), oMaedi->currentIndex() < 0 ? QString() : letter(oMaedi));
+        oDbf->putDate(QStringLiteral("Nacimiento"), kit::textToDate(oNacimiento->text().trimmed()));
+        oDbf->putString(QStringLiteral("Genotipo"), oGenotipo->text().trimmed());
+        oDbf->update();
+        return true;
+    });
 }
 
 void TFrmGenOtrasEdit::BtnCancelarClick() { done(kit::IdCancel); }

@@ -5,6 +5,7 @@
 
 #include "../shell/catalog_tables.h"
 #include "../shell/workdir_fixture.h"
+#include "../kit/file_size_limit.h"
 #include "common/Codigos.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -348,6 +350,55 @@ TEST_F(GenOtrasTest, TheEditorsListsTakeTheirLetters)
     s->MnuEditar();
     msgs.verify();
     EXPECT_EQ(stored({"SEXO", "TIPO_NAC", "MOTIVODESC", "MAEDI"}), QStringList{"ABAB000007|M|T|N|"});
+}
+
+// A ewe that cannot be written (a full disk) is reported, leaves nothing behind and can be
+// stored once there is room again.
+TEST_F(GenOtrasTest, AWriteThatFailsIsReportedAndLeavesNothingHalfDone)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        e.oCodigo->setText(QStringLiteral("ABAB000002"));
+        EXPECT_TRUE(e.CodigoExit());
+        e.oNacimiento->setText(DTOC2(xbase::Date::fromYmd(2023, 2, 1)));
+        {
+            FileSizeLimit full(QFileInfo(QStringLiteral("otras.dat")).size());
+            msgs.expectError(QStringLiteral("No se ha podido grabar la oveja")).containing();
+            e.oAceptar->click();
+        }
+        EXPECT_EQ(stored({}), QStringList{"ABAB000001"});
+        EXPECT_EQ(e.oCodigoTxt->text(), QStringLiteral("ABAB000002"));
+        e.oAceptar->click();
+        EXPECT_EQ(stored({}), (QStringList{"ABAB000001", "ABAB000002"}));
+        return 2;
+    });
+    s->MnuAlta();
+    msgs.verify();
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+
+    // The leaving date and the deletion alike: the error, the ewe as she was, and the screen
+    // free to go on.
+    {
+        FileSizeLimit full(1);
+        msgs.expect("MSGDEFNUM").answer(1);
+        msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", DTOC2(xbase::Date::fromYmd(2024, 5, 6))).click("oAceptar");
+        msgs.expectError(QStringLiteral("No se ha podido grabar la oveja")).containing();
+        s->MnuBaja();
+        msgs.expect("MSGDEFNUM").answer(2);
+        msgs.expect("MSGBORRAR").answer(true);
+        msgs.expectError(QStringLiteral("No se ha podido grabar la oveja")).containing();
+        s->MnuBaja();
+        msgs.verify();
+    }
+    EXPECT_EQ(stored({"FECHABAJA"}), (QStringList{"ABAB000001|", "ABAB000002|"}));
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+    s->MnuInicio();
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
 }
 
 TEST_F(GenOtrasTest, EditingChangesTheEweShown)
