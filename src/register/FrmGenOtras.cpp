@@ -14,6 +14,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasEdit.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
@@ -32,6 +33,7 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Ovejas no inscritas");
+const QString kNoSeGraba = QStringLiteral("No se ha podido grabar la oveja: ");
 
 QString dateText(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
@@ -329,7 +331,7 @@ void TFrmGenOtras::MnuBaja()
     } else if (tipo == 2 &&
                MSGBORRAR(QStringLiteral("¿Está seguro que quiere eliminar los datos de la oveja ") + code +
                          QStringLiteral("?"))) {
-        const bool deleted = escribeOtras(*oDbfOtras, [this] {
+        const bool deleted = registro::escribe(*oDbfOtras, kNoSeGraba, [this] {
             if (oDbfOtras->deleteRecord()) return true;
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
             return false;
@@ -401,7 +403,7 @@ void OTRASBAJA(TFrmGenOtras* screen)
     // An empty date takes the ewe back into the flock.
     if (!DLGGETFECHA(QStringLiteral("Fecha de baja:"), kTitulo, fecha)) return;
     kit::TDbfDataSet& otras = *screen->oDbfOtras;
-    escribeOtras(otras, [&] {
+    registro::escribe(otras, kNoSeGraba, [&] {
         if (!otras.edit()) {
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
             return false;
@@ -410,20 +412,4 @@ void OTRASBAJA(TFrmGenOtras* screen)
         otras.update();
         return true;
     });
-}
-
-bool escribeOtras(kit::TDbfDataSet& otras, const std::function<bool()>& change)
-{
-    try {
-        return change();
-    } catch (const xbase::Error& e) {
-        try {
-            if (otras.state() != kit::TDbfDataSet::State::Browse) otras.cancel();
-            otras.unlock();
-        } catch (const xbase::Error&) {
-            // The table refuses every write now; the user hears of it below.
-        }
-        ERROR(QStringLiteral("No se ha podido grabar la oveja: ") + QString::fromStdString(e.what()));
-        return false;
-    }
 }

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QLabel;
 class QMenu;
@@ -85,7 +83,3 @@ void MNUGENOTRAS(QWidget* parent = nullptr, const QString& code = QString());
 void OTRASEDIT(TFrmGenOtras* screen, bool lEdit);
 // The leaving date of the ewe shown ("Fecha de baja:"; an empty date clears it).
 void OTRASBAJA(TFrmGenOtras* screen);
-
-// Runs a change of otras.dat. When the table cannot be written (a full disk), the half-done
-// change is dropped, the user is told and the answer is false; otherwise the change's own.
-bool escribeOtras(kit::TDbfDataSet& otras, const std::function<bool()>& change);

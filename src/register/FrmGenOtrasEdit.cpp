@@ -14,6 +14,7 @@
 #include "kit/FieldChecks.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOtras.h"
 #include "shell/Aspecto.h"
 
@@ -354,7 +355,7 @@ void TFrmGenOtrasEdit::BtnAceptarClick()
 
 bool TFrmGenOtrasEdit::Graba()
 {
-    return escribeOtras(*oDbf, [this] {
+    return registro::escribe(*oDbf, QStringLiteral("No se ha podido grabar la oveja: "), [this] {
         if (lAlta) {
             if (!oDbf->append()) {
                 ERROR(QStringLiteral("No se ha podido añadir la oveja: el fichero está bloqueado por otro usuario"));

@@ -8,6 +8,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "register/DatosAnimal.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Iconos.h"
@@ -485,17 +486,21 @@ void TFrmNP_Notas::storeNote()
     const bool hasRecord = oIndex->seek(notas::identKey(code));
     // Nothing to free and nothing to keep: no record is taken and no lock is asked for.
     if (!hasRecord && text.empty()) return;
-    if (hasRecord ? !notas::lockIndexRecord(*oIndex) : !notas::takeIndexRecord(*oIndex, code)) return;
-    bool stored = false;
-    const std::string key = oDbt->Graba(hasRecord ? oIndex->getRaw(QStringLiteral("NOTAS")) : kDbtNoKey, text, &stored);
-    if (!stored) {
-        oIndex->cancel();
-        return;
-    }
-    oIndex->putRaw(QStringLiteral("NOTAS"), key);
-    oIndex->update();
-    if (key == kDbtNoKey && lFound) oIndex->deleteRecord();
-    oIndex->unlock();
+    registro::escribe(*oIndex, QStringLiteral("No se ha podido grabar la nota: "), [&] {
+        if (hasRecord ? !notas::lockIndexRecord(*oIndex) : !notas::takeIndexRecord(*oIndex, code)) return false;
+        bool stored = false;
+        const std::string key =
+            oDbt->Graba(hasRecord ? oIndex->getRaw(QStringLiteral("NOTAS")) : kDbtNoKey, text, &stored);
+        if (!stored) {
+            oIndex->cancel();
+            return false;
+        }
+        oIndex->putRaw(QStringLiteral("NOTAS"), key);
+        oIndex->update();
+        if (key == kDbtNoKey && lFound) oIndex->deleteRecord();
+        oIndex->unlock();
+        return true;
+    });
 }
 
 bool TFrmNP_Notas::eventFilter(QObject* watched, QEvent* e)
