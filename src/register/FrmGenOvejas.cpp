@@ -777,7 +777,8 @@ void TFrmGenOvejas::NotasDblClick() { MnuNotas(); }
 
 void TFrmGenOvejas::BoloClick()
 {
-    const QString bolo = oBolo->text().remove(QLatin1Char(' '));
+    // The "+" that marks further identifications of the animal is no part of its bolus.
+    const QString bolo = oBolo->text().remove(QLatin1Char(' ')).remove(QLatin1Char('+'));
     if (!bolo.isEmpty()) QGuiApplication::clipboard()->setText(bolo);
 }
 

@@ -99,6 +99,11 @@ TEST_F(ViewerTest, TheBolusMarkerCountsTheAnimalsRecordsFromItsOwnBolus)
         a->unlockAll();
     }
     check({{"ABAB000001", true}, {"ABAB000003", false}, {"ABAB000004", false}});
+
+    // The mark is no part of the bolus a click copies.
+    v.SeekOveja(QStringLiteral("ABAB000001"));
+    QTest::mouseClick(v.oBolo, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QLatin1String("724098100000001"));
 }
 
 // Tables without a single animal.
