@@ -369,7 +369,8 @@ bool TFrmGenOtras::FormKeyDown(int key)
 
 void TFrmGenOtras::keyPressEvent(QKeyEvent* e)
 {
-    if (e->modifiers() == Qt::NoModifier && FormKeyDown(e->key())) return;
+    // The keypad's Enter, Insert, Delete and moves count as their twins.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && FormKeyDown(e->key())) return;
     TForm::keyPressEvent(e);
 }
 

@@ -150,6 +150,24 @@ TEST_F(GenOtrasTest, OpensOnTheSoughtEweOrTheLastAndMovesInCodeOrder)
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
 }
 
+// The keys of the numeric keypad do what their twins do.
+TEST_F(GenOtrasTest, TheKeypadsKeysMoveAndEdit)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+    QTest::keyClick(s, Qt::Key_Home, Qt::KeypadModifier);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+    QTest::keyClick(s, Qt::Key_PageDown, Qt::KeypadModifier);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+    msgs.expectDialog("TFrmGenOtrasEdit").click("oCancelar");
+    QTest::keyClick(s, Qt::Key_Enter, Qt::KeypadModifier);
+    msgs.verify();
+}
+
 TEST_F(GenOtrasTest, F12EditsTheEwesNoteAndSetsTheMarker)
 {
     ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}});
