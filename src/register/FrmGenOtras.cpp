@@ -201,6 +201,7 @@ void TFrmGenOtras::CreateForm()
 
     // Wide enough for the whole menu on one line.
     resize(std::max(492, oMenu->sizeHint().width()), 292 + oMenu->sizeHint().height() + oToolBar->sizeHint().height());
+    setFixedSize(size());
 }
 
 void TFrmGenOtras::FormInitialize() { kit::centerOnScreen(this); }

@@ -116,6 +116,10 @@ TEST_F(GenOtrasTest, OpensOnTheSoughtEweOrTheLastAndMovesInCodeOrder)
     EXPECT_EQ(s->oMaedi->text(), QStringLiteral("Si"));
     EXPECT_EQ(s->oBolo->text(), QStringLiteral("072408 0000000123"));
     EXPECT_EQ(s->oNacimiento->text(), DTOC2(xbase::Date::fromYmd(2020, 4, 10)));
+    // Its border is fixed: the window keeps its size.
+    const QSize size = s->size();
+    s->resize(size + QSize(200, 100));
+    EXPECT_EQ(s->size(), size);
 
     struct Step {
         void (TFrmGenOtras::*move)();
