@@ -176,6 +176,17 @@ std::string write(xbase::WorkArea& a, const std::string& givenKey, std::string t
         throw xbase::Error("La nota es demasiado larga: no puede pasar de " + std::to_string(kMaxChunks * kDbtChunk - 1) +
                            " caracteres");
     if (key == kDbtNoKey) key = VALTOSTR(nextNumber(a, f));
+    // Every record the note needs is there before any of its text changes, so a table that
+    // cannot grow fails with the old note whole.
+    int have = 0;
+    while (have < chunks && seekChunk(a, f, key, have + 1)) ++have;
+    if (a.seek(kFreeIndex))
+        for (; have < chunks && !a.eof() && a.currentKey() == kFreeIndex; a.skip())
+            if (a.getString(f.indice) == kDbtNoKey) ++have;
+    for (; have < chunks; ++have) {
+        if (!a.append()) throw xbase::Error("No se puede añadir un registro al fichero de notas " + a.path());
+        a.commit();
+    }
     for (int i = 1; i <= chunks; ++i) {
         if (!seekChunk(a, f, key, i)) {
             if (!(a.seek(kFreeIndex) && a.getString(f.indice) == kDbtNoKey) && !a.append())

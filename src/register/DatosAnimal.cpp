@@ -1,9 +1,11 @@
 #include "register/DatosAnimal.h"
 
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "kit/Settings.h"
 #include "kit/DbfDataSet.h"
 #include "register/Campos.h"
+#include "xbase/error.h"
 #include "xbase/workarea.h"
 
 #include <QFileInfo>
@@ -150,6 +152,22 @@ double edadAnnos(xbase::Date desde, xbase::Date hasta)
 {
     if (desde.empty() || hasta.empty()) return 0.0;
     return double(hasta - desde) / 365.0;
+}
+
+bool escribe(kit::TDbfDataSet& ds, const QString& fallo, const std::function<bool()>& change)
+{
+    try {
+        return change();
+    } catch (const xbase::Error& e) {
+        try {
+            if (ds.state() != kit::TDbfDataSet::State::Browse) ds.cancel();
+            ds.unlock();
+        } catch (const xbase::Error&) {
+            // The table refuses every write now; the user hears of it below.
+        }
+        ERROR(fallo + QString::fromStdString(e.what()));
+        return false;
+    }
 }
 
 } // namespace registro

@@ -1,12 +1,14 @@
 #pragma once
 // What the production screens and the sire cards read alike: an animal's register record
 // (genealogy, then culled animals, then the auxiliary register), a mother's lambings grouped by
-// date, and the breeder farm of an animal from the farm table.
+// date, and the breeder farm of an animal from the farm table; and how the register's few
+// writers meet a table that cannot be written.
 
 #include "xbase/date.h"
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -80,5 +82,10 @@ TGanaderia leeGanaderia(const QString& sigla);
 
 // The age in years between two dates (days / 365); 0 when either date is empty.
 double edadAnnos(xbase::Date desde, xbase::Date hasta);
+
+// Runs a change of the data set's table. When the table cannot be written (a full disk), the
+// half-done change of the record is dropped, the user is told `fallo` + the reason, and the
+// answer is false; otherwise the change's own answer.
+bool escribe(kit::TDbfDataSet& ds, const QString& fallo, const std::function<bool()>& change);
 
 } // namespace registro

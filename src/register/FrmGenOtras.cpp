@@ -14,6 +14,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasEdit.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
@@ -32,6 +33,7 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Ovejas no inscritas");
+const QString kNoSeGraba = QStringLiteral("No se ha podido grabar la oveja: ");
 
 QString dateText(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
@@ -199,6 +201,7 @@ void TFrmGenOtras::CreateForm()
 
     // Wide enough for the whole menu on one line.
     resize(std::max(492, oMenu->sizeHint().width()), 292 + oMenu->sizeHint().height() + oToolBar->sizeHint().height());
+    setFixedSize(size());
 }
 
 void TFrmGenOtras::FormInitialize() { kit::centerOnScreen(this); }
@@ -227,7 +230,7 @@ void TFrmGenOtras::ShowDatos()
     oMaedi->setText(maedi == u"S" ? QStringLiteral("Si") : maedi == u"N" ? QStringLiteral("No") : QString());
     oGenotipo->setText(field("Genotipo"));
     oFechaBaja->setText(hay ? dateText(oDbfOtras->getDate(QStringLiteral("FechaBaja"))) : QString());
-    oNotas->setText(hay && oDbfAnotar->seek(kit::DbfKey(code)) ? QStringLiteral("Notas") : QString());
+    oNotas->setText(hay && oDbfAnotar->seek(notas::identKey(code)) ? QStringLiteral("Notas") : QString());
 }
 
 bool TFrmGenOtras::SeekOtra(const QString& code)
@@ -329,9 +332,12 @@ void TFrmGenOtras::MnuBaja()
     } else if (tipo == 2 &&
                MSGBORRAR(QStringLiteral("¿Está seguro que quiere eliminar los datos de la oveja ") + code +
                          QStringLiteral("?"))) {
-        if (!oDbfOtras->deleteRecord()) {
+        const bool deleted = registro::escribe(*oDbfOtras, kNoSeGraba, [this] {
+            if (oDbfOtras->deleteRecord()) return true;
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
-        } else {
+            return false;
+        });
+        if (deleted) {
             // On to the next ewe; past the last one, the new last.
             oDbfOtras->skip(1);
             if (oDbfOtras->eof()) oDbfOtras->goBottom();
@@ -364,7 +370,8 @@ bool TFrmGenOtras::FormKeyDown(int key)
 
 void TFrmGenOtras::keyPressEvent(QKeyEvent* e)
 {
-    if (e->modifiers() == Qt::NoModifier && FormKeyDown(e->key())) return;
+    // The keypad's Enter, Insert, Delete and moves count as their twins.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && FormKeyDown(e->key())) return;
     TForm::keyPressEvent(e);
 }
 
@@ -397,10 +404,14 @@ void OTRASBAJA(TFrmGenOtras* screen)
     xbase::Date fecha = screen->oDbfOtras->getDate(QStringLiteral("FechaBaja"));
     // An empty date takes the ewe back into the flock.
     if (!DLGGETFECHA(QStringLiteral("Fecha de baja:"), kTitulo, fecha)) return;
-    if (!screen->oDbfOtras->edit()) {
-        ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
-        return;
-    }
-    screen->oDbfOtras->putDate(QStringLiteral("FechaBaja"), fecha);
-    screen->oDbfOtras->update();
+    kit::TDbfDataSet& otras = *screen->oDbfOtras;
+    registro::escribe(otras, kNoSeGraba, [&] {
+        if (!otras.edit()) {
+            ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
+            return false;
+        }
+        otras.putDate(QStringLiteral("FechaBaja"), fecha);
+        otras.update();
+        return true;
+    });
 }

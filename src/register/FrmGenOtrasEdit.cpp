@@ -14,6 +14,7 @@
 #include "kit/FieldChecks.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmGenOtras.h"
 #include "shell/Aspecto.h"
 
@@ -43,9 +44,9 @@ QLineEdit* upperEdit(QWidget* parent, const char* name, int x, int y, int width,
 int itemOfLetter(const QComboBox* combo, QChar key)
 {
     for (int i = 0; i < combo->count(); ++i) {
-        const QString t = combo->itemText(i);
-        if ((t.isEmpty() && key == u' ') || (!t.trimmed().isEmpty() && t.trimmed().front().toUpper() == key.toUpper()))
-            return i;
+        // The blank item (Maedi not known) is written as one blank.
+        const QString t = combo->itemText(i).trimmed();
+        if ((t.isEmpty() && key == u' ') || (!t.isEmpty() && t.front().toUpper() == key.toUpper())) return i;
     }
     return -1;
 }
@@ -341,30 +342,7 @@ void TFrmGenOtrasEdit::BtnAceptarClick()
         }
     }
     BoloFinExit();
-    if (lAlta) {
-        if (!oDbf->append()) {
-            ERROR(QStringLiteral("No se ha podido añadir la oveja: el fichero está bloqueado por otro usuario"));
-            return;
-        }
-        oDbf->putString(QStringLiteral("Identific"), codigo_);
-    } else {
-        oDbf->goTo(nRec);
-        if (!oDbf->edit()) {
-            ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
-            return;
-        }
-    }
-    const auto letter = [](const QComboBox* c) { return c->currentText().trimmed().left(1); };
-    oDbf->putString(QStringLiteral("CodSana"), oCodSana->text().trimmed());
-    const QString numero = oBoloFin->text().trimmed();
-    oDbf->putString(QStringLiteral("Bolo"), numero.isEmpty() ? QString() : oBoloIni->text().trimmed().leftJustified(6, u' ') + numero);
-    oDbf->putString(QStringLiteral("Sexo"), letter(oSexo));
-    oDbf->putString(QStringLiteral("Tipo_Nac"), letter(oTipoNac));
-    oDbf->putString(QStringLiteral("MotivoDesc"), letter(oMotivoDesc));
-    oDbf->putString(QStringLiteral("Maedi"), oMaedi->currentIndex() < 0 ? QString() : letter(oMaedi));
-    oDbf->putDate(QStringLiteral("Nacimiento"), kit::textToDate(oNacimiento->text().trimmed()));
-    oDbf->putString(QStringLiteral("Genotipo"), oGenotipo->text().trimmed());
-    oDbf->update();
+    if (!Graba()) return;
     if (!lAlta) {
         screen_->ShowDatos();
         done(kit::IdOk);
@@ -373,6 +351,38 @@ void TFrmGenOtrasEdit::BtnAceptarClick()
     const QString stored = codigo_;
     screen_->SeekOtra(stored);
     SetAlta(SIGUESERIE(stored));
+}
+
+bool TFrmGenOtrasEdit::Graba()
+{
+    return registro::escribe(*oDbf, QStringLiteral("No se ha podido grabar la oveja: "), [this] {
+        if (lAlta) {
+            if (!oDbf->append()) {
+                ERROR(QStringLiteral("No se ha podido añadir la oveja: el fichero está bloqueado por otro usuario"));
+                return false;
+            }
+            oDbf->putString(QStringLiteral("Identific"), codigo_);
+        } else {
+            oDbf->goTo(nRec);
+            if (!oDbf->edit()) {
+                ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
+                return false;
+            }
+        }
+        const auto letter = [](const QComboBox* c) { return c->currentText().trimmed().left(1); };
+        oDbf->putString(QStringLiteral("CodSana"), oCodSana->text().trimmed());
+        const QString numero = oBoloFin->text().trimmed();
+        oDbf->putString(QStringLiteral("Bolo"),
+                        numero.isEmpty() ? QString() : oBoloIni->text().trimmed().leftJustified(6, u' ') + numero);
+        oDbf->putString(QStringLiteral("Sexo"), letter(oSexo));
+        oDbf->putString(QStringLiteral("Tipo_Nac"), letter(oTipoNac));
+        oDbf->putString(QStringLiteral("MotivoDesc"), letter(oMotivoDesc));
+        oDbf->putString(QStringLiteral("Maedi"), oMaedi->currentIndex() < 0 ? QString() : letter(oMaedi));
+        oDbf->putDate(QStringLiteral("Nacimiento"), kit::textToDate(oNacimiento->text().trimmed()));
+        oDbf->putString(QStringLiteral("Genotipo"), oGenotipo->text().trimmed());
+        oDbf->update();
+        return true;
+    });
 }
 
 void TFrmGenOtrasEdit::BtnCancelarClick() { done(kit::IdCancel); }

@@ -58,6 +58,9 @@ protected:
 
 private:
     void showRecord();
+    // Appends or edits the ewe's record with the fields; false, after telling the user, when
+    // it could not be written.
+    bool Graba();
     TFrmGenOtras* screen_;
     QString codigo_; // the accepted code of a new ewe
 };

@@ -779,7 +779,8 @@ void TFrmGenOvejas::NotasDblClick() { MnuNotas(); }
 
 void TFrmGenOvejas::BoloClick()
 {
-    const QString bolo = oBolo->text().remove(QLatin1Char(' '));
+    // The "+" that marks further identifications of the animal is no part of its bolus.
+    const QString bolo = oBolo->text().remove(QLatin1Char(' ')).remove(QLatin1Char('+'));
     if (!bolo.isEmpty()) QGuiApplication::clipboard()->setText(bolo);
 }
 
@@ -858,8 +859,9 @@ void TFrmGenOvejas::MnuControles()
     }
     xbase::Date parto;
     oDbfRControl->withRecord(aRecControles[size_t(at)], [&] { parto = oDbfRControl->getDate(QStringLiteral("FParto")); });
-    // The controls screen takes the animal and the lambing date as one argument, "code|date".
-    runJump("MNUPRODCONTROLES", cCodigo.trimmed() + QLatin1Char('|') + fechaTexto(parto));
+    // The controls screen takes the animal and the lambing date as one argument, "code|date";
+    // the date goes with its century, as a lactation may be older than the two-digit years reach.
+    runJump("MNUPRODCONTROLES", cCodigo.trimmed() + QLatin1Char('|') + QString::fromStdString(parto.toText4()));
 }
 
 void TFrmGenOvejas::ArrayTratDblClick()

@@ -8,6 +8,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "register/DatosAnimal.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Iconos.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -484,17 +486,21 @@ void TFrmNP_Notas::storeNote()
     const bool hasRecord = oIndex->seek(notas::identKey(code));
     // Nothing to free and nothing to keep: no record is taken and no lock is asked for.
     if (!hasRecord && text.empty()) return;
-    if (hasRecord ? !notas::lockIndexRecord(*oIndex) : !notas::takeIndexRecord(*oIndex, code)) return;
-    bool stored = false;
-    const std::string key = oDbt->Graba(hasRecord ? oIndex->getRaw(QStringLiteral("NOTAS")) : kDbtNoKey, text, &stored);
-    if (!stored) {
-        oIndex->cancel();
-        return;
-    }
-    oIndex->putRaw(QStringLiteral("NOTAS"), key);
-    oIndex->update();
-    if (key == kDbtNoKey && lFound) oIndex->deleteRecord();
-    oIndex->unlock();
+    registro::escribe(*oIndex, QStringLiteral("No se ha podido grabar la nota: "), [&] {
+        if (hasRecord ? !notas::lockIndexRecord(*oIndex) : !notas::takeIndexRecord(*oIndex, code)) return false;
+        bool stored = false;
+        const std::string key =
+            oDbt->Graba(hasRecord ? oIndex->getRaw(QStringLiteral("NOTAS")) : kDbtNoKey, text, &stored);
+        if (!stored) {
+            oIndex->cancel();
+            return false;
+        }
+        oIndex->putRaw(QStringLiteral("NOTAS"), key);
+        oIndex->update();
+        if (key == kDbtNoKey && lFound) oIndex->deleteRecord();
+        oIndex->unlock();
+        return true;
+    });
 }
 
 bool TFrmNP_Notas::eventFilter(QObject* watched, QEvent* e)
@@ -875,13 +881,18 @@ QString TFrmNP_Notas::Exporta(const QString& file, int format)
     QString name = file;
     QTextDocument* doc = oNota->document();
     if (format == 3) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(name);
-        doc->print(&printer);
-        if (QFileInfo(name).size() > 0) return name;
-        ERROR(QStringLiteral("No se ha podido grabar el fichero ") + name);
-        return {};
+        // Written through a file of our own, so a PDF that cannot be written is known as such
+        // and an older file of that name is not taken for the new one.
+        QSaveFile out(name);
+        if (out.open(QIODevice::WriteOnly)) {
+            QPdfWriter writer(&out);
+            doc->print(&writer);
+        }
+        if (!out.isOpen() || out.size() == 0 || !out.commit()) {
+            ERROR(QStringLiteral("No se ha podido grabar el fichero ") + name);
+            return {};
+        }
+        return name;
     }
     QByteArray bytes;
     if (format == 1 || format == 4) {

@@ -69,6 +69,6 @@ private:
 // The template whose presence offers the chart in a workbook, in the program folder.
 QString plantillaGraficoControl();
 
-// Opens the screen (or brings the open one forward); "code|dd/mm/yy" shows that lactation,
+// Opens the screen (or brings the open one forward); "code|dd/mm/yyyy" shows that lactation,
 // nothing the first lactation of the table.
 void MNUPRODCONTROLES(QWidget* caller, const QString& argumento = QString());

@@ -236,8 +236,14 @@ bool TFrmProducciones::moveRecord(shell::RecordMove move)
     case shell::RecordMove::Next:
         // The refresh left the data set on the next ewe.
         if (!cCodigo.isEmpty() && !p.eof()) return true;
-        if (!cCodigo.isEmpty()) p.seek(kit::DbfKey(cCodigo));
-        return false;
+        if (!cCodigo.isEmpty()) {
+            p.seek(kit::DbfKey(cCodigo));
+            return false;
+        }
+        // No ewe shown: past the end already; the message, then the last ewe.
+        shell::reportEndOfFile(move);
+        p.goBottom();
+        return true;
     case shell::RecordMove::Previous: {
         if (cCodigo.trimmed().isEmpty()) {
             // No ewe shown: the message, then the first ewe.
@@ -288,7 +294,7 @@ void TFrmProducciones::MnuControles()
     if (cCodigo.isEmpty() || oDbfProduc2->eof()) return;
     shell::runLauncher(QStringLiteral("MNUPRODCONTROLES"), this,
                        cCodigo.trimmed() + QLatin1Char('|') +
-                           DTOC2(oDbfProduc2->getDate(QStringLiteral("Fech_Parto"))).trimmed());
+                           QString::fromStdString(oDbfProduc2->getDate(QStringLiteral("Fech_Parto")).toText4()));
 }
 
 void TFrmProducciones::DBBrowseDblClick() { MnuControles(); }

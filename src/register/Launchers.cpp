@@ -20,7 +20,7 @@ void registerRegisterLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENOVEJAS"), [](QWidget*, const QString& codigo) { MNUGENOVEJAS(codigo); });
     shell::registerLauncher(QStringLiteral("MNUPRODPRODUCCIONES"),
                             [](QWidget*, const QString& codigo) { MNUPRODPRODUCCIONES(codigo); });
-    // The argument "code|dd/mm/yy" names a lactation: the ewe and her lambing date.
+    // The argument "code|dd/mm/yyyy" names a lactation: the ewe and her lambing date.
     shell::registerLauncher(QStringLiteral("MNUPRODCONTROLES"),
                             [](QWidget* owner, const QString& argumento) { MNUPRODCONTROLES(owner, argumento); });
     shell::registerLauncher(QStringLiteral("MNUCARNEPRODUCCION"),

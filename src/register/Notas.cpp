@@ -7,6 +7,7 @@
 #include "kit/Form.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
+#include "register/DatosAnimal.h"
 #include "register/FrmNotas.h"
 #include "shell/Modos.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kIdentWidth = 10;
+const QString kNoSeGraba = QStringLiteral("No se ha podido grabar la nota: ");
 
 NotasServer& notasServer()
 {
@@ -94,22 +96,25 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
     const std::string text = toStored(form.cTexto);
     if (!hadNote && text.empty()) return;
 
-    if (hadNote) {
-        if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return;
-    } else if (!takeIndexRecord(index, code)) {
-        return;
-    }
-    bool stored = false;
-    const std::string newKey = REDDBTGRABA(store, key, text, &stored);
-    if (!stored) {
-        index.cancel();
-        return;
-    }
-    index.putRaw(QStringLiteral("NOTAS"), newKey);
-    index.update();
-    if (hadNote && text.empty()) index.deleteRecord();
-    index.unlock();
-    if (marker) {
+    const bool done = registro::escribe(index, kNoSeGraba, [&] {
+        if (hadNote) {
+            if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return false;
+        } else if (!takeIndexRecord(index, code)) {
+            return false;
+        }
+        bool stored = false;
+        const std::string newKey = REDDBTGRABA(store, key, text, &stored);
+        if (!stored) {
+            index.cancel();
+            return false;
+        }
+        index.putRaw(QStringLiteral("NOTAS"), newKey);
+        index.update();
+        if (hadNote && text.empty()) index.deleteRecord();
+        index.unlock();
+        return true;
+    });
+    if (done && marker) {
         marker->setText(index.seek(identKey(code)) ? QStringLiteral("Notas") : QString());
         marker->repaint();
     }

@@ -5,6 +5,7 @@
 #include "common/RedFile.h"
 
 #include "../shell/workdir_fixture.h"
+#include "../kit/file_size_limit.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessagesGTest.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <memory>
@@ -123,6 +125,25 @@ TEST_P(DbtTest, BlanksInsideANoteSurviveReading)
     const std::string text = std::string(500, 'x') + std::string(12, ' ') + "y  " + "\x1a";
     const std::string key = store.write(kFree, text);
     EXPECT_EQ(store.read(key), text.substr(0, text.size() - 1));
+    store.close();
+}
+
+// A note that grows while the table cannot (a full disk) is refused whole: the old text stays
+// under its key, and nothing of the new one is mixed into it.
+TEST_P(DbtTest, AGrowingNoteThatCannotBeWrittenKeepsItsOldText)
+{
+    kit::ScriptedMessages msgs;
+    Store store = GetParam()();
+    const std::string key = store.write(kFree, "vieja");
+    msgs.expectError(QStringLiteral("No se ha podido grabar la nota")).containing();
+    {
+        FileSizeLimit full(QFileInfo(QStringLiteral("Notas.dat")).size());
+        EXPECT_EQ(store.write(key, std::string(1500, 'n')), key);
+    }
+    EXPECT_EQ(store.read(key), "vieja");
+    // Once there is room the new text goes in whole.
+    EXPECT_EQ(store.write(key, std::string(1500, 'n')), key);
+    EXPECT_EQ(store.read(key), std::string(1500, 'n'));
     store.close();
 }
 

@@ -99,6 +99,11 @@ TEST_F(ViewerTest, TheBolusMarkerCountsTheAnimalsRecordsFromItsOwnBolus)
         a->unlockAll();
     }
     check({{"ABAB000001", true}, {"ABAB000003", false}, {"ABAB000004", false}});
+
+    // The mark is no part of the bolus a click copies.
+    v.SeekOveja(QStringLiteral("ABAB000001"));
+    QTest::mouseClick(v.oBolo, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QLatin1String("724098100000001"));
 }
 
 // Tables without a single animal.
@@ -472,7 +477,7 @@ TEST_F(ViewerTest, JumpsByLauncherNameWithTheAnimalShown)
     EXPECT_EQ(v.oArrayCtrl->rowCount(), 0);
     v.action("oMnuControles")->trigger();
     EXPECT_EQ(ran, (QStringList{"MNUNACEDITAR ABAB000001", "MNUPRODPRODUCCIONES ABAB000001",
-                                "MNUPRODCONTROLES ABAB000001|01/02/23", "MNUPRODCONTROLES ABAB000001|01/02/22"}));
+                                "MNUPRODCONTROLES ABAB000001|01/02/2023", "MNUPRODCONTROLES ABAB000001|01/02/2022"}));
 
     // the controls jump from another tab takes the shown animal's lactations
     v.setPagina(TFrmGenOvejas::kGeneral);

@@ -5,6 +5,7 @@
 
 #include "../shell/catalog_tables.h"
 #include "../shell/workdir_fixture.h"
+#include "../kit/file_size_limit.h"
 #include "common/Codigos.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +116,10 @@ TEST_F(GenOtrasTest, OpensOnTheSoughtEweOrTheLastAndMovesInCodeOrder)
     EXPECT_EQ(s->oMaedi->text(), QStringLiteral("Si"));
     EXPECT_EQ(s->oBolo->text(), QStringLiteral("072408 0000000123"));
     EXPECT_EQ(s->oNacimiento->text(), DTOC2(xbase::Date::fromYmd(2020, 4, 10)));
+    // Its border is fixed: the window keeps its size.
+    const QSize size = s->size();
+    s->resize(size + QSize(200, 100));
+    EXPECT_EQ(s->size(), size);
 
     struct Step {
         void (TFrmGenOtras::*move)();
@@ -148,6 +154,24 @@ TEST_F(GenOtrasTest, OpensOnTheSoughtEweOrTheLastAndMovesInCodeOrder)
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
 }
 
+// The keys of the numeric keypad do what their twins do.
+TEST_F(GenOtrasTest, TheKeypadsKeysMoveAndEdit)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+    QTest::keyClick(s, Qt::Key_Home, Qt::KeypadModifier);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+    QTest::keyClick(s, Qt::Key_PageDown, Qt::KeypadModifier);
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+    msgs.expectDialog("TFrmGenOtrasEdit").click("oCancelar");
+    QTest::keyClick(s, Qt::Key_Enter, Qt::KeypadModifier);
+    msgs.verify();
+}
+
 TEST_F(GenOtrasTest, F12EditsTheEwesNoteAndSetsTheMarker)
 {
     ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}});
@@ -172,6 +196,28 @@ TEST_F(GenOtrasTest, F12EditsTheEwesNoteAndSetsTheMarker)
         return 2;
     });
     s->MnuNotas();
+}
+
+// A code typed short stays short ("ABAB7"), so another ewe's code can begin with it: the
+// marker must be the shown ewe's own note only.
+TEST_F(GenOtrasTest, TheNotesMarkerIsTheShownEwesOwn)
+{
+    ewes({{{"IDENTIFIC", "ABAB7"}, {"SEXO", "H"}}, {{"IDENTIFIC", "ABAB71"}, {"SEXO", "H"}}});
+    {
+        auto area = xbase::WorkArea::open("IdentNot.dat", {true, false, ""});
+        area->openIndex("IdentNot.ind");
+        appendRow(*area, {{"IDENT", "ABAB71"}, {"NOTAS", "0001"}});
+        area->unlockAll();
+    }
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS(nullptr, QStringLiteral("ABAB7"));
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB7"));
+    EXPECT_TRUE(s->oNotas->text().isEmpty());
+    s->MnuSiguiente();
+    ASSERT_EQ(s->oCodigo->text(), QStringLiteral("ABAB71"));
+    EXPECT_EQ(s->oNotas->text(), QStringLiteral("Notas"));
 }
 
 TEST_F(GenOtrasTest, LeavingDateAndDeletion)
@@ -291,6 +337,90 @@ TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
     EXPECT_EQ(stored({"SEXO", "NACIMIENTO", "BOLO", "CODSANA", "MOTIVODESC", "TIPO_NAC"}),
               (QStringList{code + "|M|20230201|9810000000000123|ES012345678901|O|S", "ABAB7|H|||||"}));
     EXPECT_EQ(s->oCodigo->text(), code);
+}
+
+// Each list of the editor takes the first letter of its texts (a blank for the unknown Maedi
+// status) and moves on to the next field.
+TEST_F(GenOtrasTest, TheEditorsListsTakeTheirLetters)
+{
+    ewes({{{"IDENTIFIC", "ABAB000007"}, {"SEXO", "H"}, {"NACIMIENTO", "20210303"}, {"MAEDI", "S"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        struct Key {
+            QComboBox* list;
+            Qt::Key key;
+            const char* text;
+            const char* chosen;
+        } keys[] = {
+            {e.oSexo, Qt::Key_M, "m", "Macho"},          {e.oTipoNac, Qt::Key_T, "t", "Triple"},
+            {e.oMotivoDesc, Qt::Key_N, "n", "Negra"},    {e.oMaedi, Qt::Key_N, "n", "No"},
+            {e.oMaedi, Qt::Key_Space, " ", " "},
+        };
+        for (const Key& k : keys) {
+            k.list->setFocus();
+            QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QLatin1String(k.text));
+            QApplication::sendEvent(k.list, &press);
+            EXPECT_EQ(k.list->currentText(), QLatin1String(k.chosen)) << k.text;
+        }
+        e.oAceptar->click();
+        return 0;
+    });
+    s->MnuEditar();
+    msgs.verify();
+    EXPECT_EQ(stored({"SEXO", "TIPO_NAC", "MOTIVODESC", "MAEDI"}), QStringList{"ABAB000007|M|T|N|"});
+}
+
+// A ewe that cannot be written (a full disk) is reported, leaves nothing behind and can be
+// stored once there is room again.
+TEST_F(GenOtrasTest, AWriteThatFailsIsReportedAndLeavesNothingHalfDone)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        e.oCodigo->setText(QStringLiteral("ABAB000002"));
+        EXPECT_TRUE(e.CodigoExit());
+        e.oNacimiento->setText(DTOC2(xbase::Date::fromYmd(2023, 2, 1)));
+        {
+            FileSizeLimit full(QFileInfo(QStringLiteral("otras.dat")).size());
+            msgs.expectError(QStringLiteral("No se ha podido grabar la oveja")).containing();
+            e.oAceptar->click();
+        }
+        EXPECT_EQ(stored({}), QStringList{"ABAB000001"});
+        EXPECT_EQ(e.oCodigoTxt->text(), QStringLiteral("ABAB000002"));
+        e.oAceptar->click();
+        EXPECT_EQ(stored({}), (QStringList{"ABAB000001", "ABAB000002"}));
+        return 2;
+    });
+    s->MnuAlta();
+    msgs.verify();
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+
+    // The leaving date and the deletion alike: the error, the ewe as she was, and the screen
+    // free to go on.
+    {
+        FileSizeLimit full(1);
+        msgs.expect("MSGDEFNUM").answer(1);
+        msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", DTOC2(xbase::Date::fromYmd(2024, 5, 6))).click("oAceptar");
+        msgs.expectError(QStringLiteral("No se ha podido grabar la oveja")).containing();
+        s->MnuBaja();
+        msgs.expect("MSGDEFNUM").answer(2);
+        msgs.expect("MSGBORRAR").answer(true);
+        msgs.expectError(QStringLiteral("No se ha podido grabar la oveja")).containing();
+        s->MnuBaja();
+        msgs.verify();
+    }
+    EXPECT_EQ(stored({"FECHABAJA"}), (QStringList{"ABAB000001|", "ABAB000002|"}));
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
+    s->MnuInicio();
+    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
 }
 
 TEST_F(GenOtrasTest, EditingChangesTheEweShown)

@@ -4,6 +4,7 @@
 #include "register/Notas.h"
 
 #include "notas_fixture.h"
+#include "../kit/file_size_limit.h"
 #include "common/Dbt.h"
 #include "common/RedFile.h"
 #include "kit/CdxDataSource.h"
@@ -130,6 +131,28 @@ TEST_F(NotasTest, AnEmptyNewNoteWritesNothingAndAFreeIndexRecordIsReused)
     });
     NOTAS("ES00000004", *index, &marker);
     EXPECT_EQ(indexRecords(), (QStringList{"ES00000009|    ", QString::fromStdString("ES00000004|" + kKey1)}));
+}
+
+// A note that cannot be written (a full disk) is reported, and neither the index nor the store
+// keeps a half of it; once there is room the same note goes in.
+TEST_F(NotasTest, ANoteThatCannotBeWrittenIsReportedAndLeavesNothingHalfDone)
+{
+    ASSERT_TRUE(DBTCREA("Notas.Dat"));
+    openIndex();
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmNotas").handle(edit("Cojea", "oSave"));
+        msgs.expectError("No se ha podido grabar la nota").containing();
+        FileSizeLimit full(1);
+        NOTAS("ES00000001", *index, &marker);
+    }
+    EXPECT_EQ(marker.text(), "");
+    EXPECT_TRUE(indexRecords().filter(QStringLiteral("ES00000001")).isEmpty());
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNotas").handle(edit("Cojea", "oSave"));
+    NOTAS("ES00000001", *index, &marker);
+    EXPECT_EQ(marker.text(), "Notas");
+    EXPECT_EQ(indexRecords().filter(QStringLiteral("ES00000001")).size(), 1);
 }
 
 } // namespace

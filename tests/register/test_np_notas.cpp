@@ -4,6 +4,7 @@
 #include "register/FrmNP_Notas.h"
 
 #include "notas_fixture.h"
+#include "../kit/file_size_limit.h"
 #include "common/BevelGroup.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
@@ -167,6 +168,32 @@ TEST_F(NpNotasTest, ClosingStoresWhatTheUserChose)
     const std::vector<std::string> keys = storeKeys();
     EXPECT_EQ(std::count(keys.begin(), keys.end(), kDbtNoKey), 1);
     EXPECT_EQ(keys.size(), 4u);
+}
+
+// A note that cannot be written (a full disk) is reported and leaves no index record behind;
+// once there is room the same note goes in.
+TEST_F(NpNotasTest, ANoteThatCannotBeWrittenIsReportedAndLeavesNothingHalfDone)
+{
+    TDbt::Abre(QStringLiteral("Notas.dat"), QStringLiteral("Notas.ind"))->Close();
+    openIndex();
+    const auto write = [this](bool full) {
+        kit::ScriptedMessages msgs;
+        expectEditor(msgs, "ES00000001", [](TFrmNP_Notas& f) {
+            type(f, "cojea");
+            key(f, Qt::Key_Escape);
+        });
+        msgs.expect("MSGSINOCANCELAR", kPregunta).press("Si");
+        if (full) msgs.expectError(QStringLiteral("No se ha podido grabar la nota")).containing();
+        std::optional<FileSizeLimit> limit;
+        if (full) limit.emplace(1);
+        NOTAS("ES00000001", *index, &marker);
+    };
+    write(true);
+    EXPECT_EQ(marker.text(), "");
+    EXPECT_EQ(noteOf("ES00000001"), std::nullopt);
+    write(false);
+    EXPECT_EQ(marker.text(), "Notas");
+    EXPECT_EQ(noteOf("ES00000001"), QStringLiteral("cojea"));
 }
 
 TEST_F(NpNotasTest, CancelKeepsTheEditorOpen)
@@ -637,6 +664,9 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
             EXPECT_EQ(f.Exporta(path(QLatin1String(tc.typed)), tc.format), path(QLatin1String(tc.written)));
             EXPECT_TRUE(readFile(QLatin1String(tc.written)).startsWith(tc.starts));
         }
+        // A PDF that cannot be written is reported, even where something of that name is there.
+        EXPECT_TRUE(QDir().mkpath(path("carpeta.pdf")));
+        EXPECT_TRUE(f.Exporta(path("carpeta.pdf"), 3).isEmpty());
         QTextDocument back;
         EXPECT_TRUE(rtf::read(QString::fromLatin1(readFile("nota.rtf")), back));
         EXPECT_EQ(back.toPlainText(), "ñandú 5 €");
@@ -648,6 +678,7 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
         key(f, Qt::Key_Escape);
         return 0;
     });
+    msgs.expectError(QStringLiteral("No se ha podido grabar el fichero ") + path("carpeta.pdf"));
     const QString folder = path("exportes");
     ASSERT_TRUE(QDir().mkpath(folder));
     msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <functional>
+
 namespace {
 
 using namespace register_test;
@@ -199,6 +201,13 @@ TEST_F(ProduccionesTest, TheLauncherLeavesAnEweWithoutLactationsOnAnEmptyRecord)
     EXPECT_EQ(form->oCodigo->text(), QString());
     EXPECT_EQ(form->oEstado->text(), QStringLiteral("No encontrada"));
     EXPECT_EQ(form->oModel->rowCount(), 0);
+    // From the empty record the next step is past the end: the message, then the last ewe.
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QStringLiteral("Alcanzado el final del fichero"));
+        key(form, Qt::Key_PageDown);
+        EXPECT_EQ(form->oCodigo->text(), QStringLiteral("ABAB000003"));
+    }
     // the same screen, on her when she has lactations
     MNUPRODPRODUCCIONES(QStringLiteral("ABAB000002"));
     EXPECT_EQ(GETFORM(QStringLiteral("TFrmProducciones")), form);
@@ -449,6 +458,32 @@ TEST_F(ControlesTest, EnterOnALactationOfTheProductionScreenOpensItsControls)
     EXPECT_EQ(controls->oCodigo->text(), QStringLiteral("ABAB000001"));
     EXPECT_EQ(controls->oParto->text(), QStringLiteral("01/03/20"));
     delete controls;
+}
+
+// A lactation before 1990 is opened on its own lambing date from both screens that jump to
+// the controls: the date's century must survive the jump.
+TEST_F(ControlesTest, ALactationBefore1990OpensFromTheViewerAndTheProductionScreen)
+{
+    makeTable("UBRES");
+    for (const char* key : {"TRAT", "OVIS", "AGALAXIA"}) makeTable(key);
+    addRecord("GENEALO", {{"Identific", "ABAB000007"}, {"Sexo", "H"}});
+    lactaciones({{"ABAB000007", "01/03/1989", 200, 300}});
+    registerRegisterLaunchers();
+    TFrmGenOvejas viewer;
+    viewer.SeekOveja(QStringLiteral("ABAB000007"));
+    viewer.setPagina(TFrmGenOvejas::kControles);
+    TFrmProducciones prod;
+    prod.SeekOtra(QStringLiteral("ABAB000007"));
+    const std::function<void()> jumps[] = {[&] { viewer.MnuControles(); }, [&] { prod.MnuControles(); }};
+    for (const auto& jump : jumps) {
+        kit::ScriptedMessages msgs;
+        jump();
+        auto* controls = qobject_cast<TFrmProdControles*>(GETFORM(QStringLiteral("TFrmProdControles")));
+        ASSERT_NE(controls, nullptr);
+        EXPECT_EQ(controls->oCodigo->text(), QStringLiteral("ABAB000007"));
+        EXPECT_EQ(controls->oParto->text(), DTOC2(xbase::Date::fromYmd(1989, 3, 1)));
+        delete controls;
+    }
 }
 
 } // namespace
