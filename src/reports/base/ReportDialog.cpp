@@ -323,6 +323,19 @@ bool ReportDialog::HastaExit(QLineEdit* desdeEdit, QLineEdit* hastaEdit, QWidget
     return true;
 }
 
+bool ReportDialog::RangosOk()
+{
+    for (const auto& [desde, hasta] : ranges_) {
+        QLineEdit* refused = !FechaExit(desde) ? desde : !HastaExit(desde, hasta, oAceptar) ? hasta : nullptr;
+        if (refused) {
+            kit::PauseChecks pause(checks());
+            refused->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReportDialog::GanaderiaExit(QWidget*)
 {
     auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
@@ -422,7 +435,7 @@ void ReportDialog::Imprimir(const QVariant& salida)
     cTitulo = Titulo();
     // Each run asks the flock tables afresh, once per flock.
     provincias_.clear();
-    if (!CriteriosOk()) return;
+    if (!RangosOk() || !CriteriosOk()) return;
     // Hiding a dialog shown modally would end it: that one stays, behind the report.
     const bool hides = !isModal();
     if (hides) hide();

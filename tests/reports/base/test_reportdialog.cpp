@@ -78,6 +78,40 @@ TEST_F(ReportDialogTest, CriteriaChecks)
     EXPECT_TRUE(form->HastaExit(calendar));
 }
 
+// Enter in a date field runs the report at once, the focus staying in the field: its checks
+// run all the same, and a refused date computes nothing.
+TEST_F(ReportDialogTest, EnterInADateFieldChecksItFirst)
+{
+    struct Case {
+        const char *desde, *hasta;
+        bool enDesde; // Enter pressed in the lower date, else in the upper
+        QString error;
+        const char* focus;
+    } cases[] = {
+        {"01/03/24", "31/02/24", false, "Fecha incorrecta", "oHasta"},
+        {"01/03/24", "01/02/24", false, "La fecha final no puede ser anterior a la inicial", "oHasta"},
+        {"31/02/24", "15/03/24", true, "Fecha incorrecta", "oDesde"},
+        {"20/03/24", "15/03/24", true, "La fecha final no puede ser anterior a la inicial", "oHasta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
+        kit::ScriptedMessages msgs;
+        msgs.expectError(c.error);
+        auto form = open<TFrmLstNacVivos>();
+        type(form->oHasta, QString::fromLatin1(c.hasta));
+        type(form->oDesde, QString::fromLatin1(c.desde));
+        if (!c.enDesde) type(form->oHasta, QString::fromLatin1(c.hasta));
+        const size_t before = ui.previews.size();
+        key(Qt::Key_Return);
+        QApplication::setActiveWindow(form.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.previews.size(), before) << "a report was computed";
+        EXPECT_EQ(msgs.texts("ERROR"), QStringList{c.error});
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
+    }
+}
+
 // Hiding the flock band outside the server modes moves the panel up; each date field keeps its
 // calendar button beside it.
 TEST_F(ReportDialogTest, DateButtonsStayBesideTheirFields)
