@@ -248,6 +248,9 @@ bool TFrmLibro::deleteShown()
     const bool apertura = esApertura();
     const QString t = oDbf->getString(QStringLiteral("Tipo")).trimmed();
     const xbase::Date fecha = oDbf->getDate(QStringLiteral("Fecha"));
+    // Read again: another station may have numbered it while the question was open.
+    oDbf->goTo(oDbf->recNo());
+    if (refusedChange(true)) return false;
     if (!TRecordScreen::deleteShown()) return false;
     if (!apertura) return true;
     // The decrease the opening made in the individual register goes with it.
