@@ -449,6 +449,24 @@ TEST_F(Viewer, AnOpeningIsNeitherEditedNorDeletedOnceOthersDependOnIt)
     EXPECT_EQ(entradas(Libro::AltasyBajasLotes).size(), 1u);
 }
 
+// The decrease an opening made in the individual register, once printed on a numbered sheet of
+// that register, is frozen like any other entry there: the opening keeps it and stays.
+TEST_F(Viewer, AnOpeningWhoseDecreaseIsOnANumberedSheetIsNotDeleted)
+{
+    anota(Libro::AltasyBajasLotes, {{"Tipo", "O"}, {"Fecha", dia(10).toStdString()}, {"Motivo", "AA"}, {"Cantidad", "40"}});
+    anota(Libro::AltasyBajas, {{"Tipo", "O"}, {"Fecha", dia(10).toStdString()}, {"Motivo", "BC"}, {"Cantidad", "40"},
+                               {"Hoja", "1"}, {"Linea", "3"}});
+    const auto lotes = entradas(Libro::AltasyBajasLotes);
+    const auto individual = entradas(Libro::AltasyBajas);
+    auto v = viewer(Libro::AltasyBajasLotes);
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("Movimiento ya registrado en la hoja número: 1"));
+    v->MnuBaja();
+    msgs.verify();
+    EXPECT_EQ(entradas(Libro::AltasyBajasLotes), lotes);
+    EXPECT_EQ(entradas(Libro::AltasyBajas), individual);
+}
+
 TEST_F(Viewer, DeletingAnOpeningDeletesItsDecreaseInTheIndividualRegister)
 {
     anota(Libro::AltasyBajasLotes, {{"Tipo", "O"}, {"Fecha", dia(10).toStdString()}, {"Motivo", "AA"}, {"Cantidad", "40"}});
