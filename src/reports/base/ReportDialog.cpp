@@ -439,19 +439,24 @@ void ReportDialog::Imprimir(const QVariant& salida)
     // Hiding a dialog shown modally would end it: that one stays, behind the report.
     const bool hides = !isModal();
     if (hides) hide();
+    // Back on screen however the run ends: a failure on the way goes on to the error dialog.
+    struct Vuelve {
+        ReportDialog* form;
+        bool hides;
+        ~Vuelve()
+        {
+            if (!hides) return;
+            form->show();
+            form->activateWindow();
+        }
+    } vuelve{this, hides};
     dDesde = oDesde ? kit::textToDate(oDesde->text()) : xbase::Date();
     dHasta = oHasta ? kit::textToDate(oHasta->text()) : xbase::Date();
     aCab.clear();
     Cabecera(aCab);
-    {
-        // Declared first, so that the temporary tables close before it erases their files.
-        ZtPrnSection seccion;
-        if (Calcula(seccion)) Emite(salida, seccion);
-    }
-    if (hides) {
-        show();
-        activateWindow();
-    }
+    // Declared first, so that the temporary tables close before it erases their files.
+    ZtPrnSection seccion;
+    if (Calcula(seccion)) Emite(salida, seccion);
 }
 
 void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)

@@ -112,6 +112,33 @@ TEST_F(ReportDialogTest, EnterInADateFieldChecksItFirst)
     }
 }
 
+// A run that fails on the way (here a lambing table of an older structure, without the comment
+// the list prints) reaches the error dialog; the report dialog comes back all the same.
+TEST_F(ReportDialogTest, ARunThatFailsShowsTheDialogAgain)
+{
+    QFile::remove(path("nacimien.dat"));
+    QFile::remove(path("nacimien.ind"));
+    std::vector<CampoDef> estructura;
+    for (const CampoDef& c : ESTRUCTURA("PARTO"))
+        if (QString::fromStdString(c.name).compare("Comentario", Qt::CaseInsensitive) != 0) estructura.push_back(c);
+    makeCatalogTable("nacimien.dat", "nacimien.ind", "PARTO", estructura);
+    {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        area->openIndex("nacimien.ind");
+        ASSERT_TRUE(area->append());
+        area->putDate("FechaParto", xbase::Date::fromYmd(2024, 3, 1));
+        area->putString("NumProv", "000300");
+        area->putString("Madre", "ABAB000101");
+        area->commit();
+        area->unlockAll();
+    }
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmLstNacVivos>();
+    form->oDesde->setText("01/03/24");
+    EXPECT_THROW(form->Imprimir(false), std::exception);
+    EXPECT_TRUE(form->isVisible());
+}
+
 // Hiding the flock band outside the server modes moves the panel up; each date field keeps its
 // calendar button beside it.
 TEST_F(ReportDialogTest, DateButtonsStayBesideTheirFields)
