@@ -137,7 +137,8 @@ void ReportDialog::AddFlockBand()
     oTxtGanaderia = new QLabel(QStringLiteral("[ Ganadería ]"), oBevel1);
     oTxtGanaderia->setObjectName(QStringLiteral("oTxtGanaderia"));
     oTxtGanaderia->setProperty("cargo", QStringLiteral("C"));
-    oTxtGanaderia->setGeometry(kFieldX + 45, nextRow_ + 3, 200, 16);
+    // Past the field and the lookup button the server modes give it.
+    oTxtGanaderia->setGeometry(kFieldX + 70, nextRow_ + 3, 200, 16);
     layoutRow(oLabelGan, oGanaderia, 35);
     Mayusculas(oGanaderia);
 }
@@ -244,6 +245,10 @@ void ReportDialog::FormInitialize()
     if (flockBand_) {
         if (shell::ESSERVER()) {
             shell::ACTIVARFILTROGANADERIA(this);
+            // The flock's name goes beside the lookup button, not under it.
+            for (QWidget* b : kit::lookupButtons(oGanaderia))
+                if (const int right = b->mapTo(oBevel1, QPoint(b->width(), 0)).x(); oTxtGanaderia->x() < right + 5)
+                    oTxtGanaderia->move(right + 5, oTxtGanaderia->y());
         } else {
             shell::HIDEBANDAGAN(this);
             quitaFila(-1);

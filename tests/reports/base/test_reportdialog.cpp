@@ -166,6 +166,15 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     kit::ScriptedMessages msgs;
     auto form = open<TFrmLstNacVivos>();
     ASSERT_TRUE(form->oGanaderia->isVisible());
+    // The flock's name is shown beside the field and its lookup button, not under the button.
+    const std::vector<QWidget*> buttons = kit::lookupButtons(form->oGanaderia);
+    ASSERT_FALSE(buttons.empty());
+    for (QWidget* b : buttons) {
+        const QRect button(b->mapTo(form->oBevel1, QPoint(0, 0)), b->size());
+        EXPECT_FALSE(button.intersects(form->oTxtGanaderia->geometry()))
+            << button.x() << "+" << button.width() << " / " << form->oTxtGanaderia->x();
+    }
+    EXPECT_TRUE(form->oBevel1->rect().contains(form->oTxtGanaderia->geometry()));
     form->oDesde->setText("01/03/24");
 
     msgs.expectError("Código de ganadería erroneo");
