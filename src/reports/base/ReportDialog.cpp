@@ -346,7 +346,8 @@ bool ReportDialog::GanaderiaExit(QWidget*)
     auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
     auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja"));
     auto area = [](kit::TDbfDataSet* ds) { return ds && ds->isOpen() ? &ds->workArea() : nullptr; };
-    oTxtGanaderia->setText(shell::GANSERVER(area(gan), area(baja), cGanaderia()));
+    ganaderiaNombrada_ = cGanaderia();
+    oTxtGanaderia->setText(shell::GANSERVER(area(gan), area(baja), ganaderiaNombrada_));
     return true;
 }
 
@@ -441,6 +442,9 @@ void ReportDialog::Imprimir(const QVariant& salida)
     // Each run asks the flock tables afresh, once per flock.
     provincias_.clear();
     if (!RangosOk() || !CriteriosOk()) return;
+    // Enter in the flock field runs the report without leaving it: the company line must name
+    // the flock typed.
+    if (oGanaderia && cGanaderia() != ganaderiaNombrada_) GanaderiaExit(oAceptar);
     // Hiding a dialog shown modally would end it: that one stays, behind the report.
     const bool hides = !isModal();
     if (hides) hide();

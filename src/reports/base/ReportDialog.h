@@ -215,6 +215,8 @@ private:
     std::optional<QStringList> serverRegisters_;
     std::vector<std::pair<QLineEdit*, QLineEdit*>> ranges_;
     bool flockBand_ = false;
+    // The flock whose name the band shows (its check last ran on it).
+    QString ganaderiaNombrada_;
 };
 
 // A temporary table of the report's own fields with one index tag, in the temporary folder;

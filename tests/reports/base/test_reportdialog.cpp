@@ -191,6 +191,21 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     EXPECT_FALSE(text.contains("000300"));
     EXPECT_TRUE(text.contains("Total 1 corderos. 1 Hembra"));
 
+    // Enter in the flock field runs the report without leaving it: the company line is the
+    // flock typed, not the one named before.
+    type(form->oGanaderia, "AB");
+    const size_t before = ui.previews.size();
+    key(Qt::Key_Return);
+    EXPECT_EQ(ui.previews.size(), before + 1);
+    EXPECT_EQ(form->oTxtGanaderia->text(), "ANA GRANJA");
+    type(form->oGanaderia, "CD");
+    key(Qt::Key_Tab);
+    form->oGanaderia->setText("AB");
+    text = pdfText(*form);
+    EXPECT_TRUE(text.contains("ANA GRANJA")) << text.toStdString();
+    EXPECT_FALSE(text.contains("CARLOS DIAZ"));
+    EXPECT_TRUE(text.contains("000300"));
+
     // An unknown flock empties the name; the list filters on the code all the same.
     msgs.expectError("No se ha encontrado la ganadería con el código indicado");
     type(form->oGanaderia, "ZZ");
