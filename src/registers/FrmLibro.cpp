@@ -175,6 +175,23 @@ void TFrmLibro::MnuOtra()
     MuestraDatos();
 }
 
+namespace {
+
+// The decreases ("BC") a batch opening of the species and date wrote in the individual register.
+std::vector<uint32_t> copiasCenso(kit::TDbfDataSet& individual, const QString& t, xbase::Date fecha)
+{
+    const TLibroDef& censo = LIBRODEF(Libro::AltasyBajas);
+    individual.setOrder(QStringLiteral("Tipo"));
+    std::vector<uint32_t> copias;
+    if (individual.seek(cPrefijo(censo, t) + QString::fromStdString(fecha.dtos())))
+        for (; !individual.eof() && esDeEspecie(individual, censo, t) && individual.getDate(QStringLiteral("Fecha")) == fecha;
+             individual.skip())
+            if (individual.getString(QStringLiteral("Motivo")).trimmed() == QLatin1String("BC")) copias.push_back(individual.recNo());
+    return copias;
+}
+
+} // namespace
+
 bool TFrmLibro::esApertura() const
 {
     return def.nLibro == Libro::AltasyBajasLotes && oDbf->getString(QStringLiteral("Motivo")).trimmed() == QLatin1String("AA");
@@ -239,6 +256,12 @@ void TFrmLibro::MnuBaja()
                   QStringLiteral(" en el libro individual"));
             return;
         }
+        // Its decrease, once on a numbered sheet of the individual register, is frozen there.
+        for (uint32_t r : copiasCenso(*individual, t, fecha))
+            if (const int hoja = individual->goTo(r) ? int(individual->getNumber(QStringLiteral("Hoja"))) : 0; hoja != 0) {
+                ERROR(censo.cRegistradoBorrar + QString::number(hoja));
+                return;
+            }
     }
     MnuBorrar();
 }
@@ -248,20 +271,16 @@ bool TFrmLibro::deleteShown()
     const bool apertura = esApertura();
     const QString t = oDbf->getString(QStringLiteral("Tipo")).trimmed();
     const xbase::Date fecha = oDbf->getDate(QStringLiteral("Fecha"));
+    // Read again: another station may have numbered it while the question was open.
+    oDbf->goTo(oDbf->recNo());
+    if (refusedChange(true)) return false;
     if (!TRecordScreen::deleteShown()) return false;
     if (!apertura) return true;
     // The decrease the opening made in the individual register goes with it.
     const TLibroDef& censo = LIBRODEF(Libro::AltasyBajas);
     kit::TCdxDataSource source(this);
     kit::TDbfDataSet* individual = source.openTable(QStringLiteral("oDbfCenso"), libroFichero(censo), libroIndice(censo), false);
-    individual->setOrder(QStringLiteral("Tipo"));
-    const QString clave = cPrefijo(censo, t) + QString::fromStdString(fecha.dtos());
-    std::vector<uint32_t> copias;
-    if (individual->seek(clave))
-        for (; !individual->eof() && esDeEspecie(*individual, censo, t) && individual->getDate(QStringLiteral("Fecha")) == fecha;
-             individual->skip())
-            if (individual->getString(QStringLiteral("Motivo")).trimmed() == QLatin1String("BC")) copias.push_back(individual->recNo());
-    for (uint32_t r : copias)
+    for (uint32_t r : copiasCenso(*individual, t, fecha))
         if (individual->goTo(r) && !individual->deleteRecord())
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
     return true;

@@ -259,6 +259,13 @@ bool TFrmLibroEdit::graba(const QString& t, const QString& motivo, xbase::Date f
             ERROR(kErrorGrabar + kEnUso);
             return false;
         }
+        // Read again under the lock: another station may have printed it on a numbered sheet
+        // since it was shown, and a frozen entry keeps what its sheet says.
+        if (const int hoja = lAlta ? 0 : int(oDbf->getNumber(QStringLiteral("Hoja"))); hoja != 0) {
+            oDbf->cancel();
+            ERROR(def.cRegistrado + QString::number(hoja));
+            return false;
+        }
         if (def.lVersion) oDbf->putString(QStringLiteral("Version"), QStringLiteral("1"));
         if (def.lEspecie) oDbf->putString(QStringLiteral("Tipo"), t);
         oDbf->putDate(QStringLiteral("Fecha"), fecha);

@@ -173,6 +173,10 @@ TEST_F(ServerEdition, SiresAreCheckedInTheRegistersOfEveryFlock)
     checks::TFrmTest* form = launch("MNULSTNACTESTPADRES", "TFrmLstNacTestPadres");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->oGanaderia->isVisible());
+    // The flock's name beside the field's lookup button, inside the panel.
+    for (QWidget* b : kit::lookupButtons(form->oGanaderia))
+        EXPECT_FALSE(QRect(b->mapTo(form->oBevel1, QPoint(0, 0)), b->size()).intersects(form->oTxtGanaderia->geometry()));
+    EXPECT_TRUE(form->oBevel1->rect().contains(form->oTxtGanaderia->geometry()));
     const QStringList printed = aceptar(*form);
     // The association registers the lamb only in flock CD, under another sire.
     EXPECT_EQ(datos(printed), QStringList{"ABAB000402 | 26A001 | ABAB900002 | CDAB900001 | Figura como CDAB000402"});

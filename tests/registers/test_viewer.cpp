@@ -128,6 +128,51 @@ INSTANTIATE_TEST_SUITE_P(
         FrozenCase{Libro::AltasyBajasLotes, "Movimiento ya registrado en la hoja número: ",
                    "Movimiento ya registrado en la hoja número: "}));
 
+// Another station may number the shown entry while this one edits it or asks whether to delete
+// it: the change is refused when it comes to be written, and the frozen entry stays as printed.
+TEST_F(Viewer, AnEntryNumberedMeanwhileByAnotherStationIsNeitherEditedNorDeleted)
+{
+    anota(Libro::Alimentos, {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Documento", "ALB-1"}, {"Cantidad", "4"}});
+    // The other station's numbering print.
+    auto numera = [] {
+        auto area = xbase::WorkArea::open(fichero(Libro::Alimentos), {true, false, ""});
+        area->openIndex(indice(Libro::Alimentos));
+        area->goTop();
+        ASSERT_TRUE(area->lockRecord());
+        area->putNumber("Hoja", 1);
+        area->putNumber("Linea", 1);
+        area->commit();
+        area->unlockAll();
+    };
+    const std::vector<Entrada> numerada{{"1", "O", dia(5).toStdString(), "", "ALB-1", 4, 1, 1}};
+    const QString registrado = QStringLiteral("Alimento ya registrado en la hoja número: 1");
+
+    auto v = viewer(Libro::Alimentos);
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog(dialogoEdicion(Libro::Alimentos))
+        .fill(QStringLiteral("oDocumento"), QStringLiteral("ALB-2"))
+        .handle([&](QDialog&) {
+            numera();
+            return 0;
+        })
+        .click(QStringLiteral("oAceptar"));
+    msgs.expectError(registrado);
+    v->MnuEditar();
+    msgs.verify();
+    EXPECT_EQ(entradas(Libro::Alimentos), numerada);
+
+    crea(Libro::Alimentos);
+    anota(Libro::Alimentos, {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Documento", "ALB-1"}, {"Cantidad", "4"}});
+    v = viewer(Libro::Alimentos);
+    // Numbered after the viewer read it.
+    numera();
+    msgs.expect(QStringLiteral("MSGBORRAR"), QStringLiteral("¿Está seguro que quiere borrar este alimento?")).answer(true);
+    msgs.expectError(registrado);
+    v->MnuBaja();
+    msgs.verify();
+    EXPECT_EQ(entradas(Libro::Alimentos), numerada);
+}
+
 TEST_F(Viewer, BatchControlEntriesOfTheIndividualRegisterAreRefused)
 {
     anota(Libro::AltasyBajas, {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Motivo", "BC"}, {"Cantidad", "7"}});
@@ -402,6 +447,24 @@ TEST_F(Viewer, AnOpeningIsNeitherEditedNorDeletedOnceOthersDependOnIt)
     v->MnuBaja();
     msgs.verify();
     EXPECT_EQ(entradas(Libro::AltasyBajasLotes).size(), 1u);
+}
+
+// The decrease an opening made in the individual register, once printed on a numbered sheet of
+// that register, is frozen like any other entry there: the opening keeps it and stays.
+TEST_F(Viewer, AnOpeningWhoseDecreaseIsOnANumberedSheetIsNotDeleted)
+{
+    anota(Libro::AltasyBajasLotes, {{"Tipo", "O"}, {"Fecha", dia(10).toStdString()}, {"Motivo", "AA"}, {"Cantidad", "40"}});
+    anota(Libro::AltasyBajas, {{"Tipo", "O"}, {"Fecha", dia(10).toStdString()}, {"Motivo", "BC"}, {"Cantidad", "40"},
+                               {"Hoja", "1"}, {"Linea", "3"}});
+    const auto lotes = entradas(Libro::AltasyBajasLotes);
+    const auto individual = entradas(Libro::AltasyBajas);
+    auto v = viewer(Libro::AltasyBajasLotes);
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("Movimiento ya registrado en la hoja número: 1"));
+    v->MnuBaja();
+    msgs.verify();
+    EXPECT_EQ(entradas(Libro::AltasyBajasLotes), lotes);
+    EXPECT_EQ(entradas(Libro::AltasyBajas), individual);
 }
 
 TEST_F(Viewer, DeletingAnOpeningDeletesItsDecreaseInTheIndividualRegister)

@@ -137,7 +137,8 @@ void ReportDialog::AddFlockBand()
     oTxtGanaderia = new QLabel(QStringLiteral("[ Ganadería ]"), oBevel1);
     oTxtGanaderia->setObjectName(QStringLiteral("oTxtGanaderia"));
     oTxtGanaderia->setProperty("cargo", QStringLiteral("C"));
-    oTxtGanaderia->setGeometry(kFieldX + 45, nextRow_ + 3, 200, 16);
+    // Past the field and the lookup button the server modes give it.
+    oTxtGanaderia->setGeometry(kFieldX + 70, nextRow_ + 3, 200, 16);
     layoutRow(oLabelGan, oGanaderia, 35);
     Mayusculas(oGanaderia);
 }
@@ -244,6 +245,10 @@ void ReportDialog::FormInitialize()
     if (flockBand_) {
         if (shell::ESSERVER()) {
             shell::ACTIVARFILTROGANADERIA(this);
+            // The flock's name goes beside the lookup button, not under it.
+            for (QWidget* b : kit::lookupButtons(oGanaderia))
+                if (const int right = b->mapTo(oBevel1, QPoint(b->width(), 0)).x(); oTxtGanaderia->x() < right + 5)
+                    oTxtGanaderia->move(right + 5, oTxtGanaderia->y());
         } else {
             shell::HIDEBANDAGAN(this);
             quitaFila(-1);
@@ -323,12 +328,26 @@ bool ReportDialog::HastaExit(QLineEdit* desdeEdit, QLineEdit* hastaEdit, QWidget
     return true;
 }
 
+bool ReportDialog::RangosOk()
+{
+    for (const auto& [desde, hasta] : ranges_) {
+        QLineEdit* refused = !FechaExit(desde) ? desde : !HastaExit(desde, hasta, oAceptar) ? hasta : nullptr;
+        if (refused) {
+            kit::PauseChecks pause(checks());
+            refused->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReportDialog::GanaderiaExit(QWidget*)
 {
     auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
     auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja"));
     auto area = [](kit::TDbfDataSet* ds) { return ds && ds->isOpen() ? &ds->workArea() : nullptr; };
-    oTxtGanaderia->setText(shell::GANSERVER(area(gan), area(baja), cGanaderia()));
+    ganaderiaNombrada_ = cGanaderia();
+    oTxtGanaderia->setText(shell::GANSERVER(area(gan), area(baja), ganaderiaNombrada_));
     return true;
 }
 
@@ -422,23 +441,31 @@ void ReportDialog::Imprimir(const QVariant& salida)
     cTitulo = Titulo();
     // Each run asks the flock tables afresh, once per flock.
     provincias_.clear();
-    if (!CriteriosOk()) return;
+    if (!RangosOk() || !CriteriosOk()) return;
+    // Enter in the flock field runs the report without leaving it: the company line must name
+    // the flock typed.
+    if (oGanaderia && cGanaderia() != ganaderiaNombrada_) GanaderiaExit(oAceptar);
     // Hiding a dialog shown modally would end it: that one stays, behind the report.
     const bool hides = !isModal();
     if (hides) hide();
+    // Back on screen however the run ends: a failure on the way goes on to the error dialog.
+    struct Vuelve {
+        ReportDialog* form;
+        bool hides;
+        ~Vuelve()
+        {
+            if (!hides) return;
+            form->show();
+            form->activateWindow();
+        }
+    } vuelve{this, hides};
     dDesde = oDesde ? kit::textToDate(oDesde->text()) : xbase::Date();
     dHasta = oHasta ? kit::textToDate(oHasta->text()) : xbase::Date();
     aCab.clear();
     Cabecera(aCab);
-    {
-        // Declared first, so that the temporary tables close before it erases their files.
-        ZtPrnSection seccion;
-        if (Calcula(seccion)) Emite(salida, seccion);
-    }
-    if (hides) {
-        show();
-        activateWindow();
-    }
+    // Declared first, so that the temporary tables close before it erases their files.
+    ZtPrnSection seccion;
+    if (Calcula(seccion)) Emite(salida, seccion);
 }
 
 void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)

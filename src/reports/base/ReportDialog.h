@@ -204,6 +204,9 @@ protected:
 private:
     void layoutRow(QLabel* label, QWidget* field, int fieldWidth);
     void installChecks();
+    // The date checks of every range again, for a run started without leaving the field
+    // (Enter in a date field, or the lower date changed after the upper one was left).
+    bool RangosOk();
     // Takes a hidden band's row out of the panel and the dialog.
     void quitaFila(int y);
     std::optional<QString> provinciaDe(const QString& flock);
@@ -212,6 +215,8 @@ private:
     std::optional<QStringList> serverRegisters_;
     std::vector<std::pair<QLineEdit*, QLineEdit*>> ranges_;
     bool flockBand_ = false;
+    // The flock whose name the band shows (its check last ran on it).
+    QString ganaderiaNombrada_;
 };
 
 // A temporary table of the report's own fields with one index tag, in the temporary folder;

@@ -73,9 +73,12 @@ bool TFrmNacProcDescendencia::Calcula(ZtPrnSection&)
 {
     {
         NoticeRef aviso = AVISO(QStringLiteral("Creando índice temporal"));
+        // Not "Madre": the lambing table has a tag of that name on the mother alone, which an
+        // order asked by name would take, listing her lambs in the order they were entered.
+        const QString tag = QStringLiteral("MadreFecha");
         for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas})
-            if (ds->isOpen()) ADDTEMPTAG(*ds, QStringLiteral("Madre"), QStringLiteral("Madre+Dtos(Nacimiento)"));
-        ADDTEMPTAG(*oDbfPartos, QStringLiteral("Madre"), QStringLiteral("Madre+Dtos(FechaParto)"));
+            if (ds->isOpen()) ADDTEMPTAG(*ds, tag, QStringLiteral("Madre+Dtos(Nacimiento)"));
+        ADDTEMPTAG(*oDbfPartos, tag, QStringLiteral("Madre+Dtos(FechaParto)"));
         ARESTORE(aviso);
     }
     const std::string madre = GETTEXTO(oOveja->text().trimmed().leftJustified(10, QLatin1Char(' '), true));

@@ -78,6 +78,67 @@ TEST_F(ReportDialogTest, CriteriaChecks)
     EXPECT_TRUE(form->HastaExit(calendar));
 }
 
+// Enter in a date field runs the report at once, the focus staying in the field: its checks
+// run all the same, and a refused date computes nothing.
+TEST_F(ReportDialogTest, EnterInADateFieldChecksItFirst)
+{
+    struct Case {
+        const char *desde, *hasta;
+        bool enDesde; // Enter pressed in the lower date, else in the upper
+        QString error;
+        const char* focus;
+    } cases[] = {
+        {"01/03/24", "31/02/24", false, "Fecha incorrecta", "oHasta"},
+        {"01/03/24", "01/02/24", false, "La fecha final no puede ser anterior a la inicial", "oHasta"},
+        {"31/02/24", "15/03/24", true, "Fecha incorrecta", "oDesde"},
+        {"20/03/24", "15/03/24", true, "La fecha final no puede ser anterior a la inicial", "oHasta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
+        kit::ScriptedMessages msgs;
+        msgs.expectError(c.error);
+        auto form = open<TFrmLstNacVivos>();
+        type(form->oHasta, QString::fromLatin1(c.hasta));
+        type(form->oDesde, QString::fromLatin1(c.desde));
+        if (!c.enDesde) type(form->oHasta, QString::fromLatin1(c.hasta));
+        const size_t before = ui.previews.size();
+        key(Qt::Key_Return);
+        QApplication::setActiveWindow(form.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.previews.size(), before) << "a report was computed";
+        EXPECT_EQ(msgs.texts("ERROR"), QStringList{c.error});
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
+    }
+}
+
+// A run that fails on the way (here a lambing table of an older structure, without the comment
+// the list prints) reaches the error dialog; the report dialog comes back all the same.
+TEST_F(ReportDialogTest, ARunThatFailsShowsTheDialogAgain)
+{
+    QFile::remove(path("nacimien.dat"));
+    QFile::remove(path("nacimien.ind"));
+    std::vector<CampoDef> estructura;
+    for (const CampoDef& c : ESTRUCTURA("PARTO"))
+        if (QString::fromStdString(c.name).compare("Comentario", Qt::CaseInsensitive) != 0) estructura.push_back(c);
+    makeCatalogTable("nacimien.dat", "nacimien.ind", "PARTO", estructura);
+    {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        area->openIndex("nacimien.ind");
+        ASSERT_TRUE(area->append());
+        area->putDate("FechaParto", xbase::Date::fromYmd(2024, 3, 1));
+        area->putString("NumProv", "000300");
+        area->putString("Madre", "ABAB000101");
+        area->commit();
+        area->unlockAll();
+    }
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmLstNacVivos>();
+    form->oDesde->setText("01/03/24");
+    EXPECT_THROW(form->Imprimir(false), std::exception);
+    EXPECT_TRUE(form->isVisible());
+}
+
 // Hiding the flock band outside the server modes moves the panel up; each date field keeps its
 // calendar button beside it.
 TEST_F(ReportDialogTest, DateButtonsStayBesideTheirFields)
@@ -105,6 +166,15 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     kit::ScriptedMessages msgs;
     auto form = open<TFrmLstNacVivos>();
     ASSERT_TRUE(form->oGanaderia->isVisible());
+    // The flock's name is shown beside the field and its lookup button, not under the button.
+    const std::vector<QWidget*> buttons = kit::lookupButtons(form->oGanaderia);
+    ASSERT_FALSE(buttons.empty());
+    for (QWidget* b : buttons) {
+        const QRect button(b->mapTo(form->oBevel1, QPoint(0, 0)), b->size());
+        EXPECT_FALSE(button.intersects(form->oTxtGanaderia->geometry()))
+            << button.x() << "+" << button.width() << " / " << form->oTxtGanaderia->x();
+    }
+    EXPECT_TRUE(form->oBevel1->rect().contains(form->oTxtGanaderia->geometry()));
     form->oDesde->setText("01/03/24");
 
     msgs.expectError("Código de ganadería erroneo");
@@ -120,6 +190,21 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     EXPECT_TRUE(text.contains("000600"));
     EXPECT_FALSE(text.contains("000300"));
     EXPECT_TRUE(text.contains("Total 1 corderos. 1 Hembra"));
+
+    // Enter in the flock field runs the report without leaving it: the company line is the
+    // flock typed, not the one named before.
+    type(form->oGanaderia, "AB");
+    const size_t before = ui.previews.size();
+    key(Qt::Key_Return);
+    EXPECT_EQ(ui.previews.size(), before + 1);
+    EXPECT_EQ(form->oTxtGanaderia->text(), "ANA GRANJA");
+    type(form->oGanaderia, "CD");
+    key(Qt::Key_Tab);
+    form->oGanaderia->setText("AB");
+    text = pdfText(*form);
+    EXPECT_TRUE(text.contains("ANA GRANJA")) << text.toStdString();
+    EXPECT_FALSE(text.contains("CARLOS DIAZ"));
+    EXPECT_TRUE(text.contains("000300"));
 
     // An unknown flock empties the name; the list filters on the code all the same.
     msgs.expectError("No se ha encontrado la ganadería con el código indicado");

@@ -101,6 +101,26 @@ TEST_F(Offspring, OnlyLambsPrintOnlyTheLambPart)
     EXPECT_FALSE(text.contains("000900"));
 }
 
+// The lambing table's own tag on the mother keeps her lambs in the order they were entered:
+// a lamb entered first but born after the span, or before it, must not decide which of her
+// lambs are listed.
+TEST_F(Offspring, LambsAreTakenByDateWhateverTheOrderOfEntry)
+{
+    births({{.fechaParto = "05/03/25", .numProv = "000950", .sexo = "H", .madre = "ABAB000103"},
+            {.fechaParto = "05/03/22", .numProv = "000050", .sexo = "M", .madre = "ABAB000103"},
+            {.fechaParto = "06/06/23", .numProv = "000630", .sexo = "H", .madre = "ABAB000103"},
+            {.fechaParto = "01/02/23", .numProv = "000120", .sexo = "M", .madre = "ABAB000103"}});
+    kit::ScriptedMessages msgs;
+    auto form = dialog("ABAB000103");
+    const QString text = pdfText(*form);
+    const QStringList lines = text.split('\n');
+    EXPECT_TRUE(lines.contains("000120 01/02/23 Macho")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("000630 06/06/23 Hembra")) << text.toStdString();
+    EXPECT_LT(text.indexOf("000120"), text.indexOf("000630"));
+    EXPECT_FALSE(text.contains("000950")) << "born after the span";
+    EXPECT_FALSE(text.contains("000050")) << "born before the span";
+}
+
 TEST_F(Offspring, TheChecksOfTheCriteria)
 {
     struct Case {

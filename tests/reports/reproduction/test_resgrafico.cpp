@@ -78,6 +78,8 @@ TEST_F(LambingChart, WindowOfTheFarmsChart)
         {"01/03/24", "", "Ha de indicar la fecha final de la paridera"},
         {"", "01/03/24", "Ha de indicar la fecha solicitada"},
         {"15/03/23", "15/03/24", ""},                                       // the default window
+        // The lower date changed after the upper one was left: checked again on Aceptar.
+        {"10/03/24", "01/03/24", "La fecha final no puede ser anterior a la inicial"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.desde) + " - " + c.hasta);
