@@ -8,6 +8,7 @@
 #include "shell/ShellUtils.h"
 
 #include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -351,6 +352,39 @@ QString entryLauncher(const MenuEntry& entry)
 
 namespace {
 
+// The consistency tests' status-bar hints; every other entry shows its caption there.
+const QHash<QString, QString>& ownHints()
+{
+    static const QHash<QString, QString> hints{
+        {QStringLiteral("MNULSTNACTEST"), QStringLiteral("Comprueba que cada madre tenga el número de crías indicado en tipo de parto")},
+        {QStringLiteral("MNULSTNACTEST5MESES"), QStringLiteral("Comprueba que cada madre tenga al menos 5 meses entre partos")},
+        {QStringLiteral("MNULSTNACTESTDESTETE"), QStringLiteral("Comprueba que hayan transcurrido al menos 5 días desde el nacimiento a la fecha de carne")},
+        {QStringLiteral("MNULSTNACTESTPARTOBAJA"), QStringLiteral("Test de partos con madre de baja en la fecha de parto")},
+        {QStringLiteral("MNULSTNACTESTINSCRITASOK"), QStringLiteral("Comprobar que la madre esté inscrita antes del parto")},
+        {QStringLiteral("MNULSTNACTESTFECHACARNE"), QStringLiteral("Comprobar que si el cordero esta de baja tenga fecha de 10 kg.")},
+        {QStringLiteral("MNULSTNACTESTMACHOS"), QStringLiteral("Test de partos en las que figura un macho como madre")},
+        {QStringLiteral("MNULSTTESTANIMALESVENDIDOS"), QStringLiteral("Comprobar en nacimentos que los animales sólo aparezcan en una ganadería")},
+        {QStringLiteral("MNULSTNACTESTBAJAMOTIVO"), QStringLiteral("Comprobar la concordancia de los campos fecha y motivo de baja")},
+        {QStringLiteral("MNULSTNACTESTPADRES"), QStringLiteral("Coincidencia del padre en corderos de reposición con el que figura en genealogías")},
+        {QStringLiteral("MNULSTNACTESTNUMPROVDUPLICADO"), QStringLiteral("Cmprobar que no haya partos duplicados de la misma madre paor cambio de ganadería")},
+        {QStringLiteral("MNULSTNACTESTBAJACEBO"), QStringLiteral("Comprobar que la fecha que alcanza los 10 Kg. no sea superior a 60 días")},
+        {QStringLiteral("MNULSTNACTESTDIASFECHAS"), QStringLiteral("Comprueba que no se superemn los días indicados desde el parto a la baja o fecha carne")},
+        {QStringLiteral("MNUCUBTESTNOINSCRITAS"), QStringLiteral("Listado de las ovejas que se han cubierto y no figuran ni inscritas ni en otras")},
+        {QStringLiteral("MNUCUBTESTMACHOSNOINSCRITOS"), QStringLiteral("Listado de los machos que figuran en cubriciones pero no inscritos ni en otras")},
+        {QStringLiteral("MNUCUBTESTMACHOSCUBIERTOS"), QStringLiteral("Comprobar que las ovejas cubiertas sean machos")},
+        {QStringLiteral("MNUCUBTESTDUPLICADAS"), QStringLiteral("Comprobar que las ovejas no se hayan cubierto dos veces en la misma fecha")},
+        {QStringLiteral("MNUCUBTESTANIMALESVENDIDOS"), QStringLiteral("Comprobar que los animales sólo aparezcan en una ganadería")},
+        {QStringLiteral("MNUCUBTESTMACHOSDEBAJA"), QStringLiteral("Comprobar que los machos no estén de baja en la fecha de cubrición")},
+        {QStringLiteral("MNUCUBTESTOVEJASDEBAJA"), QStringLiteral("Test de ovejas de baja en la fecha de cubrición")},
+        {QStringLiteral("MNUCUBTESTPADRES"), QStringLiteral("Comprobar que si la oveja ha sido inseminada figure el padre correcto")},
+        {QStringLiteral("MNULSTTRATTESTDUPLICADOS"), QStringLiteral("Listado con los tratamientos duplicados")},
+        {QStringLiteral("MNULSTTRATTESTDEBAJA"), QStringLiteral("Test de tratamientos posteriores a la baja")},
+        {QStringLiteral("MNULSTTRATTESTMACHOS"), QStringLiteral("Test de tratamientos de hembras a machos")},
+        {QStringLiteral("MNULSTTRATTESTANIMALESVENDIDOS"), QStringLiteral("Comprobar en tratamientos que los animales sólo aparezcan en una ganadería")},
+    };
+    return hints;
+}
+
 QAction* addEntry(QWidget* menuOrBar, const MenuEntry& entry, const QString& caption, const EntryTrigger& trigger)
 {
     if (caption == u"-") {
@@ -360,7 +394,7 @@ QAction* addEntry(QWidget* menuOrBar, const MenuEntry& entry, const QString& cap
         return sep;
     }
     auto* action = new QAction(caption, menuOrBar);
-    action->setStatusTip(stripAmpersands(caption));
+    action->setStatusTip(ownHints().value(entry.launcher, stripAmpersands(caption)));
     action->setProperty("launcher", entry.launcher);
     if (entry.picture) {
         action->setIcon(velmorIcon(QStringLiteral("S-16")));

@@ -190,6 +190,29 @@ TEST_F(ShellFolder, EntriesFollowTheirLaunchers)
     }
 }
 
+// The consistency tests' entries tell what they check in the status bar; other entries show
+// their caption there.
+TEST_F(ShellFolder, StatusBarHintsOfTheEntries)
+{
+    farm({{"SIGLA", "AB"}});
+    FrmMain& w = open();
+    const struct {
+        const char* path;
+        const char* hint;
+    } cases[] = {
+        {"Listados\\\\Test de partos\\\\Test de partos duplicados",
+         "Comprueba que cada madre tenga el número de crías indicado en tipo de parto"},
+        {"Cubriciones\\\\Test de cubriciones\\\\Test de machos cubiertos", "Comprobar que las ovejas cubiertas sean machos"},
+        {"Listados\\\\Tratamientos\\\\Test tratamientos duplicados", "Listado con los tratamientos duplicados"},
+        {"Cubriciones\\\\Cubrición", "Cubrición"},
+    };
+    for (const auto& c : cases) {
+        QAction* a = entry(w, QString::fromUtf8(c.path));
+        ASSERT_NE(a, nullptr) << c.path;
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(c.hint)) << c.path;
+    }
+}
+
 // A screen whose table is not there says which in a box and stays closed; other failures
 // still reach the error window.
 TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
