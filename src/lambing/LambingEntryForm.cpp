@@ -57,13 +57,6 @@ xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text())
 
 bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
-// A litter size is one digit (0 an abortion); anything else is none, never read as 0.
-bool litterSizeGiven(const QLineEdit* edit)
-{
-    const QString t = edit->text().trimmed();
-    return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9';
-}
-
 // A date field that must hold a valid date: false, after telling the user, when it does not.
 bool validDate(QLineEdit* edit, const char* emptyMessage)
 {

@@ -214,6 +214,12 @@ int comentarioPorInicio(const QString& text)
     return 0;
 }
 
+bool litterSizeGiven(const QLineEdit* nCrias)
+{
+    const QString t = nCrias->text().trimmed();
+    return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9';
+}
+
 QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool conOrigen)
 {
     if (madre->text().trimmed().isEmpty()) return QString();

@@ -49,6 +49,10 @@ void showLamb(const LambLabels& labels, const kit::TDbfDataSet& births, bool on)
 // short comment list that begins with the text, 0 for none or an empty text.
 int comentarioPorInicio(const QString& text);
 
+// Whether the litter-size field holds one digit (0 an abortion); an emptied field is no litter
+// size and must never be read as 0.
+bool litterSizeGiven(const QLineEdit* nCrias);
+
 // Completes the mother's code typed in the edit (a 3- or 4-digit number looked up among the
 // farm's females, then the farm's code put before it, with the usual origin flock when
 // `conOrigen`) and returns it; empty for an empty field.

@@ -383,6 +383,43 @@ TEST_F(EditTest, AnEditedLambKeepsItsOwnDefinitiveNumberButNotAnothers)
 
 // ---------------------------------------------------------------- twins
 
+TEST_F(EditTest, AnEmptiedLitterSizeIsRefusedNotTakenForAnAbortion)
+{
+    // Twins with a score and a disqualification: an emptied litter size would read as 0, the
+    // lamb would turn into an abortion and its sibling would lose the score.
+    Rec one = rec("000001", "ABAB000101", 2);
+    one.puntos = "4";
+    one.estadoIgp = "D";
+    one.fechaDescl = dayText(10).toStdString();
+    Rec two = rec("000002", "ABAB000101", 2);
+    two.puntos = "4";
+    birth(one);
+    birth(two);
+    const auto before = births();
+    kit::ScriptedMessages msgs;
+    auto b = browse();
+    msgs.expectDialog(QStringLiteral("TFrmNacEditarEdit")).handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmNacEditarEdit&>(d);
+        for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_X}) {
+            e.oNCrias->setFocus();
+            e.oNCrias->setCursorPosition(k == Qt::Key_Delete ? 0 : 1);
+            QTest::keyClick(e.oNCrias, k);
+            EXPECT_EQ(e.oNCrias->text(), "2") << k;
+        }
+        // Pasted or cut away all the same: Aceptar refuses it.
+        e.oNCrias->clear();
+        msgs.expectError(QStringLiteral("Ha de indicar el tipo de parto"));
+        QTest::mouseClick(e.oAceptar, Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(e.oNCrias->hasFocus());
+        return 0;
+    }).click("oCancelar");
+    press(*b, Qt::Key_Return);
+    msgs.verify();
+    b.reset();
+    EXPECT_EQ(births(), before);
+}
+
 TEST_F(EditTest, TwinsAreRefusedOnAbortionsAndAskedOnLargerLitters)
 {
     birth(rec("24A001", "ABAB000101", 0));
