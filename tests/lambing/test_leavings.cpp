@@ -452,6 +452,46 @@ TEST_F(BatchTest, ARecordHeldElsewhereStopsTheBatch)
     EXPECT_EQ(f->nNum, 0);
 }
 
+// The list is made when the screen opens; a lamb that another screen has meanwhile given a
+// leaving, or whose record was deleted and taken by another lamb, is not written over.
+TEST_F(BatchTest, ALambChangedSinceTheListWasMadeIsNotWrittenOver)
+{
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    birth(rec("000003", "ABAB000103"));
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    for (int row : {0, 1, 2}) mark(*f, row);
+    {
+        auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        other->openIndex("nacimien.ind");
+        // 000001 leaves through the single-leaving screen...
+        ASSERT_TRUE(other->goTo(1));
+        ASSERT_TRUE(other->lockRecord());
+        putValues(*other, {{"FechaBaja", dayText(2).toStdString()}, {"Motivos", "MUERTO"}, {"EstadoIgp", "B"}});
+        other->commit();
+        // ...and the record of 000002 is deleted and taken by a lamb of another mother.
+        ASSERT_TRUE(other->goTo(2));
+        ASSERT_TRUE(other->lockRecord());
+        putValues(*other, {{"NumProv", "000009"}, {"Madre", "ABAB000109"}});
+        other->commit();
+        other->unlockAll();
+    }
+    const auto before = byNumber();
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
+    msgs.expectDialog("TFrmNacSituacionConfirmar").click("oAceptar");
+    msgs.expectError("Se ha podido un error actualizando los datos de situación");
+    click(button(*f, "oVenta"));
+    msgs.verify();
+    const auto got = byNumber();
+    EXPECT_EQ(got.at("000001"), before.at("000001"));
+    EXPECT_EQ(got.at("000009"), before.at("000009"));
+    // The list is built again from the table: only the lambs still without a leaving.
+    EXPECT_EQ(f->oBrowse->rowCount(), int(std::count_if(got.begin(), got.end(),
+                                                         [](const auto& r) { return r.second.fechaBaja.empty(); })));
+}
+
 TEST_F(BatchTest, MarksAndCount)
 {
     birth(rec("000001"));
