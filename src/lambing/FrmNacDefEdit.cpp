@@ -225,7 +225,7 @@ bool TFrmNacDefEdit::NumDefExit(QWidget* next)
     const bool mismoAnnoQueUltimo = lRepRecordarUltNum && !cLastNumDef.isEmpty() && code.mid(4, 2) == cLastNumDef.mid(4, 2);
     if (code.mid(4, 2) != yy(fechaPartoLamb()) && !mismoAnnoQueUltimo)
         ERROR(QStringLiteral("Distinto año de nacimiento en la identificación del animal"));
-    lambing::avisosNumDef(registrosDe(this), code, false);
+    lambing::avisosNumDef(registrosDe(this), code, false, QStringLiteral("Auxiliar"));
     return TestNumDefPrevio(code);
 }
 

@@ -60,8 +60,10 @@ QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool con
 
 // The notices for a definitive number already used in the genealogy, auxiliary or culled
 // register or (crossbreeding) among the non-registered ewes. `todos`: every register is looked
-// at; else the first notice ends the look. True when any notice was given.
-bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos);
+// at; else the first notice ends the look. True when any notice was given. `auxiliar` is the
+// auxiliary register's name in its notice (the replacement screen calls it "Auxiliar").
+bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos,
+                  const QString& auxiliar = QStringLiteral("Fundacional"));
 
 // The next number of a series that a year keeps apart from the running numbers: the last two
 // digits of the lambing year, the series letter ("A" abortions, "M" deaths) and a counter.

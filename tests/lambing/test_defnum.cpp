@@ -141,6 +141,34 @@ TEST_F(DefNumTest, MotherNotices)
     }
 }
 
+// This screen names the auxiliary register "Auxiliar" in its notice.
+TEST_F(DefNumTest, ANumberInARegisterIsNoticedByTheRegistersName)
+{
+    birth(rec("000001"));
+    animal("genealo.dat", "ABAB24001", "H");
+    append("fundacio.dat", "fundacio.ind", {{"Codigo", "ABAB24002"}});
+    animal("Bajas.dat", "ABAB24003", "H");
+    const struct {
+        const char* numDef;
+        const char* notice;
+    } cases[] = {
+        {"ABAB24001", "La identificación ya figura en Genealogías"},
+        {"ABAB24002", "La identificación ya figura en Auxiliar"},
+        {"ABAB24003", "La identificación ya figura en Bajas"},
+    };
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numDef);
+        f->oNumDefEdit->setText(QString::fromLatin1(c.numDef));
+        msgs.expectError(QString::fromUtf8(c.notice));
+        EXPECT_TRUE(f->NumDefExit());
+        msgs.verify();
+    }
+}
+
 TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
 {
     Rec other = rec("000002", "ABAB000102");
