@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -416,12 +417,23 @@ bool TFrmNacEditar::deleteShown()
     if (!onRecord()) return false;
     const QString madre = oDbfParto->getString(kMadre);
     const xbase::Date parto = oDbfParto->getDate(QStringLiteral("FechaParto"));
+    // With a mother fixed the browse stays among her lambings: her next one, else her previous.
+    std::optional<uint32_t> suya;
+    if (!cCodigo.isEmpty()) {
+        const std::vector<PartoMadre> partos = GetPartosMadre(cCodigo);
+        const uint32_t recno = oDbfParto->recNo();
+        const auto it = std::find_if(partos.begin(), partos.end(), [&](const PartoMadre& p) { return p.recno == recno; });
+        if (it != partos.end() && it + 1 != partos.end()) suya = (it + 1)->recno;
+        else if (it != partos.end() && it != partos.begin()) suya = (it - 1)->recno;
+    }
     try {
         if (!TRecordScreen::deleteShown()) return false;
         TESTNUMEROCRIAS(oDbfParto->workArea(), madre, parto);
     } catch (const xbase::Error& e) {
         ERROR(QString::fromStdString(e.what()));
     }
+    if (suya) oDbfParto->goTo(*suya);
+    else cCodigo.clear(); // none of hers is left to keep to
     return true;
 }
 

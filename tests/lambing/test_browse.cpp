@@ -212,6 +212,30 @@ TEST_F(BrowseTest, DeletingRecountsTheLitterAndTouchesNothingElse)
     }
 }
 
+// Browsing one ewe's lambings, a deletion leaves the browse on another of hers, never on
+// another ewe's lamb (which a second Delete would then remove).
+TEST_F(BrowseTest, DeletingWithAMotherFixedStaysAmongHerLambings)
+{
+    registerLambingLaunchers();
+    birth(rec("000001", "ABAB000101", 1, 0));
+    birth(rec("000002", "ABAB000101", 1, 200));
+    birth(rec("000003", "ABAB000102", 1));
+    kit::ScriptedMessages msgs;
+    ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACEDITAR"), nullptr, QStringLiteral("ABAB000101")));
+    auto* b = qobject_cast<TFrmNacEditar*>(GETFORM(QStringLiteral("TFrmNacEditar")));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(shown(*b), "000002 ABAB000101");
+    msgs.expect("MSGBORRAR", "¿Borrar el parto mostrado?").answer(true);
+    press(*b, Qt::Key_Delete);
+    EXPECT_EQ(shown(*b), "000001 ABAB000101");
+    msgs.expectError(kFinal);
+    press(*b, Qt::Key_PageDown);
+    EXPECT_EQ(shown(*b), "000001 ABAB000101");
+    msgs.verify();
+    delete b;
+    shell::clearLaunchers();
+}
+
 TEST_F(BrowseTest, ALockHeldElsewhereMakesTheRecountAndTheSiblingCopyReportAndStop)
 {
     birth(rec("000001", "ABAB000101", 3));
