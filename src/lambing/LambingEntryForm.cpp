@@ -972,7 +972,14 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
     if (!shell::makeMissingTables({"CUB", "PARTOS", "OTRAS"})) return;
     xbase::Date day = kit::today();
     if (askDay && (day = askLambingDay(parent)).empty()) return;
-    LambingEntryForm* form = make(day);
+    LambingEntryForm* form = nullptr;
+    try {
+        form = make(day);
+    } catch (const xbase::Error& e) {
+        // A table or index that cannot be opened (damaged, held exclusively elsewhere).
+        ERROR(QString::fromStdString(e.what()));
+        return;
+    }
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     // The first ewe's bolus can be read at once.

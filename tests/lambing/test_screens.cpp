@@ -409,6 +409,38 @@ TEST_F(NewFolderTest, WithTheRegistersInTheScreenOpensOnNewEmptyTables)
     shell::clearLaunchers();
 }
 
+// A damaged index of one of the farm's tables: the entry screens say so in a box and open
+// nothing, as the other lambing screens do.
+TEST_F(NewFolderTest, ADamagedIndexIsToldAndOpensNothing)
+{
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "SANAS"}) {
+        const TFileDat e = FILEDAT(key);
+        std::vector<xbase::FieldDef> fields;
+        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
+        xbase::WorkArea::create(e.cFileDat, fields);
+        std::vector<xbase::TagSpec> tags;
+        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
+        xbase::WorkArea::open(e.cFileDat, {false, false, ""})->createIndex(e.cFileInd, tags);
+    }
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    {
+        kit::ScriptedMessages msgs;
+        shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+        auto* form = GETFORM(QStringLiteral("TFrmNacAltaZolta"));
+        ASSERT_NE(form, nullptr);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    writeFile(QFileInfo(kit::localPath(QStringLiteral("cubricio.ind"))).fileName(), QByteArray(700, 'x'));
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("está dañado")).containing();
+    shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+    EXPECT_EQ(GETFORM(QStringLiteral("TFrmNacAltaZolta")), nullptr);
+    msgs.verify();
+    shell::clearLaunchers();
+}
+
 } // namespace
 
 namespace {
