@@ -798,6 +798,8 @@ void LambingEntryForm::AceptarClick()
     const bool noMother = blank(oMadre);
     auto numberAndSex = [&] {
         if (blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
+        // The number proposed after a lamb may never have been left, so never tested.
+        if (YaEstaNumProv()) return focusField(oNumProv), false;
         if (oSexo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el sexo"), oSexo), false;
         return true;
     };
