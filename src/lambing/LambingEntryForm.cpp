@@ -484,6 +484,7 @@ bool LambingEntryForm::MadreExit()
         return false;
     }
     const QString madre = completaMadre(registrosDe(this), oMadre, true);
+    madreHecha_ = oMadre->text();
     TESTSEXO(madre, QStringLiteral("H"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     if (lGetBolo) oBoloMadre->setText(GETBOLOCROTAL(madre, registrosDe(this)));
     proposeFather(madre);
@@ -805,6 +806,8 @@ void LambingEntryForm::AceptarClick()
     };
     auto motherYearInterval = [&] {
         if (noMother) return refuse(QStringLiteral("Ha de indicarse la madre"), oMadre), false;
+        // A mother typed and then gone back from was never completed nor tested.
+        if (oMadre->text() != madreHecha_) MadreExit();
         if (!litterSizeGiven(oNCrias)) return refuse(QStringLiteral("Ha de indicar el tipo de parto"), oNCrias), false;
         if (lMulti) return true;
         if (!ANNONUMPROVOK(oNumProv->text(), dFechaAlta, nModoAnno)) return focusField(oNumProv), false;
