@@ -796,6 +796,12 @@ void LambingEntryForm::AceptarClick()
         ERROR(text);
         focusField(field);
     };
+    // A date typed and left toward Cancelar was never taken: it is taken now, and the mother's
+    // exit, which proposes the father for the date, runs again.
+    if (oFechaParto && oFechaParto->isVisible() && oFechaParto->isEnabled() && dateOf(oFechaParto) != dFechaAlta) {
+        if (!FechaPartoExit()) return focusField(oFechaParto);
+        madreHecha_.clear();
+    }
     const bool noMother = blank(oMadre);
     auto numberAndSex = [&] {
         if (blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
