@@ -250,6 +250,8 @@ void TFrmNacCordero::ShowDatos()
     lambing::showLamb({oNumProv, oSexo, oFechaParto, oMadre, oPadre, oNCrias, oComentario, oFechaBaja, oMotivos, oNumDef,
                        oCodSana, oIgp, oLblFechaDescl, oFechaDescl, oFechaCarne, oPuntos},
                       *oDbfPartos, onRecord());
+    // The lamb's health code in its display form, as the ear tag reads.
+    if (onRecord()) oCodSana->setText(SAYCROTAL(oDbfPartos->getString(QStringLiteral("CodSana"))));
 }
 
 void TFrmNacCordero::GoBlank()

@@ -141,6 +141,26 @@ TEST_F(DefNumTest, MotherNotices)
     }
 }
 
+TEST_F(DefNumTest, TheHealthCodeIsShownInItsDisplayForm)
+{
+    birth(rec("000001"));
+    {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        area->openIndex("nacimien.ind");
+        ASSERT_TRUE(area->goTo(1));
+        ASSERT_TRUE(area->lockRecord());
+        putValues(*area, {{"CodSana", "AB123456"}});
+        area->commit();
+        area->unlockAll();
+    }
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    EXPECT_EQ(f->oCodSana->text(), "AB 1234 56");
+    msgs.verify();
+}
+
 // This screen names the auxiliary register "Auxiliar" in its notice.
 TEST_F(DefNumTest, ANumberInARegisterIsNoticedByTheRegistersName)
 {
