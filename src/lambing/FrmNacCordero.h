@@ -60,7 +60,8 @@ public:
     // Finds the typed lamb; true when the screen went to the edit step.
     bool CodigoExit();
     void GoBlank();
-    void Cancelar2Click();
+    // The second Cancelar: back from the edit step to the search, nothing written.
+    virtual void Cancelar2Click();
     void SetEdicion(bool on);
     void ShowDatos();
     void AceptarClick();

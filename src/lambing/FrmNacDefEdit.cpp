@@ -285,6 +285,13 @@ bool TFrmNacDefEdit::grabar()
     return true;
 }
 
+void TFrmNacDefEdit::Cancelar2Click()
+{
+    TFrmNacCordero::Cancelar2Click();
+    // Searching by mother, the search is the next mother's dialog.
+    if (cModoEdit == u"M") QTimer::singleShot(0, this, [this] { GetMadre(); });
+}
+
 bool TFrmNacDefEdit::GetMadre()
 {
     for (;;) {

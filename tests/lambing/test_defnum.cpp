@@ -255,9 +255,25 @@ TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
     EXPECT_EQ(f->oMotivos->text(), "REPOSICION");
     // No mother given: the screen closes.
     msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
-    click(f->oCancelar2);
     EXPECT_FALSE(f->GetMadre());
     msgs.verify();
+}
+
+// Searching by mother, the second Cancelar goes back to that search: the next mother is asked.
+TEST_F(DefNumTest, ByMotherTheSecondCancelarAsksTheNextMother)
+{
+    birth(rec("000001"));
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    f->cModoEdit = "M";
+    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
+    msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
+    ASSERT_TRUE(f->GetMadre());
+    msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
+    click(f->oCancelar2);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_EQ(births(), std::vector<Rec>{rec("000001")});
 }
 
 // A lamb reopened by its mother keeps its own number: it is no other lamb's.
