@@ -278,7 +278,7 @@ bool TFrmNacDefEdit::grabar()
         p.putNumber(QStringLiteral("Puntos"), oPuntosEdit->text().trimmed().toInt());
         p.putString(QStringLiteral("Motivos"), kReposicion);
         if (estado != u"N" && estado != u"D") p.putString(QStringLiteral("EstadoIgp"), QStringLiteral("B"));
-    });
+    }, [this](kit::TDbfDataSet& p) { return mismoCordero(p, true); });
     if (!ok) return false;
     if (lRepRecordarUltNum) cLastNumDef = code;
     if (cModoEdit == u"M") QTimer::singleShot(0, this, [this] { GetMadre(); });

@@ -227,6 +227,71 @@ TEST_F(LeavingsTest, SingleLeavingRefusesALambAlreadyLeftAndDatesBeforeBirth)
     msgs.verify();
 }
 
+// The lamb shown may change while the screen waits on it (a batch leaving, another user): a
+// leaving given meanwhile, or its record deleted and taken by another lamb, is not written over.
+TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
+{
+    const struct {
+        const char* name;
+        FieldValues change;
+        const char* message;
+    } cases[] = {
+        {"left meanwhile", {{"FechaBaja", dayText(2).toStdString()}, {"Motivos", "MUERTO"}},
+         "El cordero indicado ya figura de baja"},
+        {"record taken by another lamb", {{"NumProv", "000009"}, {"Madre", "ABAB000109"}},
+         "Cordero no dado de alta en esta paridera"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        birth(rec("000001"));
+        kit::ScriptedMessages msgs;
+        auto f = lambScreen<TFrmNacBajasEdit>();
+        f->nMotivo = 3;
+        f->dBaja = lambingDay().addDays(5);
+        find(*f, "000001");
+        ASSERT_TRUE(f->lEdicion);
+        {
+            auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+            other->openIndex("nacimien.ind");
+            ASSERT_TRUE(other->goTo(1));
+            ASSERT_TRUE(other->lockRecord());
+            putValues(*other, c.change);
+            other->commit();
+            other->unlockAll();
+        }
+        const auto before = births();
+        msgs.expectError(QString::fromUtf8(c.message));
+        click(f->oAceptar);
+        msgs.verify();
+        EXPECT_EQ(births(), before);
+        EXPECT_FALSE(f->lEdicion);
+    }
+    // The comment screen, whose own write is apart, the same.
+    auto f = lambScreen<TFrmNacComentariosEdit>();
+    kit::ScriptedMessages msgs;
+    find(*f, "000009");
+    ASSERT_TRUE(f->lEdicion);
+    {
+        auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        other->openIndex("nacimien.ind");
+        ASSERT_TRUE(other->goTo(1));
+        ASSERT_TRUE(other->lockRecord());
+        putValues(*other, {{"NumProv", "000010"}});
+        other->commit();
+        other->unlockAll();
+    }
+    const auto before = births();
+    f->oComentarioEdit->setText("X");
+    msgs.expectError("Cordero no dado de alta en esta paridera");
+    click(f->oAceptar);
+    msgs.verify();
+    EXPECT_EQ(births(), before);
+    EXPECT_FALSE(f->lEdicion);
+}
+
 TEST_F(LeavingsTest, TheScoreTypedOnALeavingReachesTheTwin)
 {
     birth(rec("000001", "ABAB000101", 0, 2));
