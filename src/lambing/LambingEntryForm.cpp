@@ -1009,8 +1009,14 @@ bool LambingEntryForm::settleIncompleteLitter()
     kit::TDbfDataSet& p = *oDbfParto;
     kit::TDbfDataSet::SavedPosition keep(p);
     bool ok = true;
+    const QString madre = padTo(oMadreCopia->text().trimmed(), 10);
+    const int nCrias = oNCriasCopia->text().toInt();
     for (uint32_t recno : aCamada) {
         if (!p.goTo(recno)) continue;
+        // A lamb deleted meanwhile and its record taken by another lamb is no longer the litter's.
+        if (p.isDeleted() || p.getString(QStringLiteral("Madre")) != madre ||
+            p.getDate(QStringLiteral("FechaParto")) != dFechaAlta || int(p.getNumber(QStringLiteral("NCrias"))) != nCrias)
+            continue;
         if (discard) {
             ok = p.deleteRecord() && ok;
         } else if (p.edit()) {

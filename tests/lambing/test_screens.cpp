@@ -233,6 +233,38 @@ TEST_F(ScreenTest, LitterLeftHalfEnteredIsAskedAbout)
     }
 }
 
+// A lamb of the unfinished litter deleted meanwhile and its record taken by another lamb (the
+// browse, another user): closing the screen leaves that other lamb alone.
+TEST_F(ScreenTest, ClosingAHalfLitterTouchesOnlyItsOwnLambs)
+{
+    for (bool discard : {true, false}) {
+        SCOPED_TRACE(discard);
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        kit::ScriptedMessages msgs;
+        auto form = screen(Layout::ByNumber);
+        type(*form, "oNumProv", "24001");
+        type(*form, "oMadre", "ABAB000101");
+        type(*form, "oNCrias", "3");
+        accept(*form);
+        {
+            auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+            other->openIndex("nacimien.ind");
+            ASSERT_TRUE(other->goTo(1));
+            ASSERT_TRUE(other->lockRecord());
+            putValues(*other, {{"NumProv", "24009"}, {"Madre", "ABAB000102"}, {"NCrias", "1"}});
+            other->commit();
+            other->unlockAll();
+        }
+        const auto before = births();
+        msgs.expect("MSGNOSI").containing("parto múltiple").answer(discard);
+        form->close();
+        msgs.verify();
+        EXPECT_EQ(births(), before);
+    }
+}
+
 TEST_F(ScreenTest, ACompleteLitterClosesWithoutQuestionAndTheNextEntryStartsEmpty)
 {
     kit::ScriptedMessages msgs;
