@@ -193,9 +193,7 @@ TEST_F(BrowseTest, DeletingRecountsTheLitterAndTouchesNothingElse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         for (const Rec& r : c.table) birth(r);
         std::map<std::string, Rec> before = byNumber();
         kit::ScriptedMessages msgs;
@@ -326,9 +324,7 @@ TEST_F(EditTest, MovingALambMovesItsSiblingsAndRecountsAtTheNewPlace)
     const Case cases[] = {{"another mother", "000102", 0}, {"another date", "000101", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         birth(rec("000001", "ABAB000101", 2));
         birth(rec("000002", "ABAB000101", 2));
         // A lamb already at the new place, and an unrelated one.

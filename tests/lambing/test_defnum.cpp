@@ -19,7 +19,19 @@ Rec rec(const char* num, const char* madre = "ABAB000101", int nCrias = 1)
     return lamb(num, "H", madre, "ABAB900001", nCrias);
 }
 
-using DefNumTest = LambScreenTest;
+class DefNumTest : public LambScreenTest {
+protected:
+    // The screen searching by mother, on ABAB000101's only lamb of the period (she has no stars).
+    std::unique_ptr<TFrmNacDefEdit> byMother(kit::ScriptedMessages& msgs)
+    {
+        auto f = lambScreen<TFrmNacDefEdit>();
+        f->cModoEdit = "M";
+        msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
+        msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
+        EXPECT_TRUE(f->GetMadre());
+        return f;
+    }
+};
 
 // ---------------------------------------------------------------- definitive numbers
 
@@ -144,15 +156,7 @@ TEST_F(DefNumTest, MotherNotices)
 TEST_F(DefNumTest, TheHealthCodeIsShownInItsDisplayForm)
 {
     birth(rec("000001"));
-    {
-        auto area = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
-        area->openIndex("nacimien.ind");
-        ASSERT_TRUE(area->goTo(1));
-        ASSERT_TRUE(area->lockRecord());
-        putValues(*area, {{"CodSana", "AB123456"}});
-        area->commit();
-        area->unlockAll();
-    }
+    changeBirth(1, {{"CodSana", "AB123456"}});
     kit::ScriptedMessages msgs;
     auto f = lambScreen<TFrmNacDefEdit>();
     find(*f, "000001");
@@ -264,11 +268,8 @@ TEST_F(DefNumTest, ByMotherTheSecondCancelarAsksTheNextMother)
 {
     birth(rec("000001"));
     kit::ScriptedMessages msgs;
-    auto f = lambScreen<TFrmNacDefEdit>();
-    f->cModoEdit = "M";
-    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
-    msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
-    ASSERT_TRUE(f->GetMadre());
+    auto f = byMother(msgs);
+    ASSERT_TRUE(f->lEdicion);
     msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
     click(f->oCancelar2);
     QCoreApplication::processEvents();
@@ -287,11 +288,8 @@ TEST_F(DefNumTest, ALambsOwnNumberIsNoDuplicate)
     r.fechaCarne = dayText(2).toStdString();
     birth(r);
     kit::ScriptedMessages msgs;
-    auto f = lambScreen<TFrmNacDefEdit>();
-    f->cModoEdit = "M";
-    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
-    msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
-    ASSERT_TRUE(f->GetMadre());
+    auto f = byMother(msgs);
+    ASSERT_TRUE(f->lEdicion);
     EXPECT_EQ(f->oNumDefEdit->text(), "ABAB24001");
     f->oFechaBajaEdit->setText(dayText(4));
     // After the write the next mother is asked; none closes the screen.

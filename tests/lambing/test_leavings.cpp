@@ -176,9 +176,7 @@ TEST_F(LeavingsTest, SingleLeavingStatusAndMeatDateByReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.motivo);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         Rec r = rec("000001");
         r.estadoIgp = c.estado;
         r.fechaDescl = c.descl;
@@ -243,9 +241,7 @@ TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         birth(rec("000001"));
         kit::ScriptedMessages msgs;
         auto f = lambScreen<TFrmNacBajasEdit>();
@@ -253,15 +249,7 @@ TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
         f->dBaja = lambingDay().addDays(5);
         find(*f, "000001");
         ASSERT_TRUE(f->lEdicion);
-        {
-            auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
-            other->openIndex("nacimien.ind");
-            ASSERT_TRUE(other->goTo(1));
-            ASSERT_TRUE(other->lockRecord());
-            putValues(*other, c.change);
-            other->commit();
-            other->unlockAll();
-        }
+        changeBirth(1, c.change);
         const auto before = births();
         msgs.expectError(QString::fromUtf8(c.message));
         click(f->oAceptar);
@@ -274,15 +262,7 @@ TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
     kit::ScriptedMessages msgs;
     find(*f, "000009");
     ASSERT_TRUE(f->lEdicion);
-    {
-        auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
-        other->openIndex("nacimien.ind");
-        ASSERT_TRUE(other->goTo(1));
-        ASSERT_TRUE(other->lockRecord());
-        putValues(*other, {{"NumProv", "000010"}});
-        other->commit();
-        other->unlockAll();
-    }
+    changeBirth(1, {{"NumProv", "000010"}});
     const auto before = births();
     f->oComentarioEdit->setText("X");
     msgs.expectError("Cordero no dado de alta en esta paridera");
@@ -407,9 +387,7 @@ TEST_F(BatchTest, EachKindWritesItsReasonCommentStatusAndMeatDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         Rec r = rec("000001");
         r.comentario = "X";
         Rec kept = rec("000002", "ABAB000102");
@@ -528,21 +506,10 @@ TEST_F(BatchTest, ALambChangedSinceTheListWasMadeIsNotWrittenOver)
     auto f = batch();
     ASSERT_TRUE(f);
     for (int row : {0, 1, 2}) mark(*f, row);
-    {
-        auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
-        other->openIndex("nacimien.ind");
-        // 000001 leaves through the single-leaving screen...
-        ASSERT_TRUE(other->goTo(1));
-        ASSERT_TRUE(other->lockRecord());
-        putValues(*other, {{"FechaBaja", dayText(2).toStdString()}, {"Motivos", "MUERTO"}, {"EstadoIgp", "B"}});
-        other->commit();
-        // ...and the record of 000002 is deleted and taken by a lamb of another mother.
-        ASSERT_TRUE(other->goTo(2));
-        ASSERT_TRUE(other->lockRecord());
-        putValues(*other, {{"NumProv", "000009"}, {"Madre", "ABAB000109"}});
-        other->commit();
-        other->unlockAll();
-    }
+    // 000001 leaves through the single-leaving screen, and the record of 000002 is deleted and
+    // taken by a lamb of another mother.
+    changeBirth(1, {{"FechaBaja", dayText(2).toStdString()}, {"Motivos", "MUERTO"}, {"EstadoIgp", "B"}});
+    changeBirth(2, {{"NumProv", "000009"}, {"Madre", "ABAB000109"}});
     const auto before = byNumber();
     msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
     msgs.expectDialog("TFrmNacSituacionConfirmar").click("oAceptar");

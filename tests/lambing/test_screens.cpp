@@ -239,24 +239,14 @@ TEST_F(ScreenTest, ClosingAHalfLitterTouchesOnlyItsOwnLambs)
 {
     for (bool discard : {true, false}) {
         SCOPED_TRACE(discard);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         kit::ScriptedMessages msgs;
         auto form = screen(Layout::ByNumber);
         type(*form, "oNumProv", "24001");
         type(*form, "oMadre", "ABAB000101");
         type(*form, "oNCrias", "3");
         accept(*form);
-        {
-            auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
-            other->openIndex("nacimien.ind");
-            ASSERT_TRUE(other->goTo(1));
-            ASSERT_TRUE(other->lockRecord());
-            putValues(*other, {{"NumProv", "24009"}, {"Madre", "ABAB000102"}, {"NCrias", "1"}});
-            other->commit();
-            other->unlockAll();
-        }
+        changeBirth(1, {{"NumProv", "24009"}, {"Madre", "ABAB000102"}, {"NCrias", "1"}});
         const auto before = births();
         msgs.expect("MSGNOSI").containing("parto múltiple").answer(discard);
         form->close();
