@@ -134,7 +134,7 @@ bool TFrmNacBajasEdit::grabar()
         if (p.getDate(QStringLiteral("FechaCarne")).empty() && !motivo.startsWith(u'M') &&
             !motivo.contains(QStringLiteral("VENDIDO CEBO")))
             p.putDate(QStringLiteral("FechaCarne"), baja);
-    });
+    }, [this](kit::TDbfDataSet& p) { return mismoCordero(p, true); });
     if (ok) dBaja = baja;
     return ok;
 }

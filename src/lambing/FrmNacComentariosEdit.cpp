@@ -77,6 +77,10 @@ bool TFrmNacComentariosEdit::grabar()
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return false;
         }
+        if (!mismoCordero(*oDbfPartos, false)) {
+            oDbfPartos->cancel();
+            return false;
+        }
         oDbfPartos->putString(QStringLiteral("Comentario"), comentario);
         oDbfPartos->update();
     } catch (const xbase::Error& e) {

@@ -22,6 +22,16 @@
 
 namespace {
 const QString kNumProv = QStringLiteral("NumProv");
+// Which lamb a record holds, and its leaving, as text to compare.
+QString cordero(const kit::TDbfDataSet& p)
+{
+    return p.getString(kNumProv) + p.getString(QStringLiteral("Madre")) +
+           QString::fromStdString(p.getDate(QStringLiteral("FechaParto")).dtos());
+}
+QString bajaDe(const kit::TDbfDataSet& p)
+{
+    return QString::fromStdString(p.getDate(QStringLiteral("FechaBaja")).dtos()) + p.getString(QStringLiteral("Motivos"));
+}
 QString fecha(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 } // namespace
 
@@ -39,11 +49,16 @@ std::vector<uint32_t> corderosPorNumero(kit::TDbfDataSet& births, const QString&
     return out;
 }
 
-bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put)
+bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put,
+                  const std::function<bool(kit::TDbfDataSet&)>& sigue)
 {
     try {
         if (!births.goTo(recno) || !births.edit()) {
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
+            return false;
+        }
+        if (sigue && !sigue(births)) {
+            births.cancel();
             return false;
         }
         put(births);
@@ -250,6 +265,8 @@ void TFrmNacCordero::ShowDatos()
     lambing::showLamb({oNumProv, oSexo, oFechaParto, oMadre, oPadre, oNCrias, oComentario, oFechaBaja, oMotivos, oNumDef,
                        oCodSana, oIgp, oLblFechaDescl, oFechaDescl, oFechaCarne, oPuntos},
                       *oDbfPartos, onRecord());
+    // The lamb's health code in its display form, as the ear tag reads.
+    if (onRecord()) oCodSana->setText(SAYCROTAL(oDbfPartos->getString(QStringLiteral("CodSana"))));
 }
 
 void TFrmNacCordero::GoBlank()
@@ -263,6 +280,11 @@ void TFrmNacCordero::GoBlank()
 void TFrmNacCordero::SetEdicion(bool on)
 {
     lEdicion = on;
+    if (on && onRecord()) {
+        nRecnoEdicion_ = oDbfPartos->recNo();
+        cCorderoEdicion_ = cordero(*oDbfPartos);
+        cBajaEdicion_ = bajaDe(*oDbfPartos);
+    }
     oCodigo->setVisible(!on);
     oNumProv->setVisible(on);
     oCancelar->setVisible(!on);
@@ -338,6 +360,21 @@ void TFrmNacCordero::Cancelar2Click()
     SetEdicion(false);
 }
 
+bool TFrmNacCordero::mismoCordero(kit::TDbfDataSet& births, bool baja)
+{
+    if (births.isDeleted() || births.recNo() != nRecnoEdicion_ || cordero(births) != cCorderoEdicion_) {
+        ERROR(QStringLiteral("Cordero no dado de alta en esta paridera"));
+        lCambiado_ = true;
+        return false;
+    }
+    if (baja && bajaDe(births) != cBajaEdicion_) {
+        ERROR(QStringLiteral("El cordero indicado ya figura de baja"));
+        lCambiado_ = true;
+        return false;
+    }
+    return true;
+}
+
 void TFrmNacCordero::AceptarClick()
 {
     if (!lEdicion) {
@@ -345,7 +382,12 @@ void TFrmNacCordero::AceptarClick()
         return;
     }
     const uint32_t recno = oDbfPartos->recNo();
-    if (!grabar()) return;
+    lCambiado_ = false;
+    if (!grabar()) {
+        // The lamb changed under the screen: nothing was written, the search starts again.
+        if (lCambiado_) Cancelar2Click();
+        return;
+    }
     oDbfPartos->goTo(recno);
     GoBlank();
     SetEdicion(false);

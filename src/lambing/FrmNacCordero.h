@@ -60,7 +60,8 @@ public:
     // Finds the typed lamb; true when the screen went to the edit step.
     bool CodigoExit();
     void GoBlank();
-    void Cancelar2Click();
+    // The second Cancelar: back from the edit step to the search, nothing written.
+    virtual void Cancelar2Click();
     void SetEdicion(bool on);
     void ShowDatos();
     void AceptarClick();
@@ -99,9 +100,16 @@ protected:
     QString fallaFechaBaja(QLineEdit* baja) const;
     bool onRecord() const;
     xbase::Date fechaPartoLamb() const;
+    // The locked record still holds the lamb the edit step opened on (and, with `baja`, its
+    // leaving data as they were); false after telling the user, and Aceptar goes back to the
+    // search.
+    bool mismoCordero(kit::TDbfDataSet& births, bool baja);
 
 private:
     int y_ = 15;
+    uint32_t nRecnoEdicion_ = 0;
+    QString cCorderoEdicion_, cBajaEdicion_; // the lamb and its leaving as the edit step found them
+    bool lCambiado_ = false;
     QLineEdit* puntos_ = nullptr;
 };
 
@@ -112,4 +120,7 @@ std::vector<uint32_t> corderosPorNumero(kit::TDbfDataSet& births, const QString&
 
 // The shared write of one lamb: the fields are put by `put`, then the siblings take the
 // lambing again. False after telling the user when the record could not be written.
-bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put);
+// `sigue`, when given, looks at the record once it is locked and read again: false (after
+// telling the user) leaves it unwritten.
+bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put,
+                  const std::function<bool(kit::TDbfDataSet&)>& sigue = {});

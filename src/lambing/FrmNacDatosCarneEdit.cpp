@@ -69,7 +69,7 @@ bool TFrmNacDatosCarneEdit::grabar()
     return grabaCordero(*oDbfPartos, oDbfPartos->recNo(), [&](kit::TDbfDataSet& p) {
         p.putDate(QStringLiteral("FechaCarne"), carne);
         p.putNumber(QStringLiteral("Puntos"), oPuntosEdit->text().trimmed().toInt());
-    });
+    }, [this](kit::TDbfDataSet& p) { return mismoCordero(p, true); });
 }
 
 void MNUNACDATOSCARNE(QWidget* parent)

@@ -225,7 +225,7 @@ bool TFrmNacDefEdit::NumDefExit(QWidget* next)
     const bool mismoAnnoQueUltimo = lRepRecordarUltNum && !cLastNumDef.isEmpty() && code.mid(4, 2) == cLastNumDef.mid(4, 2);
     if (code.mid(4, 2) != yy(fechaPartoLamb()) && !mismoAnnoQueUltimo)
         ERROR(QStringLiteral("Distinto año de nacimiento en la identificación del animal"));
-    lambing::avisosNumDef(registrosDe(this), code, false);
+    lambing::avisosNumDef(registrosDe(this), code, false, QStringLiteral("Auxiliar"));
     return TestNumDefPrevio(code);
 }
 
@@ -278,11 +278,18 @@ bool TFrmNacDefEdit::grabar()
         p.putNumber(QStringLiteral("Puntos"), oPuntosEdit->text().trimmed().toInt());
         p.putString(QStringLiteral("Motivos"), kReposicion);
         if (estado != u"N" && estado != u"D") p.putString(QStringLiteral("EstadoIgp"), QStringLiteral("B"));
-    });
+    }, [this](kit::TDbfDataSet& p) { return mismoCordero(p, true); });
     if (!ok) return false;
     if (lRepRecordarUltNum) cLastNumDef = code;
     if (cModoEdit == u"M") QTimer::singleShot(0, this, [this] { GetMadre(); });
     return true;
+}
+
+void TFrmNacDefEdit::Cancelar2Click()
+{
+    TFrmNacCordero::Cancelar2Click();
+    // Searching by mother, the search is the next mother's dialog.
+    if (cModoEdit == u"M") QTimer::singleShot(0, this, [this] { GetMadre(); });
 }
 
 bool TFrmNacDefEdit::GetMadre()

@@ -49,6 +49,7 @@ public:
     // Mode "M": asks mothers until one of her lambs of the period is chosen (true) or no
     // mother is given (the screen closes).
     bool GetMadre();
+    void Cancelar2Click() override;
 
 protected:
     QStringList extraHeaders() const override;

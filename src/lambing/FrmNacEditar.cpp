@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -416,12 +417,23 @@ bool TFrmNacEditar::deleteShown()
     if (!onRecord()) return false;
     const QString madre = oDbfParto->getString(kMadre);
     const xbase::Date parto = oDbfParto->getDate(QStringLiteral("FechaParto"));
+    // With a mother fixed the browse stays among her lambings: her next one, else her previous.
+    std::optional<uint32_t> suya;
+    if (!cCodigo.isEmpty()) {
+        const std::vector<PartoMadre> partos = GetPartosMadre(cCodigo);
+        const uint32_t recno = oDbfParto->recNo();
+        const auto it = std::find_if(partos.begin(), partos.end(), [&](const PartoMadre& p) { return p.recno == recno; });
+        if (it != partos.end() && it + 1 != partos.end()) suya = (it + 1)->recno;
+        else if (it != partos.end() && it != partos.begin()) suya = (it - 1)->recno;
+    }
     try {
         if (!TRecordScreen::deleteShown()) return false;
         TESTNUMEROCRIAS(oDbfParto->workArea(), madre, parto);
     } catch (const xbase::Error& e) {
         ERROR(QString::fromStdString(e.what()));
     }
+    if (suya) oDbfParto->goTo(*suya);
+    else cCodigo.clear(); // none of hers is left to keep to
     return true;
 }
 
@@ -475,11 +487,32 @@ bool TFrmNacEditar::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- launchers
 
+namespace {
+
+// The edit and twin windows read the registers, the coverings and the non-registered ewes too.
+// Births can come in before any entry screen has made the farm's own tables: they are made
+// empty; a table that cannot be opened is told, and no window opens.
+template <class Window>
+Window* editWindow(TFrmNacEditar& browse)
+{
+    if (!shell::makeMissingTables({"CUB", "OTRAS"})) return nullptr;
+    try {
+        return new Window(&browse);
+    } catch (const xbase::Error& e) {
+        ERROR(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+}
+
+} // namespace
+
 int NACEDITAREDIT(TFrmNacEditar& browse)
 {
     if (!browse.oDbfParto->isOpen() || browse.oDbfParto->eof()) return 0;
+    auto* form = editWindow<TFrmNacEditarEdit>(browse);
+    if (!form) return 0;
     const uint32_t recno = browse.oDbfParto->recNo();
-    const int result = browse.runEditForm(new TFrmNacEditarEdit(&browse));
+    const int result = browse.runEditForm(form);
     // The edit wrote through its own data set: the record is read again, at its new place in
     // the order when its key changed.
     browse.oDbfParto->goTo(recno);
@@ -500,7 +533,8 @@ int MNUNACEDITARMELLIZOS(TFrmNacEditar& browse)
         !MSGNOSI(QStringLiteral("El parto ya figura con ") + QString::number(nCrias) +
                  QStringLiteral(" crías. ¿Añadir una nueva cría?")))
         return 0;
-    auto* form = new TFrmNacEditarMellizos(&browse);
+    auto* form = editWindow<TFrmNacEditarMellizos>(browse);
+    if (!form) return 0;
     uint32_t nuevo = 0;
     QObject::connect(form, &QDialog::accepted, &browse, [&nuevo, form] { nuevo = form->nNuevo; });
     const int result = browse.runEditForm(form);

@@ -520,8 +520,8 @@ bool TFrmNacEditarEdit::NCriasChar(int key)
         focusNextChild();
         return true;
     }
-    // Enter and Tab pass; other printable keys are ignored.
-    return key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+    // Enter and Tab pass; other keys are ignored, the ones that would empty the field too.
+    return (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) || key == Qt::Key_Backspace || key == Qt::Key_Delete;
 }
 
 bool TFrmNacEditarEdit::PuntosChar(int key)
@@ -563,6 +563,8 @@ bool TFrmNacEditarEdit::checksPass()
     }
     if (YaEstaNumProv()) return focusField(oNumProv), false;
     if (!mellizo_ && blank(oMadre)) return refuse(QStringLiteral("Ha de indicarse la madre"), oMadre);
+    if (!mellizo_ && !lambing::litterSizeGiven(oNCrias))
+        return refuse(QStringLiteral("Ha de indicar el tipo de parto"), oNCrias);
     for (QLineEdit* e : {oFechaBaja, oFechaDescl, oFechaCarne})
         if (!EDITFECHA(e)) return refuse(QStringLiteral("Fecha incorrecta"), e);
     const xbase::Date parto = fechaParto();

@@ -74,6 +74,13 @@ void TFrmNacSituacionConfirmar::AceptarClick()
     try {
         for (const QStringList& r : marcados_) {
             if (!p.goTo(r[kColRecno].toUInt()) || !p.edit()) throw xbase::Error("registro en uso");
+            // The list was made when the screen opened: a lamb that has left since, or whose
+            // record now holds another lamb, is not written over.
+            if (p.isDeleted() || p.getString(QStringLiteral("NumProv")).trimmed() != r[kColNumProv] ||
+                p.getString(QStringLiteral("Madre")).trimmed() != r[kColMadre] ||
+                kit::dateToText(p.getDate(QStringLiteral("FechaParto"))) != r[kColParto] ||
+                !p.getDate(QStringLiteral("FechaBaja")).empty())
+                throw xbase::Error("el cordero ha cambiado");
             if (t->comentario) p.putString(QStringLiteral("Comentario"), QString::fromUtf8(t->comentario));
             if (cTipo != 'A') {
                 p.putDate(QStringLiteral("FechaBaja"), dFecha);

@@ -48,6 +48,11 @@ void TFrmTratamientoEdit::DbfTratOpen()
     oDbfTrat = source->openTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"),
                                  QStringLiteral("Tratamie.ind"), true);
     oDbfTrat->setOrder(QStringLiteral("Identific"));
+    // The animal field's lookups and its search by part of a code find the registers among the
+    // window's own children: read-only copies of the browse's, under the same names.
+    for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras})
+        if (ds && ds->isOpen())
+            if (kit::TDbfDataSet* copy = openCopy(source, *ds)) copy->setObjectName(ds->objectName());
 }
 
 void TFrmTratamientoEdit::CreateForm()

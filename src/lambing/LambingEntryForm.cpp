@@ -57,13 +57,6 @@ xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text())
 
 bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
-// A litter size is one digit (0 an abortion); anything else is none, never read as 0.
-bool litterSizeGiven(const QLineEdit* edit)
-{
-    const QString t = edit->text().trimmed();
-    return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9';
-}
-
 // A date field that must hold a valid date: false, after telling the user, when it does not.
 bool validDate(QLineEdit* edit, const char* emptyMessage)
 {
@@ -491,6 +484,7 @@ bool LambingEntryForm::MadreExit()
         return false;
     }
     const QString madre = completaMadre(registrosDe(this), oMadre, true);
+    madreHecha_ = oMadre->text();
     TESTSEXO(madre, QStringLiteral("H"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     if (lGetBolo) oBoloMadre->setText(GETBOLOCROTAL(madre, registrosDe(this)));
     proposeFather(madre);
@@ -802,14 +796,24 @@ void LambingEntryForm::AceptarClick()
         ERROR(text);
         focusField(field);
     };
+    // A date typed and left toward Cancelar was never taken: it is taken now, and the mother's
+    // exit, which proposes the father for the date, runs again.
+    if (oFechaParto && oFechaParto->isVisible() && oFechaParto->isEnabled() && dateOf(oFechaParto) != dFechaAlta) {
+        if (!FechaPartoExit()) return focusField(oFechaParto);
+        madreHecha_.clear();
+    }
     const bool noMother = blank(oMadre);
     auto numberAndSex = [&] {
         if (blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
+        // The number proposed after a lamb may never have been left, so never tested.
+        if (YaEstaNumProv()) return focusField(oNumProv), false;
         if (oSexo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el sexo"), oSexo), false;
         return true;
     };
     auto motherYearInterval = [&] {
         if (noMother) return refuse(QStringLiteral("Ha de indicarse la madre"), oMadre), false;
+        // A mother typed and then gone back from was never completed nor tested.
+        if (oMadre->text() != madreHecha_) MadreExit();
         if (!litterSizeGiven(oNCrias)) return refuse(QStringLiteral("Ha de indicar el tipo de parto"), oNCrias), false;
         if (lMulti) return true;
         if (!ANNONUMPROVOK(oNumProv->text(), dFechaAlta, nModoAnno)) return focusField(oNumProv), false;
@@ -979,7 +983,14 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
     if (!shell::makeMissingTables({"CUB", "PARTOS", "OTRAS"})) return;
     xbase::Date day = kit::today();
     if (askDay && (day = askLambingDay(parent)).empty()) return;
-    LambingEntryForm* form = make(day);
+    LambingEntryForm* form = nullptr;
+    try {
+        form = make(day);
+    } catch (const xbase::Error& e) {
+        // A table or index that cannot be opened (damaged, held exclusively elsewhere).
+        ERROR(QString::fromStdString(e.what()));
+        return;
+    }
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     // The first ewe's bolus can be read at once.
@@ -998,8 +1009,14 @@ bool LambingEntryForm::settleIncompleteLitter()
     kit::TDbfDataSet& p = *oDbfParto;
     kit::TDbfDataSet::SavedPosition keep(p);
     bool ok = true;
+    const QString madre = padTo(oMadreCopia->text().trimmed(), 10);
+    const int nCrias = oNCriasCopia->text().toInt();
     for (uint32_t recno : aCamada) {
         if (!p.goTo(recno)) continue;
+        // A lamb deleted meanwhile and its record taken by another lamb is no longer the litter's.
+        if (p.isDeleted() || p.getString(QStringLiteral("Madre")) != madre ||
+            p.getDate(QStringLiteral("FechaParto")) != dFechaAlta || int(p.getNumber(QStringLiteral("NCrias"))) != nCrias)
+            continue;
         if (discard) {
             ok = p.deleteRecord() && ok;
         } else if (p.edit()) {

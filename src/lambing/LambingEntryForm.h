@@ -181,6 +181,7 @@ private:
     QString yy() const;
 
     Layout layout_;
+    QString madreHecha_; // the mother's field as its exit left it (completed and tested)
 };
 
 } // namespace lambing

@@ -214,6 +214,12 @@ int comentarioPorInicio(const QString& text)
     return 0;
 }
 
+bool litterSizeGiven(const QLineEdit* nCrias)
+{
+    const QString t = nCrias->text().trimmed();
+    return t.size() == 1 && t[0] >= u'0' && t[0] <= u'9';
+}
+
 QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool conOrigen)
 {
     if (madre->text().trimmed().isEmpty()) return QString();
@@ -223,20 +229,20 @@ QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool con
     return code;
 }
 
-bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos)
+bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos, const QString& auxiliar)
 {
     const struct {
         kit::TDbfDataSet* register_;
         const char* tag;
-        const char* message;
-    } registers[] = {{registros.oDbfGenealo, "Identific", "La identificación ya figura en Genealogías"},
-                     {registros.oDbfAuxiliar, "Codigo", "La identificación ya figura en Fundacional"},
-                     {registros.oDbfBajas, "Identific", "La identificación ya figura en Bajas"}};
+        QString name;
+    } registers[] = {{registros.oDbfGenealo, "Identific", QStringLiteral("Genealogías")},
+                     {registros.oDbfAuxiliar, "Codigo", auxiliar},
+                     {registros.oDbfBajas, "Identific", QStringLiteral("Bajas")}};
     bool any = false;
     for (const auto& r : registers) {
         if (!openArea(r.register_)) continue;
         if (TDbfLookup(*r.register_).find(r.tag, r.tag, code, 10)) {
-            ERROR(QString::fromUtf8(r.message));
+            ERROR(QStringLiteral("La identificación ya figura en ") + r.name);
             if (!todos) return true;
             any = true;
         }

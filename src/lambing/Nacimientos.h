@@ -49,6 +49,10 @@ void showLamb(const LambLabels& labels, const kit::TDbfDataSet& births, bool on)
 // short comment list that begins with the text, 0 for none or an empty text.
 int comentarioPorInicio(const QString& text);
 
+// Whether the litter-size field holds one digit (0 an abortion); an emptied field is no litter
+// size and must never be read as 0.
+bool litterSizeGiven(const QLineEdit* nCrias);
+
 // Completes the mother's code typed in the edit (a 3- or 4-digit number looked up among the
 // farm's females, then the farm's code put before it, with the usual origin flock when
 // `conOrigen`) and returns it; empty for an empty field.
@@ -56,8 +60,10 @@ QString completaMadre(const TDbfRegistros& registros, QLineEdit* madre, bool con
 
 // The notices for a definitive number already used in the genealogy, auxiliary or culled
 // register or (crossbreeding) among the non-registered ewes. `todos`: every register is looked
-// at; else the first notice ends the look. True when any notice was given.
-bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos);
+// at; else the first notice ends the look. True when any notice was given. `auxiliar` is the
+// auxiliary register's name in its notice (the replacement screen calls it "Auxiliar").
+bool avisosNumDef(const TDbfRegistros& registros, const QString& code, bool todos,
+                  const QString& auxiliar = QStringLiteral("Fundacional"));
 
 // The next number of a series that a year keeps apart from the running numbers: the last two
 // digits of the lambing year, the series letter ("A" abortions, "M" deaths) and a counter.

@@ -148,6 +148,25 @@ protected:
                 {"NumDef", r.numDef}});
     }
 
+    // The births table made again, empty.
+    static void freshBirths()
+    {
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+    }
+    // A births record changed under its lock, as another screen or another user changes it.
+    static void changeBirth(uint32_t recno, const FieldValues& values)
+    {
+        auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        other->openIndex("nacimien.ind");
+        ASSERT_TRUE(other->goTo(recno));
+        ASSERT_TRUE(other->lockRecord());
+        putValues(*other, values);
+        other->commit();
+        other->unlockAll();
+    }
+
     // The births table in record order, deleted records left out.
     static std::vector<Rec> births()
     {

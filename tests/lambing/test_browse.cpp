@@ -193,9 +193,7 @@ TEST_F(BrowseTest, DeletingRecountsTheLitterAndTouchesNothingElse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         for (const Rec& r : c.table) birth(r);
         std::map<std::string, Rec> before = byNumber();
         kit::ScriptedMessages msgs;
@@ -210,6 +208,30 @@ TEST_F(BrowseTest, DeletingRecountsTheLitterAndTouchesNothingElse)
         for (const auto& [num, nCrias] : c.nCriasAfter) before[num].nCrias = nCrias;
         EXPECT_EQ(after, before);
     }
+}
+
+// Browsing one ewe's lambings, a deletion leaves the browse on another of hers, never on
+// another ewe's lamb (which a second Delete would then remove).
+TEST_F(BrowseTest, DeletingWithAMotherFixedStaysAmongHerLambings)
+{
+    registerLambingLaunchers();
+    birth(rec("000001", "ABAB000101", 1, 0));
+    birth(rec("000002", "ABAB000101", 1, 200));
+    birth(rec("000003", "ABAB000102", 1));
+    kit::ScriptedMessages msgs;
+    ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACEDITAR"), nullptr, QStringLiteral("ABAB000101")));
+    auto* b = qobject_cast<TFrmNacEditar*>(GETFORM(QStringLiteral("TFrmNacEditar")));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(shown(*b), "000002 ABAB000101");
+    msgs.expect("MSGBORRAR", "¿Borrar el parto mostrado?").answer(true);
+    press(*b, Qt::Key_Delete);
+    EXPECT_EQ(shown(*b), "000001 ABAB000101");
+    msgs.expectError(kFinal);
+    press(*b, Qt::Key_PageDown);
+    EXPECT_EQ(shown(*b), "000001 ABAB000101");
+    msgs.verify();
+    delete b;
+    shell::clearLaunchers();
 }
 
 TEST_F(BrowseTest, ALockHeldElsewhereMakesTheRecountAndTheSiblingCopyReportAndStop)
@@ -302,9 +324,7 @@ TEST_F(EditTest, MovingALambMovesItsSiblingsAndRecountsAtTheNewPlace)
     const Case cases[] = {{"another mother", "000102", 0}, {"another date", "000101", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         birth(rec("000001", "ABAB000101", 2));
         birth(rec("000002", "ABAB000101", 2));
         // A lamb already at the new place, and an unrelated one.
@@ -382,6 +402,43 @@ TEST_F(EditTest, AnEditedLambKeepsItsOwnDefinitiveNumberButNotAnothers)
 }
 
 // ---------------------------------------------------------------- twins
+
+TEST_F(EditTest, AnEmptiedLitterSizeIsRefusedNotTakenForAnAbortion)
+{
+    // Twins with a score and a disqualification: an emptied litter size would read as 0, the
+    // lamb would turn into an abortion and its sibling would lose the score.
+    Rec one = rec("000001", "ABAB000101", 2);
+    one.puntos = "4";
+    one.estadoIgp = "D";
+    one.fechaDescl = dayText(10).toStdString();
+    Rec two = rec("000002", "ABAB000101", 2);
+    two.puntos = "4";
+    birth(one);
+    birth(two);
+    const auto before = births();
+    kit::ScriptedMessages msgs;
+    auto b = browse();
+    msgs.expectDialog(QStringLiteral("TFrmNacEditarEdit")).handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmNacEditarEdit&>(d);
+        for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_X}) {
+            e.oNCrias->setFocus();
+            e.oNCrias->setCursorPosition(k == Qt::Key_Delete ? 0 : 1);
+            QTest::keyClick(e.oNCrias, k);
+            EXPECT_EQ(e.oNCrias->text(), "2") << k;
+        }
+        // Pasted or cut away all the same: Aceptar refuses it.
+        e.oNCrias->clear();
+        msgs.expectError(QStringLiteral("Ha de indicar el tipo de parto"));
+        QTest::mouseClick(e.oAceptar, Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(e.oNCrias->hasFocus());
+        return 0;
+    }).click("oCancelar");
+    press(*b, Qt::Key_Return);
+    msgs.verify();
+    b.reset();
+    EXPECT_EQ(births(), before);
+}
 
 TEST_F(EditTest, TwinsAreRefusedOnAbortionsAndAskedOnLargerLitters)
 {

@@ -19,7 +19,19 @@ Rec rec(const char* num, const char* madre = "ABAB000101", int nCrias = 1)
     return lamb(num, "H", madre, "ABAB900001", nCrias);
 }
 
-using DefNumTest = LambScreenTest;
+class DefNumTest : public LambScreenTest {
+protected:
+    // The screen searching by mother, on ABAB000101's only lamb of the period (she has no stars).
+    std::unique_ptr<TFrmNacDefEdit> byMother(kit::ScriptedMessages& msgs)
+    {
+        auto f = lambScreen<TFrmNacDefEdit>();
+        f->cModoEdit = "M";
+        msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
+        msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
+        EXPECT_TRUE(f->GetMadre());
+        return f;
+    }
+};
 
 // ---------------------------------------------------------------- definitive numbers
 
@@ -141,6 +153,46 @@ TEST_F(DefNumTest, MotherNotices)
     }
 }
 
+TEST_F(DefNumTest, TheHealthCodeIsShownInItsDisplayForm)
+{
+    birth(rec("000001"));
+    changeBirth(1, {{"CodSana", "AB123456"}});
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    EXPECT_EQ(f->oCodSana->text(), "AB 1234 56");
+    msgs.verify();
+}
+
+// This screen names the auxiliary register "Auxiliar" in its notice.
+TEST_F(DefNumTest, ANumberInARegisterIsNoticedByTheRegistersName)
+{
+    birth(rec("000001"));
+    animal("genealo.dat", "ABAB24001", "H");
+    append("fundacio.dat", "fundacio.ind", {{"Codigo", "ABAB24002"}});
+    animal("Bajas.dat", "ABAB24003", "H");
+    const struct {
+        const char* numDef;
+        const char* notice;
+    } cases[] = {
+        {"ABAB24001", "La identificación ya figura en Genealogías"},
+        {"ABAB24002", "La identificación ya figura en Auxiliar"},
+        {"ABAB24003", "La identificación ya figura en Bajas"},
+    };
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numDef);
+        f->oNumDefEdit->setText(QString::fromLatin1(c.numDef));
+        msgs.expectError(QString::fromUtf8(c.notice));
+        EXPECT_TRUE(f->NumDefExit());
+        msgs.verify();
+    }
+}
+
 TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
 {
     Rec other = rec("000002", "ABAB000102");
@@ -207,9 +259,22 @@ TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
     EXPECT_EQ(f->oMotivos->text(), "REPOSICION");
     // No mother given: the screen closes.
     msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
-    click(f->oCancelar2);
     EXPECT_FALSE(f->GetMadre());
     msgs.verify();
+}
+
+// Searching by mother, the second Cancelar goes back to that search: the next mother is asked.
+TEST_F(DefNumTest, ByMotherTheSecondCancelarAsksTheNextMother)
+{
+    birth(rec("000001"));
+    kit::ScriptedMessages msgs;
+    auto f = byMother(msgs);
+    ASSERT_TRUE(f->lEdicion);
+    msgs.expectDialog("TFrmLeeAnimal").click("oCancelar");
+    click(f->oCancelar2);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_EQ(births(), std::vector<Rec>{rec("000001")});
 }
 
 // A lamb reopened by its mother keeps its own number: it is no other lamb's.
@@ -223,11 +288,8 @@ TEST_F(DefNumTest, ALambsOwnNumberIsNoDuplicate)
     r.fechaCarne = dayText(2).toStdString();
     birth(r);
     kit::ScriptedMessages msgs;
-    auto f = lambScreen<TFrmNacDefEdit>();
-    f->cModoEdit = "M";
-    msgs.expectDialog("TFrmLeeAnimal").fill("oAnimal", "ABAB000101").click("oAceptar");
-    msgs.expect("MSGAVISO", QStringLiteral("Madre sin estrellas. Valor genético bajo: "));
-    ASSERT_TRUE(f->GetMadre());
+    auto f = byMother(msgs);
+    ASSERT_TRUE(f->lEdicion);
     EXPECT_EQ(f->oNumDefEdit->text(), "ABAB24001");
     f->oFechaBajaEdit->setText(dayText(4));
     // After the write the next mother is asked; none closes the screen.

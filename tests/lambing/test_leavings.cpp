@@ -176,9 +176,7 @@ TEST_F(LeavingsTest, SingleLeavingStatusAndMeatDateByReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.motivo);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         Rec r = rec("000001");
         r.estadoIgp = c.estado;
         r.fechaDescl = c.descl;
@@ -225,6 +223,53 @@ TEST_F(LeavingsTest, SingleLeavingRefusesALambAlreadyLeftAndDatesBeforeBirth)
     EXPECT_TRUE(f->lEdicion);
     EXPECT_TRUE(births()[1].fechaBaja.empty());
     msgs.verify();
+}
+
+// The lamb shown may change while the screen waits on it (a batch leaving, another user): a
+// leaving given meanwhile, or its record deleted and taken by another lamb, is not written over.
+TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
+{
+    const struct {
+        const char* name;
+        FieldValues change;
+        const char* message;
+    } cases[] = {
+        {"left meanwhile", {{"FechaBaja", dayText(2).toStdString()}, {"Motivos", "MUERTO"}},
+         "El cordero indicado ya figura de baja"},
+        {"record taken by another lamb", {{"NumProv", "000009"}, {"Madre", "ABAB000109"}},
+         "Cordero no dado de alta en esta paridera"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshBirths();
+        birth(rec("000001"));
+        kit::ScriptedMessages msgs;
+        auto f = lambScreen<TFrmNacBajasEdit>();
+        f->nMotivo = 3;
+        f->dBaja = lambingDay().addDays(5);
+        find(*f, "000001");
+        ASSERT_TRUE(f->lEdicion);
+        changeBirth(1, c.change);
+        const auto before = births();
+        msgs.expectError(QString::fromUtf8(c.message));
+        click(f->oAceptar);
+        msgs.verify();
+        EXPECT_EQ(births(), before);
+        EXPECT_FALSE(f->lEdicion);
+    }
+    // The comment screen, whose own write is apart, the same.
+    auto f = lambScreen<TFrmNacComentariosEdit>();
+    kit::ScriptedMessages msgs;
+    find(*f, "000009");
+    ASSERT_TRUE(f->lEdicion);
+    changeBirth(1, {{"NumProv", "000010"}});
+    const auto before = births();
+    f->oComentarioEdit->setText("X");
+    msgs.expectError("Cordero no dado de alta en esta paridera");
+    click(f->oAceptar);
+    msgs.verify();
+    EXPECT_EQ(births(), before);
+    EXPECT_FALSE(f->lEdicion);
 }
 
 TEST_F(LeavingsTest, TheScoreTypedOnALeavingReachesTheTwin)
@@ -342,9 +387,7 @@ TEST_F(BatchTest, EachKindWritesItsReasonCommentStatusAndMeatDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        QFile::remove("nacimien.dat");
-        QFile::remove("nacimien.ind");
-        make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        freshBirths();
         Rec r = rec("000001");
         r.comentario = "X";
         Rec kept = rec("000002", "ABAB000102");
@@ -450,6 +493,35 @@ TEST_F(BatchTest, ARecordHeldElsewhereStopsTheBatch)
     EXPECT_EQ(got.at("000003").motivos, "");
     EXPECT_EQ(f->oBrowse->rowCount(), 2);
     EXPECT_EQ(f->nNum, 0);
+}
+
+// The list is made when the screen opens; a lamb that another screen has meanwhile given a
+// leaving, or whose record was deleted and taken by another lamb, is not written over.
+TEST_F(BatchTest, ALambChangedSinceTheListWasMadeIsNotWrittenOver)
+{
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    birth(rec("000003", "ABAB000103"));
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    for (int row : {0, 1, 2}) mark(*f, row);
+    // 000001 leaves through the single-leaving screen, and the record of 000002 is deleted and
+    // taken by a lamb of another mother.
+    changeBirth(1, {{"FechaBaja", dayText(2).toStdString()}, {"Motivos", "MUERTO"}, {"EstadoIgp", "B"}});
+    changeBirth(2, {{"NumProv", "000009"}, {"Madre", "ABAB000109"}});
+    const auto before = byNumber();
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
+    msgs.expectDialog("TFrmNacSituacionConfirmar").click("oAceptar");
+    msgs.expectError("Se ha podido un error actualizando los datos de situación");
+    click(button(*f, "oVenta"));
+    msgs.verify();
+    const auto got = byNumber();
+    EXPECT_EQ(got.at("000001"), before.at("000001"));
+    EXPECT_EQ(got.at("000009"), before.at("000009"));
+    // The list is built again from the table: only the lambs still without a leaving.
+    EXPECT_EQ(f->oBrowse->rowCount(), int(std::count_if(got.begin(), got.end(),
+                                                         [](const auto& r) { return r.second.fechaBaja.empty(); })));
 }
 
 TEST_F(BatchTest, MarksAndCount)

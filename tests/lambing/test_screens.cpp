@@ -9,6 +9,7 @@
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "lambing/FrmNacEditar.h"
 #include "lambing/Launchers.h"
 #include "shell/Launchers.h"
 
@@ -232,6 +233,28 @@ TEST_F(ScreenTest, LitterLeftHalfEnteredIsAskedAbout)
     }
 }
 
+// A lamb of the unfinished litter deleted meanwhile and its record taken by another lamb (the
+// browse, another user): closing the screen leaves that other lamb alone.
+TEST_F(ScreenTest, ClosingAHalfLitterTouchesOnlyItsOwnLambs)
+{
+    for (bool discard : {true, false}) {
+        SCOPED_TRACE(discard);
+        freshBirths();
+        kit::ScriptedMessages msgs;
+        auto form = screen(Layout::ByNumber);
+        type(*form, "oNumProv", "24001");
+        type(*form, "oMadre", "ABAB000101");
+        type(*form, "oNCrias", "3");
+        accept(*form);
+        changeBirth(1, {{"NumProv", "24009"}, {"Madre", "ABAB000102"}, {"NCrias", "1"}});
+        const auto before = births();
+        msgs.expect("MSGNOSI").containing("parto múltiple").answer(discard);
+        form->close();
+        msgs.verify();
+        EXPECT_EQ(births(), before);
+    }
+}
+
 TEST_F(ScreenTest, ACompleteLitterClosesWithoutQuestionAndTheNextEntryStartsEmpty)
 {
     kit::ScriptedMessages msgs;
@@ -358,7 +381,22 @@ TEST_F(ScreenTest, LaunchersAskTheDayAndKeepOneScreen)
 
 // A farm folder the association's data has not reached yet: each lambing screen says which
 // registers are missing and how they come, and opens nothing.
-class NewFolderTest : public WorkDirTest {};
+class NewFolderTest : public WorkDirTest {
+protected:
+    // The association's registers as its import leaves them; none of the farm's own tables yet.
+    static void associationRegisters()
+    {
+        for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "SANAS"}) {
+            const TFileDat e = FILEDAT(key);
+            std::vector<xbase::FieldDef> fields;
+            for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
+            xbase::WorkArea::create(e.cFileDat, fields);
+            std::vector<xbase::TagSpec> tags;
+            for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
+            xbase::WorkArea::open(e.cFileDat, {false, false, ""})->createIndex(e.cFileInd, tags);
+        }
+    }
+};
 
 TEST_F(NewFolderTest, LambingScreensNameTheMissingRegisters)
 {
@@ -386,16 +424,7 @@ TEST_F(NewFolderTest, LambingScreensNameTheMissingRegisters)
 
 TEST_F(NewFolderTest, WithTheRegistersInTheScreenOpensOnNewEmptyTables)
 {
-    // The association's registers as its import leaves them; none of the farm's own tables yet.
-    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "SANAS"}) {
-        const TFileDat e = FILEDAT(key);
-        std::vector<xbase::FieldDef> fields;
-        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
-        xbase::WorkArea::create(e.cFileDat, fields);
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
-        xbase::WorkArea::open(e.cFileDat, {false, false, ""})->createIndex(e.cFileInd, tags);
-    }
+    associationRegisters();
     shell::clearLaunchers();
     registerLambingLaunchers();
     kit::ScriptedMessages msgs;
@@ -406,6 +435,58 @@ TEST_F(NewFolderTest, WithTheRegistersInTheScreenOpensOnNewEmptyTables)
         EXPECT_TRUE(QFile::exists(kit::localPath(QLatin1String(file)))) << file; // any case, as the catalog spells it
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::clearLaunchers();
+}
+
+// Births that came in before any entry screen made the farm's other tables: the browse's edit
+// and twin windows open on them all the same.
+TEST_F(NewFolderTest, TheBrowsesEditWindowsOpenWithoutTheOtherFarmTables)
+{
+    associationRegisters();
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    shell::runLauncher(QStringLiteral("MNUNACEDITAR"));
+    auto* b = qobject_cast<TFrmNacEditar*>(GETFORM(QStringLiteral("TFrmNacEditar")));
+    ASSERT_NE(b, nullptr);
+    delete b;
+    appendRecord("nacimien.dat", "nacimien.ind",
+                 {{"NumProv", "000001"}, {"Madre", "ABAB000101"}, {"FechaParto", "15/03/24"}, {"NCrias", "1"},
+                  {"Sexo", "H"}, {"EstadoIgp", "A"}});
+    kit::ScriptedMessages msgs;
+    shell::runLauncher(QStringLiteral("MNUNACEDITAR"));
+    b = qobject_cast<TFrmNacEditar*>(GETFORM(QStringLiteral("TFrmNacEditar")));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->oNumProv->text(), "000001");
+    msgs.expectDialog(QStringLiteral("TFrmNacEditarEdit")).click("oCancelar");
+    EXPECT_EQ(NACEDITAREDIT(*b), QDialog::Rejected);
+    msgs.expectDialog(QStringLiteral("TFrmNacEditarMellizos")).click("oCancelar");
+    EXPECT_EQ(MNUNACEDITARMELLIZOS(*b), QDialog::Rejected);
+    msgs.verify();
+    delete b;
+    shell::clearLaunchers();
+}
+
+// A damaged index of one of the farm's tables: the entry screens say so in a box and open
+// nothing, as the other lambing screens do.
+TEST_F(NewFolderTest, ADamagedIndexIsToldAndOpensNothing)
+{
+    associationRegisters();
+    shell::clearLaunchers();
+    registerLambingLaunchers();
+    {
+        kit::ScriptedMessages msgs;
+        shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+        auto* form = GETFORM(QStringLiteral("TFrmNacAltaZolta"));
+        ASSERT_NE(form, nullptr);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    writeFile(QFileInfo(kit::localPath(QStringLiteral("cubricio.ind"))).fileName(), QByteArray(700, 'x'));
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("está dañado")).containing();
+    shell::runLauncher(QStringLiteral("MNUNACALTAZOLTA"));
+    EXPECT_EQ(GETFORM(QStringLiteral("TFrmNacAltaZolta")), nullptr);
+    msgs.verify();
     shell::clearLaunchers();
 }
 

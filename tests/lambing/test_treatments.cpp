@@ -4,6 +4,7 @@
 
 #include "lambing_fixture.h"
 
+#include "common/FrmLeeSelect.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "lambing/FrmNacTratamientos.h"
@@ -115,6 +116,39 @@ TEST_F(TreatmentTest, AddingCyclesRefuseTheSameTreatmentTwiceAndEndOnAnEmptyCode
     EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000101", dayText().toStdString(), "", espanola},
                                                {"ABAB000101", dayText(1).toStdString(), "", espanola},
                                                {"ABAB000102", dayText().toStdString(), "", espanola}}));
+}
+
+// The window's animal field reaches the browse's registers: part of a code, and the F9 list.
+TEST_F(TreatmentTest, TheAnimalFieldFindsTheFarmsAnimalsByPartOfTheCodeOrInTheList)
+{
+    kit::ScriptedMessages msgs;
+    auto b = browse();
+    msgs.expectDialog(QStringLiteral("TFrmTratamientoEdit")).handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmTratamientoEdit&>(d);
+        add(e, "0102", dayText(), 0);
+        msgs.expectDialog("TFrmLeeSelect").withTitle("Seleccionar").handle([&](QDialog& l) {
+            auto& list = static_cast<TFrmLeeSelect&>(l);
+            for (int r = 0; r < list.oModel->rowCount(); ++r)
+                if (list.oModel->index(r, 0).data().toString() == "ABAB000103") list.oModel->setCurrentRow(r);
+            list.oAceptar->click();
+            return 0;
+        });
+        e.oOveja->setFocus();
+        QTest::keyClick(e.oOveja, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.oOveja->text(), "ABAB000103");
+        EXPECT_TRUE(e.OvejaExit());
+        e.oTratamiento->setCurrentIndex(0);
+        e.BtnAceptarClick();
+        e.oOveja->clear();
+        e.OvejaExit();
+        return d.result();
+    });
+    TRATEDIT(*b, false);
+    msgs.verify();
+    b.reset();
+    EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000102", dayText().toStdString(), "", "VACUNA"},
+                                               {"ABAB000103", dayText().toStdString(), "", "VACUNA"}}));
 }
 
 TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
