@@ -271,8 +271,10 @@ bool Comunicacions::WaitAckAttempts(const QByteArray& command, const QString& ac
     bool ok = false;
     for (attempt_ = 0; attempt_ < Attempts && !stopped_; ++attempt_) {
         // Lines of a failed attempt may be a garbled or partial reply; only the acknowledged
-        // attempt's lines are the data.
+        // attempt's lines are the data. A line it left unfinished is dropped too, or the
+        // retry's first line would be glued onto it.
         received_.clear();
+        assembler_.reset();
         if ((ok = WaitAck(command, ack)))
             break;
         silentBefore_ += timerTimeOut_->interval();

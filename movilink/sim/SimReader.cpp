@@ -125,6 +125,12 @@ void SimReader::dropByte(int index)
     dropIndex_ = index;
 }
 
+void SimReader::cutReply(int bytes)
+{
+    std::lock_guard lock(mutex_);
+    cutAt_ = bytes;
+}
+
 void SimReader::staySilent(int afterFrames, int count)
 {
     std::lock_guard lock(mutex_);
@@ -224,7 +230,7 @@ std::vector<std::string> SimReader::answer(const std::string& frame)
 
 void SimReader::send(const std::vector<std::string>& lines)
 {
-    int chunk, chunkPause, linePause, drop;
+    int chunk, chunkPause, linePause, drop, cut;
     {
         std::lock_guard lock(mutex_);
         chunk = chunkBytes_;
@@ -232,23 +238,30 @@ void SimReader::send(const std::vector<std::string>& lines)
         linePause = linePause_;
         drop = dropIndex_;
         dropIndex_ = -1;
+        cut = cutAt_;
+        cutAt_ = -1;
     }
     int position = 0;
     for (size_t l = 0; l < lines.size() && !stop_; ++l) {
         std::string bytes = lines[l] + "\r\n";
         if (drop >= position && drop < position + int(bytes.size()))
             bytes.erase(size_t(drop - position), 1), drop = -1;
+        const bool last = cut >= 0 && cut < position + int(lines[l].size()) + 2;
+        if (last)
+            bytes.resize(size_t(std::max(0, cut - position)));
         position += int(lines[l].size()) + 2;
         if (l > 0)
             sleepMs(linePause);
         if (chunk <= 0) {
             writeAll(bytes.data(), bytes.size());
-            continue;
+        } else {
+            for (size_t at = 0; at < bytes.size() && !stop_; at += size_t(chunk)) {
+                writeAll(bytes.data() + at, std::min(bytes.size() - at, size_t(chunk)));
+                sleepMs(chunkPause);
+            }
         }
-        for (size_t at = 0; at < bytes.size() && !stop_; at += size_t(chunk)) {
-            writeAll(bytes.data() + at, std::min(bytes.size() - at, size_t(chunk)));
-            sleepMs(chunkPause);
-        }
+        if (last)
+            return;
     }
 }
 

@@ -39,6 +39,9 @@ public:
     void setLinePause(int pauseMs);
     // The byte at `index` of the next reply (CR LF included) is lost on the line.
     void dropByte(int index);
+    // The next reply stops for good after `bytes` bytes (CR LF included), as a reader that
+    // hangs half-way through an answer.
+    void cutReply(int bytes);
     // After `afterFrames` more frames, the next `count` frames get no answer (-1: none ever again).
     void staySilent(int afterFrames, int count);
 
@@ -67,6 +70,7 @@ private:
     int chunkPause_ = 0;
     int linePause_ = 0;
     int dropIndex_ = -1;
+    int cutAt_ = -1;
     int silentAfter_ = 0;
     int silentCount_ = 0;
 };

@@ -143,6 +143,25 @@ TEST(Link, ThirdAttemptSucceedsAfterTwoSilences)
                            "[T|982000100000002|20240312|0002|2]"}));
 }
 
+// A reply that breaks off inside a line: the retry's lines must not be glued onto that
+// fragment, which would put a made-up record into the readings file.
+TEST(Link, RetryAfterAReplyCutMidLineStoresOnlyWholeReadings)
+{
+    ReaderBench bench;
+    const auto readings = makeReadings(3);
+    bench.reader.setReadings(readings);
+    // "[CSW]" and CR LF are 7 bytes, the first reading 37: the cut falls inside the second.
+    bench.reader.cutReply(7 + 37 + 10);
+    bench.ui.onAsk = [](const QString&) { return false; };
+    bench.ops.AcDownloadExecute();
+    EXPECT_EQ(bench.reader.countFrames("[CSW]"), 2);
+    ASSERT_EQ(bench.readingsFiles().size(), 1) << bench.ui.transcript().join("\n").toStdString();
+    QStringList expected;
+    for (const std::string& r : readings)
+        expected << QString::fromStdString(r);
+    EXPECT_EQ(bench.fileLines(bench.readingsFiles()[0]), expected);
+}
+
 TEST(Link, ThreeSilencesEndInTimeOutAndLeaveTheReaderAlone)
 {
     ReaderBench bench;
