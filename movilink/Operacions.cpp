@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -38,13 +39,13 @@ private:
     OperatorUi& ui_;
 };
 
-bool writeLine(QFile& file, const QString& line)
+bool writeLine(QFileDevice& file, const QString& line)
 {
     const QByteArray bytes = line.toLatin1() + CrLf;
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-bool syncToDisk(QFile& file)
+bool syncToDisk(QFileDevice& file)
 {
     return file.flush() && ::fsync(file.handle()) == 0;
 }
@@ -119,38 +120,36 @@ bool Operacions::StoreReadings()
     const QString name = dm_.settings.userCode
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
     const QString path = folder.isEmpty() ? QDir::current().filePath(name) : QDir(folder).filePath(name);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The file takes its name only once it is whole: the main program imports whatever it
+    // finds in that folder, and a part-written file would pass for a complete download.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
         ui_.error(t.writeError);
         return false;
     }
-    lastReadingsFile_ = path;
     readingsStored_ = 0;
     bool ok = true;
     int copied = 0;
-    while (!tmp.atEnd()) {
+    while (ok && !tmp.atEnd()) {
         QByteArray raw = tmp.readLine();
         while (raw.endsWith('\n') || raw.endsWith('\r'))
             raw.chop(1);
         const QString line = QString::fromLatin1(raw);
         if (line == QLatin1String("[CSW]") || line == QLatin1String("[CSWOK]"))
             continue;
-        if (!writeLine(out, line)) {
-            ui_.error(t.writeError);
-            ok = false;
-            continue;
-        }
-        ++copied;
+        ok = writeLine(out, line);
+        copied += ok;
     }
-    if (!syncToDisk(out)) {
+    // Not committed, the part written is thrown away with `out`.
+    if (!ok || tmp.error() != QFileDevice::NoError || !syncToDisk(out) || !out.commit()) {
         ui_.error(t.writeError);
-        ok = false;
+        return false;
     }
-    out.close();
+    lastReadingsFile_ = path;
     readingsStored_ = copied;
     if (copied == 0)
         ui_.information(t.emptyFile);
-    return ok;
+    return true;
 }
 
 void Operacions::OpcioMenuVeureLecturesClick()

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QStringList qlines(const std::vector<std::string>& lines)
@@ -123,4 +126,33 @@ TEST(Download, ViewingReadingsWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(bench.path("download.tmp")));
     EXPECT_FALSE(QFileInfo::exists(bench.dm.settings.download));
     EXPECT_EQ(bench.reader.frames(), std::vector<std::string>{"[CSW]"}) << "no wake-up byte, one attempt";
+}
+
+// A disk that fills up half-way through the readings file (here: a file-size limit the working
+// copy is already past): one message, and no part-written file in the folder the main program
+// imports from, where it would be taken for a whole download.
+TEST(Download, ReadingsFileThatCannotBeWrittenWholeIsNotLeftBehind)
+{
+    ReaderBench bench;
+    QFile tmp(bench.path("download.tmp"));
+    ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
+    tmp.write("[CSW]\r\n");
+    for (const std::string& r : makeReadings(200))
+        tmp.write(QByteArray::fromStdString(r) + "\r\n");
+    tmp.write("[CSWOK]\r\n");
+    tmp.close();
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 2000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool stored = bench.ops.StoreReadings();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Imposible grabar el archivo"}));
+    EXPECT_EQ(QDir(bench.dm.settings.download).entryList(QDir::Files), QStringList());
 }
