@@ -117,9 +117,18 @@ bool Operacions::StoreReadings()
         ui_.error(t.writeError);
         return false;
     }
-    const QString name = dm_.settings.userCode
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
-    const QString path = folder.isEmpty() ? QDir::current().filePath(name) : QDir(folder).filePath(name);
+    // The name goes by the second; a file of an earlier download in the same second is never
+    // replaced (the reader may have erased its readings), the name of the next second is used.
+    QString path;
+    for (;;) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString name
+            = dm_.settings.userCode + now.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
+        path = folder.isEmpty() ? QDir::current().filePath(name) : QDir(folder).filePath(name);
+        if (!QFileInfo::exists(path))
+            break;
+        link_.WaitMilliseconds(1000 - now.time().msec());
+    }
     // The file takes its name only once it is whole: the main program imports whatever it
     // finds in that folder, and a part-written file would pass for a complete download.
     QSaveFile out(path);

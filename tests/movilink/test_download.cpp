@@ -2,6 +2,7 @@
 // only once that file is on disk.
 #include "support_reader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,32 @@ TEST(Download, FileNameIsUserCodeAndTimeInANewFolder)
     const QFileInfo info(bench.readingsFiles()[0]);
     EXPECT_EQ(info.absolutePath(), bench.path("a/b/c"));
     EXPECT_TRUE(QRegularExpression("^U01[0-9]{14}\\.txt$").match(info.fileName()).hasMatch()) << info.fileName().toStdString();
+}
+
+// Names go by the second: a download in the same second as an earlier one must not replace
+// that one's file, whose readings may already be erased from the reader.
+TEST(Download, ADownloadInTheSameSecondKeepsTheEarlierFile)
+{
+    ReaderBench bench;
+    ASSERT_TRUE(QDir().mkpath(bench.dm.settings.download));
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList earlier;
+    for (int s = 0; s < 2; ++s) {
+        earlier << bench.dm.settings.download + "U01" + now.addSecs(s).toString("yyyyMMddhhmmss") + ".txt";
+        QFile f(earlier.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[P|EARLIER]\r\n");
+    }
+    const auto readings = makeReadings(4);
+    bench.reader.setReadings(readings);
+    bench.ui.onAsk = [](const QString&) { return true; };
+    bench.ops.AcDownloadExecute();
+    for (const QString& file : earlier)
+        EXPECT_EQ(QString::fromLatin1(bench.fileBytes(file)), "[P|EARLIER]\r\n") << file.toStdString();
+    const QStringList files = bench.readingsFiles();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_FALSE(earlier.contains(files.last()));
+    EXPECT_EQ(bench.fileLines(files.last()), qlines(readings));
 }
 
 TEST(Download, EraseIsAskedOnlyWithTheReadingsOnDisk)
