@@ -250,8 +250,9 @@ void Operacions::Downloadequivalencies()
     if (QFileInfo::exists(path)
         && !ui_.ask(t.replaceQuestion + QLatin1Char(' ') + QFileInfo(path).fileName() + QLatin1Char('?')))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The file is replaced only by a whole table: a reader that does not answer leaves it as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         ui_.error(t.writeError);
         return;
     }
@@ -266,8 +267,7 @@ void Operacions::Downloadequivalencies()
             continue;
         ok = writeLine(file, QString(line).remove(1, 1)) && ok;
     }
-    ok = syncToDisk(file) && ok;
-    file.close();
+    ok = ok && syncToDisk(file) && file.commit();
     if (!ok) {
         ui_.error(t.writeError);
         return;

@@ -112,6 +112,25 @@ TEST(Equivalences, ReplaceQuestionGuardsAnExistingFile)
     }
 }
 
+// A reader that does not answer leaves the chosen file as it was: an earlier table is not
+// emptied, and no empty table file appears that could later be uploaded.
+TEST(Equivalences, DownloadTimeOutLeavesTheFileAsItWas)
+{
+    for (bool existed : {true, false}) {
+        ReaderBench bench;
+        bench.reader.staySilent(0, -1);
+        bench.ui.fileToSave = bench.path("equivale.txt");
+        if (existed)
+            writeFile(bench.ui.fileToSave, "[1|A]\r\n");
+        bench.ops.Downloadequivalencies();
+        EXPECT_EQ(bench.ui.said.back().text, "Time out") << existed;
+        EXPECT_EQ(QFile::exists(bench.ui.fileToSave), existed);
+        if (existed) {
+            EXPECT_EQ(QString::fromLatin1(bench.fileBytes(bench.ui.fileToSave)), "[1|A]\r\n");
+        }
+    }
+}
+
 TEST(Messages, UploadTakesOnlyBracketedLines)
 {
     ReaderBench bench;
