@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 #include <unistd.h>
 
 QString SettingsFilePath(const QString& programFile, const QString& configFolder)
@@ -33,6 +35,9 @@ Configuracio ReadSettings(const IniFile& ini)
     c.userCode = ini.readString("Users", "UserCode");
     c.port = ini.readString("Communications", "Port");
     c.timeOut = ini.readInteger("Communications", "TimeOut", 10);
+    // Seconds no wait can honour (the timer counts milliseconds in an int) count as unset.
+    if (c.timeOut < 1 || c.timeOut > std::numeric_limits<int>::max() / 1000)
+        c.timeOut = 10;
     c.download = ini.readString("Directories", "Download");
     c.upload = ini.readString("Directories", "Upload");
     return c;

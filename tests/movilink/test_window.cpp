@@ -144,6 +144,17 @@ TEST(MainWindow, KnownLanguageAndPortAskNothing)
     EXPECT_EQ(bench.window->link.timeOut(), 4000);
 }
 
+// A hand-edited time-out that no wait can honour (none at all, negative, or beyond what the
+// timer holds) would make every command end in "Time out" at once; it counts as unset.
+TEST(MainWindow, UnusableTimeOutSettingFallsBackToTenSeconds)
+{
+    for (const char* value : {"0", "-3", "9999999"}) {
+        WindowBench bench("[Users]\nLanguage=1\n[Communications]\nPort=ttyS1\nTimeOut=" + QByteArray(value) + "\n");
+        bench.start();
+        EXPECT_EQ(bench.window->link.timeOut(), 10000) << value;
+    }
+}
+
 TEST(MainWindow, ClosingWritesTheSettings)
 {
     WindowBench bench("; hand note\n[Users]\nLanguage=2\nUserCode=X1\n[Communications]\nPort=ttyS1\nTimeOut=4\n");
