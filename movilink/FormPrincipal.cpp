@@ -423,8 +423,9 @@ void TFormPrincipal::FormClose()
     IniFile ini(settingsFile_);
     ini.load();
     WriteSettings(ini, s);
-    ini.save();
     settingsWritten_ = true;
+    if (!ini.save())
+        dialogs_->error(dm_.texts().writeError + QLatin1Char('\n') + settingsFile_);
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* event)

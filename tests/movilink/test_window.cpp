@@ -174,6 +174,18 @@ TEST(MainWindow, ClosingWritesTheSettings)
     EXPECT_TRUE(f.readAll().startsWith("; hand note\n"));
 }
 
+TEST(MainWindow, SettingsThatCannotBeWrittenAreReported)
+{
+    WindowBench bench("");
+    // A folder where the settings file should be: nothing can be written under its name.
+    ASSERT_TRUE(QDir().mkpath(bench.iniPath()));
+    bench.start();
+    bench.window->close();
+    ASSERT_FALSE(bench.dialogs.said.empty());
+    EXPECT_EQ(bench.dialogs.said.back().kind, "error");
+    EXPECT_EQ(bench.dialogs.said.back().text, "Cannot write the file\n" + bench.iniPath());
+}
+
 TEST(MainWindow, CtrlAltShiftF12TogglesTheMessageUpload)
 {
     WindowBench bench("[Users]\nLanguage=1\n[Communications]\nPort=ttyS1\n");
