@@ -269,11 +269,12 @@ bool Comunicacions::WaitAckAttempts(const QByteArray& command, const QString& ac
     waitAttempts_ = Attempts;
     silentBefore_ = 0;
     bool ok = false;
+    qsizetype attemptStart = 0;
+    received_.clear();
     for (attempt_ = 0; attempt_ < Attempts && !stopped_; ++attempt_) {
-        // Lines of a failed attempt may be a garbled or partial reply; only the acknowledged
-        // attempt's lines are the data. A line it left unfinished is dropped too, or the
-        // retry's first line would be glued onto it.
-        received_.clear();
+        attemptStart = received_.size();
+        // A line a broken-off reply left unfinished is dropped, or the retry's first line
+        // would be glued onto it.
         assembler_.reset();
         if ((ok = WaitAck(command, ack)))
             break;
@@ -282,6 +283,15 @@ bool Comunicacions::WaitAckAttempts(const QByteArray& command, const QString& ac
     waitAttempts_ = 1;
     silentBefore_ = 0;
     endWait();
+    if (ok) {
+        // The data is the last reply the reader began: from its echo of the command, or else
+        // past the end of an earlier reply. A reply that stalled past a time-out may have been
+        // finished after the retry went out, so its start can lie before the acknowledged attempt.
+        const qsizetype echo = received_.lastIndexOf(QString::fromLatin1(command));
+        const qsizetype earlierAck = received_.size() >= 2 ? received_.lastIndexOf(ack, received_.size() - 2) : -1;
+        const qsizetype start = echo >= 0 || earlierAck >= 0 ? std::max(echo, earlierAck + 1) : attemptStart;
+        received_.remove(0, start);
+    }
     return ok;
 }
 

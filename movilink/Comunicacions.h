@@ -67,7 +67,7 @@ public:
 
     // Sends `command` and waits for its acknowledgement once; false when the reply time-out expired.
     bool WaitAck(const QByteArray& command, const QString& ack, Ack rule = Ack::Equals);
-    // The same with up to three attempts.
+    // The same with up to three attempts; received() then holds the acknowledged reply only.
     bool WaitAckAttempts(const QByteArray& command, const QString& ack);
     // After a data row: waits for any complete reply line; false on time-out.
     bool WaitRowReply();

@@ -131,6 +131,13 @@ void SimReader::cutReply(int bytes)
     cutAt_ = bytes;
 }
 
+void SimReader::pauseReply(int lines, int pauseMs)
+{
+    std::lock_guard lock(mutex_);
+    pauseAfter_ = lines;
+    pauseFor_ = pauseMs;
+}
+
 void SimReader::staySilent(int afterFrames, int count)
 {
     std::lock_guard lock(mutex_);
@@ -230,7 +237,7 @@ std::vector<std::string> SimReader::answer(const std::string& frame)
 
 void SimReader::send(const std::vector<std::string>& lines)
 {
-    int chunk, chunkPause, linePause, drop, cut;
+    int chunk, chunkPause, linePause, drop, cut, pauseAfter, pauseFor;
     {
         std::lock_guard lock(mutex_);
         chunk = chunkBytes_;
@@ -240,6 +247,9 @@ void SimReader::send(const std::vector<std::string>& lines)
         dropIndex_ = -1;
         cut = cutAt_;
         cutAt_ = -1;
+        pauseAfter = pauseAfter_;
+        pauseFor = pauseFor_;
+        pauseAfter_ = -1;
     }
     int position = 0;
     for (size_t l = 0; l < lines.size() && !stop_; ++l) {
@@ -252,6 +262,8 @@ void SimReader::send(const std::vector<std::string>& lines)
         position += int(lines[l].size()) + 2;
         if (l > 0)
             sleepMs(linePause);
+        if (int(l) == pauseAfter)
+            sleepMs(pauseFor);
         if (chunk <= 0) {
             writeAll(bytes.data(), bytes.size());
         } else {

@@ -42,6 +42,8 @@ public:
     // The next reply stops for good after `bytes` bytes (CR LF included), as a reader that
     // hangs half-way through an answer.
     void cutReply(int bytes);
+    // The next reply stops for `pauseMs` after its first `lines` lines, then goes on.
+    void pauseReply(int lines, int pauseMs);
     // After `afterFrames` more frames, the next `count` frames get no answer (-1: none ever again).
     void staySilent(int afterFrames, int count);
 
@@ -71,6 +73,8 @@ private:
     int linePause_ = 0;
     int dropIndex_ = -1;
     int cutAt_ = -1;
+    int pauseAfter_ = -1;
+    int pauseFor_ = 0;
     int silentAfter_ = 0;
     int silentCount_ = 0;
 };

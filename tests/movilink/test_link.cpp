@@ -162,6 +162,28 @@ TEST(Link, RetryAfterAReplyCutMidLineStoresOnlyWholeReadings)
     EXPECT_EQ(bench.fileLines(bench.readingsFiles()[0]), expected);
 }
 
+// A reader that stalls longer than the time-out and then finishes its reply: the retry is
+// acknowledged by the rest of that reply, and the readings received before the retry are
+// part of it, not to be dropped (the reader is erased afterwards).
+TEST(Link, RetryAnsweredByTheRestOfAStalledReplyKeepsEveryReading)
+{
+    ReaderBench bench;
+    const auto readings = makeReadings(4);
+    bench.reader.setReadings(readings);
+    // The echo and the first reading, then a stall past one time-out but well short of two.
+    bench.link.setTimeOut(400);
+    bench.reader.pauseReply(2, 600);
+    bench.ui.onAsk = [](const QString&) { return true; };
+    bench.ops.AcDownloadExecute();
+    EXPECT_GE(bench.reader.countFrames("[CSW]"), 2) << "the stall must outlast the time-out";
+    ASSERT_EQ(bench.readingsFiles().size(), 1) << bench.ui.transcript().join("\n").toStdString();
+    QStringList expected;
+    for (const std::string& r : readings)
+        expected << QString::fromStdString(r);
+    EXPECT_EQ(bench.fileLines(bench.readingsFiles()[0]), expected);
+    EXPECT_EQ(bench.ui.said.back().text, "Descarga finalizada");
+}
+
 TEST(Link, ThreeSilencesEndInTimeOutAndLeaveTheReaderAlone)
 {
     ReaderBench bench;
