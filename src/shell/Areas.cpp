@@ -60,12 +60,20 @@ bool buildIndexFile(xbase::WorkArea& area, const TFileDat& entry, const std::fun
         // Gone: the new file takes the catalog's spelling.
         path = indexFilePath(entry);
     }
-    return area.createIndex(path, specs, [&](const xbase::TagSpec& spec) {
-        if (!beforeTag) return true;
-        for (const TagInfo& tag : entry.aIndices)
-            if (tag.name == spec.name) return beforeTag(tag);
-        return true;
-    });
+    try {
+        return area.createIndex(path, specs, [&](const xbase::TagSpec& spec) {
+            if (!beforeTag) return true;
+            for (const TagInfo& tag : entry.aIndices)
+                if (tag.name == spec.name) return beforeTag(tag);
+            return true;
+        });
+    } catch (...) {
+        // A half-written index is newer than its table and would pass the start-up check as
+        // sound; without it the check builds it again.
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        throw;
+    }
 }
 
 void errorIndice(const QString& displayName, const std::exception& error)

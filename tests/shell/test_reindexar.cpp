@@ -11,6 +11,8 @@
 #include "xbase/expr.h"
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -197,6 +199,43 @@ TEST_F(ReindexarTest, AKeyTheEngineCannotBuildIsReportedAndKeepsTheOldIndex)
     EXPECT_EQ(readFile("Notas.ind"), QByteArray("previous"));
     expectSound("MAEDI");
     EXPECT_FALSE(xbase::pathExists(indexFile("OTRAS")));
+}
+
+TEST_F(ReindexarTest, AnIndexLeftHalfWrittenByAFullDiskIsRebuiltAtTheNextStart)
+{
+    std::vector<Record> records;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string code = "ZZAB" + std::to_string(100000 + i);
+        records.push_back({{"IDENTIFIC", text(code.c_str())}, {"BOLO", text(("0724" + code).c_str())}});
+    }
+    tableWithIndex("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), records);
+    setModified(dataFile("GENEALO"), kLongAgo);
+
+    // A rebuild on a disk that fills up after the index file's first bytes.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        try {
+            auto area = xbase::WorkArea::open(dataFile("GENEALO"), {false, true, "MakeIndice"});
+            shell::buildIndexFile(*area, FILEDAT("GENEALO"));
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 1) << "the full disk did not stop the rebuild";
+
+    // Space again: the start-up check must not take what was left for a sound index.
+    kit::ScriptedMessages msgs;
+    REINDEXAR(nullptr, false, true);
+    EXPECT_TRUE(msgs.records().empty());
+    expectSound("GENEALO");
 }
 
 } // namespace
