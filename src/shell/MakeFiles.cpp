@@ -113,6 +113,20 @@ void recuperaInterrumpido(const TFileDat& entry)
     }
 }
 
+// Creates a table the folder lacks. One cut short (a full disk) is removed again: left in
+// place it could not be opened, and every later run would stop at it instead of creating it.
+void creaTabla(const std::string& data, const std::vector<CampoDef>& estructura)
+{
+    const bool existia = xbase::pathExists(data);
+    try {
+        xbase::DbfTable::create(data, shell::fieldDefs(estructura));
+    } catch (const xbase::Error&) {
+        std::error_code ec;
+        if (!existia) fs::remove(xbase::resolvePath(data), ec);
+        throw;
+    }
+}
+
 class Actualizacion {
 public:
     Actualizacion(TFrmMakeFiles& window, const std::string& key)
@@ -131,7 +145,7 @@ public:
         if (!xbase::pathExists(data)) {
             window_.SetEstado(QStringLiteral("Creando fichero"));
             try {
-                xbase::DbfTable::create(data, shell::fieldDefs(entry_.aEstruct));
+                creaTabla(data, entry_.aEstruct);
             } catch (const xbase::Error& e) {
                 return fail(QStringList{QStringLiteral("Error creando ") + cMsg_, QString::fromStdString(e.what())});
             }
@@ -298,7 +312,7 @@ bool makeMissingTables(const std::vector<std::string>& keys)
         if (xbase::pathExists(data)) continue;
         const QString cMsg = QString::fromStdString(entry.cMsg);
         try {
-            xbase::DbfTable::create(data, fieldDefs(entry.aEstruct));
+            creaTabla(data, entry.aEstruct);
             auto area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
             buildIndexFile(*area, entry);
         } catch (const xbase::Error& e) {

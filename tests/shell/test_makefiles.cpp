@@ -11,6 +11,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace datafiles;
@@ -278,6 +281,34 @@ TEST_F(MakeFilesTest, TheStartUpCheckUpgradesOnlyAnEarTagThatIsNot14Wide)
             EXPECT_EQ(table->field(table->fieldIndex("CODSANA")).width, c.upgraded ? 14 : c.codSanaWidth);
         }
     }
+}
+
+TEST_F(MakeFilesTest, ATableLeftHalfCreatedByAFullDiskIsCreatedAgainByTheNextRun)
+{
+    MAKEFILES();
+    QFile::remove(QString::fromStdString(dataFile("RCONTROL")));
+    QFile::remove(QString::fromStdString(indexFile("RCONTROL")));
+    {
+        // The disk fills up before the milk-recording table's header is whole.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        rlimit full = limit;
+        full.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error creando Controles");
+        MAKEFILES();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+    EXPECT_EQ(structure(dataFile("RCONTROL")), expectedStructure("RCONTROL"));
+    std::vector<std::string> faults;
+    EXPECT_EQ(indexTags("RCONTROL", &faults), catalogTags("RCONTROL"));
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 } // namespace
