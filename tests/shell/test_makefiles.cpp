@@ -311,4 +311,44 @@ TEST_F(MakeFilesTest, ATableLeftHalfCreatedByAFullDiskIsCreatedAgainByTheNextRun
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
+TEST_F(MakeFilesTest, AnUpgradeStoppedByAFullDiskLeavesTheOldTableAsItWas)
+{
+    const std::vector<xbase::FieldDef> old = {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}};
+    std::vector<Record> records;
+    for (int i = 0; i < 400; ++i) {
+        const std::string code = "ZZAB" + std::to_string(100000 + i);
+        records.push_back({{"IDENTIFIC", text(code.c_str())}, {"CODSANA", text("ES123456")}});
+    }
+    createFile(dataFile("OTRAS"), old, records);
+    createFile("Otras.BAK", old, {records.front()});
+    const std::vector<std::string> before = rows(dataFile("OTRAS"));
+    {
+        // Room for the old table's size, not for the wider copy.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        rlimit full = limit;
+        full.rlim_cur = 10'000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error actualizando Ovejas no inscritas");
+        MAKEFILES();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(structure(dataFile("OTRAS")), structureText(old));
+    EXPECT_EQ(rows(dataFile("OTRAS")), before);
+    EXPECT_EQ(rows(bak("OTRAS")).size(), 1u);
+    EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+
+    // With room again the upgrade goes through and keeps every record.
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+    const std::vector<std::string> after = rows(dataFile("OTRAS"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[399].substr(0, 25), "ZZAB100399|ES123456      ");
+    EXPECT_EQ(rows(bak("OTRAS")), before);
+}
+
 } // namespace
