@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include <csignal>
+#include <sys/resource.h>
 
 using namespace shell;
 
@@ -254,4 +255,22 @@ TEST_F(ShellFolder, TheResultsExportSwitchSaysSoWhileItsScreenIsMissing)
     EXPECT_EQ(startUp({"/CARNE_EXPORTAR_RESULTADOS_IA"}), nullptr);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(msgs.count("MSGAVISO"), 1);
+}
+
+TEST_F(ShellFolder, ASettingsFileThatCannotBeWrittenIsSaidAndTheProgramGoesOn)
+{
+    // A full disk: the new settings file cannot get a single byte.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit full = limit;
+    full.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    kit::ScriptedMessages msgs;
+    msgs.expect("ERROR").containing("Velmor.ini");
+    auto main = startUp({});
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(main, nullptr);
+    EXPECT_FALSE(QFile::exists("Velmor.ini"));
 }
