@@ -177,21 +177,27 @@ private:
         if (!changed) return true;
         window_.SetEstado(QStringLiteral("Actualizando el fichero"));
         const std::string temporal = xbase::resolvePath(kTemporal);
+        // A table with memo fields has its texts in a file of its own name beside it.
+        const bool memo = std::any_of(fields.begin(), fields.end(), [](const xbase::FieldDef& f) { return f.type == 'M'; });
+        const std::string temporalMemo = xbase::resolvePath(xbase::replaceExtension(kTemporal, ".fpt"));
+        auto quitaTemporal = [&] {
+            std::error_code ignored;
+            fs::remove(temporal, ignored);
+            if (memo) fs::remove(temporalMemo, ignored);
+        };
         try {
             auto table = xbase::DbfTable::create(temporal, fields, true);
             table->setWriteBehind(512);
             table->appendFrom(*old);
             table->flush();
         } catch (const xbase::Error& e) {
-            std::error_code ec;
-            fs::remove(temporal, ec);
+            quitaTemporal();
             return fail({QStringLiteral("Error actualizando ") + cMsg_, QString::fromStdString(e.what())});
         }
         // The old table stays as "BAK" through a second name, and the new one replaces it in
         // one step: at no moment is the folder without the table.
         if (!writeMarca(data)) {
-            std::error_code ignored;
-            fs::remove(temporal, ignored);
+            quitaTemporal();
             return fail({QStringLiteral("Error actualizando ") + cMsg_});
         }
         std::error_code ec;
@@ -206,6 +212,16 @@ private:
             }
         }
         if (!ec) fs::rename(temporal, data, ec);
+        if (!ec && memo) {
+            // The copied texts sit in other blocks than the old ones: the new table needs its
+            // own memo file, which takes the old one's name.
+            fs::rename(temporalMemo, xbase::resolvePath(xbase::replaceExtension(data, ".fpt")), ec);
+            if (ec) {
+                std::error_code ignored;
+                fs::rename(newBak, data, ignored);
+                fs::create_hard_link(data, newBak, ignored);
+            }
+        }
         if (ec)
             return fail({QStringLiteral("Error actualizando ") + cMsg_,
                          QString::fromStdString(ec.message())});

@@ -351,4 +351,37 @@ TEST_F(MakeFilesTest, AnUpgradeStoppedByAFullDiskLeavesTheOldTableAsItWas)
     EXPECT_EQ(rows(bak("OTRAS")), before);
 }
 
+TEST_F(MakeFilesTest, AnUpgradedTableKeepsTheTextsOfItsOwnMemoField)
+{
+    const std::vector<xbase::FieldDef> old = {
+        {"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}, {"NOTAS", 'M', 10, 0}};
+    createFile(dataFile("OTRAS"), old,
+               {{{"IDENTIFIC", text("ZZAB000001")}}, {{"IDENTIFIC", text("ZZAB000002")}}});
+    {
+        // Texts written in another order than the records', and one rewritten longer: the
+        // memo file's blocks do not follow the records.
+        auto area = xbase::WorkArea::open(dataFile("OTRAS"), {false, false, ""});
+        const int notas = area->fieldIndex("NOTAS");
+        area->goTo(2);
+        area->putMemo(notas, "cojea de la pata izquierda");
+        area->commit();
+        area->goTo(1);
+        area->putMemo(notas, "corta");
+        area->commit();
+        area->putMemo(notas, std::string(600, 'x'));
+        area->commit();
+    }
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+
+    std::vector<std::string> texts;
+    auto area = xbase::WorkArea::open(dataFile("OTRAS"), {true, true, ""});
+    EXPECT_EQ(area->table().field(area->fieldIndex("CODSANA")).width, 14);
+    for (area->goTop(); !area->eof(); area->skip()) texts.push_back(area->getMemo(area->fieldIndex("NOTAS")));
+    EXPECT_EQ(texts, (std::vector<std::string>{std::string(600, 'x'), "cojea de la pata izquierda"}));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.fpt"));
+}
+
 } // namespace
