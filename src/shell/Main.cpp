@@ -91,7 +91,7 @@ std::unique_ptr<FrmMain> startUp(const QStringList& arguments)
 
     // Without the file every setting reads as its plain default: the user must know why.
     if ((!QFileInfo::exists(settingsFileName()) || sw.lIni) && act.makeIni && !act.makeIni())
-        ERROR(QStringLiteral("No se ha podido grabar el fichero de configuración Velmor.ini"));
+        errorGrabandoIni();
     if (sw.lVaciaLibros && act.vaciaLibros)
         act.vaciaLibros();
     if (sw.lMakeFiles && act.makeFiles)
