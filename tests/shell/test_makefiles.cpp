@@ -384,4 +384,24 @@ TEST_F(MakeFilesTest, AnUpgradedTableKeepsTheTextsOfItsOwnMemoField)
     EXPECT_FALSE(xbase::pathExists("MakeFile.fpt"));
 }
 
+TEST_F(MakeFilesTest, StartingOnAnOldTableOfNonRegisteredEwesUpgradesItBeforeTheIndexCheck)
+{
+    createFile(dataFile("OTRAS"), {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}},
+               {{{"IDENTIFIC", text("ZZAB000001")}, {"CODSANA", text("ES000001")}}});
+    shell::resetStartupActions();
+    kit::ScriptedMessages msgs;
+    ShownWindows windows;
+    auto main = shell::startUp({});
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(msgs.records().empty());
+    EXPECT_EQ(windows.count("TFrmMakeFiles"), 1);
+    EXPECT_EQ(rows(dataFile("OTRAS")).front().substr(0, 25), "ZZAB000001|ES000001      ");
+    std::vector<std::string> faults;
+    EXPECT_EQ(indexTags("OTRAS", &faults), catalogTags("OTRAS"));
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_TRUE(main->isVisible());
+    main.reset();
+    shell::resetStartupActions();
+}
+
 } // namespace
