@@ -127,6 +127,16 @@ TEST_F(ShellFolder, CaptionAndSlotsFromTheFarmIdentity)
         window.reset();
         QFile::remove("ganaderi.dat");
     }
+    {
+        // A damaged identity table is said, and the program runs without a farm code.
+        write("ganaderi.dat", QByteArray("no es una tabla"));
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error abriendo ganaderi.dat");
+        EXPECT_EQ(open().windowTitle(), "Velmor");
+        EXPECT_EQ(kit::AppData().cSigla(), "  ");
+        window.reset();
+        QFile::remove("ganaderi.dat");
+    }
     // The farmer's name is stored in the DOS code page (Ñ is 0xA5 there).
     farm({{"SIGLA", "PE"},
           {"GANADERO", "  JUAN PE\xA5" "A  "},
