@@ -81,6 +81,13 @@ void errorIndice(const QString& displayName, const std::exception& error)
     ERROR(QStringList{QStringLiteral("Error creando índice fichero ") + displayName, QString::fromStdString(error.what())});
 }
 
+QStringList errorAbriendo(const QString& displayName, const std::exception& error)
+{
+    QStringList lines{QStringLiteral("Error abriendo ") + displayName};
+    if (dynamic_cast<const xbase::CorruptFile*>(&error)) lines << QString::fromStdString(error.what());
+    return lines;
+}
+
 std::vector<xbase::FieldDef> fieldDefs(const std::vector<CampoDef>& fields)
 {
     std::vector<xbase::FieldDef> defs;
@@ -109,8 +116,8 @@ bool ABREAREA(const QString& alias, const QString& key, bool readOnly)
     try {
         area = xbase::WorkArea::open(shell::dataFilePath(entry), {false, readOnly, cKey.toStdString()});
         if (!entry.cFileInd.empty() && !indexMissing) area->openIndex(shell::indexFilePath(entry));
-    } catch (const xbase::Error&) {
-        ERROR(QStringLiteral("Error abriendo ") + cMsg);
+    } catch (const xbase::Error& e) {
+        ERROR(shell::errorAbriendo(cMsg, e));
         return false;
     }
     if (indexMissing) {

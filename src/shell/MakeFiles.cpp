@@ -170,8 +170,8 @@ private:
         std::unique_ptr<xbase::DbfTable> old;
         try {
             old = xbase::DbfTable::open(data, {false, true});
-        } catch (const xbase::Error&) {
-            return fail({QStringLiteral("Error abriendo ") + cMsg_});
+        } catch (const xbase::Error& e) {
+            return fail(shell::errorAbriendo(cMsg_, e));
         }
         const auto fields = mergedStructure(old->fields(), entry_.aEstruct, changed);
         if (!changed) return true;
@@ -234,8 +234,8 @@ private:
         std::unique_ptr<xbase::WorkArea> area;
         try {
             area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
-        } catch (const xbase::Error&) {
-            return fail({QStringLiteral("Error abriendo ") + cMsg_});
+        } catch (const xbase::Error& e) {
+            return fail(shell::errorAbriendo(cMsg_, e));
         }
         try {
             shell::buildIndexFile(*area, entry_, [&](const TagInfo& tag) {

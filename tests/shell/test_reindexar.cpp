@@ -238,4 +238,18 @@ TEST_F(ReindexarTest, AnIndexLeftHalfWrittenByAFullDiskIsRebuiltAtTheNextStart)
     expectSound("GENEALO");
 }
 
+TEST_F(ReindexarTest, ADamagedTableIsNamedAsDamaged)
+{
+    // Cut short by a copy that did not end: the user must tell this from a table in use.
+    writeFile("Genealo.dat", QByteArray("\x03\x7c\x01\x01", 4));
+    kit::ScriptedMessages msgs;
+    msgs.expect("ERROR").containing("Error abriendo Genealogías");
+    REINDEXAR(nullptr, false, true);
+    ASSERT_EQ(msgs.records().size(), 1u);
+    const QStringList lines = msgs.records()[0].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Error abriendo Genealogías");
+    EXPECT_TRUE(lines[1].contains("dañado")) << lines[1].toStdString();
+}
+
 } // namespace
