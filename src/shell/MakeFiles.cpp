@@ -113,8 +113,20 @@ void recuperaInterrumpido(const TFileDat& entry)
     }
 }
 
+bool tablaDanada(const std::string& data)
+{
+    try {
+        xbase::DbfTable::open(data, {true, true});
+    } catch (const xbase::CorruptFile&) {
+        return true;
+    } catch (const xbase::Error&) {
+    }
+    return false;
+}
+
 // Creates a table the folder lacks. One cut short (a full disk) is removed again: left in
 // place it could not be opened, and every later run would stop at it instead of creating it.
+// A sound table, or one another copy of the program holds, is never removed.
 void creaTabla(const std::string& data, const std::vector<CampoDef>& estructura)
 {
     const bool existia = xbase::pathExists(data);
@@ -122,7 +134,7 @@ void creaTabla(const std::string& data, const std::vector<CampoDef>& estructura)
         xbase::DbfTable::create(data, shell::fieldDefs(estructura));
     } catch (const xbase::Error&) {
         std::error_code ec;
-        if (!existia) fs::remove(xbase::resolvePath(data), ec);
+        if (!existia && tablaDanada(data)) fs::remove(xbase::resolvePath(data), ec);
         throw;
     }
 }
