@@ -60,17 +60,32 @@ bool buildIndexFile(xbase::WorkArea& area, const TFileDat& entry, const std::fun
         // Gone: the new file takes the catalog's spelling.
         path = indexFilePath(entry);
     }
-    return area.createIndex(path, specs, [&](const xbase::TagSpec& spec) {
-        if (!beforeTag) return true;
-        for (const TagInfo& tag : entry.aIndices)
-            if (tag.name == spec.name) return beforeTag(tag);
-        return true;
-    });
+    try {
+        return area.createIndex(path, specs, [&](const xbase::TagSpec& spec) {
+            if (!beforeTag) return true;
+            for (const TagInfo& tag : entry.aIndices)
+                if (tag.name == spec.name) return beforeTag(tag);
+            return true;
+        });
+    } catch (...) {
+        // A half-written index is newer than its table and would pass the start-up check as
+        // sound; without it the check builds it again.
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        throw;
+    }
 }
 
 void errorIndice(const QString& displayName, const std::exception& error)
 {
     ERROR(QStringList{QStringLiteral("Error creando índice fichero ") + displayName, QString::fromStdString(error.what())});
+}
+
+QStringList errorAbriendo(const QString& displayName, const std::exception& error)
+{
+    QStringList lines{QStringLiteral("Error abriendo ") + displayName};
+    if (dynamic_cast<const xbase::CorruptFile*>(&error)) lines << QString::fromStdString(error.what());
+    return lines;
 }
 
 std::vector<xbase::FieldDef> fieldDefs(const std::vector<CampoDef>& fields)
@@ -101,8 +116,8 @@ bool ABREAREA(const QString& alias, const QString& key, bool readOnly)
     try {
         area = xbase::WorkArea::open(shell::dataFilePath(entry), {false, readOnly, cKey.toStdString()});
         if (!entry.cFileInd.empty() && !indexMissing) area->openIndex(shell::indexFilePath(entry));
-    } catch (const xbase::Error&) {
-        ERROR(QStringLiteral("Error abriendo ") + cMsg);
+    } catch (const xbase::Error& e) {
+        ERROR(shell::errorAbriendo(cMsg, e));
         return false;
     }
     if (indexMissing) {

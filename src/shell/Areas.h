@@ -76,6 +76,10 @@ bool buildIndexFile(xbase::WorkArea& area, const TFileDat& entry,
 // Tells the user that the tags of a table could not be built, with the engine's reason.
 void errorIndice(const QString& displayName, const std::exception& error);
 
+// "Error abriendo " + the table's display name, and, for a damaged file, the engine's reason:
+// a table in use and a broken one call for different remedies.
+QStringList errorAbriendo(const QString& displayName, const std::exception& error);
+
 // The structure of a table for the engine.
 std::vector<xbase::FieldDef> fieldDefs(const std::vector<CampoDef>& fields);
 

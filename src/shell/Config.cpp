@@ -1,5 +1,6 @@
 #include "shell/Config.h"
 
+#include "common/MsgBox.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/Settings.h"
@@ -119,6 +120,11 @@ bool MAKEINI()
     for (const auto& [key, value] : insemina)
         changed |= ini.setValue(kInsemina, QLatin1String(key), value);
     return !changed || ini.save();
+}
+
+void errorGrabandoIni()
+{
+    ERROR(QStringLiteral("No se ha podido grabar el fichero de configuración Velmor.ini"));
 }
 
 void initAppData()

@@ -27,6 +27,9 @@ QString legacySettingsFileName();
 // generation's settings file when there is one. Other entries of an existing file stay.
 bool MAKEINI();
 
+// Tells the user the settings file could not be written (full disk, unreadable file).
+void errorGrabandoIni();
+
 // Creates every application-state slot with its start value; the three flags that the
 // settings dialog also changes come from the settings file.
 void initAppData();

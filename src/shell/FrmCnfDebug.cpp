@@ -3,6 +3,7 @@
 #include "kit/Form.h"
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
+#include "shell/Config.h"
 #include "shell/Modos.h"
 
 #include <QApplication>
@@ -73,8 +74,12 @@ TFrmCnfDebug::TFrmCnfDebug(QWidget* parent) : kit::TForm(parent)
 void TFrmCnfDebug::AceptarClick()
 {
     const auto [zolta, insemina] = rowSettings(oLista->currentRow());
-    SAVECNFPRG(QStringLiteral("Zolta"), zolta, QStringLiteral("Insemina"));
-    SAVECNFPRG(QStringLiteral("Insemina"), insemina, QStringLiteral("Insemina"));
+    // Started again on settings it could not change, the program would come back in the old mode.
+    if (!SAVECNFPRG(QStringLiteral("Zolta"), zolta, QStringLiteral("Insemina")) ||
+        !SAVECNFPRG(QStringLiteral("Insemina"), insemina, QStringLiteral("Insemina"))) {
+        errorGrabandoIni();
+        return;
+    }
     hide();
     if (QWidget* main = kit::mainForm())
         main->hide();

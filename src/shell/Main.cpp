@@ -89,8 +89,9 @@ std::unique_ptr<FrmMain> startUp(const QStringList& arguments)
     // The main window has read the farm code: a crash of the last run can be recorded now.
     recordPendingCrash();
 
-    if ((!QFileInfo::exists(settingsFileName()) || sw.lIni) && act.makeIni)
-        act.makeIni();
+    // Without the file every setting reads as its plain default: the user must know why.
+    if ((!QFileInfo::exists(settingsFileName()) || sw.lIni) && act.makeIni && !act.makeIni())
+        errorGrabandoIni();
     if (sw.lVaciaLibros && act.vaciaLibros)
         act.vaciaLibros();
     if (sw.lMakeFiles && act.makeFiles)

@@ -113,6 +113,32 @@ void recuperaInterrumpido(const TFileDat& entry)
     }
 }
 
+bool tablaDanada(const std::string& data)
+{
+    try {
+        xbase::DbfTable::open(data, {true, true});
+    } catch (const xbase::CorruptFile&) {
+        return true;
+    } catch (const xbase::Error&) {
+    }
+    return false;
+}
+
+// Creates a table the folder lacks. One cut short (a full disk) is removed again: left in
+// place it could not be opened, and every later run would stop at it instead of creating it.
+// A sound table, or one another copy of the program holds, is never removed.
+void creaTabla(const std::string& data, const std::vector<CampoDef>& estructura)
+{
+    const bool existia = xbase::pathExists(data);
+    try {
+        xbase::DbfTable::create(data, shell::fieldDefs(estructura));
+    } catch (const xbase::Error&) {
+        std::error_code ec;
+        if (!existia && tablaDanada(data)) fs::remove(xbase::resolvePath(data), ec);
+        throw;
+    }
+}
+
 class Actualizacion {
 public:
     Actualizacion(TFrmMakeFiles& window, const std::string& key)
@@ -131,7 +157,7 @@ public:
         if (!xbase::pathExists(data)) {
             window_.SetEstado(QStringLiteral("Creando fichero"));
             try {
-                xbase::DbfTable::create(data, shell::fieldDefs(entry_.aEstruct));
+                creaTabla(data, entry_.aEstruct);
             } catch (const xbase::Error& e) {
                 return fail(QStringList{QStringLiteral("Error creando ") + cMsg_, QString::fromStdString(e.what())});
             }
@@ -156,28 +182,34 @@ private:
         std::unique_ptr<xbase::DbfTable> old;
         try {
             old = xbase::DbfTable::open(data, {false, true});
-        } catch (const xbase::Error&) {
-            return fail({QStringLiteral("Error abriendo ") + cMsg_});
+        } catch (const xbase::Error& e) {
+            return fail(shell::errorAbriendo(cMsg_, e));
         }
         const auto fields = mergedStructure(old->fields(), entry_.aEstruct, changed);
         if (!changed) return true;
         window_.SetEstado(QStringLiteral("Actualizando el fichero"));
         const std::string temporal = xbase::resolvePath(kTemporal);
+        // A table with memo fields has its texts in a file of its own name beside it.
+        const bool memo = std::any_of(fields.begin(), fields.end(), [](const xbase::FieldDef& f) { return f.type == 'M'; });
+        const std::string temporalMemo = xbase::resolvePath(xbase::replaceExtension(kTemporal, ".fpt"));
+        auto quitaTemporal = [&] {
+            std::error_code ignored;
+            fs::remove(temporal, ignored);
+            if (memo) fs::remove(temporalMemo, ignored);
+        };
         try {
             auto table = xbase::DbfTable::create(temporal, fields, true);
             table->setWriteBehind(512);
             table->appendFrom(*old);
             table->flush();
         } catch (const xbase::Error& e) {
-            std::error_code ec;
-            fs::remove(temporal, ec);
+            quitaTemporal();
             return fail({QStringLiteral("Error actualizando ") + cMsg_, QString::fromStdString(e.what())});
         }
         // The old table stays as "BAK" through a second name, and the new one replaces it in
         // one step: at no moment is the folder without the table.
         if (!writeMarca(data)) {
-            std::error_code ignored;
-            fs::remove(temporal, ignored);
+            quitaTemporal();
             return fail({QStringLiteral("Error actualizando ") + cMsg_});
         }
         std::error_code ec;
@@ -192,6 +224,16 @@ private:
             }
         }
         if (!ec) fs::rename(temporal, data, ec);
+        if (!ec && memo) {
+            // The copied texts sit in other blocks than the old ones: the new table needs its
+            // own memo file, which takes the old one's name.
+            fs::rename(temporalMemo, xbase::resolvePath(xbase::replaceExtension(data, ".fpt")), ec);
+            if (ec) {
+                std::error_code ignored;
+                fs::rename(newBak, data, ignored);
+                fs::create_hard_link(data, newBak, ignored);
+            }
+        }
         if (ec)
             return fail({QStringLiteral("Error actualizando ") + cMsg_,
                          QString::fromStdString(ec.message())});
@@ -204,8 +246,8 @@ private:
         std::unique_ptr<xbase::WorkArea> area;
         try {
             area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
-        } catch (const xbase::Error&) {
-            return fail({QStringLiteral("Error abriendo ") + cMsg_});
+        } catch (const xbase::Error& e) {
+            return fail(shell::errorAbriendo(cMsg_, e));
         }
         try {
             shell::buildIndexFile(*area, entry_, [&](const TagInfo& tag) {
@@ -298,7 +340,7 @@ bool makeMissingTables(const std::vector<std::string>& keys)
         if (xbase::pathExists(data)) continue;
         const QString cMsg = QString::fromStdString(entry.cMsg);
         try {
-            xbase::DbfTable::create(data, fieldDefs(entry.aEstruct));
+            creaTabla(data, entry.aEstruct);
             auto area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
             buildIndexFile(*area, entry);
         } catch (const xbase::Error& e) {

@@ -58,8 +58,8 @@ void Reindexa(TFrmReindex& window, const std::string& key)
     std::unique_ptr<xbase::WorkArea> area;
     try {
         area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
-    } catch (const xbase::Error&) {
-        ERROR(QStringLiteral("Error abriendo ") + cMsg);
+    } catch (const xbase::Error& e) {
+        ERROR(shell::errorAbriendo(cMsg, e));
         window.lCancel = true;
         return;
     }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include <csignal>
+#include <sys/resource.h>
 
 using namespace shell;
 
@@ -123,6 +124,16 @@ TEST_F(ShellFolder, CaptionAndSlotsFromTheFarmIdentity)
         farm({});
         kit::ScriptedMessages msgs;
         EXPECT_EQ(open().windowTitle(), "Velmor");
+        window.reset();
+        QFile::remove("ganaderi.dat");
+    }
+    {
+        // A damaged identity table is said, and the program runs without a farm code.
+        write("ganaderi.dat", QByteArray("no es una tabla"));
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error abriendo ganaderi.dat");
+        EXPECT_EQ(open().windowTitle(), "Velmor");
+        EXPECT_EQ(kit::AppData().cSigla(), "  ");
         window.reset();
         QFile::remove("ganaderi.dat");
     }
@@ -254,4 +265,22 @@ TEST_F(ShellFolder, TheResultsExportSwitchSaysSoWhileItsScreenIsMissing)
     EXPECT_EQ(startUp({"/CARNE_EXPORTAR_RESULTADOS_IA"}), nullptr);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(msgs.count("MSGAVISO"), 1);
+}
+
+TEST_F(ShellFolder, ASettingsFileThatCannotBeWrittenIsSaidAndTheProgramGoesOn)
+{
+    // A full disk: the new settings file cannot get a single byte.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit full = limit;
+    full.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    kit::ScriptedMessages msgs;
+    msgs.expect("ERROR").containing("Velmor.ini");
+    auto main = startUp({});
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(main, nullptr);
+    EXPECT_FALSE(QFile::exists("Velmor.ini"));
 }

@@ -11,6 +11,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace datafiles;
@@ -278,6 +281,127 @@ TEST_F(MakeFilesTest, TheStartUpCheckUpgradesOnlyAnEarTagThatIsNot14Wide)
             EXPECT_EQ(table->field(table->fieldIndex("CODSANA")).width, c.upgraded ? 14 : c.codSanaWidth);
         }
     }
+}
+
+TEST_F(MakeFilesTest, ATableLeftHalfCreatedByAFullDiskIsCreatedAgainByTheNextRun)
+{
+    MAKEFILES();
+    QFile::remove(QString::fromStdString(dataFile("RCONTROL")));
+    QFile::remove(QString::fromStdString(indexFile("RCONTROL")));
+    {
+        // The disk fills up before the milk-recording table's header is whole.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        rlimit full = limit;
+        full.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error creando Controles");
+        MAKEFILES();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+    EXPECT_EQ(structure(dataFile("RCONTROL")), expectedStructure("RCONTROL"));
+    std::vector<std::string> faults;
+    EXPECT_EQ(indexTags("RCONTROL", &faults), catalogTags("RCONTROL"));
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_F(MakeFilesTest, AnUpgradeStoppedByAFullDiskLeavesTheOldTableAsItWas)
+{
+    const std::vector<xbase::FieldDef> old = {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}};
+    std::vector<Record> records;
+    for (int i = 0; i < 400; ++i) {
+        const std::string code = "ZZAB" + std::to_string(100000 + i);
+        records.push_back({{"IDENTIFIC", text(code.c_str())}, {"CODSANA", text("ES123456")}});
+    }
+    createFile(dataFile("OTRAS"), old, records);
+    createFile("Otras.BAK", old, {records.front()});
+    const std::vector<std::string> before = rows(dataFile("OTRAS"));
+    {
+        // Room for the old table's size, not for the wider copy.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        rlimit full = limit;
+        full.rlim_cur = 10'000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error actualizando Ovejas no inscritas");
+        MAKEFILES();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(structure(dataFile("OTRAS")), structureText(old));
+    EXPECT_EQ(rows(dataFile("OTRAS")), before);
+    EXPECT_EQ(rows(bak("OTRAS")).size(), 1u);
+    EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+
+    // With room again the upgrade goes through and keeps every record.
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+    const std::vector<std::string> after = rows(dataFile("OTRAS"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[399].substr(0, 25), "ZZAB100399|ES123456      ");
+    EXPECT_EQ(rows(bak("OTRAS")), before);
+}
+
+TEST_F(MakeFilesTest, AnUpgradedTableKeepsTheTextsOfItsOwnMemoField)
+{
+    const std::vector<xbase::FieldDef> old = {
+        {"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}, {"NOTAS", 'M', 10, 0}};
+    createFile(dataFile("OTRAS"), old,
+               {{{"IDENTIFIC", text("ZZAB000001")}}, {{"IDENTIFIC", text("ZZAB000002")}}});
+    {
+        // Texts written in another order than the records', and one rewritten longer: the
+        // memo file's blocks do not follow the records.
+        auto area = xbase::WorkArea::open(dataFile("OTRAS"), {false, false, ""});
+        const int notas = area->fieldIndex("NOTAS");
+        area->goTo(2);
+        area->putMemo(notas, "cojea de la pata izquierda");
+        area->commit();
+        area->goTo(1);
+        area->putMemo(notas, "corta");
+        area->commit();
+        area->putMemo(notas, std::string(600, 'x'));
+        area->commit();
+    }
+    kit::ScriptedMessages msgs;
+    MAKEFILES();
+    EXPECT_TRUE(msgs.records().empty());
+
+    std::vector<std::string> texts;
+    auto area = xbase::WorkArea::open(dataFile("OTRAS"), {true, true, ""});
+    EXPECT_EQ(area->table().field(area->fieldIndex("CODSANA")).width, 14);
+    for (area->goTop(); !area->eof(); area->skip()) texts.push_back(area->getMemo(area->fieldIndex("NOTAS")));
+    EXPECT_EQ(texts, (std::vector<std::string>{std::string(600, 'x'), "cojea de la pata izquierda"}));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
+    EXPECT_FALSE(xbase::pathExists("MakeFile.fpt"));
+}
+
+TEST_F(MakeFilesTest, StartingOnAnOldTableOfNonRegisteredEwesUpgradesItBeforeTheIndexCheck)
+{
+    createFile(dataFile("OTRAS"), {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}},
+               {{{"IDENTIFIC", text("ZZAB000001")}, {"CODSANA", text("ES000001")}}});
+    shell::resetStartupActions();
+    kit::ScriptedMessages msgs;
+    ShownWindows windows;
+    auto main = shell::startUp({});
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(msgs.records().empty());
+    EXPECT_EQ(windows.count("TFrmMakeFiles"), 1);
+    EXPECT_EQ(rows(dataFile("OTRAS")).front().substr(0, 25), "ZZAB000001|ES000001      ");
+    std::vector<std::string> faults;
+    EXPECT_EQ(indexTags("OTRAS", &faults), catalogTags("OTRAS"));
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_TRUE(main->isVisible());
+    main.reset();
+    shell::resetStartupActions();
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 #include "shellwindow_fixture.h"
 
+#include "kit/Settings.h"
+#include "shell/FrmCnfDebug.h"
 #include "shell/Menus.h"
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QToolBar>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace shell;
 
@@ -319,4 +326,72 @@ TEST_F(ShellFolder, DeveloperModeShowsItsButtons)
         EXPECT_FALSE(w.oBtnUtilidades->isVisible());
         window.reset();
     }
+}
+
+// The hidden "&Configurar" button: the chosen mode is written and the program starts again in it.
+TEST_F(ShellFolder, DeveloperSwitchOfTheOperatingMode)
+{
+    QStringList restarts;
+    const auto previousRestart = TFrmCnfDebug::restart;
+    TFrmCnfDebug::restart = [&](const QString& program, const QStringList&, const QString& folder) {
+        restarts << program + u'|' + folder;
+    };
+    struct Case {
+        const char* what;
+        QString zolta, insemina; // settings before
+        int selected;            // row shown selected
+        int choose;              // row to choose; -1: Cancelar
+        bool fullDisk;
+        QString zoltaAfter, inseminaAfter;
+        bool restarted;
+    };
+    const Case cases[] = {
+        {"farmer to dairy server", "0", "", 4, 0, false, "1", "I0", true},
+        {"dairy insemination centre to meat insemination centre", "1", "I1", 2, 3, false, "1", "C1", true},
+        {"dairy server to farmer", "1", "I0", 0, 4, false, "0", "", true},
+        {"cancelled", "1", "I0", 0, -1, false, "1", "I0", false},
+        {"settings file cannot be written", "1", "I0", 0, 1, true, "1", "I0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("Debug", "1");
+        mode(c.zolta, c.insemina);
+        restarts.clear();
+        kit::ScriptedMessages msgs;
+        FrmMain& w = open();
+        msgs.expectDialog("TFrmCnfDebug").handle([&](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>("oLista");
+            EXPECT_EQ(list->count(), 5);
+            EXPECT_EQ(list->item(4)->text(), "Modo ganadero (Velmor)");
+            EXPECT_EQ(list->currentRow(), c.selected);
+            if (c.choose < 0) {
+                d.findChild<QPushButton*>("oCancelar")->click();
+                return 0;
+            }
+            list->setCurrentRow(c.choose);
+            d.findChild<QPushButton*>("oAceptar")->click();
+            // Told the mode could not be written, the user leaves the dialog.
+            if (c.fullDisk)
+                d.findChild<QPushButton*>("oCancelar")->click();
+            return 0;
+        });
+        rlimit limit{};
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        if (c.fullDisk) {
+            rlimit full = limit;
+            full.rlim_cur = 0;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+            msgs.expect("ERROR").containing("Velmor.ini");
+        }
+        w.oBtnCnf->click();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(LOADCNFPRG("Zolta", "Insemina"), c.zoltaAfter);
+        EXPECT_EQ(LOADCNFPRG("Insemina", "Insemina"), c.inseminaAfter);
+        EXPECT_EQ(restarts.size(), c.restarted ? 1 : 0);
+        EXPECT_EQ(w.isVisible(), !c.restarted);
+        window.reset();
+    }
+    TFrmCnfDebug::restart = previousRestart;
 }

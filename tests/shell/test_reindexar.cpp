@@ -11,6 +11,8 @@
 #include "xbase/expr.h"
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -197,6 +199,57 @@ TEST_F(ReindexarTest, AKeyTheEngineCannotBuildIsReportedAndKeepsTheOldIndex)
     EXPECT_EQ(readFile("Notas.ind"), QByteArray("previous"));
     expectSound("MAEDI");
     EXPECT_FALSE(xbase::pathExists(indexFile("OTRAS")));
+}
+
+TEST_F(ReindexarTest, AnIndexLeftHalfWrittenByAFullDiskIsRebuiltAtTheNextStart)
+{
+    std::vector<Record> records;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string code = "ZZAB" + std::to_string(100000 + i);
+        records.push_back({{"IDENTIFIC", text(code.c_str())}, {"BOLO", text(("0724" + code).c_str())}});
+    }
+    tableWithIndex("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), records);
+    setModified(dataFile("GENEALO"), kLongAgo);
+
+    // A rebuild on a disk that fills up after the index file's first bytes.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        try {
+            auto area = xbase::WorkArea::open(dataFile("GENEALO"), {false, true, "MakeIndice"});
+            shell::buildIndexFile(*area, FILEDAT("GENEALO"));
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 1) << "the full disk did not stop the rebuild";
+
+    // Space again: the start-up check must not take what was left for a sound index.
+    kit::ScriptedMessages msgs;
+    REINDEXAR(nullptr, false, true);
+    EXPECT_TRUE(msgs.records().empty());
+    expectSound("GENEALO");
+}
+
+TEST_F(ReindexarTest, ADamagedTableIsNamedAsDamaged)
+{
+    // Cut short by a copy that did not end: the user must tell this from a table in use.
+    writeFile("Genealo.dat", QByteArray("\x03\x7c\x01\x01", 4));
+    kit::ScriptedMessages msgs;
+    msgs.expect("ERROR").containing("Error abriendo Genealogías");
+    REINDEXAR(nullptr, false, true);
+    ASSERT_EQ(msgs.records().size(), 1u);
+    const QStringList lines = msgs.records()[0].text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Error abriendo Genealogías");
+    EXPECT_TRUE(lines[1].contains("dañado")) << lines[1].toStdString();
 }
 
 } // namespace
