@@ -302,6 +302,22 @@ TEST_F(RestoreTest, TheNotesComeBackWithTheirOwnersOrNotAtAll)
     }
 }
 
+TEST_F(RestoreTest, ADamagedRamsTableInTheArchiveIsNotPutInPlace)
+{
+    writeFile("TablaMac.dat", "no es una tabla de machos");
+    {
+        kit::ZipWriter zip(path("copias/SEGDAT.ZIP"), 8);
+        ASSERT_TRUE(zip.addFile(path("TablaMac.dat"), "TablaMac.dat"));
+        ASSERT_TRUE(zip.close());
+    }
+    QFile::remove(path("TablaMac.dat"));
+    kit::ScriptedMessages msgs;
+    msgs.expect("ERROR").containing("no es una tabla de machos válida");
+    msgs.expectError("No se han recuperado ficheros");
+    shell::restoreEspecial(path("copias"));
+    EXPECT_FALSE(QFile::exists(path("TablaMac.dat")));
+}
+
 TEST_F(RestoreTest, NoArchiveOrNothingToRestoreIsReported)
 {
     {
