@@ -11,6 +11,7 @@
 #include "workdir_fixture.h"
 #include "shell/FrmTblMachos.h"
 #include "shell/FrmTblMachosIns.h"
+#include "xbase/workarea.h"
 
 #include <QAction>
 #include <QDir>
@@ -236,6 +237,21 @@ TEST_F(TablaMacTest, TheAssociationModesNeedTheirRamsTable)
     kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
     kit::ScriptedMessages msgs;
     msgs.expectError(QStringLiteral("No existe la tabla de machos de inseminación"));
+    TBLMACHOS();
+    EXPECT_TRUE(kit::TForm::openForms().empty());
+
+    // A table of another structure is named in the message and no window is left open.
+    xbase::WorkArea::create(path("TblMacho.dat").toStdString(), {{"NOMBRE", 'C', 20, 0}});
+    {
+        auto area = xbase::WorkArea::open(path("TblMacho.dat").toStdString(), {false, false, "T"});
+        ASSERT_TRUE(area->append());
+        area->commit();
+        xbase::TagSpec tag;
+        tag.name = "Nombre";
+        tag.key = "NOMBRE";
+        ASSERT_TRUE(area->createIndex(path("tblmacho.ind").toStdString(), {tag}));
+    }
+    msgs.expect("ERROR").containing(QStringLiteral("El campo Codigo no existe"));
     TBLMACHOS();
     EXPECT_TRUE(kit::TForm::openForms().empty());
 }
