@@ -272,13 +272,20 @@ TEST_F(RestoreTest, OnlyEmptyOrMissingTablesComeBack)
 // brought back: when the notes store cannot be replaced, the owners stay as they were.
 TEST_F(RestoreTest, TheNotesComeBackWithTheirOwnersOrNotAtAll)
 {
-    enum class Fallo { NotasDanado, NotasEnUso };
-    for (const Fallo fallo : {Fallo::NotasDanado, Fallo::NotasEnUso}) {
-        SCOPED_TRACE(fallo == Fallo::NotasDanado ? "damaged notes in the archive" : "notes held by another user");
+    enum class Fallo { Ninguno, NotasDanado, NotasEnUso };
+    for (const Fallo fallo : {Fallo::Ninguno, Fallo::NotasDanado, Fallo::NotasEnUso}) {
+        SCOPED_TRACE(fallo == Fallo::Ninguno       ? "both come back"
+                     : fallo == Fallo::NotasDanado ? "damaged notes in the archive"
+                                                   : "notes held by another user");
         for (const QString& f : QDir().entryList({"*.dat", "*.ind", "*.seg", "*.ZIP"}, QDir::Files)) QFile::remove(f);
         table("Anotar", 2);
-        if (fallo == Fallo::NotasDanado) writeFile("Notas.dat", "no es una tabla");
-        else ASSERT_TRUE(DBTCREA(path("Notas.dat")));
+        if (fallo == Fallo::NotasDanado) {
+            writeFile("Notas.dat", "no es una tabla");
+        } else {
+            auto notas = TDbt::Abre(path("Notas.dat"));
+            ASSERT_TRUE(notas && !notas->lError);
+            notas->Graba(kDbtNoKey, "una nota");
+        }
         {
             kit::ZipWriter zip(path("copias/SEGDAT.ZIP"), 8);
             ASSERT_TRUE(zip.addFile(path("IdentNot.dat"), "IdentNot.dat"));
@@ -289,16 +296,20 @@ TEST_F(RestoreTest, TheNotesComeBackWithTheirOwnersOrNotAtAll)
         QFile::remove(path("Notas.dat"));
         ASSERT_TRUE(DBTCREA(path("Notas.dat")));
         auto otroUsuario = xbase::WorkArea::open(path("Notas.dat").toStdString(), {true, false, "OTRO"});
-        if (fallo == Fallo::NotasDanado) otroUsuario.reset();
+        if (fallo != Fallo::NotasEnUso) otroUsuario.reset();
 
         kit::ScriptedMessages msgs;
-        if (fallo == Fallo::NotasDanado) msgs.expect("ERROR").containing("no es un fichero de datos válido");
-        else msgs.expect("MSGREINTENTARCANCELAR").containing("NOTAS.DAT").answer(false);
-        msgs.expectError("No se han recuperado ficheros");
+        if (fallo == Fallo::Ninguno) {
+            msgs.expect("MSGAVISO", "Relación de ficheros recuperados:\n\nFichero de anotaciones");
+        } else {
+            if (fallo == Fallo::NotasDanado) msgs.expect("ERROR").containing("no es un fichero de datos válido");
+            else msgs.expect("MSGREINTENTARCANCELAR").containing("NOTAS.DAT").answer(false);
+            msgs.expectError("No se han recuperado ficheros");
+        }
         shell::restoreEspecial(path("copias"));
         otroUsuario.reset();
-        EXPECT_EQ(count("IdentNot.dat"), 0);
-        EXPECT_EQ(count("Notas.dat"), 0);
+        EXPECT_EQ(count("IdentNot.dat"), fallo == Fallo::Ninguno ? 2 : 0);
+        EXPECT_EQ(count("Notas.dat") > 0, fallo == Fallo::Ninguno);
     }
 }
 
