@@ -343,7 +343,15 @@ void syncPrnEntorno() { leePrnEntorno(prnEntorno()); }
 
 // ---------------------------------------------------------------- TComboBox
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) { view()->installEventFilter(this); }
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void TComboBox::showPopup()
+{
+    // The list is made when it is first shown, not with every combo box of a screen.
+    view()->removeEventFilter(this);
+    view()->installEventFilter(this);
+    QComboBox::showPopup();
+}
 
 void TComboBox::WMKeyDown(QKeyEvent* e)
 {

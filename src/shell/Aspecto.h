@@ -91,6 +91,7 @@ class TComboBox : public QComboBox {
 public:
     explicit TComboBox(QWidget* parent = nullptr);
     void WMKeyDown(QKeyEvent* e);
+    void showPopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

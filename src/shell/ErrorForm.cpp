@@ -533,8 +533,12 @@ void TFrmVerErroresHst::GrabarClick()
     const QString target = dlg.selectedFiles().first();
     const QString source = shell::errorHistoryPath();
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) return;
-    QFile::remove(target);
-    QFile::copy(source, target);
+    // A file already there is replaced only by a whole copy.
+    QFile in(source);
+    QSaveFile out(target);
+    const bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
+                    out.write(in.readAll()) == in.size() && out.commit();
+    if (!ok) ERROR(QStringLiteral("No se ha podido grabar el fichero ") + QDir::toNativeSeparators(target));
 }
 
 void TFrmVerErroresHst::ImprimirClick()

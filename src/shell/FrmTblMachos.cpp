@@ -126,6 +126,7 @@ void TFrmTblMachos::Editar()
     const QString code = dlg.Cargo.toString().trimmed();
     if (code.isEmpty()) return;
     aDat[nInd - 1] = code.leftJustified(shell::kTablaMacCodeWidth, QLatin1Char(' '), true);
+    lGrabado_ = false;
     Muestra();
 }
 
@@ -133,6 +134,7 @@ void TFrmTblMachos::Borrar()
 {
     if (!MSGBORRAR(QStringLiteral("¿Dar de baja este macho?"))) return;
     aDat[nInd - 1] = QString(shell::kTablaMacCodeWidth, QLatin1Char(' '));
+    lGrabado_ = false;
     Muestra();
 }
 
@@ -191,8 +193,21 @@ void TFrmTblMachos::keyPressEvent(QKeyEvent* e)
     }
 }
 
+// The program ends by destroying the main window with the screens still open, without closing
+// them: the table is written then too.
+TFrmTblMachos::~TFrmTblMachos()
+{
+    if (!lGrabado_) Grabar();
+}
+
+void TFrmTblMachos::Grabar()
+{
+    lGrabado_ = shell::writeTablaMac(aDat);
+    if (!lGrabado_) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
+}
+
 void TFrmTblMachos::closeEvent(QCloseEvent* e)
 {
-    if (!shell::writeTablaMac(aDat)) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
+    Grabar();
     TForm::closeEvent(e);
 }

@@ -16,6 +16,7 @@ class TFrmTblMachos : public kit::TForm {
 public:
     // The codes as read from TablaMac.dat (15 places).
     explicit TFrmTblMachos(const QStringList& codes, QWidget* parent = nullptr);
+    ~TFrmTblMachos() override;
 
     QStringList aDat; // the 15 codes
     int nInd = 1;     // the current place
@@ -39,4 +40,8 @@ protected:
     void CreateForm();
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Grabar();
+    bool lGrabado_ = false; // written since the last change (the window opened unwritten)
 };

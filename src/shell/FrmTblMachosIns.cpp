@@ -23,12 +23,12 @@ TFrmTblMachosIns::TFrmTblMachosIns(QWidget* parent) : TForm(parent)
         o.readOnly = true;
         area_ = xbase::WorkArea::open(kit::localPath(QStringLiteral("TblMacho.dat")).toStdString(), o);
         area_->openIndex(kit::localPath(QStringLiteral("tblmacho.ind")).toStdString());
+        // A table of another structure fails here, before the window is shown.
+        load();
     } catch (const std::exception& e) {
         area_.reset();
         ERROR(QString::fromLocal8Bit(e.what()));
-        return;
     }
-    load();
 }
 
 TFrmTblMachosIns::~TFrmTblMachosIns() = default;
@@ -78,8 +78,13 @@ void TFrmTblMachosIns::Imprimir()
     const int current = oBrowse->currentRow();
     std::vector<std::pair<QString, QString>> rows;
     // Codes below "!" are blank or control characters: not rams.
-    for (area_->seek("!", true); !area_->eof(); area_->skip())
-        rows.emplace_back(SETTEXTO(area_->getString("Codigo")), SETTEXTO(area_->getString("Macho")));
+    try {
+        for (area_->seek("!", true); !area_->eof(); area_->skip())
+            rows.emplace_back(SETTEXTO(area_->getString("Codigo")), SETTEXTO(area_->getString("Macho")));
+    } catch (const xbase::Error& e) {
+        ERROR(QString::fromLocal8Bit(e.what()));
+        return;
+    }
     shell::printRamsTable(rows, this);
     oBrowse->setCurrentCell(current, 0);
 }

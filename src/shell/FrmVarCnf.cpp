@@ -106,7 +106,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int width = 0)
 
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int x, int y, int width)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new shell::TComboBox(parent);
     c->setObjectName(QLatin1String(name));
     c->addItems(items);
     c->setGeometry(x, y, std::max(width, c->sizeHint().width()), 22);

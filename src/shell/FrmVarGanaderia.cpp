@@ -1,8 +1,10 @@
 #include "shell/FrmVarGanaderia.h"
 
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "xbase/error.h"
 #include "xbase/workarea.h"
 
 #include <QFile>
@@ -95,22 +97,36 @@ void TFrmVarGanaderia::FormInitialize()
 {
     kit::centerOnScreen(this);
     if (!QFile::exists(kit::localPath(QStringLiteral("ganaderi.dat")))) return;
-    auto area = openShared(QStringLiteral("ganaderi.dat"));
-    area->goTop();
-    if (area->eof()) return;
-    const auto field = [&](const char* name) { return SETTEXTO(area->getString(name)).trimmed(); };
-    const std::pair<QLabel*, const char*> fields[] = {
-        {oSigla, "SIGLA"},         {oGanadero, "GANADERO"},   {oCif, "CIF"},         {oDireccion, "DIRECCION"},
-        {oPoblacion, "POBLACION"}, {oProvincia, "PROVINCIA"}, {oCProvincia, "CPROVINCIA"},
-        {oCPostal, "CPOSTAL"},     {oTelefono, "TELEFONO"},   {oExplotac, "EXPLOTAC"},
-        {oNumExplot, "NUMEXPLOT"}, {oNucleo, "NUCLEO"},       {oCodExplot, "CODEXPLOT"}};
-    for (const auto& [label, name] : fields) label->setText(field(name));
+    QString sigla;
+    QStringList codes;
+    try {
+        auto area = openShared(QStringLiteral("ganaderi.dat"));
+        area->goTop();
+        if (area->eof()) return;
+        const auto field = [&](const char* name) { return SETTEXTO(area->getString(name)).trimmed(); };
+        const std::pair<QLabel*, const char*> fields[] = {
+            {oSigla, "SIGLA"},         {oGanadero, "GANADERO"},   {oCif, "CIF"},         {oDireccion, "DIRECCION"},
+            {oPoblacion, "POBLACION"}, {oProvincia, "PROVINCIA"}, {oCProvincia, "CPROVINCIA"},
+            {oCPostal, "CPOSTAL"},     {oTelefono, "TELEFONO"},   {oExplotac, "EXPLOTAC"},
+            {oNumExplot, "NUMEXPLOT"}, {oNucleo, "NUCLEO"},       {oCodExplot, "CODEXPLOT"}};
+        for (const auto& [label, name] : fields) label->setText(field(name));
+        sigla = QString::fromStdString(area->getString("SIGLA"));
+        codes << QString::fromStdString(area->getString("CODEXPLOT"));
+        const std::string otros = area->getString("OTROSCODEX");
+        for (size_t i = 0; i < 5; ++i)
+            codes << QString::fromStdString(otros.substr(std::min(otros.size(), i * 14), 14));
+    } catch (const xbase::Error& e) {
+        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + QString::fromLocal8Bit(e.what()));
+        return;
+    }
 
     if (!QFile::exists(kit::localPath(QStringLiteral("Ceas.dat")))) return;
-    QStringList codes{QString::fromStdString(area->getString("CODEXPLOT"))};
-    const std::string otros = area->getString("OTROSCODEX");
-    for (size_t i = 0; i < 5; ++i) codes << QString::fromStdString(otros.substr(std::min(otros.size(), i * 14), 14));
-    oCodExplot->setToolTip(DbfCeasOpen(QString::fromStdString(area->getString("SIGLA")), codes));
+    // The names are a help only: without them the screen still shows the farm.
+    try {
+        oCodExplot->setToolTip(DbfCeasOpen(sigla, codes));
+    } catch (const xbase::Error& e) {
+        ERROR(QStringLiteral("Error abriendo Ceas.dat: ") + QString::fromLocal8Bit(e.what()));
+    }
 }
 
 QString TFrmVarGanaderia::DbfCeasOpen(const QString& sigla, const QStringList& codes) const

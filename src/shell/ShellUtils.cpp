@@ -224,7 +224,7 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
     if (!QFile::copy(path, backup))
         return false;
     // Keep a final unfinished line unfinished: only the line ends themselves become CR LF.
-    QStringList lines = splitTextLines(toAnsi(text).c_str(), true);
+    QStringList lines = splitTextLines(QByteArray::fromStdString(toAnsi(text)), true);
     const bool endsWithBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))

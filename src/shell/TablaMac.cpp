@@ -73,6 +73,12 @@ TableReplacement tablaMacReplacement()
 {
     return {QStringLiteral("TablaMac.dat"), QStringLiteral("tablamac"), QString(), {}, QString(),
             [](const QString& source) {
+                // A damaged copy would take the place of a good table and be listed as brought back.
+                if (!readTablaMac(source)) {
+                    ERROR(QStringLiteral("El fichero ") + QDir::toNativeSeparators(source) +
+                          QStringLiteral(" no es una tabla de machos válida"));
+                    return false;
+                }
                 if (replaceTablaMacFrom(source)) return true;
                 ERROR(QStringLiteral("No se ha podido sustituir el fichero tablamac.dat"));
                 return false;

@@ -18,6 +18,7 @@
 #include "shell/Reindexar.h"
 #include "shell/ShellUtils.h"
 #include "shell/TablaMac.h"
+#include "xbase/dbf.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +87,39 @@ QStringList registerFiles()
     QStringList out;
     for (const std::string& key : ARRAYLIBROS()) out << QString::fromStdString(FILEDAT(key).cFileDat);
     return out;
+}
+
+// The notes' owners and the notes store come back together or not at all: owners brought back
+// without their notes would hold records, and the notes could then never be restored. The
+// owners were empty or missing here, so putting them back means an empty table again.
+bool replaceNotes(const QString& tmp)
+{
+    const TableReplacement owners =
+        shell::catalogReplacement(QStringLiteral("IdentNot.dat"), QStringLiteral("IdentNot"), "ANOTAR", {},
+                                  QStringLiteral("Copiando datos del fichero de anotaciones"));
+    const TableReplacement notes =
+        shell::catalogReplacement(QStringLiteral("Notas.dat"), QStringLiteral("Notas"), "NOTAS", {},
+                                  QStringLiteral("Copiando datos del fichero de notas"));
+    QTemporaryDir keep(QDir::current().filePath(QStringLiteral("notasXXXXXX")));
+    const QString kept = keep.filePath(QStringLiteral("IdentNot.dat"));
+    const QString present = kit::localPath(owners.member);
+    try {
+        if (QFile::exists(present)) {
+            if (!QFile::copy(present, kept)) {
+                ERROR(QStringLiteral("No se ha podido sustituir el fichero IdentNot.dat"));
+                return false;
+            }
+        } else {
+            auto in = xbase::DbfTable::open(kit::localPath(tmp + owners.member).toStdString(), {true, true});
+            xbase::DbfTable::create(kept.toStdString(), in->fields());
+        }
+    } catch (const xbase::Error&) {
+        // The incoming table is not readable: COPYFILESEG reports it without touching anything.
+    }
+    if (!COPYFILESEG(tmp, owners.base, owners.key, owners.indexes, owners.notice)) return false;
+    if (COPYFILESEG(tmp, notes.base, notes.key, notes.indexes, notes.notice)) return true;
+    if (QFile::exists(kept)) COPYFILESEG(keep.path(), owners.base, owners.key, owners.indexes, owners.notice);
+    return false;
 }
 
 } // namespace
@@ -201,10 +236,10 @@ void restoreEspecial(const QString& folder)
     std::vector<TableReplacement> tables;
     if (RECUPERARFILE(QStringLiteral("Notas.dat")) && RECUPERARFILE(QStringLiteral("IdentNot.dat")) &&
         extracted(QStringLiteral("IdentNot.dat")) && extracted(QStringLiteral("Notas.dat"))) {
-        tables.push_back(catalogReplacement(QStringLiteral("IdentNot.dat"), QStringLiteral("IdentNot"), "ANOTAR", {},
-                                            QStringLiteral("Copiando datos del fichero de anotaciones")));
-        tables.push_back(catalogReplacement(QStringLiteral("Notas.dat"), QStringLiteral("Notas"), "NOTAS", {},
-                                            QStringLiteral("Copiando datos del fichero de notas")));
+        TableReplacement notes{QStringLiteral("IdentNot.dat"), QStringLiteral("IdentNot"), QStringLiteral("ANOTAR"),
+                               {}, {}};
+        notes.replace = [&tmp](const QString&) { return replaceNotes(tmp); };
+        tables.push_back(notes);
     }
     if (RECUPERARFILE(QStringLiteral("Voltras.dat")) && extracted(QStringLiteral("VolTras.dat")))
         tables.push_back(catalogReplacement(QStringLiteral("VolTras.dat"), QStringLiteral("VolTras"), "VOLTRAS", {},
@@ -229,8 +264,7 @@ void restoreEspecial(const QString& folder)
     replaceTables(tmp, tables, &replaced);
     QStringList lista{QStringLiteral("Relación de ficheros recuperados:"), QString()};
     const auto took = [&](const QString& file) { return replaced.contains(file, Qt::CaseInsensitive); };
-    if (took(QStringLiteral("IdentNot.dat")) && took(QStringLiteral("Notas.dat")))
-        lista << QStringLiteral("Fichero de anotaciones");
+    if (took(QStringLiteral("IdentNot.dat"))) lista << QStringLiteral("Fichero de anotaciones");
     if (took(QStringLiteral("VolTras.dat"))) lista << QStringLiteral("Volantes de traslado");
     if (took(QStringLiteral("TablaMac.dat"))) lista << QStringLiteral("Tabla de machos");
     for (const auto& [file, msg] : registros)

@@ -275,29 +275,47 @@ TEST_F(ErrorTest, BorrarDeletesTheHistoryOnlyWhenConfirmed)
     }
 }
 
-TEST_F(ErrorTest, GrabarProposesTheExchangeFolderJoinedToTheNameAndCopies)
+class GrabarTest : public ErrorTest {
+protected:
+    // "&Grabar" on the history screen, the save dialog answered with `target`; gives the name
+    // the dialog proposed. `error`: the start of the error expected after the dialog.
+    QString grabarComo(const QString& target, const QString& error = QString())
+    {
+        kit::ScriptedMessages msgs;
+        QString proposed;
+        msgs.expectDialog("TFrmVerErroresHst").handle([](QDialog& d) {
+            static_cast<TFrmVerErroresHst&>(d).GrabarClick();
+            return 1;
+        });
+        msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+            auto& fd = static_cast<QFileDialog&>(d);
+            proposed = QFileInfo(fd.selectedFiles().value(0)).fileName();
+            auto* name = fd.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return -1;
+            name->setText(target);
+            EXPECT_EQ(fd.selectedFiles(), QStringList{target});
+            return int(QDialog::Accepted);
+        });
+        if (!error.isEmpty()) msgs.expect("ERROR").containing(error);
+        VERERRORESHST();
+        return proposed;
+    }
+};
+
+TEST_F(GrabarTest, GrabarProposesTheExchangeFolderJoinedToTheNameAndCopies)
 {
     writeFile("Velmor.ini", "[General]\r\nUnidad=A:\r\n");
     writeFile("Errores.Hst", "historia\r\n\x1a");
     QDir().mkdir(path("copia"));
-    kit::ScriptedMessages msgs;
-    QString proposed;
-    msgs.expectDialog("TFrmVerErroresHst").handle([](QDialog& d) {
-        static_cast<TFrmVerErroresHst&>(d).GrabarClick();
-        return 1;
-    });
-    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
-        auto& fd = static_cast<QFileDialog&>(d);
-        proposed = QFileInfo(fd.selectedFiles().value(0)).fileName();
-        auto* name = fd.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) return -1;
-        name->setText(path("copia/errores.txt"));
-        EXPECT_EQ(fd.selectedFiles(), QStringList{path("copia/errores.txt")});
-        return int(QDialog::Accepted);
-    });
-    VERERRORESHST();
-    EXPECT_EQ(proposed, QStringLiteral("A:Errores.Hst"));
+    EXPECT_EQ(grabarComo(path("copia/errores.txt")), QStringLiteral("A:Errores.Hst"));
     EXPECT_EQ(readFile("copia/errores.txt"), "historia\r\n\x1a");
+}
+
+TEST_F(GrabarTest, ACopyThatCannotBeWrittenIsReported)
+{
+    writeFile("Errores.Hst", "historia\r\n\x1a");
+    grabarComo(path("sin carpeta/errores.txt"), QStringLiteral("No se ha podido grabar el fichero"));
+    EXPECT_FALSE(QFile::exists(path("sin carpeta/errores.txt")));
 }
 
 class ErrorPrnTest : public ErrorTest {

@@ -75,8 +75,9 @@ protected:
                     {"CODEXPLOT", "ES090000000001"},
                     {"OTROSCODEX", QStringLiteral("ES090000000002") + QString(14, ' ') + "ES090000000003"}}});
     }
-    // The screen as it is shown: `look` runs on it while it is open.
-    void show(const std::function<void(TFrmVarGanaderia&)>& look)
+    // The screen as it is shown: `look` runs on it while it is open. `error`: a fragment of the
+    // error expected while it opens.
+    void show(const std::function<void(TFrmVarGanaderia&)>& look, const QString& error = QString())
     {
         kit::ScriptedMessages msgs;
         msgs.expectDialog("TFrmVarGanaderia").handle([&](QDialog& d) {
@@ -84,6 +85,7 @@ protected:
             static_cast<TFrmVarGanaderia&>(d).oAceptar->click();
             return 0;
         });
+        if (!error.isEmpty()) msgs.expect("ERROR").containing(error);
         MNUVARGANADERIA();
     }
 };
@@ -118,6 +120,24 @@ TEST_F(GanaderiaTest, TheHoldingsAreListedWithTheirNamesWhenKnown)
         EXPECT_EQ(f.oCodExplot->toolTip(),
                   QStringLiteral("ES090000000001  La Dehesa\nES090000000002\nES090000000003  El Páramo"));
     });
+}
+
+// A holdings table without its index, or a farm table that is not a table, is reported and the
+// screen still opens with what could be read.
+TEST_F(GanaderiaTest, AnUnreadableTableIsReportedAndTheScreenStillOpens)
+{
+    makeGanaderia();
+    makeTable(dir_.filePath("Ceas.dat"), "CEAS",
+              {{{"Sigla", "AB"}, {"Cea", "ES090000000001"}, {"Nombre", "La Dehesa"}}});
+    show(
+        [](TFrmVarGanaderia& f) {
+            EXPECT_EQ(f.oSigla->text(), QStringLiteral("AB"));
+            EXPECT_TRUE(f.oCodExplot->toolTip().isEmpty());
+        },
+        QStringLiteral("Ceas"));
+    QFile::remove(dir_.filePath("Ceas.dat"));
+    writeFile("ganaderi.dat", "no es una tabla");
+    show([](TFrmVarGanaderia& f) { EXPECT_TRUE(f.oSigla->text().isEmpty()); }, QStringLiteral("ganaderi.dat"));
 }
 
 TEST_F(GanaderiaTest, WithoutTheTableTheScreenIsEmpty)

@@ -120,6 +120,8 @@ TEST_F(InFolder, PatchingATextFileKeepsTheOldOne)
         // A script saved by a Linux editor comes back with Windows line ends.
         {"x=1\ny=2\n", "y=", "7", true, "x=1\r\ny=7\r\n"},
         {"sin marcador\r\n", "AppVerName=", "6", false, "sin marcador\r\n"},
+        // A zero byte is kept with all that follows it.
+        {QByteArray("A=1\0B=2\r\n", 9), "A=", "9", true, QByteArray("A=9\0B=2\r\n", 9)},
     };
     for (const Case& c : cases) {
         QFile::remove("script.seg");

@@ -8,9 +8,11 @@
 #include "common/Pickers.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shellwindow_fixture.h"
 #include "workdir_fixture.h"
 #include "shell/FrmTblMachos.h"
 #include "shell/FrmTblMachosIns.h"
+#include "xbase/workarea.h"
 
 #include <QAction>
 #include <QDir>
@@ -238,6 +240,41 @@ TEST_F(TablaMacTest, TheAssociationModesNeedTheirRamsTable)
     msgs.expectError(QStringLiteral("No existe la tabla de machos de inseminación"));
     TBLMACHOS();
     EXPECT_TRUE(kit::TForm::openForms().empty());
+
+    // A table of another structure is named in the message and no window is left open.
+    xbase::WorkArea::create(path("TblMacho.dat").toStdString(), {{"NOMBRE", 'C', 20, 0}});
+    {
+        auto area = xbase::WorkArea::open(path("TblMacho.dat").toStdString(), {false, false, "T"});
+        ASSERT_TRUE(area->append());
+        area->commit();
+        xbase::TagSpec tag;
+        tag.name = "Nombre";
+        tag.key = "NOMBRE";
+        ASSERT_TRUE(area->createIndex(path("tblmacho.ind").toStdString(), {tag}));
+    }
+    msgs.expect("ERROR").containing(QStringLiteral("El campo Codigo no existe"));
+    TBLMACHOS();
+    EXPECT_TRUE(kit::TForm::openForms().empty());
+}
+
+// The program ends by destroying the main window with its screens: a rams window still open
+// then has not been closed, and its changes must not be lost.
+TEST_F(ShellFolder, TheRamsTableIsWrittenWhenTheProgramEndsWithItsWindowOpen)
+{
+    setting("Debug", "1"); // leaves without the closing question
+    write("TablaMac.dat", table({"ES0012345", "AB1234"}));
+    shell::FrmMain& main = open();
+    kit::ScriptedMessages msgs;
+    TBLMACHOS(&main);
+    TFrmTblMachos* s = nullptr;
+    for (kit::TForm* f : kit::TForm::openForms())
+        if (auto* w = qobject_cast<TFrmTblMachos*>(f)) s = w;
+    ASSERT_TRUE(s);
+    msgs.expect("MSGBORRAR", QStringLiteral("¿Dar de baja este macho?")).answer(true);
+    s->Borrar();
+    main.close();
+    window.reset();
+    EXPECT_EQ(read("TablaMac.dat"), table({"", "AB1234"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "kit/IniFile.h"
 #include "kit/QtMessages.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "kit/Zip.h"
 #include "shell/FileDat.h"
 #include "shell/FrmVarRestoreEspecial.h"
 #include "shell/TablaMac.h"
@@ -265,6 +266,67 @@ TEST_F(RestoreTest, OnlyEmptyOrMissingTablesComeBack)
     EXPECT_EQ(shell::readTablaMac()->value(0), "ES01      ");
     EXPECT_TRUE(QFile::exists(path("tablamac.seg")));
     EXPECT_TRUE(QDir(path("Tmp")).entryList(QDir::Files).isEmpty());
+}
+
+// The notes' owners without their notes would hold records, and the notes could then never be
+// brought back: when the notes store cannot be replaced, the owners stay as they were.
+TEST_F(RestoreTest, TheNotesComeBackWithTheirOwnersOrNotAtAll)
+{
+    enum class Fallo { Ninguno, NotasDanado, NotasEnUso };
+    for (const Fallo fallo : {Fallo::Ninguno, Fallo::NotasDanado, Fallo::NotasEnUso}) {
+        SCOPED_TRACE(fallo == Fallo::Ninguno       ? "both come back"
+                     : fallo == Fallo::NotasDanado ? "damaged notes in the archive"
+                                                   : "notes held by another user");
+        for (const QString& f : QDir().entryList({"*.dat", "*.ind", "*.seg", "*.ZIP"}, QDir::Files)) QFile::remove(f);
+        table("Anotar", 2);
+        if (fallo == Fallo::NotasDanado) {
+            writeFile("Notas.dat", "no es una tabla");
+        } else {
+            auto notas = TDbt::Abre(path("Notas.dat"));
+            ASSERT_TRUE(notas && !notas->lError);
+            notas->Graba(kDbtNoKey, "una nota");
+        }
+        {
+            kit::ZipWriter zip(path("copias/SEGDAT.ZIP"), 8);
+            ASSERT_TRUE(zip.addFile(path("IdentNot.dat"), "IdentNot.dat"));
+            ASSERT_TRUE(zip.addFile(path("Notas.dat"), "Notas.dat"));
+            ASSERT_TRUE(zip.close());
+        }
+        table("Anotar", 0);
+        QFile::remove(path("Notas.dat"));
+        ASSERT_TRUE(DBTCREA(path("Notas.dat")));
+        auto otroUsuario = xbase::WorkArea::open(path("Notas.dat").toStdString(), {true, false, "OTRO"});
+        if (fallo != Fallo::NotasEnUso) otroUsuario.reset();
+
+        kit::ScriptedMessages msgs;
+        if (fallo == Fallo::Ninguno) {
+            msgs.expect("MSGAVISO", "Relación de ficheros recuperados:\n\nFichero de anotaciones");
+        } else {
+            if (fallo == Fallo::NotasDanado) msgs.expect("ERROR").containing("no es un fichero de datos válido");
+            else msgs.expect("MSGREINTENTARCANCELAR").containing("NOTAS.DAT").answer(false);
+            msgs.expectError("No se han recuperado ficheros");
+        }
+        shell::restoreEspecial(path("copias"));
+        otroUsuario.reset();
+        EXPECT_EQ(count("IdentNot.dat"), fallo == Fallo::Ninguno ? 2 : 0);
+        EXPECT_EQ(count("Notas.dat") > 0, fallo == Fallo::Ninguno);
+    }
+}
+
+TEST_F(RestoreTest, ADamagedRamsTableInTheArchiveIsNotPutInPlace)
+{
+    writeFile("TablaMac.dat", "no es una tabla de machos");
+    {
+        kit::ZipWriter zip(path("copias/SEGDAT.ZIP"), 8);
+        ASSERT_TRUE(zip.addFile(path("TablaMac.dat"), "TablaMac.dat"));
+        ASSERT_TRUE(zip.close());
+    }
+    QFile::remove(path("TablaMac.dat"));
+    kit::ScriptedMessages msgs;
+    msgs.expect("ERROR").containing("no es una tabla de machos válida");
+    msgs.expectError("No se han recuperado ficheros");
+    shell::restoreEspecial(path("copias"));
+    EXPECT_FALSE(QFile::exists(path("TablaMac.dat")));
 }
 
 TEST_F(RestoreTest, NoArchiveOrNothingToRestoreIsReported)

@@ -11,12 +11,15 @@
 #include "shell/Main.h"
 #include "workdir_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -297,6 +300,21 @@ TEST_F(VarCnfTest, ComboLettersChooseAndMoveOn)
     });
     EXPECT_EQ(ini("LibroEntregasCantidad"), QStringLiteral("K"));
     EXPECT_EQ(ini("GarvenzaMaedi"), QStringLiteral("C"));
+}
+
+TEST_F(VarCnfTest, F9OpensTheListOfEveryCombo)
+{
+    writeIni("");
+    visit([](TFrmVarCnf& f) {
+        for (QComboBox* combo : {f.oMoviDef, f.oNumProv, f.oLibroEntregasCantidad, f.oCnfEquivMostrar, f.oFtpPassive}) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            f.oPages->setCurrentWidget(combo->parentWidget());
+            QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+            QApplication::sendEvent(combo, &f9);
+            EXPECT_TRUE(combo->view()->isVisible());
+            combo->hidePopup();
+        }
+    }, false);
 }
 
 TEST_F(VarCnfTest, TheLauncherClosesTheOpenScreensFirst)
