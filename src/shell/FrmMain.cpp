@@ -512,7 +512,9 @@ bool FrmMain::FormClose()
 
 void FrmMain::closeEvent(QCloseEvent* e)
 {
-    if (!FormClose()) {
+    // Every open screen closes as the user would close it (writing or asking about what it
+    // holds); one that stays open keeps the program running.
+    if (!FormClose() || !CERRARALLFORM(this)) {
         e->ignore();
         return;
     }

@@ -1,11 +1,13 @@
 #include "shellwindow_fixture.h"
 
+#include "kit/Form.h"
 #include "kit/Settings.h"
 #include "shell/Config.h"
 #include "shell/ErrorForm.h"
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -181,6 +183,41 @@ TEST(HatSeason, FromTheTwentySecondOfDecemberToTheSixthOfJanuary)
     };
     for (const Case& c : cases)
         EXPECT_EQ(hatSeason(c.date), c.hat) << c.date.toString().toStdString();
+}
+
+// Leaving the program closes the open screens as their own close would, so none loses what it
+// holds; a screen that refuses to close keeps the program running.
+TEST_F(ShellFolder, LeavingClosesTheOpenScreensFirst)
+{
+    struct Screen : kit::TForm {
+        bool refuse = false;
+        int closes = 0;
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++closes;
+            if (refuse) e->ignore();
+            else kit::TForm::closeEvent(e);
+        }
+    };
+    kit::ScriptedMessages msgs;
+    FrmMain& w = open();
+    QPointer<Screen> screen = new Screen;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+
+    screen->refuse = true;
+    msgs.expect("MSGNOSI", "¿Abandonar el programa?").answer(true);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->closes, 1);
+
+    screen->refuse = false;
+    msgs.expect("MSGNOSI", "¿Abandonar el programa?").answer(true);
+    EXPECT_TRUE(w.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen) << "the screen was not closed";
+    msgs.verify();
 }
 
 TEST_F(ShellFolder, ClosingAsksUnlessInDeveloperModeOrUpdating)
