@@ -223,20 +223,39 @@ bool FtpSession::upload(const QString& name, const Source& source, qint64 size)
 
 bool FtpSession::rename(const QString& from, const QString& to)
 {
+    const QString fromPath = pathFor(from);
+    const QString toPath = pathFor(to);
+    if (!fitsInCommand(fromPath) || !fitsInCommand(toPath))
+        return false;
     Request request;
     request.url = urlFor(false, {}, true);
     request.nobody = true;
-    request.quote = {"RNFR " + pathFor(from).toUtf8(), "RNTO " + pathFor(to).toUtf8()};
+    request.quote = {"RNFR " + fromPath.toUtf8(), "RNTO " + toPath.toUtf8()};
     return perform(request);
 }
 
 bool FtpSession::remove(const QString& name)
 {
+    const QString path = pathFor(name);
+    if (!fitsInCommand(path))
+        return false;
     Request request;
     request.url = urlFor(false, {}, true);
     request.nobody = true;
-    request.quote = {"DELE " + pathFor(name).toUtf8()};
+    request.quote = {"DELE " + path.toUtf8()};
     return perform(request);
+}
+
+bool FtpSession::fitsInCommand(const QString& path)
+{
+    // The path goes into the command line as it is: a line end would start a command of its own.
+    for (const QChar ch : path)
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch.unicode() == 0) {
+            cancelled_ = false;
+            setError(CURLE_URL_MALFORMAT, QStringLiteral("Nombre de fichero no válido: ") + path.simplified());
+            return false;
+        }
+    return true;
 }
 
 QByteArray FtpSession::urlFor(bool inCurrentDir, const QString& file, bool asDir) const

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -161,6 +162,33 @@ TEST_F(FtpSessionTest, RenameAndDeleteWorkInTheCurrentFolder)
     EXPECT_FALSE(QFile::exists(served("datos/Enviar/VEZO-AB.SEG")));
     EXPECT_FALSE(ftp.remove(QStringLiteral("VEZO-AB.SEG")));
     EXPECT_TRUE(QFile::exists(served("VEZO-AB.ENV")));
+}
+
+// Names reach rename and delete from server listings and callers: a line end in one must not
+// send a further command.
+TEST_F(FtpSessionTest, ANameWithALineEndSendsNoFurtherCommand)
+{
+    ASSERT_TRUE(putFile(served("VEZO-AB.ENV"), "nuevo"));
+    ASSERT_TRUE(putFile(served("GUARDAR.DAT"), "no se toca"));
+    FtpSession ftp;
+    ASSERT_TRUE(connect(ftp));
+    const QString injected = QStringLiteral("NOEXISTE.ENV\r\nDELE GUARDAR.DAT");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"delete", [&] { return ftp.remove(injected); }},
+        {"rename from", [&] { return ftp.rename(injected, QStringLiteral("OTRO.ENV")); }},
+        {"rename to", [&] { return ftp.rename(QStringLiteral("VEZO-AB.ENV"), injected); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.run());
+        EXPECT_NE(ftp.errorCode(), 0);
+        EXPECT_TRUE(QFile::exists(served("GUARDAR.DAT")));
+        EXPECT_TRUE(QFile::exists(served("VEZO-AB.ENV")));
+    }
 }
 
 TEST_F(FtpSessionTest, FolderChangesAreCheckedAndRelative)
