@@ -72,11 +72,17 @@ bool extract(const QString& archive, const QStringList& members, const QString& 
         const QString target = folder + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*data) != data->size()) return false;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        // The write is buffered: a full disk only shows when the buffer goes out.
+        if (out.write(*data) != data->size() || !out.flush()) {
+            out.close();
+            QFile::remove(target);
+            return false;
+        }
         // The member keeps the date it was packed with, as unzip leaves it: the imports tell an
         // unchanged table by its date.
         const QDateTime stored = zip.modified(name);
-        if (stored.isValid() && out.flush()) out.setFileTime(stored, QFileDevice::FileModificationTime);
+        if (stored.isValid()) out.setFileTime(stored, QFileDevice::FileModificationTime);
     }
     return true;
 }

@@ -88,6 +88,24 @@ TEST_F(ZipUtilTest, AReadOnlyArchiveIsReadThroughACopyThatIsGoneAfterwards)
     EXPECT_EQ(QDir(path("Tmp")).entryList(QDir::Files), QStringList{"Notas.dat"});
 }
 
+TEST_F(ZipUtilTest, AMemberCutShortByAFullDiskFailsTheExtraction)
+{
+    writeFile("Notas.dat", QByteArray(4000, 'n'));
+    {
+        kit::ZipWriter zip(path("datos.zip"));
+        ASSERT_TRUE(zip.addFile(path("Notas.dat"), "Notas.dat"));
+        ASSERT_TRUE(zip.close());
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Se han producido errores en el proceso de descompresión");
+    {
+        FileSizeLimit full(1024);
+        EXPECT_FALSE(DESCOMPRIME(path("datos.zip"), {"Notas.dat"}));
+    }
+    msgs.verify();
+    EXPECT_FALSE(QFile::exists(path("Tmp/Notas.dat")));
+}
+
 TEST_F(ZipUtilTest, MembersThatLeaveTheFolderAreRefused)
 {
     for (const QString& bad : {QString("../x"), QString("a/../../x"), QString("/tmp/velmor-x"), QString("..\\x"),
