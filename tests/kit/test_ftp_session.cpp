@@ -166,8 +166,8 @@ TEST_F(FtpSessionTest, RenameAndDeleteWorkInTheCurrentFolder)
     EXPECT_TRUE(QFile::exists(served("VEZO-AB.ENV")));
 }
 
-// Names reach rename and delete from server listings and callers: a line end in one must not
-// send a further command.
+// Names reach the session from server listings and callers: a line end in one must not send
+// a further command.
 TEST_F(FtpSessionTest, ANameWithALineEndSendsNoFurtherCommand)
 {
     ASSERT_TRUE(putFile(served("VEZO-AB.ENV"), "nuevo"));
@@ -183,6 +183,10 @@ TEST_F(FtpSessionTest, ANameWithALineEndSendsNoFurtherCommand)
         {"delete", [&] { return ftp.remove(injected); }},
         {"rename from", [&] { return ftp.rename(injected, QStringLiteral("OTRO.ENV")); }},
         {"rename to", [&] { return ftp.rename(QStringLiteral("VEZO-AB.ENV"), injected); }},
+        {"download", [&] { return ftp.download(injected, [](const char*, qint64) { return true; }); }},
+        {"upload", [&] { return ftp.upload(injected, [](char*, qint64) -> qint64 { return 0; }, 0); }},
+        {"size", [&] { return ftp.fileSize(injected) >= 0; }},
+        {"folder", [&] { return ftp.setCurrentDir(injected); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
