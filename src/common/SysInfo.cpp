@@ -2,6 +2,8 @@
 
 #include "common/Helpers.h"
 #include "common/VelmorPrn.h"
+#include "common/ZipUtil.h"
+#include "common/ZtError.h"
 #include "common/ZtPrn.h"
 #include "kit/AppData.h"
 #include "kit/MsgForms.h"
@@ -27,16 +29,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Información del sistema");
-
-// The program version as the update check compares it: major, minor and release, the last
-// two with two digits ("6.3.5.12" gives "6.03.05").
-QString versionPrograma()
-{
-    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    const auto part = [&](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
-    return QString::number(part(0)) + QLatin1Char('.') + QStringLiteral("%1").arg(part(1), 2, 10, QLatin1Char('0')) +
-           QLatin1Char('.') + QStringLiteral("%1").arg(part(2), 2, 10, QLatin1Char('0'));
-}
 
 bool enGrupoAdministrador()
 {
@@ -81,7 +73,7 @@ TZtInfoSys& TZtInfoSys::New()
         cUserName,
         QString(),
         QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-        versionPrograma(),
+        UPDATEVERPRG(),
         carpeta,
         QString(),
         GetSize(double(disco.bytesAvailable()) / 1024.0) + QStringLiteral(" disponibles de ") +
@@ -227,9 +219,7 @@ void grabar(const QString& file)
     lines << kTitulo << QString() << QStringLiteral("Ganadería:").leftJustified(ancho) + kit::AppData().cSigla()
           << QString();
     for (const auto& r : rows) lines << r.first.leftJustified(ancho) + r.second;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    f.write(QByteArray::fromStdString(toAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))));
+    writeErrorLines(file, lines);
 }
 
 void imprimir()

@@ -72,11 +72,17 @@ bool extract(const QString& archive, const QStringList& members, const QString& 
         const QString target = folder + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*data) != data->size()) return false;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        // The write is buffered: a full disk only shows when the buffer goes out.
+        if (out.write(*data) != data->size() || !out.flush()) {
+            out.close();
+            QFile::remove(target);
+            return false;
+        }
         // The member keeps the date it was packed with, as unzip leaves it: the imports tell an
         // unchanged table by its date.
         const QDateTime stored = zip.modified(name);
-        if (stored.isValid() && out.flush()) out.setFileTime(stored, QFileDevice::FileModificationTime);
+        if (stored.isValid()) out.setFileTime(stored, QFileDevice::FileModificationTime);
     }
     return true;
 }
@@ -140,17 +146,26 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
     // The incoming table first: nothing local is touched unless it is a readable table.
     const QString source = kit::localPath(QDir(folder).filePath(table + QStringLiteral(".dat")));
     if (!QFile::exists(source)) return fail(QStringLiteral("No se encuentra el fichero ") + source);
-    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
-    const QString copy = scratch.filePath(table + QStringLiteral(".dat"));
-    const QString copyMemo = scratch.filePath(table + QStringLiteral(".fpt"));
+    std::unique_ptr<xbase::DbfTable> in;
     try {
-        auto in = xbase::DbfTable::open(source.toStdString(), {true, true});
-        auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
-        out->appendFrom(*in);
+        in = xbase::DbfTable::open(source.toStdString(), {true, true});
     } catch (const xbase::Error& e) {
         return fail(QStringLiteral("El fichero ") + source + QStringLiteral(" no es un fichero de datos válido\n") +
                     QString::fromStdString(e.what()));
     }
+    // The copy is written in the working folder: a failure there (a full disk) is told as such.
+    const QString notCopied = QStringLiteral("No se ha podido copiar el fichero ") + source;
+    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
+    if (!scratch.isValid()) return fail(notCopied + QLatin1Char('\n') + scratch.errorString());
+    const QString copy = scratch.filePath(table + QStringLiteral(".dat"));
+    const QString copyMemo = scratch.filePath(table + QStringLiteral(".fpt"));
+    try {
+        auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
+        out->appendFrom(*in);
+    } catch (const xbase::Error& e) {
+        return fail(notCopied + QLatin1Char('\n') + QString::fromStdString(e.what()));
+    }
+    in.reset();
 
     xbase::Workspace& ws = xbase::Workspace::instance();
     const bool wasOpen = ws.find(alias.toStdString()) != nullptr;

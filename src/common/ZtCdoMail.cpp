@@ -75,7 +75,8 @@ bool TZtCdoMail::SetSmtpFromCnc(const QString& cFile)
     oCdoMail->cServer = aCnc[kCncSmtpServer].toString().trimmed();
     oCdoMail->cFrom = aCnc[kCncSender].toString().trimmed();
     oCdoMail->cUser = aCnc[kCncSmtpUser].toString().trimmed();
-    oCdoMail->cPassword = DECODIFICA(aCnc[kCncSmtpPassword].toString().trimmed());
+    // A blank at either end of the scrambled form belongs to it: only the plain password is trimmed.
+    oCdoMail->cPassword = DECODIFICA(aCnc[kCncSmtpPassword].toString()).trimmed();
     const QString port = aCnc[kCncSmtpPort].toString().trimmed();
     if (!port.isEmpty())
         oCdoMail->nPort = port.toInt();

@@ -126,7 +126,15 @@ bool writeErrorLines(const QString& file, const QStringList& lines)
     QByteArray bytes;
     for (const QString& l : lines) bytes += QByteArray::fromStdString(toAnsi(l)) + kCrLf;
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ERROR(QStringLiteral("No se puede crear el fichero ") + file);
+        return false;
+    }
+    // The write is buffered: a full disk only shows when the buffer goes out. A log cut short
+    // would later be read back as the whole list, so it does not stay.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.close();
+        QFile::remove(file);
         ERROR(QStringLiteral("No se puede crear el fichero ") + file);
         return false;
     }

@@ -106,8 +106,9 @@ bool ZTABREFTP(kit::FtpSession& oFtp, const QVariantList& aCnc, bool lShowErrors
     };
     if (!oFtp.open())
         return fail(QStringLiteral("No se puede establecer conexión con internet"));
-    oFtp.user = DECODIFICA(entryText(aCnc, kCncFtpUser));
-    oFtp.password = DECODIFICA(entryText(aCnc, kCncFtpPassword));
+    // A blank at either end of the scrambled form belongs to it: only the plain account is trimmed.
+    oFtp.user = DECODIFICA(aCnc.value(kCncFtpUser).toString()).trimmed();
+    oFtp.password = DECODIFICA(aCnc.value(kCncFtpPassword).toString()).trimmed();
     oFtp.port = 21;
     oFtp.timeoutMs = 3000;
     const ZtInternetCnf cnf = ztFtpUi().internetCnf();

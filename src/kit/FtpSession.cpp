@@ -6,6 +6,9 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 namespace kit {
 
 namespace {
@@ -32,6 +35,8 @@ struct FtpSession::Request {
     bool collect = false;
     bool tolerateNoSink = false;
     bool cancelled = false;
+    void* curl = nullptr;            // the handle, for the accepted-connection check
+    bool foreignPeer = false;        // a data connection came from another address
 };
 
 namespace {
@@ -49,6 +54,47 @@ size_t writeCallback(char* data, size_t size, size_t count, void* user)
         request->received.append(data, qsizetype(length));
     }
     return length;
+}
+
+// The address as text, an IPv4 address mapped into IPv6 written as plain IPv4.
+QByteArray addressText(const sockaddr_storage& address)
+{
+    char text[INET6_ADDRSTRLEN] = {0};
+    if (address.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&a))
+            inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+        else
+            inet_ntop(AF_INET6, &a, text, sizeof text);
+    }
+    return QByteArray(text);
+}
+
+QByteArray plainIp(const char* ip)
+{
+    QByteArray text(ip ? ip : "");
+    return text.startsWith("::ffff:") && text.contains('.') ? text.mid(7) : text;
+}
+
+// In active mode the server connects back to a port of ours: anybody could get there first,
+// so only a connection from the address the control connection reached is taken.
+int checkAcceptedPeer(void* user, curl_socket_t fd, curlsocktype purpose)
+{
+    if (purpose != CURLSOCKTYPE_ACCEPT)
+        return CURL_SOCKOPT_OK;
+    auto* request = static_cast<FtpSession::Request*>(user);
+    char* serverIp = nullptr;
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (curl_easy_getinfo(request->curl, CURLINFO_PRIMARY_IP, &serverIp) != CURLE_OK || !serverIp
+        || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0
+        || addressText(peer) != plainIp(serverIp)) {
+        request->foreignPeer = true;
+        return CURL_SOCKOPT_ERROR;
+    }
+    return CURL_SOCKOPT_OK;
 }
 
 size_t readCallback(char* buffer, size_t size, size_t count, void* user)
@@ -223,20 +269,39 @@ bool FtpSession::upload(const QString& name, const Source& source, qint64 size)
 
 bool FtpSession::rename(const QString& from, const QString& to)
 {
+    const QString fromPath = pathFor(from);
+    const QString toPath = pathFor(to);
+    if (!fitsInCommand(fromPath) || !fitsInCommand(toPath))
+        return false;
     Request request;
     request.url = urlFor(false, {}, true);
     request.nobody = true;
-    request.quote = {"RNFR " + pathFor(from).toUtf8(), "RNTO " + pathFor(to).toUtf8()};
+    request.quote = {"RNFR " + fromPath.toUtf8(), "RNTO " + toPath.toUtf8()};
     return perform(request);
 }
 
 bool FtpSession::remove(const QString& name)
 {
+    const QString path = pathFor(name);
+    if (!fitsInCommand(path))
+        return false;
     Request request;
     request.url = urlFor(false, {}, true);
     request.nobody = true;
-    request.quote = {"DELE " + pathFor(name).toUtf8()};
+    request.quote = {"DELE " + path.toUtf8()};
     return perform(request);
+}
+
+bool FtpSession::fitsInCommand(const QString& path)
+{
+    // The path goes into the command line as it is: a line end would start a command of its own.
+    for (const QChar ch : path)
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch.unicode() == 0) {
+            cancelled_ = false;
+            setError(CURLE_URL_MALFORMAT, QStringLiteral("Nombre de fichero no válido: ") + path.simplified());
+            return false;
+        }
+    return true;
 }
 
 QByteArray FtpSession::urlFor(bool inCurrentDir, const QString& file, bool asDir) const
@@ -305,8 +370,12 @@ bool FtpSession::perform(Request& request)
     curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, timeoutSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
-    if (!passive)
+    if (!passive) {
         curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+        request.curl = c;
+        curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, checkAcceptedPeer);
+        curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &request);
+    }
     const QByteArray caBytes = QFile::encodeName(caFile);
     if (explicitTls) {
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
@@ -340,10 +409,12 @@ bool FtpSession::perform(Request& request)
         errorText_.clear();
         return true;
     }
-    QString text = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
+    QString text = request.foreignPeer
+        ? QStringLiteral("La conexión de datos no viene del servidor FTP")
+        : errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
     long reply = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
-    if (reply > 0)
+    if (reply > 0 && !request.foreignPeer)
         text += QStringLiteral(" (%1)").arg(reply);
     setError(int(result), text.trimmed());
     return false;

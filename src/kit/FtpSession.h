@@ -88,6 +88,7 @@ private:
     bool perform(Request& request);
     QByteArray urlFor(bool inCurrentDir, const QString& file, bool asDir) const;
     QString pathFor(const QString& name) const;
+    bool fitsInCommand(const QString& path);
     void setError(int code, const QString& text);
 
     void* curl_ = nullptr;

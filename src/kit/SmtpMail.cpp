@@ -158,6 +158,16 @@ QStringList SmtpMail::splitAddresses(const QString& list)
 bool SmtpMail::compose(const MailMessage& message, QByteArray& out, QString* error, const QDateTime& date)
 {
     out.clear();
+    // Addresses go into the envelope commands and the headers as they are: a line end in one
+    // would add a command, a recipient or a header of its own.
+    for (const QStringList& list : {QStringList{message.from}, message.to, message.cc, message.bcc})
+        for (const QString& mailbox : list)
+            for (const QChar ch : mailbox)
+                if ((ch.unicode() < 0x20 && ch != QLatin1Char('\t')) || ch.unicode() == 0x7f) {
+                    if (error)
+                        *error = QStringLiteral("Dirección de correo no válida: ") + mailbox.simplified();
+                    return false;
+                }
     const QLocale c = QLocale::c();
     const int offset = date.offsetFromUtc() / 60;
     const QString zone = QStringLiteral("%1%2%3")

@@ -280,6 +280,31 @@ TEST_F(FtpTransferTest, AFailedUploadLeavesNoRemotePartAndNoWindow)
 
 namespace {
 
+// The scrambled form of an account can begin or end in a blank ("#" shifted down is one);
+// the blank is part of it and the account must still open.
+TEST(FtpTransferAccount, AnAccountWhoseScrambledFormEndsInABlankOpens)
+{
+    LocalFtpServer::Options options;
+    options.user = QStringLiteral("#Pastor1");
+    options.password = QStringLiteral("#Clave22");
+    LocalFtpServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    ASSERT_TRUE(QDir(server.root()).mkpath(QStringLiteral("Enviar")));
+    RecordingUi ui;
+    ui.cnf.lIni = true;
+    ui.cnf.nFtpPort = server.port();
+    ASSERT_TRUE(CODIFICA(options.user).endsWith(QLatin1Char(' ')));
+    ASSERT_TRUE(CODIFICA(options.password).endsWith(QLatin1Char(' ')));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Velmor.cni"));
+    ASSERT_TRUE(CNCGRABA(file, {"127.0.0.1", "", CODIFICA(options.user), CODIFICA(options.password), "Enviar"}));
+    kit::FtpSession ftp;
+    EXPECT_TRUE(ZTABREFTP(ftp, CNCLEE(file))) << ftp.errorText().toStdString();
+    EXPECT_EQ(ftp.user, options.user);
+    EXPECT_EQ(ftp.password, options.password);
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('|').toStdString();
+}
+
 TEST(FtpTransferTls, AnFtpesServerEntryAsksForExplicitTls)
 {
     LocalFtpServer::Options options;

@@ -85,6 +85,20 @@ TEST_F(MailTest, AMailWithAnAttachmentAndASpanishSubjectArrivesDecoded)
     EXPECT_EQ(partData(parts[1]), content);
 }
 
+TEST_F(MailTest, APasswordWhoseScrambledFormEndsInABlankStillAuthenticates)
+{
+    const QString password = QStringLiteral("#Clave22");
+    ASSERT_TRUE(CODIFICA(password).endsWith(QLatin1Char(' ')));
+    LocalSmtpServer server({kUser, password, LocalSmtpServer::Security::None});
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    TZtCdoMail mail;
+    ASSERT_TRUE(mail.SetSmtpFromCnc(writeCnc(server, QString(), QString(), password)));
+    EXPECT_EQ(mail.oCdoMail->cPassword, password);
+    mail.aTo = {QStringLiteral("avisos@ejemplo.es")};
+    mail.cSubject = QStringLiteral("Prueba");
+    EXPECT_TRUE(mail.SendMail()) << mail.cError.toStdString();
+}
+
 TEST_F(MailTest, TheConnectionFileChoosesHtmlAndTls)
 {
     struct Case {

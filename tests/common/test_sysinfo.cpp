@@ -98,6 +98,16 @@ TEST_F(SysInfoOutput, TheSavedTextPadsEveryLabelToOneWidth)
     }
 }
 
+TEST_F(SysInfoOutput, AFileThatCannotBeWrittenIsReported)
+{
+    const QString file = path("no-existe/InfoPC.TXT");
+    kit::ScriptedMessages msgs;
+    msgs.expectError(QStringLiteral("No se puede crear el fichero ") + file);
+    ZTINFOSYSTEM(QStringLiteral("G"), file);
+    msgs.verify();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(SysInfoOutput, ThePrintedFormListsTheFarmAndEveryRow)
 {
     ZTINFOSYSTEM(QStringLiteral("i"));

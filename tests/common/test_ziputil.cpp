@@ -3,6 +3,7 @@
 
 #include "common/ZipUtil.h"
 
+#include "../kit/file_size_limit.h"
 #include "../shell/workdir_fixture.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
@@ -85,6 +86,24 @@ TEST_F(ZipUtilTest, AReadOnlyArchiveIsReadThroughACopyThatIsGoneAfterwards)
     EXPECT_TRUE(DESCOMPRIME(path("copia.zip"), {"Notas.dat"}));
     EXPECT_EQ(msgs.records().front().text, "Copiando fichero de sólo lectura");
     EXPECT_EQ(QDir(path("Tmp")).entryList(QDir::Files), QStringList{"Notas.dat"});
+}
+
+TEST_F(ZipUtilTest, AMemberCutShortByAFullDiskFailsTheExtraction)
+{
+    writeFile("Notas.dat", QByteArray(4000, 'n'));
+    {
+        kit::ZipWriter zip(path("datos.zip"));
+        ASSERT_TRUE(zip.addFile(path("Notas.dat"), "Notas.dat"));
+        ASSERT_TRUE(zip.close());
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Se han producido errores en el proceso de descompresión");
+    {
+        FileSizeLimit full(1024);
+        EXPECT_FALSE(DESCOMPRIME(path("datos.zip"), {"Notas.dat"}));
+    }
+    msgs.verify();
+    EXPECT_FALSE(QFile::exists(path("Tmp/Notas.dat")));
 }
 
 TEST_F(ZipUtilTest, MembersThatLeaveTheFolderAreRefused)
@@ -176,6 +195,26 @@ TEST_F(ZipUtilTest, NothingLocalIsTouchedUnlessTheIncomingTableIsGoodAndTheLocal
         EXPECT_FALSE(QFile::exists(path(c.table + ".seg")));
         EXPECT_TRUE(QFile::exists(path("Nacim-1.ind")));
     }
+}
+
+// A copy that cannot be written (a full disk) is the working folder's trouble, not the
+// incoming table's; the local table stays as it was.
+TEST_F(ZipUtilTest, AFullDiskWhileCopyingIsToldAsSuchAndKeepsTheLocalTable)
+{
+    table("Nacimien.dat", {"VIEJO"});
+    QStringList many;
+    for (int i = 0; i < 300; ++i) many << QString("N%1").arg(i);
+    table("entra/Nacimien.dat", many);
+    const QString source = path("entra/Nacimien.dat");
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se ha podido copiar el fichero " + source).containing();
+    {
+        FileSizeLimit full(1024);
+        EXPECT_FALSE(COPYFILESEG(path("entra"), "Nacimien", "PARTO", {}, "Copiando"));
+    }
+    msgs.verify();
+    EXPECT_EQ(values("Nacimien.dat"), QStringList{"VIEJO"});
+    EXPECT_FALSE(QFile::exists(path("Nacimien.seg")));
 }
 
 } // namespace

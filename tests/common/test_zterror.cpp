@@ -2,6 +2,7 @@
 
 #include "common/ZtError.h"
 
+#include "../kit/file_size_limit.h"
 #include "../shell/workdir_fixture.h"
 #include "common/VelmorPrn.h"
 #include "kit/ScriptedMessagesGTest.h"
@@ -101,6 +102,22 @@ TEST_F(ZtErrorTest, ServerModesOfferAFileAndAnUncreatableLogIsReported)
     EXPECT_EQ(msgs.last("MSGDEFNUM")->buttons, (QStringList{"&Mostrar", "&Imprimir", "&A Fichero", "&Salir"}));
     EXPECT_EQ(readFile("guardado.txt"), "l\xednea uno\r\n");
     EXPECT_EQ(ui.printed.size(), 1u);
+}
+
+// A log cut short by a full disk would be read back later as the whole list.
+TEST_F(ZtErrorTest, ALogCutShortByAFullDiskIsReported)
+{
+    for (int i = 0; i < 40; ++i) ADDERR(QString("Oveja ES%1 no encontrada en el registro").arg(i));
+    const QString log = path("import.LOG");
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se puede crear el fichero " + log);
+    msgs.expect("MSGDEFNUM").press("Salir");
+    {
+        FileSizeLimit full(1024);
+        TESTERROR("¿Ver errores?", "Errores", {}, log);
+    }
+    msgs.verify();
+    EXPECT_FALSE(QFile::exists(log));
 }
 
 TEST_F(ZtErrorTest, TheObjectEndsAfterPrintingAndOffersItsFileOnlyWhenAsked)

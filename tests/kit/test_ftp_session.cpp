@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <thread>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -163,6 +166,37 @@ TEST_F(FtpSessionTest, RenameAndDeleteWorkInTheCurrentFolder)
     EXPECT_TRUE(QFile::exists(served("VEZO-AB.ENV")));
 }
 
+// Names reach the session from server listings and callers: a line end in one must not send
+// a further command.
+TEST_F(FtpSessionTest, ANameWithALineEndSendsNoFurtherCommand)
+{
+    ASSERT_TRUE(putFile(served("VEZO-AB.ENV"), "nuevo"));
+    ASSERT_TRUE(putFile(served("GUARDAR.DAT"), "no se toca"));
+    FtpSession ftp;
+    ASSERT_TRUE(connect(ftp));
+    const QString injected = QStringLiteral("NOEXISTE.ENV\r\nDELE GUARDAR.DAT");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"delete", [&] { return ftp.remove(injected); }},
+        {"rename from", [&] { return ftp.rename(injected, QStringLiteral("OTRO.ENV")); }},
+        {"rename to", [&] { return ftp.rename(QStringLiteral("VEZO-AB.ENV"), injected); }},
+        {"download", [&] { return ftp.download(injected, [](const char*, qint64) { return true; }); }},
+        {"upload", [&] { return ftp.upload(injected, [](char*, qint64) -> qint64 { return 0; }, 0); }},
+        {"size", [&] { return ftp.fileSize(injected) >= 0; }},
+        {"folder", [&] { return ftp.setCurrentDir(injected); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.run());
+        EXPECT_NE(ftp.errorCode(), 0);
+        EXPECT_TRUE(QFile::exists(served("GUARDAR.DAT")));
+        EXPECT_TRUE(QFile::exists(served("VEZO-AB.ENV")));
+    }
+}
+
 TEST_F(FtpSessionTest, FolderChangesAreCheckedAndRelative)
 {
     ASSERT_TRUE(QDir(server_->root()).mkpath(QStringLiteral("a/b")));
@@ -265,6 +299,128 @@ TEST(FtpSessionTls, ExplicitTlsIsUsedAndTheCertificateChecked)
         })) << ftp.errorText().toStdString();
         EXPECT_EQ(got, QByteArray("cifrado"));
     }
+}
+
+// A control connection that hands the active-mode data connection to somebody else: it
+// answers the login, and on RETR the data port is reached from 127.0.0.2 instead of the
+// server's own address, carrying bytes of that other party.
+class ForeignDataServer {
+public:
+    ForeignDataServer()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&a), len) == 0 && listen(listener_, 1) == 0
+            && getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ForeignDataServer()
+    {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    static void say(int fd, const char* text) { (void)!write(fd, text, strlen(text)); }
+    static bool readLine(int fd, std::string& line)
+    {
+        line.clear();
+        char ch;
+        while (read(fd, &ch, 1) == 1) {
+            if (ch == '\n')
+                return true;
+            if (ch != '\r')
+                line += ch;
+        }
+        return false;
+    }
+    void serve()
+    {
+        const int control = accept(listener_, nullptr, nullptr);
+        if (control < 0)
+            return;
+        timeval wait{5, 0};
+        setsockopt(control, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        say(control, "220 listo\r\n");
+        int dataPort = 0;
+        std::string line;
+        while (readLine(control, line)) {
+            const std::string verb = line.substr(0, line.find(' '));
+            if (verb == "USER") {
+                say(control, "331 clave\r\n");
+            } else if (verb == "PASS") {
+                say(control, "230 dentro\r\n");
+            } else if (verb == "PWD") {
+                say(control, "257 \"/\"\r\n");
+            } else if (verb == "EPRT") {
+                // |1|127.0.0.1|port|
+                const std::string args = line.substr(5);
+                const size_t end = args.rfind('|');
+                const size_t start = args.rfind('|', end - 1);
+                dataPort = std::stoi(args.substr(start + 1, end - start - 1));
+                say(control, "200 vale\r\n");
+            } else if (verb == "PORT") {
+                int h1, h2, h3, h4, p1, p2;
+                if (sscanf(line.c_str() + 5, "%d,%d,%d,%d,%d,%d", &h1, &h2, &h3, &h4, &p1, &p2) == 6)
+                    dataPort = p1 * 256 + p2;
+                say(control, "200 vale\r\n");
+            } else if (verb == "RETR" && dataPort > 0) {
+                const int data = socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in from{};
+                from.sin_family = AF_INET;
+                from.sin_addr.s_addr = inet_addr("127.0.0.2");
+                bind(data, reinterpret_cast<sockaddr*>(&from), sizeof from);
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(uint16_t(dataPort));
+                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (::connect(data, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+                    say(control, "150 datos\r\n");
+                    say(data, "ajeno");
+                }
+                close(data);
+                say(control, "226 hecho\r\n");
+            } else if (verb == "QUIT") {
+                say(control, "221 adios\r\n");
+                break;
+            } else {
+                say(control, verb == "TYPE" || verb == "CWD" ? "200 vale\r\n" : "502 no\r\n");
+            }
+        }
+        close(control);
+    }
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// In active mode the server connects back: a connection from any other address is refused,
+// whatever it carries.
+TEST(FtpSessionActive, ADataConnectionFromAnotherAddressIsRefused)
+{
+    ForeignDataServer server;
+    ASSERT_GT(server.port(), 0);
+    FtpSession ftp;
+    ftp.user = QStringLiteral("pastor");
+    ftp.password = QStringLiteral("clave");
+    ftp.port = server.port();
+    ftp.passive = false;
+    ftp.timeoutMs = 3000;
+    ASSERT_TRUE(ftp.connect(QStringLiteral("127.0.0.1"))) << ftp.errorText().toStdString();
+    QByteArray received;
+    EXPECT_FALSE(ftp.download(QStringLiteral("VEZO-AB.ENV"), [&](const char* p, qint64 n) {
+        received.append(p, n);
+        return true;
+    }));
+    EXPECT_TRUE(received.isEmpty()) << received.toStdString();
+    EXPECT_EQ(ftp.errorText(), QStringLiteral("La conexión de datos no viene del servidor FTP"));
+    ftp.disconnect();
 }
 
 TEST(FtpListLine, ParsesTheUsualServerFormats)

@@ -147,6 +147,45 @@ TEST(SmtpMail, FailuresBeforeSendingAreReported)
     EXPECT_EQ(server.mailCount(), 0);
 }
 
+// Addresses come from connection files and from what the user types: a line end in one
+// must not add a recipient, a command or a header.
+TEST(SmtpMail, AnAddressWithALineEndIsRefused)
+{
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    struct Case {
+        const char* what;
+        QString from;
+        QStringList to;
+        QStringList cc;
+    };
+    const QString ok = QStringLiteral("b@ejemplo.es");
+    const Case cases[] = {
+        {"sender carrying a command", QStringLiteral("a@ejemplo.es>\r\nRCPT TO:<intruso@ejemplo.es"), {ok}, {}},
+        {"recipient carrying a command", QStringLiteral("a@ejemplo.es"),
+         {QStringLiteral("b@ejemplo.es>\r\nRCPT TO:<intruso@ejemplo.es")}, {}},
+        {"bare copy carrying a header", QStringLiteral("a@ejemplo.es"), {ok},
+         {QStringLiteral("c@ejemplo.es\r\nBcc: intruso@ejemplo.es")}},
+        {"named recipient carrying a header", QStringLiteral("a@ejemplo.es"),
+         {QStringLiteral("Asociación <b@ejemplo.es>\nX-Inyectada: 1")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailMessage m;
+        m.from = c.from;
+        m.to = c.to;
+        m.cc = c.cc;
+        m.subject = QStringLiteral("Prueba");
+        m.body = QStringLiteral("Hola");
+        SmtpMail smtp = senderFor(server);
+        EXPECT_FALSE(smtp.send(m));
+        EXPECT_FALSE(smtp.errorText().isEmpty());
+        QByteArray composed;
+        EXPECT_FALSE(SmtpMail::compose(m, composed));
+    }
+    EXPECT_EQ(server.mailCount(), 0);
+}
+
 TEST(SmtpMail, EncodedHeaderWordsStayShortAndKeepCharactersWhole)
 {
     EXPECT_EQ(SmtpMail::encodeHeader(QStringLiteral("Aviso")), QByteArray("Aviso"));
