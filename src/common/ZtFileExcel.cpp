@@ -135,6 +135,8 @@ void XZtFileExcel::PrintCabModo1()
     nRow += 1;
     for (int c = 1; c <= std::max(1, Columnas()); ++c)
         Put(c, int(nRow), QStringLiteral("String"), QString(), QStringLiteral("LineaCabecera"));
+    // The heading rule's row is full: closing the pending rule on it must not thin it.
+    nCol = std::max(1, Columnas()) + 1;
     lHayDatos = true;
     if (bSubCab)
         bSubCab(*this);
@@ -225,6 +227,9 @@ void XZtFileExcel::ColRaya(int) { nRaya = 1; }
 
 void XZtFileExcel::IncRow(int filas)
 {
+    // Blank lines before the first row still come under the header.
+    if (nRow == 0 && filas > 0)
+        PrintCab();
     if (nRaya == 1) {
         // The rule takes the first of the new rows.
         PrnRaya();

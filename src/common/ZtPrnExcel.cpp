@@ -229,7 +229,13 @@ void XZtPrnExcel::ColRaya(int)
         Border(Fila(), 1);
 }
 
-void XZtPrnExcel::IncRow(int filas) { nRow += filas; }
+void XZtPrnExcel::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the header.
+    if (nRow == 0 && filas > 0)
+        PrintCab();
+    nRow += filas;
+}
 
 double XZtPrnExcel::PrintAltBold(const QString& texto, double x)
 {

@@ -212,6 +212,45 @@ TEST_F(Excel, XmlCancelWritesNothing)
     EXPECT_EQ(ui.errors, QStringList{QStringLiteral("No hay datos con las condiciones indicadas")});
 }
 
+// Reports that open with blank lines (IncRow before the first row) still get their header and
+// column headings, as on paper; and a list without a heading block keeps its heading rule.
+TEST_F(Excel, BlankLinesBeforeTheFirstRowKeepTheHeader)
+{
+    TZtFileExcel xml;
+    xml.New(path(QStringLiteral("Blancos.Xml")));
+    xml.AbrePrint(QStringLiteral("Resultado"), {QStringLiteral("Paridera 2024")});
+    xml.SetCols({10, 10});
+    xml.IncRow(2);
+    xml.ColLinea();
+    xml.ColPrintStr(QStringLiteral("x"));
+    const auto& filas = xml.oHoja->aFilas;
+    ASSERT_TRUE(filas.count(1));
+    EXPECT_EQ(filas.at(1).at(1).cValor, QStringLiteral("Resultado"));
+    ASSERT_TRUE(filas.count(3));
+    EXPECT_EQ(filas.at(3).at(1).cValor, QStringLiteral("Paridera 2024"));
+    ASSERT_TRUE(filas.count(4));
+    for (int c : {1, 2}) EXPECT_EQ(filas.at(4).at(c).cEstilo, QStringLiteral("LineaCabecera")) << c;
+    ASSERT_TRUE(filas.count(7));
+    EXPECT_EQ(filas.at(7).at(1).cValor, QStringLiteral("x"));
+    xml.ClosePrint();
+
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("blancos.xlsx"));
+    xlsx.AbrePrint(QStringLiteral("Resultado"), {QStringLiteral("Paridera 2024")},
+                   [](ZtPrnEngine& p) { p.ColLinea(); p.ColPrint({"Concepto", "Valor"}); });
+    xlsx.SetCols({10, 10});
+    xlsx.IncRow(2);
+    xlsx.ColLinea();
+    xlsx.ColPrintStr(QStringLiteral("x"));
+    ASSERT_TRUE(xlsx.oHoja->find(1, 1));
+    EXPECT_EQ(xlsx.oHoja->find(1, 1)->text, QStringLiteral("Resultado"));
+    ASSERT_TRUE(xlsx.oHoja->find(1, 5));
+    EXPECT_EQ(xlsx.oHoja->find(1, 5)->text, QStringLiteral("Concepto"));
+    ASSERT_TRUE(xlsx.oHoja->find(1, 8));
+    EXPECT_EQ(xlsx.oHoja->find(1, 8)->text, QStringLiteral("x"));
+    xlsx.ClosePrint();
+}
+
 TEST(ExcelEscape, StrHtmlEscapesMarkup)
 {
     EXPECT_EQ(XZtFileExcel::StrHtml(QStringLiteral("a&b<c>\"d'")), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&apos;"));
