@@ -135,6 +135,23 @@ TEST_F(PrnOutput, PreviewShowsThePagesAndNavigates)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
 }
 
+// A PDF or a printer that cannot be written is said, not passed over in silence.
+TEST_F(PrnOutput, PreviewSaysWhenThePdfOrThePrinterFails)
+{
+    TZtPrn prn;
+    listado(prn, filas(3));
+    ASSERT_EQ(ui.previews.size(), 1u);
+    ZtPreviewControl pv(ui.previews[0]);
+    const QString bad = path(QStringLiteral("no/existe/listado.pdf"));
+    EXPECT_FALSE(pv.PrintPdf(bad));
+    pv.Printer().setOutputFormat(QPrinter::PdfFormat);
+    pv.Printer().setOutputFileName(bad);
+    EXPECT_FALSE(pv.PrintRange(1, 1));
+    EXPECT_EQ(ui.errors, (QStringList{QStringLiteral("Error al crear el fichero: ") + bad,
+                                      QStringLiteral("No se ha podido imprimir el listado")}));
+    EXPECT_TRUE(ui.opened.isEmpty());
+}
+
 // The preview window opens fitted to the page width it is shown at, not to the scroll area's
 // size before it was laid out, and follows the window when it grows.
 TEST_F(PrnOutput, PreviewWindowFitsThePageWidthWhenShown)
