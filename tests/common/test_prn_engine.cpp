@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <stdexcept>
 #include <QFileInfo>
 #include <QFontMetricsF>
 
@@ -323,6 +324,26 @@ TEST(PrnPrintingWindow, EscCancelsTheReport)
     EXPECT_FALSE(completo);
     EXPECT_EQ(filas, 20);
     EXPECT_EQ(real.previews, 0);
+}
+
+// A report that fails half-way (a damaged table, say) still closes its printing window and
+// erases its temporary tables before the error goes on to the program's error handler.
+TEST_F(PrnEngine, AFailingReportClosesItsWindowAndErasesItsTables)
+{
+    ZtPrnSection seccion;
+    const QString tabla = seccion.NewTemp(QStringLiteral("tmp"), QStringLiteral("dat"));
+    QFile(tabla).open(QIODevice::WriteOnly);
+    TZtPrn prn;
+    EXPECT_THROW(seccion.Run([&] {
+        prn.AbrePrint(QStringLiteral("Roto"));
+        prn.SetCols({40});
+        prn.ColLinea();
+        throw std::runtime_error("tabla dañada");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(ui.closes, 1);
+    EXPECT_FALSE(QFileInfo::exists(tabla));
+    EXPECT_TRUE(ui.previews.empty());
 }
 
 TEST_F(PrnEngine, CancelPrintWithAMessageShowsItAndDropsTheJob)
