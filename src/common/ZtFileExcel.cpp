@@ -378,13 +378,15 @@ void XZtFileExcel::ClosePrint()
         return;
     if (nRaya > 0)
         PrnRaya();
-    QFile::remove(cFileName);
+    // Unbuffered, so that a short write (disk full) shows in write()'s count: a buffered
+    // QSaveFile loses it when flushing and would put a cut file in place of the old one.
+    const QByteArray xml = ToXml().toUtf8();
     QSaveFile f(cFileName);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        f.write(ToXml().toUtf8());
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(xml) == xml.size();
+    if (ok)
         ok = f.commit();
-    }
+    else
+        f.cancelWriting();
     ztPrnUi().printingClose();
     if (!ok)
         ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);

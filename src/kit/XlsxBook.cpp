@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <freexl.h>
 #include <xlsxwriter.h>
 #include <cmath>
+#include <cstdio>
 
 namespace kit {
 
@@ -296,8 +298,21 @@ void writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache)
 
 bool XlsxBook::save(const QString& fileName, QString* error) const
 {
-    QFile::remove(fileName);
-    const QByteArray path = QFile::encodeName(fileName);
+    // Written beside the target and put in its place only when whole: a full disk must not
+    // leave a cut workbook where the previous one was.
+    QTemporaryFile temp(fileName + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) {
+        if (error)
+            *error = QStringLiteral("No se puede crear el fichero ") + fileName;
+        return false;
+    }
+    temp.close();
+    // The workbook keeps the rights of the one it replaces, or those of a new file.
+    const QFileInfo previous(fileName);
+    temp.setPermissions(previous.exists() ? previous.permissions()
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray path = QFile::encodeName(temp.fileName());
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) {
         if (error)
@@ -349,6 +364,11 @@ bool XlsxBook::save(const QString& fileName, QString* error) const
     if (rc != LXW_NO_ERROR) {
         if (error)
             *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    if (std::rename(path.constData(), QFile::encodeName(fileName).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("No se puede crear el fichero ") + fileName;
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "common/ZtPrnExcel.h"
 #include "kit/XlsxBook.h"
 #include "support_prn.h"
+#include "../kit/file_size_limit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -249,6 +250,57 @@ TEST_F(Excel, BlankLinesBeforeTheFirstRowKeepTheHeader)
     ASSERT_TRUE(xlsx.oHoja->find(1, 8));
     EXPECT_EQ(xlsx.oHoja->find(1, 8)->text, QStringLiteral("x"));
     xlsx.ClosePrint();
+}
+
+// A full disk while writing the XML file says so and keeps the file the report wrote before.
+TEST_F(Excel, XmlThatCannotBeWrittenKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("Lleno.Xml"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TZtFileExcel prn;
+    prn.New(file);
+    prn.AbrePrint(QStringLiteral("Disco lleno"));
+    prn.SetCols({10});
+    prn.ColLinea();
+    prn.ColPrintStr(QStringLiteral("x"));
+    {
+        FileSizeLimit limit(200);
+        prn.ClosePrint();
+    }
+    EXPECT_EQ(ui.errors, QStringList{QStringLiteral("No se puede grabar el fichero ") + file});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
+TEST_F(Excel, XlsxThatCannotBeWrittenKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("lleno.xlsx"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TZtPrnExcel prn;
+    prn.cFileName = file;
+    prn.AbrePrint(QStringLiteral("Disco lleno"));
+    prn.SetCols({10});
+    prn.ColLinea();
+    prn.ColPrintStr(QStringLiteral("x"));
+    {
+        FileSizeLimit limit(200);
+        prn.ClosePrint();
+    }
+    EXPECT_EQ(ui.errors.size(), 1);
+    EXPECT_TRUE(prn.WrittenFile().isEmpty());
+    EXPECT_TRUE(ui.opened.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }
 
 TEST(ExcelEscape, StrHtmlEscapesMarkup)
