@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 #include <cmath>
 
 double MMTOPOINT(double mm) { return mm * 2.83; }
@@ -386,10 +385,7 @@ bool TZtExcel::WriteText(const QString& fichero, QChar sep, bool padded)
     if (padded)
         for (const auto& [key, c] : s->cells)
             widths[size_t(key.second)] = std::max(widths[size_t(key.second)], int(text(&c).size()));
-    QSaveFile f(fichero);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&f);
+    QString out;
     for (int r = 1; r <= rows; ++r) {
         QString line;
         for (int c = 1; c <= cols; ++c) {
@@ -408,10 +404,17 @@ bool TZtExcel::WriteText(const QString& fichero, QChar sep, bool padded)
                     line += sep;
             }
         }
-        out << (padded ? line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$"))) : line)
-            << "\r\n";
+        out += padded ? line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$"))) : line;
+        out += QStringLiteral("\r\n");
     }
-    out.flush();
+    // Unbuffered, so that a short write (disk full) shows in write()'s count and the previous
+    // file stays instead of a cut one.
+    const QByteArray data = out.toUtf8();
+    QSaveFile f(fichero);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(data) != data.size()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }
 

@@ -447,6 +447,31 @@ TEST_F(Excel, WorkbookHelperRoundTrip)
     EXPECT_EQ(lines.value(1), QStringLiteral(",,2.5,3,=C2*2"));
 }
 
+// The helper's text copies on a full disk: refused, and the previous copy stays.
+TEST_F(Excel, HelperTextCopyThatCannotBeWrittenKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("lleno.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TZtExcel x;
+    x.NuevaHoja(QStringLiteral("Datos"));
+    std::vector<PrnValues> filas;
+    for (int i = 0; i < 100; ++i) filas.push_back({QStringLiteral("Oveja %1").arg(i), double(i)});
+    x.Datos(QStringLiteral("A1"), filas);
+    bool grabado = true;
+    {
+        FileSizeLimit limit(200);
+        grabado = x.GrabaCsv(file);
+    }
+    EXPECT_FALSE(grabado);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
 TEST_F(Excel, HelperSheetsAndMissingFiles)
 {
     TZtExcel x;
