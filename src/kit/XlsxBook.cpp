@@ -1,17 +1,16 @@
 #include "kit/XlsxBook.h"
 
+#include "kit/FileBeside.h"
 #include "kit/Zip.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <freexl.h>
 #include <xlsxwriter.h>
 #include <cmath>
-#include <cstdio>
 
 namespace kit {
 
@@ -300,19 +299,13 @@ bool XlsxBook::save(const QString& fileName, QString* error) const
 {
     // Written beside the target and put in its place only when whole: a full disk must not
     // leave a cut workbook where the previous one was.
-    QTemporaryFile temp(fileName + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) {
+    FileBeside beside(fileName);
+    if (!beside.ok()) {
         if (error)
             *error = QStringLiteral("No se puede crear el fichero ") + fileName;
         return false;
     }
-    temp.close();
-    // The workbook keeps the rights of the one it replaces, or those of a new file.
-    const QFileInfo previous(fileName);
-    temp.setPermissions(previous.exists() ? previous.permissions()
-                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const QByteArray path = QFile::encodeName(temp.fileName());
+    const QByteArray path = QFile::encodeName(beside.path());
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) {
         if (error)
@@ -366,7 +359,7 @@ bool XlsxBook::save(const QString& fileName, QString* error) const
             *error = QString::fromUtf8(lxw_strerror(rc));
         return false;
     }
-    if (std::rename(path.constData(), QFile::encodeName(fileName).constData()) != 0) {
+    if (!beside.commit()) {
         if (error)
             *error = QStringLiteral("No se puede crear el fichero ") + fileName;
         return false;

@@ -8,6 +8,7 @@
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
 #include "support_prn.h"
+#include "../kit/file_size_limit.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -150,6 +151,24 @@ TEST_F(PrnOutput, PreviewSaysWhenThePdfOrThePrinterFails)
     EXPECT_EQ(ui.errors, (QStringList{QStringLiteral("Error al crear el fichero: ") + bad,
                                       QStringLiteral("No se ha podido imprimir el listado")}));
     EXPECT_TRUE(ui.opened.isEmpty());
+
+    // A full disk: refused, and the PDF written before stays as it was.
+    const QString pdf = path(QStringLiteral("listado.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    bool escrito = true;
+    {
+        FileSizeLimit limit(300);
+        escrito = pv.PrintPdf(pdf);
+    }
+    EXPECT_FALSE(escrito);
+    EXPECT_EQ(ui.errors.value(2), QStringLiteral("Error al crear el fichero: ") + pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }
 
 // The preview window opens fitted to the page width it is shown at, not to the scroll area's
