@@ -44,6 +44,7 @@ bool XZtFileExcel::AbrePrint(const QString& titulo, const QStringList& cabecera,
         New(cFileName);
     oExcel->cHoja = QStringLiteral("Hoja 1");
     oHoja = oExcel.get();
+    AnchosHoja();   // columns a report declared before opening it
     return true;
 }
 
@@ -271,10 +272,15 @@ void XZtFileExcel::PrintLinea(const QString& texto)
 const std::vector<PrnCol>& XZtFileExcel::SetCols(const std::vector<double>& anchos, double sep)
 {
     ZtPrnEngine::SetCols(anchos, sep);
-    if (oHoja)
-        for (size_t i = 0; i < anchos.size(); ++i)
-            oHoja->aAnchos[int(i) + 1] = std::round(anchos[i] * 5.35 * 10) / 10;
+    AnchosHoja();
     return aCols;
+}
+
+void XZtFileExcel::AnchosHoja()
+{
+    if (oHoja)
+        for (size_t i = 0; i < aCols.size(); ++i)
+            oHoja->aAnchos[int(i) + 1] = std::round(aCols[i].nWidth / 10 * 5.35 * 10) / 10;
 }
 
 QString XZtFileExcel::StrHtml(const QString& texto)

@@ -252,6 +252,26 @@ TEST_F(Excel, BlankLinesBeforeTheFirstRowKeepTheHeader)
     xlsx.ClosePrint();
 }
 
+// Columns declared before the report is opened (the rams table does so) still size the sheet.
+TEST_F(Excel, ColumnsDeclaredBeforeOpeningSizeTheSheet)
+{
+    TZtFileExcel xml;
+    xml.New(path(QStringLiteral("Antes.Xml")));
+    xml.SetCols({8, 22});
+    xml.AbrePrint(QStringLiteral("Tabla de Machos"));
+    EXPECT_EQ(xml.oHoja->aAnchos, (std::map<int, double>{{1, 42.8}, {2, 117.7}}));
+    xml.ClosePrint();
+
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("antes.xlsx"));
+    xlsx.SetCols({8, 22});
+    xlsx.AbrePrint(QStringLiteral("Tabla de Machos"));
+    ASSERT_EQ(xlsx.oHoja->colWidths.size(), 2u);
+    EXPECT_DOUBLE_EQ(xlsx.oHoja->colWidths.at(1), 8);
+    EXPECT_DOUBLE_EQ(xlsx.oHoja->colWidths.at(2), 22);
+    xlsx.ClosePrint();
+}
+
 // A full disk while writing the XML file says so and keeps the file the report wrote before.
 TEST_F(Excel, XmlThatCannotBeWrittenKeepsThePreviousFile)
 {
