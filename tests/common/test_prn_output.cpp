@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
@@ -169,6 +170,26 @@ TEST_F(PrnOutput, PreviewSaysWhenThePdfOrThePrinterFails)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
+// A report sent straight to the printer says so when no printer takes it.
+TEST(PrnDirect, APrinterThatFailsIsSaid)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the report would really be printed";
+    struct Errors : ZtPrnUi {
+        QStringList errors;
+        void error(const QString& t) override { errors << t; }
+    } real;
+    setZtPrnUi(&real);
+    TZtPrn prn;
+    prn.lPreview = false;
+    prn.AbrePrint(QStringLiteral("Directo"));
+    prn.SetCols({40});
+    prn.PrintLinea(QStringLiteral("Total 3 corderos."));
+    prn.ClosePrint();
+    setZtPrnUi(nullptr);
+    EXPECT_EQ(real.errors, QStringList{QStringLiteral("No se ha podido imprimir el listado")});
 }
 
 // The preview window opens fitted to the page width it is shown at, not to the scroll area's
