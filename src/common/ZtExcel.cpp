@@ -2,10 +2,10 @@
 
 #include "common/Helpers.h"
 #include "common/ZtPrnUi.h"
+#include "kit/FileBeside.h"
 #include "kit/XlsxBook.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 double MMTOPOINT(double mm) { return mm * 2.83; }
@@ -407,15 +407,7 @@ bool TZtExcel::WriteText(const QString& fichero, QChar sep, bool padded)
         out += padded ? line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$"))) : line;
         out += QStringLiteral("\r\n");
     }
-    // Unbuffered, so that a short write (disk full) shows in write()'s count and the previous
-    // file stays instead of a cut one.
-    const QByteArray data = out.toUtf8();
-    QSaveFile f(fichero);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return kit::writeWhole(fichero, out.toUtf8());
 }
 
 bool TZtExcel::GrabaCsv(const QString& fichero) { return WriteText(fichero, QLatin1Char(','), false); }

@@ -1,9 +1,9 @@
 #include "common/ZtFileExcel.h"
 
 #include "common/ZtPrnUi.h"
+#include "kit/FileBeside.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 XZtFileExcel::XZtFileExcel() = default;
@@ -384,15 +384,7 @@ void XZtFileExcel::ClosePrint()
         return;
     if (nRaya > 0)
         PrnRaya();
-    // Unbuffered, so that a short write (disk full) shows in write()'s count: a buffered
-    // QSaveFile loses it when flushing and would put a cut file in place of the old one.
-    const QByteArray xml = ToXml().toUtf8();
-    QSaveFile f(cFileName);
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(xml) == xml.size();
-    if (ok)
-        ok = f.commit();
-    else
-        f.cancelWriting();
+    const bool ok = kit::writeWhole(cFileName, ToXml().toUtf8());
     ztPrnUi().printingClose();
     if (!ok)
         ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -24,6 +25,16 @@ FileBeside::FileBeside(const QString& target) : temp_(target + QStringLiteral(".
 bool FileBeside::commit()
 {
     return ok_ && std::rename(QFile::encodeName(temp_.fileName()).constData(), QFile::encodeName(target_).constData()) == 0;
+}
+
+bool writeWhole(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace kit

@@ -2,6 +2,7 @@
 // A file written beside its target and put in the target's place only when whole, so that a
 // full disk or a failed writer leaves the previous file as it was.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -25,5 +26,10 @@ private:
     QString target_;
     bool ok_ = false;
 };
+
+// Writes the whole data in place of the file, or leaves the file as it was and returns false.
+// Unbuffered, so that a short write (disk full) shows in write()'s count: a buffered QSaveFile
+// loses it when flushing and would put a cut file in place of the old one.
+bool writeWhole(const QString& path, const QByteArray& data);
 
 } // namespace kit
