@@ -2,6 +2,7 @@
 
 #include "common/EditUtil.h"
 #include "common/MsgBox.h"
+#include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
 
@@ -154,7 +155,11 @@ void setLeeToolBarSource(std::function<bool()> source) { g_leeToolBar = std::mov
 
 bool LLEETOOLBAR()
 {
-    if (!g_leeToolBar) return false;
+    if (!g_leeToolBar) {
+        // Only a logical that is true counts; anything else in the slot reads as false.
+        const QVariant flag = kit::AppData().get(QStringLiteral("lLeeToolBar"));
+        return flag.typeId() == QMetaType::Bool && flag.toBool();
+    }
     try {
         return g_leeToolBar();
     } catch (...) {

@@ -23,7 +23,8 @@ void GETFECHA(QLineEdit* edit, QAbstractButton* accept = nullptr);
 void LEEFECHA(QLineEdit* edit, QWidget* form = nullptr);
 // Whether screens use GETFECHA (true) or LEEFECHA.
 bool LLEETOOLBAR();
-// Where LLEETOOLBAR reads the application's flag; a provider that throws counts as false.
+// Where LLEETOOLBAR reads the flag instead of the program's data (lLeeToolBar); a provider
+// that throws counts as false.
 void setLeeToolBarSource(std::function<bool()> source);
 
 // Validates and normalises the typed date; true for an empty field or a valid date

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -36,4 +37,13 @@ void TFrmImprimiendo::CancelarClick()
 {
     lCancelar = true;
     setResult(2);
+}
+
+void TFrmImprimiendo::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        CancelarClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -23,4 +24,9 @@ public:
 
     void CreateForm();
     void CancelarClick();
+
+protected:
+    // Esc is the Cancel button's key: it stops the report, and the window stays until the
+    // report closes it.
+    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -120,18 +120,24 @@ void PRNGRAFICO(QWidget* form, const QString& titulo)
     ZtPrnSection seccion;
     const QString png = seccion.NewTemp(QStringLiteral("~velmor"), QStringLiteral("png"));
     img.save(png, "PNG");
-    auto prn = VELMORPRN();
+    std::unique_ptr<ZtPrnEngine> elegido = VELMORPRN();
+    // A picture goes on paper only: a spreadsheet back end would hold the title alone.
+    std::unique_ptr<XZtPrn> prn(dynamic_cast<XZtPrn*>(elegido.get()));
+    if (prn) {
+        elegido.release();
+    } else {
+        prn = std::make_unique<TZtPrn>();
+        prn->lPreview = elegido->lPreview;
+    }
     SETPRNDEF(*prn);
     seccion.Run([&] {
         prn->AbrePrint(titulo, {});
         prn->PrintCab();
         prn->IncRow();
-        if (auto* p = dynamic_cast<XZtPrn*>(prn.get())) {
-            // From the left margin to the right one, as tall as the picture's proportions ask.
-            const double ancho = (p->nPaperWidth - (p->nMargenIzq + p->nMargenDch) * 10) / 10;
-            const double alto = img.width() > 0 ? ancho * img.height() / img.width() : 0;
-            p->BitMap(0, p->nRow / 10 - p->nMargenSup, ancho, alto, png);
-        }
+        // From the left margin to the right one, as tall as the picture's proportions ask.
+        const double ancho = (prn->nPaperWidth - (prn->nMargenIzq + prn->nMargenDch) * 10) / 10;
+        const double alto = img.width() > 0 ? ancho * img.height() / img.width() : 0;
+        prn->BitMap(0, prn->nRow / 10 - prn->nMargenSup, ancho, alto, png);
         prn->ClosePrint();
     });
 }

@@ -339,6 +339,7 @@ struct NameList {
     const char* codeField;
     const char* nameHeading;  // list column of the name
     const char* nameField;
+    const char* searchCodeHeading; // code column of the search's list
     const char* searchHeading; // name column of the search's list
 };
 
@@ -378,7 +379,7 @@ void searchNames(XLeeToolBar& lee, const NameList& n)
         return QStringList{ds.getString(code).trimmed(), ds.getString(name).trimmed()};
     };
     dlg.bCodigo = [code](kit::TDbfDataSet& ds) { return ds.getString(code).trimmed(); };
-    dlg.aCab = {QString::fromUtf8(n.codeHeading), QString::fromUtf8(n.searchHeading)};
+    dlg.aCab = {QString::fromUtf8(n.searchCodeHeading), QString::fromUtf8(n.searchHeading)};
     dlg.aAnchoCab = {50, 350};
     const bool ok = kit::execModal(dlg) == QDialog::Accepted;
     putFoundCode(lee, ok ? dlg.Cargo.toString() : QString());
@@ -403,9 +404,9 @@ void twoKeyField(XLeeToolBar& lee, const char* picture9, const char* picture8, s
 }
 
 const NameList kGanaderias{"oDbfGanaderia", "Seleccionar ganadería", "Sigla", "Sigla", "Ganadería", "Ganadero",
-                           "Ganadero"};
+                           "Sigla", "Ganadero"};
 const NameList kVeterinarios{"oDbfVet", "Seleccionar veterinario", "Cód.", "Codigo", "Veterinario", "Nombre",
-                             "Veterinario"};
+                             "Código", "Veterinario"};
 
 bool formFlag(XLeeToolBar& lee, const char* name) { return lee.oFrm && lee.oFrm->property(name).toBool(); }
 

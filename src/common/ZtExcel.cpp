@@ -2,11 +2,10 @@
 
 #include "common/Helpers.h"
 #include "common/ZtPrnUi.h"
+#include "kit/FileBeside.h"
 #include "kit/XlsxBook.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
 #include <cmath>
 
 double MMTOPOINT(double mm) { return mm * 2.83; }
@@ -386,10 +385,7 @@ bool TZtExcel::WriteText(const QString& fichero, QChar sep, bool padded)
     if (padded)
         for (const auto& [key, c] : s->cells)
             widths[size_t(key.second)] = std::max(widths[size_t(key.second)], int(text(&c).size()));
-    QSaveFile f(fichero);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&f);
+    QString out;
     for (int r = 1; r <= rows; ++r) {
         QString line;
         for (int c = 1; c <= cols; ++c) {
@@ -408,11 +404,10 @@ bool TZtExcel::WriteText(const QString& fichero, QChar sep, bool padded)
                     line += sep;
             }
         }
-        out << (padded ? line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$"))) : line)
-            << "\r\n";
+        out += padded ? line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$"))) : line;
+        out += QStringLiteral("\r\n");
     }
-    out.flush();
-    return f.commit();
+    return kit::writeWhole(fichero, out.toUtf8());
 }
 
 bool TZtExcel::GrabaCsv(const QString& fichero) { return WriteText(fichero, QLatin1Char(','), false); }

@@ -1,9 +1,9 @@
 #include "common/ZtFileExcel.h"
 
 #include "common/ZtPrnUi.h"
+#include "kit/FileBeside.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 XZtFileExcel::XZtFileExcel() = default;
@@ -44,6 +44,7 @@ bool XZtFileExcel::AbrePrint(const QString& titulo, const QStringList& cabecera,
         New(cFileName);
     oExcel->cHoja = QStringLiteral("Hoja 1");
     oHoja = oExcel.get();
+    AnchosHoja();   // columns a report declared before opening it
     return true;
 }
 
@@ -135,6 +136,8 @@ void XZtFileExcel::PrintCabModo1()
     nRow += 1;
     for (int c = 1; c <= std::max(1, Columnas()); ++c)
         Put(c, int(nRow), QStringLiteral("String"), QString(), QStringLiteral("LineaCabecera"));
+    // The heading rule's row is full: closing the pending rule on it must not thin it.
+    nCol = std::max(1, Columnas()) + 1;
     lHayDatos = true;
     if (bSubCab)
         bSubCab(*this);
@@ -225,6 +228,9 @@ void XZtFileExcel::ColRaya(int) { nRaya = 1; }
 
 void XZtFileExcel::IncRow(int filas)
 {
+    // Blank lines before the first row still come under the header.
+    if (nRow == 0 && filas > 0)
+        PrintCab();
     if (nRaya == 1) {
         // The rule takes the first of the new rows.
         PrnRaya();
@@ -266,10 +272,15 @@ void XZtFileExcel::PrintLinea(const QString& texto)
 const std::vector<PrnCol>& XZtFileExcel::SetCols(const std::vector<double>& anchos, double sep)
 {
     ZtPrnEngine::SetCols(anchos, sep);
-    if (oHoja)
-        for (size_t i = 0; i < anchos.size(); ++i)
-            oHoja->aAnchos[int(i) + 1] = std::round(anchos[i] * 5.35 * 10) / 10;
+    AnchosHoja();
     return aCols;
+}
+
+void XZtFileExcel::AnchosHoja()
+{
+    if (oHoja)
+        for (size_t i = 0; i < aCols.size(); ++i)
+            oHoja->aAnchos[int(i) + 1] = std::round(aCols[i].nWidth / 10 * 5.35 * 10) / 10;
 }
 
 QString XZtFileExcel::StrHtml(const QString& texto)
@@ -373,13 +384,7 @@ void XZtFileExcel::ClosePrint()
         return;
     if (nRaya > 0)
         PrnRaya();
-    QFile::remove(cFileName);
-    QSaveFile f(cFileName);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        f.write(ToXml().toUtf8());
-        ok = f.commit();
-    }
+    const bool ok = kit::writeWhole(cFileName, ToXml().toUtf8());
     ztPrnUi().printingClose();
     if (!ok)
         ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);

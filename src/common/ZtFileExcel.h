@@ -73,6 +73,8 @@ public:
 private:
     void Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo);
     bool Coincide(const Estilo& e, bool conRaya) const;
+    // The sheet's column widths from the declared columns.
+    void AnchosHoja();
 };
 
 class TZtFileExcel : public XZtFileExcel {};

@@ -232,6 +232,8 @@ bool ZtPreviewControl::PrintRange(int desde, int hasta)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = kit::printPages(*printer_, *doc_, desde, hasta);
     QApplication::restoreOverrideCursor();
+    if (!ok)
+        ztPrnUi().error(QStringLiteral("No se ha podido imprimir el listado"));
     return ok;
 }
 
@@ -278,7 +280,9 @@ bool ZtPreviewControl::PrintPdf(const QString& fichero)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = kit::writePdf(f, *doc_);
     QApplication::restoreOverrideCursor();
-    if (ok && fichero.isEmpty())
+    if (!ok)
+        ztPrnUi().error(QStringLiteral("Error al crear el fichero: ") + f);
+    else if (fichero.isEmpty())
         ztPrnUi().openFile(f);
     return ok;
 }

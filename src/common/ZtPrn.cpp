@@ -521,6 +521,11 @@ bool ZtPrnSection::Run(const std::function<void()>& body)
         completo = true;
     } catch (const CancelPrintException&) {
         completo = false;
+    } catch (...) {
+        // Any other failure goes on to the caller, but not with the printing window left open.
+        ztPrnUi().printingClose();
+        EraseTemps();
+        throw;
     }
     EraseTemps();
     return completo;

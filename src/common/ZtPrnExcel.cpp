@@ -32,6 +32,7 @@ bool XZtPrnExcel::AbrePrint(const QString& titulo, const QStringList& cabecera, 
     bSubCab = std::move(subCab);
     New();
     oHoja = &oExcel->addSheet(QStringLiteral("Hoja1"));
+    AnchosHoja();   // columns a report declared before opening it
     return true;
 }
 
@@ -229,7 +230,13 @@ void XZtPrnExcel::ColRaya(int)
         Border(Fila(), 1);
 }
 
-void XZtPrnExcel::IncRow(int filas) { nRow += filas; }
+void XZtPrnExcel::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the header.
+    if (nRow == 0 && filas > 0)
+        PrintCab();
+    nRow += filas;
+}
 
 double XZtPrnExcel::PrintAltBold(const QString& texto, double x)
 {
@@ -258,8 +265,13 @@ void XZtPrnExcel::PrintLinea(const QString& texto)
 const std::vector<PrnCol>& XZtPrnExcel::SetCols(const std::vector<double>& anchos, double sep)
 {
     ZtPrnEngine::SetCols(anchos, sep);
-    if (oHoja)
-        for (size_t i = 0; i < anchos.size(); ++i)
-            oHoja->colWidths[int(i) + 1] = anchos[i];
+    AnchosHoja();
     return aCols;
+}
+
+void XZtPrnExcel::AnchosHoja()
+{
+    if (oHoja)
+        for (size_t i = 0; i < aCols.size(); ++i)
+            oHoja->colWidths[int(i) + 1] = aCols[i].nWidth / 10;
 }

@@ -95,6 +95,8 @@ private:
     void Put(int col, int row, const QString& texto);
     void PutValue(int col, int row, const PrnValue& v);
     void Border(int row, int weight);
+    // The sheet's column widths from the declared columns.
+    void AnchosHoja();
     QString cWritten;
 };
 

@@ -66,7 +66,8 @@ void ZtPrnUi::print(std::shared_ptr<kit::PageDoc> doc)
     if (!doc || doc->pageCount() == 0)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    kit::printPages(printer, *doc, 1, doc->pageCount());
+    if (!kit::printPages(printer, *doc, 1, doc->pageCount()))
+        error(QStringLiteral("No se ha podido imprimir el listado"));
 }
 
 void ZtPrnUi::openFile(const QString& path)

@@ -1,5 +1,7 @@
 #include "kit/PageCanvas.h"
 
+#include "kit/FileBeside.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -373,17 +375,29 @@ bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to)
 
 bool writePdf(const QString& fileName, const PageDoc& doc)
 {
+    if (doc.pageCount() == 0)
+        return false;
+    FileBeside beside(fileName);
+    if (!beside.ok())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
+    printer.setOutputFileName(beside.path());
     // The size is given upright: printPages turns the page for a document wider than high, and
     // an already wide size would be turned back to upright.
     const QSizeF mm = doc.paper / 10.0;
     printer.setPageSize(QPageSize(QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
                                   QPageSize::Millimeter));
-    if (doc.pageCount() == 0)
+    if (!printPages(printer, doc, 1, doc.pageCount()))
         return false;
-    return printPages(printer, doc, 1, doc.pageCount());
+    // The printer does not tell a write cut short by a full disk: a whole PDF ends with its
+    // end-of-file mark.
+    QFile written(beside.path());
+    if (!written.open(QIODevice::ReadOnly) || !written.seek(std::max<qint64>(0, written.size() - 32))
+        || !written.readAll().trimmed().endsWith("%%EOF"))
+        return false;
+    written.close();
+    return beside.commit();
 }
 
 } // namespace kit

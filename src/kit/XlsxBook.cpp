@@ -1,5 +1,6 @@
 #include "kit/XlsxBook.h"
 
+#include "kit/FileBeside.h"
 #include "kit/Zip.h"
 
 #include <QFile>
@@ -296,8 +297,15 @@ void writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache)
 
 bool XlsxBook::save(const QString& fileName, QString* error) const
 {
-    QFile::remove(fileName);
-    const QByteArray path = QFile::encodeName(fileName);
+    // Written beside the target and put in its place only when whole: a full disk must not
+    // leave a cut workbook where the previous one was.
+    FileBeside beside(fileName);
+    if (!beside.ok()) {
+        if (error)
+            *error = QStringLiteral("No se puede crear el fichero ") + fileName;
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(beside.path());
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) {
         if (error)
@@ -349,6 +357,11 @@ bool XlsxBook::save(const QString& fileName, QString* error) const
     if (rc != LXW_NO_ERROR) {
         if (error)
             *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    if (!beside.commit()) {
+        if (error)
+            *error = QStringLiteral("No se puede crear el fichero ") + fileName;
         return false;
     }
     return true;

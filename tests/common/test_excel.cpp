@@ -4,6 +4,7 @@
 #include "common/ZtPrnExcel.h"
 #include "kit/XlsxBook.h"
 #include "support_prn.h"
+#include "../kit/file_size_limit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -212,6 +213,116 @@ TEST_F(Excel, XmlCancelWritesNothing)
     EXPECT_EQ(ui.errors, QStringList{QStringLiteral("No hay datos con las condiciones indicadas")});
 }
 
+// Reports that open with blank lines (IncRow before the first row) still get their header and
+// column headings, as on paper; and a list without a heading block keeps its heading rule.
+TEST_F(Excel, BlankLinesBeforeTheFirstRowKeepTheHeader)
+{
+    TZtFileExcel xml;
+    xml.New(path(QStringLiteral("Blancos.Xml")));
+    xml.AbrePrint(QStringLiteral("Resultado"), {QStringLiteral("Paridera 2024")});
+    xml.SetCols({10, 10});
+    xml.IncRow(2);
+    xml.ColLinea();
+    xml.ColPrintStr(QStringLiteral("x"));
+    const auto& filas = xml.oHoja->aFilas;
+    ASSERT_TRUE(filas.count(1));
+    EXPECT_EQ(filas.at(1).at(1).cValor, QStringLiteral("Resultado"));
+    ASSERT_TRUE(filas.count(3));
+    EXPECT_EQ(filas.at(3).at(1).cValor, QStringLiteral("Paridera 2024"));
+    ASSERT_TRUE(filas.count(4));
+    for (int c : {1, 2}) EXPECT_EQ(filas.at(4).at(c).cEstilo, QStringLiteral("LineaCabecera")) << c;
+    ASSERT_TRUE(filas.count(7));
+    EXPECT_EQ(filas.at(7).at(1).cValor, QStringLiteral("x"));
+    xml.ClosePrint();
+
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("blancos.xlsx"));
+    xlsx.AbrePrint(QStringLiteral("Resultado"), {QStringLiteral("Paridera 2024")},
+                   [](ZtPrnEngine& p) { p.ColLinea(); p.ColPrint({"Concepto", "Valor"}); });
+    xlsx.SetCols({10, 10});
+    xlsx.IncRow(2);
+    xlsx.ColLinea();
+    xlsx.ColPrintStr(QStringLiteral("x"));
+    ASSERT_TRUE(xlsx.oHoja->find(1, 1));
+    EXPECT_EQ(xlsx.oHoja->find(1, 1)->text, QStringLiteral("Resultado"));
+    ASSERT_TRUE(xlsx.oHoja->find(1, 5));
+    EXPECT_EQ(xlsx.oHoja->find(1, 5)->text, QStringLiteral("Concepto"));
+    ASSERT_TRUE(xlsx.oHoja->find(1, 8));
+    EXPECT_EQ(xlsx.oHoja->find(1, 8)->text, QStringLiteral("x"));
+    xlsx.ClosePrint();
+}
+
+// Columns declared before the report is opened (the rams table does so) still size the sheet.
+TEST_F(Excel, ColumnsDeclaredBeforeOpeningSizeTheSheet)
+{
+    TZtFileExcel xml;
+    xml.New(path(QStringLiteral("Antes.Xml")));
+    xml.SetCols({8, 22});
+    xml.AbrePrint(QStringLiteral("Tabla de Machos"));
+    EXPECT_EQ(xml.oHoja->aAnchos, (std::map<int, double>{{1, 42.8}, {2, 117.7}}));
+    xml.ClosePrint();
+
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("antes.xlsx"));
+    xlsx.SetCols({8, 22});
+    xlsx.AbrePrint(QStringLiteral("Tabla de Machos"));
+    ASSERT_EQ(xlsx.oHoja->colWidths.size(), 2u);
+    EXPECT_DOUBLE_EQ(xlsx.oHoja->colWidths.at(1), 8);
+    EXPECT_DOUBLE_EQ(xlsx.oHoja->colWidths.at(2), 22);
+    xlsx.ClosePrint();
+}
+
+// A full disk while writing the XML file says so and keeps the file the report wrote before.
+TEST_F(Excel, XmlThatCannotBeWrittenKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("Lleno.Xml"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TZtFileExcel prn;
+    prn.New(file);
+    prn.AbrePrint(QStringLiteral("Disco lleno"));
+    prn.SetCols({10});
+    prn.ColLinea();
+    prn.ColPrintStr(QStringLiteral("x"));
+    {
+        FileSizeLimit limit(200);
+        prn.ClosePrint();
+    }
+    EXPECT_EQ(ui.errors, QStringList{QStringLiteral("No se puede grabar el fichero ") + file});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
+TEST_F(Excel, XlsxThatCannotBeWrittenKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("lleno.xlsx"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TZtPrnExcel prn;
+    prn.cFileName = file;
+    prn.AbrePrint(QStringLiteral("Disco lleno"));
+    prn.SetCols({10});
+    prn.ColLinea();
+    prn.ColPrintStr(QStringLiteral("x"));
+    {
+        FileSizeLimit limit(200);
+        prn.ClosePrint();
+    }
+    EXPECT_EQ(ui.errors.size(), 1);
+    EXPECT_TRUE(prn.WrittenFile().isEmpty());
+    EXPECT_TRUE(ui.opened.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
 TEST(ExcelEscape, StrHtmlEscapesMarkup)
 {
     EXPECT_EQ(XZtFileExcel::StrHtml(QStringLiteral("a&b<c>\"d'")), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&apos;"));
@@ -354,6 +465,31 @@ TEST_F(Excel, WorkbookHelperRoundTrip)
     const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.value(0), QStringLiteral(",,Edad,Nº partos,"));
     EXPECT_EQ(lines.value(1), QStringLiteral(",,2.5,3,=C2*2"));
+}
+
+// The helper's text copies on a full disk: refused, and the previous copy stays.
+TEST_F(Excel, HelperTextCopyThatCannotBeWrittenKeepsThePreviousFile)
+{
+    const QString file = path(QStringLiteral("lleno.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TZtExcel x;
+    x.NuevaHoja(QStringLiteral("Datos"));
+    std::vector<PrnValues> filas;
+    for (int i = 0; i < 100; ++i) filas.push_back({QStringLiteral("Oveja %1").arg(i), double(i)});
+    x.Datos(QStringLiteral("A1"), filas);
+    bool grabado = true;
+    {
+        FileSizeLimit limit(200);
+        grabado = x.GrabaCsv(file);
+    }
+    EXPECT_FALSE(grabado);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }
 
 TEST_F(Excel, HelperSheetsAndMissingFiles)

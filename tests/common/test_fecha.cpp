@@ -1,11 +1,13 @@
 #include "common/DlgGet.h"
 #include "common/FechaCtrl.h"
 #include "common/MsgBox.h"
+#include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/TaggedText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +173,30 @@ TEST(Prompts, TextPromptGetsItsColonOnce)
     c.SetDatos(QStringLiteral("Un texto de pregunta bastante más largo que el inicial"), QString(), QString());
     EXPECT_EQ(c.width() - 252, c.oMsg->width() - base.oMsg->width());
     EXPECT_EQ(c.oValor->x() - 125, c.width() - 252);
+}
+
+// The date prompt takes the tool-bar date field when the program's data ask for it (the
+// start-up sets the logical lLeeToolBar), and the older button otherwise.
+TEST(Prompts, DatePromptFollowsTheToolBarFlagOfTheProgramsData)
+{
+    struct Case {
+        QVariant flag;
+        const char* button;
+    };
+    const std::vector<Case> cases{{QVariant(true), "BtnFecha"},
+                                  {QVariant(false), "DownVerde"},
+                                  {QVariant(), "DownVerde"},
+                                  {QVariant(QStringLiteral("S")), "DownVerde"}};
+    const QVariant before = kit::AppData().get(QStringLiteral("lLeeToolBar"));
+    for (const Case& c : cases) {
+        kit::AppData().set(QStringLiteral("lLeeToolBar"), c.flag);
+        EXPECT_EQ(LLEETOOLBAR(), QLatin1String(c.button) == QLatin1String("BtnFecha")) << c.button;
+        TZtFrmDlgGetFecha dlg;
+        QAbstractButton* b = dateFieldButton(dlg.oValor);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->objectName(), QLatin1String(c.button)) << c.flag.toString().toStdString();
+    }
+    kit::AppData().set(QStringLiteral("lLeeToolBar"), before);
 }
 
 TEST(Prompts, DateAndTextPromptsAnsweredByScript)

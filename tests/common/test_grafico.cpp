@@ -2,6 +2,7 @@
 #include "common/FrmGrafico.h"
 #include "common/FrmGraficoParidera.h"
 #include "common/Grafico.h"
+#include "common/VelmorPrn.h"
 #include "support_prn.h"
 
 #include <QClipboard>
@@ -160,6 +161,29 @@ TEST_F(ChartOut, CopyAndPrint)
     EXPECT_DOUBLE_EQ(image->rect.left(), 150);
     EXPECT_DOUBLE_EQ(image->rect.right(), 2000);
     EXPECT_NEAR(image->rect.height() / image->rect.width(), double(g.height()) / g.width(), 1e-9);
+}
+
+// A farm whose reports go to a spreadsheet still gets its chart on paper: a workbook can
+// hold no picture, so it would carry the title alone.
+TEST_F(ChartOut, PrintGoesToPaperWhenReportsGoToTheSpreadsheet)
+{
+    TFrmGrafico g;
+    g.cTitulo = QStringLiteral("Producción");
+    g.aTitSeries = {QStringLiteral("Leche")};
+    g.aSeries = {{10, 20, 15}};
+    g.aRotulosX = {QStringLiteral("Ene"), QStringLiteral("Feb"), QStringLiteral("Mar")};
+    g.GetMaxY();
+    const PrnEntorno antes = prnEntorno();
+    prnEntorno().lExcel = true;
+    PRNGRAFICO(&g);
+    prnEntorno() = antes;
+    EXPECT_TRUE(ui.opened.isEmpty());
+    EXPECT_EQ(ui.captions, QStringList{QStringLiteral("Imprimiendo")});
+    ASSERT_EQ(ui.previews.size(), 1u);
+    bool image = false;
+    for (const auto& op : ui.previews[0]->page(0))
+        image = image || op.kind == kit::PageOp::Image;
+    EXPECT_TRUE(image);
 }
 
 TEST(ChartMenu, EntriesDependOnTheParentForm)

@@ -308,6 +308,8 @@ TEST_F(RegistrosTest, VeterinarianFieldListsAndSearchesTheVets)
         title = list.windowTitle();
         for (int r = 0; r < list.oBrowse->rowCount(); ++r)
             hits.push_back({list.oBrowse->item(r, 0)->text(), list.oBrowse->item(r, 1)->text()});
+        // The search's list names the code in full, unlike the F9 list.
+        EXPECT_EQ(list.oBrowse->horizontalHeaderItem(0)->text(), "Código");
         EXPECT_EQ(list.oBrowse->horizontalHeaderItem(1)->text(), "Veterinario");
         return pickRow(1)(d);
     });

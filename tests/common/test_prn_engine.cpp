@@ -3,7 +3,10 @@
 #include "kit/PageCanvas.h"
 #include "support_prn.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <stdexcept>
 #include <QFileInfo>
 #include <QFontMetricsF>
 
@@ -285,6 +288,62 @@ TEST_F(PrnEngine, CancelOnPageThreeErasesTheTemporaryTable)
     EXPECT_TRUE(ui.printed.empty());
     EXPECT_TRUE(ui.errors.isEmpty());
     EXPECT_GE(ui.closes, 1);
+}
+
+// Esc in the real "Imprimiendo" window is its Cancel: the report stops at the next row
+// instead of losing its window and running on.
+TEST(PrnPrintingWindow, EscCancelsTheReport)
+{
+    struct PreviewOnly : ZtPrnUi {
+        int previews = 0;
+        void showPreview(std::shared_ptr<kit::PageDoc>) override { ++previews; }
+    } real;
+    setZtPrnUi(&real);
+    int filas = 0;
+    ZtPrnSection seccion;
+    const bool completo = seccion.Run([&] {
+        TZtPrn prn;
+        prn.AbrePrint(QStringLiteral("Largo"));
+        prn.SetCols({40});
+        for (int i = 0; i < 200; ++i) {
+            if (i == 20) {
+                QWidget* ventana = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->windowTitle() == QStringLiteral("Imprimiendo")) ventana = w;
+                ASSERT_NE(ventana, nullptr);
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(ventana, &esc);
+            }
+            prn.ColLinea();
+            prn.ColPrint(QString::number(i));
+            ++filas;
+        }
+        prn.ClosePrint();
+    });
+    setZtPrnUi(nullptr);
+    EXPECT_FALSE(completo);
+    EXPECT_EQ(filas, 20);
+    EXPECT_EQ(real.previews, 0);
+}
+
+// A report that fails half-way (a damaged table, say) still closes its printing window and
+// erases its temporary tables before the error goes on to the program's error handler.
+TEST_F(PrnEngine, AFailingReportClosesItsWindowAndErasesItsTables)
+{
+    ZtPrnSection seccion;
+    const QString tabla = seccion.NewTemp(QStringLiteral("tmp"), QStringLiteral("dat"));
+    QFile(tabla).open(QIODevice::WriteOnly);
+    TZtPrn prn;
+    EXPECT_THROW(seccion.Run([&] {
+        prn.AbrePrint(QStringLiteral("Roto"));
+        prn.SetCols({40});
+        prn.ColLinea();
+        throw std::runtime_error("tabla dañada");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(ui.closes, 1);
+    EXPECT_FALSE(QFileInfo::exists(tabla));
+    EXPECT_TRUE(ui.previews.empty());
 }
 
 TEST_F(PrnEngine, CancelPrintWithAMessageShowsItAndDropsTheJob)

@@ -8,9 +8,11 @@
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
 #include "support_prn.h"
+#include "../kit/file_size_limit.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
@@ -133,6 +135,61 @@ TEST_F(PrnOutput, PreviewShowsThePagesAndNavigates)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
     EXPECT_TRUE(pv.PrintRange(2, 3));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("rango.pdf"))));
+}
+
+// A PDF or a printer that cannot be written is said, not passed over in silence.
+TEST_F(PrnOutput, PreviewSaysWhenThePdfOrThePrinterFails)
+{
+    TZtPrn prn;
+    listado(prn, filas(3));
+    ASSERT_EQ(ui.previews.size(), 1u);
+    ZtPreviewControl pv(ui.previews[0]);
+    const QString bad = path(QStringLiteral("no/existe/listado.pdf"));
+    EXPECT_FALSE(pv.PrintPdf(bad));
+    pv.Printer().setOutputFormat(QPrinter::PdfFormat);
+    pv.Printer().setOutputFileName(bad);
+    EXPECT_FALSE(pv.PrintRange(1, 1));
+    EXPECT_EQ(ui.errors, (QStringList{QStringLiteral("Error al crear el fichero: ") + bad,
+                                      QStringLiteral("No se ha podido imprimir el listado")}));
+    EXPECT_TRUE(ui.opened.isEmpty());
+
+    // A full disk: refused, and the PDF written before stays as it was.
+    const QString pdf = path(QStringLiteral("listado.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    bool escrito = true;
+    {
+        FileSizeLimit limit(300);
+        escrito = pv.PrintPdf(pdf);
+    }
+    EXPECT_FALSE(escrito);
+    EXPECT_EQ(ui.errors.value(2), QStringLiteral("Error al crear el fichero: ") + pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
+// A report sent straight to the printer says so when no printer takes it.
+TEST(PrnDirect, APrinterThatFailsIsSaid)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the report would really be printed";
+    struct Errors : ZtPrnUi {
+        QStringList errors;
+        void error(const QString& t) override { errors << t; }
+    } real;
+    setZtPrnUi(&real);
+    TZtPrn prn;
+    prn.lPreview = false;
+    prn.AbrePrint(QStringLiteral("Directo"));
+    prn.SetCols({40});
+    prn.PrintLinea(QStringLiteral("Total 3 corderos."));
+    prn.ClosePrint();
+    setZtPrnUi(nullptr);
+    EXPECT_EQ(real.errors, QStringList{QStringLiteral("No se ha podido imprimir el listado")});
 }
 
 // The preview window opens fitted to the page width it is shown at, not to the scroll area's
