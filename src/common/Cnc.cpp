@@ -1,8 +1,8 @@
 #include "common/Cnc.h"
+#include "kit/FileBeside.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
@@ -206,8 +206,7 @@ bool CNCGRABA(const QString& cFile, const QStringList& aEntries, const ZtCncCnf&
     }
 
     // A half-written connection file would cut the program off from the association.
-    QSaveFile file(cFile);
-    if (!fits || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!fits || !kit::writeWhole(cFile, data)) {
         ztFtpUi().error(QStringLiteral("Error de creación de ") + cFile);
         return false;
     }

@@ -7,13 +7,13 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/FileBeside.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -157,10 +157,7 @@ HistoryWrite prependErrorHistory(const QByteArray& entry, const QByteArray& sepa
     QByteArray text = entry;
     if (!older.isEmpty()) text += separator + older;
     text += kEof;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return existed ? HistoryWrite::OpenFailed : HistoryWrite::CreateFailed;
-    f.write(text);
-    if (!f.commit()) return existed ? HistoryWrite::OpenFailed : HistoryWrite::CreateFailed;
+    if (!kit::writeWhole(path, text)) return existed ? HistoryWrite::OpenFailed : HistoryWrite::CreateFailed;
     return HistoryWrite::Ok;
 }
 

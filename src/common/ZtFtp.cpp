@@ -150,8 +150,9 @@ bool ZTGETFILEFTP(kit::FtpSession& oFtp, const QString& cRemote, const QString& 
 
     // Written beside the target and put in its place only when complete, so an
     // earlier copy survives a failure or a cancel.
+    // Unbuffered, so that a short write (disk full) shows in write()'s count.
     QSaveFile local(cLocal);
-    if (!local.open(QIODevice::WriteOnly))
+    if (!local.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
 
     QByteArray buffer;

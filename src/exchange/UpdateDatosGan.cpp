@@ -15,10 +15,10 @@
 #include "xbase/error.h"
 #include "xbase/filename.h"
 #include "xbase/workspace.h"
+#include "kit/FileBeside.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -241,25 +241,12 @@ bool controlStep(const QString& source, bool delProd, QStringList& replaced)
 
 bool copyUnchanged(const QString& from, const QString& name)
 {
-    // Written beside the farm's file and put in its place only when whole: a copy cut short (a
-    // full disk, an unreadable member) leaves the old one. Unbuffered, so that a short write
-    // shows in write()'s count.
+    // Put in place only when whole: a copy cut short (a full disk, an unreadable member)
+    // leaves the farm's old file.
     QFile in(from);
-    QSaveFile out(kit::localPath(name));
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    for (;;) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty()) break;
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray data = in.readAll();
+    return in.error() == QFileDevice::NoError && kit::writeWhole(kit::localPath(name), data);
 }
 
 void takeGarvenza(const QString& configFile)

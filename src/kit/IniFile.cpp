@@ -1,9 +1,9 @@
 #include "kit/IniFile.h"
 
 #include "kit/Cp1252.h"
+#include "kit/FileBeside.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kit {
 
@@ -77,16 +77,7 @@ bool IniFile::save() const
         data += line.raw;
         data += "\r\n";
     }
-    // Unbuffered, so that a short write (disk full) shows in write()'s count: a buffered
-    // QSaveFile loses it when flushing and would put a cut file in place of the old one.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWhole(path_, data);
 }
 
 int IniFile::findSection(const QString& section) const

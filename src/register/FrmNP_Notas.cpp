@@ -12,6 +12,7 @@
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Iconos.h"
+#include "kit/FileBeside.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,10 +30,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -883,12 +884,13 @@ QString TFrmNP_Notas::Exporta(const QString& file, int format)
     if (format == 3) {
         // Written through a file of our own, so a PDF that cannot be written is known as such
         // and an older file of that name is not taken for the new one.
-        QSaveFile out(name);
-        if (out.open(QIODevice::WriteOnly)) {
-            QPdfWriter writer(&out);
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&pdf);
             doc->print(&writer);
         }
-        if (!out.isOpen() || out.size() == 0 || !out.commit()) {
+        if (pdf.data().isEmpty() || !kit::writeWhole(name, pdf.data())) {
             ERROR(QStringLiteral("No se ha podido grabar el fichero ") + name);
             return {};
         }
@@ -909,8 +911,7 @@ QString TFrmNP_Notas::Exporta(const QString& file, int format)
     } else {
         bytes = doc->toHtml().toUtf8();
     }
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!kit::writeWhole(name, bytes)) {
         ERROR(QStringLiteral("No se ha podido grabar el fichero ") + name);
         return {};
     }

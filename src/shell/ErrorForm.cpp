@@ -13,6 +13,7 @@
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
+#include "kit/FileBeside.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QThread>
 #include <QToolBar>
@@ -535,9 +535,7 @@ void TFrmVerErroresHst::GrabarClick()
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) return;
     // A file already there is replaced only by a whole copy.
     QFile in(source);
-    QSaveFile out(target);
-    const bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
-                    out.write(in.readAll()) == in.size() && out.commit();
+    const bool ok = in.open(QIODevice::ReadOnly) && kit::writeWhole(target, in.readAll());
     if (!ok) ERROR(QStringLiteral("No se ha podido grabar el fichero ") + QDir::toNativeSeparators(target));
 }
 

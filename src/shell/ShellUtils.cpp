@@ -5,6 +5,7 @@
 #include "kit/Form.h"
 #include "kit/Settings.h"
 #include "shell/Iconos.h"
+#include "kit/FileBeside.h"
 
 #include <QAction>
 #include <QDate>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
@@ -86,15 +86,12 @@ QStringList LIN2FIELD(const QString& line) { return line.split(QLatin1Char('|'))
 
 bool writeTextLines(const QString& fileName, const QStringList& lines)
 {
-    QSaveFile f(kit::localPath(fileName));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray data;
     for (const QString& line : lines) {
-        const std::string bytes = toAnsi(line);
-        f.write(bytes.data(), qint64(bytes.size()));
-        f.write("\r\n", 2);
+        data += QByteArray::fromStdString(toAnsi(line));
+        data += "\r\n";
     }
-    return f.commit();
+    return kit::writeWhole(kit::localPath(fileName), data);
 }
 
 // ------------------------------------------------------------------ file names
@@ -226,16 +223,13 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
     // Keep a final unfinished line unfinished: only the line ends themselves become CR LF.
     QStringList lines = splitTextLines(QByteArray::fromStdString(toAnsi(text)), true);
     const bool endsWithBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray data;
     for (int i = 0; i < lines.size(); ++i) {
-        const std::string line = toAnsi(lines[i]);
-        out.write(line.data(), qint64(line.size()));
+        data += QByteArray::fromStdString(toAnsi(lines[i]));
         if (i + 1 < lines.size() || endsWithBreak)
-            out.write("\r\n", 2);
+            data += "\r\n";
     }
-    return out.commit();
+    return kit::writeWhole(path, data);
 }
 
 // ------------------------------------------------------------------ text

@@ -9,10 +9,10 @@
 #include "shell/FrmTblMachos.h"
 #include "shell/FrmTblMachosIns.h"
 #include "shell/Modos.h"
+#include "kit/FileBeside.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace shell {
 
@@ -87,10 +87,7 @@ TableReplacement tablaMacReplacement()
 
 bool writeTablaMac(const QStringList& codes, const QString& path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(tablaMacBytes(codes));
-    return f.commit();
+    return kit::writeWhole(path, tablaMacBytes(codes));
 }
 
 void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidget* form)

@@ -4,6 +4,9 @@
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Settings.h"
 #include "shell/ShellUtils.h"
+#include "shell/TablaMac.h"
+
+#include "../kit/file_size_limit.h"
 
 #include <QAction>
 #include <QDate>
@@ -16,6 +19,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace shell;
 
@@ -82,6 +87,34 @@ TEST_F(InFolder, WrittenTextUsesCrLfAndTheWindowsCodePage)
     EXPECT_EQ(read("salida.txt"), QByteArray("Pe\xf1" "a\r\n\r\nfin\r\n"));
     kit::ScriptedMessages msgs;
     EXPECT_EQ(FILE2ARRAY("salida.txt"), QStringList({"Peña", "", "fin"}));
+}
+
+// The shell's text files on a full disk: each writer says it failed and the file keeps what it
+// held, with nothing left beside it.
+TEST_F(InFolder, TextFilesAreWrittenWholeOrNotAtAll)
+{
+    const QByteArray old = "ANTES\r\n";
+    const QStringList many(400, QStringLiteral("ABAB000123"));
+    const struct {
+        const char* file;
+        std::function<bool()> write;
+    } writers[] = {
+        {"lineas.txt", [&] { return writeTextLines(QStringLiteral("lineas.txt"), many); }},
+        {"tablamac.txt", [&] { return writeTablaMac(many, QDir::current().filePath(QStringLiteral("tablamac.txt"))); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.file);
+        write(w.file, old);
+        {
+            FileSizeLimit limit(64);
+            EXPECT_FALSE(w.write());
+        }
+        EXPECT_EQ(read(w.file), old);
+        EXPECT_EQ(QDir::current().entryList({QString::fromLatin1(w.file) + '*'}, QDir::Files),
+                  QStringList{QString::fromLatin1(w.file)});
+        EXPECT_TRUE(w.write()) << "once there is room";
+        EXPECT_GT(read(w.file).size(), 64);
+    }
 }
 
 TEST_F(InFolder, DatedNamesNeverRepeat)
