@@ -272,55 +272,58 @@ TEST_F(Excel, ColumnsDeclaredBeforeOpeningSizeTheSheet)
     xlsx.ClosePrint();
 }
 
-// A full disk while writing the XML file says so and keeps the file the report wrote before.
-TEST_F(Excel, XmlThatCannotBeWrittenKeepsThePreviousFile)
+// A full disk while writing the XML or the .xlsx file says so once, opens nothing and keeps the
+// file the report wrote before.
+TEST_F(Excel, SpreadsheetThatCannotBeWrittenKeepsThePreviousFile)
 {
-    const QString file = path(QStringLiteral("Lleno.Xml"));
-    {
+    const struct {
+        const char* name;
+        std::function<void(ZtPrnEngine*&, std::unique_ptr<ZtPrnEngine>&, const QString&)> make;
+    } backEnds[] = {
+        {"Lleno.Xml",
+         [](ZtPrnEngine*& prn, std::unique_ptr<ZtPrnEngine>& owner, const QString& file) {
+             auto xml = std::make_unique<TZtFileExcel>();
+             xml->New(file);
+             prn = xml.get();
+             owner = std::move(xml);
+         }},
+        {"lleno.xlsx",
+         [](ZtPrnEngine*& prn, std::unique_ptr<ZtPrnEngine>& owner, const QString& file) {
+             auto xlsx = std::make_unique<TZtPrnExcel>();
+             xlsx->cFileName = file;
+             prn = xlsx.get();
+             owner = std::move(xlsx);
+         }},
+    };
+    for (const auto& b : backEnds) {
+        SCOPED_TRACE(b.name);
+        ui.errors.clear();
+        ui.opened.clear();
+        const QString file = path(QString::fromLatin1(b.name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        ZtPrnEngine* prn = nullptr;
+        std::unique_ptr<ZtPrnEngine> owner;
+        b.make(prn, owner, file);
+        prn->AbrePrint(QStringLiteral("Disco lleno"));
+        prn->SetCols({10});
+        prn->ColLinea();
+        prn->ColPrintStr(QStringLiteral("x"));
+        {
+            FileSizeLimit limit(200);
+            prn->ClosePrint();
+        }
+        ASSERT_EQ(ui.errors.size(), 1) << ui.errors.join(" / ").toStdString();
+        if (auto* xlsx = dynamic_cast<TZtPrnExcel*>(prn)) EXPECT_TRUE(xlsx->WrittenFile().isEmpty());
+        else EXPECT_EQ(ui.errors.front(), QStringLiteral("No se puede grabar el fichero ") + file);
+        EXPECT_TRUE(ui.opened.isEmpty());
         QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("anterior"));
     }
-    TZtFileExcel prn;
-    prn.New(file);
-    prn.AbrePrint(QStringLiteral("Disco lleno"));
-    prn.SetCols({10});
-    prn.ColLinea();
-    prn.ColPrintStr(QStringLiteral("x"));
-    {
-        FileSizeLimit limit(200);
-        prn.ClosePrint();
-    }
-    EXPECT_EQ(ui.errors, QStringList{QStringLiteral("No se puede grabar el fichero ") + file});
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
-}
-
-TEST_F(Excel, XlsxThatCannotBeWrittenKeepsThePreviousFile)
-{
-    const QString file = path(QStringLiteral("lleno.xlsx"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
-    }
-    TZtPrnExcel prn;
-    prn.cFileName = file;
-    prn.AbrePrint(QStringLiteral("Disco lleno"));
-    prn.SetCols({10});
-    prn.ColLinea();
-    prn.ColPrintStr(QStringLiteral("x"));
-    {
-        FileSizeLimit limit(200);
-        prn.ClosePrint();
-    }
-    EXPECT_EQ(ui.errors.size(), 1);
-    EXPECT_TRUE(prn.WrittenFile().isEmpty());
-    EXPECT_TRUE(ui.opened.isEmpty());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }
 
 TEST(ExcelEscape, StrHtmlEscapesMarkup)
