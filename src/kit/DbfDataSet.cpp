@@ -535,14 +535,25 @@ void TDbfDataSet::update()
     if (state_ == State::Browse) return;
     xbase::WorkArea& a = area();
     xbase::DbfTable& table = a.table();
-    const char* stored = a.recordData();
-    for (int f = 0; f < table.fieldCount(); ++f) {
-        if (table.field(f).type == 'M') continue;
-        if (table.rawField(stored, f) != table.rawField(editBuffer_.data(), f))
-            a.put(f, table.getValue(editBuffer_.data(), f));
+    // The record as stored, to put back in the work area when the post fails half-way: the
+    // area would otherwise write the failed changes itself at its next commit (a cancel's
+    // unlock, the next move, its closing) although the user was told they were not saved.
+    const std::string stored(a.recordData(), table.recordLength());
+    try {
+        for (int f = 0; f < table.fieldCount(); ++f) {
+            if (table.field(f).type == 'M') continue;
+            if (table.rawField(stored.data(), f) != table.rawField(editBuffer_.data(), f))
+                a.put(f, table.getValue(editBuffer_.data(), f));
+        }
+        for (const auto& [f, text] : editMemos_) a.putMemo(f, text);
+        a.commit();
+    } catch (...) {
+        // Raw bytes, memo fields' block numbers included: nothing is written doing this.
+        for (int f = 0; f < table.fieldCount(); ++f)
+            if (table.rawField(a.recordData(), f) != table.rawField(stored.data(), f))
+                a.putString(f, table.rawField(stored.data(), f));
+        throw;
     }
-    for (const auto& [f, text] : editMemos_) a.putMemo(f, text);
-    a.commit();
     if (unlockAfterEdit_) a.unlockRecord();
     finishEditing();
 }

@@ -7,8 +7,11 @@
 #include "kit/Cp1252.h"
 #include "kit/Form.h"
 #include "xbase/error.h"
+#include "xbase/fileio.h"
 
 #include <QDate>
+
+#include <cerrno>
 
 using namespace dataset_test;
 using kit::DbfKey;
@@ -26,6 +29,21 @@ std::string errorOf(F&& f)
     }
     return "(no error)";
 }
+
+// Every write fails as on a full disk while it lives.
+class DiskFull {
+public:
+    DiskFull()
+    {
+        xbase::io::setWriteHook([](int, uint64_t, size_t) {
+            errno = ENOSPC;
+            return false;
+        });
+    }
+    ~DiskFull() { xbase::io::setWriteHook(nullptr); }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+};
 
 } // namespace
 
@@ -359,6 +377,57 @@ TEST_F(DataSetTest, AppendTakesADeletedRecordsPlaceOnlyWithReuseAndIsLockedUntil
     EXPECT_FALSE(other->isDeleted());
     other->setOrder(QStringLiteral("NumProv"));
     EXPECT_TRUE(other->seek(DbfKey("24009")));
+}
+
+// A post that fails half-way (the memo written last, the disk full) must not reach the file
+// later through the engine's own commit on cancel, close or the next move: the record stays as
+// it was until a post succeeds.
+TEST_F(DataSetTest, AFailedPostLeavesTheRecordAsItWasUntilAPostSucceeds)
+{
+    xbase::WorkArea::create(path("notas.dat"), {{"NUMERO", 'C', 5, 0}, {"COMENTARIO", 'C', 20, 0}, {"TEXTO", 'M', 10, 0}});
+    {
+        auto area = xbase::WorkArea::open(path("notas.dat"), xbase::AreaOptions{false, false, ""});
+        ASSERT_TRUE(area->append());
+        area->putString("NUMERO", "00001");
+        area->putString("COMENTARIO", "VIEJO");
+        area->putMemo(area->fieldIndex("TEXTO"), "corto");
+        area->commit();
+    }
+    auto stored = [&] {
+        TDbfDataSet ds;
+        ds.cName = QStringLiteral("notas.dat");
+        ds.setOpen(true);
+        return trimmed(ds.getString("COMENTARIO")) + "|" + trimmed(ds.getString("TEXTO"));
+    };
+    const QString longText(3000, u'x');
+
+    enum class After { Cancel, Close, Retry };
+    for (After after : {After::Cancel, After::Close, After::Retry}) {
+        SCOPED_TRACE(int(after));
+        {
+            TDbfDataSet ds;
+            ds.cName = QStringLiteral("notas.dat");
+            ds.setOpen(true);
+            ASSERT_TRUE(ds.edit());
+            ds.putString("COMENTARIO", QStringLiteral("NUEVO"));
+            ds.putString("TEXTO", longText);
+            {
+                DiskFull full;
+                EXPECT_THROW(ds.update(), xbase::Error);
+            }
+            EXPECT_EQ(ds.state(), TDbfDataSet::State::Edit); // the user's changes are still there to retry
+            EXPECT_EQ(trimmed(ds.getString("COMENTARIO")), "NUEVO");
+            switch (after) {
+            case After::Cancel:
+                ds.cancel();
+                EXPECT_EQ(trimmed(ds.getString("COMENTARIO")), "VIEJO");
+                break;
+            case After::Close: ds.close(); break;
+            case After::Retry: ds.update(); break;
+            }
+        }
+        EXPECT_EQ(stored(), after == After::Retry ? "NUEVO|" + longText.toStdString() : "VIEJO|corto");
+    }
 }
 
 TEST_F(DataSetTest, AReadOnlyDataSetRefusesEveryWrite)
