@@ -439,10 +439,14 @@ void TDbfDataSet::fieldPut(const QString& name, const QVariant& value)
             date = value.value<xbase::Date>();
         } else if (value.typeId() == QMetaType::QDate) {
             date = dateOf(value.toDate());
-        } else if (isText && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
-            date = textToDate(text);
-            if (date.empty()) throw refuse();
-        } else if (value.isValid() && !isText) {
+        } else if (isText) {
+            // Only a blank or masked-empty text empties the field: any other text is a date.
+            const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'/'; });
+            if (!blank) {
+                date = textToDate(text);
+                if (date.empty()) throw refuse();
+            }
+        } else if (value.isValid()) {
             throw refuse();
         }
         putValue(f, xbase::Value::ofDate(date));

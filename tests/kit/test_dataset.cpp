@@ -267,6 +267,7 @@ TEST_F(DataSetTest, FieldsReadAndWriteByTypeWithTheCodePageConversion)
         {"NCRIAS", 12},                          // does not fit one digit
         {"PESO", QStringLiteral("cuatro")},      // not a number
         {"FECHAPARTO", QStringLiteral("31/02/24")},
+        {"FECHAPARTO", QStringLiteral("ayer")},  // no digit in it is no blank date either
         {"FECHAPARTO", 5},
     };
     for (const Bad& b : bad) {
