@@ -574,15 +574,36 @@ void TDbfDataSet::cancel()
     if (before) a.restorePosition(*before);
 }
 
-bool TDbfDataSet::withLock(const std::function<void()>& change)
+bool TDbfDataSet::lockAndMark(bool deleted)
 {
     xbase::WorkArea& a = area();
     if (a.eof()) return false;
     const bool held = a.recordLocked();
     if (!held && !a.lockRecord()) return false;
-    change();
-    if (!held) a.unlockRecord();
+    markDeleted(deleted, !held);
     return true;
+}
+
+void TDbfDataSet::markDeleted(bool deleted, bool unlock)
+{
+    xbase::WorkArea& a = area();
+    try {
+        if (deleted) a.deleteRecord();
+        else a.recall();
+    } catch (...) {
+        // The engine turns the flag in its copy of the record before writing it: turning it
+        // back keeps its next write (a move, the unlock) from doing what the user was told
+        // had failed. While the disk still fails that write fails too, but the flag is back
+        // all the same, and the lock then goes with the closing.
+        try {
+            if (deleted) a.recall();
+            else a.deleteRecord();
+            if (unlock) a.unlockRecord();
+        } catch (const xbase::Error&) {
+        }
+        throw;
+    }
+    if (unlock) a.unlockRecord();
 }
 
 bool TDbfDataSet::deleteRecord()
@@ -596,18 +617,17 @@ bool TDbfDataSet::deleteRecord()
         // The pending changes die with the record; the lock taken for the edit is used.
         const bool unlock = unlockAfterEdit_;
         finishEditing();
-        area().deleteRecord();
-        if (unlock) area().unlockRecord();
+        markDeleted(true, unlock);
         return true;
     }
-    return withLock([this] { area().deleteRecord(); });
+    return lockAndMark(true);
 }
 
 bool TDbfDataSet::recall()
 {
     requireWritable("recuperar registros");
     beforeMove();
-    return withLock([this] { area().recall(); });
+    return lockAndMark(false);
 }
 
 bool TDbfDataSet::lockFile() { return area().lockFile(); }

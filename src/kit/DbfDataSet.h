@@ -231,7 +231,9 @@ private:
     void beforeMove();
     void startEditing(State state);
     void finishEditing();
-    bool withLock(const std::function<void()>& change);
+    // Sets the current record's deleted flag under its lock (taken and released here unless held).
+    bool lockAndMark(bool deleted);
+    void markDeleted(bool deleted, bool unlock);
     const DisplayEntry* findDisplay(const QString& name) const;
     std::string fileName() const;
 

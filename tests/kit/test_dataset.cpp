@@ -431,6 +431,42 @@ TEST_F(DataSetTest, AFailedPostLeavesTheRecordAsItWasUntilAPostSucceeds)
     }
 }
 
+// A delete or recall whose write fails is not done later behind the user's back by the next
+// move.
+TEST_F(DataSetTest, AFailedDeleteOrRecallLeavesTheRecordAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool deletedBefore;
+        bool (TDbfDataSet::*change)();
+    } cases[] = {
+        {"delete", false, &TDbfDataSet::deleteRecord},
+        {"recall", true, &TDbfDataSet::recall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mine = births();
+        ASSERT_TRUE(mine->goTo(4));
+        if (c.deletedBefore) {
+            ASSERT_TRUE(mine->deleteRecord());
+        }
+        {
+            DiskFull full;
+            EXPECT_THROW((mine.get()->*c.change)(), xbase::Error);
+        }
+        EXPECT_EQ(mine->isDeleted(), c.deletedBefore);
+        mine->goTop();
+        auto theirs = births();
+        ASSERT_TRUE(theirs->goTo(4));
+        EXPECT_EQ(theirs->isDeleted(), c.deletedBefore);
+        // Done again once the disk is back, it is done.
+        ASSERT_TRUE(mine->goTo(4));
+        ASSERT_TRUE((mine.get()->*c.change)());
+        theirs->goTo(4);
+        EXPECT_EQ(theirs->isDeleted(), !c.deletedBefore);
+    }
+}
+
 TEST_F(DataSetTest, AReadOnlyDataSetRefusesEveryWrite)
 {
     auto ds = births(true);
