@@ -569,9 +569,16 @@ void TDbfDataSet::cancel()
     const State was = state_;
     const std::optional<Position> before = beforeAppend_;
     finishEditing();
-    if (was == State::Append) a.deleteRecord();
-    if (unlockAfterEdit_) a.unlockRecord();
-    if (before) a.restorePosition(*before);
+    // Screens cancel in their error handling, right after a write failed, so cancelling must
+    // not fail in turn. What it cannot write now the work area writes at its next commit (the
+    // cancelled new record's deleted flag, or the record as it was stored); the lock then
+    // stays until that write or the closing.
+    try {
+        if (was == State::Append) a.deleteRecord();
+        if (unlockAfterEdit_) a.unlockRecord();
+        if (before) a.restorePosition(*before);
+    } catch (const xbase::Error&) {
+    }
 }
 
 bool TDbfDataSet::lockAndMark(bool deleted)

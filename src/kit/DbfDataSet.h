@@ -184,6 +184,7 @@ public:
     void update();
     // Drops the pending changes and the lock. An appended record is left deleted (a later
     // append with lReuseDel takes its place) and the position goes back to where it was.
+    // It does not throw: a write it cannot do now waits for the work area's next commit.
     void cancel();
     // Delete or recall the current record under its lock (taken and released here unless held).
     bool deleteRecord();

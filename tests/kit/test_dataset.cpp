@@ -431,6 +431,30 @@ TEST_F(DataSetTest, AFailedPostLeavesTheRecordAsItWasUntilAPostSucceeds)
     }
 }
 
+// Screens cancel in their error handling, right after a write failed: the cancel must not fail
+// in turn while the disk still does, and leaves nothing of the edit or the new record behind.
+TEST_F(DataSetTest, CancelAfterAFailedPostWorksWhileTheDiskStillFails)
+{
+    for (bool appending : {false, true}) {
+        SCOPED_TRACE(appending ? "append" : "edit");
+        auto ds = births();
+        ASSERT_TRUE(ds->goTo(2));
+        ASSERT_TRUE(appending ? ds->append() : ds->edit());
+        ds->putString("NUMPROV", QStringLiteral("24099"));
+        {
+            DiskFull full;
+            EXPECT_THROW(ds->update(), xbase::Error);
+            EXPECT_NO_THROW(ds->cancel());
+        }
+        EXPECT_EQ(ds->state(), TDbfDataSet::State::Browse);
+        ds->goTop();
+        auto other = births();
+        EXPECT_FALSE(other->seek(DbfKey("24099")));
+        EXPECT_EQ(walk(*other).size(), 8u);
+        EXPECT_TRUE(other->seek(DbfKey("24001")));
+    }
+}
+
 // A delete or recall whose write fails is not done later behind the user's back by the next
 // move.
 TEST_F(DataSetTest, AFailedDeleteOrRecallLeavesTheRecordAsItWas)
