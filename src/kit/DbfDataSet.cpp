@@ -527,8 +527,15 @@ bool TDbfDataSet::edit()
     xbase::WorkArea& a = area();
     if (a.eof()) return false;
     const bool held = a.recordLocked();
+    const bool wasDeleted = xbase::DbfTable::isDeleted(a.recordData());
     if (held) a.skip(0); // read it again: it may have changed since it was read
     else if (!a.lockRecord()) return false;
+    // Deleted by another user since it was read: the changes would go into a record that
+    // nobody sees and that the next reusing append takes over.
+    if (!wasDeleted && xbase::DbfTable::isDeleted(a.recordData())) {
+        if (!held) a.unlockRecord();
+        return false;
+    }
     unlockAfterEdit_ = !held;
     startEditing(State::Edit);
     return true;

@@ -178,7 +178,7 @@ public:
     // False when no record could be added.
     bool append();
     // Locks the current record and starts editing it with its latest contents. False at end
-    // of file or when another user holds the lock.
+    // of file, when another user holds the lock or has deleted the record since it was read.
     bool edit();
     // Writes the pending changes, updates the indexes and releases the record lock.
     void update();

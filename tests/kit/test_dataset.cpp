@@ -314,6 +314,28 @@ TEST_F(DataSetTest, EditIsRefusedWhileAnotherUserHoldsTheRecordAndUpdateReleases
     EXPECT_TRUE(theirs->edit()); // and the lock was released
 }
 
+// The record on screen was deleted by another user before this one started editing it: the
+// edit is refused, or the changes would be posted into a deleted record that nobody sees and
+// that the next reusing append takes over.
+TEST_F(DataSetTest, EditIsRefusedWhenAnotherUserDeletedTheRecordSinceItWasRead)
+{
+    auto mine = births();
+    auto theirs = births();
+    ASSERT_TRUE(mine->seek(DbfKey("24003")));
+    ASSERT_TRUE(theirs->seek(DbfKey("24003")));
+    ASSERT_TRUE(theirs->deleteRecord());
+
+    EXPECT_FALSE(mine->edit());
+    EXPECT_EQ(mine->state(), TDbfDataSet::State::Browse);
+    EXPECT_TRUE(theirs->recall()); // the refused edit leaves no lock behind
+
+    // A record read as deleted is edited knowingly, as before.
+    ASSERT_TRUE(theirs->deleteRecord());
+    ASSERT_TRUE(mine->goTo(theirs->recNo()));
+    EXPECT_TRUE(mine->edit());
+    mine->cancel();
+}
+
 TEST_F(DataSetTest, CancelDropsChangesAndLeavesACancelledAppendDeleted)
 {
     auto ds = births(false, true);
