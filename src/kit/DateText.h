@@ -16,7 +16,8 @@ bool centuryDisplay();
 // 8 for dd/mm/yy, 10 for dd/mm/yyyy.
 int dateTextLength();
 
-// The date in the program's format; blanks of the format's length for the empty date.
+// The date in the program's format; the empty date keeps its separators ("  /  /  "), as a
+// masked date edit shows it (DTOC2 gives blanks instead).
 QString dateToText(xbase::Date d);
 // Screen text to a date with the program's epoch; bad or blank text gives the empty date.
 xbase::Date textToDate(const QString& text);
