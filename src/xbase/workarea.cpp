@@ -359,6 +359,11 @@ std::vector<std::string> WorkArea::verifyIndexes()
                 int c = expected.key(a).compare(expected.key(b));
                 return c != 0 ? c < 0 : expected.recno(a) < expected.recno(b);
             });
+            // A unique tag keeps only the lowest record of each value.
+            if (tag.spec.unique)
+                order.erase(std::unique(order.begin(), order.end(),
+                                        [&](uint32_t a, uint32_t b) { return expected.key(a) == expected.key(b); }),
+                            order.end());
             auto cursor = file->cdx->cursor(tag.number, false);
             size_t i = 0;
             bool reported = false;
@@ -1227,35 +1232,28 @@ uint32_t WorkArea::appendFrom(WorkArea& source, const std::function<bool(WorkAre
     commit();
     ensureWritable("añadir registros");
     // Fields copied by name; equal definitions copy the stored bytes as they are.
-    struct Map { int from, to; bool raw; };
-    std::vector<Map> map;
-    const auto& mine = fields();
-    for (size_t i = 0; i < mine.size(); ++i) {
-        int j = source.fieldIndex(mine[i].name);
-        if (j < 0) continue;
-        const FieldDef& theirs = source.fields()[size_t(j)];
-        bool raw = theirs.type == mine[i].type && theirs.width == mine[i].width &&
-                   theirs.decimals == mine[i].decimals && theirs.type != 'M';
-        map.push_back(Map{j, int(i), raw});
-    }
+    RecordConverter convert(*source.table_, *table_);
+    std::string built;
     uint32_t added = 0;
     auto saved = source.savePosition();
-    for (source.goTop(); !source.eof(); source.skip()) {
-        if (accept && !accept(source)) continue;
-        source.fetch();
-        append(false);
-        for (const Map& m : map) {
-            if (m.raw) {
-                auto from = source.table_->rawField(source.record_.data(), m.from);
-                std::copy(from.begin(), from.end(), record_.data() + table_->fieldOffset(m.to));
-            } else {
-                put(m.to, source.get(m.from));
-            }
+    try {
+        for (source.goTop(); !source.eof(); source.skip()) {
+            if (accept && !accept(source)) continue;
+            source.fetch();
+            // The whole record is converted before it is added, so a value that does not fit
+            // leaves no blank or half-filled record behind.
+            built = table_->blankRecord();
+            convert.convert(source.record_.data(), built.data());
+            built[0] = source.record_[0];
+            if (!append(false)) throw FileInUse("El fichero " + path() + " está bloqueado por otro usuario");
+            record_ = built;
+            commit();
+            if (options_.shared) table_->unlockRecord(recno_);
+            ++added;
         }
-        record_[0] = source.record_[0];
-        commit();
-        if (options_.shared) table_->unlockRecord(recno_);
-        ++added;
+    } catch (...) {
+        source.restorePosition(saved);
+        throw;
     }
     source.restorePosition(saved);
     return added;

@@ -345,7 +345,7 @@ TEST(WorkArea, AppendFromConvertsByFieldName)
 {
     TempDir dir;
     WorkArea::create(dir.file("old.dat"), {{"MADRE", 'C', 8, 0}, {"NCRIAS", 'C', 2, 0}, {"FECHA", 'C', 8, 0},
-                                          {"EXTRA", 'C', 3, 0}, {"PESO", 'N', 4, 0}});
+                                          {"EXTRA", 'C', 3, 0}, {"PESO", 'N', 4, 0}, {"MEDIA", 'N', 6, 2}});
     {
         auto old = WorkArea::open(dir.file("old.dat"));
         ASSERT_TRUE(old->append());
@@ -354,10 +354,11 @@ TEST(WorkArea, AppendFromConvertsByFieldName)
         old->putString("FECHA", "20240315");
         old->putString("EXTRA", "abc");
         old->putNumber("PESO", 12);
+        old->putNumber("MEDIA", 12.5);
         old->unlockRecord();
     }
     WorkArea::create(dir.file("new.dat"), {{"MADRE", 'C', 10, 0}, {"NCRIAS", 'N', 1, 0}, {"FECHA", 'D', 8, 0},
-                                          {"PESO", 'N', 5, 1}, {"NUEVO", 'L', 1, 0}});
+                                          {"PESO", 'N', 5, 1}, {"NUEVO", 'L', 1, 0}, {"MEDIA", 'C', 6, 0}});
     auto source = WorkArea::open(dir.file("old.dat"));
     auto target = WorkArea::open(dir.file("new.dat"));
     EXPECT_EQ(target->appendFrom(*source), 1u);
@@ -367,6 +368,79 @@ TEST(WorkArea, AppendFromConvertsByFieldName)
     EXPECT_EQ(target->getDate("FECHA").dtos(), "20240315");
     EXPECT_EQ(target->getNumber("PESO"), 12);
     EXPECT_FALSE(target->getLogical("NUEVO"));
+    // A number moved into a text field keeps its decimals.
+    EXPECT_EQ(target->getString("MEDIA"), "12.50 ");
+}
+
+TEST(WorkArea, AppendFromThatCannotFinishSaysSoAndLeavesNoHalfRecord)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("old.dat"), {{"MADRE", 'C', 10, 0}, {"PESO", 'N', 6, 1}});
+    {
+        auto old = WorkArea::open(dir.file("old.dat"));
+        for (double peso : {12.5, 1234.5}) {
+            ASSERT_TRUE(old->append());
+            old->putString("MADRE", "ZZAB000001");
+            old->putNumber("PESO", peso);
+            old->unlockRecord();
+        }
+    }
+    WorkArea::create(dir.file("new.dat"), {{"MADRE", 'C', 10, 0}, {"PESO", 'N', 4, 1}});
+
+    // Another user holds the whole table: nothing can be added, and the caller must hear it.
+    {
+        auto source = WorkArea::open(dir.file("old.dat"));
+        auto target = WorkArea::open(dir.file("new.dat"));
+        auto other = WorkArea::open(dir.file("new.dat"));
+        ASSERT_TRUE(other->lockFile());
+        EXPECT_THROW(target->appendFrom(*source), FileInUse);
+        EXPECT_EQ(target->recCount(), 0u);
+    }
+    // The second weight does not fit: the first record stays, no blank or half-filled one
+    // follows it, shared or exclusive.
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        {
+            auto target = WorkArea::open(dir.file("new.dat"), {false, false, ""});
+            target->zap();
+        }
+        {
+            auto source = WorkArea::open(dir.file("old.dat"));
+            auto target = WorkArea::open(dir.file("new.dat"), {shared, false, ""});
+            EXPECT_THROW(target->appendFrom(*source), DataWidth);
+        }
+        auto check = WorkArea::open(dir.file("new.dat"));
+        ASSERT_EQ(check->recCount(), 1u);
+        check->goTo(1);
+        EXPECT_EQ(check->getNumber("PESO"), 12.5);
+    }
+}
+
+TEST(WorkArea, VerifyFindsUniqueDescendingAndForTagsSound)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), {{"MADRE", 'C', 4, 0}, {"NCRIAS", 'N', 1, 0}});
+    auto area = WorkArea::open(dir.file("t.dat"));
+    auto add = [&](const char* madre, int crias) {
+        ASSERT_TRUE(area->append());
+        area->putString("MADRE", madre);
+        area->putNumber("NCRIAS", crias);
+        area->unlockRecord();
+    };
+    for (const char* madre : {"B", "A", "C", "B", "D", "A"}) add(madre, 1);
+    area->createIndex(dir.file("t.ind"), {{"Unica", "madre", "", false, true},
+                                          {"Desc", "madre", "", true, false},
+                                          {"Dobles", "madre", "ncrias > 1", false, false}});
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+    // One more of a value the unique tag has already: the tag keeps the first record only.
+    add("A", 2);
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+    ASSERT_TRUE(area->setOrder("Unica"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 1, 3, 5}));
+    ASSERT_TRUE(area->setOrder("Desc"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{5, 3, 4, 1, 7, 6, 2}));
+    ASSERT_TRUE(area->setOrder("Dobles"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{7}));
 }
 
 TEST(WorkArea, PackAndZapKeepIndexesRight)
