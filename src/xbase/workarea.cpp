@@ -739,11 +739,13 @@ void WorkArea::goBottom()
     }
 }
 
-void WorkArea::placeCursor(Tag& tag)
+bool WorkArea::placeCursor(Tag& tag)
 {
+    bool on = true;
     if (keyMoved_ || tag.cur().eof() || tag.cur().bof() || tag.cur().recno() != recno_)
-        tag.cur().seekExact(currentKey(), recno_);
+        on = tag.cur().seekExact(currentKey(), recno_);
     keyMoved_ = false;
+    return on;
 }
 
 void WorkArea::skip(long count)
@@ -777,9 +779,11 @@ void WorkArea::skip(long count)
             continue;
         }
         // The cursor follows changes in the file itself; it only needs placing again when
-        // this area moved without it (goTo, or a record written here).
-        placeCursor(*tag);
-        if (!tag->next()) {
+        // this area moved without it (goTo, or a record written here). A record outside a FOR
+        // tag leaves the cursor on the next key in stored order, which is already the next
+        // record of an ascending walk.
+        const bool on = placeCursor(*tag);
+        if ((on || tag->spec.descending) && !tag->next()) {
             eof_ = true;
             clearRecord();
             break;
@@ -806,8 +810,8 @@ void WorkArea::skip(long count)
             continue;
         }
         uint32_t start = recno_;
-        placeCursor(*tag);
-        if (!tag->prev()) {
+        const bool on = placeCursor(*tag);
+        if ((on || !tag->spec.descending) && !tag->prev()) {
             bof_ = true;
             goTo(start);
             bof_ = true;

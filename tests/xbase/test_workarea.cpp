@@ -678,6 +678,52 @@ TEST(WorkArea, SkipAfterAKeyChangeStepsFromTheNewPlace)
     }
 }
 
+// A record written here so that it leaves a FOR tag has no key to step from: the next record
+// in either direction is its neighbour in the tag, not the one after.
+TEST(WorkArea, SkipFromARecordThatLeftTheForTagStepsToItsNeighbours)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    for (int i = 1; i <= 5; ++i) {
+        addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(i), Date(), double(i)});
+        area->goTo(uint32_t(i));
+        ASSERT_TRUE(area->lockRecord());
+        area->putLogical("VIVO", true);
+        area->unlockRecord();
+    }
+    area->createIndex(dir.file("n.ind"), {{"Vivas", "madre", "vivo", false, false},
+                                          {"VivasDesc", "madre", "vivo", true, false}});
+    struct Case { const char* tag; uint32_t from; long step; uint32_t expect; } cases[] = {
+        {"Vivas", 3, 1, 4},     {"Vivas", 3, -1, 2},     {"Vivas", 5, -1, 4},
+        {"VivasDesc", 3, 1, 2}, {"VivasDesc", 3, -1, 4}, {"VivasDesc", 1, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " from " + std::to_string(c.from) + " step " + std::to_string(c.step));
+        ASSERT_TRUE(area->setOrder(c.tag));
+        ASSERT_TRUE(area->goTo(c.from));
+        ASSERT_TRUE(area->lockRecord());
+        area->putLogical("VIVO", false);
+        area->unlockRecord();
+        area->skip(c.step);
+        EXPECT_FALSE(area->eof());
+        EXPECT_FALSE(area->bof());
+        EXPECT_EQ(area->recNo(), c.expect);
+        ASSERT_TRUE(area->goTo(c.from));
+        ASSERT_TRUE(area->lockRecord());
+        area->putLogical("VIVO", true);
+        area->unlockRecord();
+    }
+    // Past the last one there is nothing; before the first, the record stays with bof.
+    ASSERT_TRUE(area->setOrder("Vivas"));
+    ASSERT_TRUE(area->goTo(5));
+    ASSERT_TRUE(area->lockRecord());
+    area->putLogical("VIVO", false);
+    area->unlockRecord();
+    area->skip(1);
+    EXPECT_TRUE(area->eof());
+}
+
 // In exclusive use a long walk that reads no field takes the deleted flags of the whole table
 // in one pass, and the area's own deletes, recalls, appends and pack must show in every later
 // walk and seek exactly as a walk reading each record would see them.
