@@ -216,9 +216,27 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
                            const std::function<bool(const TagSpec&)>& beforeTag)
 {
     commit();
+    // The file this area has open is the one replaced: its own handle would refuse the new file
+    // as if another user held it. Should the new file be refused all the same (another user
+    // has it open), the area keeps the old one, so that its writes still reach it.
+    std::string reopen, reorder;
+    for (const auto& open : indexes_)
+        if (open->path == path || open->path == resolvePath(path)) {
+            reopen = open->path;
+            if (const Tag* tag = currentTag(); tag && tag->file == open.get()) reorder = tag->spec.name;
+        }
+    if (!reopen.empty()) closeIndex(reopen);
     auto file = std::make_unique<IndexFile>();
     file->path = path;
-    file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    try {
+        file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    } catch (const Error&) {
+        if (!reopen.empty()) {
+            openIndex(reopen);
+            if (!reorder.empty()) setOrder(reorder);
+        }
+        throw;
+    }
     // The records go to the table before their keys go to this index.
     table_->flush();
     std::vector<Tag*> building;
@@ -392,7 +410,18 @@ void WorkArea::reindex()
 {
     commit();
     ensureWritable("reindexar");
-    rebuildAll();
+    // Shared: a record another user appends or edits while the keys are read would lose its
+    // key, or keep a stale one, when the tags are written. Nobody may hold any of it meanwhile.
+    const bool lockHere = options_.shared && !table_->fileLocked();
+    if (lockHere && !table_->lockFile())
+        throw FileInUse("No se puede reindexar " + fileName(path()) + ": está bloqueado por otro usuario");
+    try {
+        rebuildAll();
+    } catch (...) {
+        if (lockHere) table_->unlockFile();
+        throw;
+    }
+    if (lockHere) table_->unlockFile();
     goTop();
 }
 

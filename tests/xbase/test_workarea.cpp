@@ -443,6 +443,68 @@ TEST(WorkArea, VerifyFindsUniqueDescendingAndForTagsSound)
     EXPECT_EQ(walk(*area), (std::vector<uint32_t>{7}));
 }
 
+// Building an index file again, as the notes store does to put its index right, replaces the
+// file this area has open; while another user has it open, it stays as it was and in use.
+TEST(WorkArea, CreatingAgainAnIndexThisAreaHasOpenReplacesIt)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), {{"MADRE", 'C', 4, 0}});
+    auto area = WorkArea::open(dir.file("t.dat"));
+    auto add = [&](const char* madre) {
+        ASSERT_TRUE(area->append());
+        area->putString("MADRE", madre);
+        area->unlockRecord();
+    };
+    for (const char* madre : {"C", "A", "B"}) add(madre);
+    area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}});
+    area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}, {"Inversa", "descend(madre)", "", false, false}});
+    EXPECT_EQ(area->tagNames(), (std::vector<std::string>{"Madre", "Inversa"}));
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+    ASSERT_TRUE(area->setOrder("Madre"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 3, 1}));
+
+    {
+        auto other = WorkArea::open(dir.file("t.dat"));
+        other->openIndex(dir.file("t.ind"));
+        EXPECT_THROW(area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}}), FileInUse);
+    }
+    // The area still keeps the file it had (tag names as the file holds them), in the order it had.
+    EXPECT_EQ(area->tagNames(), (std::vector<std::string>{"MADRE", "INVERSA"}));
+    EXPECT_EQ(area->orderName(), "MADRE");
+    add("AB");
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 4, 3, 1}));
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+}
+
+// A reindex in shared use reads every record and then writes the tags; a record another user
+// is appending or editing meanwhile would have its key lost or doubled. So it needs the whole
+// table, and says so when another user holds part of it.
+TEST(WorkArea, SharedReindexWaitsForNoOneAndDamagesNothing)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), {{"MADRE", 'C', 4, 0}});
+    auto area = WorkArea::open(dir.file("t.dat"));
+    area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}});
+    for (const char* madre : {"C", "A"}) {
+        ASSERT_TRUE(area->append());
+        area->putString("MADRE", madre);
+        area->unlockRecord();
+    }
+    auto other = WorkArea::open(dir.file("t.dat"));
+    other->openIndex(dir.file("t.ind"));
+    ASSERT_TRUE(other->append()); // the blank record is in the table, its key not yet
+    EXPECT_THROW(area->reindex(), FileInUse);
+    other->putString("MADRE", "B");
+    other->unlockRecord();
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+
+    area->reindex();
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 3, 1}));
+    // The table is free again for the others.
+    ASSERT_TRUE(other->goTo(1));
+    EXPECT_TRUE(other->lockRecord());
+}
+
 TEST(WorkArea, PackAndZapKeepIndexesRight)
 {
     TempDir dir;
