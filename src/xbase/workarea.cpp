@@ -979,7 +979,8 @@ Value WorkArea::get(int f)
 {
     const FieldDef& def = fields().at(size_t(f));
     switch (def.type) {
-    case 'N': return Value::ofNumber(getNumber(f));
+    case 'N':
+    case 'F': return Value::ofNumber(getNumber(f));
     case 'D': return Value::ofDate(getDate(f));
     case 'L': return Value::ofBool(getLogical(f));
     case 'M': return Value::ofString(getMemo(f));
@@ -1038,6 +1039,7 @@ void WorkArea::put(int f, const Value& v)
     const FieldDef& def = fields().at(size_t(f));
     switch (def.type) {
     case 'N':
+    case 'F':
         putNumber(f, v.type == ValueType::Char ? codec::decodeNumber(v.str) : v.num);
         break;
     case 'D':

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -503,6 +504,27 @@ TEST(WorkArea, SharedReindexWaitsForNoOneAndDamagesNothing)
     // The table is free again for the others.
     ASSERT_TRUE(other->goTo(1));
     EXPECT_TRUE(other->lockRecord());
+}
+
+// Other writers store numbers in F fields too: through values they are numbers like N ones.
+TEST(WorkArea, FloatFieldsOfOtherWritersAreNumbers)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("f.dat"), {{"MADRE", 'C', 4, 0}, {"PESO", 'N', 8, 2}});
+    {
+        std::fstream file(dir.file("f.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(64 + 11);
+        file.put('F');
+    }
+    auto area = WorkArea::open(dir.file("f.dat"));
+    ASSERT_EQ(area->fields()[1].type, 'F');
+    ASSERT_TRUE(area->append());
+    area->put("PESO", Value::ofNumber(1234.5));
+    area->commit();
+    EXPECT_EQ(std::string(area->recordData() + 5, 8), " 1234.50");
+    const Value v = area->get("PESO");
+    EXPECT_EQ(v.type, ValueType::Numeric);
+    EXPECT_EQ(v.num, 1234.5);
 }
 
 TEST(WorkArea, PackAndZapKeepIndexesRight)
