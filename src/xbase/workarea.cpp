@@ -216,9 +216,27 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
                            const std::function<bool(const TagSpec&)>& beforeTag)
 {
     commit();
+    // The file this area has open is the one replaced: its own handle would refuse the new file
+    // as if another user held it. Should the new file be refused all the same (another user
+    // has it open), the area keeps the old one, so that its writes still reach it.
+    std::string reopen, reorder;
+    for (const auto& open : indexes_)
+        if (open->path == path || open->path == resolvePath(path)) {
+            reopen = open->path;
+            if (const Tag* tag = currentTag(); tag && tag->file == open.get()) reorder = tag->spec.name;
+        }
+    if (!reopen.empty()) closeIndex(reopen);
     auto file = std::make_unique<IndexFile>();
     file->path = path;
-    file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    try {
+        file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+    } catch (const Error&) {
+        if (!reopen.empty()) {
+            openIndex(reopen);
+            if (!reorder.empty()) setOrder(reorder);
+        }
+        throw;
+    }
     // The records go to the table before their keys go to this index.
     table_->flush();
     std::vector<Tag*> building;
@@ -359,6 +377,11 @@ std::vector<std::string> WorkArea::verifyIndexes()
                 int c = expected.key(a).compare(expected.key(b));
                 return c != 0 ? c < 0 : expected.recno(a) < expected.recno(b);
             });
+            // A unique tag keeps only the lowest record of each value.
+            if (tag.spec.unique)
+                order.erase(std::unique(order.begin(), order.end(),
+                                        [&](uint32_t a, uint32_t b) { return expected.key(a) == expected.key(b); }),
+                            order.end());
             auto cursor = file->cdx->cursor(tag.number, false);
             size_t i = 0;
             bool reported = false;
@@ -387,7 +410,18 @@ void WorkArea::reindex()
 {
     commit();
     ensureWritable("reindexar");
-    rebuildAll();
+    // Shared: a record another user appends or edits while the keys are read would lose its
+    // key, or keep a stale one, when the tags are written. Nobody may hold any of it meanwhile.
+    const bool lockHere = options_.shared && !table_->fileLocked();
+    if (lockHere && !table_->lockFile())
+        throw FileInUse("No se puede reindexar " + fileName(path()) + ": está bloqueado por otro usuario");
+    try {
+        rebuildAll();
+    } catch (...) {
+        if (lockHere) table_->unlockFile();
+        throw;
+    }
+    if (lockHere) table_->unlockFile();
     goTop();
 }
 
@@ -734,11 +768,13 @@ void WorkArea::goBottom()
     }
 }
 
-void WorkArea::placeCursor(Tag& tag)
+bool WorkArea::placeCursor(Tag& tag)
 {
+    bool on = true;
     if (keyMoved_ || tag.cur().eof() || tag.cur().bof() || tag.cur().recno() != recno_)
-        tag.cur().seekExact(currentKey(), recno_);
+        on = tag.cur().seekExact(currentKey(), recno_);
     keyMoved_ = false;
+    return on;
 }
 
 void WorkArea::skip(long count)
@@ -772,9 +808,11 @@ void WorkArea::skip(long count)
             continue;
         }
         // The cursor follows changes in the file itself; it only needs placing again when
-        // this area moved without it (goTo, or a record written here).
-        placeCursor(*tag);
-        if (!tag->next()) {
+        // this area moved without it (goTo, or a record written here). A record outside a FOR
+        // tag leaves the cursor on the next key in stored order, which is already the next
+        // record of an ascending walk.
+        const bool on = placeCursor(*tag);
+        if ((on || tag->spec.descending) && !tag->next()) {
             eof_ = true;
             clearRecord();
             break;
@@ -801,8 +839,8 @@ void WorkArea::skip(long count)
             continue;
         }
         uint32_t start = recno_;
-        placeCursor(*tag);
-        if (!tag->prev()) {
+        const bool on = placeCursor(*tag);
+        if ((on || !tag->spec.descending) && !tag->prev()) {
             bof_ = true;
             goTo(start);
             bof_ = true;
@@ -941,7 +979,8 @@ Value WorkArea::get(int f)
 {
     const FieldDef& def = fields().at(size_t(f));
     switch (def.type) {
-    case 'N': return Value::ofNumber(getNumber(f));
+    case 'N':
+    case 'F': return Value::ofNumber(getNumber(f));
     case 'D': return Value::ofDate(getDate(f));
     case 'L': return Value::ofBool(getLogical(f));
     case 'M': return Value::ofString(getMemo(f));
@@ -1000,6 +1039,7 @@ void WorkArea::put(int f, const Value& v)
     const FieldDef& def = fields().at(size_t(f));
     switch (def.type) {
     case 'N':
+    case 'F':
         putNumber(f, v.type == ValueType::Char ? codec::decodeNumber(v.str) : v.num);
         break;
     case 'D':
@@ -1227,35 +1267,28 @@ uint32_t WorkArea::appendFrom(WorkArea& source, const std::function<bool(WorkAre
     commit();
     ensureWritable("añadir registros");
     // Fields copied by name; equal definitions copy the stored bytes as they are.
-    struct Map { int from, to; bool raw; };
-    std::vector<Map> map;
-    const auto& mine = fields();
-    for (size_t i = 0; i < mine.size(); ++i) {
-        int j = source.fieldIndex(mine[i].name);
-        if (j < 0) continue;
-        const FieldDef& theirs = source.fields()[size_t(j)];
-        bool raw = theirs.type == mine[i].type && theirs.width == mine[i].width &&
-                   theirs.decimals == mine[i].decimals && theirs.type != 'M';
-        map.push_back(Map{j, int(i), raw});
-    }
+    RecordConverter convert(*source.table_, *table_);
+    std::string built;
     uint32_t added = 0;
     auto saved = source.savePosition();
-    for (source.goTop(); !source.eof(); source.skip()) {
-        if (accept && !accept(source)) continue;
-        source.fetch();
-        append(false);
-        for (const Map& m : map) {
-            if (m.raw) {
-                auto from = source.table_->rawField(source.record_.data(), m.from);
-                std::copy(from.begin(), from.end(), record_.data() + table_->fieldOffset(m.to));
-            } else {
-                put(m.to, source.get(m.from));
-            }
+    try {
+        for (source.goTop(); !source.eof(); source.skip()) {
+            if (accept && !accept(source)) continue;
+            source.fetch();
+            // The whole record is converted before it is added, so a value that does not fit
+            // leaves no blank or half-filled record behind.
+            built = table_->blankRecord();
+            convert.convert(source.record_.data(), built.data());
+            built[0] = source.record_[0];
+            if (!append(false)) throw FileInUse("El fichero " + path() + " está bloqueado por otro usuario");
+            record_ = built;
+            commit();
+            if (options_.shared) table_->unlockRecord(recno_);
+            ++added;
         }
-        record_[0] = source.record_[0];
-        commit();
-        if (options_.shared) table_->unlockRecord(recno_);
-        ++added;
+    } catch (...) {
+        source.restorePosition(saved);
+        throw;
     }
     source.restorePosition(saved);
     return added;

@@ -222,8 +222,9 @@ private:
     void settleBackward();
     void seekPast(Tag& tag, const std::string& prefix);
     // Puts the tag's cursor on the current record when this area moved without it (goTo, or
-    // a record written here, whose key may have moved).
-    void placeCursor(Tag& tag);
+    // a record written here, whose key may have moved). False when the record has no key in
+    // the tag (a FOR condition it fails): the cursor then stands on the next key in stored order.
+    bool placeCursor(Tag& tag);
     Tag* currentTag() const;
     void ensureWritable(const char* what);
     void markDirty();

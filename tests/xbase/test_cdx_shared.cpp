@@ -209,3 +209,31 @@ TEST_F(CdxShared, CorruptFilesAreReported)
     EXPECT_NE(rep.faults[0].find("espacio libre"), std::string::npos) << rep.faults[0];
     EXPECT_NE(rep.faults[1].find("enlaces"), std::string::npos) << rep.faults[1];
 }
+
+// FoxPro documents -1 for an empty free list and other writers leave out the RCHB block with
+// its header and page sizes; such a file is sound and takes keys, freed pages included, in
+// shared and exclusive use alike.
+TEST_F(CdxShared, FilesWithTheOtherEmptyFreeListAndNoSizeBlockTakeUpdates)
+{
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        const std::string path = file(shared ? "s.ind" : "e.ind");
+        KeyList keys(6);
+        for (uint32_t r = 1; r <= 500; ++r) keys.add(std::to_string(100000 + r * 2), r);
+        CdxFile::create(path, {})->addTag(tagDef("N", "n", 6), std::move(keys));
+        Bytes b = readFile(path);
+        for (int i = 4; i < 8; ++i) b[size_t(i)] = 0xFF;
+        for (int i = 16; i < 24; ++i) b[size_t(i)] = 0;
+        writeFile(path, b);
+
+        auto f = CdxFile::open(path, {.shared = shared});
+        EXPECT_EQ(f->checkFile(), std::vector<std::string>{});
+        for (uint32_t r = 1; r <= 400; ++r) ASSERT_TRUE(f->removeKey(0, std::to_string(100000 + r * 2), r));
+        for (uint32_t r = 501; r <= 1500; ++r) ASSERT_TRUE(f->insertKey(0, std::to_string(100000 + r * 2), r));
+        EXPECT_EQ(f->checkFile(), std::vector<std::string>{});
+        auto c = f->cursor(0);
+        uint32_t count = 0, expect = 401;
+        for (bool ok = c.first(); ok && !c.eof(); ok = c.next(), ++expect, ++count) ASSERT_EQ(c.recno(), expect);
+        EXPECT_EQ(count, 1100u);
+    }
+}

@@ -284,6 +284,79 @@ TEST_F(DbfTypes, RecordCountComesFromTheFileSize)
     }
 }
 
+// Other DBF writers lay the header out in their own valid ways: dBase ends the descriptors
+// with 0x0D alone and writes the year modulo 100, Visual FoxPro keeps a 263-byte area after
+// the descriptors and the field offsets inside them, and either may leave a code page mark.
+// Their tables must read as written and take appends where their records are, leaving every
+// byte of theirs alone.
+TEST_F(DbfTypes, TablesOfOtherWritersReadAndTakeAppends)
+{
+    struct Case {
+        const char* what;
+        uint8_t version;
+        size_t afterTerminator; // bytes between 0x0D and the first record
+        bool fieldOffsets;
+    } cases[] = {{"dBase III", 0x03, 0, false}, {"FoxPro 2", 0x03, 1, false}, {"Visual FoxPro", 0x30, 263, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned headerLength = unsigned(32 + 2 * 32 + 1 + c.afterTerminator);
+        std::string h(headerLength, '\0');
+        h[0] = char(c.version);
+        h[1] = 26; // 2026 as year modulo 100
+        h[2] = 12;
+        h[3] = 14;
+        h[4] = 7; // a stale count: the file holds two records
+        h[8] = char(headerLength & 0xFF);
+        h[9] = char(headerLength >> 8);
+        h[10] = 1 + 4 + 8;
+        h[29] = 0x02; // code page 850
+        std::memcpy(h.data() + 32, "MADRE", 5);
+        h[32 + 11] = 'C';
+        h[32 + 16] = 4;
+        std::memcpy(h.data() + 64, "FECHA", 5);
+        h[64 + 11] = 'D';
+        h[64 + 16] = 8;
+        if (c.fieldOffsets) {
+            h[32 + 12] = 1;
+            h[64 + 12] = 5;
+        }
+        h[96] = 0x0D;
+        const std::string records = " ZZA120240315*ZZB         ";
+        writeFile("o.dat", h + records);
+
+        for (bool shared : {true, false}) {
+            SCOPED_TRACE(shared ? "shared" : "exclusive");
+            {
+                auto t = DbfTable::open("o.dat", {shared, false});
+                ASSERT_EQ(t->headerLength(), headerLength);
+                ASSERT_EQ(t->recordCount(), 2u);
+                std::string rec = t->blankRecord();
+                ASSERT_TRUE(t->readRecord(1, rec.data()));
+                EXPECT_EQ(t->getString(rec.data(), 0), "ZZA1");
+                EXPECT_EQ(t->getDate(rec.data(), 1).dtos(), "20240315");
+                ASSERT_TRUE(t->readRecord(2, rec.data()));
+                EXPECT_TRUE(DbfTable::isDeleted(rec.data()));
+                EXPECT_TRUE(t->getDate(rec.data(), 1).empty());
+                t->blankRecord(rec.data());
+                t->putString(rec.data(), 0, shared ? "ZZC3" : "ZZD4");
+                EXPECT_EQ(t->appendRecord(rec.data()), 3u);
+                t->unlockAll();
+            }
+            const std::string b = readFile("o.dat");
+            ASSERT_GE(b.size(), headerLength + 3u * 13);
+            // Their header bytes, descriptors and records stay; only the count (and date) move.
+            EXPECT_EQ(b[0], char(c.version));
+            EXPECT_EQ(b[29], 0x02);
+            EXPECT_EQ(b.substr(8, 24), h.substr(8, 24));
+            EXPECT_EQ(b.substr(32, headerLength - 32), h.substr(32));
+            EXPECT_EQ(b.substr(headerLength, records.size()), records);
+            EXPECT_EQ(b.substr(headerLength + 26, 13), std::string(shared ? " ZZC3" : " ZZD4") + "        ");
+            EXPECT_EQ(headerCount("o.dat"), 3u);
+            writeFile("o.dat", h + records);
+        }
+    }
+}
+
 TEST_F(DbfTypes, DeleteRecallPackAndZap)
 {
     auto t = DbfTable::create("p.dat", {{"N", 'N', 3}, {"M", 'M', 10}});

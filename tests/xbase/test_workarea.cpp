@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -345,7 +346,7 @@ TEST(WorkArea, AppendFromConvertsByFieldName)
 {
     TempDir dir;
     WorkArea::create(dir.file("old.dat"), {{"MADRE", 'C', 8, 0}, {"NCRIAS", 'C', 2, 0}, {"FECHA", 'C', 8, 0},
-                                          {"EXTRA", 'C', 3, 0}, {"PESO", 'N', 4, 0}});
+                                          {"EXTRA", 'C', 3, 0}, {"PESO", 'N', 4, 0}, {"MEDIA", 'N', 6, 2}});
     {
         auto old = WorkArea::open(dir.file("old.dat"));
         ASSERT_TRUE(old->append());
@@ -354,10 +355,11 @@ TEST(WorkArea, AppendFromConvertsByFieldName)
         old->putString("FECHA", "20240315");
         old->putString("EXTRA", "abc");
         old->putNumber("PESO", 12);
+        old->putNumber("MEDIA", 12.5);
         old->unlockRecord();
     }
     WorkArea::create(dir.file("new.dat"), {{"MADRE", 'C', 10, 0}, {"NCRIAS", 'N', 1, 0}, {"FECHA", 'D', 8, 0},
-                                          {"PESO", 'N', 5, 1}, {"NUEVO", 'L', 1, 0}});
+                                          {"PESO", 'N', 5, 1}, {"NUEVO", 'L', 1, 0}, {"MEDIA", 'C', 6, 0}});
     auto source = WorkArea::open(dir.file("old.dat"));
     auto target = WorkArea::open(dir.file("new.dat"));
     EXPECT_EQ(target->appendFrom(*source), 1u);
@@ -367,6 +369,162 @@ TEST(WorkArea, AppendFromConvertsByFieldName)
     EXPECT_EQ(target->getDate("FECHA").dtos(), "20240315");
     EXPECT_EQ(target->getNumber("PESO"), 12);
     EXPECT_FALSE(target->getLogical("NUEVO"));
+    // A number moved into a text field keeps its decimals.
+    EXPECT_EQ(target->getString("MEDIA"), "12.50 ");
+}
+
+TEST(WorkArea, AppendFromThatCannotFinishSaysSoAndLeavesNoHalfRecord)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("old.dat"), {{"MADRE", 'C', 10, 0}, {"PESO", 'N', 6, 1}});
+    {
+        auto old = WorkArea::open(dir.file("old.dat"));
+        for (double peso : {12.5, 1234.5}) {
+            ASSERT_TRUE(old->append());
+            old->putString("MADRE", "ZZAB000001");
+            old->putNumber("PESO", peso);
+            old->unlockRecord();
+        }
+    }
+    WorkArea::create(dir.file("new.dat"), {{"MADRE", 'C', 10, 0}, {"PESO", 'N', 4, 1}});
+
+    // Another user holds the whole table: nothing can be added, and the caller must hear it.
+    {
+        auto source = WorkArea::open(dir.file("old.dat"));
+        auto target = WorkArea::open(dir.file("new.dat"));
+        auto other = WorkArea::open(dir.file("new.dat"));
+        ASSERT_TRUE(other->lockFile());
+        EXPECT_THROW(target->appendFrom(*source), FileInUse);
+        EXPECT_EQ(target->recCount(), 0u);
+    }
+    // The second weight does not fit: the first record stays, no blank or half-filled one
+    // follows it, shared or exclusive.
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        {
+            auto target = WorkArea::open(dir.file("new.dat"), {false, false, ""});
+            target->zap();
+        }
+        {
+            auto source = WorkArea::open(dir.file("old.dat"));
+            auto target = WorkArea::open(dir.file("new.dat"), {shared, false, ""});
+            EXPECT_THROW(target->appendFrom(*source), DataWidth);
+        }
+        auto check = WorkArea::open(dir.file("new.dat"));
+        ASSERT_EQ(check->recCount(), 1u);
+        check->goTo(1);
+        EXPECT_EQ(check->getNumber("PESO"), 12.5);
+    }
+}
+
+TEST(WorkArea, VerifyFindsUniqueDescendingAndForTagsSound)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), {{"MADRE", 'C', 4, 0}, {"NCRIAS", 'N', 1, 0}});
+    auto area = WorkArea::open(dir.file("t.dat"));
+    auto add = [&](const char* madre, int crias) {
+        ASSERT_TRUE(area->append());
+        area->putString("MADRE", madre);
+        area->putNumber("NCRIAS", crias);
+        area->unlockRecord();
+    };
+    for (const char* madre : {"B", "A", "C", "B", "D", "A"}) add(madre, 1);
+    area->createIndex(dir.file("t.ind"), {{"Unica", "madre", "", false, true},
+                                          {"Desc", "madre", "", true, false},
+                                          {"Dobles", "madre", "ncrias > 1", false, false}});
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+    // One more of a value the unique tag has already: the tag keeps the first record only.
+    add("A", 2);
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+    ASSERT_TRUE(area->setOrder("Unica"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 1, 3, 5}));
+    ASSERT_TRUE(area->setOrder("Desc"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{5, 3, 4, 1, 7, 6, 2}));
+    ASSERT_TRUE(area->setOrder("Dobles"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{7}));
+}
+
+// Building an index file again, as the notes store does to put its index right, replaces the
+// file this area has open; while another user has it open, it stays as it was and in use.
+TEST(WorkArea, CreatingAgainAnIndexThisAreaHasOpenReplacesIt)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), {{"MADRE", 'C', 4, 0}});
+    auto area = WorkArea::open(dir.file("t.dat"));
+    auto add = [&](const char* madre) {
+        ASSERT_TRUE(area->append());
+        area->putString("MADRE", madre);
+        area->unlockRecord();
+    };
+    for (const char* madre : {"C", "A", "B"}) add(madre);
+    area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}});
+    area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}, {"Inversa", "descend(madre)", "", false, false}});
+    EXPECT_EQ(area->tagNames(), (std::vector<std::string>{"Madre", "Inversa"}));
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+    ASSERT_TRUE(area->setOrder("Madre"));
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 3, 1}));
+
+    {
+        auto other = WorkArea::open(dir.file("t.dat"));
+        other->openIndex(dir.file("t.ind"));
+        EXPECT_THROW(area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}}), FileInUse);
+    }
+    // The area still keeps the file it had (tag names as the file holds them), in the order it had.
+    EXPECT_EQ(area->tagNames(), (std::vector<std::string>{"MADRE", "INVERSA"}));
+    EXPECT_EQ(area->orderName(), "MADRE");
+    add("AB");
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 4, 3, 1}));
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+}
+
+// A reindex in shared use reads every record and then writes the tags; a record another user
+// is appending or editing meanwhile would have its key lost or doubled. So it needs the whole
+// table, and says so when another user holds part of it.
+TEST(WorkArea, SharedReindexWaitsForNoOneAndDamagesNothing)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), {{"MADRE", 'C', 4, 0}});
+    auto area = WorkArea::open(dir.file("t.dat"));
+    area->createIndex(dir.file("t.ind"), {{"Madre", "madre", "", false, false}});
+    for (const char* madre : {"C", "A"}) {
+        ASSERT_TRUE(area->append());
+        area->putString("MADRE", madre);
+        area->unlockRecord();
+    }
+    auto other = WorkArea::open(dir.file("t.dat"));
+    other->openIndex(dir.file("t.ind"));
+    ASSERT_TRUE(other->append()); // the blank record is in the table, its key not yet
+    EXPECT_THROW(area->reindex(), FileInUse);
+    other->putString("MADRE", "B");
+    other->unlockRecord();
+    EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+
+    area->reindex();
+    EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 3, 1}));
+    // The table is free again for the others.
+    ASSERT_TRUE(other->goTo(1));
+    EXPECT_TRUE(other->lockRecord());
+}
+
+// Other writers store numbers in F fields too: through values they are numbers like N ones.
+TEST(WorkArea, FloatFieldsOfOtherWritersAreNumbers)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("f.dat"), {{"MADRE", 'C', 4, 0}, {"PESO", 'N', 8, 2}});
+    {
+        std::fstream file(dir.file("f.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(64 + 11);
+        file.put('F');
+    }
+    auto area = WorkArea::open(dir.file("f.dat"));
+    ASSERT_EQ(area->fields()[1].type, 'F');
+    ASSERT_TRUE(area->append());
+    area->put("PESO", Value::ofNumber(1234.5));
+    area->commit();
+    EXPECT_EQ(std::string(area->recordData() + 5, 8), " 1234.50");
+    const Value v = area->get("PESO");
+    EXPECT_EQ(v.type, ValueType::Numeric);
+    EXPECT_EQ(v.num, 1234.5);
 }
 
 TEST(WorkArea, PackAndZapKeepIndexesRight)
@@ -602,6 +760,52 @@ TEST(WorkArea, SkipAfterAKeyChangeStepsFromTheNewPlace)
             EXPECT_EQ(area->recNo(), rec) << c.newKey;
         }
     }
+}
+
+// A record written here so that it leaves a FOR tag has no key to step from: the next record
+// in either direction is its neighbour in the tag, not the one after.
+TEST(WorkArea, SkipFromARecordThatLeftTheForTagStepsToItsNeighbours)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("n.dat"), kLambFields);
+    auto area = WorkArea::open(dir.file("n.dat"));
+    for (int i = 1; i <= 5; ++i) {
+        addRow(*area, {"00000" + std::to_string(i), "ZZAB00000" + std::to_string(i), Date(), double(i)});
+        area->goTo(uint32_t(i));
+        ASSERT_TRUE(area->lockRecord());
+        area->putLogical("VIVO", true);
+        area->unlockRecord();
+    }
+    area->createIndex(dir.file("n.ind"), {{"Vivas", "madre", "vivo", false, false},
+                                          {"VivasDesc", "madre", "vivo", true, false}});
+    struct Case { const char* tag; uint32_t from; long step; uint32_t expect; } cases[] = {
+        {"Vivas", 3, 1, 4},     {"Vivas", 3, -1, 2},     {"Vivas", 5, -1, 4},
+        {"VivasDesc", 3, 1, 2}, {"VivasDesc", 3, -1, 4}, {"VivasDesc", 1, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " from " + std::to_string(c.from) + " step " + std::to_string(c.step));
+        ASSERT_TRUE(area->setOrder(c.tag));
+        ASSERT_TRUE(area->goTo(c.from));
+        ASSERT_TRUE(area->lockRecord());
+        area->putLogical("VIVO", false);
+        area->unlockRecord();
+        area->skip(c.step);
+        EXPECT_FALSE(area->eof());
+        EXPECT_FALSE(area->bof());
+        EXPECT_EQ(area->recNo(), c.expect);
+        ASSERT_TRUE(area->goTo(c.from));
+        ASSERT_TRUE(area->lockRecord());
+        area->putLogical("VIVO", true);
+        area->unlockRecord();
+    }
+    // Past the last one there is nothing; before the first, the record stays with bof.
+    ASSERT_TRUE(area->setOrder("Vivas"));
+    ASSERT_TRUE(area->goTo(5));
+    ASSERT_TRUE(area->lockRecord());
+    area->putLogical("VIVO", false);
+    area->unlockRecord();
+    area->skip(1);
+    EXPECT_TRUE(area->eof());
 }
 
 // In exclusive use a long walk that reads no field takes the deleted flags of the whole table
