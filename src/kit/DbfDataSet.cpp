@@ -421,7 +421,8 @@ void TDbfDataSet::fieldPut(const QString& name, const QVariant& value)
                                 def.name + " de " + fileName());
     };
     switch (def.type) {
-    case 'N': {
+    case 'N':
+    case 'F': {  // float fields of other DBF writers hold numbers as N fields do
         double number = 0;
         if (isText) {
             bool ok = text.isEmpty();
@@ -698,7 +699,8 @@ QString TDbfDataSet::displayText(const QString& name) const
         return date.empty() ? QString() : dateToText(date);
     }
     case 'L': return area().table().getLogical(recordBuffer(), f) ? QStringLiteral("S") : QStringLiteral("N");
-    case 'N': {
+    case 'N':
+    case 'F': {
         const std::string_view raw = area().table().rawField(recordBuffer(), f);
         return QString::fromLatin1(xbase::codec::trimLeft(xbase::codec::trimRight(raw)));
     }

@@ -280,6 +280,36 @@ TEST_F(DataSetTest, FieldsReadAndWriteByTypeWithTheCodePageConversion)
     EXPECT_EQ(ds->getDate("FECHAPARTO"), day(2));
 }
 
+// Float fields, as other DBF writers make them, take and show numbers as numeric fields do.
+TEST_F(DataSetTest, FloatFieldsOfOtherWritersAreNumbers)
+{
+    xbase::WorkArea::create(path("Pesos.dat"), {{"IDENTIFIC", 'C', 10, 0}, {"PESO", 'N', 8, 2}});
+    {
+        auto area = xbase::WorkArea::open(path("Pesos.dat"), xbase::AreaOptions{false, false, ""});
+        ASSERT_TRUE(area->append());
+        area->putString("IDENTIFIC", "ES01000001");
+        area->commit();
+    }
+    {
+        // The second field descriptor's type byte, as the other writer stores it.
+        QFile f(QString::fromStdString(path("Pesos.dat")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(32 + 32 + 11));
+        ASSERT_EQ(f.write("F", 1), 1);
+    }
+    TDbfDataSet ds;
+    ds.cName = QStringLiteral("Pesos.dat");
+    ds.open();
+    ds.goTop();
+    ASSERT_TRUE(ds.edit());
+    ds.fieldPut("PESO", QStringLiteral(" 3,25"));
+    EXPECT_THROW(ds.fieldPut("PESO", QStringLiteral("cuatro")), xbase::DataWidth);
+    ds.update();
+    EXPECT_EQ(ds.getRaw("PESO"), "    3.25");
+    EXPECT_EQ(ds.fieldGet("PESO"), QVariant(3.25));
+    EXPECT_EQ(ds.displayText("PESO"), QStringLiteral("3.25"));
+}
+
 TEST_F(DataSetTest, EditIsRefusedWhileAnotherUserHoldsTheRecordAndUpdateReleasesIt)
 {
     auto mine = births();
