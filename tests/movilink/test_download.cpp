@@ -1,6 +1,7 @@
 // Readings download: every line received reaches the readings file, and the reader is erased
 // only once that file is on disk.
 #include "support_reader.h"
+#include "../kit/file_size_limit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -169,15 +168,11 @@ TEST(Download, ReadingsFileThatCannotBeWrittenWholeIsNotLeftBehind)
     tmp.write("[CSWOK]\r\n");
     tmp.close();
 
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 2000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool stored = bench.ops.StoreReadings();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool stored = true;
+    {
+        FileSizeLimit small(2000);
+        stored = bench.ops.StoreReadings();
+    }
 
     EXPECT_FALSE(stored);
     EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Imposible grabar el archivo"}));

@@ -4,13 +4,12 @@
 #include "kit/Settings.h"
 #include "shell/Config.h"
 #include "shell/ErrorForm.h"
+#include "../kit/file_size_limit.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace shell;
 
@@ -306,18 +305,14 @@ TEST_F(ShellFolder, TheResultsExportSwitchSaysSoWhileItsScreenIsMissing)
 
 TEST_F(ShellFolder, ASettingsFileThatCannotBeWrittenIsSaidAndTheProgramGoesOn)
 {
-    // A full disk: the new settings file cannot get a single byte.
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    rlimit full = limit;
-    full.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     kit::ScriptedMessages msgs;
     msgs.expect("ERROR").containing("Velmor.ini");
-    auto main = startUp({});
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previous);
+    std::unique_ptr<FrmMain> main;
+    {
+        // A full disk: the new settings file cannot get a single byte.
+        FileSizeLimit full(0);
+        main = startUp({});
+    }
     EXPECT_NE(main, nullptr);
     EXPECT_FALSE(QFile::exists("Velmor.ini"));
 }

@@ -8,11 +8,10 @@
 #include "shell/Estructura.h"
 #include "shell/FrmMain.h"
 #include "shell/Main.h"
+#include "../kit/file_size_limit.h"
 
 #include <QDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -290,17 +289,10 @@ TEST_F(MakeFilesTest, ATableLeftHalfCreatedByAFullDiskIsCreatedAgainByTheNextRun
     QFile::remove(QString::fromStdString(indexFile("RCONTROL")));
     {
         // The disk fills up before the milk-recording table's header is whole.
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        rlimit full = limit;
-        full.rlim_cur = 1024;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
         kit::ScriptedMessages msgs;
         msgs.expect("ERROR").containing("Error creando Controles");
+        FileSizeLimit full(1024);
         MAKEFILES();
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, previous);
     }
     kit::ScriptedMessages msgs;
     MAKEFILES();
@@ -324,17 +316,10 @@ TEST_F(MakeFilesTest, AnUpgradeStoppedByAFullDiskLeavesTheOldTableAsItWas)
     const std::vector<std::string> before = rows(dataFile("OTRAS"));
     {
         // Room for the old table's size, not for the wider copy.
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        rlimit full = limit;
-        full.rlim_cur = 10'000;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
         kit::ScriptedMessages msgs;
         msgs.expect("ERROR").containing("Error actualizando Ovejas no inscritas");
+        FileSizeLimit full(10'000);
         MAKEFILES();
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, previous);
     }
     EXPECT_EQ(structure(dataFile("OTRAS")), structureText(old));
     EXPECT_EQ(rows(dataFile("OTRAS")), before);

@@ -6,6 +6,7 @@
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
+#include "../kit/file_size_limit.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -16,8 +17,6 @@
 #include <QSet>
 #include <QToolBar>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace shell;
 
@@ -375,18 +374,13 @@ TEST_F(ShellFolder, DeveloperSwitchOfTheOperatingMode)
                 d.findChild<QPushButton*>("oCancelar")->click();
             return 0;
         });
-        rlimit limit{};
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
         if (c.fullDisk) {
-            rlimit full = limit;
-            full.rlim_cur = 0;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
             msgs.expect("ERROR").containing("Velmor.ini");
+            FileSizeLimit full(0);
+            w.oBtnCnf->click();
+        } else {
+            w.oBtnCnf->click();
         }
-        w.oBtnCnf->click();
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, previous);
         EXPECT_EQ(LOADCNFPRG("Zolta", "Insemina"), c.zoltaAfter);
         EXPECT_EQ(LOADCNFPRG("Insemina", "Insemina"), c.inseminaAfter);
         EXPECT_EQ(restarts.size(), c.restarted ? 1 : 0);
