@@ -13,8 +13,8 @@
 
 #include "checks/FrmTest.h"
 #include "checks/Launchers.h"
-#include "common/VelmorPrn.h"
-#include "common/ZtPrnUi.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrnUi.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/PageCanvas.h"

@@ -14,8 +14,8 @@
 
 #include "common/Helpers.h"
 #include "common/TempTags.h"
-#include "common/VelmorPrn.h"
-#include "common/ZtPrnUi.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrnUi.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"

@@ -4,15 +4,17 @@
 
 #include "checks/Launchers.h"
 #include "common/LeeAnimal.h"
-#include "common/SysInfo.h"
+#include "shell/SysInfo.h"
 #include "common/ZipUtil.h"
 #include "exchange/Launchers.h"
 #include "lambing/Launchers.h"
 #include "mating/Launchers.h"
 #include "reader/Launchers.h"
 #include "register/Launchers.h"
+#include "reports/herdbook/Launchers.h"
+#include "reports/production/Launchers.h"
 #include "reports/reproduction/Launchers.h"
-#include "registers/Launchers.h"
+#include "farmbooks/Launchers.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
@@ -38,9 +40,11 @@ void registerAllLaunchers()
     registerLambingLaunchers();
     registerRegisterLaunchers();
     registerReproductionLaunchers();
+    registerHerdbookLaunchers();
+    registerProductionLaunchers();
     registerExchangeLaunchers();
     registerMatingLaunchers();
-    registerRegistersLaunchers();
+    registerFarmbooksLaunchers();
     registerReaderLaunchers();
     registerChecksLaunchers();
 }

@@ -2,7 +2,7 @@
 
 #include "checks/Cubricio.h"
 #include "common/Helpers.h"
-#include "common/ZtFileExcel.h"
+#include "printing/ZtFileExcel.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 

@@ -2,8 +2,8 @@
 
 #include "checks/Partos.h"
 #include "common/Helpers.h"
-#include "common/VelmorPrn.h"
-#include "common/ZtPrn.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrn.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 

@@ -61,6 +61,8 @@ public:
     using InitHook = std::function<void(TForm&)>;
     static void addInitializeHook(InitHook hook);
     static void clearInitializeHooks();
+    // FormInitialize and the hooks, once; a form that runs without being shown calls it itself.
+    void initializeOnce();
 
     // Open forms, oldest first.
     static std::vector<TForm*> openForms();
@@ -75,7 +77,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void initializeOnce();
     bool initialized_ = false;
     bool editMode_ = false;
     bool endOnCloseAll_ = false;

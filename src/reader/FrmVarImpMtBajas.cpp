@@ -7,7 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/Tablas.h"
-#include "common/ZtError.h"
+#include "shell/ZtError.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"

@@ -6,7 +6,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
-#include "common/ZtError.h"
+#include "shell/ZtError.h"
 #include "kit/AppData.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"

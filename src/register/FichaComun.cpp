@@ -3,7 +3,7 @@
 #include "common/Codigos.h"
 #include "common/Helpers.h"
 #include "common/Tablas.h"
-#include "common/ZtPrn.h"
+#include "printing/ZtPrn.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Aspecto.h"
 

@@ -3,7 +3,7 @@
 #include "common/Dbt.h"
 #include "common/MsgBox.h"
 #include "common/Rtf.h"
-#include "common/SysInfo.h"
+#include "shell/SysInfo.h"
 #include "kit/Cp1252.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"

@@ -1,6 +1,6 @@
 #include "shell/Aspecto.h"
 
-#include "common/VelmorPrn.h"
+#include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/Form.h"
 #include "kit/Settings.h"

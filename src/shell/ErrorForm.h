@@ -6,7 +6,7 @@
 // The program's main() creates a TVelmorApplication (or calls shell::deliverGuarded from its own
 // notify override) and calls shell::installErrorHandler once the application exists.
 
-#include "common/ZtError.h"
+#include "shell/ZtError.h"
 #include "kit/Form.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "shell/FrmMain.h"
 
 #include "common/Cnc.h"
-#include "common/Grafico.h"
+#include "printing/Grafico.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "common/VelmorPrn.h"
+#include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/Help.h"
 #include "kit/DateText.h"

@@ -2,8 +2,8 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "common/VelmorPrn.h"
-#include "common/ZtPrn.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrn.h"
 #include "kit/Form.h"
 #include "kit/Settings.h"
 #include "shell/FrmTblMachos.h"

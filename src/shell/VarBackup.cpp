@@ -3,7 +3,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
-#include "common/SysInfo.h"
+#include "shell/SysInfo.h"
 #include "common/ZipUtil.h"
 #include "kit/DateText.h"
 #include "kit/Form.h"

@@ -57,7 +57,7 @@
 #include <functional>
 
 #include "Lanzadores.h"
-#include "../common/support_prn.h"
+#include "../printing/support_prn.h"
 
 namespace {
 

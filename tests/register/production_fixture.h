@@ -5,11 +5,11 @@
 
 #include "register_fixture.h"
 
-#include "common/VelmorPrn.h"
-#include "common/ZtPrnUi.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrnUi.h"
 #include "kit/PageCanvas.h"
 
-#include "../common/support_prn.h"
+#include "../printing/support_prn.h"
 
 #include <QApplication>
 #include <QProcess>

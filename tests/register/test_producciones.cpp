@@ -5,7 +5,7 @@
 
 #include "production_fixture.h"
 
-#include "common/FrmGrafico.h"
+#include "printing/FrmGrafico.h"
 #include "kit/ArrayBrowse.h"
 #include "kit/DateText.h"
 #include "kit/DbfModel.h"

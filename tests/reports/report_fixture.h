@@ -7,7 +7,7 @@
 // own, so that a test can see what a run leaves behind.
 
 #include "common/Helpers.h"
-#include "common/VelmorPrn.h"
+#include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
@@ -21,7 +21,7 @@
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"
 
-#include "../common/support_prn.h"
+#include "../printing/support_prn.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
 

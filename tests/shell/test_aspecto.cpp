@@ -1,7 +1,7 @@
 #include "shellwindow_fixture.h"
 
-#include "common/VelmorPrn.h"
-#include "common/ZtPrnExcel.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrnExcel.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/Aspecto.h"
 

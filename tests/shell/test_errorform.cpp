@@ -2,7 +2,7 @@
 
 #include "shell/ErrorForm.h"
 
-#include "../common/support_prn.h"
+#include "../printing/support_prn.h"
 #include "common/Helpers.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"

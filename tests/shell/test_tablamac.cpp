@@ -3,7 +3,7 @@
 #include "shell/TablaMac.h"
 
 #include "../common/registros_fixture.h"
-#include "../common/support_prn.h"
+#include "../printing/support_prn.h"
 #include "common/FrmLeeAnimal.h"
 #include "common/Pickers.h"
 #include "kit/AppData.h"

@@ -2,11 +2,10 @@
 
 #include "common/Codigos.h"
 #include "common/FechaCtrl.h"
-#include "common/FrmGraficoParidera.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
-#include "common/VelmorPrn.h"
-#include "common/ZtExcel.h"
+#include "printing/VelmorPrn.h"
+#include "printing/ZtExcel.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
@@ -445,8 +444,9 @@ void ReportDialog::Imprimir(const QVariant& salida)
     // Enter in the flock field runs the report without leaving it: the company line must name
     // the flock typed.
     if (oGanaderia && cGanaderia() != ganaderiaNombrada_) GanaderiaExit(oAceptar);
-    // Hiding a dialog shown modally would end it: that one stays, behind the report.
-    const bool hides = !isModal();
+    // Hiding a dialog shown modally would end it: that one stays, behind the report. A dialog
+    // run without being shown stays unseen.
+    const bool hides = !isModal() && isVisible();
     if (hides) hide();
     // Back on screen however the run ends: a failure on the way goes on to the error dialog.
     struct Vuelve {
@@ -474,6 +474,7 @@ void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)
     if (salida.typeId() == QMetaType::QString) prn = VELMORPRN(salida.toString(), this);
     else prn = VELMORPRN(salida.toBool(), this);
     SETPRNDEF(*prn, Empresa());
+    prn->lApaisado = Apaisado();
     seccion.Run([&] { Listado(*prn); });
 }
 
@@ -564,20 +565,6 @@ PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineac
         prn.Bold(bold);
         prn.ColRaya();
     };
-}
-
-void GRAFICOBARRAS(QWidget* owner, const QString& titulo, const std::vector<double>& valores, const QStringList& rotulos)
-{
-    TFrmGraficoParidera chart(owner);
-    chart.aSeries = {valores};
-    chart.aTitSeries = {};
-    chart.aRotulosX = rotulos;
-    chart.cTitulo = titulo;
-    chart.GetMaxY();
-    chart.nOrigenX = 50;
-    chart.nOrigenY = chart.height() - 80;
-    kit::centerOnScreen(&chart);
-    kit::execModal(chart);
 }
 
 void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,

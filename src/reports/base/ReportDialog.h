@@ -20,7 +20,7 @@
 
 #include "common/Helpers.h"
 #include "common/Procesando.h"
-#include "common/ZtPrn.h"
+#include "printing/ZtPrn.h"
 #include "kit/Form.h"
 #include "kit/MessageService.h"
 #include "shell/MakeFiles.h"
@@ -174,6 +174,9 @@ protected:
     virtual void Listado(ZtPrnEngine& prn) = 0;
     // Where the rows go: by default the report engine chosen by VELMORPRN; charts replace it.
     virtual void Emite(const QVariant& salida, ZtPrnSection& seccion);
+    // Whether this run prints its pages in landscape (asked at each run, after Calcula, so it
+    // may follow the criteria); the next run starts in portrait unless it says so again.
+    virtual bool Apaisado() const { return false; }
 
     // The report's company line in the association modes without a flock typed.
     QString cZolta = QStringLiteral("Zolta");
@@ -245,9 +248,6 @@ void ASORTSTABLE(std::vector<Row>& rows, Key key)
 // The bold column titles and a rule at the top of every page.
 PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion = {});
 
-// The bar chart of one series, shown modally over the hidden dialog.
-void GRAFICOBARRAS(QWidget* owner, const QString& titulo, const std::vector<double>& valores, const QStringList& rotulos);
-
 // The Excel output of a chart: with the template of that name in the folder Formatos (any
 // case) `plantilla` fills its "Datos" sheet and chart; without it `plano` fills a new sheet.
 // The workbook is shown; any failure is told to the user.
@@ -269,6 +269,30 @@ void MUESTRAREPORT(const QString& className, QWidget* parent, bool modal = false
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (modal) kit::execModal(*form);
     else form->show();
+}
+
+// A report run at once with its defaults: the dialog is made, runs to the preview (or the
+// output the back-end choice gives) and closes without ever being seen. When `mostrar` is
+// given and holds (the server editions, the print and spreadsheet buttons asked for in the
+// settings) the dialog is shown instead, as MUESTRAREPORT does.
+template <class Form>
+void EJECUTAREPORT(const QString& className, QWidget* parent, const std::function<bool()>& mostrar = {},
+                   const std::vector<std::string>& propias = {})
+{
+    if (mostrar && mostrar()) {
+        MUESTRAREPORT<Form>(className, parent, false, propias);
+        return;
+    }
+    if (!shell::makeMissingTables(propias)) return;
+    auto* form = new Form(parent ? parent : kit::mainForm());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed however the run ends; a failure on the way goes on to the error dialog.
+    struct Cierra {
+        Form* form;
+        ~Cierra() { form->close(); }
+    } cierra{form};
+    form->initializeOnce();
+    form->Imprimir(false);
 }
 
 } // namespace reports

@@ -5,7 +5,7 @@
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/TempTags.h"
-#include "common/VelmorPrn.h"
+#include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"

@@ -3,7 +3,7 @@
 #include "common/Gestacion.h"
 
 #include "common/MsgBox.h"
-#include "common/ZtExcel.h"
+#include "printing/ZtExcel.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"

@@ -1,7 +1,7 @@
 #include "reports/reproduction/LstCordExt.h"
 
 #include "common/Codigos.h"
-#include "common/VelmorPrn.h"
+#include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Modos.h"

@@ -1,7 +1,7 @@
 #include "reports/reproduction/ResultadoParidera.h"
 
 #include "common/Codigos.h"
-#include "common/VelmorPrn.h"
+#include "printing/VelmorPrn.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Modos.h"
 #include "xbase/workarea.h"

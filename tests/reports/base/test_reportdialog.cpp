@@ -429,4 +429,104 @@ TEST_F(ReportDialogTest, LauncherBringsTheOpenDialogUp)
     shell::clearLaunchers();
 }
 
+// A report that says at each run whether its pages go in landscape.
+class ListaApaisada : public TFrmLstNacVivos {
+public:
+    using TFrmLstNacVivos::TFrmLstNacVivos;
+    bool lHorizontal = false;
+
+protected:
+    bool Apaisado() const override { return lHorizontal; }
+};
+
+// The page size of a PDF as pdfinfo reads it, in points ("842 x 595").
+QString pdfPageSize(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "pdfinfo is missing (scripts/setup installs poppler-utils)";
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1String("Page size:")))
+            return l.mid(10).simplified().section(QLatin1Char(' '), 0, 2);
+    return {};
+}
+
+TEST_F(ReportDialogTest, LandscapePagesForTheRunThatAsksThem)
+{
+    kit::ScriptedMessages msgs;
+    auto form = open<ListaApaisada>();
+    form->oDesde->setText("01/01/24");
+    const struct {
+        bool horizontal;
+        const char* size;
+    } cases[] = {{true, "842 x 595"}, {false, "595 x 842"}, {true, "842 x 595"}};
+    for (const auto& c : cases) {
+        form->lHorizontal = c.horizontal;
+        const size_t before = ui.previews.size();
+        run(*form, false);
+        ASSERT_EQ(ui.previews.size(), before + 1);
+        const QString pdf = path(QStringLiteral("apaisado.pdf"));
+        ASSERT_TRUE(kit::writePdf(pdf, *ui.previews.back()));
+        EXPECT_EQ(pdfPageSize(pdf), QString::fromLatin1(c.size)) << c.horizontal;
+    }
+    // The spreadsheet file carries the print orientation too; a portrait one says nothing of it.
+    for (bool horizontal : {true, false}) {
+        form->lHorizontal = horizontal;
+        const QString xml = path(QStringLiteral("apaisado.xml"));
+        QFile::remove(xml);
+        run(*form, xml);
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().contains("<Layout x:Orientation=\"Landscape\"/>"), horizontal);
+    }
+}
+
+// Counts the dialogs of a class that reach the screen.
+class ShowSpy : public QObject {
+public:
+    explicit ShowSpy(const char* cls) : cls_(cls) { qApp->installEventFilter(this); }
+    ~ShowSpy() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->inherits(cls_)) ++shown;
+        return false;
+    }
+
+private:
+    const char* cls_;
+};
+
+TEST_F(ReportDialogTest, ReportRunAtOnce)
+{
+    kit::ScriptedMessages msgs;
+    {
+        ShowSpy spy("TFrmLstNacVivos");
+        reports::EJECUTAREPORT<TFrmLstNacVivos>(QStringLiteral("TFrmLstNacVivos"), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(spy.shown, 0);
+        EXPECT_EQ(ui.previews.size(), 1u);
+        EXPECT_EQ(GETFORM("TFrmLstNacVivos"), nullptr);
+        EXPECT_TRUE(findText(*ui.previews.back(), 0, QStringLiteral("000200")));
+    }
+    {
+        ShowSpy spy("TFrmLstNacVivos");
+        bool asked = false;
+        reports::EJECUTAREPORT<TFrmLstNacVivos>(QStringLiteral("TFrmLstNacVivos"), nullptr, [&] {
+            asked = true;
+            return true;
+        });
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(spy.shown, 1);
+        EXPECT_EQ(ui.previews.size(), 1u);   // nothing run: the user gives the criteria
+        QPointer<kit::TForm> form = GETFORM("TFrmLstNacVivos");
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isVisible());
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

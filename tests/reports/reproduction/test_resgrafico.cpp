@@ -2,8 +2,8 @@
 // lambing dates, the association's also from covering dates, for one flock, and as a workbook.
 #include "../report_fixture.h"
 
-#include "common/FrmGraficoParidera.h"
-#include "common/ZtExcel.h"
+#include "reports/reproduction/FrmGraficoParidera.h"
+#include "printing/ZtExcel.h"
 #include "kit/Zip.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 

@@ -1,0 +1,400 @@
+#include "printing/ZtFileExcel.h"
+
+#include "printing/ZtPrnUi.h"
+#include "kit/FileBeside.h"
+
+#include <QFile>
+#include <cmath>
+
+XZtFileExcel::XZtFileExcel() = default;
+XZtFileExcel::~XZtFileExcel() = default;
+
+void XZtFileExcel::New(const QString& fichero)
+{
+    cFileName = fichero;
+    oExcel = std::make_unique<Libro>();
+    auto add = [this](const QString& id, const QString& h, const QString& v, int borde = 0) {
+        Estilo e;
+        e.cId = id;
+        e.cHorizontal = h;
+        e.cVertical = v;
+        e.nBordeSup = borde;
+        oExcel->aEstilos.push_back(e);
+        return &oExcel->aEstilos.back();
+    };
+    Estilo* cab = add(QStringLiteral("Cabecera"), QStringLiteral("Left"), QStringLiteral("Bottom"));
+    cab->cFont = QStringLiteral("Arial");
+    cab->nSize = 12;
+    cab->lBold = true;
+    add(QStringLiteral("Texto"), QStringLiteral("Left"), QStringLiteral("Bottom"));
+    add(QStringLiteral("TextoDcha"), QStringLiteral("Right"), QStringLiteral("Bottom"));
+    add(QStringLiteral("TextoCenter"), QStringLiteral("Center"), QStringLiteral("Bottom"));
+    add(QStringLiteral("LineaCabecera"), QString(), QString(), 2);
+    add(QStringLiteral("Raya"), QString(), QString(), 1);
+}
+
+bool XZtFileExcel::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
+{
+    ztPrnUi().printingOpen(QStringLiteral("Exportando a Excel"), titulo);
+    ztPrnUi().printingPage(1);
+    cTitulo = titulo;
+    aCabecera = cabecera;
+    bSubCab = std::move(subCab);
+    if (!oExcel)
+        New(cFileName);
+    oExcel->cHoja = QStringLiteral("Hoja 1");
+    oHoja = oExcel.get();
+    AnchosHoja();   // columns a report declared before opening it
+    return true;
+}
+
+void XZtFileExcel::CancelPrint(const QString& mensaje)
+{
+    oHoja = nullptr;
+    oExcel.reset();
+    ztPrnUi().printingClose();
+    if (!mensaje.isEmpty())
+        ztPrnUi().error(mensaje);
+    throw CancelPrintException();
+}
+
+void XZtFileExcel::Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo)
+{
+    if (!oHoja || col < 1 || row < 1)
+        return;
+    oHoja->aFilas[row][col] = Celda{tipo, valor, estilo};
+}
+
+bool XZtFileExcel::Coincide(const Estilo& e, bool conRaya) const
+{
+    const QString h = nAlign == PrnCenter ? QStringLiteral("Center") : nAlign == PrnRight ? QStringLiteral("Right") : QString();
+    const bool hOk = h.isEmpty() ? (e.cHorizontal.isEmpty() || e.cHorizontal == QLatin1String("Left")
+                                    || e.cHorizontal == QLatin1String("Automatic"))
+                                 : e.cHorizontal == h;
+    if (conRaya && e.cId == QLatin1String("LineaCabecera"))
+        return false;
+    return hOk && e.lBold == lBold && e.lCursiva == lCursiva && e.lSubrayado == lSubrayado && e.cFrmNum == cFrmNum
+        && (e.nBordeSup > 0) == conRaya && (e.nBordeSup == 0 || e.nBordeSup == 1) && (e.nSize == 0 || e.nSize == 10);
+}
+
+QString XZtFileExcel::GetEstilo(const QString& defecto)
+{
+    if (!oExcel)
+        return defecto;
+    const bool conRaya = nRaya > 0;
+    for (const Estilo& e : oExcel->aEstilos)
+        if (e.cId == defecto && Coincide(e, conRaya))
+            return e.cId;
+    for (auto it = oExcel->aEstilos.rbegin(); it != oExcel->aEstilos.rend(); ++it)
+        if (Coincide(*it, conRaya))
+            return it->cId;
+    Estilo e;
+    e.cId = QStringLiteral("s%1").arg(oExcel->aEstilos.size() - 5);
+    e.cVertical = QStringLiteral("Bottom");
+    e.lBold = lBold;
+    e.lCursiva = lCursiva;
+    e.lSubrayado = lSubrayado;
+    e.cHorizontal = nAlign == PrnCenter ? QStringLiteral("Center") : nAlign == PrnRight ? QStringLiteral("Right") : QString();
+    e.cFrmNum = cFrmNum;
+    e.nBordeSup = conRaya ? 1 : 0;
+    oExcel->aEstilos.push_back(e);
+    return e.cId;
+}
+
+void XZtFileExcel::RayaEnd()
+{
+    for (int c = std::max(1, nCol); c <= Columnas(); ++c)
+        Put(c, int(nRow), QStringLiteral("String"), QStringLiteral(" "), QStringLiteral("Raya"));
+}
+
+void XZtFileExcel::PrnRaya()
+{
+    if (nRaya == 1) {
+        nRow += 1;
+        nCol = 1;
+        RayaEnd();
+    } else if (nRaya == 2) {
+        RayaEnd();
+    }
+    nRaya = 0;
+}
+
+
+void XZtFileExcel::PrintCabModo1()
+{
+    Put(1, 1, QStringLiteral("String"), StrHtml(cTitulo.trimmed()), QStringLiteral("Cabecera"));
+    nRow = 3;
+    for (int i = 0; i < aCabecera.size(); ++i) {
+        nRow = 3 + i;
+        Put(1, int(nRow), QStringLiteral("String"), StrHtml(aCabecera[i].trimmed()), QStringLiteral("Texto"));
+    }
+    if (!cEmpresa.isEmpty()) {
+        if (!aCabecera.isEmpty())
+            nRow += 2;
+        Put(1, int(nRow), QStringLiteral("String"), StrHtml(cEmpresa.trimmed()), QStringLiteral("Texto"));
+    }
+    nRow += 1;
+    for (int c = 1; c <= std::max(1, Columnas()); ++c)
+        Put(c, int(nRow), QStringLiteral("String"), QString(), QStringLiteral("LineaCabecera"));
+    // The heading rule's row is full: closing the pending rule on it must not thin it.
+    nCol = std::max(1, Columnas()) + 1;
+    lHayDatos = true;
+    if (bSubCab)
+        bSubCab(*this);
+    // A rule the heading block asked for goes under the headings, as on paper and in .xlsx.
+    if (nRaya != 1)
+        nRaya = 2;
+}
+
+void XZtFileExcel::ColLinea()
+{
+    CheckCancel();
+    if (nRow == 0)
+        PrintCab();
+    if (nRaya == 2) {
+        RayaEnd();
+        nRaya = 0;
+    } else if (nRaya == 1) {
+        nRaya = 2;
+    }
+    nRow += 1;
+    nCol = 1;
+}
+
+void XZtFileExcel::ColPrint(const PrnValue& valor)
+{
+    // Numbers and dates given as such stay numbers and dates in the sheet, as in the .xlsx.
+    if (valor.isDate()) {
+        ColPrintDate(std::vector{valor.date()});
+        return;
+    }
+    if (nCol >= 1 && nCol <= Columnas()) {
+        if (valor.isNumber())
+            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.number(), 'g', 15), GetEstilo());
+        else
+            Put(nCol, int(nRow), QStringLiteral("String"), StrHtml(valor.text().trimmed()), GetEstilo());
+    }
+    ++nCol;
+}
+
+void XZtFileExcel::ColPrint(const PrnValues& valores)
+{
+    for (const auto& v : valores)
+        ColPrint(v);
+}
+
+void XZtFileExcel::ColPrintStr(const QStringList& textos)
+{
+    for (const auto& t : textos)
+        ColPrint(PrnValue(t));
+}
+
+void XZtFileExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
+{
+    const QString old = cFrmNum;
+    cFrmNum = QStringLiteral("#,##0");
+    if (decimales > 0)
+        cFrmNum += QLatin1Char('.') + QString(decimales, QLatin1Char('0'));
+    for (double n : numeros) {
+        if (nCol >= 1 && nCol <= Columnas())
+            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(n, 'g', 15), GetEstilo());
+        ++nCol;
+    }
+    cFrmNum = old;
+}
+
+void XZtFileExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato)
+{
+    for (const auto& d : fechas) {
+        if (nCol >= 1 && nCol <= Columnas()) {
+            if (d.empty()) {
+                Put(nCol, int(nRow), QStringLiteral("String"), QString(), GetEstilo());
+            } else {
+                const QString old = cFrmNum;
+                cFrmNum = formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : formato;
+                const QString valor = QStringLiteral("%1-%2-%3T00:00:00.000")
+                                          .arg(d.year(), 4, 10, QLatin1Char('0'))
+                                          .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                          .arg(d.day(), 2, 10, QLatin1Char('0'));
+                Put(nCol, int(nRow), QStringLiteral("DateTime"), valor, GetEstilo());
+                cFrmNum = old;
+            }
+        }
+        ++nCol;
+    }
+}
+
+void XZtFileExcel::ColRaya(int) { nRaya = 1; }
+
+void XZtFileExcel::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the header.
+    if (nRow == 0 && filas > 0)
+        PrintCab();
+    if (nRaya == 1) {
+        // The rule takes the first of the new rows.
+        PrnRaya();
+        nRow += filas - 1;
+        return;
+    }
+    if (nRaya == 2)
+        PrnRaya();
+    nRow += filas;
+}
+
+double XZtFileExcel::PrintAltBold(const QString& texto, double x)
+{
+    Put(std::max(1, nCol), std::max(1, int(nRow)), QStringLiteral("String"),
+        StrHtml(QString(texto).remove(QLatin1Char('|')).trimmed()), QStringLiteral("Texto"));
+    return x;
+}
+
+double XZtFileExcel::PrintCont(const QString& texto, double x)
+{
+    ColPrintStr(texto);
+    return x;
+}
+
+void XZtFileExcel::PrintLinea(const QString& texto)
+{
+    CheckCancel();
+    if (nRow == 0)
+        PrintCab();
+    nRow += 1;
+    Put(1, int(nRow), QStringLiteral("String"), StrHtml(texto.trimmed()), GetEstilo(QStringLiteral("Texto")));
+    if (nRaya > 0) {
+        nCol = 2;
+        RayaEnd();
+        nRaya = 0;
+    }
+}
+
+const std::vector<PrnCol>& XZtFileExcel::SetCols(const std::vector<double>& anchos, double sep)
+{
+    ZtPrnEngine::SetCols(anchos, sep);
+    AnchosHoja();
+    return aCols;
+}
+
+void XZtFileExcel::AnchosHoja()
+{
+    if (oHoja)
+        for (size_t i = 0; i < aCols.size(); ++i)
+            oHoja->aAnchos[int(i) + 1] = std::round(aCols[i].nWidth / 10 * 5.35 * 10) / 10;
+}
+
+QString XZtFileExcel::StrHtml(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar ch : texto) {
+        switch (ch.unicode()) {
+        case '&': r += QStringLiteral("&amp;"); break;
+        case '<': r += QStringLiteral("&lt;"); break;
+        case '>': r += QStringLiteral("&gt;"); break;
+        case '"': r += QStringLiteral("&quot;"); break;
+        case '\'': r += QStringLiteral("&apos;"); break;
+        case '\n': r += QStringLiteral("&#10;"); break;
+        case '\r': break;
+        default:
+            // Control characters are not allowed in XML 1.0.
+            if (ch.unicode() >= 0x20 || ch == QLatin1Char('\t'))
+                r += ch;
+        }
+    }
+    return r;
+}
+
+QString XZtFileExcel::ToXml() const
+{
+    QString x;
+    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<?mso-application progid=\"Excel.Sheet\"?>\n"
+                        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                        " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                        " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                        " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
+                        " <Styles>\n");
+    if (!oExcel)
+        return x;
+    // The styles without a border come first: LibreOffice's reader gives a style without
+    // borders the borders of the styles before it, so rules would appear on every row.
+    std::vector<const Estilo*> orden;
+    for (const Estilo& e : oExcel->aEstilos)
+        if (e.nBordeSup == 0)
+            orden.push_back(&e);
+    for (const Estilo& e : oExcel->aEstilos)
+        if (e.nBordeSup > 0)
+            orden.push_back(&e);
+    for (const Estilo* estilo : orden) {
+        const Estilo& e = *estilo;
+        x += QStringLiteral("  <Style ss:ID=\"%1\">\n").arg(e.cId);
+        if (!e.cHorizontal.isEmpty() || !e.cVertical.isEmpty()) {
+            x += QStringLiteral("   <Alignment");
+            if (!e.cHorizontal.isEmpty())
+                x += QStringLiteral(" ss:Horizontal=\"%1\"").arg(e.cHorizontal);
+            if (!e.cVertical.isEmpty())
+                x += QStringLiteral(" ss:Vertical=\"%1\"").arg(e.cVertical);
+            x += QStringLiteral("/>\n");
+        }
+        if (e.nBordeSup > 0)
+            x += QStringLiteral("   <Borders>\n"
+                                "    <Border ss:Position=\"Top\" ss:LineStyle=\"Continuous\" ss:Weight=\"%1\"/>\n"
+                                "   </Borders>\n")
+                     .arg(e.nBordeSup);
+        if (!e.cFont.isEmpty() || e.nSize > 0 || e.lBold || e.lCursiva || e.lSubrayado) {
+            x += QStringLiteral("   <Font");
+            if (!e.cFont.isEmpty())
+                x += QStringLiteral(" ss:FontName=\"%1\"").arg(StrHtml(e.cFont));
+            if (e.nSize > 0)
+                x += QStringLiteral(" ss:Size=\"%1\"").arg(e.nSize);
+            if (e.lBold)
+                x += QStringLiteral(" ss:Bold=\"1\"");
+            if (e.lCursiva)
+                x += QStringLiteral(" ss:Italic=\"1\"");
+            if (e.lSubrayado)
+                x += QStringLiteral(" ss:Underline=\"Single\"");
+            x += QStringLiteral("/>\n");
+        }
+        if (!e.cFrmNum.isEmpty())
+            x += QStringLiteral("   <NumberFormat ss:Format=\"%1\"/>\n").arg(StrHtml(e.cFrmNum));
+        x += QStringLiteral("  </Style>\n");
+    }
+    x += QStringLiteral(" </Styles>\n <Worksheet ss:Name=\"%1\">\n  <Table>\n").arg(StrHtml(oExcel->cHoja));
+    for (const auto& [col, ancho] : oExcel->aAnchos)
+        x += QStringLiteral("   <Column ss:Index=\"%1\" ss:AutoFitWidth=\"0\" ss:Width=\"%2\"/>\n")
+                 .arg(col)
+                 .arg(QString::number(ancho, 'g', 10));
+    for (const auto& [row, celdas] : oExcel->aFilas) {
+        x += QStringLiteral("   <Row ss:Index=\"%1\">\n").arg(row);
+        for (const auto& [col, c] : celdas)
+            x += QStringLiteral("    <Cell ss:Index=\"%1\" ss:StyleID=\"%2\"><Data ss:Type=\"%3\">%4</Data></Cell>\n")
+                     .arg(col)
+                     .arg(c.cEstilo, c.cTipo, c.cValor);
+        x += QStringLiteral("   </Row>\n");
+    }
+    x += QStringLiteral("  </Table>\n");
+    if (lApaisado)
+        x += QStringLiteral("  <WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">\n"
+                            "   <PageSetup>\n    <Layout x:Orientation=\"Landscape\"/>\n   </PageSetup>\n"
+                            "  </WorksheetOptions>\n");
+    x += QStringLiteral(" </Worksheet>\n</Workbook>\n");
+    return x;
+}
+
+void XZtFileExcel::ClosePrint()
+{
+    if (!oExcel)
+        return;
+    if (nRaya > 0)
+        PrnRaya();
+    const bool ok = kit::writeWhole(cFileName, ToXml().toUtf8());
+    ztPrnUi().printingClose();
+    if (!ok)
+        ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);
+    else if (lOpenFile)
+        ztPrnUi().openFile(cFileName);
+    oHoja = nullptr;
+    oExcel.reset();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Spreadsheet-file back end of the report engine: an XML Spreadsheet 2003 workbook.
+
+#include "printing/ZtPrnExcel.h"
+
+#include <map>
+
+class XZtFileExcel : public ZtPrnSheetBase {
+public:
+    XZtFileExcel();
+    ~XZtFileExcel() override;
+
+    struct Estilo {
+        QString cId;
+        bool lBold = false, lCursiva = false, lSubrayado = false;
+        QString cHorizontal;        // "", "Left", "Center", "Right"
+        QString cVertical;          // "", "Bottom"
+        QString cFrmNum;
+        int nBordeSup = 0;          // top border weight, 0 none
+        double nSize = 0;           // 0: not set
+        QString cFont;
+    };
+    struct Celda {
+        QString cTipo;              // "String", "Number", "DateTime"
+        QString cValor;             // already in the file's form
+        QString cEstilo;
+    };
+    struct Libro {
+        std::vector<Estilo> aEstilos;
+        std::map<int, std::map<int, Celda>> aFilas;
+        std::map<int, double> aAnchos;
+        QString cHoja;
+    };
+
+    std::unique_ptr<Libro> oExcel;
+    Libro* oHoja = nullptr;
+    int nRaya = 0;
+    QString cFrmNum;
+    QString cFileName = QStringLiteral("libro1.xml");
+    bool lOpenFile = false;
+
+    void New(const QString& fichero = QStringLiteral("Libro1.xml"));
+
+    bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) override;
+    [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
+    void ClosePrint() override;
+    void ColLinea() override;
+    using ZtPrnEngine::ColPrint;
+    using ZtPrnEngine::ColPrintDate;
+    using ZtPrnEngine::ColPrintNum;
+    using ZtPrnEngine::ColPrintStr;
+    void ColPrint(const PrnValue& valor) override;
+    void ColPrint(const PrnValues& valores) override;
+    void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) override;
+    void ColPrintStr(const QStringList& textos) override;
+    void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) override;
+    void ColRaya(int avance = 1) override;
+    void IncRow(int filas = 1) override;
+    double PrintAltBold(const QString& texto, double x = -1) override;
+    void PrintCabModo1() override;
+    double PrintCont(const QString& texto, double x = -1) override;
+    void PrintLinea(const QString& texto) override;
+    const std::vector<PrnCol>& SetCols(const std::vector<double>& anchos, double sep = -1) override;
+
+    QString GetEstilo(const QString& defecto = QStringLiteral("Texto"));
+    void PrnRaya();
+    void RayaEnd();
+    static QString StrHtml(const QString& texto);
+
+    // The whole file as written by ClosePrint.
+    QString ToXml() const;
+
+private:
+    void Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo);
+    bool Coincide(const Estilo& e, bool conRaya) const;
+    // The sheet's column widths from the declared columns.
+    void AnchosHoja();
+};
+
+class TZtFileExcel : public XZtFileExcel {};

@@ -1,0 +1,540 @@
+#include "printing/ZtPrn.h"
+
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "printing/ZtPrnUi.h"
+#include "kit/DateText.h"
+#include "kit/PageCanvas.h"
+
+#include <QCoreApplication>
+#include <QTime>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRegularExpression>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Number and date texts
+
+// The report texts are the general helpers' number and date texts.
+QString prnNumText(double n, int decimales) { return NTRIM(n, decimales); }
+QString prnNumText0(double n, int decimales) { return NTRIM0(n, decimales); }
+QString prnDateText(const xbase::Date& d) { return DTOC2(d); }
+
+QString PrnValue::text() const
+{
+    if (isText())
+        return string();
+    if (isDate())
+        return prnDateText(date());
+    if (isNumber()) {
+        double n = number();
+        if (n == std::floor(n))
+            return prnNumText(n, 0);
+        QString s = QString::number(n, 'f', 6);
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        return prnNumText(n, int(s.size() - s.indexOf(QLatin1Char('.')) - 1));
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common part
+
+// Each report takes the program's date (which a test can fix) and the clock's time of day when it
+// is made, so a list printed after midnight does not carry the day before.
+ZtPrnEngine::ZtPrnEngine()
+    : cFecha(prnDateText(kit::today())), cHora(QTime::currentTime().toString(QStringLiteral("hh:mm")))
+{
+}
+
+ZtPrnEngine::~ZtPrnEngine() = default;
+
+const std::vector<PrnCol>& ZtPrnEngine::SetCols(const std::vector<double>& anchos, double sep)
+{
+    if (sep < 0)
+        sep = nSepCol;
+    aCols.clear();
+    double x = (nMargen + nMargenIzq) * 10;
+    for (double w : anchos) {
+        aCols.push_back({x, w * 10});
+        x += (w + sep) * 10;
+    }
+    return aCols;
+}
+
+bool ZtPrnEngine::AbrePrintOpciones(const PrnOpciones& o, PrnBlock subCab)
+{
+    cEmpresa = o.cEmpresa;
+    lFecha = o.lFecha;
+    lHora = o.lHora;
+    if (!o.cFecha.isEmpty())
+        cFecha = o.cFecha;
+    nPagina = o.nPagina;
+    return AbrePrint(o.cTitulo, o.aCabecera, std::move(subCab));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printer back end
+
+XZtPrn::XZtPrn()
+    : oFontCab(kit::fontTenths(QStringLiteral("Arial"), 12, true)),
+      oFontText(kit::fontTenths(QStringLiteral("Arial"), 10)), oPen(Qt::black, 1, Qt::SolidLine)
+{
+}
+
+XZtPrn::~XZtPrn() = default;
+
+std::shared_ptr<kit::PageDoc> XZtPrn::document() const { return oCanvas ? oCanvas->doc() : nullptr; }
+
+bool XZtPrn::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
+{
+    cTitulo = titulo;
+    aCabecera = cabecera;
+    bSubCab = std::move(subCab);
+    if (lApaisado != (nPaperWidth > nPaperHeight)) std::swap(nPaperWidth, nPaperHeight);
+    ztPrnUi().printingOpen(QStringLiteral("Imprimiendo"), cTitulo);
+    ztPrnUi().printingPage(nPagina);
+    oCanvas = std::make_unique<kit::PageCanvas>(QSizeF(nPaperWidth, nPaperHeight));
+    oCanvas->setTitle(cTitulo);
+    // A long list would otherwise hold every page in memory until its preview is closed.
+    const QString spool = GETTMP(QStringLiteral("prn"), QStringLiteral("pag"));
+    if (!oCanvas->setSpoolFile(spool))
+        QFile::remove(spool);   // left empty: the pages stay in memory
+    oCanvas->setFont(oFontText);
+    oCanvas->setPen(oPen);
+    nAltoLinea = int(std::lround(oCanvas->lineHeight()));
+    nMaxAlto = nPaperHeight - nMargenInf * 10;
+    lAbierto = true;
+    return true;
+}
+
+double XZtPrn::RowHeight() const { return oCanvas ? oCanvas->lineHeight() : 0; }
+
+int XZtPrn::Flags() const
+{
+    int h = nAlign == PrnCenter ? Qt::AlignHCenter : nAlign == PrnRight ? Qt::AlignRight : Qt::AlignLeft;
+    return h | Qt::AlignTop;
+}
+
+int XZtPrn::AltoFila() { return oCanvas ? int(std::lround(oCanvas->lineHeight())) : 0; }
+
+double XZtPrn::GetAltoLinea() { return AltoFila() / 10.0; }
+
+void XZtPrn::BitMap(double x, double y, double ancho, double alto, const QString& fichero)
+{
+    QImage img(fichero);
+    if (img.isNull() || !oCanvas)
+        return;
+    oCanvas->drawImage(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10), img);
+}
+
+bool XZtPrn::Bold(bool on)
+{
+    if (!oCanvas)
+        return false;
+    QFont f = oCanvas->font();
+    bool prev = f.bold();
+    f.setBold(on);
+    oCanvas->setFont(f);
+    return prev;
+}
+
+bool XZtPrn::Cursiva(bool on)
+{
+    if (!oCanvas)
+        return false;
+    QFont f = oCanvas->font();
+    bool prev = f.italic();
+    f.setItalic(on);
+    oCanvas->setFont(f);
+    return prev;
+}
+
+bool XZtPrn::Subrayado(bool on)
+{
+    if (!oCanvas)
+        return false;
+    QFont f = oCanvas->font();
+    bool prev = f.underline();
+    f.setUnderline(on);
+    oCanvas->setFont(f);
+    return prev;
+}
+
+bool XZtPrn::CabenLineas(int lineas) { return nRow + lineas * RowHeight() <= nMaxAlto; }
+
+void XZtPrn::CancelPrint(const QString& mensaje)
+{
+    if (oCanvas)
+        oCanvas->abort();
+    lAbierto = false;
+    ztPrnUi().printingClose();
+    if (!mensaje.isEmpty())
+        ztPrnUi().error(mensaje);
+    throw CancelPrintException();
+}
+
+int XZtPrn::Left() { return std::exchange(nAlign, int(PrnLeft)); }
+int XZtPrn::Center() { return std::exchange(nAlign, int(PrnCenter)); }
+int XZtPrn::Right() { return std::exchange(nAlign, int(PrnRight)); }
+
+void XZtPrn::ClosePrint()
+{
+    if (!lAbierto)
+        return;
+    if (oCanvas->pageOpen())
+        oCanvas->endPage();
+    lAbierto = false;
+    ztPrnUi().printingClose();
+    auto doc = oCanvas->doc();
+    doc->copies = std::max(1, nCopias);
+    if (!cPdfFile.isEmpty()) {
+        // A report asked for as a file that could not be written must not pass for done.
+        if (!kit::writePdf(cPdfFile, *doc)) ERROR(QStringLiteral("Error al crear el fichero: ") + cPdfFile);
+    }
+    else if (lPreview)
+        ztPrnUi().showPreview(doc);
+    else
+        ztPrnUi().print(doc);
+    oCanvas->release();
+}
+
+void XZtPrn::NuevaFila()
+{
+    // Keep the "Imprimiendo" window alive and see whether its Cancel was pressed.
+    QCoreApplication::processEvents();
+    if (ztPrnUi().printingCancelled())
+        CancelPrint();
+    if (nRow == 0 || nRow + RowHeight() > nMaxAlto) {
+        if (oCanvas->pageOpen())
+            oCanvas->endPage();
+        PrintCab();
+    }
+    nRow += RowHeight() * nInterlineado;
+}
+
+void XZtPrn::ColLinea()
+{
+    NuevaFila();
+    nCol = 1;
+    if (lRecuadro)
+        ColRecuadro();
+}
+
+void XZtPrn::ColPrint(const PrnValue& valor)
+{
+    if (nCol >= 1 && nCol <= int(aCols.size()) && oCanvas) {
+        const PrnCol& c = aCols[size_t(nCol - 1)];
+        oCanvas->drawText(QRectF(c.nLeft, nRow, c.nWidth, nAltoLinea), Flags(), valor.text());
+    }
+    ++nCol;
+}
+
+void XZtPrn::ColPrint(const PrnValues& valores)
+{
+    for (const PrnValue& v : valores)
+        ColPrint(v);
+}
+
+void XZtPrn::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString&)
+{
+    for (const auto& d : fechas)
+        ColPrint(PrnValue(prnDateText(d)));
+}
+
+void XZtPrn::ColPrintNum(const std::vector<double>& numeros, int decimales)
+{
+    for (double n : numeros)
+        ColPrint(PrnValue(prnNumText0(n, decimales)));
+}
+
+void XZtPrn::ColPrintStr(const QStringList& textos)
+{
+    for (const auto& t : textos)
+        ColPrint(PrnValue(t));
+}
+
+void XZtPrn::ColRaya(int avance)
+{
+    if (!aCols.empty() && oCanvas) {
+        double y = nRow + nAltoLinea + 1;
+        oCanvas->drawLine(QLineF(aCols.front().nLeft, y, aCols.back().nLeft + aCols.back().nWidth, y));
+    }
+    nRow += avance;
+}
+
+QString XZtPrn::ColTextEtc(const QString& texto)
+{
+    if (nCol < 1 || nCol > int(aCols.size()))
+        return {};
+    return TextEtc(texto, aCols[size_t(nCol - 1)].nWidth);
+}
+
+void XZtPrn::ColRecuadro()
+{
+    if (aCols.empty() || !oCanvas)
+        return;
+    const double s = std::floor(nSepCol / 2);
+    const double left = aCols.front().nLeft - s;
+    const double right = aCols.back().nLeft + aCols.back().nWidth + s;
+    oCanvas->drawRect(QRectF(left, nRow, right - left, nAltoLinea));
+    for (size_t i = 0; i + 1 < aCols.size(); ++i) {
+        double x = aCols[i].nLeft + aCols[i].nWidth + s;
+        oCanvas->drawLine(QLineF(x, nRow, x, nRow + nAltoLinea));
+    }
+}
+
+void XZtPrn::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the page header.
+    if (nRow == 0 && filas > 0 && oCanvas) {
+        NuevaFila();
+        --filas;
+    }
+    nRow += filas * RowHeight();
+}
+
+void XZtPrn::Linea(double x, double y, double dx, double dy, double grosor)
+{
+    if (!oCanvas)
+        return;
+    const QPen old = oCanvas->pen();
+    if (grosor > 0) {
+        QPen p = old;
+        p.setWidthF(grosor);
+        oCanvas->setPen(p);
+    }
+    const double x0 = (nMargenIzq + x) * 10, y0 = (nMargenSup + y) * 10;
+    oCanvas->drawLine(QLineF(x0, y0, x0 + dx * 10, y0 + dy * 10));
+    oCanvas->setPen(old);
+}
+
+double XZtPrn::PrintAltBold(const QString& texto, double x)
+{
+    if (!oCanvas)
+        return x;
+    if (x < 0)
+        x = (nCol >= 1 && nCol <= int(aCols.size())) ? aCols[size_t(nCol - 1)].nLeft : (nMargen + nMargenIzq) * 10;
+    const bool old = oCanvas->font().bold();
+    bool bold = old;
+    const QStringList trozos = texto.split(QLatin1Char('|'));
+    for (int i = 0; i < trozos.size(); ++i) {
+        if (i > 0) {
+            bold = !bold;
+            Bold(bold);
+        }
+        if (!trozos[i].isEmpty()) {
+            oCanvas->drawText(QPointF(x, nRow), trozos[i]);
+            x += oCanvas->textWidth(trozos[i]);
+        }
+    }
+    Bold(old);
+    return x;
+}
+
+void XZtPrn::PrintCab()
+{
+    oCanvas->beginPage();
+    ztPrnUi().printingPage(nPagina);
+    QCoreApplication::processEvents();
+    if (bCabLst) {
+        bCabLst(*this);
+    } else if (nModoCab == 0) {
+        lHayDatos = true;
+        nRow = 0.1;
+    } else if (nModoCab == 1) {
+        PrintCabModo1();
+    }
+}
+
+void XZtPrn::PrintCabModo1()
+{
+    const double L = nMargenIzq * 10, R = nMargenDch * 10, T = nMargenSup * 10, W = PaperWidth();
+    oCanvas->setFont(oFontCab);
+    const double h = oCanvas->lineHeight();
+    nRow = T;
+    const double titleWidth = W - L - R - 250 - 50;
+    const double boxLeft = L + titleWidth + 50;
+    auto titleArea = [&](double y) { return QRectF(L, y, titleWidth, h); };
+    auto rightBox = [&](double y) { return QRectF(boxLeft, y, 250, h); };
+    const int left = Qt::AlignLeft | Qt::AlignTop, right = Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip;
+
+    oCanvas->drawText(titleArea(nRow), left, cTitulo);
+    oCanvas->setFont(kit::fontTenths(QStringLiteral("Arial"), 10));
+    if (lFecha)
+        oCanvas->drawText(rightBox(nRow), right, lHora ? cFecha + QStringLiteral("  ") + cHora : cFecha);
+    nRow += std::floor(h / 2);
+    for (const QString& linea : aCabecera) {
+        nRow += h;
+        oCanvas->drawText(titleArea(nRow), left, linea);
+    }
+    if (!aCabecera.isEmpty() && !cEmpresa.isEmpty())
+        nRow += std::floor(h / 2);
+    if (!cEmpresa.isEmpty()) {
+        nRow += h;
+        oCanvas->drawText(titleArea(nRow), left, cEmpresa);
+    }
+    const QString pagina = QStringLiteral("Página: ") + QString::number(nPagina++);
+    if (!lFecha && cEmpresa.isEmpty() && aCabecera.isEmpty()) {
+        oCanvas->drawText(rightBox(T), right, pagina);
+    } else {
+        oCanvas->drawText(rightBox(nRow), right, pagina);
+        oCanvas->drawLine(QLineF(L, nRow + h, boxLeft + 250, nRow + h));
+    }
+    oCanvas->setFont(oFontText);
+    lHayDatos = true;
+    nRow += h;
+    nAltoLinea = int(std::lround(oCanvas->lineHeight()));
+    if (bSubCab)
+        bSubCab(*this);
+}
+
+double XZtPrn::PrintCont(const QString& texto, double x)
+{
+    if (!oCanvas)
+        return x;
+    if (x < 0)
+        x = (nCol >= 1 && nCol <= int(aCols.size())) ? aCols[size_t(nCol - 1)].nLeft : (nMargen + nMargenIzq) * 10;
+    oCanvas->drawText(QPointF(x, nRow), texto);
+    return x + oCanvas->textWidth(texto);
+}
+
+void XZtPrn::PrintLinea(const QString& texto)
+{
+    NuevaFila();
+    if (lRecuadro)
+        ColRecuadro();
+    oCanvas->drawText(QPointF((nMargen + nMargenIzq) * 10, nRow), texto);
+}
+
+void XZtPrn::Recuadro(double x, double y, double ancho, double alto, std::optional<QColor> colorPen,
+                      std::optional<double> grosorPen, std::optional<QColor> colorFondo)
+{
+    if (!oCanvas)
+        return;
+    const QPen oldPen = oCanvas->pen();
+    const QBrush oldBrush = oCanvas->brush();
+    if (colorPen || grosorPen) {
+        QPen p = oPen;
+        if (colorPen)
+            p.setColor(*colorPen);
+        if (grosorPen)
+            p.setWidthF(*grosorPen);
+        oCanvas->setPen(p);
+    }
+    if (colorFondo)
+        oCanvas->setBrush(QBrush(*colorFondo));
+    oCanvas->drawRect(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10));
+    oCanvas->setPen(oldPen);
+    oCanvas->setBrush(oldBrush);
+}
+
+void XZtPrn::SaltaPagina()
+{
+    QCoreApplication::processEvents();
+    if (ztPrnUi().printingCancelled())
+        CancelPrint();
+    if (oCanvas && oCanvas->pageOpen())
+        oCanvas->endPage();
+    nRow = 0;
+}
+
+double XZtPrn::SetFontSize(double puntos)
+{
+    const double prev = kit::fontPoints(oFontText);
+    QFont f = kit::fontTenths(oFontText.family(), puntos, oFontText.bold());
+    oFontText = f;
+    if (oCanvas) {
+        QFont c = oCanvas->font();
+        c.setPixelSize(f.pixelSize());
+        oCanvas->setFont(c);
+        nAltoLinea = int(std::lround(oCanvas->lineHeight()));
+    }
+    return prev;
+}
+
+QString XZtPrn::TextEtc(const QString& texto, double ancho)
+{
+    if (!oCanvas)
+        return texto;
+    if (oCanvas->textWidth(texto) <= ancho)
+        return texto;
+    const QString etc = QStringLiteral("...");
+    for (qsizetype n = texto.size() - 1; n >= 0; --n) {
+        QString t = texto.left(n) + etc;
+        if (oCanvas->textWidth(t) <= ancho)
+            return t;
+    }
+    return {};
+}
+
+void XZtPrn::TextOut(double x, double y, const QString& texto)
+{
+    if (oCanvas)
+        oCanvas->drawText(QPointF((nMargenIzq + x) * 10, (nMargenSup + y) * 10), texto);
+}
+
+void XZtPrn::TextRect(double x, double y, double ancho, double alto, const QString& texto, int opcion1, int opcion2)
+{
+    if (!oCanvas)
+        return;
+    if (alto <= 0)
+        alto = nAltoLinea / 10.0;
+    int flags = opcion1 ? opcion1 : Flags();
+    flags |= opcion2;
+    oCanvas->drawText(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10), flags, texto);
+}
+
+double XZtPrn::TextWidth(const QString& texto) { return oCanvas ? oCanvas->textWidth(texto) / 10 : 0; }
+
+void XZtPrn::TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados)
+{
+    if (!oCanvas)
+        return;
+    oCanvas->drawTextTurned(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10),
+                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, texto, grados);
+}
+
+void ZtPrnEngine::TextRectGirado(double, double, double, double, const QString&, double) {}
+
+// ---------------------------------------------------------------------------------------------
+// Protected section
+
+ZtPrnSection::~ZtPrnSection() { EraseTemps(); }
+
+QString ZtPrnSection::NewTemp(const QString& prefijo, const QString& ext)
+{
+    QString f = GETTMP(prefijo, ext);
+    temps_ << f;
+    return f;
+}
+
+void ZtPrnSection::AddTemp(const QString& fichero) { temps_ << fichero; }
+
+bool ZtPrnSection::Run(const std::function<void()>& body)
+{
+    bool completo = false;
+    try {
+        body();
+        completo = true;
+    } catch (const CancelPrintException&) {
+        completo = false;
+    } catch (...) {
+        // Any other failure goes on to the caller, but not with the printing window left open.
+        ztPrnUi().printingClose();
+        EraseTemps();
+        throw;
+    }
+    EraseTemps();
+    return completo;
+}
+
+void ZtPrnSection::EraseTemps()
+{
+    for (const QString& f : std::as_const(temps_))
+        QFile::remove(f);
+    temps_.clear();
+}

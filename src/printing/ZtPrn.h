@@ -1,0 +1,277 @@
+#pragma once
+// The report engine: one interface for every printed list, with the printer back end
+// (pages drawn in tenths of a millimetre, shown in the preview, printed or written as PDF).
+// The spreadsheet back ends (ZtPrnExcel.h, ZtFileExcel.h) implement the same interface.
+
+#include "xbase/date.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace kit { class PageCanvas; class PageDoc; }
+class ZtPrnEngine;
+
+// One value for a column: a text, a number or a date. The printer shows numbers and dates as
+// text; the spreadsheet back ends keep their type.
+class PrnValue {
+public:
+    PrnValue() = default;
+    PrnValue(const QString& s) : v_(s) {}
+    PrnValue(const char* s) : v_(QString::fromUtf8(s)) {}
+    PrnValue(double d) : v_(d) {}
+    PrnValue(int i) : v_(double(i)) {}
+    PrnValue(long i) : v_(double(i)) {}
+    PrnValue(long long i) : v_(double(i)) {}
+    PrnValue(const xbase::Date& d) : v_(d) {}
+
+    bool isText() const { return std::holds_alternative<QString>(v_); }
+    bool isNumber() const { return std::holds_alternative<double>(v_); }
+    bool isDate() const { return std::holds_alternative<xbase::Date>(v_); }
+    bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
+    QString string() const { return isText() ? std::get<QString>(v_) : QString(); }
+    double number() const { return isNumber() ? std::get<double>(v_) : 0.0; }
+    xbase::Date date() const { return isDate() ? std::get<xbase::Date>(v_) : xbase::Date(); }
+    // As the printer shows it.
+    QString text() const;
+
+private:
+    std::variant<std::monostate, QString, double, xbase::Date> v_;
+};
+using PrnValues = std::vector<PrnValue>;
+
+// A block run with the engine: column headings after each page header, or a report's own
+// page header.
+using PrnBlock = std::function<void(ZtPrnEngine&)>;
+
+// Column of a report: left edge and width (tenths of a millimetre on paper).
+struct PrnCol {
+    double nLeft = 0;
+    double nWidth = 0;
+    bool operator==(const PrnCol&) const = default;
+};
+
+// What CancelPrint throws; caught at the end of the report's protected section.
+class CancelPrintException : public std::exception {
+public:
+    const char* what() const noexcept override { return "CancelPrint"; }
+};
+
+// Report options for AbrePrintOpciones.
+struct PrnOpciones {
+    QString cTitulo;
+    QStringList aCabecera;
+    QString cEmpresa;
+    bool lFecha = true;
+    bool lHora = true;
+    QString cFecha;
+    int nPagina = 1;
+};
+
+// Text alignment of the following cells or rectangle texts (what Left/Center/Right set).
+enum PrnAlign { PrnLeft = 0, PrnCenter = 1, PrnRight = 2 };
+
+class ZtPrnEngine {
+public:
+    ZtPrnEngine();
+    virtual ~ZtPrnEngine();
+    ZtPrnEngine(const ZtPrnEngine&) = delete;
+    ZtPrnEngine& operator=(const ZtPrnEngine&) = delete;
+
+    QStringList aCabecera;
+    std::vector<PrnCol> aCols;
+    PrnBlock bSubCab;
+    PrnBlock bCabLst;
+    QString cEmpresa;
+    QString cFecha;
+    QString cHora;
+    QString cTitulo;
+    bool lFecha = true;
+    bool lHayDatos = false;
+    bool lHora = true;
+    bool lPreview = true;
+    bool lRecuadro = false;
+    // Pages (or the sheet's print setup) in landscape; set before AbrePrint. Every job starts
+    // in portrait: the engine is made anew for each run.
+    bool lApaisado = false;
+    int nAltoLinea = 0;
+    int nCol = 1;
+    double nInterlineado = 1;
+    double nMargen = 0;
+    double nMargenDch = 10;
+    double nMargenInf = 10;
+    double nMargenIzq = 15;
+    double nMargenSup = 10;
+    double nMaxAlto = 0;
+    int nModoCab = 1;
+    int nPagina = 1;
+    // Copies the printer makes of the finished report.
+    int nCopias = 1;
+    double nRow = 0;
+    double nSepCol = 3;
+
+    virtual bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) = 0;
+    virtual int AltoFila() = 0;
+    virtual void BitMap(double x, double y, double ancho, double alto, const QString& fichero) = 0;
+    virtual bool Bold(bool on) = 0;
+    virtual bool CabenLineas(int lineas) = 0;
+    [[noreturn]] virtual void CancelPrint(const QString& mensaje = {}) = 0;
+    virtual int Center() = 0;
+    virtual void ClosePrint() = 0;
+    virtual void ColLinea() = 0;
+    virtual void ColPrint(const PrnValue& valor) = 0;
+    void ColPrint(std::initializer_list<PrnValue> valores) { ColPrint(PrnValues(valores)); }
+    virtual void ColPrint(const PrnValues& valores) = 0;
+    virtual void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) = 0;
+    void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) { ColPrintDate(std::vector{fecha}, formato); }
+    virtual void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) = 0;
+    void ColPrintNum(double numero, int decimales = 0) { ColPrintNum(std::vector{numero}, decimales); }
+    virtual void ColPrintStr(const QStringList& textos) = 0;
+    void ColPrintStr(const QString& texto) { ColPrintStr(QStringList{texto}); }
+    virtual void ColRaya(int avance = 1) = 0;
+    virtual QString ColTextEtc(const QString& texto) = 0;
+    virtual void ColRecuadro() = 0;
+    virtual bool Cursiva(bool on) = 0;
+    virtual double GetAltoLinea() = 0;
+    virtual void IncRow(int filas = 1) = 0;
+    virtual int Left() = 0;
+    virtual void Linea(double x, double y, double dx, double dy, double grosor = 0) = 0;
+    // x < 0: the current column's left edge.
+    virtual double PrintAltBold(const QString& texto, double x = -1) = 0;
+    virtual void PrintCab() = 0;
+    virtual void PrintCabModo1() = 0;
+    virtual double PrintCont(const QString& texto, double x = -1) = 0;
+    virtual void PrintLinea(const QString& texto) = 0;
+    virtual void Recuadro(double x, double y, double ancho, double alto, std::optional<QColor> colorPen = {},
+                          std::optional<double> grosorPen = {}, std::optional<QColor> colorFondo = {}) = 0;
+    virtual int Right() = 0;
+    virtual void SaltaPagina() = 0;
+    // Widths in millimetres; a separation below 0 means nSepCol.
+    virtual const std::vector<PrnCol>& SetCols(const std::vector<double>& anchos, double sep = -1);
+    virtual double SetFontSize(double puntos) = 0;
+    virtual bool Subrayado(bool on) = 0;
+    virtual QString TextEtc(const QString& texto, double ancho) = 0;
+    virtual void TextOut(double x, double y, const QString& texto) = 0;
+    // alto <= 0: one row.
+    virtual void TextRect(double x, double y, double ancho, double alto, const QString& texto,
+                          int opcion1 = 0, int opcion2 = 0) = 0;
+    virtual double TextWidth(const QString& texto) = 0;
+    // A text in a box of ancho x alto turned `grados` anticlockwise about its top left corner;
+    // the spreadsheet back ends, which have no page, leave it out.
+    virtual void TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados);
+    virtual bool AbrePrintOpciones(const PrnOpciones& opciones, PrnBlock subCab = {});
+};
+
+// The report engine on paper.
+class XZtPrn : public ZtPrnEngine {
+public:
+    XZtPrn();
+    ~XZtPrn() override;
+
+    QFont oFontCab;
+    QFont oFontText;
+    QPen oPen;
+    double nPaperWidth98 = 0;   // a fixed paper width instead of the live one when not 0
+
+    // Where the finished report goes besides preview or printer: when not empty, ClosePrint
+    // writes the pages to this PDF file instead.
+    QString cPdfFile;
+    // Paper in tenths of a millimetre (A4 portrait unless a report chooses otherwise).
+    double nPaperWidth = 2100;
+    double nPaperHeight = 2970;
+
+    bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) override;
+    int AltoFila() override;
+    void BitMap(double x, double y, double ancho, double alto, const QString& fichero) override;
+    bool Bold(bool on) override;
+    bool CabenLineas(int lineas) override;
+    [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
+    int Center() override;
+    void ClosePrint() override;
+    void ColLinea() override;
+    using ZtPrnEngine::ColPrint;
+    using ZtPrnEngine::ColPrintDate;
+    using ZtPrnEngine::ColPrintNum;
+    using ZtPrnEngine::ColPrintStr;
+    void ColPrint(const PrnValue& valor) override;
+    void ColPrint(const PrnValues& valores) override;
+    void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) override;
+    void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) override;
+    void ColPrintStr(const QStringList& textos) override;
+    void ColRaya(int avance = 1) override;
+    QString ColTextEtc(const QString& texto) override;
+    void ColRecuadro() override;
+    bool Cursiva(bool on) override;
+    double GetAltoLinea() override;
+    void IncRow(int filas = 1) override;
+    int Left() override;
+    void Linea(double x, double y, double dx, double dy, double grosor = 0) override;
+    double PrintAltBold(const QString& texto, double x = -1) override;
+    void PrintCab() override;
+    void PrintCabModo1() override;
+    double PrintCont(const QString& texto, double x = -1) override;
+    void PrintLinea(const QString& texto) override;
+    void Recuadro(double x, double y, double ancho, double alto, std::optional<QColor> colorPen = {},
+                  std::optional<double> grosorPen = {}, std::optional<QColor> colorFondo = {}) override;
+    int Right() override;
+    void SaltaPagina() override;
+    double SetFontSize(double puntos) override;
+    bool Subrayado(bool on) override;
+    QString TextEtc(const QString& texto, double ancho) override;
+    void TextOut(double x, double y, const QString& texto) override;
+    void TextRect(double x, double y, double ancho, double alto, const QString& texto, int opcion1 = 0,
+                  int opcion2 = 0) override;
+    double TextWidth(const QString& texto) override;
+    void TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados) override;
+
+    // The pages drawn so far (the preview's document).
+    std::shared_ptr<kit::PageDoc> document() const;
+    kit::PageCanvas* canvas() { return oCanvas.get(); }
+
+protected:
+    // Steps 1 and 2 of a new row: cancel check and page break.
+    void NuevaFila();
+    double PaperWidth() const { return nPaperWidth98 > 0 ? nPaperWidth98 : nPaperWidth; }
+    double RowHeight() const;
+    int Flags() const;
+
+    std::unique_ptr<kit::PageCanvas> oCanvas;
+    int nAlign = PrnLeft;
+    bool lAbierto = false;
+};
+
+class TZtPrn : public XZtPrn {};
+
+// The report's protected section: runs the report body, lands there when CancelPrint is
+// thrown, and erases the report's temporary files (its temporary tables) in both cases.
+class ZtPrnSection {
+public:
+    ZtPrnSection() = default;
+    ~ZtPrnSection();
+    ZtPrnSection(const ZtPrnSection&) = delete;
+    ZtPrnSection& operator=(const ZtPrnSection&) = delete;
+
+    // A unique name in the per-user temporary folder, erased when the section ends.
+    QString NewTemp(const QString& prefijo, const QString& ext);
+    void AddTemp(const QString& fichero);
+    // True when the body ran to its end, false when the report was cancelled.
+    bool Run(const std::function<void()>& body);
+
+private:
+    void EraseTemps();
+    QStringList temps_;
+};
+
+// Number and date texts of the printed lists.
+QString prnNumText(double n, int decimales);     // "1.234,50": dot thousands, comma decimals
+QString prnNumText0(double n, int decimales);    // the same, empty for zero
+QString prnDateText(const xbase::Date& d);       // "dd/mm/yy", 8 blanks when empty

@@ -1,0 +1,278 @@
+#include "printing/ZtPrnExcel.h"
+
+#include "common/Helpers.h"
+#include "printing/ZtPrnUi.h"
+#include "kit/XlsxBook.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+void ZtPrnSheetBase::CheckCancel()
+{
+    QCoreApplication::processEvents();
+    if (ztPrnUi().printingCancelled())
+        CancelPrint();
+}
+
+XZtPrnExcel::XZtPrnExcel() = default;
+XZtPrnExcel::~XZtPrnExcel() = default;
+
+void XZtPrnExcel::New() { oExcel = std::make_unique<kit::XlsxBook>(); }
+
+QString XZtPrnExcel::ToNombreCelda(int col, int row) { return kit::cellName(col, row); }
+
+bool XZtPrnExcel::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
+{
+    ztPrnUi().printingOpen(QStringLiteral("Exportando a Excel"), titulo);
+    ztPrnUi().printingPage(1);
+    cTitulo = titulo;
+    aCabecera = cabecera;
+    bSubCab = std::move(subCab);
+    New();
+    oHoja = &oExcel->addSheet(QStringLiteral("Hoja1"));
+    oHoja->landscape = lApaisado;
+    AnchosHoja();   // columns a report declared before opening it
+    return true;
+}
+
+void XZtPrnExcel::CancelPrint(const QString& mensaje)
+{
+    oHoja = nullptr;
+    oExcel.reset();
+    ztPrnUi().printingClose();
+    if (!mensaje.isEmpty())
+        ztPrnUi().error(mensaje);
+    throw CancelPrintException();
+}
+
+void XZtPrnExcel::ClosePrint()
+{
+    if (!oExcel)
+        return;
+    ztPrnUi().printingClose();
+    QString file = cFileName;
+    if (file.isEmpty()) {
+        QString base = cTitulo;
+        base.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+        base = base.trimmed().isEmpty() ? QStringLiteral("Libro") : base.trimmed();
+        file = GETTMP() + base + QStringLiteral(".xlsx");
+        for (int i = 2; QFileInfo::exists(file) && !QFile::remove(file); ++i)
+            file = GETTMP() + base + QStringLiteral(" (%1).xlsx").arg(i);
+    }
+    QString error;
+    if (!oExcel->save(file, &error)) {
+        ztPrnUi().error(QStringLiteral("Excel no disponible: ") + error);
+    } else {
+        cWritten = file;
+        if (lOpenFile)
+            ztPrnUi().openFile(file);
+    }
+    oHoja = nullptr;
+    oExcel.reset();
+}
+
+void ZtPrnSheetBase::PrintCab()
+{
+    ztPrnUi().printingPage(nPagina);
+    if (bCabLst) {
+        bCabLst(*this);
+    } else if (nModoCab == 0) {
+        lHayDatos = true;
+        nRow = 0.1;   // not 0, so that the next row does not ask for a header again
+    } else if (nModoCab == 1) {
+        PrintCabModo1();
+    }
+}
+
+void XZtPrnExcel::PrintCabModo1()
+{
+    kit::XlsxCell& title = oHoja->cell(1, 1);
+    title.type = kit::XlsxCell::String;
+    title.text = cTitulo;
+    title.style.bold = true;
+    title.style.fontSize = 12;
+    if (lFecha) {
+        const int col = std::max(2, Columnas());
+        Put(col, 1, lHora ? QLatin1Char('\'') + cFecha + QStringLiteral("  ") + cHora : cFecha);
+        oHoja->cell(col, 1).style.hAlign = kit::XlsxStyle::Right;
+    }
+    nRow = 3;
+    for (int i = 0; i < aCabecera.size(); ++i) {
+        nRow = 3 + i;
+        Put(1, Fila(), QLatin1Char('\'') + aCabecera[i]);
+    }
+    if (!cEmpresa.isEmpty()) {
+        if (!aCabecera.isEmpty())
+            nRow += 2;
+        Put(1, Fila(), QLatin1Char('\'') + cEmpresa);
+    }
+    Border(Fila(), 2);
+    nRow += 1;
+    lHayDatos = true;
+    if (bSubCab)
+        bSubCab(*this);
+}
+
+void XZtPrnExcel::Border(int row, int weight)
+{
+    for (int c = 1; c <= std::max(1, Columnas()); ++c)
+        oHoja->cell(c, row).style.borderBottom = weight;
+}
+
+void XZtPrnExcel::ColLinea()
+{
+    CheckCancel();
+    if (nRow == 0)
+        PrintCab();
+    nRow += 1;
+    nCol = 1;
+}
+
+void XZtPrnExcel::Put(int col, int row, const QString& texto)
+{
+    kit::XlsxCell& c = oHoja->cell(col, row);
+    if (texto.startsWith(QLatin1Char('\''))) {
+        c.type = kit::XlsxCell::String;
+        c.text = texto.mid(1);
+        return;
+    }
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) {
+        c.type = kit::XlsxCell::Empty;
+        return;
+    }
+    // Numbers as written by the number helpers: dot thousands, comma decimals. A leading zero
+    // (codes such as "0123") keeps the text, so codes are not turned into numbers.
+    static const QRegularExpression num(QStringLiteral("^-?(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    if (auto m = num.match(t); m.hasMatch() && !QRegularExpression(QStringLiteral("^-?0\\d")).match(t).hasMatch()) {
+        QString plain = t;
+        plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        c.type = kit::XlsxCell::Number;
+        c.number = plain.toDouble();
+        if (m.captured(1).contains(QLatin1Char('.')))
+            c.style.numFormat = QStringLiteral("#,##0")
+                + (m.captured(2).isEmpty() ? QString() : QLatin1Char('.') + QString(m.captured(2).size(), QLatin1Char('0')));
+        return;
+    }
+    if (auto m = date.match(t); m.hasMatch()) {
+        int y = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            y = xbase::expandYear(y);
+        xbase::Date d = xbase::Date::fromYmd(y, m.captured(2).toInt(), m.captured(1).toInt());
+        if (!d.empty()) {
+            c.type = kit::XlsxCell::Date;
+            c.date = d;
+            c.style.numFormat = QStringLiteral("dd/mm/yyyy");
+            return;
+        }
+    }
+    c.type = kit::XlsxCell::String;
+    c.text = texto;
+}
+
+void XZtPrnExcel::PutValue(int col, int row, const PrnValue& v)
+{
+    if (v.isNumber()) {
+        kit::XlsxCell& c = oHoja->cell(col, row);
+        c.type = kit::XlsxCell::Number;
+        c.number = v.number();
+    } else if (v.isDate()) {
+        kit::XlsxCell& c = oHoja->cell(col, row);
+        c.type = v.date().empty() ? kit::XlsxCell::Empty : kit::XlsxCell::Date;
+        c.date = v.date();
+        c.style.numFormat = QStringLiteral("dd/mm/yyyy");
+    } else {
+        Put(col, row, v.string());
+    }
+    kit::XlsxStyle& s = oHoja->cell(col, row).style;
+    s.bold = lBold;
+    s.italic = lCursiva;
+    s.underline = lSubrayado;
+    s.hAlign = nAlign == PrnCenter ? kit::XlsxStyle::Centre : nAlign == PrnRight ? kit::XlsxStyle::Right : kit::XlsxStyle::General;
+}
+
+void XZtPrnExcel::ColPrint(const PrnValue& valor)
+{
+    if (oHoja && nCol >= 1 && nCol <= Columnas())
+        PutValue(nCol, Fila(), valor);
+    ++nCol;
+}
+
+void XZtPrnExcel::ColPrint(const PrnValues& valores)
+{
+    for (const auto& v : valores)
+        ColPrint(v);
+}
+
+void XZtPrnExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString&)
+{
+    for (const auto& d : fechas)
+        ColPrint(PrnValue(prnDateText(d)));
+}
+
+void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
+{
+    for (double n : numeros)
+        ColPrint(PrnValue(prnNumText0(n, decimales)));
+}
+
+void XZtPrnExcel::ColPrintStr(const QStringList& textos)
+{
+    for (const auto& t : textos)
+        ColPrint(PrnValue(QLatin1Char('\'') + t));
+}
+
+void XZtPrnExcel::ColRaya(int)
+{
+    if (oHoja && Fila() > 0)
+        Border(Fila(), 1);
+}
+
+void XZtPrnExcel::IncRow(int filas)
+{
+    // Blank lines before the first row still come under the header.
+    if (nRow == 0 && filas > 0)
+        PrintCab();
+    nRow += filas;
+}
+
+double XZtPrnExcel::PrintAltBold(const QString& texto, double x)
+{
+    if (oHoja)
+        Put(std::max(1, nCol), std::max(1, Fila()), QLatin1Char('\'') + QString(texto).remove(QLatin1Char('|')));
+    return x;
+}
+
+double XZtPrnExcel::PrintCont(const QString& texto, double x)
+{
+    if (oHoja)
+        Put(std::max(1, nCol), std::max(1, Fila()), texto);
+    return x;
+}
+
+void XZtPrnExcel::PrintLinea(const QString& texto)
+{
+    CheckCancel();
+    if (nRow == 0)
+        PrintCab();
+    nRow += 1;
+    if (oHoja)
+        Put(1, Fila(), QLatin1Char('\'') + texto);
+}
+
+const std::vector<PrnCol>& XZtPrnExcel::SetCols(const std::vector<double>& anchos, double sep)
+{
+    ZtPrnEngine::SetCols(anchos, sep);
+    AnchosHoja();
+    return aCols;
+}
+
+void XZtPrnExcel::AnchosHoja()
+{
+    if (oHoja)
+        for (size_t i = 0; i < aCols.size(); ++i)
+            oHoja->colWidths[int(i) + 1] = aCols[i].nWidth / 10;
+}

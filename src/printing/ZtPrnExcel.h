@@ -1,0 +1,103 @@
+#pragma once
+// Spreadsheet back ends of the report engine. TZtPrnExcel fills a workbook and writes it as
+// a real .xlsx that the desktop's spreadsheet program opens; TZtFileExcel (ZtFileExcel.h)
+// writes an XML Spreadsheet 2003 file. Neither has pages: drawing calls do nothing.
+
+#include "printing/ZtPrn.h"
+
+#include <memory>
+
+namespace kit { class XlsxBook; struct XlsxSheet; }
+
+// What both spreadsheet back ends share: the style flags of the next cells, the cancel check
+// and the calls that mean nothing without paper.
+class ZtPrnSheetBase : public ZtPrnEngine {
+public:
+    bool lBold = false;
+    bool lCursiva = false;
+    bool lSubrayado = false;
+    int nAlign = PrnLeft;
+
+    int AltoFila() override { return 0; }
+    void BitMap(double, double, double, double, const QString&) override {}
+    bool Bold(bool on) override { return std::exchange(lBold, on); }
+    bool CabenLineas(int) override { return true; }
+    int Center() override { return std::exchange(nAlign, int(PrnCenter)); }
+    QString ColTextEtc(const QString& texto) override { return texto; }
+    void ColRecuadro() override {}
+    bool Cursiva(bool on) override { return std::exchange(lCursiva, on); }
+    double GetAltoLinea() override { return 0; }
+    int Left() override { return std::exchange(nAlign, int(PrnLeft)); }
+    void Linea(double, double, double, double, double = 0) override {}
+    void Recuadro(double, double, double, double, std::optional<QColor> = {}, std::optional<double> = {},
+                  std::optional<QColor> = {}) override {}
+    int Right() override { return std::exchange(nAlign, int(PrnRight)); }
+    void SaltaPagina() override {}
+    double SetFontSize(double) override { return 0; }
+    bool Subrayado(bool on) override { return std::exchange(lSubrayado, on); }
+    QString TextEtc(const QString& texto, double) override { return texto; }
+    void TextOut(double, double, const QString&) override {}
+    void TextRect(double, double, double, double, const QString&, int = 0, int = 0) override {}
+    double TextWidth(const QString&) override { return 0; }
+    // A sheet has no pages: the header is the caller's, none, or title and lines on top.
+    void PrintCab() override;
+
+protected:
+    // Keeps the "Exportando a Excel" window alive; Cancel there ends the report.
+    void CheckCancel();
+    int Fila() const { return int(nRow); }
+    int Columnas() const { return int(aCols.size()); }
+};
+
+class XZtPrnExcel : public ZtPrnSheetBase {
+public:
+    XZtPrnExcel();
+    ~XZtPrnExcel() override;
+
+    std::unique_ptr<kit::XlsxBook> oExcel;
+    kit::XlsxSheet* oHoja = nullptr;
+    // Where ClosePrint writes the workbook; empty: a new file named after the title in the
+    // per-user report folder.
+    QString cFileName;
+    // Open the written workbook with the desktop's program.
+    bool lOpenFile = true;
+
+    void New();
+    static QString ToNombreCelda(int col, int row);
+
+    bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) override;
+    [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
+    void ClosePrint() override;
+    void ColLinea() override;
+    using ZtPrnEngine::ColPrint;
+    using ZtPrnEngine::ColPrintDate;
+    using ZtPrnEngine::ColPrintNum;
+    using ZtPrnEngine::ColPrintStr;
+    void ColPrint(const PrnValue& valor) override;
+    void ColPrint(const PrnValues& valores) override;
+    void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) override;
+    void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) override;
+    void ColPrintStr(const QStringList& textos) override;
+    void ColRaya(int avance = 1) override;
+    void IncRow(int filas = 1) override;
+    double PrintAltBold(const QString& texto, double x = -1) override;
+    void PrintCabModo1() override;
+    double PrintCont(const QString& texto, double x = -1) override;
+    void PrintLinea(const QString& texto) override;
+    const std::vector<PrnCol>& SetCols(const std::vector<double>& anchos, double sep = -1) override;
+
+    // The file written by the last ClosePrint.
+    QString WrittenFile() const { return cWritten; }
+
+private:
+    // What typing the text into a cell gives: numbers and dates as the Spanish desktop reads
+    // them, a leading apostrophe keeps the rest as text.
+    void Put(int col, int row, const QString& texto);
+    void PutValue(int col, int row, const PrnValue& v);
+    void Border(int row, int weight);
+    // The sheet's column widths from the declared columns.
+    void AnchosHoja();
+    QString cWritten;
+};
+
+class TZtPrnExcel : public XZtPrnExcel {};

@@ -1,4 +1,0 @@
-#pragma once
-// The launchers of the official registers, under the names the main window's entries use.
-
-void registerRegistersLaunchers();

@@ -1,0 +1,7 @@
+#include "reports/herdbook/Launchers.h"
+
+#include "shell/Launchers.h"
+
+void registerHerdbookLaunchers()
+{
+}

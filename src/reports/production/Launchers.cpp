@@ -1,0 +1,7 @@
+#include "reports/production/Launchers.h"
+
+#include "shell/Launchers.h"
+
+void registerProductionLaunchers()
+{
+}
