@@ -8,6 +8,7 @@
 #include "../shell/workdir_fixture.h"
 
 #include "common/FrmSelectOveja.h"
+#include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
@@ -570,6 +571,47 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
     EXPECT_GT(reports, 0) << "no report dialog was met";
     EXPECT_FALSE(prn.previews.empty()) << "no report showed anything on the flock's records";
     EXPECT_GT(sheets, 0) << "no report wrote its spreadsheet file";
+}
+
+// In the editions with the Ver, Imprimir and Excel buttons and the main window's Excel toggle
+// on, every report's "Ver" shows the preview and opens no spreadsheet, and its "Excel" writes
+// the spreadsheet file and shows no preview.
+TEST_P(FilledFolder, VerPreviewsAndExcelWritesInEveryReport)
+{
+    WalkedProgram program;
+    PrnRecorder prn;
+    setZtPrnOpenFiles(false);
+    setZtPrnUi(&prn);
+    QStringList wrong;
+    int reports = 0;
+    const Opened run = [&](kit::TForm& f, const QString& name) {
+        auto* report = qobject_cast<reports::ReportDialog*>(&f);
+        if (!report) return;
+        auto* ver = report->findChild<QPushButton*>(QStringLiteral("oAceptar"));
+        auto* excel = report->findChild<QPushButton*>(QStringLiteral("oExcel"));
+        if (!ver || !excel) return;   // not a report of the three buttons here
+        ++reports;
+        kit::AppData().set(QStringLiteral("lExcel"), true);   // the main window's Excel toggle
+        if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
+        if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
+        const auto opened = prn.opened.size();
+        const auto previews = prn.previews.size();
+        try {
+            ver->click();
+            if (prn.opened.size() != opened) wrong << name + ": Ver opened " + prn.opened.mid(opened).join(", ");
+            const auto shown = prn.previews.size();
+            excel->click();
+            if (prn.previews.size() != shown) wrong << name + ": Excel showed a preview";
+            if (shown == previews && prn.errors.isEmpty()) wrong << name + ": Ver showed nothing and said nothing";
+        } catch (const std::exception& e) {
+            wrong << name + ": " + QString::fromLocal8Bit(e.what());
+        }
+        kit::AppData().set(QStringLiteral("lExcel"), false);
+    };
+    for (const QString& name : shell::registeredLaunchers()) runOne(program.main, name, QString(), run, wrong);
+    setZtPrnUi(nullptr);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+    if (GetParam().association) EXPECT_GT(reports, 0) << "no report showed its three buttons";
 }
 
 // Every screen that shows one record at a time steps through the flock's records to both ends

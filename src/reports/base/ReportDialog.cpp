@@ -395,7 +395,8 @@ bool ReportDialog::EnFechas(xbase::Date fecha) const
 {
     if (!dDesde.empty() && !dHasta.empty()) return dDesde <= fecha && fecha <= dHasta;
     if (!dDesde.empty()) return dDesde <= fecha;
-    if (!dHasta.empty()) return fecha <= dHasta;
+    // Only an upper date: a record without a date is not "before" it.
+    if (!dHasta.empty()) return !fecha.empty() && fecha <= dHasta;
     return true;
 }
 
@@ -482,7 +483,8 @@ bool ReportDialog::Recorre(xbase::WorkArea& area, const std::string& desde, cons
                            const std::function<void()>& accept)
 {
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    area.seek(desde, true);
+    if (desde.empty()) area.goTop();
+    else area.seek(desde, true);
     for (; !area.eof() && (!sel.bWhile || sel.bWhile()); area.skip()) {
         oScr->Avanza();
         if (oScr->lCancelar()) {
@@ -495,6 +497,11 @@ bool ReportDialog::Recorre(xbase::WorkArea& area, const std::string& desde, cons
     oScr->Close();
     oScr.reset();
     return true;
+}
+
+Recorrido ReportDialog::RecorridoDe(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel)
+{
+    return [this, &area, desde, sel](const std::function<void()>& accept) { return Recorre(area, desde, sel, accept); };
 }
 
 Seleccion ReportDialog::SeleccionPartos(xbase::WorkArea& area) const

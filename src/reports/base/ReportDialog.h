@@ -67,6 +67,11 @@ struct Seleccion {
     std::function<bool()> bFor;
 };
 
+// A report's walk over the records it keeps, calling its argument on each; false when the
+// user cancelled it. What a list prints row by row takes one, so that the walk (bounds,
+// progress, Cancel) stays the dialog's.
+using Recorrido = std::function<bool(const std::function<void()>&)>;
+
 class ReportDialog : public kit::TForm {
     Q_OBJECT
 public:
@@ -191,11 +196,14 @@ protected:
     QStringList aCab;
 
     // --- Computing
-    // The range scan: soft seek of the lower key in the area's controlling order, then every
-    // record while bWhile holds, `accept` called for those bFor keeps. The progress window
-    // (report title, "Obteniendo datos") moves per record; false when it was cancelled.
+    // The range scan: soft seek of the lower key in the area's controlling order (an empty
+    // key starts at the top of the order), then every record while bWhile holds, `accept`
+    // called for those bFor keeps. The progress window (report title, "Obteniendo datos")
+    // moves per record; false when it was cancelled.
     bool Recorre(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel,
                  const std::function<void()>& accept);
+    // The same scan, to be run later by what prints the rows.
+    Recorrido RecorridoDe(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel);
     // The usual selection of a date scan on FechaParto: up to the upper date, flock filter
     // on the mother.
     Seleccion SeleccionPartos(xbase::WorkArea& area) const;

@@ -83,33 +83,32 @@ bool TFrmNacProcDescendencia::Calcula(ZtPrnSection&)
     }
     const std::string madre = GETTEXTO(oOveja->text().trimmed().leftJustified(10, QLatin1Char(' '), true));
     const std::string desde = madre + dDesde.dtos();
-    // Every record of the ewe between the two dates, in her tag's order.
+    // Every record of the ewe between the two dates, in her tag's order; false when cancelled.
     auto walk = [&](xbase::WorkArea& a, const char* fecha, const std::function<void()>& take) {
         const int f = a.fieldIndexOrThrow(fecha), m = a.fieldIndexOrThrow("Madre");
         auto suya = [&] { return QString::fromStdString(a.getString(m)).trimmed() == QString::fromStdString(madre).trimmed(); };
-        a.seek(desde, true);
-        for (; !a.eof() && suya() && a.getDate(f) <= dHasta; a.skip()) take();
+        return Recorre(a, desde, {[&] { return suya() && a.getDate(f) <= dHasta; }, {}}, take);
     };
     aHijos.clear();
     aCrias.clear();
-    NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas}) {
         if (!ds->isOpen()) continue;
         xbase::WorkArea& a = ds->workArea();
-        walk(a, "Nacimiento", [&] {
+        const bool completo = walk(a, "Nacimiento", [&] {
             aHijos.push_back({SETTEXTO(a.getString("Identific")).trimmed(), a.getDate("Nacimiento"),
                               SETTEXTO(a.getString("Sexo")).trimmed(), SETTEXTO(a.getString("Padre")).trimmed()});
         });
         a.setOrder(1);
+        if (!completo) return false;
     }
     xbase::WorkArea& p = oDbfPartos->workArea();
-    walk(p, "FechaParto", [&] {
+    const bool completo = walk(p, "FechaParto", [&] {
         aCrias.push_back({SETTEXTO(p.getString("NumProv")).trimmed(), p.getDate("FechaParto"),
                           SETTEXTO(p.getString("Sexo")).trimmed(), SETTEXTO(p.getString("Padre")).trimmed(),
                           SETTEXTO(p.getString("Motivos")).trimmed(), SETTEXTO(p.getString("NumDef")).trimmed()});
     });
     p.setOrder(1);
-    ARESTORE(aviso);
+    if (!completo) return false;
     reports::ASORTSTABLE(aHijos, [](const Registrado& r) { return r.dNacimiento.dtos() + r.cIdentific.toStdString(); });
     reports::ASORTSTABLE(aCrias, [](const Cordero& c) { return c.dParto.dtos() + c.cNumProv.toStdString(); });
     if (aHijos.empty() && aCrias.empty()) {

@@ -154,7 +154,7 @@ TFrmLstBajFecha::TFrmLstBajFecha(QWidget* parent) : TFrmLstBajBase(parent)
              QStringLiteral("Hasta la fecha de baja:"), true);
 }
 
-void TFrmLstBajFecha::Emite(const QVariant& salida, ZtPrnSection&)
+void TFrmLstBajFecha::Listado(ZtPrnEngine& prn)
 {
     xbase::WorkArea& area = oDbfPartos->workArea();
     {
@@ -162,17 +162,22 @@ void TFrmLstBajFecha::Emite(const QVariant& salida, ZtPrnSection&)
         ADDTEMPTAG(*oDbfPartos, QStringLiteral("FechaBaja"), QStringLiteral("Dtos(FechaBaja)"));
         ARESTORE(aviso);
     }
-    if (dDesde.empty()) area.goTop();
-    else area.seek(dDesde.dtos(), true);
+    // The order is wanted for this run only: the next one builds it on the table as it is then.
+    struct Quita {
+        kit::TDbfDataSet& partos;
+        ~Quita()
+        {
+            DROPTEMPTAGS(partos);
+            partos.workArea().setOrder("Parto_Madre");
+        }
+    } quita{*oDbfPartos};
     reports::Seleccion sel;
     const xbase::Date hasta = dHasta;
     const int baja = area.fieldIndexOrThrow("FechaBaja");
     if (!hasta.empty()) sel.bWhile = [&area, hasta, baja] { return area.getDate(baja) <= hasta; };
     sel.bFor = [this, &area] { return Motivo(area); };
-    LSTCORDEXT(salida, cTitulo, aCab, area, sel, QStringLiteral("Normal"), *this);
-    // The order is wanted for this run only: the next one builds it on the table as it is then.
-    DROPTEMPTAGS(*oDbfPartos);
-    area.setOrder("Parto_Madre");
+    // An open start begins past the lambs that never left, whose leaving date is empty.
+    LSTCORDEXT(prn, cTitulo, aCab, area, RecorridoDe(area, ClaveDesde(dDesde), sel), QStringLiteral("Normal"), *this);
 }
 
 // --- leavings of a season

@@ -28,6 +28,8 @@ protected:
     // The season scan with the reason (where the dialog has one) and `mas` as its for block.
     bool Paridera(const std::function<bool(xbase::WorkArea&)>& mas = {});
     bool Motivo(xbase::WorkArea& area) const;
+    // The lists of lambs that left always carry the farm's name, in the association modes too.
+    QString Empresa() const override { return QString(); }
 };
 
 class TFrmLstBajVenta : public TFrmLstBajBase {
@@ -47,8 +49,7 @@ public:
 
 protected:
     bool Calcula(ZtPrnSection&) override { return true; }
-    void Listado(ZtPrnEngine&) override {}
-    void Emite(const QVariant& salida, ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
 };
 
 class TFrmLstBajBajas : public TFrmLstBajBase {

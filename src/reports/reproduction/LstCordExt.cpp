@@ -1,7 +1,6 @@
 #include "reports/reproduction/LstCordExt.h"
 
 #include "common/Codigos.h"
-#include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Modos.h"
@@ -34,19 +33,19 @@ std::optional<int> puntosDe(const QObject& form)
 
 } // namespace
 
-void LSTCORDEXT(const QVariant& salida, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
-                const reports::Seleccion& sel, const QString& cTipo, reports::ReportDialog& oForm,
-                const QString& cCompany)
+bool LSTCORDEXTEMPRESA(const QString& cTipo)
+{
+    const Layout layout = layoutOf(cTipo);
+    return layout == Layout::Normal || layout == Layout::Bajas;
+}
+
+void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
+                const reports::Recorrido& recorre, const QString& cTipo, reports::ReportDialog& oForm)
 {
     const Layout layout = layoutOf(cTipo);
     const bool crotal = kit::AppData().lShowCrotal();
     const TDbfRegistros registros = registrosDe(&oForm);
     const std::optional<int> puntos = layout == Layout::Paridera ? puntosDe(oForm) : std::nullopt;
-
-    std::unique_ptr<ZtPrnEngine> prn = salida.typeId() == QMetaType::QString ? VELMORPRN(salida.toString(), &oForm)
-                                                                              : VELMORPRN(salida.toBool(), &oForm);
-    const bool empresa = layout == Layout::Normal || layout == Layout::Bajas;
-    SETPRNDEF(*prn, empresa ? cCompany : QString());
 
     const QString T = QStringLiteral("T");
     QStringList titulos;
@@ -83,12 +82,11 @@ void LSTCORDEXT(const QVariant& salida, const QString& titulo, const QStringList
               fMotivo = area.fieldIndexOrThrow("Motivos"), fDef = area.fieldIndexOrThrow("NumDef"),
               fPuntos = area.fieldIndexOrThrow("Puntos"), fCarne = area.fieldIndexOrThrow("FechaCarne");
 
-    ZtPrnSection seccion;
-    seccion.Run([&] {
-        prn->nMargen = 0;
-        prn->AbrePrint(titulo, aCab, reports::SubCabecera(titulos, alinea));
-        if (layout == Layout::Normal || layout == Layout::Bajas) prn->SetFontSize(7.5);
-        prn->SetCols(cols);
+    {
+        prn.nMargen = 0;
+        prn.AbrePrint(titulo, aCab, reports::SubCabecera(titulos, alinea));
+        if (layout == Layout::Normal || layout == Layout::Bajas) prn.SetFontSize(7.5);
+        prn.SetCols(cols);
         int machos = 0, hembras = 0;
         auto text = [&](int field) { return SETTEXTO(area.getString(field)).trimmed(); };
         auto animal = [&](int field) {
@@ -96,58 +94,58 @@ void LSTCORDEXT(const QVariant& salida, const QString& titulo, const QStringList
             return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
         };
         auto centred = [&](double n) {
-            prn->Center();
-            if (n == 0) prn->ColPrintStr(QString());
-            else prn->ColPrintNum(n);
-            prn->Left();
+            prn.Center();
+            if (n == 0) prn.ColPrintStr(QString());
+            else prn.ColPrintNum(n);
+            prn.Left();
         };
-        for (; !area.eof() && (!sel.bWhile || sel.bWhile()); area.skip()) {
-            if (sel.bFor && !sel.bFor()) continue;
+        const bool completo = recorre([&] {
             const double ptos = area.getNumber(fPuntos);
-            if (puntos && int(ptos) != *puntos) continue;
+            if (puntos && int(ptos) != *puntos) return;
             const bool macho = area.getString(fSexo).starts_with('M');
             (macho ? machos : hembras)++;
-            prn->ColLinea();
-            prn->ColPrintStr(text(fNum));
-            prn->ColPrintDate(area.getDate(fParto));
-            prn->ColPrintStr(macho ? QStringLiteral("Macho") : QStringLiteral("Hembra"));
-            prn->ColPrintStr(animal(fMadre));
-            if (layout != Layout::FechaCarne) prn->ColPrintStr(animal(fPadre));
+            prn.ColLinea();
+            prn.ColPrintStr(text(fNum));
+            prn.ColPrintDate(area.getDate(fParto));
+            prn.ColPrintStr(macho ? QStringLiteral("Macho") : QStringLiteral("Hembra"));
+            prn.ColPrintStr(animal(fMadre));
+            if (layout != Layout::FechaCarne) prn.ColPrintStr(animal(fPadre));
             centred(area.getNumber(fCrias));
             switch (layout) {
             case Layout::Normal:
-                prn->ColPrintStr(text(fComent));
-                prn->ColPrintDate(area.getDate(fBaja));
-                prn->ColPrintStr(text(fMotivo));
-                prn->ColPrintStr(text(fDef));
+                prn.ColPrintStr(text(fComent));
+                prn.ColPrintDate(area.getDate(fBaja));
+                prn.ColPrintStr(text(fMotivo));
+                prn.ColPrintStr(text(fDef));
                 break;
             case Layout::Bajas:
-                prn->ColPrintDate(area.getDate(fBaja));
-                prn->ColPrintStr(text(fMotivo));
-                prn->ColPrintStr(text(fComent));
-                prn->ColPrintStr(text(fDef));
+                prn.ColPrintDate(area.getDate(fBaja));
+                prn.ColPrintStr(text(fMotivo));
+                prn.ColPrintStr(text(fComent));
+                prn.ColPrintStr(text(fDef));
                 break;
             case Layout::Paridera:
-                prn->Right();
-                prn->ColPrintNum(ptos);
-                prn->Left();
-                prn->ColPrintStr(text(fComent));
+                prn.Right();
+                prn.ColPrintNum(ptos);
+                prn.Left();
+                prn.ColPrintStr(text(fComent));
                 break;
             case Layout::FechaCarne:
-                prn->Right();
-                prn->ColPrintNum(ptos);
-                prn->Left();
-                prn->ColPrintDate(area.getDate(fCarne));
-                prn->ColPrintDate(area.getDate(fBaja));
-                prn->ColPrintStr(text(fMotivo));
+                prn.Right();
+                prn.ColPrintNum(ptos);
+                prn.Left();
+                prn.ColPrintDate(area.getDate(fCarne));
+                prn.ColPrintDate(area.getDate(fBaja));
+                prn.ColPrintStr(text(fMotivo));
                 break;
             }
-        }
-        if (machos + hembras == 0) prn->CancelPrint(reports::kSinCorderos);
-        prn->ColRaya();
-        prn->PrintLinea(TOTALLSTCORD(machos, hembras));
-        prn->ClosePrint();
-    });
+        });
+        if (!completo) prn.CancelPrint();
+        if (machos + hembras == 0) prn.CancelPrint(reports::kSinCorderos);
+        prn.ColRaya();
+        prn.PrintLinea(TOTALLSTCORD(machos, hembras));
+        prn.ClosePrint();
+    }
 }
 
 // --- dialogs
@@ -169,12 +167,16 @@ void TFrmLstNacBase::AddTipos(bool fechaCarne)
     oTipo->setObjectName(QStringLiteral("oTipo"));
 }
 
-void TFrmLstNacBase::Emite(const QVariant& salida, ZtPrnSection&)
+void TFrmLstNacBase::Listado(ZtPrnEngine& prn)
 {
     xbase::WorkArea& area = oDbfPartos->workArea();
-    const reports::Seleccion sel = Posiciona(area);
-    LSTCORDEXT(salida, cTitulo, aCab, area, sel, oTipo->currentText(), *this,
-               lReglaAsociacion ? Empresa() : QString());
+    const auto [desde, sel] = Posiciona(area);
+    LSTCORDEXT(prn, cTitulo, aCab, area, RecorridoDe(area, desde, sel), oTipo->currentText(), *this);
+}
+
+QString TFrmLstNacBase::Empresa() const
+{
+    return lReglaAsociacion && LSTCORDEXTEMPRESA(oTipo->currentText()) ? ReportDialog::Empresa() : QString();
 }
 
 TFrmLstNacEntrada::TFrmLstNacEntrada(QWidget* parent) : TFrmLstNacBase(parent)
@@ -185,13 +187,12 @@ TFrmLstNacEntrada::TFrmLstNacEntrada(QWidget* parent) : TFrmLstNacBase(parent)
     EndLayout();
 }
 
-reports::Seleccion TFrmLstNacEntrada::Posiciona(xbase::WorkArea& area)
+std::pair<std::string, reports::Seleccion> TFrmLstNacEntrada::Posiciona(xbase::WorkArea& area)
 {
     // The order in which the lambings were entered.
     area.setOrder(0);
-    area.goTop();
     const int fecha = area.fieldIndexOrThrow("FechaParto");
-    return {{}, [this, &area, fecha] { return EnFechas(area.getDate(fecha)); }};
+    return {std::string(), {{}, [this, &area, fecha] { return EnFechas(area.getDate(fecha)); }}};
 }
 
 TFrmLstNacMadre::TFrmLstNacMadre(QWidget* parent) : TFrmLstNacBase(parent)
@@ -202,12 +203,11 @@ TFrmLstNacMadre::TFrmLstNacMadre(QWidget* parent) : TFrmLstNacBase(parent)
     EndLayout();
 }
 
-reports::Seleccion TFrmLstNacMadre::Posiciona(xbase::WorkArea& area)
+std::pair<std::string, reports::Seleccion> TFrmLstNacMadre::Posiciona(xbase::WorkArea& area)
 {
     area.setOrder("Madre");
-    area.goTop();
     const int fecha = area.fieldIndexOrThrow("FechaParto");
-    return {{}, [this, &area, fecha] { return EnFechas(area.getDate(fecha)); }};
+    return {std::string(), {{}, [this, &area, fecha] { return EnFechas(area.getDate(fecha)); }}};
 }
 
 TFrmLstNacNum::TFrmLstNacNum(QWidget* parent) : TFrmLstNacBase(parent)
@@ -228,11 +228,10 @@ void TFrmLstNacNum::Cabecera(QStringList& lines)
     CABLST(3, lines, oNumDesde->text().trimmed(), oNumHasta->text().trimmed(), QStringLiteral("número"));
 }
 
-reports::Seleccion TFrmLstNacNum::Posiciona(xbase::WorkArea& area)
+std::pair<std::string, reports::Seleccion> TFrmLstNacNum::Posiciona(xbase::WorkArea& area)
 {
     area.setOrder("NumProv");
-    area.seek(ClaveTexto(oNumDesde->text()), true);
-    return SeleccionNumeros(area, oNumHasta->text());
+    return {ClaveTexto(oNumDesde->text()), SeleccionNumeros(area, oNumHasta->text())};
 }
 
 TFrmLstNacFecha::TFrmLstNacFecha(QWidget* parent) : TFrmLstNacBase(parent)
@@ -264,11 +263,10 @@ void TFrmLstNacFecha::MuestraPuntos()
     oLabelPuntos->setVisible(shown);
 }
 
-reports::Seleccion TFrmLstNacFecha::Posiciona(xbase::WorkArea& area)
+std::pair<std::string, reports::Seleccion> TFrmLstNacFecha::Posiciona(xbase::WorkArea& area)
 {
     area.setOrder("Parto_Madre");
-    area.seek(ClaveDesde(dDesde), true);
-    return SeleccionPartos(area);
+    return {ClaveDesde(dDesde), SeleccionPartos(area)};
 }
 
 void MNULSTNACENTRADA(QWidget* parent)

@@ -6,16 +6,17 @@
 
 class QComboBox;
 
-// Prints the records of the area from the current one while the selection's while block
-// holds, those its for block keeps. The first letter of the type picks the layout: "F" meat
-// date, "P" lambing season (with the points filter of the form's "oPuntos" combo, when it has
-// one), "B" leavings, anything else normal. The form's tables give the ear tags. The company
-// line is `cCompany` in the normal and leavings layouts; the other two carry the farm's.
-void LSTCORDEXT(const QVariant& salida, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
-                const reports::Seleccion& sel, const QString& cTipo, reports::ReportDialog& oForm,
-                const QString& cCompany = QString());
+// Prints, on the report's job, the lamb records of the area that the report's walk gives.
+// The first letter of the type picks the layout: "F" meat date, "P" lambing season (with the
+// points filter of the form's "oPuntos" combo, when it has one), "B" leavings, anything else
+// normal. The form's tables give the ear tags.
+void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab, xbase::WorkArea& area,
+                const reports::Recorrido& recorre, const QString& cTipo, reports::ReportDialog& oForm);
+// Whether the layout of the type carries the company line of the association rule; the other
+// two carry the farm's.
+bool LSTCORDEXTEMPRESA(const QString& cTipo);
 
-// What the four lamb lists share: the list type combo and the output through LSTCORDEXT.
+// What the four lamb lists share: the list type combo and the rows through LSTCORDEXT.
 class TFrmLstNacBase : public reports::ReportDialog {
     Q_OBJECT
 public:
@@ -29,10 +30,11 @@ protected:
     // The list type combo; the meat-date layout only where the report offers it.
     void AddTipos(bool fechaCarne);
     bool Calcula(ZtPrnSection&) override { return true; }
-    void Listado(ZtPrnEngine&) override {}
-    void Emite(const QVariant& salida, ZtPrnSection& seccion) override;
-    // Positions the lambing table and gives the selection of the scan.
-    virtual reports::Seleccion Posiciona(xbase::WorkArea& area) = 0;
+    void Listado(ZtPrnEngine& prn) override;
+    QString Empresa() const override;
+    // Sets the lambing table's order and gives the lower key of the scan ("" for the top of
+    // the order) and its selection.
+    virtual std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) = 0;
     // The company of the association rule, or the farm's.
     bool lReglaAsociacion = false;
 };
@@ -43,7 +45,7 @@ public:
     explicit TFrmLstNacEntrada(QWidget* parent = nullptr);
 
 protected:
-    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
 };
 
 class TFrmLstNacMadre : public TFrmLstNacBase {
@@ -52,7 +54,7 @@ public:
     explicit TFrmLstNacMadre(QWidget* parent = nullptr);
 
 protected:
-    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
 };
 
 class TFrmLstNacNum : public TFrmLstNacBase {
@@ -64,7 +66,7 @@ public:
 
 protected:
     void Cabecera(QStringList& aCab) override;
-    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
 };
 
 class TFrmLstNacFecha : public TFrmLstNacBase {
@@ -75,7 +77,7 @@ public:
 
 protected:
     void FormInitialize() override;
-    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
 
 private:
     void MuestraPuntos();

@@ -1,7 +1,6 @@
 #include "reports/reproduction/ResultadoParidera.h"
 
 #include "common/Codigos.h"
-#include "printing/VelmorPrn.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Modos.h"
 #include "xbase/workarea.h"
@@ -18,50 +17,66 @@ double divide(double a, double b) { return b == 0 ? 0 : a / b; }
 
 } // namespace
 
-TResultadoParidera GETRESULTADOPARIDERA(xbase::WorkArea& area, const reports::Seleccion& sel,
-                                        const std::function<bool(const QString&)>& bMother)
+TResultadoParidera::TResultadoParidera(xbase::WorkArea& area)
+    : fPadre(area.fieldIndexOrThrow("Padre")), fCrias(area.fieldIndexOrThrow("NCrias")),
+      fSexo(area.fieldIndexOrThrow("Sexo")), fParto(area.fieldIndexOrThrow("FechaParto")),
+      fBaja(area.fieldIndexOrThrow("FechaBaja")), fMotivos(area.fieldIndexOrThrow("Motivos")),
+      fCarne(area.fieldIndexOrThrow("FechaCarne")), fMadre(area.fieldIndexOrThrow("Madre"))
 {
-    TResultadoParidera r;
-    const int padre = area.fieldIndexOrThrow("Padre"), ncrias = area.fieldIndexOrThrow("NCrias"),
-              sexo = area.fieldIndexOrThrow("Sexo"), parto = area.fieldIndexOrThrow("FechaParto"),
-              baja = area.fieldIndexOrThrow("FechaBaja"), motivos = area.fieldIndexOrThrow("Motivos"),
-              carne = area.fieldIndexOrThrow("FechaCarne"), madre = area.fieldIndexOrThrow("Madre");
-    for (; !area.eof() && (!sel.bWhile || sel.bWhile()); area.skip()) {
-        if (sel.bFor && !sel.bFor()) continue;
-        if (bMother && !bMother(SETTEXTO(area.getString(madre)))) continue;
-        const std::string sire = area.getString(padre);
-        const int fila = sire.starts_with("IA") || sire.starts_with("IC") ? kIns : kNat;
-        const int crias = int(area.getNumber(ncrias));
-        const int columna = crias <= 0 ? kAbortos : crias <= 3 ? crias : kOtros;
-        r.aDat[fila][columna] += 1;
-        if (crias <= 0) continue;
+}
 
-        r.nNacidos += 1;
-        const bool hembra = area.getString(sexo).starts_with('H');
-        (hembra ? r.nHembras : r.nMachos) += 1;
-        const QString motivo = SETTEXTO(area.getString(motivos)).toUpper();
-        const xbase::Date fechaParto = area.getDate(parto);
-        const bool cebo = motivo.contains(QLatin1String("VENDIDO CEBO"));
-        const bool venta = motivo.contains(QLatin1String("VENTA")) || motivo.contains(QLatin1String("VENDIDO"));
-        const bool reposicion = motivo.contains(QLatin1String("REPOSICION"));
-        if (fechaParto == area.getDate(baja)) (hembra ? r.nHemNm : r.nMacNm) += 1;
-        else if (cebo) (hembra ? r.nHemCebo : r.nMacCebo) += 1;
-        else if (venta) (hembra ? r.nHemVen : r.nMacVen) += 1;
-        else if (motivo.contains(QLatin1String("MUERT"))) (hembra ? r.nHemMue : r.nMacMue) += 1;
-        else if (reposicion) (hembra ? r.nHemRep : r.nMacRep) += 1;
+void TResultadoParidera::Suma(xbase::WorkArea& area)
+{
+    TResultadoParidera& r = *this;
+    const std::string sire = area.getString(fPadre);
+    const int fila = sire.starts_with("IA") || sire.starts_with("IC") ? kIns : kNat;
+    const int crias = int(area.getNumber(fCrias));
+    const int columna = crias <= 0 ? kAbortos : crias <= 3 ? crias : kOtros;
+    r.aDat[fila][columna] += 1;
+    if (crias <= 0) return;
 
-        const xbase::Date fechaCarne = area.getDate(carne);
-        if (fechaCarne.empty()) continue;
-        const int destino = cebo ? 2 : venta ? 0 : reposicion ? 1 : -1;
-        if (destino < 0) continue;
-        const int camada = std::min(crias, 3) - 1;
-        r.aMedias[destino][camada] += 1;
-        r.aMedias[destino][camada + 3] += fechaCarne - fechaParto;
-    }
+    r.nNacidos += 1;
+    const bool hembra = area.getString(fSexo).starts_with('H');
+    (hembra ? r.nHembras : r.nMachos) += 1;
+    const QString motivo = SETTEXTO(area.getString(fMotivos)).toUpper();
+    const xbase::Date fechaParto = area.getDate(fParto);
+    const bool cebo = motivo.contains(QLatin1String("VENDIDO CEBO"));
+    const bool venta = motivo.contains(QLatin1String("VENTA")) || motivo.contains(QLatin1String("VENDIDO"));
+    const bool reposicion = motivo.contains(QLatin1String("REPOSICION"));
+    if (fechaParto == area.getDate(fBaja)) (hembra ? r.nHemNm : r.nMacNm) += 1;
+    else if (cebo) (hembra ? r.nHemCebo : r.nMacCebo) += 1;
+    else if (venta) (hembra ? r.nHemVen : r.nMacVen) += 1;
+    else if (motivo.contains(QLatin1String("MUERT"))) (hembra ? r.nHemMue : r.nMacMue) += 1;
+    else if (reposicion) (hembra ? r.nHemRep : r.nMacRep) += 1;
+
+    const xbase::Date fechaCarne = area.getDate(fCarne);
+    if (fechaCarne.empty()) return;
+    const int destino = cebo ? 2 : venta ? 0 : reposicion ? 1 : -1;
+    if (destino < 0) return;
+    const int camada = std::min(crias, 3) - 1;
+    r.aMedias[destino][camada] += 1;
+    r.aMedias[destino][camada + 3] += fechaCarne - fechaParto;
+}
+
+void TResultadoParidera::Cierra()
+{
+    TResultadoParidera& r = *this;
     for (int c = kAbortos; c <= kOtros; ++c) r.aDat[kTot][c] = r.aDat[kIns][c] + r.aDat[kNat][c];
     // Every litter of four or more is counted as four lambs a lambing, as it always was.
     const auto& t = r.aDat[kTot];
     r.nPartos = t[kSimples] + t[kDobles] / 2 + t[kTriples] / 3 + t[kOtros] / 4;
+}
+
+std::optional<TResultadoParidera> GETRESULTADOPARIDERA(xbase::WorkArea& area, const reports::Recorrido& recorre,
+                                                       const std::function<bool(const QString&)>& bMother)
+{
+    TResultadoParidera r(area);
+    const int madre = r.fMadre;
+    if (!recorre([&] {
+            if (!bMother || bMother(SETTEXTO(area.getString(madre)))) r.Suma(area);
+        }))
+        return std::nullopt;
+    r.Cierra();
     return r;
 }
 
@@ -200,32 +215,24 @@ void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& r)
     prn.lRecuadro = false;
 }
 
-TResultadoParidera RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab,
-                                     xbase::WorkArea& area, const reports::Seleccion& sel, const QString& empresa,
-                                     const std::function<bool(const QString&)>& bMother)
-{
-    NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
-    TResultadoParidera res = GETRESULTADOPARIDERA(area, sel, bMother);
-    ARESTORE(aviso);
-    std::unique_ptr<ZtPrnEngine> prn = salida.typeId() == QMetaType::QString ? VELMORPRN(salida.toString())
-                                                                              : VELMORPRN(salida.toBool());
-    SETPRNDEF(*prn, empresa);
-    ZtPrnSection seccion;
-    seccion.Run([&] {
-        prn->AbrePrint(titulo, aCab);
-        PRNRESULTADOPARIDERA(*prn, res);
-        prn->ClosePrint();
-    });
-    return res;
-}
-
 // --- dialogs
 
-void TFrmLstResBase::Emite(const QVariant& salida, ZtPrnSection&)
+bool TFrmLstResBase::Calcula(ZtPrnSection&)
 {
     xbase::WorkArea& area = oDbfPartos->workArea();
-    const reports::Seleccion sel = Posiciona(area);
-    oRes = RESULTADOPARIDERA(salida, cTitulo, aCab, area, sel, Empresa(), Madres());
+    const auto [desde, sel] = Posiciona(area);
+    std::optional<TResultadoParidera> res = GETRESULTADOPARIDERA(area, RecorridoDe(area, desde, sel), Madres());
+    if (!res) return false;
+    oRes = *res;
+    return true;
+}
+
+// Even an empty result is printed: its table of zeros is the answer.
+void TFrmLstResBase::Listado(ZtPrnEngine& prn)
+{
+    prn.AbrePrint(cTitulo, aCab);
+    PRNRESULTADOPARIDERA(prn, oRes);
+    prn.ClosePrint();
 }
 
 TFrmLstResNum::TFrmLstResNum(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
@@ -249,11 +256,10 @@ void TFrmLstResNum::Cabecera(QStringList& lines)
     CABLST(3, lines, oNumDesde->text().trimmed(), oNumHasta->text().trimmed(), QStringLiteral("número"));
 }
 
-reports::Seleccion TFrmLstResNum::Posiciona(xbase::WorkArea& area)
+std::pair<std::string, reports::Seleccion> TFrmLstResNum::Posiciona(xbase::WorkArea& area)
 {
     area.setOrder("NumProv");
-    area.seek(ClaveTexto(oNumDesde->text()), true);
-    return SeleccionNumeros(area, oNumHasta->text());
+    return {ClaveTexto(oNumDesde->text()), SeleccionNumeros(area, oNumHasta->text())};
 }
 
 TFrmLstResFecha::TFrmLstResFecha(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
@@ -269,11 +275,10 @@ void TFrmLstResFecha::CreateForm(bool lFull)
     EndLayout();
 }
 
-reports::Seleccion TFrmLstResFecha::Posiciona(xbase::WorkArea& area)
+std::pair<std::string, reports::Seleccion> TFrmLstResFecha::Posiciona(xbase::WorkArea& area)
 {
     area.setOrder("Parto_Madre");
-    area.seek(ClaveDesde(dDesde), true);
-    return SeleccionPartos(area);
+    return {ClaveDesde(dDesde), SeleccionPartos(area)};
 }
 
 std::function<bool(const QString&)> TFrmLstResFecha::Madres()

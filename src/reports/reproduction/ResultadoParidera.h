@@ -8,6 +8,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 class TResultadoParidera {
 public:
@@ -25,25 +28,28 @@ public:
     // Rows: sold, replacement, sold for fattening. Columns: lambs of single, twin and
     // triplet-or-larger litters, then the sums of their days to the meat date.
     std::array<std::array<double, 6>, 3> aMedias{};
+
+    TResultadoParidera() = default;
+    // A count over the lambing table open in `area`.
+    explicit TResultadoParidera(xbase::WorkArea& area);
+    // Adds the lamb record the area is on.
+    void Suma(xbase::WorkArea& area);
+    // The totals, once every record is added.
+    void Cierra();
+    // The fields of the lambing table it reads.
+    int fPadre = -1, fCrias = -1, fSexo = -1, fParto = -1, fBaja = -1, fMotivos = -1, fCarne = -1, fMadre = -1;
 };
 
-// Counts the records of the area from the current one while the selection's while block
-// holds, those its for block keeps and whose mother `bMother` accepts (all when not given).
-TResultadoParidera GETRESULTADOPARIDERA(xbase::WorkArea& area, const reports::Seleccion& sel,
-                                        const std::function<bool(const QString&)>& bMother = {});
+// Counts the lambings a report's walk gives, those whose mother `bMother` accepts (all when
+// not given); nothing when the walk was cancelled.
+std::optional<TResultadoParidera> GETRESULTADOPARIDERA(xbase::WorkArea& area, const reports::Recorrido& recorre,
+                                                       const std::function<bool(const QString&)>& bMother = {});
 
 // Prints a result into an open job.
 void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& res);
 
-// Counts under the notice "Obteniendo datos" and prints the result, even an empty one, to the
-// output chosen (as Imprimir takes it). Gives the result counted.
-TResultadoParidera RESULTADOPARIDERA(const QVariant& salida, const QString& titulo, const QStringList& aCab,
-                                     xbase::WorkArea& area, const reports::Seleccion& sel,
-                                     const QString& empresa = QString(),
-                                     const std::function<bool(const QString&)>& bMother = {});
-
-// What both dialogs share: the output through RESULTADOPARIDERA from where the report puts
-// the lambing table.
+// What both dialogs share: the counts of the lambings from where the report puts the lambing
+// table, and their table.
 class TFrmLstResBase : public reports::ReportDialog {
     Q_OBJECT
 public:
@@ -53,11 +59,10 @@ public:
 
 protected:
     using ReportDialog::ReportDialog;
-    bool Calcula(ZtPrnSection&) override { return true; }
-    void Listado(ZtPrnEngine&) override {}
-    void Emite(const QVariant& salida, ZtPrnSection& seccion) override;
-    // Positions the table and gives the selection.
-    virtual reports::Seleccion Posiciona(xbase::WorkArea& area) = 0;
+    bool Calcula(ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
+    // Sets the table's order and gives the lower key of the scan and its selection.
+    virtual std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) = 0;
     // The mothers the run keeps (all when empty).
     virtual std::function<bool(const QString&)> Madres() { return {}; }
 };
@@ -73,7 +78,7 @@ protected:
     void CreateForm(bool lFull);
     QString Titulo() const override { return QStringLiteral("Resumen de nacimientos por número provisional"); }
     void Cabecera(QStringList& aCab) override;
-    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
 };
 
 class TFrmLstResFecha : public TFrmLstResBase {
@@ -84,7 +89,7 @@ public:
 protected:
     void CreateForm(bool lFull);
     QString Titulo() const override { return QStringLiteral("Resumen de nacimientos por fecha de parto"); }
-    reports::Seleccion Posiciona(xbase::WorkArea& area) override;
+    std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
     std::function<bool(const QString&)> Madres() override;
 };
 

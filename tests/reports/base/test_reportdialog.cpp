@@ -270,6 +270,8 @@ TEST_F(ReportDialogTest, DateWindowOfAReportThatDoesNotSeek)
         const std::vector<bool> kept{form->EnFechas(d1.addDays(-1)), form->EnFechas(d1), form->EnFechas(d2),
                                      form->EnFechas(d2.addDays(1))};
         EXPECT_EQ(kept, c.kept);
+        // A record without a date is kept only when no date bounds the list.
+        EXPECT_EQ(form->EnFechas(xbase::Date()), c.desde.empty() && c.hasta.empty());
     }
 }
 

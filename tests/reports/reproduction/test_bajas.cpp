@@ -96,11 +96,15 @@ TEST_F(Leavings, TheSalesOfASeasonWithTheirAge)
 TEST_F(Leavings, ByLeavingDate)
 {
     kit::ScriptedMessages msgs;
+    // A reason given and no leaving date: the lamb never left, and no open start lists it.
+    births({{.fechaParto = "08/03/24", .numProv = "000800", .sexo = "H", .madre = "ABAB000108", .motivos = "MUERTO"}});
     struct Case {
         const char *desde, *hasta, *motivo;
         QStringList order;
     } cases[] = {
         {"", "", "", {"000400", "000300", "000200", "000100", "000600"}},
+        {"", "31/03/24", "", {"000400", "000300", "000200", "000100"}},
+        {"", "31/03/24", "MUERTO", {"000400"}},
         {"11/03/24", "31/03/24", "", {"000300", "000200", "000100"}},
         {"", "", "VENDIDO", {"000100", "000600"}},
         {"", "", "VENDIDO I.G.P.", {"000200"}},
