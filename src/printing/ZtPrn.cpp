@@ -94,7 +94,7 @@ bool XZtPrn::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBl
     cTitulo = titulo;
     aCabecera = cabecera;
     bSubCab = std::move(subCab);
-    if (lApaisado != (nPaperWidth > nPaperHeight)) std::swap(nPaperWidth, nPaperHeight);
+    if (lApaisado && nPaperWidth < nPaperHeight) std::swap(nPaperWidth, nPaperHeight);
     ztPrnUi().printingOpen(QStringLiteral("Imprimiendo"), cTitulo);
     ztPrnUi().printingPage(nPagina);
     oCanvas = std::make_unique<kit::PageCanvas>(QSizeF(nPaperWidth, nPaperHeight));
