@@ -5,6 +5,8 @@
 #include "reports/herdbook/FrmGenLstFun.h"
 #include "reports/herdbook/FrmGenLstGen.h"
 #include "reports/herdbook/FrmGenLstMachos.h"
+#include "reports/herdbook/FrmGenLstNum.h"
+#include "reports/herdbook/FrmGenLstVivas.h"
 #include "shell/Launchers.h"
 
 void registerHerdbookLaunchers()
@@ -15,4 +17,6 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENLSTBAJAS"), Owned([](QWidget* w) { MNUGENLSTBAJAS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTMACHOS"), Owned([](QWidget* w) { MNUGENLSTMACHOS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTDESC"), Owned([](QWidget* w) { MNUGENLSTDESC(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTNUM"), Owned([](QWidget* w) { MNUGENLSTNUM(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTVIVAS"), Owned([](QWidget* w) { MNUGENLSTVIVAS(w); }));
 }
