@@ -2,12 +2,16 @@
 
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
+#include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,10 +43,46 @@ bool startsUpper(const QString& text, const QString& prefix)
 
 } // namespace
 
+bool RECORREPROPIAS(const TRegistrosPropios& registros, const QString& sigla, bool fundir, const VisitaPropia& visita)
+{
+    const std::string prefijo = oem(sigla);
+    struct Cursor {
+        QChar letra;
+        std::unique_ptr<TDbfLookup> look;
+    };
+    std::vector<Cursor> cursores;
+    const std::pair<char, kit::TDbfDataSet*> todos[] = {
+        {'G', registros.genealo}, {'A', registros.auxiliar}, {'B', registros.bajas}, {'O', registros.otras}};
+    for (const auto& [letra, ds] : todos) {
+        if (!ds || !ds->isOpen()) continue;
+        auto look = std::make_unique<TDbfLookup>(*ds);
+        if (!look->area().setOrder(letra == 'A' ? "Codigo" : "Identific")) continue;
+        look->area().seek(prefijo, true);
+        cursores.push_back({QChar::fromLatin1(letra), std::move(look)});
+    }
+    auto dentro = [&](Cursor& c) {
+        xbase::WorkArea& a = c.look->area();
+        return !a.eof() && a.currentKey().compare(0, prefijo.size(), prefijo) == 0;
+    };
+    if (!fundir) {
+        for (Cursor& c : cursores)
+            for (; dentro(c); c.look->area().skip())
+                if (!visita(c.letra, *c.look)) return false;
+        return true;
+    }
+    for (;;) {
+        // The first register wins a tie: the registers are in the order of their letters.
+        Cursor* menor = nullptr;
+        for (Cursor& c : cursores)
+            if (dentro(c) && (!menor || c.look->area().currentKey() < menor->look->area().currentKey())) menor = &c;
+        if (!menor) return true;
+        if (!visita(menor->letra, *menor->look)) return false;
+        menor->look->area().skip();
+    }
+}
+
 QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHembras& filtro)
 {
-    const QString sigla = kit::AppData().cSigla();
-    const std::string prefijo = oem(sigla);
     const xbase::Date hoy = kit::today();
     auto edadOk = [&](xbase::Date nacimiento) {
         if (filtro.nDiasEdadMinima > 0 && !nacimiento.empty() && hoy - nacimiento < filtro.nDiasEdadMinima)
@@ -50,30 +90,22 @@ QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHemb
         return filtro.dNacidasAntes.empty() || nacimiento.empty() || nacimiento < filtro.dNacidasAntes;
     };
     QStringList out;
-    auto read = [&](kit::TDbfDataSet* ds, const char* tag, const char* campo, bool conSexo, bool conBaja,
-                    bool conEdad) {
-        if (!ds || !ds->isOpen()) return;
-        TDbfLookup look(*ds);
-        xbase::WorkArea& area = look.area();
-        if (!area.setOrder(tag)) return;
-        area.seek(prefijo, true);
-        for (; !area.eof(); area.skip()) {
-            if (area.currentKey().compare(0, prefijo.size(), prefijo) != 0) break;
-            if (conSexo && look.text("Sexo") == u"M") continue;
-            if (conBaja && !look.date("FechaBaja").empty()) continue;
-            if (conEdad && !edadOk(look.date("Nacimiento"))) continue;
-            const QString codigo = look.text(campo);
-            if (!codigo.isEmpty()) out << codigo;
+    const TRegistrosPropios propios{registros.genealo, registros.auxiliar, nullptr,
+                                    kit::AppData().lCruce() ? registros.otras : nullptr};
+    RECORREPROPIAS(propios, kit::AppData().cSigla(), filtro.lFundir, [&](QChar fichero, TDbfLookup& r) {
+        if (fichero == u'A') {
+            const QString codigo = r.text("Codigo");
+            if (!codigo.isEmpty() && (!filtro.lFundir || out.isEmpty() || out.back() != codigo)) out << codigo;
+            return true;
         }
-    };
-    read(registros.genealo, "Identific", "Identific", true, false, true);
-    read(registros.auxiliar, "Codigo", "Codigo", false, false, false);
-    if (kit::AppData().lCruce()) read(registros.otras, "Identific", "Identific", true, true, true);
-    if (filtro.lFundir) {
-        // Stable: the registers are each in code order already, and a code kept once.
-        std::stable_sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
+        if (r.text("Sexo") == u"M") return true;
+        if (fichero == u'O' && !r.date("FechaBaja").empty()) return true;
+        if (!edadOk(r.date("Nacimiento"))) return true;
+        // Merged, a ewe in two registers is named once.
+        const QString codigo = r.text("Identific");
+        if (!codigo.isEmpty() && (!filtro.lFundir || out.isEmpty() || out.back() != codigo)) out << codigo;
+        return true;
+    });
     return out;
 }
 
@@ -99,6 +131,16 @@ bool TRATAMIENTOBAJA4(kit::TDbfDataSet& tratamie, const QString& oveja)
     bool baja = false;
     walkAnimal(tratamie, "Identific", oveja, {}, [&](TDbfLookup& t) {
         baja = startsUpper(t.text("Tratamien"), QStringLiteral("BAJA"));
+        return !baja;
+    });
+    return baja;
+}
+
+bool TratBaja(kit::TDbfDataSet& tratamie, const QString& oveja)
+{
+    bool baja = false;
+    walkAnimal(tratamie, "Identific", oveja, {}, [&](TDbfLookup& t) {
+        baja = TRATAMIENTOBAJA(t.text("Tratamien"));
         return !baja;
     });
     return baja;

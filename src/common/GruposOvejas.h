@@ -10,7 +10,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class TDbfLookup;
 namespace kit { class TDbfDataSet; }
+
+// The registers a walk of the farm's own animals reads, each found by a prefix seek on its code
+// tag and named by a letter: 'G' genealogies (tag Identific), 'A' the auxiliary register (tag
+// Codigo), 'B' leavings (tag Identific), 'O' non-registered ewes (tag Identific). A missing or
+// closed one is passed over.
+struct TRegistrosPropios {
+    kit::TDbfDataSet* genealo = nullptr;
+    kit::TDbfDataSet* auxiliar = nullptr;
+    kit::TDbfDataSet* bajas = nullptr;
+    kit::TDbfDataSet* otras = nullptr;
+};
+
+// Called on each record with its register's letter and the lookup standing on it (free to read,
+// not to move); false stops the walk.
+using VisitaPropia = std::function<bool(QChar fichero, TDbfLookup& registro)>;
+
+// Every record whose code begins with `sigla` (the farm's cSigla as a rule; every code when
+// empty): register after register in the order G, A, B, O, each in code order; or merged
+// (`fundir`), one code order over them all with equal codes in the order G, A, B, O. Each
+// register is left as it was (order, filter, record). False when the visit stopped it.
+bool RECORREPROPIAS(const TRegistrosPropios& registros, const QString& sigla, bool fundir, const VisitaPropia& visita);
 
 // The registers the farm's females are read from; a missing one is passed over.
 struct TRegistrosHembras {
@@ -37,6 +61,9 @@ QStringList MADRESPARTOS(kit::TDbfDataSet& nacimien);
 
 // True when one of the animal's treatments (any date) is a leaving ("BAJA").
 bool TRATAMIENTOBAJA4(kit::TDbfDataSet& tratamie, const QString& oveja);
+// True when one of the animal's treatments (any date) records that it left the flock: a death,
+// a leaving or a disappearance (TRATAMIENTOBAJA).
+bool TratBaja(kit::TDbfDataSet& tratamie, const QString& oveja);
 
 // True when the ewe lambed on or after the date: a lamb record with litter size above 0 (or an
 // abortion too, when abortions count as lambings), or a lactation of produc.dat (may be null).

@@ -69,6 +69,16 @@ bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code)
 
 using namespace notas;
 
+QString LEETXTNOTAS(kit::TDbfDataSet& oIdentNot)
+{
+    if (!oIdentNot.isOpen() || oIdentNot.eof() || !QFile::exists(kit::localPath(QStringLiteral("Notas.Dat")))) return {};
+    DbtHandle store = REDDBTABRE(QStringLiteral("Notas.Dat"), QStringLiteral("Notas.ind"));
+    if (!store.isOpen()) return {};
+    const QString text = fromStored(REDDBTLEE(store, oIdentNot.getRaw(QStringLiteral("NOTAS"))));
+    REDDBTCIERRA(store);
+    return text;
+}
+
 void setNotasServer(NotasServer server) { notasServer() = std::move(server); }
 
 void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)

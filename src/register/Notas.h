@@ -22,6 +22,10 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker);
 using NotasServer = std::function<void(const QString& code, kit::TDbfDataSet& index, QLabel* marker)>;
 void setNotasServer(NotasServer server);
 
+// The note text of the animal of the index record the data set stands on (the editors' form,
+// "\n" between lines); empty when the notes store Notas.dat is missing or the record has none.
+QString LEETXTNOTAS(kit::TDbfDataSet& oIdentNot);
+
 // What both editors share about the note index and the stored text.
 namespace notas {
 

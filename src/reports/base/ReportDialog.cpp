@@ -115,6 +115,32 @@ QLabel* ReportDialog::AddLabel(const QString& text)
     return label;
 }
 
+QLineEdit* ReportDialog::AddCodigo(const QString& label, const QString& name, Lector lector)
+{
+    QLineEdit* edit = AddEdit(label, 110, 10);
+    edit->setObjectName(name);
+    Mayusculas(edit);
+    if (lector == Lector::Macho) LEEANIMALMACHOBOLO(edit, oAceptar);
+    else if (lector == Lector::Hembra) LEEANIMALHEMBRABOLO(edit, oAceptar);
+    else LEEANIMALBOLO(edit, oAceptar);
+    checks().check(edit, [this, edit](QWidget* next) {
+        AnimalExit(edit, next, {});
+        return true;
+    });
+    return edit;
+}
+
+QLabel* ReportDialog::AddTexto(const QString& text, int filas)
+{
+    // Not among aLabels: the fields' column does not make room for it.
+    auto* label = new QLabel(text, oBevel1);
+    label->setObjectName(QStringLiteral("oTexto"));
+    label->setWordWrap(true);
+    label->setGeometry(kLabelX, nextRow_ + 3, 350, filas * kRowHeight - 6);
+    nextRow_ += filas * kRowHeight;
+    return label;
+}
+
 QLineEdit* ReportDialog::AddEdit(const QString& label, int width, int maxLength)
 {
     auto* edit = new QLineEdit(oBevel1);
@@ -502,6 +528,21 @@ bool ReportDialog::Recorre(xbase::WorkArea& area, const std::string& desde, cons
 Recorrido ReportDialog::RecorridoDe(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel)
 {
     return [this, &area, desde, sel](const std::function<void()>& accept) { return Recorre(area, desde, sel, accept); };
+}
+
+bool ReportDialog::RecorrePropias(const TRegistrosPropios& registros, bool fundir,
+                                  const std::function<void(QChar, TDbfLookup&)>& accept)
+{
+    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    const bool completo = RECORREPROPIAS(registros, kit::AppData().cSigla(), fundir, [&](QChar fichero, TDbfLookup& r) {
+        oScr->Avanza();
+        if (oScr->lCancelar()) return false;
+        accept(fichero, r);
+        return true;
+    });
+    oScr->Close();
+    oScr.reset();
+    return completo;
 }
 
 Seleccion ReportDialog::SeleccionPartos(xbase::WorkArea& area) const

@@ -18,6 +18,7 @@
 //         EndLayout();
 //     }
 
+#include "common/GruposOvejas.h"
 #include "common/Helpers.h"
 #include "common/Procesando.h"
 #include "printing/ZtPrn.h"
@@ -149,8 +150,14 @@ protected:
     void AddFlockBand();
     void AddProvinceBand();
     QLabel* AddLabel(const QString& text);
+    // The report's explanation across the panel, word-wrapped over its rows.
+    QLabel* AddTexto(const QString& text, int filas = 2);
     // A labelled edit on a new row of the panel.
     QLineEdit* AddEdit(const QString& label, int width = 75, int maxLength = 0);
+    // An animal-code edit (10 characters, upper case) with the reader lookup of that kind,
+    // completed with the farm's code on the way out (nothing is sought there).
+    enum class Lector { Animal, Macho, Hembra };
+    QLineEdit* AddCodigo(const QString& label, const QString& name, Lector lector = Lector::Animal);
     // A pair of date edits with the range checks; the first pair is oDesde and oHasta.
     std::pair<QLineEdit*, QLineEdit*> AddDateRange(const QString& desde, const QString& hasta);
     // Upper case as typed.
@@ -204,6 +211,10 @@ protected:
                  const std::function<void()>& accept);
     // The same scan, to be run later by what prints the rows.
     Recorrido RecorridoDe(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel);
+    // The farm's own animals (RECORREPROPIAS on the farm's flock code) under the same progress
+    // window, `accept` called on each record; false when it was cancelled.
+    bool RecorrePropias(const TRegistrosPropios& registros, bool fundir,
+                        const std::function<void(QChar fichero, TDbfLookup& registro)>& accept);
     // The usual selection of a date scan on FechaParto: up to the upper date, flock filter
     // on the mother.
     Seleccion SeleccionPartos(xbase::WorkArea& area) const;

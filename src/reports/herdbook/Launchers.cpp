@@ -1,7 +1,26 @@
 #include "reports/herdbook/Launchers.h"
 
+#include "reports/herdbook/FrmGenLstBajas.h"
+#include "reports/herdbook/FrmGenLstDefecto.h"
+#include "reports/herdbook/FrmGenLstDesc.h"
+#include "reports/herdbook/FrmGenLstFun.h"
+#include "reports/herdbook/FrmGenLstGen.h"
+#include "reports/herdbook/FrmGenLstMachos.h"
+#include "reports/herdbook/FrmGenLstNotas.h"
+#include "reports/herdbook/FrmGenLstNum.h"
+#include "reports/herdbook/FrmGenLstVivas.h"
 #include "shell/Launchers.h"
 
 void registerHerdbookLaunchers()
 {
+    using Owned = std::function<void(QWidget*)>;
+    shell::registerLauncher(QStringLiteral("MNUGENLSTGEN"), Owned([](QWidget* w) { MNUGENLSTGEN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTFUN"), Owned([](QWidget* w) { MNUGENLSTFUN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTBAJAS"), Owned([](QWidget* w) { MNUGENLSTBAJAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTMACHOS"), Owned([](QWidget* w) { MNUGENLSTMACHOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTDESC"), Owned([](QWidget* w) { MNUGENLSTDESC(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTNUM"), Owned([](QWidget* w) { MNUGENLSTNUM(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTVIVAS"), Owned([](QWidget* w) { MNUGENLSTVIVAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTNOTAS"), Owned([](QWidget* w) { MNUGENLSTNOTAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTDEFECTO"), Owned([](QWidget* w) { MNUGENLSTDEFECTO(w); }));
 }
