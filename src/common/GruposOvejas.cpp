@@ -8,6 +8,7 @@
 #include "kit/DbfDataSet.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -39,41 +40,63 @@ bool startsUpper(const QString& text, const QString& prefix)
 
 } // namespace
 
+namespace {
+
+enum class Sexo { Todos, NoMacho, Hembra, Macho };
+
+// Reads one register's codes of the farm, in code order: only its part of the tag is read.
+void codigosPropios(QStringList& out, kit::TDbfDataSet* ds, const char* campo, Sexo sexo, bool conBaja,
+                    const std::function<bool(xbase::Date)>& edadOk)
+{
+    if (!ds || !ds->isOpen()) return;
+    const std::string prefijo = oem(kit::AppData().cSigla());
+    TDbfLookup look(*ds);
+    xbase::WorkArea& area = look.area();
+    if (!area.setOrder(campo)) return;
+    area.seek(prefijo, true);
+    for (; !area.eof(); area.skip()) {
+        if (area.currentKey().compare(0, prefijo.size(), prefijo) != 0) break;
+        if (sexo != Sexo::Todos) {
+            const QString s = look.text("Sexo");
+            if (sexo == Sexo::NoMacho && s == u"M") continue;
+            if (sexo == Sexo::Hembra && s != u"H") continue;
+            if (sexo == Sexo::Macho && s != u"M") continue;
+        }
+        if (conBaja && !look.date("FechaBaja").empty()) continue;
+        if (edadOk && !edadOk(look.date("Nacimiento"))) continue;
+        const QString codigo = look.text(campo);
+        if (!codigo.isEmpty()) out << codigo;
+    }
+}
+
+} // namespace
+
 QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHembras& filtro)
 {
-    const QString sigla = kit::AppData().cSigla();
-    const std::string prefijo = oem(sigla);
     const xbase::Date hoy = kit::today();
-    auto edadOk = [&](xbase::Date nacimiento) {
+    const std::function<bool(xbase::Date)> edadOk = [&](xbase::Date nacimiento) {
         if (filtro.nDiasEdadMinima > 0 && !nacimiento.empty() && hoy - nacimiento < filtro.nDiasEdadMinima)
             return false;
         return filtro.dNacidasAntes.empty() || nacimiento.empty() || nacimiento < filtro.dNacidasAntes;
     };
+    const Sexo sexo = filtro.lSoloMarcadas ? Sexo::Hembra : Sexo::NoMacho;
     QStringList out;
-    auto read = [&](kit::TDbfDataSet* ds, const char* tag, const char* campo, bool conSexo, bool conBaja,
-                    bool conEdad) {
-        if (!ds || !ds->isOpen()) return;
-        TDbfLookup look(*ds);
-        xbase::WorkArea& area = look.area();
-        if (!area.setOrder(tag)) return;
-        area.seek(prefijo, true);
-        for (; !area.eof(); area.skip()) {
-            if (area.currentKey().compare(0, prefijo.size(), prefijo) != 0) break;
-            if (conSexo && look.text("Sexo") == u"M") continue;
-            if (conBaja && !look.date("FechaBaja").empty()) continue;
-            if (conEdad && !edadOk(look.date("Nacimiento"))) continue;
-            const QString codigo = look.text(campo);
-            if (!codigo.isEmpty()) out << codigo;
-        }
-    };
-    read(registros.genealo, "Identific", "Identific", true, false, true);
-    read(registros.auxiliar, "Codigo", "Codigo", false, false, false);
-    if (kit::AppData().lCruce()) read(registros.otras, "Identific", "Identific", true, true, true);
+    codigosPropios(out, registros.genealo, "Identific", sexo, false, edadOk);
+    codigosPropios(out, registros.auxiliar, "Codigo", Sexo::Todos, false, {});
+    if (kit::AppData().lCruce()) codigosPropios(out, registros.otras, "Identific", sexo, true, edadOk);
     if (filtro.lFundir) {
         // Stable: the registers are each in code order already, and a code kept once.
         std::stable_sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
+    return out;
+}
+
+QStringList MACHOSPROPIOS(const TRegistrosHembras& registros)
+{
+    QStringList out;
+    codigosPropios(out, registros.genealo, "Identific", Sexo::Macho, false, {});
+    if (kit::AppData().lCruce()) codigosPropios(out, registros.otras, "Identific", Sexo::Macho, true, {});
     return out;
 }
 
@@ -123,7 +146,7 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 }
 
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
-                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas)
+                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas, bool lBajaSinFecha)
 {
     const QString codigo = padTo(oveja, kCodigo);
     if (nodrizas.aNodrizas.contains(codigo)) return false;
@@ -145,9 +168,9 @@ bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Da
             ultimo = std::max(ultimo, parto);
         } else {
             const xbase::Date baja = r.date("FechaBaja");
-            if (!r.text("Motivos").isEmpty() && !baja.empty() && baja <= bajaHasta) {
+            if (!r.text("Motivos").isEmpty() && (baja.empty() ? lBajaSinFecha : baja <= bajaHasta)) {
                 --n;
-                ultimo = std::max(ultimo, baja);
+                if (!baja.empty()) ultimo = std::max(ultimo, baja);
             }
         }
         return true;
