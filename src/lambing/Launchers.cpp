@@ -20,6 +20,8 @@
 #include "lambing/FrmNacTratBajaParidera.h"
 #include "lambing/FrmNacTratMachos.h"
 #include "lambing/FrmNacTratHembras.h"
+#include "lambing/FrmNacTratBorrar.h"
+#include "lambing/FrmNacTratEsponja.h"
 #include "lambing/FrmNacTratamientos.h"
 #include "register/FrmGenOvejas.h"
 #include "shell/Launchers.h"
@@ -52,6 +54,8 @@ void registerLambingLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACTRATBAJAPARIDERA"), Owned([](QWidget* w) { MNUNACTRATBAJAPARIDERA(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACTRATMACHOS"), Owned([](QWidget* w) { MNUNACTRATMACHOS(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACTRATHEMBRAS"), Owned([](QWidget* w) { MNUNACTRATHEMBRAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATBORRAR"), Owned([](QWidget* w) { MNUNACTRATBORRAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATESPONJA"), Owned([](QWidget* w) { MNUNACTRATESPONJA(w); }));
     // The record viewer reaches the treatments of its animal through this hook.
     setTratamientosHook(showTreatments);
 }

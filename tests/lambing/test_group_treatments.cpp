@@ -1,6 +1,6 @@
-// Treatments by groups of animals: the shared rule that never treats a dead or gone animal nor
-// twice on a date, each screen's group on a small farm whose ewes differ in one record each, and
-// the records read back.
+// Treatments by groups of animals, the deletion of a treatment of a date and the sponges: the
+// shared rule that never treats a dead or gone animal nor twice on a date, each screen's group
+// on a small farm whose ewes differ in one record each, and the records read back.
 
 #include "lambing_fixture.h"
 
@@ -8,9 +8,11 @@
 #include "kit/CdxDataSource.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "lambing/FrmNacTratBajaParidera.h"
+#include "lambing/FrmNacTratBorrar.h"
 #include "lambing/FrmNacTratConCord.h"
 #include "lambing/FrmNacTratCtrlLechero.h"
 #include "lambing/FrmNacTratEnOrdeno.h"
+#include "lambing/FrmNacTratEsponja.h"
 #include "lambing/FrmNacTratHembras.h"
 #include "lambing/FrmNacTratMachos.h"
 #include "lambing/FrmNacTratNoPare.h"
@@ -505,6 +507,88 @@ TEST_F(GroupTreatmentTest, DateAndListChecksKeepTheFocus)
     QCoreApplication::processEvents();
     EXPECT_EQ(f->oTratamiento->currentText(), "PREÑADA");
     EXPECT_EQ(QApplication::focusWidget(), f->oPartoDesde);
+    EXPECT_TRUE(treatments().empty());
+}
+
+// ------------------------------------------------------------------ deleting a treatment of a date
+
+TEST_F(GroupTreatmentTest, DeletingTakesTheTextOfTheDateOffEveryAnimal)
+{
+    treatment("ABAB000101", kHoy, "VACUNA");
+    treatment("ABAB000102", kHoy, "VACUNA");
+    treatment("ABAB000103", "29/02/24", "VACUNA");
+    treatment("ABAB000101", kHoy, "PREÑADA");
+    treatment("ABAB000104", kHoy, "VACUNA ENTERO");
+    const std::set<Trat> kept{{"ABAB000101", kHoy, "PREÑADA"},
+                              {"ABAB000103", "29/02/24", "VACUNA"},
+                              {"ABAB000104", kHoy, "VACUNA ENTERO"}};
+    kit::ScriptedMessages msgs;
+    msgs.expectProgress("PROCESANDO", "Tratamiento :VACUNA de 01/03/24").withTitle("Borrando tratamientos");
+    msgs.expect("MSGAVISO", "Borrados 2 tratamientos");
+    run<TFrmNacTratBorrar>({});
+    msgs.verify();
+    EXPECT_EQ(treatments(), kept);
+    msgs.expect("MSGAVISO", "No se ha borrado ningún tratamiento");
+    run<TFrmNacTratBorrar>({});
+    msgs.verify();
+    EXPECT_EQ(treatments(), kept);
+}
+
+// ------------------------------------------------------------------ sponges
+
+TEST_F(GroupTreatmentTest, SpongesGoSixteenDaysBeforeInseminationsWithoutOne)
+{
+    auto cover = [](const char* madre, const char* fecha, const char* tipo) {
+        append("cubricio.dat", "cubricio.ind", {{"Madre", madre}, {"Padre", "ABAB900001"}, {"Fecha", fecha}, {"Tipo", tipo}});
+    };
+    cover("ABAB000101", "20/05/24", "I");
+    treatment("ABAB000101", "04/05/24", "Esponja");   // 16 days before
+    cover("ABAB000102", "20/05/24", "I");
+    treatment("ABAB000102", "01/05/24", "Esponja");   // 19 days before
+    cover("ABAB000103", "20/05/24", "M");             // natural mating
+    cover("ABAB000104", "10/05/24", "C");             // two inseminations, each its own
+    cover("ABAB000104", "30/05/24", "I");
+    cover("ABAB000105", "20/05/24", "I");
+    treatment("ABAB000105", "03/05/24", "ESPONJA");   // in capitals
+    cover("ABAB000106", "20/04/24", "I");             // before the period
+    const auto esponja = [](int day, int month) {
+        return kit::dateToText(xbase::Date::fromYmd(2024, month, day)).toStdString();
+    };
+    // The second run finds every sponge in place.
+    for (const char* result : {"Asignado tratamiento de esponja a 3 ovejas", " No han realizado asignaciones de tratamiento"}) {
+        kit::ScriptedMessages msgs;
+        msgs.expectProgress("PROCESANDO", "Tratamiento de esponja").withTitle("Asignando tratamiento");
+        msgs.expect("MSGAVISO", result);
+        auto f = open<TFrmNacTratEsponja>();
+        typeIn(*f, "oDesde", "01/05/24");
+        typeIn(*f, "oHasta", "31/05/24");
+        f->AceptarClick();
+        msgs.verify();
+    }
+    EXPECT_EQ(treated("Esponja", esponja(4, 5)), (Codes{"ABAB000101", "ABAB000102"}));
+    EXPECT_EQ(treated("Esponja", esponja(24, 4)), Codes{"ABAB000104"});
+    EXPECT_EQ(treated("Esponja", esponja(14, 5)), Codes{"ABAB000104"});
+    EXPECT_EQ(treatments().size(), 6u);
+}
+
+TEST_F(GroupTreatmentTest, SpongePeriodChecks)
+{
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmNacTratEsponja>();
+    msgs.expectError("Ha de indicar la fecha de inicio de cubrición");
+    f->oHasta->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    typeIn(*f, "oDesde", "10/05/24");
+    typeIn(*f, "oHasta", "01/05/24");
+    msgs.expectError("La fecha final no puede ser anterior a la inicial");
+    f->oAceptar->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    f->oHasta->clear();
+    msgs.expectError("Ha de indicar la fecha final de cubrición");
+    f->AceptarClick();
+    msgs.verify();
     EXPECT_TRUE(treatments().empty());
 }
 
