@@ -36,18 +36,23 @@ void TFrmNacTratBorrar::Procesar(const TTratamiento& trat)
                                       kit::dateToText(trat.dFecha));
     nBorrados = 0;
     kit::TDbfDataSet& t = *oDbfTrat;
-    const std::string clave = GETTEXTO(padTo(trat.cTexto, kTratamiento)) + trat.dFecha.dtos();
+    const std::string texto = GETTEXTO(padTo(trat.cTexto, kTratamiento));
     QString fallo;
     try {
         t.setOrder(QStringLiteral("Tratamiento"));
-        // Deleted records are hidden: each seek finds the next record of the text and date.
-        while (!proc->lCancelar() && t.seek(kit::DbfKey::raw(clave))) {
+        // The records of the text and date follow each other on the tag: one seek, then each
+        // next one (seeking again past the deleted ones would read them all again each time).
+        bool found = t.seek(kit::DbfKey::raw(texto + trat.dFecha.dtos()));
+        while (found && !proc->lCancelar()) {
             if (!t.deleteRecord()) {
                 fallo = QStringLiteral("El registro está en uso por otro usuario");
                 break;
             }
             proc->Avanza();
             ++nBorrados;
+            t.skip();
+            found = !t.eof() && t.getRaw(QStringLiteral("Tratamien")) == texto &&
+                    t.getDate(QStringLiteral("Fecha")) == trat.dFecha;
         }
     } catch (const xbase::Error& e) {
         fallo = QString::fromStdString(e.what());
