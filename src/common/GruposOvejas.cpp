@@ -9,6 +9,7 @@
 #include "kit/DbfDataSet.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ bool RECORREPROPIAS(const TRegistrosPropios& registros, const QString& sigla, bo
 QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHembras& filtro)
 {
     const xbase::Date hoy = kit::today();
-    auto edadOk = [&](xbase::Date nacimiento) {
+    const std::function<bool(xbase::Date)> edadOk = [&](xbase::Date nacimiento) {
         if (filtro.nDiasEdadMinima > 0 && !nacimiento.empty() && hoy - nacimiento < filtro.nDiasEdadMinima)
             return false;
         return filtro.dNacidasAntes.empty() || nacimiento.empty() || nacimiento < filtro.dNacidasAntes;
@@ -98,12 +99,28 @@ QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHemb
             if (!codigo.isEmpty() && (!filtro.lFundir || out.isEmpty() || out.back() != codigo)) out << codigo;
             return true;
         }
-        if (r.text("Sexo") == u"M") return true;
+        const QString sexo = r.text("Sexo");
+        if (filtro.lSoloMarcadas ? sexo != u"H" : sexo == u"M") return true;
         if (fichero == u'O' && !r.date("FechaBaja").empty()) return true;
         if (!edadOk(r.date("Nacimiento"))) return true;
         // Merged, a ewe in two registers is named once.
         const QString codigo = r.text("Identific");
         if (!codigo.isEmpty() && (!filtro.lFundir || out.isEmpty() || out.back() != codigo)) out << codigo;
+        return true;
+    });
+    return out;
+}
+
+QStringList MACHOSPROPIOS(const TRegistrosHembras& registros)
+{
+    QStringList out;
+    const TRegistrosPropios propios{registros.genealo, nullptr, nullptr,
+                                    kit::AppData().lCruce() ? registros.otras : nullptr};
+    RECORREPROPIAS(propios, kit::AppData().cSigla(), false, [&](QChar fichero, TDbfLookup& r) {
+        if (r.text("Sexo") != u"M") return true;
+        if (fichero == u'O' && !r.date("FechaBaja").empty()) return true;
+        const QString codigo = r.text("Identific");
+        if (!codigo.isEmpty()) out << codigo;
         return true;
     });
     return out;
@@ -165,7 +182,7 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 }
 
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
-                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas)
+                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas, bool lBajaSinFecha)
 {
     const QString codigo = padTo(oveja, kCodigo);
     if (nodrizas.aNodrizas.contains(codigo)) return false;
@@ -187,9 +204,9 @@ bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Da
             ultimo = std::max(ultimo, parto);
         } else {
             const xbase::Date baja = r.date("FechaBaja");
-            if (!r.text("Motivos").isEmpty() && !baja.empty() && baja <= bajaHasta) {
+            if (!r.text("Motivos").isEmpty() && (baja.empty() ? lBajaSinFecha : baja <= bajaHasta)) {
                 --n;
-                ultimo = std::max(ultimo, baja);
+                if (!baja.empty()) ultimo = std::max(ultimo, baja);
             }
         }
         return true;

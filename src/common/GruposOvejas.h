@@ -51,10 +51,17 @@ struct TFiltroHembras {
     int nDiasEdadMinima = 0;
     // Animals born on or after this date are left out (empty: none).
     xbase::Date dNacidasAntes;
+    // Genealogy and non-registered animals only when marked "H"; otherwise every one not
+    // marked "M" (a blank sex counts as a female).
+    bool lSoloMarcadas = false;
 };
 
 // The own flock's females (codes beginning with the farm's code), in code order.
 QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHembras& filtro);
+
+// The own flock's males: the genealogy animals marked "M", then, with crossbreeding, the
+// non-registered ones without leaving date; each register in code order.
+QStringList MACHOSPROPIOS(const TRegistrosHembras& registros);
 
 // The mothers of the lambing table in code order, from the first non-blank code, each once.
 QStringList MADRESPARTOS(kit::TDbfDataSet& nacimien);
@@ -73,9 +80,12 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 // The weaned-litter rule: every lamb of her lambing in [partoDesde, partoHasta] fostered out
 // or gone with a leaving date within the leaving window (or her lambing an abortion), and the
 // last of those events inside [bajaDesde, bajaHasta]. Never for a ewe still nursing a foster
-// lamb (the nursing list of GETAMAMANTA); her freed foster lambs count as events.
+// lamb (the nursing list of GETAMAMANTA); her freed foster lambs count as events. With
+// `lBajaSinFecha` a lamb with a leaving reason and no leaving date is gone too (it offers no
+// date of its own).
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
-                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas);
+                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas,
+                     bool lBajaSinFecha = false);
 
 // The ewe's milk-recording lactations: whether she has any, and whether one that began after
 // the date was dried off.

@@ -10,6 +10,18 @@
 #include "lambing/FrmNacEditar.h"
 #include "lambing/FrmNacAmamantadoraLotes.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
+#include "lambing/FrmNacTratOrdeno.h"
+#include "lambing/FrmNacTratConCord.h"
+#include "lambing/FrmNacTratNoPare.h"
+#include "lambing/FrmNacTratSecas.h"
+#include "lambing/FrmNacTratEnOrdeno.h"
+#include "lambing/FrmNacTratProduccion.h"
+#include "lambing/FrmNacTratCtrlLechero.h"
+#include "lambing/FrmNacTratBajaParidera.h"
+#include "lambing/FrmNacTratMachos.h"
+#include "lambing/FrmNacTratHembras.h"
+#include "lambing/FrmNacTratBorrar.h"
+#include "lambing/FrmNacTratEsponja.h"
 #include "lambing/FrmNacTratamientos.h"
 #include "register/FrmGenOvejas.h"
 #include "shell/Launchers.h"
@@ -32,6 +44,18 @@ void registerLambingLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACDEF"), Owned([](QWidget* w) { MNUNACDEF(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACDATOSCARNE"), Owned([](QWidget* w) { MNUNACDATOSCARNE(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACTRATAMIENTOS"), Owned([](QWidget* w) { MNUNACTRATAMIENTOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATORDENO"), Owned([](QWidget* w) { MNUNACTRATORDENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATCONCORD"), Owned([](QWidget* w) { MNUNACTRATCONCORD(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATNOPARE"), Owned([](QWidget* w) { MNUNACTRATNOPARE(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATSECAS"), Owned([](QWidget* w) { MNUNACTRATSECAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATENORDENO"), Owned([](QWidget* w) { MNUNACTRATENORDENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATPRODUCCION"), Owned([](QWidget* w) { MNUNACTRATPRODUCCION(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATCTRLLECHERO"), Owned([](QWidget* w) { MNUNACTRATCTRLLECHERO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATBAJAPARIDERA"), Owned([](QWidget* w) { MNUNACTRATBAJAPARIDERA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATMACHOS"), Owned([](QWidget* w) { MNUNACTRATMACHOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATHEMBRAS"), Owned([](QWidget* w) { MNUNACTRATHEMBRAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATBORRAR"), Owned([](QWidget* w) { MNUNACTRATBORRAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACTRATESPONJA"), Owned([](QWidget* w) { MNUNACTRATESPONJA(w); }));
     // The record viewer reaches the treatments of its animal through this hook.
     setTratamientosHook(showTreatments);
 }

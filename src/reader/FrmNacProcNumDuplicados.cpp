@@ -24,7 +24,7 @@ TFrmNacProcNumDuplicados::TFrmNacProcNumDuplicados(QWidget* parent) : TForm(pare
     oTexto->setText(QStringLiteral("Se comprueba en un fichero de partos descargado del lector si hay números "
                                    "provisionales que, una vez completados según la configuración, quedan "
                                    "duplicados o tienen más de seis caracteres."));
-    oCampo = reader::newFicheroCampo(this, QStringLiteral("Fichero a comprobar:"), 15, 80, 340,
+    oCampo = ficheros::newFicheroCampo(this, QStringLiteral("Fichero a comprobar:"), 15, 80, 340,
                                      QStringLiteral("Abrir fichero de partos"),
                                      QStringLiteral("Ficheros de partos (*.txt, *.seg)|*.txt;*.seg|Todos los archivos (*.*)|*.*"),
                                      QStringLiteral("DATOS\\PARTOS"));
@@ -43,7 +43,7 @@ TFrmNacProcNumDuplicados::TFrmNacProcNumDuplicados(QWidget* parent) : TForm(pare
 
 bool TFrmNacProcNumDuplicados::FicheroExit()
 {
-    return reader::ficheroExit(oCampo.oFichero, QStringLiteral("Ha de indicar el nombre del fichero a importar"));
+    return ficheros::ficheroExit(oCampo.oFichero, QStringLiteral("Ha de indicar el nombre del fichero a importar"));
 }
 
 void TFrmNacProcNumDuplicados::AceptarClick()

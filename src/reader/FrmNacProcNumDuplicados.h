@@ -3,7 +3,7 @@
 // before its import.
 
 #include "kit/Form.h"
-#include "reader/FicheroCampo.h"
+#include "common/FicheroCampo.h"
 
 class QLabel;
 
@@ -13,7 +13,7 @@ public:
     explicit TFrmNacProcNumDuplicados(QWidget* parent = nullptr);
 
     QLabel* oTexto = nullptr;
-    reader::FicheroCampo oCampo;
+    ficheros::FicheroCampo oCampo;
     QPushButton* oAceptar = nullptr;
     QPushButton* oCancelar = nullptr;
 

@@ -17,7 +17,7 @@ TFrmVarHerCorregirFechaPartos::TFrmVarHerCorregirFechaPartos(QWidget* parent) : 
     setObjectName(QStringLiteral("TFrmVarHerCorregirFechaPartos"));
     setWindowTitle(QStringLiteral("Corregir fecha incorrecta en ficheros del lector"));
     resize(540, 110);
-    oCampo = reader::newFicheroCampo(this, QStringLiteral("Fichero:"), 15, 20, 340, QStringLiteral("Abrir"),
+    oCampo = ficheros::newFicheroCampo(this, QStringLiteral("Fichero:"), 15, 20, 340, QStringLiteral("Abrir"),
                                      QStringLiteral("Archivos de texto (.TXT)|*.Txt|Todos los ficheros (*.*)|*.*"),
                                      QStringLiteral("DATOS"));
     oCampo.oFichero->setMaxLength(51);
@@ -36,7 +36,7 @@ TFrmVarHerCorregirFechaPartos::TFrmVarHerCorregirFechaPartos(QWidget* parent) : 
 
 bool TFrmVarHerCorregirFechaPartos::FicheroExit()
 {
-    return reader::ficheroExit(oCampo.oFichero, QStringLiteral("Ha de indicar el nombre del fichero a leer"));
+    return ficheros::ficheroExit(oCampo.oFichero, QStringLiteral("Ha de indicar el nombre del fichero a leer"));
 }
 
 void TFrmVarHerCorregirFechaPartos::AbrirClick()

@@ -2,14 +2,14 @@
 // "Corregir fecha incorrecta en ficheros del lector": the file whose dates are to be corrected.
 
 #include "kit/Form.h"
-#include "reader/FicheroCampo.h"
+#include "common/FicheroCampo.h"
 
 class TFrmVarHerCorregirFechaPartos : public kit::TForm {
     Q_OBJECT
 public:
     explicit TFrmVarHerCorregirFechaPartos(QWidget* parent = nullptr);
 
-    reader::FicheroCampo oCampo;
+    ficheros::FicheroCampo oCampo;
     QPushButton* oAbrir = nullptr;
     QPushButton* oCancelar = nullptr;
 

@@ -20,7 +20,7 @@ TFrmVarImpLecturaSimple::TFrmVarImpLecturaSimple(QWidget* parent) : TForm(parent
     setObjectName(QStringLiteral("TFrmVarImpLecturaSimple"));
     setWindowTitle(QStringLiteral("Importar lectura simple desde fichero"));
     resize(520, 110);
-    oCampo = reader::newFicheroCampo(this, QStringLiteral("Fichero a leer:"), 15, 20, 320, kTitulo, kFiltro, kCarpeta);
+    oCampo = ficheros::newFicheroCampo(this, QStringLiteral("Fichero a leer:"), 15, 20, 320, kTitulo, kFiltro, kCarpeta);
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
     oAceptar->setGeometry(330, 65, 80, 25);
@@ -36,7 +36,7 @@ TFrmVarImpLecturaSimple::TFrmVarImpLecturaSimple(QWidget* parent) : TForm(parent
 
 bool TFrmVarImpLecturaSimple::FicheroExit()
 {
-    return reader::ficheroExit(oCampo.oFichero, QStringLiteral("Ha de indicar el nombre del fichero a importar"));
+    return ficheros::ficheroExit(oCampo.oFichero, QStringLiteral("Ha de indicar el nombre del fichero a importar"));
 }
 
 void TFrmVarImpLecturaSimple::AceptarClick()
@@ -51,7 +51,7 @@ void TFrmVarImpLecturaSimple::AceptarClick()
 void MNUVARIMPLECTURASIMPLE(QWidget* owner)
 {
     TFrmVarImpLecturaSimple form(owner ? owner : kit::mainForm());
-    const QString file = reader::askFile(&form, kTitulo, kFiltro, kCarpeta);
+    const QString file = ficheros::askFile(&form, kTitulo, kFiltro, kCarpeta);
     if (file.isEmpty())
         return;
     form.oCampo.oFichero->setText(file);

@@ -2,14 +2,14 @@
 // "Importar lectura simple desde fichero": a stored file of plain readings imported again.
 
 #include "kit/Form.h"
-#include "reader/FicheroCampo.h"
+#include "common/FicheroCampo.h"
 
 class TFrmVarImpLecturaSimple : public kit::TForm {
     Q_OBJECT
 public:
     explicit TFrmVarImpLecturaSimple(QWidget* parent = nullptr);
 
-    reader::FicheroCampo oCampo;
+    ficheros::FicheroCampo oCampo;
     QPushButton* oAceptar = nullptr;
     QPushButton* oCancelar = nullptr;
 

@@ -1,5 +1,6 @@
 #include "reader/ImportMt.h"
 
+#include "common/Bolo2Zolta.h"
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/DlgGet.h"
@@ -38,7 +39,6 @@ using lecturas::field;
 
 namespace {
 
-constexpr int kBolo = lecturas::kBoloWidth;
 constexpr int kCodigo = 10;
 // Older readings than this are asked about: a reader whose clock was wrong gives far-off dates.
 constexpr int kDiasFechaAntigua = 60;
@@ -58,9 +58,6 @@ bool seekExact(xbase::WorkArea& a, const char* tag, const QString& key, int widt
     return a.seek(kit::toOem(padTo(key, width)));
 }
 
-// The second transponders of the non-registered ewes, gathered once per import.
-std::optional<std::vector<std::pair<QString, QString>>> gBolos2;
-
 QString fechaTexto(xbase::Date d) { return DTOC2(d); }
 
 void putText(xbase::WorkArea& a, const char* name, const QString& value) { a.putString(name, kit::toOem(value)); }
@@ -75,49 +72,6 @@ void ADDERR2(const QString& first, const QString& second)
     } else {
         ADDERR(first + second);
     }
-}
-
-QString PS_BOLO2ZOLTA(const QString& bolo)
-{
-    if (bolo.trimmed().isEmpty())
-        return QString();
-    struct Registro {
-        const char* alias;
-        const char* codigo;
-    };
-    const Registro porTag[] = {{"GENEALO", "Identific"}, {"BAJAS", "Identific"}, {"AUXILIAR", "Codigo"},
-                               {"EQUIVALE", "Identific"}};
-    for (const Registro& reg : porTag)
-        if (xbase::WorkArea* a = area(reg.alias)) {
-            TDbfLookup look(*a);
-            if (look.find("Bolo", "Bolo", bolo, kBolo))
-                return look.text(reg.codigo);
-        }
-    if (!kit::AppData().lCruce())
-        return QString();
-    xbase::WorkArea* otras = area("OTRAS");
-    if (!otras)
-        return QString();
-    {
-        TDbfLookup look(*otras);
-        if (look.find("Bolo", "Bolo", bolo, kBolo))
-            return look.text("Identific");
-    }
-    if (!gBolos2) {
-        gBolos2.emplace();
-        TDbfLookup look(*otras);
-        otras->setOrder(0);
-        for (otras->goTop(); !otras->eof(); otras->skip()) {
-            const QString b2 = kit::fromOem(otras->getString("Bolo2"));
-            if (!b2.trimmed().isEmpty())
-                gBolos2->emplace_back(look.text("Identific"), b2);
-        }
-    }
-    const QString wanted = padTo(bolo, kBolo);
-    for (const auto& [codigo, b2] : *gBolos2)
-        if (padTo(b2, kBolo) == wanted)
-            return codigo;
-    return QString();
 }
 
 namespace reader {
@@ -1054,7 +1008,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
     const AreasAbiertas abiertas = OPENAREAS(areaKeys(true));
     if (abiertas.empty())
         return;
-    gBolos2.reset();
+    RESETBOLOS2();
     TImportMt imp(avisarSinTratamientos);
     distributeReadings();
     imp.loadTables();
@@ -1096,7 +1050,7 @@ void LECTURASIMPLE(const QString& fichero)
     const AreasAbiertas abiertas = OPENAREAS(areaKeys(false));
     if (abiertas.empty())
         return;
-    gBolos2.reset();
+    RESETBOLOS2();
     TImportMt imp(true);
     imp.loadTables();
     if (!imp.lTablas) {
@@ -1234,7 +1188,7 @@ void IMPORTARORLIX()
         if (carpeta != carpetas.first() && textFiles(carpeta).isEmpty())
             QDir().rmdir(carpeta);
     }
-    gBolos2.reset();
+    RESETBOLOS2();
     TImportOrlix imp;
     imp.loadTables();
     struct Carpeta {

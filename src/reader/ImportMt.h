@@ -3,6 +3,7 @@
 // then every pending file of each kind imported into lambings, coverings and treatments, each
 // record checked against the animal registers; rejected and doubtful records are logged.
 
+#include "common/Bolo2Zolta.h"
 #include "common/Lecturas.h"
 
 #include "xbase/date.h"
@@ -22,8 +23,6 @@ void IMPORTARORLIX();
 std::vector<QStringList> MT2ARRAY(const QString& fichero);
 // One user-chosen file of plain readings; the file keeps its name, its log goes beside it.
 void LECTURASIMPLE(const QString& fichero);
-// The animal carrying the 16-character transponder among the open registers, or empty.
-QString PS_BOLO2ZOLTA(const QString& bolo);
 // One error line, or two (the second indented) when both parts together exceed 100 characters.
 void ADDERR2(const QString& first, const QString& second);
 // The lamb numbers of a lambing file, normalised by NumProv: true when none is duplicated or

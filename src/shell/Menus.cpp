@@ -352,7 +352,8 @@ QString entryLauncher(const MenuEntry& entry)
 
 namespace {
 
-// The consistency tests' status-bar hints; every other entry shows its caption there.
+// The status-bar hints of the consistency tests and of the treatment processes; every other
+// entry shows its caption there.
 const QHash<QString, QString>& ownHints()
 {
     static const QHash<QString, QString> hints{
@@ -381,6 +382,8 @@ const QHash<QString, QString>& ownHints()
         {QStringLiteral("MNULSTTRATTESTDEBAJA"), QStringLiteral("Test de tratamientos posteriores a la baja")},
         {QStringLiteral("MNULSTTRATTESTMACHOS"), QStringLiteral("Test de tratamientos de hembras a machos")},
         {QStringLiteral("MNULSTTRATTESTANIMALESVENDIDOS"), QStringLiteral("Comprobar en tratamientos que los animales sólo aparezcan en una ganadería")},
+        {QStringLiteral("MNUNACTRATBORRAR"), QStringLiteral("Borrar un tratamiento de una fecha determinada")},
+        {QStringLiteral("MNUNACTRATESPONJA"), QStringLiteral("Asignar tratamiento de esponja después de inseminación")},
     };
     return hints;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The file field of the reader file tools: a text box with an open button (F9 too) that asks
-// for the file, and the checks on leaving it.
+// The file field of the screens that read a file the user picks (reader file tools, milk-control
+// treatments): a text box with an open button (F9 too) that asks for the file, and the checks on
+// leaving it.
 
 #include <QString>
 
@@ -8,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 namespace kit { class TForm; }
 
-namespace reader {
+namespace ficheros {
 
 struct FicheroCampo {
     QLineEdit* oFichero = nullptr;
@@ -24,4 +25,4 @@ QString askFile(QWidget* owner, const QString& title, const QString& filter, con
 // Empty: `vacio`; a file that is not there: "No se encuentra el nombre de fichero indicado".
 bool ficheroExit(QLineEdit* edit, const QString& vacio);
 
-} // namespace reader
+} // namespace ficheros

@@ -1,4 +1,4 @@
-#include "reader/FicheroCampo.h"
+#include "common/FicheroCampo.h"
 
 #include "common/MsgBox.h"
 #include "kit/FieldChecks.h"
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-namespace reader {
+namespace ficheros {
 
 QString askFile(QWidget* owner, const QString& title, const QString& filter, const QString& folder)
 {
@@ -82,4 +82,4 @@ bool ficheroExit(QLineEdit* edit, const QString& vacio)
     return true;
 }
 
-} // namespace reader
+} // namespace ficheros

@@ -1,0 +1,39 @@
+#include "lambing/FrmNacTratOrdeno.h"
+
+#include "common/Codigos.h"
+#include "common/Helpers.h"
+#include "kit/DateText.h"
+
+#include <QLineEdit>
+
+TFrmNacTratOrdeno::TFrmNacTratOrdeno(QWidget* parent)
+    : TFrmNacTratLote(parent, "TFrmNacTratOrdeno", QStringLiteral("Tratamientos de madres a ordeño"),
+                      QStringLiteral("Tratamientos por lotes madres a ordeño"), kPartos, {})
+{
+    const xbase::Date hoy = kit::today();
+    oPartoDesde = addDate("oPartoDesde", QStringLiteral("Fecha de parto desde:"), kit::dateToText(SALTAMES(hoy, -3)));
+    oPartoHasta = addDate("oPartoHasta", QStringLiteral("Hasta:"), kit::dateToText(hoy));
+    oBajaDesde = addDate("oBajaDesde", QStringLiteral("Bajas de lechazos desde:"), kit::dateToText(hoy));
+    oBajaHasta = addDate("oBajaHasta", QStringLiteral("Hasta:"), kit::dateToText(hoy));
+    addPeriodo(oPartoDesde, oPartoHasta);
+    addPeriodo(oBajaDesde, oBajaHasta);
+    finish();
+}
+
+QStringList TFrmNacTratOrdeno::Grupo()
+{
+    using lambing::fechaDe;
+    const xbase::Date p1 = fechaDe(oPartoDesde), p2 = fechaDe(oPartoHasta);
+    const xbase::Date b1 = fechaDe(oBajaDesde), b2 = fechaDe(oBajaHasta);
+    const TNodrizas nodrizas = GETAMAMANTA(*oDbfPartos, p1, p2, b1, b2);
+    QStringList grupo;
+    // A lamb gone with a reason but no date yet counts as gone here.
+    for (const QString& madre : MADRESPARTOS(*oDbfPartos))
+        if (CAMADADESTETADA(*oDbfPartos, madre, p1, p2, b1, b2, nodrizas, true)) grupo << madre;
+    return grupo;
+}
+
+void MNUNACTRATORDENO(QWidget* parent)
+{
+    if (lambing::prepareTratLote("TFrmNacTratOrdeno")) lambing::showTratLote(new TFrmNacTratOrdeno(parent));
+}
