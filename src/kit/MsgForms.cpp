@@ -143,7 +143,8 @@ void TZtMsg::SetTexto(const QStringList& given, const QString& title)
     } else {
         x = picture ? 56 : 15;
         margin = picture ? 71 : 30;
-        oTexto->setGeometry(x, 20, width, labelHeight);
+        // A few pixels past the widest advance: a line can draw a little beyond it.
+        oTexto->setGeometry(x, 20, width + 4, labelHeight);
     }
     resize(width + margin, kBaseHeight + growth_);
     for (auto* b : buttons_) b->move(b->x(), kButtonTop + growth_);
@@ -190,7 +191,8 @@ void TZtMsg::AjustaBotones()
         if (style_ == BoxStyle::Tagged) {
             oTexto->move(oTexto->x() + diff / 2, oTexto->y());
         } else {
-            oTexto->resize(oTexto->width() + diff, oTexto->height());
+            // The text spans the widened row, up to the box's right margin.
+            oTexto->resize(width() + diff - 15 - oTexto->x(), oTexto->height());
             if (auto* l = qobject_cast<QLabel*>(oTexto)) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             if (auto* t = qobject_cast<TaggedLabel*>(oTexto)) t->setCentered(true);
         }

@@ -63,7 +63,7 @@ void TFrmNacTratEsponja::CreateForm()
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
     oCancelar->setGeometry(210, 80, 80, 25);
-    setFixedSize(305, 118);
+    setFixedSize(380, 118);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmNacTratEsponja::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
 

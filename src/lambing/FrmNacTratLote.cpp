@@ -14,6 +14,7 @@
 #include "shell/TablasTxt.h"
 #include "xbase/error.h"
 
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int kEtiqueta = 15;
-constexpr int kCampo = 175;
+constexpr int kCampo = 195;
 
 bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
@@ -108,6 +109,7 @@ QLineEdit* TFrmNacTratLote::addEdit(const char* name, const QString& caption, in
 {
     auto* l = new QLabel(caption, this);
     l->move(kEtiqueta, y_ + 3);
+    l->adjustSize();
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
     e->setGeometry(kCampo, y_, width, 21);
@@ -119,6 +121,7 @@ QComboBox* TFrmNacTratLote::addList(const char* name, const QString& caption, co
 {
     auto* l = new QLabel(caption, this);
     l->move(kEtiqueta, y_ + 3);
+    l->adjustSize();
     auto* c = new shell::TComboBox(this);
     c->setObjectName(QLatin1String(name));
     c->addItems(items);
@@ -162,7 +165,10 @@ void TFrmNacTratLote::finish()
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    int right = 360;
+    // Wide enough for the title bar's caption beside the window's buttons.
+    QFont titulo = font();
+    titulo.setBold(true);
+    int right = std::max(360, QFontMetrics(titulo).horizontalAdvance(windowTitle()) + 100);
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         right = std::max(right, w->geometry().right() + 15);
     oAceptar->setGeometry(right - 175, y_, 80, 25);

@@ -32,7 +32,7 @@ TFrmGenLstVivas::TFrmGenLstVivas(QWidget* parent) : ReportDialog(parent)
     oSexo = AddCombo(QStringLiteral("Con sexo:"), {QStringLiteral("Todas"), QStringLiteral("Machos"), QStringLiteral("Hembras")},
                      QStringLiteral("TMH"), 110);
     oSexo->setObjectName(QStringLiteral("oSexo"));
-    oCea = AddCombo(QStringLiteral("Sólo con C.E.A:"), QStringList{QString()} + kit::AppData().aCeas(), QString(), 130);
+    oCea = AddCombo(QStringLiteral("Sólo con C.E.A:"), QStringList{QString()} + kit::AppData().aCeas(), QString(), 150);
     oCea->setObjectName(QStringLiteral("oCea"));
     oTxtCea = new QLabel(oCea->parentWidget());
     oTxtCea->setObjectName(QStringLiteral("oTxtCea"));

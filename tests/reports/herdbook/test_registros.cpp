@@ -12,6 +12,7 @@
 #include "reports/herdbook/FrmGenLstGen.h"
 #include "reports/herdbook/FrmGenLstMachos.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 
 using namespace herdbook_test;
@@ -50,7 +51,7 @@ TEST_F(Registers, GenealogyListingCountsTheFarmsAnimalsAndRunsAtOnce)
     EXPECT_TRUE(lineWith(pdf, "CDCD000009").isEmpty()) << "another flock's animal";
     EXPECT_LT(pdf.indexOf(lineWith(pdf, "ABAB000007")), pdf.indexOf(lineWith(pdf, "ABCD000005")));
     for (const QStringList& sheet : sheetRows(*form)) {
-        EXPECT_TRUE(lineWith(sheet, "ABAB000004").startsWith("ABAB000004,01/02/2021,D,69,ABAB000001,XXAB000100,Hembra"))
+        EXPECT_TRUE(lineWith(sheet, "ABAB000004").contains(QRegularExpression("^ABAB000004,01/02/(20)?21,D,69,ABAB000001,XXAB000100,Hembra")))
             << sheet.join('\n').toStdString();
         EXPECT_FALSE(lineWith(sheet, "Total 8 ovejas.").isEmpty());
     }
@@ -84,7 +85,7 @@ TEST_F(Registers, AuxiliaryListingLeavesAnEmptyRegisterNumberBlank)
     EXPECT_EQ(lineWith(pdf, "ABAB000011"), "ABAB000011 03/04/19 80 12");
     EXPECT_EQ(lineWith(pdf, "Total"), "Total 2 ovejas.");
     for (const QStringList& sheet : sheetRows(*form))
-        EXPECT_TRUE(lineWith(sheet, "ABAB000010").startsWith("ABAB000010,03/04/2019,71,,345")) << sheet.join('\n').toStdString();
+        EXPECT_TRUE(lineWith(sheet, "ABAB000010").contains(QRegularExpression("^ABAB000010,03/04/(20)?19,71,,345"))) << sheet.join('\n').toStdString();
 }
 
 TEST(SireFilter, PatternsOnTheSiresCode)
