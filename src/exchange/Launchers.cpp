@@ -1,5 +1,7 @@
 #include "exchange/Launchers.h"
 
+#include "exchange/FrmVarExpInetZol.h"
+#include "exchange/FrmVarExpSegInetZol.h"
 #include "exchange/FrmVarImpInet.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/FrmVarRestore.h"
@@ -13,4 +15,6 @@ void registerExchangeLaunchers()
     shell::registerLauncher(QStringLiteral("VARIOSRESTORE"), Owned([](QWidget* w) { VARIOSRESTORE(w); }));
     // The developer utilities library finds the restore by this name.
     shell::registerLauncher(QStringLiteral("RESTOREFROMDLL"), std::function<void()>([] { RESTOREFROMDLL(); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPINETZOLTA"), Owned([](QWidget* w) { MNUVAREXPINETZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPSEGINETZOL"), Owned([](QWidget* w) { MNUVAREXPSEGINETZOL(w); }));
 }
