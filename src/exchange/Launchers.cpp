@@ -1,8 +1,12 @@
 #include "exchange/Launchers.h"
 
+#include "exchange/FrmVarCnfUpdateCni.h"
+#include "exchange/FrmVarExpInetZol.h"
+#include "exchange/FrmVarExpSegInetZol.h"
 #include "exchange/FrmVarImpInet.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/FrmVarRestore.h"
+#include "exchange/UpdateVersion.h"
 #include "shell/Launchers.h"
 
 void registerExchangeLaunchers()
@@ -13,4 +17,16 @@ void registerExchangeLaunchers()
     shell::registerLauncher(QStringLiteral("VARIOSRESTORE"), Owned([](QWidget* w) { VARIOSRESTORE(w); }));
     // The developer utilities library finds the restore by this name.
     shell::registerLauncher(QStringLiteral("RESTOREFROMDLL"), std::function<void()>([] { RESTOREFROMDLL(); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPINETZOLTA"), Owned([](QWidget* w) { MNUVAREXPINETZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPSEGINETZOL"), Owned([](QWidget* w) { MNUVAREXPSEGINETZOL(w); }));
+    // The main window's "Actualizar Velmor" gives the program's name ("Velmor6", "VelmorServer").
+    shell::registerLauncher(QStringLiteral("UPDATECOGERVERSION"), [](QWidget*, const QString& programa) {
+        UPDATECOGERVERSION(programa.isEmpty() ? QStringLiteral("Velmor6") : programa);
+    });
+    shell::registerLauncher(QStringLiteral("UPDATEVERPREVIAS"), [](QWidget*, const QString& programa) {
+        UPDATEVERPREVIAS(programa.isEmpty() ? QStringLiteral("Velmor6") : programa);
+    });
+    // The settings dialog's "Actualizar configuración eMail" finds the refresh by its class name.
+    shell::registerLauncher(QStringLiteral("TFrmVarCnfUpdateCni"),
+                            Owned([](QWidget* w) { exchange::refreshConnectionFiles(w); }));
 }

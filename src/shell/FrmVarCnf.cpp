@@ -324,8 +324,10 @@ void TFrmVarCnf::CreateForm()
     oMailTimeOut = numberEdit(p, "oMailTimeOut", 200, 152, 70, 7, 0);
     label(p, QStringLiteral("milisegundos"), 276, 152);
     oBtnUpdateCni = button(p, "oBtnUpdateCni", QStringLiteral("Actualizar configuración eMail"), 12, 190, 220);
-    // The connection-file refresh is not part of this program yet.
-    oBtnUpdateCni->setEnabled(false);
+    // The refresh belongs to the exchange screens; the button is live once they registered it.
+    oBtnUpdateCni->setEnabled(shell::hasLauncher(QStringLiteral("TFrmVarCnfUpdateCni")));
+    connect(oBtnUpdateCni, &QPushButton::clicked, this,
+            [this] { shell::runLauncher(QStringLiteral("TFrmVarCnfUpdateCni"), this); });
 
     // 9. Server
     oPageServer = page(oPages, "oPageServer", QStringLiteral("&Server"));
