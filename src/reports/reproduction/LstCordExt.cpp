@@ -82,70 +82,68 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
               fMotivo = area.fieldIndexOrThrow("Motivos"), fDef = area.fieldIndexOrThrow("NumDef"),
               fPuntos = area.fieldIndexOrThrow("Puntos"), fCarne = area.fieldIndexOrThrow("FechaCarne");
 
-    {
-        prn.nMargen = 0;
-        prn.AbrePrint(titulo, aCab, reports::SubCabecera(titulos, alinea));
-        if (layout == Layout::Normal || layout == Layout::Bajas) prn.SetFontSize(7.5);
-        prn.SetCols(cols);
-        int machos = 0, hembras = 0;
-        auto text = [&](int field) { return SETTEXTO(area.getString(field)).trimmed(); };
-        auto animal = [&](int field) {
-            const QString code = text(field);
-            return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
-        };
-        auto centred = [&](double n) {
-            prn.Center();
-            if (n == 0) prn.ColPrintStr(QString());
-            else prn.ColPrintNum(n);
+    prn.nMargen = 0;
+    prn.AbrePrint(titulo, aCab, reports::SubCabecera(titulos, alinea));
+    if (layout == Layout::Normal || layout == Layout::Bajas) prn.SetFontSize(7.5);
+    prn.SetCols(cols);
+    int machos = 0, hembras = 0;
+    auto text = [&](int field) { return SETTEXTO(area.getString(field)).trimmed(); };
+    auto animal = [&](int field) {
+        const QString code = text(field);
+        return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
+    };
+    auto centred = [&](double n) {
+        prn.Center();
+        if (n == 0) prn.ColPrintStr(QString());
+        else prn.ColPrintNum(n);
+        prn.Left();
+    };
+    const bool completo = recorre([&] {
+        const double ptos = area.getNumber(fPuntos);
+        if (puntos && int(ptos) != *puntos) return;
+        const bool macho = area.getString(fSexo).starts_with('M');
+        (macho ? machos : hembras)++;
+        prn.ColLinea();
+        prn.ColPrintStr(text(fNum));
+        prn.ColPrintDate(area.getDate(fParto));
+        prn.ColPrintStr(macho ? QStringLiteral("Macho") : QStringLiteral("Hembra"));
+        prn.ColPrintStr(animal(fMadre));
+        if (layout != Layout::FechaCarne) prn.ColPrintStr(animal(fPadre));
+        centred(area.getNumber(fCrias));
+        switch (layout) {
+        case Layout::Normal:
+            prn.ColPrintStr(text(fComent));
+            prn.ColPrintDate(area.getDate(fBaja));
+            prn.ColPrintStr(text(fMotivo));
+            prn.ColPrintStr(text(fDef));
+            break;
+        case Layout::Bajas:
+            prn.ColPrintDate(area.getDate(fBaja));
+            prn.ColPrintStr(text(fMotivo));
+            prn.ColPrintStr(text(fComent));
+            prn.ColPrintStr(text(fDef));
+            break;
+        case Layout::Paridera:
+            prn.Right();
+            prn.ColPrintNum(ptos);
             prn.Left();
-        };
-        const bool completo = recorre([&] {
-            const double ptos = area.getNumber(fPuntos);
-            if (puntos && int(ptos) != *puntos) return;
-            const bool macho = area.getString(fSexo).starts_with('M');
-            (macho ? machos : hembras)++;
-            prn.ColLinea();
-            prn.ColPrintStr(text(fNum));
-            prn.ColPrintDate(area.getDate(fParto));
-            prn.ColPrintStr(macho ? QStringLiteral("Macho") : QStringLiteral("Hembra"));
-            prn.ColPrintStr(animal(fMadre));
-            if (layout != Layout::FechaCarne) prn.ColPrintStr(animal(fPadre));
-            centred(area.getNumber(fCrias));
-            switch (layout) {
-            case Layout::Normal:
-                prn.ColPrintStr(text(fComent));
-                prn.ColPrintDate(area.getDate(fBaja));
-                prn.ColPrintStr(text(fMotivo));
-                prn.ColPrintStr(text(fDef));
-                break;
-            case Layout::Bajas:
-                prn.ColPrintDate(area.getDate(fBaja));
-                prn.ColPrintStr(text(fMotivo));
-                prn.ColPrintStr(text(fComent));
-                prn.ColPrintStr(text(fDef));
-                break;
-            case Layout::Paridera:
-                prn.Right();
-                prn.ColPrintNum(ptos);
-                prn.Left();
-                prn.ColPrintStr(text(fComent));
-                break;
-            case Layout::FechaCarne:
-                prn.Right();
-                prn.ColPrintNum(ptos);
-                prn.Left();
-                prn.ColPrintDate(area.getDate(fCarne));
-                prn.ColPrintDate(area.getDate(fBaja));
-                prn.ColPrintStr(text(fMotivo));
-                break;
-            }
-        });
-        if (!completo) prn.CancelPrint();
-        if (machos + hembras == 0) prn.CancelPrint(reports::kSinCorderos);
-        prn.ColRaya();
-        prn.PrintLinea(TOTALLSTCORD(machos, hembras));
-        prn.ClosePrint();
-    }
+            prn.ColPrintStr(text(fComent));
+            break;
+        case Layout::FechaCarne:
+            prn.Right();
+            prn.ColPrintNum(ptos);
+            prn.Left();
+            prn.ColPrintDate(area.getDate(fCarne));
+            prn.ColPrintDate(area.getDate(fBaja));
+            prn.ColPrintStr(text(fMotivo));
+            break;
+        }
+    });
+    if (!completo) prn.CancelPrint();
+    if (machos + hembras == 0) prn.CancelPrint(reports::kSinCorderos);
+    prn.ColRaya();
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras));
+    prn.ClosePrint();
 }
 
 // --- dialogs
