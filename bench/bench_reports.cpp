@@ -5,6 +5,8 @@
 // lists: the season result of every flock and of one province, the lamb list by date in the
 // season layout to its last page, the offspring of a ewe (first run building the temporary
 // tags on the lambs and the registers, then later runs) and the leavings by leaving date.
+// Last, every report the program's launchers open, run once over the season and every flock,
+// one line per launcher.
 //
 //   bench_reports <server folder> [first day of the season, dd/mm/yyyy]
 //
@@ -12,6 +14,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "Lanzadores.h"
 #include "common/Helpers.h"
 #include "common/TempTags.h"
 #include "printing/VelmorPrn.h"
@@ -21,9 +24,14 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/IniFile.h"
+#include "kit/MessageService.h"
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
+#include "reports/base/ReportDialog.h"
 #include "reports/reproduction/FrmLstNacVivos.h"
+#include "shell/FrmMain.h"
+#include "shell/Launchers.h"
+#include "shell/Main.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
@@ -68,6 +76,48 @@ std::map<QString, std::pair<qint64, QDateTime>> indexStamps()
         out[f.fileName()] = {f.size(), f.lastModified()};
     return out;
 }
+
+// Boxes get their safe answer, a dialog that is not a report is cancelled, a report that comes
+// up modal is run (through `report`) and then cancelled; no progress window is drawn.
+class RunReports : public kit::MessageService {
+public:
+    std::function<void(reports::ReportDialog&)> report;
+
+    QStringList said;   // the texts of the boxes, in order
+
+    int showBox(const kit::BoxSpec& spec) override
+    {
+        said << spec.text();
+        return spec.safeResult();
+    }
+    void showPairs(const kit::PairListSpec&) override {}
+    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override
+    {
+        return std::make_unique<NoNotice>();
+    }
+    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
+    {
+        return std::make_unique<NoProgress>();
+    }
+    int execDialog(QDialog& dialog, const QString&) override
+    {
+        if (auto* r = qobject_cast<reports::ReportDialog*>(&dialog); r && report) report(*r);
+        return QDialog::Rejected;
+    }
+
+private:
+    struct NoNotice : kit::Notice {
+        void Msg(const QString&) override {}
+        void Close() override {}
+    };
+    struct NoProgress : kit::Progress {
+        void Msg(const QString&, bool) override {}
+        void Avanza() override {}
+        void SetAncho(int) override {}
+        bool lCancelar() const override { return false; }
+        void Close() override {}
+    };
+};
 
 } // namespace
 
@@ -188,9 +238,9 @@ int main(int argc, char** argv)
         timed(form, qPrintable("lamb list by date, season layout, " + DTOC2(desde) + "-" + DTOC2(hasta)), 2, none);
         form.done(2);
     }
+    // A ewe with lambs in the season: the mother of its first lamb.
+    QString oveja;
     {
-        // A ewe with lambs in the season: the mother of its first lamb.
-        QString oveja;
         {
             auto partos = xbase::WorkArea::open("Nacimien.dat", {true, true, {}});
             partos->openIndex("Nacimien.ind");
@@ -220,6 +270,86 @@ int main(int argc, char** argv)
     const bool untouched = indexStamps() == indexesBefore;
     std::printf("index files of the folder written by the runs: %s\n", untouched ? "none" : "SOME");
     for (const QString& e : ui.errors) std::printf("message: %s\n", e.toUtf8().constData());
+    bool ok = untouched && ui.errors.isEmpty();
+
+    // Every report of the program, from its launcher on the main window: the season, every
+    // flock, the other criteria at their defaults. A report that runs at once is timed with
+    // its launcher; one that opens its dialog is timed from its "Ver".
+    {
+        auto& startup = shell::startupActions();
+        startup.reindexar = nullptr;
+        startup.testEstrDatos = nullptr;
+        registerAllLaunchers();
+        RunReports service;
+        kit::MessageServiceGuard guard(service);
+        shell::FrmMain main;
+        main.show();
+        QStringList escaped;
+        int reportsRun = 0;
+        double slowest = 0;
+        QString slowestName;
+        for (const QString& name : shell::registeredLaunchers()) {
+            int pages = 0, runs = 0;
+            double t = 0;
+            auto run = [&](reports::ReportDialog& r) {
+                if (r.oDesde) r.oDesde->setText(kit::dateToText(desde));
+                if (r.oHasta) r.oHasta->setText(kit::dateToText(hasta));
+                // The date a check runs up to, and the ewe of a report of one animal.
+                if (auto* e = r.findChild<QLineEdit*>(QStringLiteral("oFecha")); e && e->text().trimmed().isEmpty())
+                    e->setText(kit::dateToText(hasta));
+                if (auto* e = r.findChild<QLineEdit*>(QStringLiteral("oOveja")); e && e->text().trimmed().isEmpty())
+                    e->setText(oveja);
+                ui.doc.reset();
+                const auto start = Clock::now();
+                try {
+                    r.Imprimir(false);
+                } catch (const std::exception& e) {
+                    escaped << name + ": " + QString::fromLocal8Bit(e.what());
+                }
+                t += seconds(Clock::now() - start);
+                pages += ui.doc ? ui.doc->pageCount() : 0;
+                ++runs;
+            };
+            service.report = run;
+            service.said.clear();
+            ui.errors.clear();
+            const std::vector<kit::TForm*> before = kit::TForm::openForms();
+            ui.doc.reset();
+            const auto start = Clock::now();
+            try {
+                shell::runLauncher(name, &main);
+            } catch (const std::exception& e) {
+                escaped << name + ": " + QString::fromLocal8Bit(e.what());
+            }
+            const double launcher = seconds(Clock::now() - start);
+            const bool atOnce = ui.doc != nullptr;   // it printed before any dialog was asked to
+            if (atOnce) {
+                t += launcher;
+                pages += ui.doc->pageCount();
+                ++runs;
+            }
+            QCoreApplication::processEvents();
+            for (kit::TForm* f : kit::TForm::openForms()) {
+                if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+                if (auto* r = qobject_cast<reports::ReportDialog*>(f)) run(*r);
+                f->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (runs == 0) continue;
+            ++reportsRun;
+            if (t > slowest) slowest = t, slowestName = name;
+            // What it said instead of printing (nothing found, a criterion missing).
+            const QStringList said = ui.errors + service.said;
+            const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
+            std::printf("report %s: %d pages%s: %.3f s\n", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
+            std::fflush(stdout);
+        }
+        std::printf("every report, %d launchers: slowest %s, %.3f s\n", reportsRun, slowestName.toUtf8().constData(),
+                    slowest);
+        main.close();
+        for (const QString& e : escaped) std::printf("error: %s\n", e.toUtf8().constData());
+        ok = ok && escaped.isEmpty();
+    }
     setZtPrnUi(nullptr);
-    return untouched && ui.errors.isEmpty() ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -229,11 +229,10 @@ void TFrmTest::FinProgreso()
 
 bool TFrmTest::RecorreTodo(xbase::WorkArea& a, const std::function<void()>& registro)
 {
-    for (a.seek("!", true); !a.eof(); a.skip()) {
-        if (!Sigue()) return false;
-        registro();
-    }
-    return true;
+    a.seek("!", true);
+    if (reports::CAMINA(a, {}, oProgreso.get(), registro)) return true;
+    FinProgreso();
+    return false;
 }
 
 bool TFrmTest::RecorreGrupos(xbase::WorkArea& a, int campo, const std::function<void(const std::string&)>& grupo)

@@ -505,24 +505,34 @@ void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)
     seccion.Run([&] { Listado(*prn); });
 }
 
-bool ReportDialog::Recorre(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel,
-                           const std::function<void()>& accept)
+bool CAMINA(xbase::WorkArea& area, const Seleccion& sel, kit::Progress* progreso, const std::function<void()>& accept)
 {
-    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    if (desde.empty()) area.goTop();
-    else area.seek(desde, true);
     for (; !area.eof() && (!sel.bWhile || sel.bWhile()); area.skip()) {
-        oScr->Avanza();
-        if (oScr->lCancelar()) {
-            oScr->Close();
-            oScr.reset();
-            return false;
+        if (progreso) {
+            progreso->Avanza();
+            if (progreso->lCancelar()) return false;
         }
         if (!sel.bFor || sel.bFor()) accept();
     }
+    return true;
+}
+
+bool ReportDialog::Recorre(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel,
+                           const std::function<void()>& accept)
+{
+    return Recorre(area, xbase::Value::ofString(desde), sel, accept);
+}
+
+bool ReportDialog::Recorre(xbase::WorkArea& area, const xbase::Value& desde, const Seleccion& sel,
+                           const std::function<void()>& accept)
+{
+    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    if (desde.type == xbase::ValueType::Char && desde.str.empty()) area.goTop();
+    else area.seek(desde, true);
+    const bool completo = CAMINA(area, sel, oScr.get(), accept);
     oScr->Close();
     oScr.reset();
-    return true;
+    return completo;
 }
 
 Recorrido ReportDialog::RecorridoDe(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel)

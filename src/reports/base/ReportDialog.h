@@ -26,6 +26,7 @@
 #include "kit/MessageService.h"
 #include "shell/MakeFiles.h"
 #include "xbase/date.h"
+#include "xbase/value.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,11 @@ struct Seleccion {
 // user cancelled it. What a list prints row by row takes one, so that the walk (bounds,
 // progress, Cancel) stays the dialog's.
 using Recorrido = std::function<bool(const std::function<void()>&)>;
+
+// The walk every scan makes: from the record the area stands on, every record while bWhile
+// holds, `accept` called for those bFor keeps, a step of the progress window (when there is
+// one) per record. False when the user cancelled it; the caller closes the window.
+bool CAMINA(xbase::WorkArea& area, const Seleccion& sel, kit::Progress* progreso, const std::function<void()>& accept);
 
 class ReportDialog : public kit::TForm {
     Q_OBJECT
@@ -208,6 +214,10 @@ protected:
     // called for those bFor keeps. The progress window (report title, "Obteniendo datos")
     // moves per record; false when it was cancelled.
     bool Recorre(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel,
+                 const std::function<void()>& accept);
+    // The same on an order whose key is not text (a date or a number): a soft seek of `desde`
+    // (an empty text: from the top).
+    bool Recorre(xbase::WorkArea& area, const xbase::Value& desde, const Seleccion& sel,
                  const std::function<void()>& accept);
     // The same scan, to be run later by what prints the rows.
     Recorrido RecorridoDe(xbase::WorkArea& area, const std::string& desde, const Seleccion& sel);

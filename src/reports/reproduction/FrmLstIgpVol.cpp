@@ -405,10 +405,11 @@ void TFrmLstIgpVolLst::Listado(ZtPrnEngine& prn)
     prn.SetCols({23, 17, 20});
     xbase::WorkArea& v = oDbfVolTras->workArea();
     v.setOrder("Fecha");
-    v.seek(xbase::Value::ofDate(dDesde), true);
+    const int fecha = v.fieldIndexOrThrow("Fecha");
+    const xbase::Date hasta = dHasta;
     int volantes = 0, lechazos = 0;
-    for (; !v.eof() && v.getDate("Fecha") <= dHasta; v.skip()) {
-        const xbase::Date dia = v.getDate("Fecha");
+    const bool completo = Recorre(v, xbase::Value::ofDate(dDesde), {[&v, fecha, hasta] { return v.getDate(fecha) <= hasta; }, {}}, [&] {
+        const xbase::Date dia = v.getDate(fecha);
         const QString numero = SETTEXTO(v.getString("Numero")).trimmed();
         const int n = int(SALIDASIGP(*oDbfPartos, dia).size());
         ++volantes;
@@ -419,7 +420,8 @@ void TFrmLstIgpVolLst::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr(numero);
         prn.ColPrintNum(n);
         prn.Left();
-    }
+    });
+    if (!completo) prn.CancelPrint();
     if (volantes == 0) prn.CancelPrint(QStringLiteral("No existen salidas de IGP entre los días indicados"));
     prn.ColRaya();
     prn.ColLinea();
