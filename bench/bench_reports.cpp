@@ -25,6 +25,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
+#include "kit/SilentMessages.h"
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
 #include "reports/base/ReportDialog.h"
@@ -93,11 +94,11 @@ public:
     void showPairs(const kit::PairListSpec&) override {}
     std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override
     {
-        return std::make_unique<NoNotice>();
+        return std::make_unique<kit::SilentNotice>();
     }
     std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
     {
-        return std::make_unique<NoProgress>();
+        return std::make_unique<kit::SilentProgress>();
     }
     int execDialog(QDialog& dialog, const QString&) override
     {
@@ -105,18 +106,6 @@ public:
         return QDialog::Rejected;
     }
 
-private:
-    struct NoNotice : kit::Notice {
-        void Msg(const QString&) override {}
-        void Close() override {}
-    };
-    struct NoProgress : kit::Progress {
-        void Msg(const QString&, bool) override {}
-        void Avanza() override {}
-        void SetAncho(int) override {}
-        bool lCancelar() const override { return false; }
-        void Close() override {}
-    };
 };
 
 } // namespace

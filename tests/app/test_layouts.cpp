@@ -11,6 +11,7 @@
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
+#include "kit/SilentMessages.h"
 #include "kit/MsgForms.h"
 #include "reports/base/ReportDialog.h"
 #include "shell/Calculadora.h"
@@ -299,30 +300,17 @@ public:
     void showPairs(const kit::PairListSpec&) override {}
     std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override
     {
-        return std::make_unique<NoNotice>();
+        return std::make_unique<kit::SilentNotice>();
     }
     std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
     {
-        return std::make_unique<NoProgress>();
+        return std::make_unique<kit::SilentProgress>();
     }
     int execDialog(QDialog& dialog, const QString& name) override
     {
         check(dialog, name);
         return QDialog::Accepted;
     }
-
-private:
-    struct NoNotice : kit::Notice {
-        void Msg(const QString&) override {}
-        void Close() override {}
-    };
-    struct NoProgress : kit::Progress {
-        void Msg(const QString&, bool) override {}
-        void Avanza() override {}
-        void SetAncho(int) override {}
-        bool lCancelar() const override { return false; }
-        void Close() override {}
-    };
 };
 
 // The program's main window shown and checked, with a walker as the message service.
