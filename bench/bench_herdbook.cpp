@@ -11,6 +11,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "keep_preview.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
 #include "common/RedFile.h"
@@ -45,17 +46,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct KeepPreview : ZtPrnUi {
-    std::shared_ptr<kit::PageDoc> doc;
-    QStringList errors;
-    void error(const QString& text) override { errors << text; }
-    void printingOpen(const QString&, const QString&) override {}
-    void printingPage(int) override {}
-    bool printingCancelled() override { return false; }
-    void printingClose() override {}
-    void showPreview(std::shared_ptr<kit::PageDoc> d) override { doc = std::move(d); }
-};
 
 // Notes for the first `n` animals of the flock in the genealogy register.
 int addNotes(const std::string& sigla, int n)
@@ -105,7 +95,7 @@ int main(int argc, char** argv)
     const QString sigla = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("AA");
     kit::AppData().set("cSigla", sigla);
     kit::AppData().set("lCruce", true);
-    KeepPreview ui;
+    bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;
 

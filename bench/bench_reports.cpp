@@ -14,6 +14,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "keep_preview.h"
 #include "Lanzadores.h"
 #include "common/Helpers.h"
 #include "common/TempTags.h"
@@ -56,18 +57,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The preview's document is kept instead of shown; nothing else is shown either.
-struct KeepPreview : ZtPrnUi {
-    std::shared_ptr<kit::PageDoc> doc;
-    QStringList errors;
-    void error(const QString& text) override { errors << text; }
-    void printingOpen(const QString&, const QString&) override {}
-    void printingPage(int) override {}
-    bool printingCancelled() override { return false; }
-    void printingClose() override {}
-    void showPreview(std::shared_ptr<kit::PageDoc> d) override { doc = std::move(d); }
-};
 
 // Size and modification time of every index file of the folder.
 std::map<QString, std::pair<qint64, QDateTime>> indexStamps()
@@ -133,7 +122,7 @@ int main(int argc, char** argv)
     kit::AppData().set("cTipoServer", "L");
     kit::AppData().set("cSigla", "AA");
     prnEntorno().lServer = true;
-    KeepPreview ui;
+    bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;
     const auto indexesBefore = indexStamps();

@@ -1,10 +1,12 @@
 #include "reports/herdbook/Launchers.h"
 
+#include "reports/herdbook/FrmGenArbol.h"
 #include "reports/herdbook/FrmGenLstBajas.h"
 #include "reports/herdbook/FrmGenLstDefecto.h"
 #include "reports/herdbook/FrmGenLstDesc.h"
 #include "reports/herdbook/FrmGenLstFun.h"
 #include "reports/herdbook/FrmGenLstGen.h"
+#include "reports/herdbook/FrmGenLstGraficoEdad.h"
 #include "reports/herdbook/FrmGenLstMachos.h"
 #include "reports/herdbook/FrmGenLstNotas.h"
 #include "reports/herdbook/FrmGenLstNum.h"
@@ -23,4 +25,6 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENLSTVIVAS"), Owned([](QWidget* w) { MNUGENLSTVIVAS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTNOTAS"), Owned([](QWidget* w) { MNUGENLSTNOTAS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTDEFECTO"), Owned([](QWidget* w) { MNUGENLSTDEFECTO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENARBOL"), Owned([](QWidget* w) { MNUGENARBOL(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTGRAFICOEDAD"), Owned([](QWidget* w) { MNUGENLSTGRAFICOEDAD(w); }));
 }

@@ -4,7 +4,7 @@
 
 #include "common/MsgBox.h"
 #include "printing/ZtExcel.h"
-#include "reports/reproduction/FrmGraficoParidera.h"
+#include "reports/base/FrmGraficoParidera.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"

@@ -1,8 +1,9 @@
 // The lambing charts: lambings per day of a window of at most a year, the farm's from its
 // lambing dates, the association's also from covering dates, for one flock, and as a workbook.
 #include "../report_fixture.h"
+#include "../chart_seen.h"
 
-#include "reports/reproduction/FrmGraficoParidera.h"
+#include "reports/base/FrmGraficoParidera.h"
 #include "printing/ZtExcel.h"
 #include "kit/Zip.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
@@ -15,27 +16,8 @@ using namespace report_test;
 
 namespace {
 
-struct Chart {
-    QString title;
-    std::vector<double> values;
-    QStringList labels;
-};
-
 class LambingChart : public ReportTest {
 protected:
-    // The chart the next run shows, taken from the window instead of waiting for the user.
-    static std::shared_ptr<Chart> expectChart(kit::ScriptedMessages& msgs)
-    {
-        auto chart = std::make_shared<Chart>();
-        msgs.expectDialog("TFrmGraficoParidera").handle([chart](QDialog& d) {
-            auto& g = static_cast<TFrmGraficoParidera&>(d);
-            chart->title = g.cTitulo;
-            chart->values = g.aSeries.at(0);
-            chart->labels = g.aRotulosX;
-            return 1;
-        });
-        return chart;
-    }
     kit::FixedToday today{xbase::Date::fromYmd(2024, 3, 15)};
 };
 

@@ -1,4 +1,4 @@
-#include "reports/reproduction/FrmGraficoParidera.h"
+#include "reports/base/FrmGraficoParidera.h"
 
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"

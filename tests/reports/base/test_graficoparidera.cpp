@@ -1,5 +1,5 @@
 // The bar chart of one series: its scale, crowded and empty charts, copy and print.
-#include "reports/reproduction/FrmGraficoParidera.h"
+#include "reports/base/FrmGraficoParidera.h"
 #include "printing/Grafico.h"
 #include "../../printing/support_prn.h"
 
