@@ -349,28 +349,26 @@ QString SETCODBOLO(kit::TDbfDataSet* tblBolos, const QString& bolo, kit::TDbfDat
 // ---------------------------------------------------------------------------------------
 // Checks
 
-void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar,
+bool TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar,
               kit::TDbfDataSet* bajas, kit::TDbfDataSet* otras)
 {
     if (codigo.trimmed().isEmpty())
-        return;
+        return false;
     const bool hembra = sexo != u"M";
     const QString comoOtro = hembra ? QStringLiteral("Macho") : QStringLiteral("Hembra");
+    const auto avisa = [](const QString& texto) {
+        ERROR(texto);
+        return true;
+    };
     if (openArea(genealo)) {
         TDbfLookup look(*genealo);
-        if (look.find("Identific", "Identific", codigo, kCodigo)) {
-            if (look.text("Sexo") != sexo)
-                ERROR(QStringLiteral("La oveja indicada figura como ") + comoOtro);
-            return;
-        }
+        if (look.find("Identific", "Identific", codigo, kCodigo))
+            return look.text("Sexo") != sexo && avisa(QStringLiteral("La oveja indicada figura como ") + comoOtro);
     }
     if (openArea(auxiliar)) {
         TDbfLookup look(*auxiliar);
-        if (look.find("Codigo", "Codigo", codigo, kCodigo)) {
-            if (!hembra)
-                ERROR(QStringLiteral("La oveja indicada figura como Hembra"));
-            return;
-        }
+        if (look.find("Codigo", "Codigo", codigo, kCodigo))
+            return !hembra && avisa(QStringLiteral("La oveja indicada figura como Hembra"));
     }
     if (openArea(bajas)) {
         TDbfLookup look(*bajas);
@@ -379,24 +377,19 @@ void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* gene
             if (sexoBaja.trimmed().isEmpty())
                 sexoBaja = QStringLiteral("H");
             if (sexoBaja != sexo)
-                ERROR(QStringLiteral("La oveja indicada figura de baja como ") + comoOtro);
-            else if (hembra)
-                ERROR(QStringLiteral("La oveja indicada figura de baja desde el día ") + DTOC2(look.date("FBaja")));
-            else
-                ERROR(QStringLiteral("El macho indicado figura de baja desde el día ") + DTOC2(look.date("FBaja")));
-            return;
+                return avisa(QStringLiteral("La oveja indicada figura de baja como ") + comoOtro);
+            if (hembra)
+                return avisa(QStringLiteral("La oveja indicada figura de baja desde el día ") + DTOC2(look.date("FBaja")));
+            return avisa(QStringLiteral("El macho indicado figura de baja desde el día ") + DTOC2(look.date("FBaja")));
         }
     }
     if (kit::AppData().lCruce() && openArea(otras)) {
         TDbfLookup look(*otras);
-        if (look.find("Identific", "Identific", codigo, kCodigo)) {
-            if (look.text("Sexo") != sexo)
-                ERROR(QStringLiteral("La oveja indicada figura como ") + comoOtro);
-            return;
-        }
+        if (look.find("Identific", "Identific", codigo, kCodigo))
+            return look.text("Sexo") != sexo && avisa(QStringLiteral("La oveja indicada figura como ") + comoOtro);
     }
-    ERROR(hembra ? QStringLiteral("La oveja indicada no figura en los datos de esta ganadería")
-                 : QStringLiteral("El macho indicado no figura en los datos de esta ganadería"));
+    return avisa(hembra ? QStringLiteral("La oveja indicada no figura en los datos de esta ganadería")
+                        : QStringLiteral("El macho indicado no figura en los datos de esta ganadería"));
 }
 
 void expandeMacho(QLineEdit* padre, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,

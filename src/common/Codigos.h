@@ -102,8 +102,9 @@ void SEEK4NUMHEMBRA(const TDbfRegistros& registros, QLineEdit* edit);
 
 // --- checks
 
-// Warns when the typed animal contradicts the expected sex ("H" or "M") or has left the flock.
-void TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* genealo,
+// Warns when the typed animal contradicts the expected sex ("H" or "M"), has left the flock or is
+// in no register; true when it said something.
+bool TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* genealo,
               kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas, kit::TDbfDataSet* otras);
 // A ram's field left with a code in it: the code expanded in place (EXPSIGLA), then looked at for
 // a male (TESTSEXO, a warning only).

@@ -86,8 +86,8 @@ kit::BoxSpec defined(const char* function, kit::BoxStyle style, const QString& t
 
 } // namespace
 
-void ERROR(const QString& text) { show(single(Box::Aviso, "ERROR", kit::BoxStyle::Plain, {text}, "INFO")); }
-void ERROR(const QStringList& lines) { show(single(Box::Aviso, "ERROR", kit::BoxStyle::Plain, lines, "INFO")); }
+void ERROR(const QString& text) { show(single(Box::Aviso, "ERROR", kit::BoxStyle::Plain, {text}, "STOP")); }
+void ERROR(const QStringList& lines) { show(single(Box::Aviso, "ERROR", kit::BoxStyle::Plain, lines, "STOP")); }
 
 void MSGAVISO(const QString& text) { show(single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, {text}, "INFO")); }
 void MSGAVISO(const QStringList& lines) { show(single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, lines, "INFO")); }

@@ -9,6 +9,8 @@
 #include "shell/Reindexar.h"
 #include "shell/VarBackup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,7 +45,21 @@ void TFrmVarImpZolta::AceptarClick()
         return;
     }
     hide();
-    UPDATEDATOSGAN(shell::unidadBackupFolder(), QStringLiteral("ZOLTADAT.ZIP"));
+    // A unit that is not there, or holds no update, is named: nothing has been touched yet.
+    const QString carpeta = shell::unidadBackupFolder();
+    if (!QDir(carpeta).exists()) {
+        ERROR(QStringLiteral("No existe la carpeta de la actualización de datos: ") + shell::unidadBackup());
+        done(kit::IdCancel);
+        return;
+    }
+    if (!QFile::exists(kit::localPath(QDir(carpeta).filePath(QStringLiteral("ZOLTADAT.ZIP")))) &&
+        !QFile::exists(kit::localPath(QDir(carpeta).filePath(QStringLiteral("Genealo.dat"))))) {
+        ERROR(QStringLiteral("No se encuentra la actualización de datos (ZOLTADAT.ZIP) en la unidad: ") +
+              shell::unidadBackup());
+        done(kit::IdCancel);
+        return;
+    }
+    UPDATEDATOSGAN(carpeta, QStringLiteral("ZOLTADAT.ZIP"));
     // Every replaced table lost its index; they are rebuilt whatever the outcome.
     REINDEXAR(parentWidget());
     done(kit::IdOk);

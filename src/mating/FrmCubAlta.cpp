@@ -176,6 +176,9 @@ void TFrmCubAlta::FormInitialize()
     shell::SETMODOEDIT(this);
     oDiasCubricion.New(oFecha, oHasta);
     oNota->setCurrentIndex(-1);
+    // Back to the ram step asks nothing of the ewe being left.
+    kit::PauseChecks pause(checks());
+    cMadreAvisada.clear();
     SetAltaMacho(true);
     focusField(oPadre);
 }
@@ -272,8 +275,17 @@ bool TFrmCubAlta::MadreExit()
         return false;
     }
     // A ewe covered days ago may be one the user means to cover again: only a warning, and
-    // then her sex is not looked at.
-    if (!TestIntervalo(madre)) TESTSEXO(madre, QStringLiteral("H"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+    // then her sex is not looked at. A warning keeps the user in the field with the code
+    // selected to correct it; the same code confirmed again is taken as it is.
+    if (madre != cMadreAvisada) {
+        const bool avisada =
+            TestIntervalo(madre) || TESTSEXO(madre, QStringLiteral("H"), oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
+        if (avisada) {
+            cMadreAvisada = madre;
+            oMadre->selectAll();
+            return false;
+        }
+    }
     cMadreOk = madre;
     return true;
 }
@@ -344,6 +356,7 @@ void TFrmCubAlta::AceptarClick()
         if (!MadreExit()) return focusField(oMadre);
     }
     if (!GrabaDatos()) return focusField(oMadre);
+    cMadreAvisada.clear();
     {
         kit::PauseChecks pause(checks());
         oNota->setCurrentIndex(-1);
@@ -359,6 +372,9 @@ void TFrmCubAlta::CancelarClick()
         close();
         return;
     }
+    // Back to the ram step asks nothing of the ewe being left.
+    kit::PauseChecks pause(checks());
+    cMadreAvisada.clear();
     SetAltaMacho(true);
     focusField(oPadre);
 }

@@ -81,6 +81,7 @@ private:
     void focusField(QWidget* field);
 
     QString cMadreOk; // the ewe that passed her checks, the one Aceptar stores
+    QString cMadreAvisada; // the ewe last warned about, taken as she is when confirmed again
     std::vector<QStringList> aFilas;
 };
 

@@ -237,6 +237,34 @@ TEST_F(ImportTest, TheGenealogiesMustComeInNewerThanTheFarmsCopy)
     }
 }
 
+// A unit that is not there, or holds no update, is named and nothing is touched.
+TEST_F(ImportTest, TheDeviceImportNamesAMissingUnitOrUpdate)
+{
+    farmTable("GENEALO", {{{"Identific", text("G-OLD")}}});
+    shell::FrmMain& w = open();
+    QAction* entry = shell::findMenuPath(w.oMenu1, "Varios\\\\Importar datos\\\\Datos de Zolta");
+    ASSERT_NE(entry, nullptr);
+    struct Case {
+        const char* unidad;
+        bool carpeta;
+        QString error;
+    } cases[] = {
+        {"A:", false, "No existe la carpeta de la actualización de datos: A:\\"},
+        {"vacia", true, "No se encuentra la actualización de datos (ZOLTADAT.ZIP) en la unidad: vacia\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unidad);
+        setting("Unidad", c.unidad);
+        if (c.carpeta) ASSERT_TRUE(QDir().mkpath(c.unidad));
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmVarImpZolta").click("oAceptar").click("oAceptar");
+        msgs.expectError(c.error);
+        entry->trigger();
+        msgs.verify();
+        EXPECT_EQ(rows("Genealo.dat", {"Identific"}), QStringList{"G-OLD"});
+    }
+}
+
 TEST_F(ImportTest, TheDeviceImportFromTheMenuStopsAtATableHeldElsewhereAndRebuildsTheIndexes)
 {
     farmTable("AUXILIAR", {{{"Codigo", text("F-OLD")}}});

@@ -284,10 +284,52 @@ TEST_F(EntryTest, TwelveDayWarningLetsTheCoveringThrough)
         auto f = entry();
         ramStep(*f, "ABAB900001", "15/03/24", "15/03/24", "Cervical");
         ewe(*f, "ABAB000109");
+        EXPECT_EQ(focused(), "oMadre") << "the warning leaves the user in the field";
+        // The same ewe confirmed again is taken, with no second warning.
+        accept(*f);
         EXPECT_EQ(coverings(), (std::vector<Cub>{{"ABAB900002", "ABAB000109", before, "C", "0"},
                                                  {"ABAB900001", "ABAB000109", "15/03/24", "C", "0"}}));
         f.reset();
     }
+}
+
+// A ewe in no register is only a warning, but the user is left in her field with the code
+// selected; the same code confirmed again is stored. Esc then asks nothing of the ewe typed.
+TEST_F(EntryTest, UnknownEweIsWarnedInHerFieldAndStoredWhenConfirmedAgain)
+{
+    kit::ScriptedMessages msgs;
+    auto f = entry();
+    ramStep(*f, "ABAB900001", "01/03/24", "01/03/24", "Cervical");
+    type(*f, "oMadre", "9999");
+    msgs.expectError("La oveja indicada no figura en los datos de esta ganadería");
+    QTest::keyClick(f->oMadre, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_TRUE(coverings().empty());
+    EXPECT_EQ(focused(), "oMadre");
+    EXPECT_EQ(f->oMadre->selectedText(), f->oMadre->text());
+    EXPECT_FALSE(f->oMadre->text().isEmpty());
+
+    // Corrected to another unknown code: warned again.
+    f->oMadre->setText("9998");
+    msgs.expectError("La oveja indicada no figura en los datos de esta ganadería");
+    QTest::keyClick(f->oMadre, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_TRUE(coverings().empty());
+
+    // Confirmed unchanged: stored as typed.
+    QTest::keyClick(f->oMadre, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(coverings().size(), 1u);
+    EXPECT_EQ(coverings()[0].madre, "ABAB9998");
+
+    // The ewe just covered typed again, then Esc: back to the ram step without a word.
+    type(*f, "oMadre", "ABAB9998");
+    QTest::keyClick(f->oMadre, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->paso(), 1);
+    EXPECT_EQ(msgs.texts("ERROR").size(), 2) << msgs.texts("ERROR").join(" / ").toStdString();
 }
 
 // Another user holds the place of the ewe's second record: nothing of her period stays, and
