@@ -1,9 +1,11 @@
 #include "exchange/FrmVarImpZolta.h"
 
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "exchange/UpdateDatosGan.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "kit/Settings.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmVarBackup.h"
 #include "shell/Reindexar.h"

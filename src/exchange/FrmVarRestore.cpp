@@ -58,10 +58,10 @@ std::vector<TableReplacement> restoreTables()
     return tables;
 }
 
-void copyTables(const QString& folder)
+void copyTables(const QString& folder, QStringList& replaced)
 {
     NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
-    replaceTables(folder, restoreTables());
+    replaceTables(folder, restoreTables(), &replaced);
     ARESTORE(notice);
 }
 
@@ -122,6 +122,7 @@ void TFrmVarRestore::Restore()
     const FileStamp before = fileStamp(kNacimien);
     const QString drive = shell::unidadBackupFolder();
     const QString zip = kit::localPath(QDir(drive).filePath(QStringLiteral("SEGDAT.ZIP")));
+    QStringList replaced;
     if (QFile::exists(zip)) {
         // A table the archive lacks must not be found in the scratch folder, left there by a run
         // that was cut short.
@@ -134,16 +135,17 @@ void TFrmVarRestore::Restore()
             missing("Cubricio.dat", "No se ha descomprimido el fichero de cubriciones");
             missing("Nacimien.dat", "No se ha descomprimido el fichero de nacimientos");
             missing("Tratamie.dat", "No se ha descomprimido el fichero de tratamientos");
-            copyTables(GETTMPZIP());
+            copyTables(GETTMPZIP(), replaced);
         }
         for (const QString& m : present) QFile::remove(kit::localPath(GETTMPZIP() + m));
     } else if (QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("cubricio.dat")))) &&
                QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("nacimien.dat"))))) {
-        copyTables(drive);
+        copyTables(drive, replaced);
     } else {
         ERROR(QStringLiteral("No se encuentran los ficheros con la copia de seguridad"));
     }
     if (!updatedSince(before, kNacimien)) ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
+    else if (lResumen) MSGAVISO(QStringList{QStringLiteral("Se han recuperado de la copia de seguridad los ficheros:")} + replaced);
     done(kit::IdOk);
     shell::runMakeFilesAndReindex(parentWidget());
 }
@@ -159,5 +161,6 @@ void RESTOREFROMDLL()
 {
     TFrmVarRestore form(kit::mainForm());
     CERRARALLFORM(&form);
+    form.lResumen = false;
     form.Restore();
 }

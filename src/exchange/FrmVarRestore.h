@@ -22,6 +22,7 @@ public:
     QPushButton* oAceptar = nullptr;
     QPushButton* oCancelar = nullptr;
     bool lPedirClave = false;  // the first "&Aceptar" was pressed
+    bool lResumen = true; // the end says what came back (not in the developer entry)
 
     // The backup drive as the setting Unidad writes it, ending in "\".
     QString GetUnidad() const;

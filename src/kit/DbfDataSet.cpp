@@ -701,8 +701,9 @@ QString TDbfDataSet::displayText(const QString& name) const
     case 'L': return area().table().getLogical(recordBuffer(), f) ? QStringLiteral("S") : QStringLiteral("N");
     case 'N':
     case 'F': {
+        // Figures on screen carry the decimal comma, as everything else the program shows.
         const std::string_view raw = area().table().rawField(recordBuffer(), f);
-        return QString::fromLatin1(xbase::codec::trimLeft(xbase::codec::trimRight(raw)));
+        return QString::fromLatin1(xbase::codec::trimLeft(xbase::codec::trimRight(raw))).replace(u'.', u',');
     }
     case 'M': {
         const std::string memo = valueOf(f).str;

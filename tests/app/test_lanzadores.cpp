@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -165,6 +166,42 @@ TEST_F(Lanzadores, EveryEntryOfABuiltScreenIsRegisteredAndEnabled)
     }
     for (const QString& name : kBuilt)
         EXPECT_TRUE(hasLauncher(name)) << name.toStdString();
+}
+
+// The letters that open an entry with Alt or inside its menu: two visible entries of one menu
+// with the same letter would leave one of them out of reach of the keyboard.
+void duplicateHotLetters(const QList<QAction*>& actions, const QString& path, QStringList& out)
+{
+    QMap<QChar, QString> seen;
+    for (QAction* a : actions) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString text = a->text();
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size() && text[at + 1] != u'&') {
+            const QChar letter = text[at + 1].toLower();
+            if (seen.contains(letter)) out << path + QStringLiteral(": \"") + seen[letter] + QStringLiteral("\" and \"") + text + u'"';
+            else seen.insert(letter, text);
+        }
+        if (QMenu* m = a->menu()) duplicateHotLetters(m->actions(), path + QStringLiteral(" > ") + text, out);
+    }
+}
+
+TEST_F(Lanzadores, NoTwoEntriesOfAMenuShareTheirHotLetter)
+{
+    struct Case {
+        const char* name;
+        QString zolta, insemina;
+    } cases[] = {{"farmer", "0", "I0"}, {"dairy server", "1", "I0"}, {"dairy insemination", "1", "I1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mode(c.zolta, c.insemina);
+        kit::ScriptedMessages msgs;
+        FrmMain& w = open();
+        QStringList duplicates;
+        duplicateHotLetters(w.oMenu1->actions(), QStringLiteral("menu"), duplicates);
+        EXPECT_TRUE(duplicates.isEmpty()) << duplicates.join('\n').toStdString();
+        window.reset();
+    }
 }
 
 TEST_F(Lanzadores, TheTableOfBuiltLaunchersKnowsEveryDeclaredOne)

@@ -92,6 +92,7 @@ TEST_F(RestoreTest, AnArchiveWithoutTreatmentsRestoresTheRestKeepingEachOldTable
     kit::ScriptedMessages msgs;
     expectRestore(msgs);
     msgs.expectError("No se ha descomprimido el fichero de tratamientos");
+    msgs.expect("MSGAVISO").containing("Se han recuperado de la copia de seguridad los ficheros:");
     shell::runLauncher("VARIOSRESTORE", nullptr);
 
     for (const auto& [file, key] : tables) {
@@ -117,6 +118,12 @@ TEST_F(RestoreTest, AnArchiveWithoutTreatmentsRestoresTheRestKeepingEachOldTable
                                     "Copiando datos del libro entregas de leche"}));
     EXPECT_TRUE(exists("Nacimien.ind")) << "the indexes are rebuilt";
     EXPECT_TRUE(QDir("Tmp").entryList(QDir::Files).isEmpty());
+    // The end says what came back.
+    const QStringList said = msgs.texts("MSGAVISO");
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith("Se han recuperado de la copia de seguridad los ficheros:")) << said.last().toStdString();
+    EXPECT_TRUE(said.last().contains("Nacimien.dat"));
+    EXPECT_FALSE(said.last().contains("Tratamie.dat"));
 }
 
 TEST_F(RestoreTest, ATableTheArchiveLacksIsNotTakenFromWhatAnEarlierRunLeftBehind)
@@ -131,6 +138,7 @@ TEST_F(RestoreTest, ATableTheArchiveLacksIsNotTakenFromWhatAnEarlierRunLeftBehin
     kit::ScriptedMessages msgs;
     expectRestore(msgs);
     msgs.expectError("No se ha descomprimido el fichero de tratamientos");
+    msgs.expect("MSGAVISO").containing("Nacimien.dat");
     VARIOSRESTORE();
     EXPECT_EQ(firstText("Nacimien.dat"), "COPIA");
     EXPECT_EQ(firstText("Tratamie.dat"), "AQUI");
@@ -172,6 +180,7 @@ TEST_F(RestoreTest, ARestoreThatBringsNothingSaysSoTwiceAndStillRebuildsTheIndex
         msgs.expectError(c.message);
         msgs.expectError("Los datos no se han actualizado correctamente");
         VARIOSRESTORE();
+        EXPECT_TRUE(msgs.texts("MSGAVISO").isEmpty()) << "nothing came back: no summary";
         EXPECT_EQ(firstText("Nacimien.dat"), "AQUI");
         EXPECT_FALSE(exists("Nacimien.seg"));
         EXPECT_TRUE(exists("Nacimien.ind"));

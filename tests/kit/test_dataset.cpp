@@ -307,7 +307,7 @@ TEST_F(DataSetTest, FloatFieldsOfOtherWritersAreNumbers)
     ds.update();
     EXPECT_EQ(ds.getRaw("PESO"), "    3.25");
     EXPECT_EQ(ds.fieldGet("PESO"), QVariant(3.25));
-    EXPECT_EQ(ds.displayText("PESO"), QStringLiteral("3.25"));
+    EXPECT_EQ(ds.displayText("PESO"), QStringLiteral("3,25"));
 }
 
 TEST_F(DataSetTest, EditIsRefusedWhileAnotherUserHoldsTheRecordAndUpdateReleasesIt)
@@ -576,7 +576,7 @@ TEST_F(DataSetTest, DisplayTextUsesHooksCalculatedFieldsOrThePlainValue)
     auto ds = births();
     ds->goTo(2);
     EXPECT_EQ(ds->displayText("NUMPROV"), "24001");
-    EXPECT_EQ(ds->displayText("PESO"), "3.0");
+    EXPECT_EQ(ds->displayText("PESO"), "3,0");
     EXPECT_EQ(ds->displayText("FECHAPARTO"), "01/03/24");
     EXPECT_EQ(ds->displayText("VIVO"), "N");
 

@@ -140,7 +140,7 @@ TEST_F(DataSetTest, ModelColumnsShowDisplayTextsHeadersAndAlignment)
     ASSERT_EQ(model.rowCount(), 8);
     QStringList row;
     for (int c = 0; c < 5; ++c) row << model.index(0, c).data().toString();
-    EXPECT_EQ(row, (QStringList{"24001", "01/03/24", "3.0", "Muerto", "1"}));
+    EXPECT_EQ(row, (QStringList{"24001", "01/03/24", "3,0", "Muerto", "1"}));
     EXPECT_EQ(model.index(7, 4).data().toString(), QStringLiteral("2"));
     EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
