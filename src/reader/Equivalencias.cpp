@@ -219,6 +219,15 @@ bool TFrmExtS3::FileOpenCSV(const QString& fichero)
     return true;
 }
 
+QString TFrmExtS3::Identificacion(const QString& bolo)
+{
+    if (cIdentificacion_.isEmpty() || bolo != cBoloId_) {
+        cBoloId_ = bolo;
+        cIdentificacion_ = SETCODBOLO(oDbfTblBolos, bolo, oDbfEquivale);
+    }
+    return cIdentificacion_;
+}
+
 void TFrmExtS3::FileCloseTxt() { hFile.reset(); }
 
 void TFrmExtS3::FileCloseCSV() { hFileExt.reset(); }
@@ -227,14 +236,14 @@ void TFrmExtS3::FileWriteTxt(const TExpEquivItem& item)
 {
     if (!hFile) return;
     const QString texto = ajusta(item.cIdentific.right(nLenCod) + SetDatos(item, cFrmTxt), nLendisplay);
-    hFile->write("[" + oem(SETCODBOLO(oDbfTblBolos, item.cBolo, oDbfEquivale)) + "|" + oem(texto) + "]" + kFinLinea);
+    hFile->write("[" + oem(Identificacion(item.cBolo)) + "|" + oem(texto) + "]" + kFinLinea);
     ++nReg;
 }
 
 void TFrmExtS3::FileWriteCSV(const TExpEquivItem& item)
 {
     if (!lExtendido || !hFileExt) return;
-    QString linea = SETCODBOLO(oDbfTblBolos, item.cBolo, oDbfEquivale);
+    QString linea = Identificacion(item.cBolo);
     for (const QString& campos : {cLinea1, cLinea2, cLinea3, cLinea4}) linea += u';' + SetDatos(item, campos);
     hFileExt->write(oem(linea) + kFinLinea);
 }

@@ -103,6 +103,8 @@ public:
     kit::TDbfDataSet* oDbfEquivale = nullptr;
 
     void SetOpciones();
+    // The identification written for a transponder (both files of a line ask for it).
+    QString Identificacion(const QString& bolo);
     bool FileOpenTxt(const QString& fichero);
     bool FileOpenCSV(const QString& fichero);
     void FileCloseTxt();
@@ -111,6 +113,9 @@ public:
     void FileWriteTxt(const TExpEquivItem& item);
     QString SetDatos(const TExpEquivItem& item, const QString& linea) const;
     static QString SetGenotipo(const QString& genotipo);
+
+private:
+    QString cBoloId_, cIdentificacion_;
 };
 
 // The layout of the setting CnfEquivExt: the flock type's default four lines, or nothing.

@@ -56,18 +56,34 @@ bool dentro(xbase::Date d, xbase::Date desde, xbase::Date hasta)
     return !d.empty() && (desde.empty() || d >= desde) && (hasta.empty() || d <= hasta);
 }
 
-// Visits the records of a data set whose key under the tag begins with the code; the data set
-// is left where it was.
+// Visits the records of a data set whose key under the tag begins with the code. The data
+// sets read so are the object's own and nobody walks them, so they are left where the visit
+// ends (putting them back would cost a read per animal).
 void porCodigo(kit::TDbfDataSet* ds, const char* tag, const char* campo, const QString& codigo,
                const std::function<bool(kit::TDbfDataSet&)>& visita)
 {
     if (!ds || !ds->isOpen() || codigo.trimmed().isEmpty()) return;
-    const auto pos = ds->savePosition();
-    ds->setOrder(QLatin1String(tag));
+    if (ds->orderName().compare(QLatin1String(tag), Qt::CaseInsensitive) != 0) ds->setOrder(QLatin1String(tag));
     const QString clave = pad(codigo);
     for (ds->seek(clave); !ds->eof() && ds->getString(QLatin1String(campo)) == clave; ds->skip())
         if (!visita(*ds)) break;
-    ds->restorePosition(pos);
+}
+
+// Visits the records of the animal dated from `desde` to `hasta` in a data set whose tag keys
+// the code and the date (DTOS).
+void porCodigoFecha(kit::TDbfDataSet* ds, const char* tag, const char* campo, const char* campoFecha,
+                    const QString& codigo, xbase::Date desde, xbase::Date hasta,
+                    const std::function<void(kit::TDbfDataSet&)>& visita)
+{
+    if (!ds || !ds->isOpen() || codigo.trimmed().isEmpty() || desde.empty()) return;
+    if (ds->orderName().compare(QLatin1String(tag), Qt::CaseInsensitive) != 0) ds->setOrder(QLatin1String(tag));
+    const QString clave = pad(codigo);
+    for (ds->seek(clave + QString::fromStdString(desde.dtos()), true);
+         !ds->eof() && ds->getString(QLatin1String(campo)) == clave; ds->skip()) {
+        const xbase::Date d = ds->getDate(QLatin1String(campoFecha));
+        if (!hasta.empty() && d > hasta) break;
+        visita(*ds);
+    }
 }
 
 // The stored treatment name as the screens show it, upper case without accents.
@@ -205,25 +221,67 @@ void TValoresEquiv::recorre(QChar fichero, bool soloPropios, const std::function
 // ---------------------------------------------------------------------------------------------
 // The values
 
+const std::vector<TValoresEquiv::FilaNac>& TValoresEquiv::nacimientos(const QString& codigo)
+{
+    if (!nacLeido_ || nacCodigo_ != codigo) {
+        nac_.clear();
+        porCodigo(oDbfParto, "Madre", "Madre", codigo, [&](kit::TDbfDataSet& ds) {
+            nac_.push_back({ds.getDate(QStringLiteral("FechaParto")), int(ds.getNumber(QStringLiteral("NCrias"))),
+                            ds.getNumber(QStringLiteral("Puntos"))});
+            return true;
+        });
+        nacCodigo_ = codigo;
+        nacLeido_ = true;
+    }
+    return nac_;
+}
+
+const std::vector<TValoresEquiv::RegistroControl>& TValoresEquiv::registrosControl(const QString& codigo)
+{
+    if (!ctrlLeido_ || ctrlCodigo_ != codigo) {
+        ctrl_.clear();
+        porCodigo(oDbfRControl, "Identific", "Identific", codigo, [&](kit::TDbfDataSet& ds) {
+            RegistroControl r;
+            r.dParto = fecha(ds, "FParto");
+            r.lSeca = !fecha(ds, "Secado").empty();
+            for (int i = 1; i <= kControles; ++i) {
+                const QString suf = GETCODCTRLINT(i);
+                const QString campoFecha = QStringLiteral("FCtrl") + suf;
+                if (!ds.hasField(campoFecha)) break;
+                r.aControles.push_back({ds.getDate(campoFecha), ds.getNumber(QStringLiteral("Celulas") + suf)});
+            }
+            ctrl_.push_back(std::move(r));
+            return true;
+        });
+        ctrlCodigo_ = codigo;
+        ctrlLeido_ = true;
+    }
+    return ctrl_;
+}
+
 bool TValoresEquiv::enTabla(kit::TDbfDataSet* ds, const QString& codigo)
 {
-    bool hay = false;
-    porCodigo(ds, "Identific", "Identific", codigo, [&](kit::TDbfDataSet&) { return !(hay = true); });
-    return hay;
+    if (!ds || !ds->isOpen()) return false;
+    // The lists of animals (Maedi, B. Ovis, genomics...) are short: read once, asked of every animal.
+    auto it = listas_.find(ds);
+    if (it == listas_.end()) {
+        QSet<QString> codigos;
+        for (ds->goTop(); !ds->eof(); ds->skip()) codigos.insert(ds->getString(QStringLiteral("Identific")));
+        it = listas_.insert(ds, codigos);
+    }
+    return it->contains(pad(codigo));
 }
 
 bool TValoresEquiv::inseminada(const TAnimalEquiv& a)
 {
     if (p.dInsem1.empty() || !oDbfCub) return false;
     auto tipo = [&](xbase::Date d) -> std::optional<bool> {
-        const auto pos = oDbfCub->savePosition();
         oDbfCub->setOrder(QStringLiteral("Madre"));
         std::optional<bool> r;
-        if (oDbfCub->seek(a.cCodigo + QString::fromStdString(d.dtos()))) {
+        if (oDbfCub->seek(pad(a.cCodigo) + QString::fromStdString(d.dtos()))) {
             const QString t = texto(*oDbfCub, "Tipo");
             r = t == u"C" || t == u"I";
         }
-        oDbfCub->restorePosition(pos);
         return r;
     };
     if (const auto r = tipo(p.dInsem1)) return *r;
@@ -239,17 +297,16 @@ QString TValoresEquiv::ecografia(const TAnimalEquiv& a)
     const xbase::Date d2 = p.dEco2.empty() ? p.dEco1 : p.dEco2;
     bool prenada = false;
     bool vacia1 = false, vacia2 = false;
-    porCodigo(oDbfTrata, "Identific", "Ident", a.cCodigo, [&](kit::TDbfDataSet& ds) {
-        const xbase::Date d = ds.getDate(QStringLiteral("Fecha"));
-        if (d != d1 && d != d2) return true;
-        const QString nombre = nombreTratamiento(ds).left(5);
-        if (nombre == u"PREÑA") prenada = true;
-        if (nombre == u"VACIA") {
-            if (d == d1) vacia1 = true;
-            if (d == d2) vacia2 = true;
-        }
-        return true;
-    });
+    for (const xbase::Date dia : {d1, d2}) {
+        porCodigoFecha(oDbfTrata, "Identific", "Ident", "Fecha", a.cCodigo, dia, dia, [&](kit::TDbfDataSet& ds) {
+            const QString nombre = nombreTratamiento(ds).left(5);
+            if (nombre == u"PREÑA") prenada = true;
+            if (nombre == u"VACIA") {
+                if (dia == d1) vacia1 = true;
+                if (dia == d2) vacia2 = true;
+            }
+        });
+    }
     return !prenada && vacia1 && vacia2 ? QStringLiteral("E") : QStringLiteral(" ");
 }
 
@@ -266,12 +323,8 @@ QString TValoresEquiv::minPuntos(const TAnimalEquiv& a)
 {
     bool nor = false;
     if (!p.dParto1.empty())
-        porCodigo(oDbfParto, "Madre", "Madre", a.cCodigo, [&](kit::TDbfDataSet& ds) {
-            if (dentro(ds.getDate(QStringLiteral("FechaParto")), p.dParto1, p.dParto2) &&
-                ds.getNumber(QStringLiteral("Puntos")) < p.nMinPuntos)
-                nor = true;
-            return !nor;
-        });
+        for (const FilaNac& f : nacimientos(a.cCodigo))
+            nor = nor || (dentro(f.fecha, p.dParto1, p.dParto2) && f.nPuntos < p.nMinPuntos);
     return nor ? QStringLiteral("NOR") : QStringLiteral("   ");
 }
 
@@ -283,16 +336,22 @@ bool TValoresEquiv::maedi(const TAnimalEquiv& a)
 
 double TValoresEquiv::lecheMedia(const QString& codigo)
 {
-    if (!oDbfRControl) return 0;
+    if (!oDbfRControl || !oDbfProduc) return 0;
+    // The lactations dried off, as ESTASECA finds them (the first control record of a lambing
+    // date decides), read in one pass over the animal's records.
+    QHash<int32_t, bool> secas;
+    for (const RegistroControl& r : registrosControl(codigo))
+        if (!secas.contains(r.dParto.julian())) secas.insert(r.dParto.julian(), r.lSeca);
     double suma = 0;
     int n = 0;
-    porCodigo(oDbfProduc, "Identific", "Ident", codigo, [&](kit::TDbfDataSet& ds) {
-        if (ESTASECA(pad(codigo), ds.getDate(QStringLiteral("Fech_Parto")), *oDbfRControl)) {
-            suma += ds.getNumber(QStringLiteral("Lact_Real"));
-            ++n;
-        }
-        return true;
-    });
+    if (!secas.isEmpty())
+        porCodigo(oDbfProduc, "Identific", "Ident", codigo, [&](kit::TDbfDataSet& ds) {
+            if (secas.value(ds.getDate(QStringLiteral("Fech_Parto")).julian())) {
+                suma += ds.getNumber(QStringLiteral("Lact_Real"));
+                ++n;
+            }
+            return true;
+        });
     return n > 0 ? suma / n : 0;
 }
 
@@ -310,10 +369,7 @@ QString TValoresEquiv::noPare(const TAnimalEquiv& a, xbase::Date desde)
         return !pario;
     });
     if (!pario)
-        porCodigo(oDbfParto, "Madre", "Madre", a.cCodigo, [&](kit::TDbfDataSet& ds) {
-            pario = ds.getDate(QStringLiteral("FechaParto")) >= desde;
-            return !pario;
-        });
+        for (const FilaNac& f : nacimientos(a.cCodigo)) pario = pario || f.fecha >= desde;
     return pario ? QStringLiteral(" ") : QStringLiteral("N");
 }
 
@@ -321,16 +377,13 @@ TPartos TValoresEquiv::partos(const QString& codigo)
 {
     TPartos r;
     if (!oDbfParto) return r;
-    std::vector<registro::FilaParto> filas;
-    const auto pos = oDbfParto->savePosition();
-    oDbfParto->setOrder(QStringLiteral("Madre"));
-    registro::addPartos(*oDbfParto, pad(codigo), filas);
-    oDbfParto->restorePosition(pos);
-    registro::ordenaPartos(filas);
+    std::vector<FilaNac> filas = nacimientos(codigo);
+    std::stable_sort(filas.begin(), filas.end(), [](const FilaNac& x, const FilaNac& y) { return x.fecha < y.fecha; });
     std::vector<xbase::Date> contadas;
-    for (const registro::FilaParto& f : filas) {
+    for (const FilaNac& f : filas) {
+        // Each record of a live birth is one lamb.
         if (f.nCrias <= 0 || f.fecha.empty()) continue;
-        r.nCrias += f.nCrias;
+        ++r.nCrias;
         if (r.dUltimo.empty() || f.fecha > r.dUltimo) r.dUltimo = f.fecha;
         const bool mismo = std::any_of(contadas.begin(), contadas.end(), [&](xbase::Date c) {
             return std::abs(f.fecha - c) <= kDiasMismoParto;
@@ -345,57 +398,34 @@ QString TValoresEquiv::tratamiento(const QString& codigo)
 {
     const QString elegido = ESPUPPER(p.cTrat.trimmed());
     bool hay = false;
-    if (!p.dTrat1.empty())
-        porCodigo(oDbfTrata, "Identific", "Ident", codigo, [&](kit::TDbfDataSet& ds) {
-            hay = dentro(ds.getDate(QStringLiteral("Fecha")), p.dTrat1, p.dTrat2) &&
-                  nombreTratamiento(ds).startsWith(elegido);
-            return !hay;
-        });
+    porCodigoFecha(oDbfTrata, "Identific", "Ident", "Fecha", codigo, p.dTrat1, p.dTrat2, [&](kit::TDbfDataSet& ds) {
+        hay = hay || nombreTratamiento(ds).startsWith(elegido);
+    });
     return hay ? elegido.left(3).leftJustified(3) : QStringLiteral("   ");
 }
 
-namespace {
-
-// Each control of the animal's milk-recording records: date and cell count, record after
-// record, control 1 to 10; `hastaVacio` stops a record at its first empty date.
-void controles(kit::TDbfDataSet* rcontrol, const QString& codigo, int cuantos, bool hastaVacio,
-               const std::function<void(xbase::Date, double)>& visita)
-{
-    porCodigo(rcontrol, "Identific", "Identific", codigo, [&](kit::TDbfDataSet& ds) {
-        for (int i = 1; i <= cuantos; ++i) {
-            const QString suf = GETCODCTRLINT(i);
-            const QString campoFecha = QStringLiteral("FCtrl") + suf;
-            if (!ds.hasField(campoFecha)) break;
-            const xbase::Date d = ds.getDate(campoFecha);
-            if (d.empty() && hastaVacio) break;
-            visita(d, ds.getNumber(QStringLiteral("Celulas") + suf));
-        }
-        return true;
-    });
-}
-
-} // namespace
 
 bool TValoresEquiv::celulasAltas(const QString& codigo)
 {
-    bool altas = false;
     if (p.dCel1.empty() && p.dCel2.empty()) return false;
-    controles(oDbfRControl, codigo, kControles, false, [&](xbase::Date d, double celulas) {
-        if (dentro(d, p.dCel1, p.dCel2) && celulas > p.nCelulas) altas = true;
-    });
-    return altas;
+    for (const RegistroControl& r : registrosControl(codigo))
+        for (const Control& c : r.aControles)
+            if (dentro(c.fecha, p.dCel1, p.dCel2) && c.nCelulas > p.nCelulas) return true;
+    return false;
 }
 
 int TValoresEquiv::celulasRecientes(const QString& codigo)
 {
     xbase::Date fechaKept;
     double kept = 0;
-    controles(oDbfRControl, codigo, kControles, true, [&](xbase::Date d, double celulas) {
-        if (d >= fechaKept && celulas > kept) {
-            fechaKept = d;
-            kept = celulas;
+    for (const RegistroControl& r : registrosControl(codigo))
+        for (const Control& c : r.aControles) {
+            if (c.fecha.empty()) break;
+            if (c.fecha >= fechaKept && c.nCelulas > kept) {
+                fechaKept = c.fecha;
+                kept = c.nCelulas;
+            }
         }
-    });
     return int(kept);
 }
 
@@ -494,11 +524,8 @@ QList<xbase::Date> TValoresEquiv::fechasLactacion(const QString& codigo)
 QList<xbase::Date> TValoresEquiv::fechasParto(const QString& codigo)
 {
     QList<xbase::Date> fechas;
-    porCodigo(oDbfParto, "Madre", "Madre", codigo, [&](kit::TDbfDataSet& ds) {
-        const xbase::Date d = ds.getDate(QStringLiteral("FechaParto"));
-        if (!d.empty() && !fechas.contains(d)) fechas << d;
-        return true;
-    });
+    for (const FilaNac& f : nacimientos(codigo))
+        if (!f.fecha.empty() && !fechas.contains(f.fecha)) fechas << f.fecha;
     return fechas;
 }
 

@@ -9,7 +9,9 @@
 #include "register/ValorGenetico.h"
 #include "xbase/date.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -132,11 +134,35 @@ public:
     QString textoLetras(const TAnimalEquiv& a, const QString& formato, int lenCod, bool crotal);
 
 private:
+    // An animal's lambing records and milk-recording records, read once for all the values
+    // that look at them.
+    struct FilaNac {
+        xbase::Date fecha;
+        int nCrias = 0;
+        double nPuntos = 0;
+    };
+    struct Control {
+        xbase::Date fecha;
+        double nCelulas = 0;
+    };
+    struct RegistroControl {
+        xbase::Date dParto;
+        bool lSeca = false;
+        std::vector<Control> aControles; // ten, empty dates included
+    };
+    const std::vector<FilaNac>& nacimientos(const QString& codigo);
+    const std::vector<RegistroControl>& registrosControl(const QString& codigo);
+    QString nacCodigo_, ctrlCodigo_;
+    bool nacLeido_ = false, ctrlLeido_ = false;
+    std::vector<FilaNac> nac_;
+    std::vector<RegistroControl> ctrl_;
+
     TValorGenetico oVg_;
     QString vgCodigo_;
     bool vgLeido_ = false;
     std::optional<QStringList> ceas_;
     std::optional<TUmbralGarvenza> garvenza_;
+    QHash<const kit::TDbfDataSet*, QSet<QString>> listas_;
 };
 
 // The needs of a format and of the extended layout's codes.
