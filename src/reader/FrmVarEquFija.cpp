@@ -418,7 +418,7 @@ QString TFrmVarEquFija::Texto(const TAnimalEquiv& a)
             ds.restorePosition(pos);
         }
         const double media = n > 0 ? suma / n : 0;
-        if (qRound(media) >= v.p.nCelulas && qRound(media) > 0) return code8 + NTRIM(media).rightJustified(8);
+        if (qRound(media) >= v.p.nCelulas) return code8 + NTRIM(media).rightJustified(8);
         return code8 + QString(8, u' ');
     }
     }
