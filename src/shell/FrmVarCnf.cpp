@@ -1,4 +1,6 @@
 #include "shell/FrmVarCnf.h"
+
+#include "common/Pickers.h"
 #include "shell/Launchers.h"
 
 #include "common/Helpers.h"
@@ -280,11 +282,11 @@ void TFrmVarCnf::CreateForm()
     oEquivMuestra1->setObjectName(QStringLiteral("oEquivMuestra1"));
     oEquivMuestra2 = label(p, QString(), 80, 99, 240);
     oEquivMuestra2->setObjectName(QStringLiteral("oEquivMuestra2"));
-    // The preview and the field list need the reader's equivalence layout, which this
-    // program does not have yet.
-    for (QWidget* w : {static_cast<QWidget*>(oBtnSelectEquiv), static_cast<QWidget*>(oEquivMuestra1),
-                       static_cast<QWidget*>(oEquivMuestra2)})
-        w->setEnabled(false);
+    // The reader's display: one cell per character, the overflow cells past it.
+    oEquivMuestra1->setGeometry(80, 79, 19 * 19, 18);
+    oEquivaleCnf.SetPosVisor(oEquivMuestra1, 0, 0);
+    connect(oBtnSelectEquiv, &QPushButton::clicked, this, &TFrmVarCnf::BtnSelectEquiv);
+    connect(oCnfEquivMostrar, &QComboBox::currentIndexChanged, this, [this] { EquivPreview(true); });
     oCnfEquivExt = check(p, "oCnfEquivExt", QStringLiteral(" Generar también equivalencias extendidas"), 12, 130);
     connect(oCnfEquivExt, &QCheckBox::toggled, this, &TFrmVarCnf::EquivExtChange);
     oPathExpEquiv = button(p, "oPathExpEquiv", QStringLiteral("Seleccionar carpeta destino"), 32, 156, 200);
@@ -464,6 +466,8 @@ void TFrmVarCnf::FormInitialize()
 
     oCnfEquivMostrar->setCurrentIndex(cnf(QStringLiteral("CnfEquivMostrar")) == QLatin1String("1") ? 1 : 0);
     oEquiv->setText(cnf(QStringLiteral("CnfEquivalencias")));
+    EquivPreview(false);
+    connect(oMoviDef, &QComboBox::currentIndexChanged, this, [this] { EquivPreview(true); });
     setFlag(oCnfEquivExt, QStringLiteral("CnfEquivExt"));
     cPathExpEquiv = cnf(QStringLiteral("PathExpEquiv"));
     EquivExtChange();
@@ -624,6 +628,40 @@ void TFrmVarCnf::EquivChange()
         oEquiv->setText(upper);
         oEquiv->setCursorPosition(pos);
     }
+    EquivPreview(true);
+}
+
+void TFrmVarCnf::EquivPreview(bool check)
+{
+    const int modelo = oMoviDef->currentIndex() + 1;
+    const QString formato = oEquiv->text();
+    oEquivaleCnf.lCrotal = oCnfEquivMostrar->currentIndex() == 1;
+    // The model 3 display is wider: its cells need the room.
+    oEquivMuestra1->resize((TEquivaleCnf::AnchoVisor(modelo) + 3) * 19, 18);
+    oEquivaleCnf.SetModoVisor(modelo);
+    oEquivaleCnf.ShowVisor(formato);
+    oEquivMuestra1->setToolTip(TEquivaleCnf::ToTextoEquivale(formato, 1));
+    oEquivMuestra2->setText(TEquivaleCnf::ToMuestraEquivale(formato));
+    oEquivMuestra2->setToolTip(TEquivaleCnf::ToTextoEquivale(formato, 9));
+    if (check) oEquivaleCnf.CnfEquivaleOk(formato, oEquivaleCnf.lCrotal, modelo);
+}
+
+void TFrmVarCnf::BtnSelectEquiv()
+{
+    std::vector<QStringList> filas;
+    for (const auto& fila : TEquivaleCnf::TablaEquivCnf()) filas.push_back({fila[0], fila[1], fila[2], fila[3]});
+    TZtFrmArraySelect dlg(this);
+    dlg.SetDatos(QStringLiteral("Campos configurables"), filas,
+                 {QStringLiteral("Valor"), QStringLiteral("Descripción"), QStringLiteral("Muestra"),
+                  QStringLiteral("Ocupa")},
+                 {50, 200, 65, 60});
+    dlg.SetAlign(0, Qt::AlignHCenter);
+    dlg.SetAlign(3, Qt::AlignHCenter);
+    const int elegida = kit::execModal(dlg) == QDialog::Accepted ? dlg.nResultado : 0;
+    if (elegida < 1) return;
+    if (oEquiv->text().size() >= oEquiv->maxLength()) return;
+    oEquiv->insert(filas[size_t(elegida - 1)][0]);
+    EquivChange();
 }
 
 void TFrmVarCnf::PathExpEquivClick()

@@ -5,6 +5,7 @@
 // Switching non-registered ewes on or off patches the main window's Genealogías menu and its
 // tool-bar button "No inscritas".
 
+#include "common/EquivaleCnf.h"
 #include "kit/Form.h"
 
 #include <QString>
@@ -78,6 +79,7 @@ public:
     QCheckBox* oCnfEquivExt = nullptr;
     QPushButton* oPathExpEquiv = nullptr;
     QString cPathExpEquiv;
+    TEquivaleCnf oEquivaleCnf; // the reader display's preview
     // Varios
     QLineEdit* oGanOrigen = nullptr;
     QSpinBox* oDemoraIndices = nullptr;
@@ -118,6 +120,9 @@ public:
     void RepNextNumDefChange();
     void EquivExtChange();
     void EquivChange();
+    // The preview of the format on the reader model chosen, checked against its display.
+    void EquivPreview(bool check);
+    void BtnSelectEquiv();
     void PathExpEquivClick();
     // Typing one of the combo's letters moves on to the next control.
     bool LibroEntregasCantidadChar(QChar key);

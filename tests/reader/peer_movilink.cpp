@@ -3,6 +3,7 @@
 
 #include "reader_fixture.h"
 
+#include "reader/Equivalencias.h"
 #include "reader/ImportMt.h"
 
 // Both test benches print Qt texts for GoogleTest; the reader bench's own printers are renamed here.
@@ -56,6 +57,28 @@ TEST_F(MovilinkPeerTest, ReadingsDownloadedByMovilinkAreImported)
     for (const auto& [dat, ind] : {std::pair{"Nacimien.dat", "Nacimien.ind"}, std::pair{"Cubricio.dat", "Cubricio.Ind"},
                                    std::pair{"Tratamie.dat", "Tratamie.ind"}})
         EXPECT_EQ(check(path(dat), path(ind)).rfind("correcto", 0), 0u) << dat << ": " << check(path(dat), path(ind));
+}
+
+TEST_F(MovilinkPeerTest, OurEquivalenceFileGoesToTheReaderAndComesBackUnchanged)
+{
+    for (const char* modelo : {"1", "2", "4"}) {
+        SAVECNFPRG(QStringLiteral("MoviDef"), QLatin1String(modelo));
+        std::unique_ptr<TFileExpEqui> tabla = OPENFILEEXPEQUI();
+        ADDEXPEQUI(*tabla->oArea, QLatin1String(kBoloOveja2), QStringLiteral("AB000102 M P2"));
+        ADDEXPEQUI(*tabla->oArea, QLatin1String(kBoloOveja), QStringLiteral("AB000101AM P3 *2"));
+        ADDEXPEQUI(*tabla->oArea, QLatin1String(kBoloMacho), QStringLiteral("AB900001"));
+        ASSERT_EQ(EXPORTAREQUIVALENCIAS(*tabla->oArea, nullptr, nullptr), 3);
+        OPENFILEEXPEQUI(tabla);
+        const QByteArray ours = readFile("DATOS/EQUIVALE.TXT");
+
+        ReaderBench bench;
+        bench.ui.fileToOpen = path("DATOS/EQUIVALE.TXT");
+        bench.ops.Uploadequivalencies();
+        ASSERT_EQ(bench.reader.equivalences().size(), 3u) << modelo << bench.ui.transcript().join("\n").toStdString();
+        bench.ui.fileToSave = bench.path("vuelta.txt");
+        bench.ops.Downloadequivalencies();
+        EXPECT_EQ(bench.fileBytes(bench.ui.fileToSave), ours) << modelo;
+    }
 }
 
 } // namespace

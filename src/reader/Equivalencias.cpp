@@ -1,0 +1,364 @@
+#include "reader/Equivalencias.h"
+
+#include "common/Codigos.h"
+#include "common/Helpers.h"
+#include "common/ModelosLector.h"
+#include "common/MsgBox.h"
+#include "common/Tablas.h"
+#include "kit/AppData.h"
+#include "kit/Settings.h"
+#include "xbase/workarea.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBolo = 16;
+constexpr int kIdentific = 32;
+constexpr int kIdentificacion = 23; // header of 7 and the transponder
+const QByteArray kFinLinea = QByteArrayLiteral("\r\n");
+
+QByteArray oem(const QString& text)
+{
+    const std::string bytes = GETTEXTO(text);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString ajusta(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
+
+QString numero(double value, int width) { return QString::number(qRound(value)).rightJustified(width); }
+
+void errorFichero(const QString& fichero)
+{
+    ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
+}
+
+std::unique_ptr<QFile> creaFichero(const QString& fichero)
+{
+    auto file = std::make_unique<QFile>(kit::localPath(fichero));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+    return file;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Genotypes
+
+QString PS_GENOTIPO(const QString& genotipo)
+{
+    if (genotipo.trimmed().isEmpty()) return QStringLiteral("   ");
+    const int arr = int(genotipo.count(QStringLiteral("ARR")));
+    const int vrq = int(genotipo.count(QStringLiteral("VRQ")));
+    if (arr == 1 && vrq == 1) return QStringLiteral("R/V");
+    if (arr == 1 && vrq == 0) return QStringLiteral("ARR");
+    if (arr == 2) return QStringLiteral("2AR");
+    if (vrq == 1 && arr == 0) return QStringLiteral("VRQ");
+    if (vrq == 2) return QStringLiteral("2VR");
+    return QStringLiteral("---");
+}
+
+QString TFrmExtS3::SetGenotipo(const QString& genotipo)
+{
+    static const char* const kAlelos[] = {"ARR", "VRQ", "ARQ", "ARH", "AHQ", "ARK"};
+    static const char kLetras[] = {'R', 'V', 'Q', 'H', 'H', 'K'};
+    auto letra = [](const QString& alelo) -> QChar {
+        for (int i = 0; i < 6; ++i)
+            if (alelo == QLatin1String(kAlelos[i])) return QLatin1Char(kLetras[i]);
+        return QChar();
+    };
+    const QChar primera = letra(genotipo.mid(0, 3));
+    const QChar segunda = letra(genotipo.mid(4, 3));
+    const QChar uno = primera.isNull() ? QChar(u' ') : primera;
+    if (!segunda.isNull()) return QString(uno) + u'\\' + segunda;
+    if (primera.isNull()) return QStringLiteral("   ");
+    return QString(uno) + QStringLiteral("\\ ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The work table
+
+TFileExpEqui::~TFileExpEqui()
+{
+    oArea.reset();
+    if (!cDat.isEmpty()) QFile::remove(cDat);
+    if (!cInd.isEmpty()) QFile::remove(cInd);
+}
+
+std::unique_ptr<TFileExpEqui> OPENFILEEXPEQUI()
+{
+    auto tabla = std::make_unique<TFileExpEqui>();
+    tabla->oAviso = AVISO(QStringLiteral("Creando ficheros de equivalencias"));
+    tabla->cDat = GETTMP(QStringLiteral("equ"), QStringLiteral("dbf"));
+    tabla->cInd = GETTMP(QStringLiteral("equ"), QStringLiteral("ind"));
+    // GETTMP reserves the name with an empty file, which the table replaces.
+    QFile::remove(tabla->cDat);
+    xbase::WorkArea::create(tabla->cDat.toStdString(), {{"BOLO", 'C', kBolo, 0}, {"IDENTIFIC", 'C', kIdentific, 0}});
+    tabla->oArea = xbase::WorkArea::open(tabla->cDat.toStdString(), {false, false, "EQUIVTMP"});
+    tabla->oArea->createIndex(tabla->cInd.toStdString(), {{"Bolo", "Bolo", "", false, false}});
+    tabla->oArea->setOrder("Bolo");
+    return tabla;
+}
+
+bool OPENFILEEXPEQUI(std::unique_ptr<TFileExpEqui>& tabla)
+{
+    if (tabla) ARESTORE(tabla->oAviso);
+    tabla.reset();
+    return true;
+}
+
+void ADDEXPEQUI(xbase::WorkArea& tabla, const QString& bolo, const QString& texto)
+{
+    tabla.append();
+    tabla.putString("BOLO", bolo.toLatin1().toStdString());
+    tabla.putString("IDENTIFIC", GETTEXTO(texto.left(kIdentific)));
+    tabla.commit();
+}
+
+bool EXISTEEXPEQUI(xbase::WorkArea& tabla, const QString& bolo)
+{
+    const std::string clave = bolo.leftJustified(kBolo).toLatin1().toStdString();
+    return tabla.seek(std::string_view(clave));
+}
+
+namespace reader {
+
+QString ficheroEquivale(const QString& moviDef) { return QLatin1String(MODELOLECTOR(moviDef).cEquivale); }
+
+} // namespace reader
+
+int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, kit::TDbfDataSet* equivale, int ancho)
+{
+    const QString movi = LOADCNFPRG(QStringLiteral("MoviDef")).trimmed();
+    static const QStringList kModelos{QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4")};
+    const bool conocido = kModelos.contains(movi);
+    const int modelo = conocido ? MODELOLECTOR(movi).nModelo : -1;
+    const QString fichero = reader::ficheroEquivale(conocido ? movi : QStringLiteral("0"));
+    std::unique_ptr<QFile> file = creaFichero(fichero);
+    if (!file) {
+        errorFichero(fichero);
+        return 0;
+    }
+    if (!conocido) return 0;
+    ancho = std::clamp(ancho, 0, kIdentificacion);
+    int lineas = 0;
+    tabla.setOrder("Bolo");
+    for (tabla.goTop(); !tabla.eof(); tabla.skip()) {
+        const QByteArray bolo = QByteArray::fromStdString(tabla.getString("BOLO"));
+        const QByteArray texto = QByteArray::fromStdString(tabla.getString("IDENTIFIC"));
+        auto identificacion = [&] {
+            return SETCODBOLO(tblBolos, QString::fromLatin1(bolo), equivale).toLatin1();
+        };
+        QByteArray linea;
+        switch (modelo) {
+        case 0: linea = "[E" + bolo + "|" + texto.left(16) + "]"; break;
+        case 1: linea = "[" + bolo + "|" + texto.left(16) + "]"; break;
+        case 3: linea = identificacion() + "|" + texto.left(ancho); break;
+        default: linea = "[" + identificacion() + "|" + texto.left(16) + "]"; break;
+        }
+        file->write(linea + kFinLinea);
+        ++lineas;
+    }
+    file->close();
+    return lineas;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The extended layout
+
+TExpEquivItem& TExpEquivItem::New(const QString& identific)
+{
+    *this = TExpEquivItem();
+    cIdentific = identific;
+    return *this;
+}
+
+void TFrmExtS3::SetOpciones()
+{
+    aOpciones.clear();
+    for (const QString& linea : {cLinea1, cLinea2, cLinea3, cLinea4}) {
+        for (int i = 0; i < linea.size(); ++i) {
+            QString opcion;
+            if (linea[i] == u'/' && i + 2 < linea.size()) {
+                opcion = linea.mid(i + 1, 2);
+                i += 2;
+            } else {
+                opcion = linea[i];
+            }
+            if (!aOpciones.contains(opcion)) aOpciones << opcion;
+        }
+    }
+}
+
+bool TFrmExtS3::FileOpenTxt(const QString& fichero)
+{
+    nReg = 0;
+    hFile = creaFichero(fichero);
+    if (!hFile) {
+        errorFichero(fichero);
+        return false;
+    }
+    return true;
+}
+
+bool TFrmExtS3::FileOpenCSV(const QString& fichero)
+{
+    if (!lExtendido) return true;
+    hFileExt = creaFichero(fichero);
+    if (!hFileExt) {
+        errorFichero(fichero);
+        return false;
+    }
+    QString cabecera = QStringLiteral("EIC;");
+    for (const QString& titulo : {cTexto1, cTexto2, cTexto3, cTexto4})
+        cabecera += QString(titulo.trimmed()).replace(u';', u' ') + u';';
+    hFileExt->write(oem(cabecera) + kFinLinea);
+    return true;
+}
+
+QString TFrmExtS3::Identificacion(const QString& bolo)
+{
+    if (cIdentificacion_.isEmpty() || bolo != cBoloId_) {
+        cBoloId_ = bolo;
+        cIdentificacion_ = SETCODBOLO(oDbfTblBolos, bolo, oDbfEquivale);
+    }
+    return cIdentificacion_;
+}
+
+void TFrmExtS3::FileCloseTxt() { hFile.reset(); }
+
+void TFrmExtS3::FileCloseCSV() { hFileExt.reset(); }
+
+void TFrmExtS3::FileWriteTxt(const TExpEquivItem& item)
+{
+    if (!hFile) return;
+    const QString texto = ajusta(item.cIdentific.right(nLenCod) + SetDatos(item, cFrmTxt), nLendisplay);
+    hFile->write("[" + oem(Identificacion(item.cBolo)) + "|" + oem(texto) + "]" + kFinLinea);
+    ++nReg;
+}
+
+void TFrmExtS3::FileWriteCSV(const TExpEquivItem& item)
+{
+    if (!lExtendido || !hFileExt) return;
+    QString linea = Identificacion(item.cBolo);
+    for (const QString& campos : {cLinea1, cLinea2, cLinea3, cLinea4}) linea += u';' + SetDatos(item, campos);
+    hFileExt->write(oem(linea) + kFinLinea);
+}
+
+QString TFrmExtS3::SetDatos(const TExpEquivItem& item, const QString& linea) const
+{
+    static const QString kTp = QStringLiteral("/TP");
+    QString texto;
+    for (int i = 0; i < linea.size(); ++i) {
+        if (linea[i] == u'/' && i + 2 < linea.size()) {
+            const QString codigo = linea.mid(i + 1, 2);
+            texto += codigo == u"TP" ? kTp : reader::valorCodigo(item, codigo, false);
+            i += 2;
+        } else {
+            texto += reader::valorCodigo(item, QString(linea[i]), false);
+        }
+    }
+    const int tp = int(texto.indexOf(kTp));
+    if (tp >= 0) {
+        QString paternidad = item.cPaternidad.trimmed().isEmpty() ? QStringLiteral("     ")
+                                                                  : GETPATERNIDAD(item.cPaternidad.trimmed());
+        const int cabe = std::max(0, 24 - int(texto.size() - kTp.size()));
+        texto.replace(tp, kTp.size(), paternidad.left(cabe));
+    }
+    return texto;
+}
+
+std::unique_ptr<TFrmExtS3> LOADFRMMOVI3S()
+{
+    auto frm = std::make_unique<TFrmExtS3>();
+    if (LOADCNFPRG(QStringLiteral("CnfEquivExt")).trimmed() != u"1") {
+        frm->lExtendido = false;
+        return frm;
+    }
+    const bool carne = kit::AppData().lCarne();
+    frm->cLinea1 = QStringLiteral("/ID-/FN-/HI-/VJ");
+    frm->cLinea2 = carne ? QStringLiteral("/SP-/NP-/NC-/UP") : QStringLiteral("/SP-/NP-/NC-/LE-/UP");
+    frm->cLinea3 = QStringLiteral("/VG-/AV-/**-/TP-/GN");
+    frm->cLinea4 = carne ? QStringLiteral("/SF-/SG-/MD") : QStringLiteral("/SF-/SG-/MD-/CE");
+    frm->cTexto1 = QStringLiteral("Iden-NAC-Hija ins-Vieja");
+    frm->cTexto2 = carne ? QStringLiteral("Nop-Part-Cord-Ulpar") : QStringLiteral("Nop-Part-Cord-Prod-Ulpar");
+    frm->cTexto3 = QStringLiteral("VG-Ano-Estr-Pater-Geno");
+    frm->cTexto4 = carne ? QStringLiteral("Filo-Gnom-Maedi") : QStringLiteral("Filo-Gnom-Maedi-Celul");
+    frm->SetOpciones();
+    return frm;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The values of the codes
+
+namespace reader {
+
+QString valorCodigo(const TExpEquivItem& it, const QString& codigo, bool letras)
+{
+    const auto marca = [](bool on, const char* letra) { return on ? QString::fromLatin1(letra) : QStringLiteral(" "); };
+    const auto vg3 = [&] { return it.nVg > 0.01 ? numero(it.nVg, 3) : QStringLiteral("   "); };
+    if (codigo.size() == 1) {
+        switch (codigo[0].unicode()) {
+        case ' ':
+        case '-':
+        case '_': return codigo;
+        case 'A': return marca(it.lInseminada, "A");
+        case 'C': return vg3();
+        case 'E': return it.cEcografia;
+        case 'F': return it.cFilovi;
+        case 'G': return PS_GENOTIPO(it.cGenotipo);
+        case 'H': return it.cHijaMadreMaedi;
+        case 'I': return it.cHijaIa;
+        case 'J': return it.cMinPuntos;
+        case 'K': return marca(it.lAgalaxia, "K");
+        case 'L':
+            if (letras) return NUM(it.nLeche, 3);
+            return qRound(it.nLeche) == 0 ? QStringLiteral("   ") : numero(it.nLeche, 3);
+        case 'M': return marca(it.lMaedi, "M");
+        case 'N': return it.cNoPare;
+        case 'O': return marca(it.lOvis, "O");
+        case 'P':
+            if (it.nPartos > 9) return QStringLiteral("P9");
+            return it.nPartos > 0 ? QStringLiteral("P") + QString::number(it.nPartos) : QStringLiteral("  ");
+        case 'R': return it.cTratamiento;
+        case 'S': return it.cCelulas;
+        case 'T': return it.cGarvenza;
+        case 'V': return it.cEdad;
+        case 'W': return it.cGenomica;
+        case 'X': return QStringLiteral("X") + QString::number(it.nCea);
+        case 'Z': return it.cSangrar;
+        case '*': return it.nEstrellas > 0 ? QStringLiteral("*") + QString::number(it.nEstrellas) : QStringLiteral("  ");
+        default: return QString();
+        }
+    }
+    if (codigo == u"ID") return it.cIdentific;
+    if (codigo == u"FN") return DTOC2(it.dNacimiento);
+    if (codigo == u"HI") return it.cHijaIa;
+    if (codigo == u"VJ") return it.cEdad;
+    if (codigo == u"SP") return it.cNoPare;
+    if (codigo == u"NP")
+        return it.nPartos > 0 ? numero(std::min(it.nPartos, 99), 2) + u'p' : QStringLiteral("   ");
+    if (codigo == u"NC")
+        return it.nCrias > 0 ? numero(std::min(it.nCrias, 99), 2) + u'c' : QStringLiteral("   ");
+    if (codigo == u"LE") return qRound(it.nLeche) == 0 ? QStringLiteral("    ") : numero(it.nLeche, 3) + u'L';
+    if (codigo == u"UP") return DTOC2(it.dUltimoParto);
+    if (codigo == u"VG") return vg3();
+    if (codigo == u"AV")
+        return it.dFechaVg.empty() ? QStringLiteral("    ") : QString::fromStdString(it.dFechaVg.dtos()).left(4);
+    if (codigo == u"**")
+        return it.nEstrellas > 0 ? QString::number(it.nEstrellas) + u'*' : QStringLiteral("  ");
+    if (codigo == u"GN") return TFrmExtS3::SetGenotipo(it.cGenotipo);
+    if (codigo == u"SF") return it.cSangrar;
+    if (codigo == u"SG") return it.cGenomica;
+    if (codigo == u"MD") return marca(it.lMaedi, "M");
+    if (codigo == u"CE") {
+        if (it.nNumCelulas <= 0) return QStringLiteral("    ");
+        return it.nNumCelulas > 9999 ? QStringLiteral("9999") : numero(it.nNumCelulas, 4);
+    }
+    return QString();
+}
+
+} // namespace reader
