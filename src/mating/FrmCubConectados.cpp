@@ -1,0 +1,169 @@
+#include "mating/FrmCubConectados.h"
+
+#include "mating/ListadosCub.h"
+#include "common/Helpers.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "kit/Settings.h"
+#include "shell/Modos.h"
+#include "xbase/workarea.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+
+#include <map>
+
+namespace {
+
+const QString kClave = QStringLiteral("InfEstMinisterioMinInsemina");
+
+} // namespace
+
+TFrmCubConectados::TFrmCubConectados(QWidget* parent) : ReportDialog(parent)
+{
+    lFechasHoy = false;
+    CreateForm(true);
+}
+
+int TFrmCubConectados::minimoGuardado()
+{
+    const int stored = LOADCNFPRG(kClave).trimmed().toInt();
+    return stored == 0 ? 160 : stored;
+}
+
+void TFrmCubConectados::CreateForm(bool lFull)
+{
+    if (lFull) SetCaption(QStringLiteral("Cubriciones rebaños conectados"));
+    ReportDialog::CreateForm(lFull);
+    oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("cubricio.dat"), QStringLiteral("Cubricio.Ind"));
+    AddFlockBand();
+    AddDateRange(QStringLiteral("Cubrición desde:"), QStringLiteral("Hasta la fecha:"));
+    // The two years before this one.
+    const int anio = kit::today().year();
+    oDesde->setText(kit::dateToText(xbase::Date::fromYmd(anio - 2, 1, 1)));
+    oHasta->setText(kit::dateToText(xbase::Date::fromYmd(anio - 1, 12, 31)));
+    desdeVisto_ = oDesde->text();
+    oMinimo = AddEdit(QStringLiteral("Mínimo inseminaciones:"), 50, 5);
+    oMinimo->setObjectName(QStringLiteral("oMinimo"));
+    oMinimo->setAlignment(Qt::AlignRight);
+    oMinimo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,1}\\.?\\d{0,3}")), oMinimo));
+    nMinimo = minimoGuardado();
+    oMinimo->setText(QLocale(QLocale::Spanish).toString(nMinimo));
+    EndLayout();
+    checks().check(oDesde, [this](QWidget* next) { return DesdeCambia(next); });
+}
+
+bool TFrmCubConectados::DesdeCambia(QWidget*)
+{
+    if (!FechaExit(oDesde)) return false;
+    cierraPeriodo();
+    return true;
+}
+
+void TFrmCubConectados::cierraPeriodo()
+{
+    // A new start takes the end to the close of the following year.
+    if (oDesde->text() == desdeVisto_) return;
+    desdeVisto_ = oDesde->text();
+    if (const xbase::Date desde = kit::textToDate(oDesde->text()); !desde.empty())
+        oHasta->setText(kit::dateToText(xbase::Date::fromYmd(desde.year() + 1, 12, 31)));
+}
+
+bool TFrmCubConectados::CriteriosOk()
+{
+    // Run from the start field without leaving it: the end follows it all the same.
+    cierraPeriodo();
+    const int minimo = QString(oMinimo->text()).remove(QLatin1Char('.')).trimmed().toInt();
+    if (minimo != nMinimo) SAVECNFPRG(kClave, QString::number(minimo));
+    nMinimo = minimo;
+    return true;
+}
+
+QString TFrmCubConectados::Empresa() const { return shell::ESSERVER() ? ReportDialog::Empresa() : QString(); }
+
+bool TFrmCubConectados::Calcula(ZtPrnSection&)
+{
+    aFilas.clear();
+    xbase::WorkArea& area = oDbfCub->workArea();
+    oDbfCub->setOrder(QStringLiteral("Madre"));
+    const mating::CoveringFields f(area);
+    const std::string solo = GETTEXTO(cGanaderia());
+    // Per flock, in the order first met, its inseminations by year.
+    std::vector<std::pair<std::string, std::map<int, int>>> ganaderias;
+    std::map<std::string, size_t> donde;
+    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo rebaños conectados"));
+    struct Cierra {
+        ProgressRef& scr;
+        ~Cierra()
+        {
+            scr->Close();
+            scr.reset();
+        }
+    } cierra{oScr};
+    if (solo.empty()) area.goTop();
+    else area.seek(solo, true);
+    for (; !area.eof(); area.skip()) {
+        oScr->Avanza();
+        if (oScr->lCancelar()) return false;
+        const std::string madre = area.getString(f.madre);
+        if (!solo.empty() && !madre.starts_with(solo)) break;
+        const std::string tipo = area.getString(f.tipo);
+        if (tipo != "I" && tipo != "C") continue;
+        const xbase::Date fecha = area.getDate(f.fecha);
+        if (fecha.empty() || !EnFechas(fecha)) continue;
+        const std::string gan = madre.substr(0, 2);
+        auto at = donde.find(gan);
+        if (at == donde.end()) {
+            at = donde.emplace(gan, ganaderias.size()).first;
+            ganaderias.push_back({gan, {}});
+        }
+        ++ganaderias[at->second].second[fecha.year()];
+    }
+    // An open start begins with the first year counted, an open end finishes with the last.
+    int primero = 0, ultimo = 0;
+    for (const auto& g : ganaderias) {
+        const int a = g.second.begin()->first, b = g.second.rbegin()->first;
+        primero = primero == 0 ? a : std::min(primero, a);
+        ultimo = std::max(ultimo, b);
+    }
+    nAnioDesde = dDesde.empty() ? primero : dDesde.year();
+    nAnioHasta = dHasta.empty() ? ultimo : dHasta.year();
+    for (const auto& [gan, anios] : ganaderias) {
+        Fila fila{SETTEXTO(gan)};
+        for (const auto& [anio, n] : anios) (anio <= nAnioDesde ? fila.nPrimero : fila.nSegundo) += n;
+        aFilas.push_back(fila);
+    }
+    return true;
+}
+
+void TFrmCubConectados::Listado(ZtPrnEngine& prn)
+{
+    std::vector<const Fila*> filas;
+    for (const Fila& r : aFilas)
+        if (r.nPrimero + r.nSegundo >= nMinimo) filas.push_back(&r);
+    if (filas.empty()) prn.CancelPrint(QStringLiteral("No hay ganaderías que cumplan la selección"));
+    prn.nMargen = 10;
+    prn.AbrePrint(cTitulo, aCab,
+                  reports::SubCabecera({QStringLiteral("Ganadería"), QString::number(nAnioDesde),
+                                        nAnioHasta == nAnioDesde + 1 ? QString::number(nAnioHasta) : QStringLiteral("Otros"),
+                                        QStringLiteral("Total")},
+                                       {PrnLeft, PrnRight, PrnRight, PrnRight}));
+    prn.SetCols({26, 26, 26, 26});
+    for (const Fila* r : filas) {
+        prn.ColLinea();
+        prn.ColPrintStr(r->cGan);
+        prn.Right();
+        prn.ColPrintNum({double(r->nPrimero), double(r->nSegundo), double(r->nPrimero + r->nSegundo)});
+        prn.Left();
+    }
+    prn.ColRaya();
+    prn.PrintLinea(QStringLiteral("Total de ganaderías con cubriciones ") + QString::number(filas.size()));
+    prn.ClosePrint();
+}
+
+void MNUCUBCONECTADOS()
+{
+    reports::MUESTRAREPORT<TFrmCubConectados>(QStringLiteral("TFrmCubConectados"), nullptr, false, {"CUB"});
+}
