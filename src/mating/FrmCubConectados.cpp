@@ -87,39 +87,29 @@ bool TFrmCubConectados::Calcula(ZtPrnSection&)
 {
     aFilas.clear();
     xbase::WorkArea& area = oDbfCub->workArea();
-    oDbfCub->setOrder(QStringLiteral("Madre"));
     const mating::CoveringFields f(area);
     const std::string solo = GETTEXTO(cGanaderia());
-    // Per flock, in the order first met, its inseminations by year.
-    std::vector<std::pair<std::string, std::map<int, int>>> ganaderias;
-    std::map<std::string, size_t> donde;
-    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo rebaños conectados"));
-    struct Cierra {
-        ProgressRef& scr;
-        ~Cierra()
-        {
-            scr->Close();
-            scr.reset();
-        }
-    } cierra{oScr};
-    if (solo.empty()) area.goTop();
-    else area.seek(solo, true);
+    // Per flock, its inseminations by year. On the ewe's tag the flocks come in the order of
+    // their codes, the order of this map: every flock is walked in the table's own order,
+    // which reads the file straight through; one flock is sought on the tag.
+    std::map<std::string, std::map<int, int>> ganaderias;
+    mating::WalkProgress progreso(*this, cTitulo, QStringLiteral("Obteniendo rebaños conectados"));
+    if (solo.empty()) {
+        oDbfCub->setOrder(0);
+        area.goTop();
+    } else {
+        oDbfCub->setOrder(QStringLiteral("Madre"));
+        area.seek(solo, true);
+    }
     for (; !area.eof(); area.skip()) {
-        oScr->Avanza();
-        if (oScr->lCancelar()) return false;
+        if (!progreso.step()) return false;
         const std::string madre = area.getString(f.madre);
         if (!solo.empty() && !madre.starts_with(solo)) break;
         const std::string tipo = area.getString(f.tipo);
         if (tipo != "I" && tipo != "C") continue;
         const xbase::Date fecha = area.getDate(f.fecha);
         if (fecha.empty() || !EnFechas(fecha)) continue;
-        const std::string gan = madre.substr(0, 2);
-        auto at = donde.find(gan);
-        if (at == donde.end()) {
-            at = donde.emplace(gan, ganaderias.size()).first;
-            ganaderias.push_back({gan, {}});
-        }
-        ++ganaderias[at->second].second[fecha.year()];
+        ++ganaderias[madre.substr(0, 2)][fecha.year()];
     }
     // An open start begins with the first year counted, an open end finishes with the last.
     int primero = 0, ultimo = 0;
@@ -155,7 +145,8 @@ void TFrmCubConectados::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(r->cGan);
         prn.Right();
-        prn.ColPrintNum({double(r->nPrimero), double(r->nSegundo), double(r->nPrimero + r->nSegundo)});
+        // Counts of none show as 0: the column is a count, not an amount.
+        prn.ColPrint(PrnValues{r->nPrimero, r->nSegundo, r->nPrimero + r->nSegundo});
         prn.Left();
     }
     prn.ColRaya();

@@ -77,16 +77,20 @@ bool TFrmCubResumen::Calcula(ZtPrnSection&)
     return porGanaderia() ? ganaderias() : normal();
 }
 
+void TFrmCubResumen::ordena(const QString& tag, const QString& clave, bool& hecho)
+{
+    // Built once; a later run finds it (built again only when the table changed meanwhile).
+    NoticeRef aviso;
+    if (!hecho) aviso = AVISO(QStringLiteral("Ordenando datos"));
+    ADDTEMPTAG(*oDbfCub, tag, clave);
+    if (aviso) ARESTORE(aviso);
+    hecho = true;
+}
+
 bool TFrmCubResumen::normal()
 {
     xbase::WorkArea& area = oDbfCub->workArea();
-    {
-        NoticeRef aviso;
-        if (!lIndFecha) aviso = AVISO(QStringLiteral("Ordenando datos"));
-        ADDTEMPTAG(*oDbfCub, QStringLiteral("Fecha"), QStringLiteral("dtos(fecha)+left( madre, 2)+padre"));
-        if (aviso) ARESTORE(aviso);
-        lIndFecha = true;
-    }
+    ordena(QStringLiteral("Fecha"), QStringLiteral("dtos(fecha)+left( madre, 2)+padre"), lIndFecha);
     const mating::CoveringFields f(area);
     const std::string ram = GETTEXTO(padTo(macho(), 10));
     const bool conMacho = !macho().isEmpty();
@@ -118,13 +122,7 @@ bool TFrmCubResumen::normal()
 bool TFrmCubResumen::ganaderias()
 {
     xbase::WorkArea& area = oDbfCub->workArea();
-    {
-        NoticeRef aviso;
-        if (!lIndGanad) aviso = AVISO(QStringLiteral("Ordenando datos"));
-        ADDTEMPTAG(*oDbfCub, QStringLiteral("Ganaderia"), QStringLiteral("left( madre, 2) + dtos(fecha)"));
-        if (aviso) ARESTORE(aviso);
-        lIndGanad = true;
-    }
+    ordena(QStringLiteral("Ganaderia"), QStringLiteral("left( madre, 2) + dtos(fecha)"), lIndGanad);
     const mating::CoveringFields f(area);
     const std::string ram = GETTEXTO(padTo(macho(), 10));
     const bool conMacho = !macho().isEmpty();
@@ -132,15 +130,7 @@ bool TFrmCubResumen::ganaderias()
     const std::string solo = GETTEXTO(cGanaderia());
     const std::string desde = ClaveDesde(dDesde);
     const xbase::Date hasta = dHasta;
-    oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    struct Cierra {
-        ProgressRef& scr;
-        ~Cierra()
-        {
-            scr->Close();
-            scr.reset();
-        }
-    } cierra{oScr};
+    mating::WalkProgress progreso(*this, cTitulo, QStringLiteral("Obteniendo datos"));
     // Flock by flock: a seek to its first covering of the dates, a walk to the last, and a
     // seek past the flock's keys to the next one.
     area.seek(solo.empty() ? std::string("!") : solo, true);
@@ -158,8 +148,7 @@ bool TFrmCubResumen::ganaderias()
         for (area.seek(gan + desde, true);
              !area.eof() && area.getString(f.madre).starts_with(gan) && (hasta.empty() || area.getDate(f.fecha) <= hasta);
              area.skip()) {
-            oScr->Avanza();
-            if (oScr->lCancelar()) return false;
+            if (!progreso.step()) return false;
             const std::string padre = area.getString(f.padre);
             if (conMacho && padre != ram) continue;
             // Not in ram order here: each ram is counted once from the list.

@@ -45,6 +45,7 @@ protected:
 private:
     bool porGanaderia() const;
     QString macho() const;
+    void ordena(const QString& tag, const QString& clave, bool& hecho);
     bool normal();
     bool ganaderias();
     void quitaTags();

@@ -46,6 +46,23 @@ void printCoveringLines(ZtPrnEngine& prn, const QString& titulo, const QStringLi
     prn.ClosePrint();
 }
 
+WalkProgress::WalkProgress(reports::ReportDialog& form, const QString& titulo, const QString& texto) : form_(form)
+{
+    form_.oScr = PROCESANDO(&form_, titulo, texto);
+}
+
+WalkProgress::~WalkProgress()
+{
+    form_.oScr->Close();
+    form_.oScr.reset();
+}
+
+bool WalkProgress::step()
+{
+    form_.oScr->Avanza();
+    return !form_.oScr->lCancelar();
+}
+
 void sixToALine(ZtPrnEngine& prn, const QStringList& animales, double ancho)
 {
     prn.SetCols(std::vector<double>(6, ancho));

@@ -12,6 +12,7 @@
 
 class QObject;
 class ZtPrnEngine;
+namespace reports { class ReportDialog; }
 namespace xbase { class WorkArea; }
 
 namespace mating {
@@ -48,6 +49,21 @@ CoveringLine coveringLine(xbase::WorkArea& area, const CoveringFields& f, const 
 // covering, a rule and the number of lines followed by the noun. Left margin 10.
 void printCoveringLines(ZtPrnEngine& prn, const QString& titulo, const QStringList& cabecera,
                         const QStringList& titulos, const std::vector<CoveringLine>& lineas, const QString& nombre);
+
+// The dialog's progress window over a walk of a report's own (the dialog's oScr), closed
+// however the walk ends.
+class WalkProgress {
+public:
+    WalkProgress(reports::ReportDialog& form, const QString& titulo, const QString& texto);
+    ~WalkProgress();
+    WalkProgress(const WalkProgress&) = delete;
+    WalkProgress& operator=(const WalkProgress&) = delete;
+    // One record further; false once the user cancelled.
+    bool step();
+
+private:
+    reports::ReportDialog& form_;
+};
 
 // The animals on lines of six columns of the width (millimetres); the columns are set here.
 void sixToALine(ZtPrnEngine& prn, const QStringList& animales, double ancho);

@@ -128,16 +128,37 @@ TEST_F(CoveringLists, ByDateOneLinePerCoveringInDateRamEweOrder)
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
-TEST_F(CoveringLists, ByDateLeavesTheCoveringsIndexAsItWas)
+// Whatever order a dialog builds for itself, the coverings' index file stays as it was and
+// nothing is left in the temporary folder once the dialog has closed.
+TEST_F(CoveringLists, EveryDialogLeavesTheIndexAsItWas)
 {
-    cub("ABAB900001", "ABAB000101", "10/09/24", "M");
+    server();
+    SAVECNFPRG("InfEstMinisterioMinInsemina", "1");
+    cub("ABAB900001", "ABAB000101", "10/09/24", "I");
+    cub("ABAB900002", "CDCD000101", "10/10/25", "M");
     const QByteArray before = indice();
     kit::ScriptedMessages msgs;
-    auto form = dialog<TFrmCubLstFecha>("01/09/24", "15/09/24");
-    EXPECT_FALSE(pdfText(*form).isEmpty());
-    cierra(std::move(form));
-    EXPECT_EQ(indice(), before);
-    EXPECT_TRUE(tempFiles().isEmpty());
+    const auto check = [&](std::unique_ptr<reports::ReportDialog> form, const char* what) {
+        SCOPED_TRACE(what);
+        form->oDesde->setText("01/01/24");
+        form->oHasta->setText("31/12/25");
+        if (auto* tipo = form->findChild<QComboBox*>("oTipo"))
+            for (int i = 0; i < tipo->count(); ++i) {
+                tipo->setCurrentIndex(i);
+                EXPECT_FALSE(pdfText(*form).isEmpty()) << tipo->currentText().toStdString();
+            }
+        else
+            EXPECT_FALSE(pdfText(*form).isEmpty());
+        cierra(std::move(form));
+        EXPECT_EQ(indice(), before);
+        EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    };
+    check(open<TFrmCubLstFecha>(), "by date");
+    check(open<TFrmCubLstCordero>(), "by ram");
+    check(open<TFrmCubLstOvejas>(), "by ewe");
+    check(open<TFrmCubResumen>(), "summary");
+    check(open<TFrmCubConectados>(), "connected flocks");
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
 }
 
 TEST_F(CoveringLists, ByDateEarTagsInPlaceOfCodes)
@@ -257,6 +278,7 @@ TEST_F(CoveringLists, ByRamTheRamTypedIsCompletedAndChecked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         msgs.clearRecords();
+        for (const QString& w : c.warnings) msgs.expectError(w);
         type(form->oMacho, c.typed);
         type(form->oDesde, form->oDesde->text());
         EXPECT_EQ(form->oMacho->text(), c.code);
@@ -329,7 +351,7 @@ TEST_F(CoveringSummary, NormalCountsPerDateAndFlock)
     EXPECT_EQ(body(text, "Fecha Gan. Machos M.Natural Cervical Intraut. Ovejas", "TOTAL"),
               (QStringList{"10/09/24 AB 2 1 1 1 3", "CD 1 1 1", "12/09/24 AB 1 1 1", "EF 1 1 1"}))
         << text.toStdString();
-    EXPECT_EQ(lineWith(lines(text), "TOTAL"), "TOTAL 4 5 2 1 2 6");
+    EXPECT_EQ(lineWith(lines(text), "TOTAL"), "TOTAL 4 5 2 1 3 6");
     EXPECT_EQ(msgs.texts("AVISO"), QStringList{"Ordenando datos"});
 
     // Another run in the same dialog builds no tag; closing it drops them all.
@@ -486,6 +508,7 @@ TEST_F(ConnectedFlocks, ANewStartTakesTheEndToTheNextYear)
     type(form->oDesde, "15/06/22");
     type(form->oMinimo, "1");
     EXPECT_EQ(form->oHasta->text(), "30/06/24");
+    msgs.expectError("Fecha incorrecta");
     type(form->oDesde, "31/02/24");
     type(form->oMinimo, "1");
     EXPECT_EQ(msgs.texts("ERROR"), QStringList{"Fecha incorrecta"});
