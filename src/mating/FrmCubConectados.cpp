@@ -7,6 +7,7 @@
 #include "kit/FieldChecks.h"
 #include "kit/Settings.h"
 #include "shell/Modos.h"
+#include "xbase/dbf.h"
 #include "xbase/workarea.h"
 
 #include <QLineEdit>
@@ -90,26 +91,45 @@ bool TFrmCubConectados::Calcula(ZtPrnSection&)
     const mating::CoveringFields f(area);
     const std::string solo = GETTEXTO(cGanaderia());
     // Per flock, its inseminations by year. On the ewe's tag the flocks come in the order of
-    // their codes, the order of this map: every flock is walked in the table's own order,
-    // which reads the file straight through; one flock is sought on the tag.
+    // their codes, the order of this map.
     std::map<std::string, std::map<int, int>> ganaderias;
+    const auto cuenta = [&](std::string_view madre, char tipo, xbase::Date fecha) {
+        if ((tipo == 'I' || tipo == 'C') && !fecha.empty() && EnFechas(fecha))
+            ++ganaderias[std::string(madre.substr(0, 2))][fecha.year()];
+    };
     mating::WalkProgress progreso(*this, cTitulo, QStringLiteral("Obteniendo rebaños conectados"));
-    if (solo.empty()) {
-        oDbfCub->setOrder(0);
-        area.goTop();
-    } else {
+    if (!solo.empty()) {
+        // One flock: its ewes sought on the tag.
         oDbfCub->setOrder(QStringLiteral("Madre"));
-        area.seek(solo, true);
-    }
-    for (; !area.eof(); area.skip()) {
-        if (!progreso.step()) return false;
-        const std::string madre = area.getString(f.madre);
-        if (!solo.empty() && !madre.starts_with(solo)) break;
-        const std::string tipo = area.getString(f.tipo);
-        if (tipo != "I" && tipo != "C") continue;
-        const xbase::Date fecha = area.getDate(f.fecha);
-        if (fecha.empty() || !EnFechas(fecha)) continue;
-        ++ganaderias[madre.substr(0, 2)][fecha.year()];
+        for (area.seek(solo, true); !area.eof(); area.skip()) {
+            if (!progreso.step()) return false;
+            const std::string madre = area.getString(f.madre);
+            if (!madre.starts_with(solo)) break;
+            const std::string tipo = area.getString(f.tipo);
+            cuenta(madre, tipo.empty() ? ' ' : tipo[0], area.getDate(f.fecha));
+        }
+    } else {
+        // Every flock: the file read straight through in runs of records, the deleted ones
+        // passed over as the data set does.
+        xbase::DbfTable& tabla = area.table();
+        const uint32_t total = tabla.recordCount();
+        const size_t largo = tabla.recordLength();
+        const unsigned enMadre = tabla.fieldOffset(f.madre), enTipo = tabla.fieldOffset(f.tipo),
+                       enFecha = tabla.fieldOffset(f.fecha);
+        const size_t anchoMadre = area.fields()[size_t(f.madre)].width;
+        constexpr uint32_t kTramo = 4096;
+        std::vector<char> tramo(largo * kTramo);
+        for (uint32_t primero = 1; primero <= total; primero += kTramo) {
+            const uint32_t n = tabla.readRecords(primero, std::min(kTramo, total - primero + 1), tramo.data());
+            if (n == 0) break;
+            for (uint32_t i = 0; i < n; ++i) {
+                if (!progreso.step()) return false;
+                const char* r = tramo.data() + size_t(i) * largo;
+                if (r[0] == '*') continue;
+                cuenta(std::string_view(r + enMadre, anchoMadre), r[enTipo],
+                       xbase::Date::fromDtos(std::string_view(r + enFecha, 8)));
+            }
+        }
     }
     // An open start begins with the first year counted, an open end finishes with the last.
     int primero = 0, ultimo = 0;

@@ -445,6 +445,15 @@ protected:
         cub("CDCD900001", "CDCD000101", "10/03/23", "I");
         cub("CDCD900001", "CDCD000102", "10/03/25", "I");
         cub("EFEF900001", "EFEF000101", "10/03/22", "I");   // before every range below
+        // A deleted insemination counts nowhere.
+        cub("ABAB900001", "ABAB000199", "10/03/24", "I");
+        auto area = xbase::WorkArea::open("Cubricio.dat", {true, false, ""});
+        area->openIndex("Cubricio.Ind");
+        ASSERT_TRUE(area->goTo(area->recCount()));
+        ASSERT_TRUE(area->lockRecord());
+        area->deleteRecord();
+        area->commit();
+        area->unlockAll();
         SAVECNFPRG("InfEstMinisterioMinInsemina", "1");
     }
 };
