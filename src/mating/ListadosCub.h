@@ -1,6 +1,7 @@
 #pragma once
 // What the covering lists share: the message of an empty list, the fields of a covering record,
-// the animal as a list prints it and the lines of ewes six to a line.
+// the animal as a list prints it, the detailed lines, the progress of a walk of their own and
+// the lines of ewes six to a line.
 
 #include "common/Codigos.h"
 #include "xbase/date.h"
