@@ -8,12 +8,17 @@
 #include "mating/FrmCubBorrarFecha.h"
 #include "mating/FrmCubBorrarIntervalo.h"
 #include "mating/FrmCubCambiaFecha.h"
+#include "mating/FrmCubConectados.h"
 #include "mating/FrmCubEdit.h"
 #include "mating/FrmCubLotesConCord.h"
 #include "mating/FrmCubLotesEnOrdeno.h"
 #include "mating/FrmCubLotesNoParidas.h"
 #include "mating/FrmCubLotesOrdeno.h"
 #include "mating/FrmCubLotesSecas.h"
+#include "mating/FrmCubLstCordero.h"
+#include "mating/FrmCubLstFecha.h"
+#include "mating/FrmCubLstOvejas.h"
+#include "mating/FrmCubResumen.h"
 #include "mating/FrmCubTrata.h"
 #include "mating/FrmCubVuelta.h"
 #include "shell/Launchers.h"
@@ -38,4 +43,9 @@ void registerMatingLaunchers()
     shell::registerLauncher(QStringLiteral("MNUCUBLOTESENORDENO"), Owned([](QWidget* w) { MNUCUBLOTESENORDENO(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBLOTESCONCORD"), Owned([](QWidget* w) { MNUCUBLOTESCONCORD(w); }));
     shell::registerLauncher(QStringLiteral("MNUCUBLOTESSECAS"), Owned([](QWidget* w) { MNUCUBLOTESSECAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLSTFECHA"), Owned([](QWidget* w) { MNUCUBLSTFECHA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLSTCORDERO"), Owned([](QWidget* w) { MNUCUBLSTCORDERO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBLSTOVEJAS"), Owned([](QWidget* w) { MNUCUBLSTOVEJAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBRESUMEN"), Owned([](QWidget* w) { MNUCUBRESUMEN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCUBCONECTADOS"), [] { MNUCUBCONECTADOS(); });
 }
