@@ -9,6 +9,7 @@
 //
 // The folder is laid out when it has no Genealo.dat (100 flocks x 300 ewes x 10 seasons).
 
+#include "keep_preview.h"
 #include "mating/FrmCubConectados.h"
 #include "mating/FrmCubResumen.h"
 #include "printing/VelmorPrn.h"
@@ -35,18 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The preview's document is kept instead of shown.
-struct KeepPreview : ZtPrnUi {
-    std::shared_ptr<kit::PageDoc> doc;
-    QStringList errors;
-    void error(const QString& text) override { errors << text; }
-    void printingOpen(const QString&, const QString&) override {}
-    void printingPage(int) override {}
-    bool printingCancelled() override { return false; }
-    void printingClose() override {}
-    void showPreview(std::shared_ptr<kit::PageDoc> d) override { doc = std::move(d); }
-};
 
 } // namespace
 
@@ -79,7 +68,7 @@ int main(int argc, char** argv)
     kit::AppData().set("cTipoServer", "L");
     kit::AppData().set("cSigla", "AA");
     prnEntorno().lServer = true;
-    KeepPreview ui;
+    bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;
     msgs.setFailureHandler([](const std::string&, const char*, int) {});
