@@ -63,7 +63,7 @@ void backup(const std::string& farm)
         out->putString("Madre", ewes[i % ewes.size()]);
         // Every ewe lambs once: her lambs share the date and differ in number.
         out->putDate("FechaParto", xbase::Date::fromYmd(2027, 2, 1).addDays(int((i % ewes.size()) % 40)));
-        char num[8];
+        char num[16];
         std::snprintf(num, sizeof num, "27%04u", i);
         out->putString("NumProv", num);
         out->putString("Sexo", i % 2 ? "M" : "H");
