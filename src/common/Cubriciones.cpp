@@ -37,6 +37,7 @@ TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, const QString& madre, 
         const QString sire = SETTEXTO(area.getString(fPadre)).trimmed();
         const bool agrees = PADRECOINCIDE(padre, sire, como);
         found.lAlgunoCoincide |= agrees;
+        if (elige == EligeCubricion::PrimeraDelPadre && !agrees) continue;
         if (found.lHay && elige == EligeCubricion::Primera) {
             if (padre.isEmpty() || found.lAlgunoCoincide) break;
             continue;
@@ -46,6 +47,7 @@ TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, const QString& madre, 
         found.dFecha = area.getDate(fFecha);
         found.cTipo = SETTEXTO(area.getString(fTipo)).trimmed();
         found.lCoincide = agrees;
+        if (elige == EligeCubricion::PrimeraDelPadre) break;
     }
     if (!found.lHay) found.lCubiertaOtraFecha = area.seek(key);
     return found;

@@ -18,7 +18,11 @@ enum class ComparaPadre {
 };
 bool PADRECOINCIDE(const QString& padre, const QString& padreCubricion, ComparaPadre como);
 
-enum class EligeCubricion { Primera, Ultima };
+enum class EligeCubricion {
+    Primera,
+    Ultima,
+    PrimeraDelPadre, // the first whose sire agrees with the one asked; none when no covering agrees
+};
 
 struct TCubricionVentana {
     bool lHay = false;          // a covering lies in the window

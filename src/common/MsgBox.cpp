@@ -91,6 +91,7 @@ void ERROR(const QStringList& lines) { show(single(Box::Aviso, "ERROR", kit::Box
 
 void MSGAVISO(const QString& text) { show(single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, {text}, "INFO")); }
 void MSGAVISO(const QStringList& lines) { show(single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, lines, "INFO")); }
+void MSGINFO(const QString& text) { show(single(Box::Aviso, "MSGINFO", kit::BoxStyle::Plain, {text}, "ZtInformacion")); }
 void MSGSTOP(const QString& text) { show(single(Box::Aviso, "MSGSTOP", kit::BoxStyle::Plain, {text}, "STOP")); }
 void MSGSTOP(const QStringList& lines) { show(single(Box::Aviso, "MSGSTOP", kit::BoxStyle::Plain, lines, "STOP")); }
 void MSGALERTA(const QString& text) { show(single(Box::Aviso, "MSGALERTA", kit::BoxStyle::Plain, {text}, "ALERTA")); }

@@ -26,6 +26,8 @@ void ERROR(const QStringList& lines);
 // On TZtMsg.
 void MSGAVISO(const QString& text);
 void MSGAVISO(const QStringList& lines);
+// The information box (picture "ZtInformacion", Aceptar).
+void MSGINFO(const QString& text);
 void MSGSTOP(const QString& text);
 void MSGSTOP(const QStringList& lines);
 void MSGALERTA(const QString& text);

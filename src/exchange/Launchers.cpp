@@ -1,9 +1,15 @@
 #include "exchange/Launchers.h"
 
+#include "exchange/FrmLstInsResMadreIA.h"
 #include "exchange/FrmVarCnfUpdateCni.h"
+#include "exchange/FrmVarExpControladores.h"
 #include "exchange/FrmVarExpInetZol.h"
 #include "exchange/FrmVarExpSegInetZol.h"
+#include "exchange/FrmVarExpUniversidad.h"
+#include "exchange/FrmVarExpZolta.h"
+#include "exchange/FrmVarImpInsemina.h"
 #include "exchange/FrmVarImpInet.h"
+#include "exchange/FrmVarImpPartos.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/FrmVarRestore.h"
 #include "exchange/UpdateVersion.h"
@@ -26,6 +32,16 @@ void registerExchangeLaunchers()
     shell::registerLauncher(QStringLiteral("UPDATEVERPREVIAS"), [](QWidget*, const QString& programa) {
         UPDATEVERPREVIAS(programa.isEmpty() ? QStringLiteral("Velmor6") : programa);
     });
+    shell::registerLauncher(QStringLiteral("MNUVAREXPUNIVERSIDAD"), Owned([](QWidget* w) { MNUVAREXPUNIVERSIDAD(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRESMADREIA"), Owned([](QWidget* w) { MNULSTINSRESMADREIA(w); }));
+    // The start-up switch /CARNE_EXPORTAR_RESULTADOS_IA runs the export by this name.
+    shell::registerLauncher(QStringLiteral("CARNE_EXPORTAR_RESULTADOS_IA"),
+                            Owned([](QWidget* w) { CARNE_EXPORTAR_RESULTADOS_IA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARIMPINSEM"), Owned([](QWidget* w) { MNUVARIMPINSEM(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARIMPPARTOS"), Owned([](QWidget* w) { MNUVARIMPPARTOS(w); }));
+    // No entry of the main window: these stay for callers outside the program.
+    shell::registerLauncher(QStringLiteral("MNUVAREXPCONTROLADORES"), Owned([](QWidget* w) { MNUVAREXPCONTROLADORES(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPZOLTA"), Owned([](QWidget* w) { MNUVAREXPZOLTA(w); }));
     // The settings dialog's "Actualizar configuración eMail" finds the refresh by its class name.
     shell::registerLauncher(QStringLiteral("TFrmVarCnfUpdateCni"),
                             Owned([](QWidget* w) { exchange::refreshConnectionFiles(w); }));

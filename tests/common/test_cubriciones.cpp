@@ -93,6 +93,9 @@ TEST_F(Coverings, FirstOrLastOfTheWindowAndTheSireComparedWithIt)
         {EligeCubricion::Primera, "ABAB900002", ComparaPadre::MismoAnimal, "ABAB900001", false, true},
         {EligeCubricion::Ultima, "ABAB900002", ComparaPadre::MismoAnimal, "CDAB900002", true, true},
         {EligeCubricion::Primera, "ABAB9000011", ComparaPadre::Prefijo, "ABAB900001", true, true},
+        // The sire's own covering is taken past another ram's earlier one, or none at all.
+        {EligeCubricion::PrimeraDelPadre, "CDAB900002", ComparaPadre::Exacto, "CDAB900002", true, true},
+        {EligeCubricion::PrimeraDelPadre, "ABAB900009", ComparaPadre::Exacto, "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.padre) + " " + c.elegido);

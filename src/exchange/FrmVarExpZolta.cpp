@@ -1,0 +1,28 @@
+#include "exchange/FrmVarExpZolta.h"
+
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "kit/MsgForms.h"
+
+TFrmVarExpZolta::TFrmVarExpZolta(QWidget* parent)
+    : TFrmVarExpDisco(parent, QStringLiteral("TFrmVarExpZolta"), QStringLiteral("Exportar datos para Zolta"))
+{
+    setProperty("helpTopic", QStringLiteral("Exportar datos para Zolta por internet"));
+}
+
+void TFrmVarExpZolta::Copiar(const QString& carpeta, xbase::Date desde, xbase::Date hasta)
+{
+    try {
+        copiarPartos(carpeta, desde, hasta, QStringLiteral("Copiando partos para Zolta"));
+    } catch (const std::exception&) {
+        MSGINFO(QStringLiteral("Error al copiar los datos"));
+    }
+}
+
+void MNUVAREXPZOLTA(QWidget* owner)
+{
+    if (MUESTRAFORM(QStringLiteral("TFrmVarExpZolta"))) return;
+    auto* form = new TFrmVarExpZolta(owner ? owner : kit::mainForm());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
