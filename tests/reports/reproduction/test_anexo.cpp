@@ -51,18 +51,21 @@ TEST_F(Annex, TheCulledAnimalsFileByteForByte)
 {
     kit::ScriptedMessages msgs;
     auto f = form();
+    msgs.expect("MSGAVISO", "Generado el fichero Bajas_AB_20240515-102030.txt\nGuardado en la carpeta Datos\\Bajas\n\n"
+                            "Número de animales exportados: 3");
     f->FileTxtClick();
+    EXPECT_TRUE(msgs.allMet());
     const QString file = path("Datos/Bajas/Bajas_AB_20240515-102030.txt");
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << QDir(path("Datos/Bajas")).entryList().join(' ').toStdString();
     EXPECT_EQ(in.readAll(), QByteArray("ABAB2031  \r\nES12345\r\nESP123456789012\r\n\x1A"));
-    EXPECT_EQ(msgs.texts().last(), "Generado el fichero Bajas_AB_20240515-102030.txt\nGuardado en la carpeta Datos\\Bajas\n\n"
-                                   "Número de animales exportados: 3");
+    in.close();
     // A day without leavings writes nothing.
     QFile::remove(file);
     f->oFecha->setText("12/05/24");
+    msgs.expectError(reports::kSinOvejas);
     f->FileTxtClick();
-    EXPECT_EQ(msgs.texts().last(), reports::kSinOvejas);
+    EXPECT_TRUE(msgs.allMet());
     EXPECT_TRUE(QDir(path("Datos/Bajas")).entryList(QDir::Files).isEmpty());
 }
 
@@ -73,6 +76,7 @@ TEST_F(Annex, TheDocumentNumberChecks)
         const char* numero;
         bool aceptado;
         const char* mensaje;
+        const char* caja = "ERROR";
     } cases[] = {
         {"", true, nullptr},
         {"0837099", false, "Lógitud del número de Documento Sanitario de Traslado incorrecta"},
@@ -82,16 +86,17 @@ TEST_F(Annex, TheDocumentNumberChecks)
         {"083709912345678901", true, nullptr},
         {"083700012345678901", true,
          "Comprobar los 8 primeros caracteres del Número de Documento Sanitario de Traslado,\n"
-         "debería ser 08370991 o 08370992"},
+         "debería ser 08370991 o 08370992", "MSGALERTA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numero);
         msgs.clearRecords();
         auto f = form();
         f->oDocumento->setText(c.numero);
+        if (c.mensaje) msgs.expect(c.caja, c.mensaje);
         EXPECT_EQ(f->DocumentoExit(nullptr), c.aceptado);
-        if (c.mensaje) EXPECT_EQ(msgs.texts(), QStringList{c.mensaje});
-        else EXPECT_TRUE(msgs.texts().isEmpty());
+        EXPECT_TRUE(msgs.allMet());
+        EXPECT_EQ(msgs.texts().size(), c.mensaje ? 1 : 0);
     }
 }
 
@@ -114,11 +119,13 @@ TEST_F(Annex, ThePrintedAnnex)
     EXPECT_FALSE(plain.contains("ANEXO"));
     // A number refused when the annex is asked for prints nothing.
     f->oDocumento->setText("082409912345678901");
+    msgs.expectError("Número de Documento Sanitario de Traslado incorrecto, no coincide la provincia con el CEA");
     EXPECT_TRUE(pdfText(*f).isEmpty());
     f->oDocumento->clear();
     f->oFecha->clear();
+    msgs.expectError("La fecha de baja no puede quedar en blanco");
     EXPECT_TRUE(pdfText(*f).isEmpty());
-    EXPECT_EQ(msgs.texts().last(), "La fecha de baja no puede quedar en blanco");
+    EXPECT_TRUE(msgs.allMet());
 }
 
 } // namespace

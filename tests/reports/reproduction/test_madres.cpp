@@ -1,37 +1,19 @@
 // The ewe lists: mothers of a period, ewes with a lamb at foot, lambings per mother, ewes to
 // milking and ewes not lambed.
-#include "../herdbook/herdbook_fixture.h"
+#include "ewes_fixture.h"
 
 #include "reports/reproduction/FrmLstMadres.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QRegularExpression>
 
 using namespace report_test;
+using ewes_test::codes;
 
 namespace {
 
-// The ewe codes of a report's text, in order.
-QStringList codes(const QString& text)
-{
-    QStringList out;
-    const QRegularExpression code(QStringLiteral("\\bABAB\\d{6}\\b"));
-    for (auto it = code.globalMatch(text); it.hasNext();) out << it.next().captured();
-    return out;
-}
-
-class EweLists : public herdbook_test::HerdBookTest {
+class EweLists : public ewes_test::EweTest {
 protected:
-    void SetUp() override
-    {
-        HerdBookTest::SetUp();
-        makeCatalogTable("produc.dat", "produc.ind", "PRODUC", ESTRUCTURAASOCIACION("PRODUC"));
-    }
-    static void lactacion(const std::string& code, const std::string& parto, double litros = 0)
-    {
-        appendRecord("produc.dat", "produc.ind", {{"Ident", code}, {"Fech_Parto", parto}, {"Lact_Real", std::to_string(int(litros))}});
-    }
     template <class Form>
     std::unique_ptr<Form> dates(const char* desde, const char* hasta)
     {
@@ -131,7 +113,8 @@ TEST_F(EweLists, LambingsPerMotherSummarised)
     form->oResumen->setCurrentIndex(1);
     const QString plain = pdfText(*form);
     EXPECT_FALSE(plain.contains("Parto."));
-    EXPECT_EQ(codes(plain).size(), 4);
+    // Four lambs, and the two mothers of the range in the header.
+    EXPECT_EQ(codes(plain).size(), 6);
 
     // No mother in the range.
     form->oMadreDesde->setText("ABAB000007");
@@ -193,8 +176,9 @@ TEST_F(EweLists, EwesToMilking)
     auto form = dates<TFrmLstMadresOrdeno>("01/01/24", "31/03/24");
     form->oBajaDesde->setText("");
     form->oBajaHasta->setText("30/04/24");
+    msgs.expectError("La fecha no puede quedar en blanco");
     EXPECT_TRUE(pdfText(*form).isEmpty());
-    EXPECT_EQ(msgs.texts().last(), "La fecha no puede quedar en blanco");
+    EXPECT_TRUE(msgs.allMet());
 }
 
 TEST_F(EweLists, EwesNotLambed)
@@ -246,8 +230,9 @@ TEST_F(EweLists, EwesNotLambed)
 
     // Born before a date later than the lambing date: refused.
     form->oNacidas->setText("01/02/24");
+    msgs.expectError("La fecha de nacimiento no puede ser posterior a la de parto");
     EXPECT_TRUE(pdfText(*form).isEmpty());
-    EXPECT_EQ(msgs.texts().last(), "La fecha de nacimiento no puede ser posterior a la de parto");
+    EXPECT_TRUE(msgs.allMet());
     form->oNacidas->setText("01/01/21");
     EXPECT_EQ(codes(pdfText(*form)), QStringList{"ABAB000021"});
     // Aceptar only previews.

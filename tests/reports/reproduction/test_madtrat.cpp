@@ -1,32 +1,23 @@
 // Ewes with treatment and production: the production, lambing, stars and Maedi filters, the
 // detailed and summarised lists, and a meat flock's columns.
-#include "../herdbook/herdbook_fixture.h"
+#include "ewes_fixture.h"
 
 #include "reports/reproduction/FrmLstMadTrat.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 using namespace report_test;
+using ewes_test::codes;
 
 namespace {
 
-QStringList codes(const QString& text)
-{
-    QStringList out;
-    const QRegularExpression code(QStringLiteral("\\bABAB\\d{6}\\b"));
-    for (auto it = code.globalMatch(text); it.hasNext();) out << it.next().captured();
-    return out;
-}
-
-class TreatmentProduction : public herdbook_test::HerdBookTest {
+class TreatmentProduction : public ewes_test::EweTest {
 protected:
     void SetUp() override
     {
-        HerdBookTest::SetUp();
-        makeCatalogTable("produc.dat", "produc.ind", "PRODUC", ESTRUCTURAASOCIACION("PRODUC"));
+        EweTest::SetUp();
         auto trat = [](const char* code, const char* fecha, const char* texto) {
             appendRecord("tratamie.dat", "tratamie.ind", {{"Ident", code}, {"Fecha", fecha}, {"Tratamien", texto}});
         };
@@ -43,11 +34,7 @@ protected:
                 {.fechaParto = "10/01/23", .numProv = "000003", .sexo = "H", .madre = "ABAB000003", .nCrias = 0}});
         appendRecord("maedi.dat", "maedi.ind", {{"Identific", "ABAB000004"}, {"Anno", "2023"}, {"Maedi", "S"}});
         appendRecord("VgLeche.dat", "VgLeche.ind",
-                     {{"Identific", "ABAB000002"}, {"Fecha", "01/01/24"}, {"Global", "10"}, {"Estrellas", "2"}});
-    }
-    static void lactacion(const std::string& code, const std::string& parto, int litros)
-    {
-        appendRecord("produc.dat", "produc.ind", {{"Ident", code}, {"Fech_Parto", parto}, {"Lact_Real", std::to_string(litros)}});
+                     {{"Identific", "ABAB000002"}, {"Fecha", "01/01/24"}, {"Global", "10"}, {"EstrellasR", "2"}});
     }
     std::unique_ptr<TFrmLstMadTrat> form()
     {
@@ -105,7 +92,9 @@ TEST_F(TreatmentProduction, TheFiltersOfTheDetailedList)
         const QStringList lines = pdfText(*f).split('\n');
         EXPECT_EQ(codes(lines.join('\n')), c.ovejas) << lines.join('\n').toStdString();
         EXPECT_FALSE(lineWith(lines, "Número total de tratamientos " + QString::number(c.ovejas.size())).isEmpty());
-        if (!c.cabecera.isEmpty()) EXPECT_FALSE(lineWith(lines, c.cabecera).isEmpty());
+        if (!c.cabecera.isEmpty()) {
+            EXPECT_FALSE(lineWith(lines, c.cabecera).isEmpty());
+        }
         // With the defaults 0 and 999 there is no production line.
         if (c.cabecera.isEmpty()) {
             EXPECT_TRUE(lineWith(lines, "Producción entre").isEmpty());
@@ -121,8 +110,9 @@ TEST_F(TreatmentProduction, StarsAboveThreeAreRefused)
     kit::ScriptedMessages msgs;
     auto f = form();
     f->oEstrellas->setText("4");
+    msgs.expectError("Indique un valor entre 0 y 3");
     EXPECT_TRUE(pdfText(*f).isEmpty());
-    EXPECT_EQ(msgs.texts().last(), "Indique un valor entre 0 y 3");
+    EXPECT_TRUE(msgs.allMet());
 }
 
 TEST_F(TreatmentProduction, TheSummaryAndAMeatFlock)

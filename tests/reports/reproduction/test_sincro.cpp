@@ -116,10 +116,11 @@ TEST_F(SyncReport, TheListAndTheSummaryOnAPageOfItsOwn)
     EXPECT_EQ(lines[tercera + 1], "01/06/24 Parto");
     // Each of the two ewes keeps her own events.
     for (const auto& o : form->aOvejasSincro) {
-        if (o.cOveja == "ABCD000101")
+        if (o.cOveja == "ABCD000101") {
             EXPECT_EQ(o.aEventos, (TEventosSincro{{kDia0.addDays(1), "ESPONJA"}, {kDia0.addDays(40), "Preñada"}}));
-        if (o.cOveja == "ABAB000101")
+        } else if (o.cOveja == "ABAB000101") {
             EXPECT_EQ(o.aEventos, (TEventosSincro{{kDia0.addDays(2), "ESPONJA"}, {kDia0.addDays(50), "VACUNA"}}));
+        }
     }
     // The culled ewe's leaving date is her outcome.
     EXPECT_FALSE(lineWith(lines, "01/03/24 Baja").isEmpty());
@@ -171,7 +172,9 @@ TEST_F(SyncReport, TheServersTreatmentAndFlockChoice)
         QStringList want;
         for (const char* o : c.ovejas) want << o;
         EXPECT_EQ(got, want) << text.toStdString();
-        if (*c.tratamiento) EXPECT_TRUE(text.contains(QStringLiteral("Con tratamiento ") + c.tratamiento));
+        if (*c.tratamiento) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Con tratamiento ") + c.tratamiento));
+        }
     }
 }
 
