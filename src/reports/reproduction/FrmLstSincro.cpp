@@ -166,10 +166,12 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
         Oveja o{SETTEXTO(ident).trimmed(), {}};
         {
             // Her treatments from this one on up to the limit; other ewes of the same number
-            // may come between them.
+            // may come between them. The order is by date within a number: the walk ends at
+            // the limit.
             TDbfLookup look(area);
-            for (; !area.eof() && numeroDe(area.getString(fIdent)) == numero; area.skip()) {
-                if (area.getString(fIdent) != ident || area.getDate(fFecha) > hastaTrat) continue;
+            for (; !area.eof() && numeroDe(area.getString(fIdent)) == numero && area.getDate(fFecha) <= hastaTrat;
+                 area.skip()) {
+                if (area.getString(fIdent) != ident) continue;
                 o.aEventos.push_back({area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed()});
                 reunidos.insert(area.recNo());
             }
