@@ -4,9 +4,11 @@
 // asked for twice, as the reports that need an order of their own do. Then the season's
 // lists: the season result of every flock and of one province, the lamb list by date in the
 // season layout to its last page, the offspring of a ewe (first run building the temporary
-// tags on the lambs and the registers, then later runs) and the leavings by leaving date.
-// Last, every report the program's launchers open, run once over the season and every flock,
-// one line per launcher.
+// tags on the lambs and the registers, then later runs) and the leavings by leaving date. Then
+// the ewe lists: the ewes to milking of the season, the ewes of the farm's flock not lambed
+// since its start, and over the calendar year the synchronisations of every flock and the
+// treatments with their production. Last, every report the program's launchers open, run once
+// over the season and every flock, one line per launcher.
 //
 //   bench_reports <server folder> [first day of the season, dd/mm/yyyy]
 //
@@ -30,7 +32,10 @@
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
 #include "reports/base/ReportDialog.h"
+#include "reports/reproduction/FrmLstMadTrat.h"
+#include "reports/reproduction/FrmLstMadres.h"
 #include "reports/reproduction/FrmLstNacVivos.h"
+#include "reports/reproduction/FrmLstSincro.h"
 #include "shell/FrmMain.h"
 #include "shell/Launchers.h"
 #include "shell/Main.h"
@@ -242,6 +247,45 @@ int main(int argc, char** argv)
         form.oDesde->setText(kit::dateToText(anno));
         form.oHasta->setText(kit::dateToText(finAnno));
         timed(form, qPrintable("leavings by leaving date " + DTOC2(anno) + "-" + DTOC2(finAnno)), 2, none);
+        form.done(2);
+    }
+    // The ewe lists of the season, the not-lambed ewes of the farm's flock and a year of
+    // treatments: synchronisations of every flock and treatment and production.
+    {
+        TFrmLstMadresOrdeno form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(desde));
+        form.oHasta->setText(kit::dateToText(hasta));
+        form.oBajaDesde->setText(kit::dateToText(desde));
+        form.oBajaHasta->setText(kit::dateToText(hasta.addDays(120)));
+        timed(form, qPrintable("ewes to milking " + DTOC2(desde) + "-" + DTOC2(hasta)), 2,
+              [&] { return QStringLiteral(", %1 ewes").arg(form.aOvejas.size()); });
+        form.done(2);
+    }
+    {
+        TFrmLstMadNoParidas form;
+        form.show();
+        form.oNoParen->setText(kit::dateToText(desde));
+        timed(form, qPrintable("ewes of AA not lambed since " + DTOC2(desde)), 2,
+              [&] { return QStringLiteral(", %1 ewes").arg(form.aOvejas.size()); });
+        form.done(2);
+    }
+    {
+        TFrmLstServerSincro form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(anno));
+        form.oHasta->setText(kit::dateToText(finAnno));
+        timed(form, qPrintable("server synchronisations " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 2,
+              [&] { return QStringLiteral(", %1 ewes").arg(form.aOvejasSincro.size()); });
+        form.done(2);
+    }
+    {
+        TFrmLstMadTrat form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(anno));
+        form.oHasta->setText(kit::dateToText(finAnno));
+        timed(form, qPrintable("treatment and production " + DTOC2(anno) + "-" + DTOC2(finAnno)), 2,
+              [&] { return QStringLiteral(", %1 treatments").arg(form.aFilas.size()); });
         form.done(2);
     }
 

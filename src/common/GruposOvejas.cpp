@@ -95,6 +95,7 @@ QStringList HEMBRASPROPIAS(const TRegistrosHembras& registros, const TFiltroHemb
                                     kit::AppData().lCruce() ? registros.otras : nullptr};
     RECORREPROPIAS(propios, kit::AppData().cSigla(), filtro.lFundir, [&](QChar fichero, TDbfLookup& r) {
         if (fichero == u'A') {
+            if (filtro.lEdadAuxiliar && !edadOk(r.date("FechaI"))) return true;
             const QString codigo = r.text("Codigo");
             if (!codigo.isEmpty() && (!filtro.lFundir || out.isEmpty() || out.back() != codigo)) out << codigo;
             return true;
@@ -182,7 +183,7 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 }
 
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
-                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas, bool lBajaSinFecha)
+                     xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas, const TReglaDestete& regla)
 {
     const QString codigo = padTo(oveja, kCodigo);
     if (nodrizas.aNodrizas.contains(codigo)) return false;
@@ -199,12 +200,13 @@ bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Da
             aborto = crias == 0;
             n = aborto ? -1 : crias;
         }
+        if (regla.lApartaReposicion && startsUpper(r.text("Motivos"), QStringLiteral("REPOS"))) return true;
         if (startsUpper(r.text("Comentario"), QStringLiteral("AMAMANTA"))) {
             --n;
             ultimo = std::max(ultimo, parto);
         } else {
             const xbase::Date baja = r.date("FechaBaja");
-            if (!r.text("Motivos").isEmpty() && (baja.empty() ? lBajaSinFecha : baja <= bajaHasta)) {
+            if (!r.text("Motivos").isEmpty() && (baja.empty() ? regla.lBajaSinFecha : baja <= bajaHasta)) {
                 --n;
                 if (!baja.empty()) ultimo = std::max(ultimo, baja);
             }
@@ -213,7 +215,51 @@ bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Da
     });
     for (const auto& [nodriza, baja] : nodrizas.aBajas)
         if (nodriza == codigo && baja <= bajaHasta) ultimo = std::max(ultimo, baja);
-    return (n == 0 || (n < 0 && aborto)) && bajaDesde <= ultimo && ultimo <= bajaHasta;
+    const bool destetada = regla.lCuentaNegativa ? n <= 0 : (n == 0 || (n < 0 && aborto));
+    return destetada && bajaDesde <= ultimo && ultimo <= bajaHasta;
+}
+
+xbase::Date ULTIMOPARTO(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja)
+{
+    xbase::Date ultimo;
+    walkAnimal(nacimien, "Madre", oveja, {}, [&](TDbfLookup& n) {
+        ultimo = std::max(ultimo, n.date("FechaParto"));
+        return true;
+    });
+    if (produc)
+        walkAnimal(*produc, "Identific", oveja, {}, [&](TDbfLookup& p) {
+            ultimo = std::max(ultimo, p.date("Fech_Parto"));
+            return true;
+        });
+    return ultimo;
+}
+
+TLactacionesOveja LACTACIONESOVEJA(kit::TDbfDataSet& produc, const QString& oveja, kit::TDbfDataSet* rcontrol)
+{
+    TLactacionesOveja r;
+    walkAnimal(produc, "Identific", oveja, {}, [&](TDbfLookup& p) {
+        const xbase::Date parto = p.date("Fech_Parto");
+        if (rcontrol && !ESTASECA(oveja, parto, *rcontrol)) return true;
+        ++r.nLactaciones;
+        r.nCrias += p.number("N_Crias");
+        r.nDias += p.number("Lac_T_Dias");
+        const double litros = p.number("Lact_Real");
+        r.nLitros += litros;
+        r.nLitros120 += p.number("Orden_120D");
+        if (const double grasa = p.number("Grasa"); grasa > 0) {
+            r.nGrasa += grasa;
+            ++r.nConGrasa;
+        }
+        if (const double prot = p.number("Proteinas"); prot > 0) {
+            r.nProteinas += prot;
+            ++r.nConProteinas;
+        }
+        // The tag orders her lactations by lambing date: the last one read is the newest.
+        r.dUltimoParto = parto;
+        r.nLitrosUltima = litros;
+        return true;
+    });
+    return r;
 }
 
 TLactacionesControl LACTACIONESCONTROL(kit::TDbfDataSet& rcontrol, const QString& oveja, xbase::Date desde)
@@ -228,12 +274,14 @@ TLactacionesControl LACTACIONESCONTROL(kit::TDbfDataSet& rcontrol, const QString
 }
 
 bool CRIAPRESENTE(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date desde, xbase::Date hasta,
-                  const QString& amamanta)
+                  const QString& amamanta, bool lReposicion)
 {
     bool cria = false;
     walkAnimal(nacimien, "Madre", oveja, {}, [&](TDbfLookup& r) {
         const xbase::Date parto = r.date("FechaParto");
-        cria = !parto.empty() && parto >= desde && (hasta.empty() || parto <= hasta) && r.date("FechaBaja").empty() &&
+        const bool conElla = r.date("FechaBaja").empty() ||
+                             (lReposicion && startsUpper(r.text("Motivos").trimmed(), QStringLiteral("REPOS")));
+        cria = !parto.empty() && parto >= desde && (hasta.empty() || parto <= hasta) && conElla &&
                !startsUpper(r.text("Comentario"), amamanta);
         return !cria;
     });

@@ -54,6 +54,9 @@ struct TFiltroHembras {
     // Genealogy and non-registered animals only when marked "H"; otherwise every one not
     // marked "M" (a blank sex counts as a female).
     bool lSoloMarcadas = false;
+    // The two age rules apply to the auxiliary register too, on its entry date (FechaI);
+    // otherwise every one of its ewes is taken.
+    bool lEdadAuxiliar = false;
 };
 
 // The own flock's females (codes beginning with the farm's code), in code order.
@@ -76,16 +79,29 @@ bool TratBaja(kit::TDbfDataSet& tratamie, const QString& oveja);
 // abortion too, when abortions count as lambings), or a lactation of produc.dat (may be null).
 bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja, xbase::Date desde,
                  bool abortosComoPartos);
+// Her latest lambing date: the newest of her lamb records (abortions too) and of her
+// lactations in produc.dat (may be null); empty when she has none.
+xbase::Date ULTIMOPARTO(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja);
+
+struct TReglaDestete {
+    // A lamb with a leaving reason and no leaving date is gone too (it offers no date of its own).
+    bool lBajaSinFecha = false;
+    // Lambs that left for replacement (reason beginning "REPOS") are left aside: they neither
+    // count as gone nor give a date.
+    bool lApartaReposicion = false;
+    // Weaned once the count of her lambs still with her is 0 or below (two lambings in the
+    // window take it below 0 without an abortion); otherwise exactly 0, or below 0 after an
+    // abortion.
+    bool lCuentaNegativa = false;
+};
 
 // The weaned-litter rule: every lamb of her lambing in [partoDesde, partoHasta] fostered out
 // or gone with a leaving date within the leaving window (or her lambing an abortion), and the
 // last of those events inside [bajaDesde, bajaHasta]. Never for a ewe still nursing a foster
-// lamb (the nursing list of GETAMAMANTA); her freed foster lambs count as events. With
-// `lBajaSinFecha` a lamb with a leaving reason and no leaving date is gone too (it offers no
-// date of its own).
+// lamb (the nursing list of GETAMAMANTA); her freed foster lambs count as events.
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
                      xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas,
-                     bool lBajaSinFecha = false);
+                     const TReglaDestete& regla = {});
 
 // The ewe's milk-recording lactations: whether she has any, and whether one that began after
 // the date was dried off.
@@ -95,11 +111,34 @@ struct TLactacionesControl {
 };
 TLactacionesControl LACTACIONESCONTROL(kit::TDbfDataSet& rcontrol, const QString& oveja, xbase::Date desde);
 
+// A ewe's lactation figures from produc.dat: every lactation, or with the milk-recording table
+// only the finished ones (dried off, ESTASECA).
+struct TLactacionesOveja {
+    int nLactaciones = 0;
+    double nCrias = 0;     // N_Crias
+    double nDias = 0;      // Lac_T_Dias
+    double nLitros = 0;    // Lact_Real
+    double nLitros120 = 0; // Orden_120D
+    double nGrasa = 0;     // Grasa summed over the lactations that have it
+    int nConGrasa = 0;
+    double nProteinas = 0; // Proteinas likewise
+    int nConProteinas = 0;
+    xbase::Date dUltimoParto; // the newest lactation's lambing date, and its litres
+    double nLitrosUltima = 0;
+
+    // Litres per lactation; 0 without lactations.
+    double Media() const { return nLactaciones ? nLitros / nLactaciones : 0; }
+    double MediaGrasa() const { return nConGrasa ? nGrasa / nConGrasa : 0; }
+    double MediaProteinas() const { return nConProteinas ? nProteinas / nConProteinas : 0; }
+};
+TLactacionesOveja LACTACIONESOVEJA(kit::TDbfDataSet& produc, const QString& oveja, kit::TDbfDataSet* rcontrol = nullptr);
+
 // True when one of her lamb records born in [desde, hasta] (an empty end: no end) has no
 // leaving date and a comment not beginning with `amamanta` (any case), the text that marks a
-// lamb fostered out: she has a lamb at foot.
+// lamb fostered out: she has a lamb at foot. With `lReposicion` a lamb that left for
+// replacement (reason beginning "REPOS") is still counted with her.
 bool CRIAPRESENTE(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date desde, xbase::Date hasta,
-                  const QString& amamanta);
+                  const QString& amamanta, bool lReposicion = false);
 
 // True when a treatment dated from `desde` on and less than `dias` days before today is a
 // pregnancy diagnosis (its text begins "PREÑADA", any case).

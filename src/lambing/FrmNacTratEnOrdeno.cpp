@@ -25,7 +25,7 @@ QStringList TFrmNacTratEnOrdeno::Grupo()
     for (const QString& oveja : HEMBRASPROPIAS(registros(), {})) {
         const TLactacionesControl l = LACTACIONESCONTROL(*oDbfRControl, oveja, desde);
         const bool seca = !l.lAlguna || l.lSecadaDesde;
-        if (seca && !CAMADADESTETADA(*oDbfPartos, oveja, desde, hoy, desde, hoy, nodrizas, true)) continue;
+        if (seca && !CAMADADESTETADA(*oDbfPartos, oveja, desde, hoy, desde, hoy, nodrizas, {.lBajaSinFecha = true})) continue;
         grupo << oveja;
     }
     return grupo;

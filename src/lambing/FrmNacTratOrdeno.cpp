@@ -29,7 +29,7 @@ QStringList TFrmNacTratOrdeno::Grupo()
     QStringList grupo;
     // A lamb gone with a reason but no date yet counts as gone here.
     for (const QString& madre : MADRESPARTOS(*oDbfPartos))
-        if (CAMADADESTETADA(*oDbfPartos, madre, p1, p2, b1, b2, nodrizas, true)) grupo << madre;
+        if (CAMADADESTETADA(*oDbfPartos, madre, p1, p2, b1, b2, nodrizas, {.lBajaSinFecha = true})) grupo << madre;
     return grupo;
 }
 

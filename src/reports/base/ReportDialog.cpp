@@ -312,7 +312,7 @@ void ReportDialog::FormInitialize()
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        SHOWBTNPRNEXCEL(this);
+        if (!lSoloVista) SHOWBTNPRNEXCEL(this);
         setFixedSize(size());
         // The report buttons replace Cancelar with a button of their own.
         oCancelar = findChild<QPushButton*>(QStringLiteral("oCancelar"));
@@ -623,6 +623,13 @@ PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineac
         prn.Bold(bold);
         prn.ColRaya();
     };
+}
+
+void TCodigosPorLinea::Imprime(const QStringList& celdas)
+{
+    if (n_ % porLinea_ == 0) prn_.ColLinea();
+    prn_.ColPrintStr(celdas);
+    ++n_;
 }
 
 void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,

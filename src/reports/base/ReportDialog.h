@@ -204,6 +204,8 @@ protected:
     bool lFechasHoy = true;
     // Charts take the 700 x 400 size instead of the report buttons.
     bool lGrafico = false;
+    // Aceptar only previews: the dialog never gets the print and spreadsheet buttons.
+    bool lSoloVista = false;
 
     QString cTitulo;
     QStringList aCab;
@@ -276,6 +278,23 @@ void ASORTSTABLE(std::vector<Row>& rows, Key key)
 
 // The bold column titles and a rule at the top of every page.
 PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion = {});
+
+// The compact lists: codes (or ear tags) a fixed number to a line, six as a rule, in the
+// columns the report set. A new line starts before the first item and before every
+// `porLinea`-th; an item of several cells (a code and its date) fills as many columns.
+class TCodigosPorLinea {
+public:
+    explicit TCodigosPorLinea(ZtPrnEngine& prn, int porLinea = 6) : prn_(prn), porLinea_(porLinea) {}
+    void Imprime(const QStringList& celdas);
+    void Imprime(const QString& codigo) { Imprime(QStringList{codigo}); }
+    // Items printed so far.
+    int Cuenta() const { return n_; }
+
+private:
+    ZtPrnEngine& prn_;
+    int porLinea_;
+    int n_ = 0;
+};
 
 // The Excel output of a chart: with the template of that name in the folder Formatos (any
 // case) `plantilla` fills its "Datos" sheet and chart; without it `plano` fills a new sheet.

@@ -2,6 +2,10 @@
 
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/FrmLstIgpVol.h"
+#include "reports/reproduction/FrmLstMadTrat.h"
+#include "reports/reproduction/FrmLstMadres.h"
+#include "reports/reproduction/FrmLstSincro.h"
+#include "reports/reproduction/FrmLstTratAnexo.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
@@ -27,4 +31,13 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTIGPVOLLST"), Owned([](QWidget* w) { MNULSTIGPVOLLST(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESGRAFICO"), Owned([](QWidget* w) { MNULSTRESGRAFICO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICO"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTMADMADRES"), Owned([](QWidget* w) { MNULSTMADMADRES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTMADCORDERO"), Owned([](QWidget* w) { MNULSTMADCORDERO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTMADPARTOS"), Owned([](QWidget* w) { MNULSTMADPARTOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTMADRESORDENO"), Owned([](QWidget* w) { MNULSTMADRESORDENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTMADNOPARIDAS"), Owned([](QWidget* w) { MNULSTMADNOPARIDAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTMADTRAT"), Owned([](QWidget* w) { MNULSTMADTRAT(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSINCRO"), Owned([](QWidget* w) { MNULSTSINCRO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERSINCRO"), Owned([](QWidget* w) { MNULSTSERVERSINCRO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTTRATANEXO"), Owned([](QWidget* w) { MNULSTTRATANEXO(w); }));
 }

@@ -1,0 +1,287 @@
+#include "reports/reproduction/FrmLstMadTrat.h"
+
+#include "common/Codigos.h"
+#include "common/DbfLookup.h"
+#include "common/GruposOvejas.h"
+#include "common/MsgBox.h"
+#include "common/TempTags.h"
+#include "kit/AppData.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "shell/Modos.h"
+#include "shell/TablasTxt.h"
+#include "xbase/workarea.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+// Each record of the animal on a tag whose key begins with her code; `visit` returns false to
+// stop. The table is left as it was.
+void deLaOveja(kit::TDbfDataSet* ds, const char* tag, const QString& oveja, const std::function<bool(TDbfLookup&)>& visit)
+{
+    if (!ds || !ds->isOpen()) return;
+    TDbfLookup look(*ds);
+    xbase::WorkArea& area = look.area();
+    if (!area.setOrder(tag)) return;
+    const std::string code = GETTEXTO(padTo(oveja, 10));
+    area.seek(code, true);
+    for (; !area.eof() && area.currentKey().compare(0, code.size(), code) == 0; area.skip())
+        if (!visit(look)) return;
+}
+
+xbase::Date fechaDe(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
+
+bool carne() { return kit::AppData().lCarne(); }
+
+} // namespace
+
+TFrmLstMadTrat::TFrmLstMadTrat(QWidget* parent) : ReportDialog(parent)
+{
+    SetCaption(QStringLiteral("Listados de tratamientos y producciones"));
+    ReportDialog::CreateForm(true);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+    oDbfProduc = AddTable(QStringLiteral("oDbfProduc"), QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
+    oDbfTrata = AddTable(QStringLiteral("oDbfTrata"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
+    oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
+    oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
+    oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
+    oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
+    oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    RegistrosServidor({QStringLiteral("MAEDI"), QStringLiteral("PRODUC"), QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
+    // The server folder holds every flock's treatments: the list is of one flock.
+    AddFlockBand();
+    AddDateRange(QStringLiteral("Tratamiento desde:"), QStringLiteral("Tratamiento hasta:"));
+    oTratamiento = AddCombo(QStringLiteral("Tratamiento:"), QStringList{QString()} + CARGATABLAS(), QString(), 180);
+    oTratamiento->setObjectName(QStringLiteral("oTratamiento"));
+    auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    oProdDesde = AddEdit(QStringLiteral("Producción desde:"), 45, 3);
+    oProdHasta = AddEdit(QStringLiteral("Producción hasta:"), 45, 3);
+    oEstrellas = AddEdit(QStringLiteral("Mínimo estrellas:"), 25, 1);
+    for (QLineEdit* e : {oProdDesde, oProdHasta, oEstrellas}) e->setValidator(digitos);
+    oProdDesde->setObjectName(QStringLiteral("oProdDesde"));
+    oProdHasta->setObjectName(QStringLiteral("oProdHasta"));
+    oEstrellas->setObjectName(QStringLiteral("oEstrellas"));
+    oProdDesde->setText(QStringLiteral("0"));
+    oProdHasta->setText(QStringLiteral("999"));
+    oEstrellas->setText(QStringLiteral("0"));
+    std::tie(oPartoDesde, oPartoHasta) = AddDateRange(QStringLiteral("Parto desde:"), QStringLiteral("Parto hasta:"));
+    oPartoDesde->setObjectName(QStringLiteral("oPartoDesde"));
+    oPartoHasta->setObjectName(QStringLiteral("oPartoHasta"));
+    // Beside each lambing date, past the date's own button.
+    oSeisMeses = new QPushButton(QStringLiteral("-6 meses"), oBevel1);
+    oTresMeses = new QPushButton(QStringLiteral("-3 meses"), oBevel1);
+    oSeisMeses->setObjectName(QStringLiteral("oSeisMeses"));
+    oTresMeses->setObjectName(QStringLiteral("oTresMeses"));
+    for (auto [boton, edit] : {std::pair{oSeisMeses, oPartoDesde}, std::pair{oTresMeses, oPartoHasta}})
+        boton->setGeometry(edit->x() + edit->width() + 35, edit->y(), 70, 21);
+    connect(oSeisMeses, &QPushButton::clicked, this,
+            [this] { oPartoDesde->setText(kit::dateToText(SALTAMES(kit::today(), -6))); });
+    connect(oTresMeses, &QPushButton::clicked, this,
+            [this] { oPartoHasta->setText(kit::dateToText(SALTAMES(kit::today(), -3))); });
+    oTipo = AddCombo(QStringLiteral("Tipo de listado:"), {QStringLiteral("Resumido"), QStringLiteral("Detallado")},
+                     QStringLiteral("RD"));
+    oTipo->setObjectName(QStringLiteral("oTipo"));
+    oTipo->setCurrentIndex(1);
+    oMaedi = AddCombo(QStringLiteral("Indicar Maedi:"), {QStringLiteral("Todas"), QStringLiteral("Si"), QStringLiteral("No")},
+                      QStringLiteral("TSN"));
+    oMaedi->setObjectName(QStringLiteral("oMaedi"));
+    EndLayout();
+    checks().check(oEstrellas, [this](QWidget*) {
+        if (oEstrellas->text().toInt() <= 3) return true;
+        ERROR(QStringLiteral("Indique un valor entre 0 y 3"));
+        return false;
+    });
+}
+
+void TFrmLstMadTrat::FormInitialize()
+{
+    ReportDialog::FormInitialize();
+    // The lambing dates start empty: no lambing filter unless asked for.
+    oPartoDesde->clear();
+    oPartoHasta->clear();
+    for (auto [boton, edit] : {std::pair{oSeisMeses, oPartoDesde}, std::pair{oTresMeses, oPartoHasta}})
+        for (QWidget* b : kit::lookupButtons(edit))
+            if (const int right = b->mapTo(oBevel1, QPoint(b->width(), 0)).x(); boton->x() < right + 5)
+                boton->move(right + 5, boton->y());
+    if (carne()) {
+        // A meat flock has no milk production to filter on.
+        for (QLineEdit* e : {oProdDesde, oProdHasta}) {
+            e->setEnabled(false);
+            e->setStyleSheet(QStringLiteral("background: lightgray"));
+        }
+    }
+}
+
+bool TFrmLstMadTrat::CriteriosOk()
+{
+    if (oEstrellas->text().toInt() > 3) {
+        ERROR(QStringLiteral("Indique un valor entre 0 y 3"));
+        kit::PauseChecks pause(checks());
+        oEstrellas->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString TFrmLstMadTrat::PrefijoGanaderia() const
+{
+    if (!shell::ESSERVER()) return QString();
+    const QString flock = cGanaderia();
+    return flock.isEmpty() ? kit::AppData().cSigla() : flock;
+}
+
+QString TFrmLstMadTrat::Empresa() const
+{
+    if (!shell::ESSERVER()) return ReportDialog::Empresa();
+    // The heading names the flock listed: the band's, else the farm's.
+    return cGanaderia().isEmpty() ? QString() : oTxtGanaderia->text();
+}
+
+void TFrmLstMadTrat::Cabecera(QStringList& lines)
+{
+    CABLST(1, lines, dDesde, dHasta);
+    if (const QString t = oTratamiento->currentText().trimmed(); !t.isEmpty())
+        lines << QStringLiteral("Con tratamiento:  ") + t;
+    const int desde = oProdDesde->text().toInt(), hasta = oProdHasta->text().trimmed().isEmpty() ? 999 : oProdHasta->text().toInt();
+    if (!carne() && (desde != 0 || hasta != 999))
+        lines << QStringLiteral("Producción entre ") + QString::number(desde) + QStringLiteral(" y ") + QString::number(hasta) +
+                     QStringLiteral(" litros");
+    if (const int n = oEstrellas->text().toInt(); n > 0) lines << QStringLiteral("Mínimo de estrellas: ") + QString::number(n);
+    const xbase::Date pd = fechaDe(oPartoDesde), ph = fechaDe(oPartoHasta);
+    if (!pd.empty() && !ph.empty())
+        lines << QStringLiteral("Con parto desde:  ") + DTOC2(pd) + QStringLiteral(" hasta: ") + DTOC2(ph);
+    else if (!pd.empty()) lines << QStringLiteral("Con parto desde:  ") + DTOC2(pd);
+    else if (!ph.empty()) lines << QStringLiteral("Con parto hasta:  ") + DTOC2(ph);
+    if (oMaedi->currentIndex() > 0)
+        lines << QStringLiteral("Ovejas ") + (oMaedi->currentIndex() == 1 ? QStringLiteral("con Maedi") : QStringLiteral("sin Maedi"));
+}
+
+std::pair<double, double> TFrmLstMadTrat::GetProduc(const QString& oveja)
+{
+    if (!carne()) {
+        const TLactacionesOveja l = LACTACIONESOVEJA(*oDbfProduc, oveja);
+        return {l.Media(), double(l.nLactaciones)};
+    }
+    double vivos = 0;
+    std::set<xbase::Date> partos;
+    deLaOveja(oDbfPartos, "Madre", oveja, [&](TDbfLookup& r) {
+        if (r.number("NCrias") > 0) ++vivos;
+        partos.insert(r.date("FechaParto"));
+        return true;
+    });
+    return {vivos, double(partos.size())};
+}
+
+TFrmLstMadTrat::Oveja TFrmLstMadTrat::LeeOveja(const QString& oveja)
+{
+    Oveja o;
+    o.produc = GetProduc(oveja);
+    if (!carne()) {
+        const double desde = oProdDesde->text().toDouble();
+        const double hasta = oProdHasta->text().trimmed().isEmpty() ? 999 : oProdHasta->text().toDouble();
+        if (o.produc.first < desde || o.produc.first > hasta) return o;
+    }
+    const xbase::Date pd = fechaDe(oPartoDesde), ph = fechaDe(oPartoHasta);
+    if (!pd.empty() || !ph.empty()) {
+        bool parida = false;
+        auto enRango = [&](xbase::Date f) { return !f.empty() && (pd.empty() || f >= pd) && (ph.empty() || f <= ph); };
+        deLaOveja(oDbfProduc, "Identific", oveja, [&](TDbfLookup& p) { return !(parida = enRango(p.date("Fech_Parto"))); });
+        if (!parida)
+            deLaOveja(oDbfPartos, "Madre", oveja, [&](TDbfLookup& r) { return !(parida = enRango(r.date("FechaParto"))); });
+        if (!parida) return o;
+    }
+    oValGen.GetDatos(oveja, carne() ? QStringLiteral("C") : QStringLiteral("L"));
+    if (oValGen.nEstrellas < oEstrellas->text().toInt()) return o;
+    o.cEstrellas = oValGen.cEstrellas;
+    if (const int maedi = oMaedi->currentIndex(); maedi > 0) {
+        bool conMaedi = false;
+        deLaOveja(oDbfMaedi, "Identific", oveja, [&](TDbfLookup&) { return !(conMaedi = true); });
+        if (conMaedi != (maedi == 1)) return o;
+    }
+    o.lCumple = true;
+    return o;
+}
+
+bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
+{
+    aFilas.clear();
+    aOvejas.clear();
+    oValGen.New(this);
+    {
+        NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
+        ADDTEMPTAG(*oDbfTrata, QStringLiteral("FechaIdent"), QStringLiteral("Dtos( Fecha) + Ident"), QStringLiteral("~tmp"));
+        ARESTORE(aviso);
+    }
+    xbase::WorkArea& area = oDbfTrata->workArea();
+    const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
+              fTrat = area.fieldIndexOrThrow("Tratamien");
+    const QString elegido = oTratamiento->currentText().trimmed().toUpper();
+    const std::string prefijo = GETTEXTO(PrefijoGanaderia());
+    reports::Seleccion sel;
+    if (!dHasta.empty()) sel.bWhile = [&area, fFecha, hasta = dHasta] { return area.getDate(fFecha) <= hasta; };
+    sel.bFor = [&] {
+        if (!prefijo.empty() && !area.getString(fIdent).starts_with(prefijo)) return false;
+        return elegido.isEmpty() || SETTEXTO(area.getString(fTrat)).toUpper().startsWith(elegido);
+    };
+    return Recorre(area, ClaveDesde(dDesde), sel, [&] {
+        const QString oveja = SETTEXTO(area.getString(fIdent)).trimmed();
+        auto it = aOvejas.find(oveja);
+        if (it == aOvejas.end()) it = aOvejas.emplace(oveja, LeeOveja(oveja)).first;
+        if (it->second.lCumple) aFilas.push_back({oveja, area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed()});
+    });
+}
+
+void TFrmLstMadTrat::Listado(ZtPrnEngine& prn)
+{
+    if (aFilas.empty()) prn.CancelPrint(reports::kSinOvejas);
+    const bool crotal = kit::AppData().lShowCrotal();
+    const TDbfRegistros registros = registrosDe(this);
+    auto identifica = [&](const QString& oveja) { return crotal ? GETCROTALSANEAMIENTO(oveja, registros) : oveja; };
+    prn.nMargen = 10;
+    if (oTipo->currentIndex() == 0) {
+        const QString o = QStringLiteral("Oveja");
+        prn.AbrePrint(cTitulo, aCab, reports::SubCabecera({o, o, o, o, o, o}));
+        prn.SetCols({26, 26, 26, 26, 26, 26});
+        reports::TCodigosPorLinea linea(prn);
+        for (const Fila& f : aFilas) linea.Imprime(identifica(f.cOveja));
+    } else {
+        prn.AbrePrint(cTitulo, aCab,
+                      reports::SubCabecera({QStringLiteral("Oveja"), QStringLiteral("Fecha"), QStringLiteral("Tratamiento"),
+                                            QStringLiteral("Partos"), carne() ? QStringLiteral("Crías") : QStringLiteral("Media P."),
+                                            QStringLiteral("Estr.")},
+                                           {PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnRight, PrnLeft}));
+        prn.SetCols({28, 14, 35, 13, carne() ? 10.0 : 15.0, 9});
+        for (const Fila& f : aFilas) {
+            const Oveja& o = aOvejas.at(f.cOveja);
+            prn.ColLinea();
+            prn.ColPrintStr(identifica(f.cOveja));
+            prn.ColPrintDate(f.dFecha);
+            prn.ColPrintStr(f.cTratamiento);
+            prn.Right();
+            prn.ColPrintNum(o.produc.second);
+            prn.ColPrintNum(o.produc.first);
+            prn.Left();
+            prn.ColPrintStr(o.cEstrellas);
+        }
+    }
+    prn.ColRaya();
+    prn.PrintLinea(QStringLiteral("Número total de tratamientos ") + QString::number(aFilas.size()));
+    prn.ClosePrint();
+}
+
+void MNULSTMADTRAT(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstMadTrat>(QStringLiteral("TFrmLstMadTrat"), parent, false,
+                                           {"PARTO", "TRAT", "PRODUC", "OTRAS", "MAEDI", "VGLECHE", "VGCARNE"});
+}
