@@ -1,5 +1,6 @@
 #include "xbase/cdx.h"
 #include "xbase/error.h"
+#include "xbase/fileio.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -340,6 +342,47 @@ TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
     }
     auto readOnly = WorkArea::open(dir.file("n.dat"), {true, true, ""});
     EXPECT_THROW(readOnly->append(), Error);
+}
+
+// A write of an exclusive append that failed (a full disk) is tried again by the next commit:
+// the record is appended once, where it belongs, with its keys.
+TEST(WorkArea, AnExclusiveAppendWhoseWriteFailedIsAppendedByTheNextCommit)
+{
+    TempDir dir;
+    const std::string table = dir.file("lambs.dat");
+    const std::string index = dir.file("lambs.ind");
+    WorkArea::create(table, kLambFields);
+    {
+        auto area = WorkArea::open(table, {false, false, ""});
+        area->createIndex(index, kLambTags);
+        addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
+        ASSERT_TRUE(area->append());
+        area->putString("NUMPROV", "000002");
+        area->putString("MADRE", "ABAB000102");
+        area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+        // The record's own write fails.
+        io::setWriteHook([](int fd, uint64_t, size_t) {
+            char target[4096] = {};
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (n > 4 && std::string(target, size_t(n)).ends_with(".dat")) {
+                errno = ENOSPC;
+                return false;
+            }
+            return true;
+        });
+        EXPECT_THROW(area->commit(), Error);
+        io::setWriteHook(nullptr);
+        area->commit();
+        EXPECT_EQ(area->recCount(), 2u);
+        area->setOrder("Parto_Madre");
+        EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 1}));
+    }
+    auto again = WorkArea::open(table, {true, true, ""});
+    EXPECT_EQ(again->recCount(), 2u);
+    ASSERT_TRUE(again->goTo(2));
+    EXPECT_EQ(again->getString("MADRE"), "ABAB000102");
+    expectIndexSound(table, index);
 }
 
 TEST(WorkArea, AppendFromConvertsByFieldName)
