@@ -58,11 +58,14 @@ std::vector<TableReplacement> restoreTables()
     return tables;
 }
 
-void copyTables(const QString& folder)
+// The members put in place, in order.
+QStringList copyTables(const QString& folder)
 {
     NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
-    replaceTables(folder, restoreTables());
+    QStringList replaced;
+    replaceTables(folder, restoreTables(), &replaced);
     ARESTORE(notice);
+    return replaced;
 }
 
 } // namespace
@@ -119,7 +122,7 @@ void TFrmVarRestore::ClaveChange() { varClaveChange({oClaveTexto, oClave}, oAcep
 void TFrmVarRestore::Restore()
 {
     hide();
-    const FileStamp before = fileStamp(kNacimien);
+    QStringList replaced;
     const QString drive = shell::unidadBackupFolder();
     const QString zip = kit::localPath(QDir(drive).filePath(QStringLiteral("SEGDAT.ZIP")));
     if (QFile::exists(zip)) {
@@ -134,16 +137,20 @@ void TFrmVarRestore::Restore()
             missing("Cubricio.dat", "No se ha descomprimido el fichero de cubriciones");
             missing("Nacimien.dat", "No se ha descomprimido el fichero de nacimientos");
             missing("Tratamie.dat", "No se ha descomprimido el fichero de tratamientos");
-            copyTables(GETTMPZIP());
+            replaced = copyTables(GETTMPZIP());
         }
         for (const QString& m : present) QFile::remove(kit::localPath(GETTMPZIP() + m));
     } else if (QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("cubricio.dat")))) &&
                QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("nacimien.dat"))))) {
-        copyTables(drive);
+        replaced = copyTables(drive);
     } else {
         ERROR(QStringLiteral("No se encuentran los ficheros con la copia de seguridad"));
     }
-    if (!updatedSince(before, kNacimien)) ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
+    // Judged by what was put in place: the births table carries the backup's own date, so a
+    // second restore of the same backup leaves its date as the first one did.
+    if (!replaced.contains(QStringLiteral("Nacimien.dat"), Qt::CaseInsensitive) ||
+        !QFile::exists(kit::localPath(kNacimien)))
+        ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
     done(kit::IdOk);
     shell::runMakeFilesAndReindex(parentWidget());
 }
