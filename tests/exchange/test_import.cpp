@@ -7,13 +7,18 @@
 #include "exchange/UpdateDatosGan.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shell/Areas.h"
 #include "shell/ShellUtils.h"
 #include "shell/VarBackup.h"
+#include "xbase/fileio.h"
 
 #include "exchange_fixture.h"
 
 #include <QLabel>
 #include <QMenuBar>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace exchange_test {
 namespace {
@@ -124,6 +129,86 @@ TEST_F(ImportTest, CoveringsAreAddedForNewEweAndDateOnlyOnAFarm)
         const QStringList own{"P1|M1|20231001|M"};
         const QStringList added{"P9|M2|20231005|I", "P9|M1|20231002|I"};
         EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo"}), associationMode ? own : own + added);
+    }
+}
+
+// One write fails, as on a full disk: the `nth` write to the file whose name ends so.
+struct FailingWrite {
+    static inline std::string suffix;
+    static inline int left = 0;
+    FailingWrite(const char* fileEnd, int nth)
+    {
+        suffix = fileEnd;
+        left = nth;
+        xbase::io::setWriteHook([](int fd, uint64_t, size_t) {
+            char target[4096] = {};
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (n <= 0 || !QString::fromLocal8Bit(target, int(n)).endsWith(QString::fromStdString(suffix), Qt::CaseInsensitive))
+                return true;
+            if (left <= 0 || --left > 0) return true;
+            errno = ENOSPC;
+            return false;
+        });
+    }
+    ~FailingWrite() { xbase::io::setWriteHook(nullptr); }
+    FailingWrite(const FailingWrite&) = delete;
+    FailingWrite& operator=(const FailingWrite&) = delete;
+};
+
+// A write that fails after a package record was appended to the farm's table: "Reintentar"
+// writes that same record, and no second one is appended.
+TEST_F(ImportTest, RetryingAFailedWriteAfterAnAppendKeepsOneRecord)
+{
+    setting("DelProd", "0");
+    association(false);
+    struct Case {
+        const char* key;
+        const char* file;
+        const char* fails; // the file whose write fails
+        int nth;
+        std::vector<Record> farm, packaged;
+        std::vector<const char*> shown;
+        QStringList want;
+    };
+    const std::vector<Record> produc{{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}}};
+    const std::vector<Record> producNew{{{"Ident", text("Z")}, {"Fech_Parto", date(2024, 2, 5)}, {"Lact_Real", number(80)}}};
+    const std::vector<Record> cub{{{"Padre", text("P1")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}, {"Tipo", text("M")}}};
+    const std::vector<Record> cubNew{{{"Padre", text("P9")}, {"Madre", text("M2")}, {"Fecha", date(2023, 10, 5)}, {"Tipo", text("I")}}};
+    const std::vector<const char*> producFields{"Ident", "Fech_Parto", "Lact_Real"};
+    const std::vector<const char*> cubFields{"Padre", "Madre", "Fecha", "Tipo"};
+    const QStringList producWant{"X|20230301|100", "Z|20240205|80"};
+    const QStringList cubWant{"P1|M1|20231001|M", "P9|M2|20231005|I"};
+    const std::vector<Case> cases{
+        {"PRODUC", "Produc.dat", "Produc.dat", 1, produc, producNew, producFields, producWant},
+        {"PRODUC", "Produc.dat", "Produc.ind", 1, produc, producNew, producFields, producWant},
+        {"CUB", "Cubricio.dat", "Cubricio.dat", 1, cub, cubNew, cubFields, cubWant},
+        {"CUB", "Cubricio.dat", "Cubricio.ind", 1, cub, cubNew, cubFields, cubWant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ", write " + std::to_string(c.nth) + " to " + c.fails + " fails");
+        clean({"Produc.dat", "Produc.ind", "Cubricio.dat", "Cubricio.ind", "genealo.dat", "unidad/Produc.dat",
+               "unidad/cubricio.dat"});
+        farmTable(c.key, c.farm);
+        {
+            // Its index already there: the failing write is the merge's.
+            auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT(c.key)), {false, false, "INDICE"});
+            ASSERT_TRUE(shell::buildIndexFile(*area, FILEDAT(c.key)));
+        }
+        genealo();
+        driveTable(QString::fromLatin1(c.file).toLower(), c.key, c.packaged);
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGREINTENTARCANCELAR").containing(QString::fromLatin1(c.file).toUpper()).answer(true);
+        {
+            FailingWrite once(c.fails, c.nth);
+            EXPECT_TRUE(importDrive());
+        }
+        msgs.verify();
+        EXPECT_EQ(rows(c.file, c.shown), c.want);
+        // The index agrees with the table.
+        auto area = xbase::WorkArea::open(kit::localPath(c.file).toStdString(), {true, true, "LEIDA"});
+        area->openIndex(shell::indexFilePath(FILEDAT(c.key)));
+        EXPECT_TRUE(area->verifyIndexes().empty());
     }
 }
 
