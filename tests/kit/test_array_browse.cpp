@@ -177,3 +177,43 @@ TEST(ArrayBrowse, TheFrozenFirstColumnStaysWhileTheOthersScroll)
     QCoreApplication::processEvents();
     EXPECT_EQ(frozen->width(), 120);
 }
+
+// Each frozen date stands beside its own row: the same heading height and the same row heights,
+// the grid's default ones and one resized, at the top and scrolled.
+TEST(ArrayBrowse, TheFrozenColumnLinesUpWithTheGridsRows)
+{
+    TArrayBrowse grid;
+    // A heading of two lines makes the grid's heading taller than a plain one.
+    std::vector<TArrayColumn> columns{{QStringLiteral("Fecha\nparto"), 80}};
+    for (int c = 1; c < 12; ++c) columns.push_back({QStringLiteral("Litros\nC%1").arg(c), 90});
+    grid.setColumns(columns);
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
+    grid.setRows(rows);
+    grid.setRowHeight(3, 40);
+    grid.setFrozenFirstColumn();
+    grid.resize(300, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    QTableView* frozen = kit::frozenColumnView(&grid);
+    ASSERT_NE(frozen, nullptr);
+    grid.setRowHeight(5, 33);
+    QCoreApplication::processEvents();
+
+    auto inGrid = [&](const QTableView& view, int row) {
+        const QRect cell = view.visualRect(grid.arrayModel().index(row, 0));
+        return QRect(view.viewport()->mapTo(&grid, cell.topLeft()), cell.size());
+    };
+    for (int scrolled : {0, 7}) {
+        SCOPED_TRACE(scrolled);
+        grid.scrollTo(grid.arrayModel().index(scrolled, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frozen->horizontalHeader()->height(), grid.horizontalHeader()->height());
+        for (int r = scrolled; r < scrolled + 6; ++r) {
+            const QRect mine = inGrid(grid, r);
+            const QRect beside = inGrid(*frozen, r);
+            EXPECT_EQ(beside.top(), mine.top()) << "row " << r;
+            EXPECT_EQ(beside.height(), mine.height()) << "row " << r;
+        }
+    }
+}
