@@ -141,17 +141,27 @@ TEST(ArrayBrowse, UserMovesAndActivatesRows)
     EXPECT_EQ(activated.count(), 2);
 }
 
+namespace {
+
+// A grid of dates wider than its window: twelve columns, thirty rows; `heading` over each column.
+void fillWideGrid(TArrayBrowse& grid, const QString& heading)
+{
+    std::vector<TArrayColumn> columns;
+    for (int c = 0; c < 12; ++c) columns.push_back({heading + QString::number(c), c == 0 ? 80 : 90});
+    grid.setColumns(columns);
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
+    grid.setRows(rows);
+}
+
+} // namespace
+
 // A grid wider than its window keeps its first column in view while the others scroll, and the
 // frozen column follows the grid's selection, rows and width.
 TEST(ArrayBrowse, TheFrozenFirstColumnStaysWhileTheOthersScroll)
 {
     TArrayBrowse grid;
-    std::vector<TArrayColumn> columns{{QStringLiteral("Fecha"), 80}};
-    for (int c = 1; c < 12; ++c) columns.push_back({QStringLiteral("C%1").arg(c), 90});
-    grid.setColumns(columns);
-    std::vector<QStringList> rows;
-    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
-    grid.setRows(rows);
+    fillWideGrid(grid, QStringLiteral("C"));
     grid.setFrozenFirstColumn();
     grid.resize(300, 200);
     grid.show();
@@ -184,12 +194,7 @@ TEST(ArrayBrowse, TheFrozenColumnLinesUpWithTheGridsRows)
 {
     TArrayBrowse grid;
     // A heading of two lines makes the grid's heading taller than a plain one.
-    std::vector<TArrayColumn> columns{{QStringLiteral("Fecha\nparto"), 80}};
-    for (int c = 1; c < 12; ++c) columns.push_back({QStringLiteral("Litros\nC%1").arg(c), 90});
-    grid.setColumns(columns);
-    std::vector<QStringList> rows;
-    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
-    grid.setRows(rows);
+    fillWideGrid(grid, QStringLiteral("Litros\nC"));
     grid.setRowHeight(3, 40);
     grid.setFrozenFirstColumn();
     grid.resize(300, 200);

@@ -8,15 +8,13 @@
 #include "mating/FrmCubBorrarIntervalo.h"
 #include "mating/FrmCubCambiaFecha.h"
 #include "kit/IniFile.h"
-#include "xbase/fileio.h"
+#include "../xbase/failing_write.h"
 
 #include <QLabel>
 
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
-
-#include <cerrno>
 
 namespace {
 
@@ -363,19 +361,11 @@ TEST_F(MaintenanceTest, IntervalWriteErrorStopsWithItsCountAndDropsTheTemporaryT
     type(*f, "oDesde", "10/02/24");
     type(*f, "oHasta", "10/02/24");
     type(*f, "oTipo", "Intrauterina");
-    // Only the coverings table is full: the temporary tag is built elsewhere.
-    xbase::io::setWriteHook([](int fd, uint64_t, size_t) {
-        char target[4096] = {};
-        const std::string link = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n > 0 && QString::fromLocal8Bit(target, int(n)).endsWith("cubricio.dat")) {
-            errno = ENOSPC;
-            return false;
-        }
-        return true;
-    });
-    QTest::mouseClick(f->oAceptar, Qt::LeftButton);
-    xbase::io::setWriteHook(nullptr);
+    {
+        // Only the coverings table is full: the temporary tag is built elsewhere.
+        FailingWrite full("cubricio.dat");
+        QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+    }
     msgs.verify();
     EXPECT_TRUE(f->isVisible());
     f->close();

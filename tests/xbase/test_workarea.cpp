@@ -1,8 +1,9 @@
 #include "xbase/cdx.h"
 #include "xbase/error.h"
-#include "xbase/fileio.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
+
+#include "failing_write.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <random>
 #include <set>
-#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -360,19 +360,11 @@ TEST(WorkArea, AnExclusiveAppendWhoseWriteFailedIsAppendedByTheNextCommit)
         area->putString("NUMPROV", "000002");
         area->putString("MADRE", "ABAB000102");
         area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
-        // The record's own write fails.
-        io::setWriteHook([](int fd, uint64_t, size_t) {
-            char target[4096] = {};
-            const std::string link = "/proc/self/fd/" + std::to_string(fd);
-            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-            if (n > 4 && std::string(target, size_t(n)).ends_with(".dat")) {
-                errno = ENOSPC;
-                return false;
-            }
-            return true;
-        });
-        EXPECT_THROW(area->commit(), Error);
-        io::setWriteHook(nullptr);
+        {
+            // The record's own write fails.
+            FailingWrite full(".dat");
+            EXPECT_THROW(area->commit(), Error);
+        }
         area->commit();
         EXPECT_EQ(area->recCount(), 2u);
         area->setOrder("Parto_Madre");
