@@ -10,15 +10,12 @@
 #include "shell/Areas.h"
 #include "shell/ShellUtils.h"
 #include "shell/VarBackup.h"
-#include "xbase/fileio.h"
+#include "../xbase/failing_write.h"
 
 #include "exchange_fixture.h"
 
 #include <QLabel>
 #include <QMenuBar>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace exchange_test {
 namespace {
@@ -132,30 +129,6 @@ TEST_F(ImportTest, CoveringsAreAddedForNewEweAndDateOnlyOnAFarm)
     }
 }
 
-// One write fails, as on a full disk: the `nth` write to the file whose name ends so.
-struct FailingWrite {
-    static inline std::string suffix;
-    static inline int left = 0;
-    FailingWrite(const char* fileEnd, int nth)
-    {
-        suffix = fileEnd;
-        left = nth;
-        xbase::io::setWriteHook([](int fd, uint64_t, size_t) {
-            char target[4096] = {};
-            const std::string link = "/proc/self/fd/" + std::to_string(fd);
-            const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-            if (n <= 0 || !QString::fromLocal8Bit(target, int(n)).endsWith(QString::fromStdString(suffix), Qt::CaseInsensitive))
-                return true;
-            if (left <= 0 || --left > 0) return true;
-            errno = ENOSPC;
-            return false;
-        });
-    }
-    ~FailingWrite() { xbase::io::setWriteHook(nullptr); }
-    FailingWrite(const FailingWrite&) = delete;
-    FailingWrite& operator=(const FailingWrite&) = delete;
-};
-
 // A write that fails after a package record was appended to the farm's table: "Reintentar"
 // writes that same record, and no second one is appended.
 TEST_F(ImportTest, RetryingAFailedWriteAfterAnAppendKeepsOneRecord)
@@ -200,7 +173,7 @@ TEST_F(ImportTest, RetryingAFailedWriteAfterAnAppendKeepsOneRecord)
         kit::ScriptedMessages msgs;
         msgs.expect("MSGREINTENTARCANCELAR").containing(QString::fromLatin1(c.file).toUpper()).answer(true);
         {
-            FailingWrite once(c.fails, c.nth);
+            FailingWrite once(c.fails, c.nth, true);
             EXPECT_TRUE(importDrive());
         }
         msgs.verify();
