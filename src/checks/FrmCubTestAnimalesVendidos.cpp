@@ -16,9 +16,10 @@ TFrmCubTestAnimalesVendidos::TFrmCubTestAnimalesVendidos(QWidget* parent) : TFrm
     aAnchos = {120};
 }
 
+QString TFrmCubTestAnimalesVendidos::Titulo() const { return QStringLiteral("Test de animales vendidos en cubriciones"); }
+
 bool TFrmCubTestAnimalesVendidos::Test()
 {
-    cTitulo = QStringLiteral("Test de animales vendidos en cubriciones");
     QStringList codigos;
     Progreso(QStringLiteral("Test de animales vendidos"));
     // A ram wrongly entered as a ewe is one animal, not one sold to another flock: each code once.

@@ -10,6 +10,8 @@ public:
 
 protected:
     bool Test() override;
+    // The report's title differs from the form's caption.
+    QString Titulo() const override;
 };
 
 void MNUCUBTESTANIMALESVENDIDOS(QWidget* parent = nullptr);

@@ -17,9 +17,10 @@ TFrmLstTestAnimalesVendidos::TFrmLstTestAnimalesVendidos(QWidget* parent) : TFrm
     aAnchos = {120};
 }
 
+QString TFrmLstTestAnimalesVendidos::Titulo() const { return QStringLiteral("Test de animales vendidos en nacimientos"); }
+
 bool TFrmLstTestAnimalesVendidos::Test()
 {
-    cTitulo = QStringLiteral("Test de animales vendidos en nacimientos");
     TagsTemporales(QStringLiteral("Ordenando..."),
                    [this] { ADDTEMPTAG(*oDbfPartos, QStringLiteral("Padre"), QStringLiteral("Padre")); });
     QStringList codigos;

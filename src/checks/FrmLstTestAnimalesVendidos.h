@@ -10,6 +10,8 @@ public:
 
 protected:
     bool Test() override;
+    // The report's title differs from the form's caption.
+    QString Titulo() const override;
 };
 
 void MNULSTTESTANIMALESVENDIDOS(QWidget* parent = nullptr);

@@ -304,13 +304,17 @@ void TFrmTest::ListaCodigos(QStringList codigos)
 
 void TFrmTest::ListaPares(std::vector<std::pair<QString, PrnValue>> pares, const QString& cab1, const QString& cab2)
 {
-    auto orden = [&](size_t i) {
-        const PrnValue& v = pares[i].second;
-        return pares[i].first + QLatin1Char('\t') + (v.isDate() ? QString::fromStdString(v.date().dtos()) : v.text());
+    // A text value is a date with its mark: sorted as text, "15/04/25" would come after
+    // "05/01/26". The caller gives those in date order, and the sort keeps it.
+    auto antes = [&](size_t x, size_t y) {
+        if (pares[x].first != pares[y].first) return pares[x].first < pares[y].first;
+        const PrnValue& a = pares[x].second;
+        const PrnValue& b = pares[y].second;
+        return a.isDate() && b.isDate() && a.date() < b.date();
     };
     std::vector<size_t> at(pares.size());
     for (size_t i = 0; i < at.size(); ++i) at[i] = i;
-    std::stable_sort(at.begin(), at.end(), [&](size_t x, size_t y) { return orden(x) < orden(y); });
+    std::stable_sort(at.begin(), at.end(), antes);
     aAnchos = {26, 26, 26, 26, 26, 26};
     aTitulos = {cab1, cab2, cab1, cab2, cab1, cab2};
     for (size_t first = 0; first < at.size(); first += 3) {

@@ -127,8 +127,8 @@ protected:
     void AddCorderos(int nCol, const PrnValues& fijos, const QStringList& numeros);
     // The codes sorted, five to a line in five columns of 26, no heads.
     void ListaCodigos(QStringList codigos);
-    // {code, date or text} pairs sorted by code then date, three to a line under the pair of
-    // heads repeated.
+    // {code, date or text} pairs sorted by code then date (text values, such as a date with its
+    // mark, keep the order given), three to a line under the pair of heads repeated.
     void ListaPares(std::vector<std::pair<QString, PrnValue>> pares, const QString& cab1, const QString& cab2);
     // "Mismo animal a y b" for each two neighbours, in the order of the code's number, that are
     // the same animal; `etiqueta` writes a code with its register. One column of 120.

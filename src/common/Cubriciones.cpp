@@ -34,6 +34,7 @@ TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, const QString& madre, 
     // A ewe's coverings come in date order: from the window's first day to its last.
     area.seek(key + desde.dtos(), true);
     for (; !area.eof() && area.getString(fMadre) == key && area.getDate(fFecha) <= hasta; area.skip()) {
+        ++found.nVistas;
         const QString sire = SETTEXTO(area.getString(fPadre)).trimmed();
         const bool agrees = PADRECOINCIDE(padre, sire, como);
         found.lAlgunoCoincide |= agrees;

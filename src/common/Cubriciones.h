@@ -32,6 +32,7 @@ struct TCubricionVentana {
     bool lCoincide = false;     // the sire asked agrees with the chosen covering's
     bool lAlgunoCoincide = false; // ... or with any covering of the window
     bool lCubiertaOtraFecha = false; // no covering in the window, but the ewe has others
+    int nVistas = 0;            // coverings of the window walked: every one with the last pick
 };
 
 // The ewe's coverings in the window of `parto`, the first or the last of them chosen; `padre` is

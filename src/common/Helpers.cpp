@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
 #include <QLabel>
 #include <QTime>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------- numbers
@@ -656,22 +659,54 @@ QString WNETGETUSER()
     return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
 }
 
-QString GETTMP()
-{
-    // A folder of the user's own, so that nobody else can take or erase its files.
-    const QString folder = QDir::tempPath() + QStringLiteral("/velmor-%1").arg(geteuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return QDir::tempPath() + QLatin1Char('/');
-    struct stat st {};
-    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return QDir::tempPath() + QLatin1Char('/');
-    return folder + QLatin1Char('/');
-}
-
 namespace {
 
-// When this program started: a temporary file last written before then is left over from an
-// earlier run, unless a running program still has it open.
+// When the process started, in clock ticks since boot (field 22 of /proc/<pid>/stat); empty
+// when it is not running. A process id is reused once its process ended: with the start time
+// it names one run of one program.
+QString startTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = stat.readAll();
+    // The command name in parentheses may hold blanks: the fields after it are counted from
+    // the last parenthesis (the state is field 3, the start time field 22).
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0) return {};
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+// This run's own subfolder name: its process id and start time (worked out again in a child
+// made by fork, which is a run of its own).
+QString ownRunName()
+{
+    static qint64 pid = 0;
+    static QString name;
+    if (pid != ::getpid()) {
+        pid = ::getpid();
+        const QString ticks = startTicks(pid);
+        name = ticks.isEmpty() ? QString::number(pid) : QString::number(pid) + QLatin1Char('-') + ticks;
+    }
+    return name;
+}
+
+// Whether the run a subfolder is named after is still going: the same process id, started at
+// the same time. A name that is not a run's is taken as running, and left alone.
+bool runStillGoing(const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 pid = parts.value(0).toLongLong(&ok);
+    if (!ok || pid <= 0 || parts.size() > 2) return true;
+    if (parts.size() == 1) return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+    const QString ticks = startTicks(pid);
+    if (ticks.isEmpty()) return QFileInfo::exists(QStringLiteral("/proc/self/stat")) ? false : ::kill(pid_t(pid), 0) == 0;
+    return ticks == parts[1];
+}
+
+// When this program started: a file of the older layout (straight in the user's folder) last
+// written before then is left over from an earlier run, unless a running program has it open.
 const QDateTime g_programStart = QDateTime::currentDateTime();
 
 // The files under the folder that some process (of this user: the folder is private) has open.
@@ -690,14 +725,63 @@ QSet<QString> openFilesIn(const QString& folder)
     return open;
 }
 
-// The names this program has handed out: their files may not be open yet.
-QSet<QString>& handedOut()
+// Erases what programs no longer running left in the user's folder: the subfolders of ended
+// runs, and files of the older layout. A running program's subfolder is never touched, and a
+// file some process still has open (a spreadsheet being looked at) stays.
+void cleanUserFolder(const QString& folder)
 {
-    static QSet<QString> names;
-    return names;
+    const QDir root(folder);
+    std::optional<QSet<QString>> open; // looked up once, when there is something to erase
+    auto isOpen = [&](const QFileInfo& f) {
+        if (!open) open = openFilesIn(root.canonicalPath() + QLatin1Char('/'));
+        return open->contains(f.canonicalFilePath());
+    };
+    for (const QFileInfo& e : root.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (e.isSymLink()) continue;
+        if (e.isDir()) {
+            if (e.fileName() == ownRunName() || runStillGoing(e.fileName())) continue;
+            bool kept = false;
+            QDirIterator it(e.filePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo f(it.next());
+                if (isOpen(f)) kept = true;
+                else QFile::remove(f.filePath());
+            }
+            if (!kept) QDir(e.filePath()).removeRecursively();
+        } else if (e.lastModified() < g_programStart && !isOpen(e)) {
+            QFile::remove(e.filePath());
+        }
+    }
+}
+
+// The user's own folder, made private: nobody else can take or erase its files.
+QString userFolder()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/velmor-%1").arg(geteuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
+    return folder;
 }
 
 } // namespace
+
+QString GETTMP()
+{
+    // Each running program has a subfolder of its own: two copies started together never meet
+    // on a name, and one's clean-up never erases what the other was handed.
+    static QSet<QString> cleaned; // the user folders this program has cleaned (tests move it)
+    const QString user = userFolder();
+    if (user.isEmpty()) return QDir::tempPath() + QLatin1Char('/');
+    if (!cleaned.contains(user)) {
+        cleaned.insert(user);
+        cleanUserFolder(user);
+    }
+    const QString own = user + QLatin1Char('/') + ownRunName();
+    if (mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) return user + QLatin1Char('/');
+    return own + QLatin1Char('/');
+}
 
 QString GETTMP(const QString& prefix, const QString& extension)
 {
@@ -706,19 +790,13 @@ QString GETTMP(const QString& prefix, const QString& extension)
     QString ext = extension;
     ext.remove(QLatin1Char('.'));
     const QString folder = GETTMP();
-    std::optional<QSet<QString>> open; // looked up once, when a stale candidate is met
     for (int n = 1;; ++n) {
         const QString name = folder + p + QString::number(n) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
-        const QFileInfo old(name);
-        if (old.exists() && !handedOut().contains(name) && old.lastModified() < g_programStart) {
-            if (!open) open = openFilesIn(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/'));
-            if (!open->contains(old.canonicalFilePath())) QFile::remove(name);
-        }
-        // Taking the name by creating its file: two programs can never get the same one.
+        // Taking the name by creating its file: a name in use (its file still there) is
+        // passed over, and one erased by its user is free again.
         const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
-            handedOut().insert(name);
             return name;
         }
         if (errno != EEXIST) return name;

@@ -142,7 +142,12 @@ bool REDREG()
 {
     xbase::WorkArea* a = selected();
     if (!a || a->eof()) return false;
-    return redRetry([a] { return a->lockRecord(); }, QStringLiteral("El registro se está editando"));
+    return redRecord([a] { return a->lockRecord(); });
+}
+
+bool redRecord(const std::function<bool()>& attempt)
+{
+    return redRetry(attempt, QStringLiteral("El registro se está editando"));
 }
 
 bool REDFIC()

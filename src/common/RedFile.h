@@ -27,6 +27,9 @@ bool REDUSE(const QString& file, const QString& alias, bool exclusive = true);
 bool REDAPPEND();
 // Locks the current record of the selected work area.
 bool REDREG();
+// The same rule for any step that needs a record's lock (a data set's edit() or deleteRecord()):
+// false once the user gave up.
+bool redRecord(const std::function<bool()>& attempt);
 // Locks the whole table of the selected work area.
 bool REDFIC();
 

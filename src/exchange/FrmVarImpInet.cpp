@@ -59,19 +59,19 @@ void TFrmVarImpInet::CreateForm()
     setObjectName(QStringLiteral("TFrmVarImpInet"));
     setWindowTitle(QStringLiteral("Importar datos de las ovejas desde internet"));
     setProperty("helpTopic", QStringLiteral("Importar datos de internet"));
-    setFixedSize(460, 230);
+    setFixedSize(700, 400);
     oBevel1 = new QFrame(this);
     oBevel1->setObjectName(QStringLiteral("oBevel1"));
     oBevel1->setFrameShape(QFrame::Box);
     oBevel1->setFrameShadow(QFrame::Sunken);
-    oBevel1->setGeometry(10, 10, 440, 170);
+    oBevel1->setGeometry(10, 10, 680, 340);
     oTexto = new QLabel(QStringLiteral("Este proceso recibe desde internet los datos de la ganadería con las nuevas "
                                        "altas y bajas que se hayan producido"),
                         oBevel1);
     oTexto->setObjectName(QStringLiteral("oTexto"));
     oTexto->setWordWrap(true);
     oTexto->setAlignment(Qt::AlignCenter);
-    oTexto->setGeometry(15, 10, 410, 70);
+    oTexto->setGeometry(15, 10, 650, 70);
     oLabelGan = new QLabel(QStringLiteral("Ganadería a importar:"), oBevel1);
     oLabelGan->setObjectName(QStringLiteral("oLabelGan"));
     oLabelGan->setGeometry(15, 100, 150, 24);
@@ -86,11 +86,11 @@ void TFrmVarImpInet::CreateForm()
         w->hide();
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(260, 192, 90, 28);
+    oAceptar->setGeometry(500, 360, 90, 28);
     oAceptar->setDefault(true);
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(360, 192, 90, 28);
+    oCancelar->setGeometry(600, 360, 90, 28);
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
     connect(oAceptar, &QPushButton::clicked, this, &TFrmVarImpInet::AceptarClick);
     connect(oGanaderia, &QLineEdit::textChanged, this, &TFrmVarImpInet::GanaderiaChange);

@@ -58,11 +58,14 @@ std::vector<TableReplacement> restoreTables()
     return tables;
 }
 
-void copyTables(const QString& folder, QStringList& replaced)
+// The members put in place, in order.
+QStringList copyTables(const QString& folder)
 {
     NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
+    QStringList replaced;
     replaceTables(folder, restoreTables(), &replaced);
     ARESTORE(notice);
+    return replaced;
 }
 
 } // namespace
@@ -119,10 +122,9 @@ void TFrmVarRestore::ClaveChange() { varClaveChange({oClaveTexto, oClave}, oAcep
 void TFrmVarRestore::Restore()
 {
     hide();
-    const FileStamp before = fileStamp(kNacimien);
+    QStringList replaced;
     const QString drive = shell::unidadBackupFolder();
     const QString zip = kit::localPath(QDir(drive).filePath(QStringLiteral("SEGDAT.ZIP")));
-    QStringList replaced;
     if (QFile::exists(zip)) {
         // A table the archive lacks must not be found in the scratch folder, left there by a run
         // that was cut short.
@@ -135,17 +137,22 @@ void TFrmVarRestore::Restore()
             missing("Cubricio.dat", "No se ha descomprimido el fichero de cubriciones");
             missing("Nacimien.dat", "No se ha descomprimido el fichero de nacimientos");
             missing("Tratamie.dat", "No se ha descomprimido el fichero de tratamientos");
-            copyTables(GETTMPZIP(), replaced);
+            replaced = copyTables(GETTMPZIP());
         }
         for (const QString& m : present) QFile::remove(kit::localPath(GETTMPZIP() + m));
     } else if (QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("cubricio.dat")))) &&
                QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("nacimien.dat"))))) {
-        copyTables(drive, replaced);
+        replaced = copyTables(drive);
     } else {
         ERROR(QStringLiteral("No se encuentran los ficheros con la copia de seguridad"));
     }
-    if (!updatedSince(before, kNacimien)) ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
-    else if (lResumen) MSGAVISO(QStringList{QStringLiteral("Se han recuperado de la copia de seguridad los ficheros:")} + replaced);
+    // Judged by what was put in place: the births table carries the backup's own date, so a
+    // second restore of the same backup leaves its date as the first one did.
+    if (!replaced.contains(QStringLiteral("Nacimien.dat"), Qt::CaseInsensitive) ||
+        !QFile::exists(kit::localPath(kNacimien)))
+        ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
+    else if (lResumen)
+        MSGAVISO(QStringList{QStringLiteral("Se han recuperado de la copia de seguridad los ficheros:")} + replaced);
     done(kit::IdOk);
     shell::runMakeFilesAndReindex(parentWidget());
 }

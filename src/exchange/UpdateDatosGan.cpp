@@ -89,6 +89,18 @@ std::string rtrim(std::string s)
     return s;
 }
 
+// A new farm record for a package record. When an earlier try appended it and its write then
+// failed, the retry goes back to that record instead: it must not append a second one.
+void appendOnce(xbase::WorkArea& farm, uint32_t& appended)
+{
+    if (appended != 0) {
+        if (!farm.goTo(appended)) throw xbase::Error("no se encuentra el registro añadido");
+        return;
+    }
+    if (!farm.append()) throw xbase::Error("no se puede añadir");
+    appended = farm.recNo();
+}
+
 // The package's records go into the farm's table: one of the same animal and lambing date is
 // overwritten field by field, any other is appended. The farm's first tag begins with the
 // animal, so each record costs one seek and a walk over that animal's lactations.
@@ -111,21 +123,24 @@ bool mergeRecords(const QString& source, const char* key, const char* animalFiel
     if (ok) {
         FieldPairing pairing(*farm, *package);
         for (package->goTop(); ok && !package->eof(); package->skip()) {
+            uint32_t appended = 0;
             ok = retrying(file, [&] {
-                std::string animal = rtrim(package->getString(animalField));
-                const std::string date = package->getDate(dateField).dtos();
-                animal.resize(size_t(width), ' ');
                 bool found = false;
-                for (farm->seek(animal); !farm->eof() && farm->getString(animalField) == animal; farm->skip())
-                    if (farm->getDate(dateField).dtos() == date) {
-                        found = true;
-                        break;
-                    }
+                if (appended == 0) {
+                    std::string animal = rtrim(package->getString(animalField));
+                    const std::string date = package->getDate(dateField).dtos();
+                    animal.resize(size_t(width), ' ');
+                    for (farm->seek(animal); !farm->eof() && farm->getString(animalField) == animal; farm->skip())
+                        if (farm->getDate(dateField).dtos() == date) {
+                            found = true;
+                            break;
+                        }
+                }
                 if (found) {
                     xbase::Workspace::instance().select(key);
                     if (!REDREG()) throw xbase::Error("registro bloqueado");
-                } else if (!farm->append()) {
-                    throw xbase::Error("no se puede añadir");
+                } else {
+                    appendOnce(*farm, appended);
                 }
                 pairing.fill();
                 farm->unlockAll();
@@ -155,12 +170,15 @@ bool appendCoverings(const QString& source)
     if (ok) {
         FieldPairing pairing(*farm, *package);
         for (package->goTop(); ok && !package->eof(); package->skip()) {
+            uint32_t appended = 0;
             ok = retrying(QStringLiteral("Cubricio.dat"), [&] {
-                std::string madre = rtrim(package->getString("Madre"));
-                madre.resize(size_t(width), ' ');
-                const std::string key = madre + package->getDate("Fecha").dtos();
-                if (farm->seek(key) && farm->currentKey() == key) return;
-                if (!farm->append()) throw xbase::Error("no se puede añadir");
+                if (appended == 0) {
+                    std::string madre = rtrim(package->getString("Madre"));
+                    madre.resize(size_t(width), ' ');
+                    const std::string key = madre + package->getDate("Fecha").dtos();
+                    if (farm->seek(key) && farm->currentKey() == key) return;
+                }
+                appendOnce(*farm, appended);
                 pairing.fill();
                 farm->unlockAll();
             });

@@ -26,8 +26,19 @@ public:
         if (!grid_ || !frozen_) return;
         const int frameWidth = grid_->frameWidth();
         const int headerWidth = grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0;
+        // Row for row beside the grid: the same heading height and the same row heights, the
+        // default ones included (later resizes of one row follow through sectionResized).
+        QHeaderView* rows = grid_->verticalHeader();
+        QHeaderView* frozenRows = frozen_->verticalHeader();
+        frozenRows->setMinimumSectionSize(rows->minimumSectionSize());
+        frozenRows->setDefaultSectionSize(rows->defaultSectionSize());
+        for (int r = 0; r < rows->count(); ++r)
+            if (const int h = rows->sectionSize(r); frozenRows->sectionSize(r) != h) frozenRows->resizeSection(r, h);
+        const int headingHeight = grid_->horizontalHeader()->isVisible() ? grid_->horizontalHeader()->height() : 0;
+        frozen_->horizontalHeader()->setFixedHeight(headingHeight);
+        frozen_->horizontalHeader()->setVisible(headingHeight > 0);
         frozen_->setGeometry(frameWidth + headerWidth, frameWidth, grid_->columnWidth(0),
-                             grid_->viewport()->height() + grid_->horizontalHeader()->height());
+                             grid_->viewport()->height() + headingHeight);
         for (int c = 1; c < grid_->model()->columnCount(); ++c) frozen_->setColumnHidden(c, true);
         frozen_->setColumnWidth(0, grid_->columnWidth(0));
         frozen_->setVisible(grid_->model()->columnCount() > 0);

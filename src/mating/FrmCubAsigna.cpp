@@ -1,13 +1,12 @@
 #include "mating/FrmCubAsigna.h"
 
-#include "common/DbfLookup.h"
+#include "common/Cubriciones.h"
 #include "common/FechaCtrl.h"
-#include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
+#include "common/RedFile.h"
 #include "kit/CdxDataSource.h"
-#include "kit/Cp1252.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
@@ -16,6 +15,7 @@
 #include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
+#include "xbase/error.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -135,42 +135,42 @@ void TFrmCubAsigna::AceptarClick()
     const QString kPadre = QStringLiteral("Padre");
     nAsignados = 0;
     kit::TDbfDataSet& parto = *oDbfParto;
-    // Lambings without a date sort first: the walk starts after them.
-    parto.seek(kit::DbfKey(QString::fromStdString(desde.empty() ? std::string("0") : desde.dtos())), true);
-    for (; !parto.eof(); parto.skip()) {
-        const xbase::Date fecha = parto.getDate(QStringLiteral("FechaParto"));
-        if (fecha.empty()) continue;
-        if (!hasta.empty() && fecha > hasta) break;
-        if (mantener && !parto.getString(kPadre).trimmed().isEmpty()) continue;
-        // Her coverings of the gestation window, in date order: the latest is the one kept,
-        // every one counted as a write.
-        const QString madre = parto.getString(QStringLiteral("Madre"));
-        // A lamb without a mother has no coverings: those without a ewe are nobody's.
-        if (madre.trimmed().isEmpty()) continue;
-        QString padre;
-        int escrituras = 0;
-        {
-            TDbfLookup cub(*oDbfCub);
-            xbase::WorkArea& area = cub.area();
-            area.setOrder("Madre");
-            const std::string clave = kit::toOem(padTo(madre, 10));
-            area.seek(clave + fecha.addDays(-kGestacionMax).dtos(), true);
-            for (; !area.eof() && area.currentKey().compare(0, clave.size(), clave) == 0; area.skip()) {
-                const int dias = fecha - cub.date("Fecha");
-                if (dias < kGestacionMin) break;
-                if (dias > kGestacionMax) continue;
-                padre = cub.text("Padre");
-                ++escrituras;
+    bool fallo = false;
+    try {
+        // Lambings without a date sort first: the walk starts after them.
+        parto.seek(kit::DbfKey(QString::fromStdString(desde.empty() ? std::string("0") : desde.dtos())), true);
+        for (; !parto.eof(); parto.skip()) {
+            const xbase::Date fecha = parto.getDate(QStringLiteral("FechaParto"));
+            if (fecha.empty()) continue;
+            if (!hasta.empty() && fecha > hasta) break;
+            if (mantener && !parto.getString(kPadre).trimmed().isEmpty()) continue;
+            const QString madre = parto.getString(QStringLiteral("Madre"));
+            // A lamb without a mother has no coverings: those without a ewe are nobody's.
+            if (madre.trimmed().isEmpty()) continue;
+            // The latest covering of the window is the one kept; every one of the window
+            // counts as a write.
+            const TCubricionVentana cub =
+                CUBRICIONVENTANA(*oDbfCub, madre, fecha, EligeCubricion::Ultima);
+            if (!cub.lHay) continue;
+            // A lamb another user holds is waited for; when the user gives up the run stops
+            // there rather than pass it over unsaid.
+            if (!redRecord([&parto] { return parto.edit(); })) {
+                fallo = true;
+                break;
             }
+            parto.putString(kPadre, cub.cPadre);
+            parto.update();
+            nAsignados += cub.nVistas;
         }
-        if (escrituras == 0 || !parto.edit()) continue;
-        parto.putString(kPadre, padre);
-        parto.update();
-        nAsignados += escrituras;
+    } catch (const xbase::Error&) {
+        if (parto.state() != kit::TDbfDataSet::State::Browse) parto.cancel();
+        fallo = true;
     }
     ARESTORE(aviso);
     if (lShowMsg) {
-        if (nAsignados > 0) MSGAVISO(QStringLiteral("Asignado el padre a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas"));
+        if (fallo) ERROR(QStringLiteral("Error asignando padres"));
+        if (nAsignados > 0 || fallo)
+            MSGAVISO(QStringLiteral("Asignado el padre a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas"));
         else ERROR(QStringLiteral(" No han realizado asignaciones de padre"));
     }
     close();

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/RedFile.h"
 #include "common/Tablas.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
@@ -42,18 +43,18 @@ QString TFrmCubBorrarFecha::textoResultado(int n) const
     return QStringLiteral("Borrada la inseminación de ") + NTRIM(n) + QStringLiteral(" ovejas");
 }
 
-bool TFrmCubBorrarFecha::Paso(bool& movido)
+TFrmCubGanFecha::Resultado TFrmCubBorrarFecha::Paso(bool& movido)
 {
     kit::TDbfDataSet& cub = *oDbfCub;
     if (cub.getDate(QStringLiteral("Fecha")) != dateOf(oFecha) ||
         cub.getString(QStringLiteral("Tipo")).trimmed() != oTipo->currentText().left(1))
-        return false;
+        return Resultado::Pasado;
     const QString madre = cub.getString(QStringLiteral("Madre"));
-    if (!cub.deleteRecord()) return false;
+    if (!redRecord([&] { return cub.deleteRecord(); })) return Resultado::Parado;
     // Her first remaining covering, so that a duplicate on the date is met too.
     cub.seek(kit::DbfKey(madre), true);
     movido = true;
-    return true;
+    return Resultado::Hecho;
 }
 
 bool TFrmCubBorrarFecha::TipoChar(int key)

@@ -17,7 +17,7 @@ protected:
     QString textoProgreso() const override;
     QString textoError() const override;
     QString textoResultado(int n) const override;
-    bool Paso(bool& movido) override;
+    Resultado Paso(bool& movido) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

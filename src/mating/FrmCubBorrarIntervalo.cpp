@@ -7,6 +7,7 @@
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
+#include "common/RedFile.h"
 #include "common/Tablas.h"
 #include "common/TempTags.h"
 #include "kit/CdxDataSource.h"
@@ -17,6 +18,7 @@
 #include "mating/Protocolo.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
+#include "xbase/error.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -183,22 +185,40 @@ void TFrmCubBorrarIntervalo::AceptarClick()
     QWidget::setVisible(false);
     // Back on screen however the run ends: hidden, it would still hold the program modal.
     const auto reshow = qScopeGuard([this] { show(); });
+    // The temporary tag goes however the walk ends.
+    const auto sinTag = qScopeGuard([&cub] {
+        try {
+            cub.clearScope();
+            DROPTEMPTAGS(cub);
+        } catch (const xbase::Error&) {
+        }
+    });
     ProgressRef proc = PROCESANDO(this, windowTitle(), QStringLiteral("Borrando cubriciones"));
     nBorradas = 0;
-    cub.goTop();
-    while (!cub.eof()) {
-        proc->Avanza();
-        if (proc->lCancelar()) break;
-        if (cub.getString(QStringLiteral("Tipo")).trimmed() == tipo &&
-            (padre.isEmpty() || cub.getString(QStringLiteral("Padre")).startsWith(padre)) && cub.deleteRecord()) {
-            ++nBorradas;
+    bool fallo = false;
+    try {
+        cub.goTop();
+        while (!cub.eof()) {
+            proc->Avanza();
+            if (proc->lCancelar()) break;
+            if (cub.getString(QStringLiteral("Tipo")).trimmed() == tipo &&
+                (padre.isEmpty() || cub.getString(QStringLiteral("Padre")).startsWith(padre))) {
+                // A covering another user holds is waited for; when the user gives up the run
+                // stops there rather than pass it over unsaid.
+                if (!redRecord([&cub] { return cub.deleteRecord(); })) {
+                    fallo = true;
+                    break;
+                }
+                ++nBorradas;
+            }
+            cub.skip();
         }
-        cub.skip();
+    } catch (const xbase::Error&) {
+        fallo = true;
     }
     proc->Close();
-    cub.clearScope();
-    DROPTEMPTAGS(cub);
-    if (nBorradas > 0) MSGAVISO(QStringLiteral("Borradas ") + NTRIM(nBorradas) + QStringLiteral(" cubriciones"));
+    if (fallo) ERROR(QStringLiteral("Error borrando cubriciones"));
+    if (nBorradas > 0 || fallo) MSGAVISO(QStringLiteral("Borradas ") + NTRIM(nBorradas) + QStringLiteral(" cubriciones"));
     else ERROR(QStringLiteral("No se encontraron cubriciones con las condiciones indicadas"));
 }
 

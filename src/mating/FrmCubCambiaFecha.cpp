@@ -4,6 +4,7 @@
 #include "common/FechaCtrl.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/RedFile.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "mating/Cubricion.h"
@@ -43,23 +44,23 @@ QString TFrmCubCambiaFecha::textoResultado(int n) const
     return QStringLiteral("Actualizada la fecha de inseminación de ") + NTRIM(n) + QStringLiteral(" ovejas");
 }
 
-bool TFrmCubCambiaFecha::Paso(bool& movido)
+TFrmCubGanFecha::Resultado TFrmCubCambiaFecha::Paso(bool& movido)
 {
     kit::TDbfDataSet& cub = *oDbfCub;
     const xbase::Date fecha = dateOf(oFecha);
-    if (cub.getDate(QStringLiteral("Fecha")) != fecha) return false;
+    if (cub.getDate(QStringLiteral("Fecha")) != fecha) return Resultado::Pasado;
     // Already on the real date: nothing moves, and seeking her date again would find the
     // same covering for ever.
-    if (dateOf(oFechaReal) == fecha) return true;
+    if (dateOf(oFechaReal) == fecha) return Resultado::Hecho;
     const QString madre = cub.getString(QStringLiteral("Madre"));
-    if (!cub.edit()) return false;
+    if (!redRecord([&] { return cub.edit(); })) return Resultado::Parado;
     cub.putDate(QStringLiteral("Fecha"), dateOf(oFechaReal));
     cub.update();
     // The new date moved the record within the ewe's coverings: the walk takes up again at
     // her next covering of the date, or after it.
     cub.seek(kit::DbfKey(mating::coveringKey(madre.trimmed(), fecha)), true);
     movido = true;
-    return true;
+    return Resultado::Hecho;
 }
 
 void MNUCUBCAMBIAFECHA(QWidget* parent)

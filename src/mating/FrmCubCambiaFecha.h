@@ -15,7 +15,7 @@ protected:
     QString textoProgreso() const override;
     QString textoError() const override;
     QString textoResultado(int n) const override;
-    bool Paso(bool& movido) override;
+    Resultado Paso(bool& movido) override;
 };
 
 void MNUCUBCAMBIAFECHA(QWidget* parent);

@@ -144,7 +144,12 @@ void TFrmCubGanFecha::AceptarClick()
             proc->Avanza();
             if (proc->lCancelar()) break;
             bool movido = false;
-            if (Paso(movido)) ++nCuenta;
+            const Resultado r = Paso(movido);
+            if (r == Resultado::Parado) {
+                fallo = true;
+                break;
+            }
+            if (r == Resultado::Hecho) ++nCuenta;
             if (!movido) cub.skip();
         }
     } catch (const xbase::Error&) {
@@ -152,9 +157,10 @@ void TFrmCubGanFecha::AceptarClick()
         fallo = true;
     }
     proc->Close();
-    // The count reached is reported after the error as well.
+    // After an error the count reached is told as well, none included: the coverings were
+    // found, and the user must know how many of them were done.
     if (fallo) ERROR(textoError());
-    if (nCuenta > 0) MSGAVISO(textoResultado(nCuenta));
+    if (nCuenta > 0 || fallo) MSGAVISO(textoResultado(nCuenta));
     else ERROR(QStringLiteral("No se encontraron ovejas con las condiciones indicadas"));
     show();
 }

@@ -48,9 +48,15 @@ protected:
     virtual QString textoProgreso() const = 0;
     virtual QString textoError() const = 0;
     virtual QString textoResultado(int n) const = 0;
-    // One covering of the flock, the data set on it. Returns true when it changed or deleted
-    // it (counted); the walk then goes on from where the step left the data set.
-    virtual bool Paso(bool& movido) = 0;
+    // What one step did with its covering.
+    enum class Resultado {
+        Pasado, // not one of those sought: passed over
+        Hecho,  // changed or deleted (counted)
+        Parado, // its record stayed held by another user and the user gave up: the walk stops
+    };
+    // One covering of the flock, the data set on it; the walk then goes on from where the step
+    // left the data set.
+    virtual Resultado Paso(bool& movido) = 0;
 
     void FormInitialize() override;
     bool refuse(const QString& text, QWidget* field);

@@ -1194,8 +1194,10 @@ void WorkArea::commit()
 {
     if (!dirty_ || eof_) return;
     if (appendPending_) {
-        appendPending_ = false;
+        // Still pending until it is written: after a failed write (a full disk) the next
+        // commit appends it, instead of writing over a record that does not exist.
         recno_ = table_->appendRecord(record_.data());
+        appendPending_ = false;
     } else {
         table_->writeRecord(recno_, record_.data());
     }

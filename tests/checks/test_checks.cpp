@@ -273,6 +273,13 @@ const std::vector<Caso>& casos()
              T::cub({{"Madre", "ABAB000601"}, {"Padre", "ABAB900001"}, {"Fecha", "01/02/25"}, {"Tipo", "M"}});
          },
          {"ABAB000601 | 01/02/25 (O)"}},
+        {"EweCoveredSeveralTimesAfterHerLeavingInDateOrder", "MNUCUBTESTOVEJASDEBAJA",
+         [](T&) {
+             T::trat({{"Ident", "ABAB000102"}, {"Fecha", "01/03/25"}, {"Tratamien", "MUERTE"}});
+             for (const char* fecha : {"02/06/25", "05/01/26", "15/04/25"})
+                 T::cub({{"Madre", "ABAB000102"}, {"Padre", "ABAB900001"}, {"Fecha", fecha}, {"Tipo", "M"}});
+         },
+         {"ABAB000102 | 15/04/25 (Tr) | ABAB000102 | 02/06/25 (Tr) | ABAB000102 | 05/01/26 (Tr)"}},
         {"InseminationSireDiffersAt137Days", "MNUCUBTESTPADRES",
          [](T&) {
              T::parto({{"NumProv", "26A001"}, {"Madre", "ABAB000101"}, {"Padre", "ABAB900002"}, {"FechaParto", "10/01/26"},

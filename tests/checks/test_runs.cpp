@@ -149,6 +149,27 @@ TEST_F(Runs, EveryTestHasTheFamilyForm)
     }
 }
 
+// The two sold-animal tests print their report under its own title, not the form's caption.
+TEST_F(Runs, SoldAnimalTestsPrintTheirReportTitle)
+{
+    parto({{"NumProv", "26A001"}, {"Madre", "ABAB000201"}, {"Padre", "CDAB900001"}, {"FechaParto", "01/03/25"},
+           {"NCrias", "1"}});
+    cub({{"Madre", "CDAB000101"}, {"Padre", "ABAB900001"}, {"Fecha", "01/02/24"}, {"Tipo", "M"}});
+    for (const auto& [launcher, className, titulo] :
+         {std::tuple{"MNULSTTESTANIMALESVENDIDOS", "TFrmLstTestAnimalesVendidos", "Test de animales vendidos en nacimientos"},
+          std::tuple{"MNUCUBTESTANIMALESVENDIDOS", "TFrmCubTestAnimalesVendidos",
+                     "Test de animales vendidos en cubriciones"}}) {
+        SCOPED_TRACE(launcher);
+        kit::ScriptedMessages msgs;
+        checks::TFrmTest* form = launch(launcher, className);
+        ASSERT_NE(form, nullptr);
+        const QStringList printed = aceptar(*form);
+        ASSERT_FALSE(datos(printed).isEmpty());
+        EXPECT_FALSE(lineWith(printed, titulo).isEmpty()) << printed.join('\n').toStdString();
+        closeAll();
+    }
+}
+
 // The association's server edition: the registers of every flock, "Zolta" in the header, the
 // flock band of the sires test.
 class ServerEdition : public ChecksTest {
@@ -186,6 +207,16 @@ TEST_F(ServerEdition, SiresAreCheckedInTheRegistersOfEveryFlock)
     form->oGanaderia->setText("CD");
     msgs.expectError("No se han encontrado errores en el test");
     EXPECT_TRUE(aceptar(*form).isEmpty());
+}
+
+// In the server editions the test of ewes covered after leaving takes the report dialogs' size.
+TEST_F(ServerEdition, EwesCoveredAfterLeavingTakeTheReportDialogSize)
+{
+    kit::ScriptedMessages msgs;
+    checks::TFrmTest* form = launch("MNUCUBTESTOVEJASDEBAJA", "TFrmCubTestOvejasDeBaja");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->size(), QSize(700, 400));
+    EXPECT_NE(form->findChild<QPushButton*>(QStringLiteral("oExcel")), nullptr);
 }
 
 } // namespace

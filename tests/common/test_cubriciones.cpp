@@ -103,6 +103,10 @@ TEST_F(Coverings, FirstOrLastOfTheWindowAndTheSireComparedWithIt)
         EXPECT_EQ(w.cPadre, c.elegido);
         EXPECT_EQ(w.lCoincide, c.coincide);
         EXPECT_EQ(w.lAlgunoCoincide, c.alguno);
+        // The last pick walks the whole window: the father assignment counts each covering.
+        if (c.elige == EligeCubricion::Ultima) {
+            EXPECT_EQ(w.nVistas, 2);
+        }
     }
     EXPECT_EQ(ds.orderName().toUpper(), "PADRE") << "the caller's order is kept";
 }

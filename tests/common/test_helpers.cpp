@@ -5,12 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -289,7 +294,9 @@ class TempNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base_ = QDir::tempPath() + QStringLiteral("/velmor-test-%1").arg(QCoreApplication::applicationPid());
+        // A new folder for each test: a program cleans its temporary folder once.
+        static int n = 0;
+        base_ = QDir::tempPath() + QStringLiteral("/velmor-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
         QDir().mkpath(base_);
         oldTmp_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", base_.toLocal8Bit());
@@ -324,40 +331,129 @@ TEST_F(TempNames, NamesAreTakenByCreatingTheirFileInAPrivateFolder)
     EXPECT_EQ(GETTMP(QStringLiteral("~tmp"), QStringLiteral("ind")), first);
 }
 
-TEST_F(TempNames, FilesLeftByAnEarlierRunAreErasedUnlessStillOpen)
-{
-    const QString folder = GETTMP();
-    auto leftOver = [&](const QString& name) {
-        const QString path = folder + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("viejo");
-        f.close();
-        const timespec longAgo[2] = {{946684800, 0}, {946684800, 0}};
-        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), longAgo, 0), 0);
-        return path;
-    };
-    const QString stale = leftOver(QStringLiteral("~old1.tmp"));
-    const QString inUse = leftOver(QStringLiteral("~old2.tmp"));
-    leftOver(QStringLiteral("~old3.tmp"));
-    QFile holder(inUse);
-    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
-
-    // The stale first name is erased and reused.
-    EXPECT_EQ(GETTMP(QStringLiteral("~old"), QStringLiteral("tmp")), stale);
-    EXPECT_EQ(QFileInfo(stale).size(), 0);
-    // The name just handed out and the open file stay; the next stale one is taken.
-    EXPECT_EQ(GETTMP(QStringLiteral("~old"), QStringLiteral("tmp")), folder + QStringLiteral("~old3.tmp"));
-    EXPECT_EQ(QFileInfo(inUse).size(), 5);
-
-    // Names used and erased by their callers do not pile up.
-    QFile::remove(stale);
-    for (int i = 0; i < 5; ++i) {
-        const QString name = GETTMP(QStringLiteral("~old"), QStringLiteral("tmp"));
-        EXPECT_EQ(name, stale);
-        QFile::remove(name);
+// Another copy of the program, as a child process: it runs `work`, which writes to the pipe what
+// the parent reads, and may wait on the other pipe for the parent's word.
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::function<void(int out, int in)>& work)
+    {
+        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            work(fromChild_[1], toChild_[0]);
+            ::_exit(0);
+        }
     }
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("~old*")}, QDir::Files).size(), 2);
+    ~OtherCopy()
+    {
+        go();
+        end();
+        for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) ::close(fd);
+    }
+    // The names the child sent, one a line, up to `count`.
+    QStringList read(int count)
+    {
+        QStringList names;
+        QByteArray line;
+        char c;
+        while (names.size() < count && ::read(fromChild_[0], &c, 1) == 1) {
+            if (c != '\n') line += c;
+            else names << QString::fromLocal8Bit(std::exchange(line, {}));
+        }
+        return names;
+    }
+    void go()
+    {
+        if (!told_) (void)!::write(toChild_[1], "g", 1);
+        told_ = true;
+    }
+    // Waits for the child to end.
+    void end()
+    {
+        if (pid_ <= 0) return;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    static void send(int out, const QString& name)
+    {
+        const QByteArray line = name.toLocal8Bit() + '\n';
+        (void)!::write(out, line.constData(), size_t(line.size()));
+    }
+    static void wait(int in)
+    {
+        char c;
+        (void)!::read(in, &c, 1);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_[2] = {-1, -1}, fromChild_[2] = {-1, -1};
+    bool told_ = false;
+};
+
+// Two copies of the program started together: the second's clean-up must not erase a name the
+// first was handed and has not opened yet, and no name is handed to both.
+TEST_F(TempNames, TwoCopiesStartedTogetherNeverShareOrEraseANameTheOtherWasHanded)
+{
+    constexpr int kNames = 40;
+    auto take = [](int out, int count) {
+        for (int i = 0; i < count; ++i) OtherCopy::send(out, GETTMP(QStringLiteral("~velmor"), QStringLiteral("ind")));
+    };
+    OtherCopy first([&](int out, int in) {
+        take(out, 1);
+        OtherCopy::wait(in);
+        take(out, kNames - 1);
+    });
+    const QStringList handed = first.read(1);
+    ASSERT_EQ(handed.size(), 1);
+    OtherCopy second([&](int out, int in) {
+        OtherCopy::wait(in);
+        take(out, kNames);
+    });
+    first.go();
+    second.go();
+    QStringList names = handed + first.read(kNames - 1);
+    const QStringList theirs = second.read(kNames);
+    ASSERT_EQ(names.size(), kNames);
+    ASSERT_EQ(theirs.size(), kNames);
+    first.end();
+    second.end();
+    EXPECT_NE(QFileInfo(names.front()).path(), QFileInfo(theirs.front()).path()) << "each copy has its own folder";
+    names += theirs;
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 2 * kNames) << "no name handed out twice";
+    for (const QString& name : names) EXPECT_TRUE(QFile::exists(name)) << name.toStdString() << " was erased";
+}
+
+// The clean-up erases what programs no longer running left, but not a running program's files,
+// nor a file some process still has open.
+TEST_F(TempNames, CleanUpLeavesARunningProgramsFilesAlone)
+{
+    QStringList ended;
+    {
+        OtherCopy gone([](int out, int) {
+            for (int i = 0; i < 2; ++i) OtherCopy::send(out, GETTMP(QStringLiteral("~tmp"), QStringLiteral("ind")));
+        });
+        ended = gone.read(2);
+    }
+    ASSERT_EQ(ended.size(), 2);
+    QFile stillOpen(ended[1]);
+    ASSERT_TRUE(stillOpen.open(QIODevice::ReadOnly));
+    OtherCopy running([](int out, int in) {
+        OtherCopy::send(out, GETTMP(QStringLiteral("~tmp"), QStringLiteral("ind")));
+        OtherCopy::wait(in);
+    });
+    const QStringList itsNames = running.read(1);
+    ASSERT_EQ(itsNames.size(), 1);
+
+    // This program's first temporary name cleans the folder.
+    const QString mine = GETTMP(QStringLiteral("~tmp"), QStringLiteral("ind"));
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_FALSE(QFile::exists(ended[0])) << "an ended program's file is erased";
+    EXPECT_TRUE(QFile::exists(ended[1])) << "a file still open stays";
+    EXPECT_TRUE(QFile::exists(itsNames[0])) << "a running program's file stays";
+    stillOpen.close();
+    running.go();
 }
 
 TEST_F(TempNames, KrnCutsLongPrefixes)

@@ -7,8 +7,10 @@
 #include "exchange/UpdateDatosGan.h"
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shell/Areas.h"
 #include "shell/ShellUtils.h"
 #include "shell/VarBackup.h"
+#include "../xbase/failing_write.h"
 
 #include "exchange_fixture.h"
 
@@ -124,6 +126,62 @@ TEST_F(ImportTest, CoveringsAreAddedForNewEweAndDateOnlyOnAFarm)
         const QStringList own{"P1|M1|20231001|M"};
         const QStringList added{"P9|M2|20231005|I", "P9|M1|20231002|I"};
         EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo"}), associationMode ? own : own + added);
+    }
+}
+
+// A write that fails after a package record was appended to the farm's table: "Reintentar"
+// writes that same record, and no second one is appended.
+TEST_F(ImportTest, RetryingAFailedWriteAfterAnAppendKeepsOneRecord)
+{
+    setting("DelProd", "0");
+    association(false);
+    struct Case {
+        const char* key;
+        const char* file;
+        const char* fails; // the file whose write fails
+        int nth;
+        std::vector<Record> farm, packaged;
+        std::vector<const char*> shown;
+        QStringList want;
+    };
+    const std::vector<Record> produc{{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}}};
+    const std::vector<Record> producNew{{{"Ident", text("Z")}, {"Fech_Parto", date(2024, 2, 5)}, {"Lact_Real", number(80)}}};
+    const std::vector<Record> cub{{{"Padre", text("P1")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}, {"Tipo", text("M")}}};
+    const std::vector<Record> cubNew{{{"Padre", text("P9")}, {"Madre", text("M2")}, {"Fecha", date(2023, 10, 5)}, {"Tipo", text("I")}}};
+    const std::vector<const char*> producFields{"Ident", "Fech_Parto", "Lact_Real"};
+    const std::vector<const char*> cubFields{"Padre", "Madre", "Fecha", "Tipo"};
+    const QStringList producWant{"X|20230301|100", "Z|20240205|80"};
+    const QStringList cubWant{"P1|M1|20231001|M", "P9|M2|20231005|I"};
+    const std::vector<Case> cases{
+        {"PRODUC", "Produc.dat", "Produc.dat", 1, produc, producNew, producFields, producWant},
+        {"PRODUC", "Produc.dat", "Produc.ind", 1, produc, producNew, producFields, producWant},
+        {"CUB", "Cubricio.dat", "Cubricio.dat", 1, cub, cubNew, cubFields, cubWant},
+        {"CUB", "Cubricio.dat", "Cubricio.ind", 1, cub, cubNew, cubFields, cubWant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ", write " + std::to_string(c.nth) + " to " + c.fails + " fails");
+        clean({"Produc.dat", "Produc.ind", "Cubricio.dat", "Cubricio.ind", "genealo.dat", "unidad/Produc.dat",
+               "unidad/cubricio.dat"});
+        farmTable(c.key, c.farm);
+        {
+            // Its index already there: the failing write is the merge's.
+            auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT(c.key)), {false, false, "INDICE"});
+            ASSERT_TRUE(shell::buildIndexFile(*area, FILEDAT(c.key)));
+        }
+        genealo();
+        driveTable(QString::fromLatin1(c.file).toLower(), c.key, c.packaged);
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGREINTENTARCANCELAR").containing(QString::fromLatin1(c.file).toUpper()).answer(true);
+        {
+            FailingWrite once(c.fails, c.nth, true);
+            EXPECT_TRUE(importDrive());
+        }
+        msgs.verify();
+        EXPECT_EQ(rows(c.file, c.shown), c.want);
+        // The index agrees with the table.
+        auto area = xbase::WorkArea::open(kit::localPath(c.file).toStdString(), {true, true, "LEIDA"});
+        area->openIndex(shell::indexFilePath(FILEDAT(c.key)));
+        EXPECT_TRUE(area->verifyIndexes().empty());
     }
 }
 

@@ -161,6 +161,7 @@ TEST_F(InternetTest, AnAssociationOperatorTypesTheFlockToImport)
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarImpInet").handle([](QDialog& d) {
         auto& f = static_cast<TFrmVarImpInet&>(d);
+        EXPECT_EQ(f.size(), QSize(700, 400)) << "a report dialog's size";
         f.oAceptar->click();
         EXPECT_FALSE(f.oGanaderia->isHidden());
         EXPECT_FALSE(f.oAceptar->isEnabled());

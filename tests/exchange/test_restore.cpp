@@ -187,5 +187,30 @@ TEST_F(RestoreTest, ARestoreThatBringsNothingSaysSoTwiceAndStillRebuildsTheIndex
     }
 }
 
+// The same backup restored a second time replaces every table again, and says nothing of a
+// failure: the births table keeps the backup's own date both times.
+TEST_F(RestoreTest, RestoringTheSameBackupAgainWorksAndSaysNoFailure)
+{
+    farmTable("PARTO", one("PARTO", "AQUI"));
+    farmTable("CUB", one("CUB", "AQUI"));
+    QDir().mkpath("copia");
+    staged("Nacimien.dat", "PARTO", "COPIA");
+    staged("Cubricio.dat", "CUB", "COPIA");
+    staged("Tratamie.dat", "TRAT", "COPIA");
+    zipFiles("unidad/SEGDAT.ZIP", "copia", {"Nacimien.dat", "Cubricio.dat", "Tratamie.dat"});
+    for (const char* vez : {"first", "second"}) {
+        SCOPED_TRACE(vez);
+        kit::ScriptedMessages msgs; // an error box would fail here
+        expectRestore(msgs);
+        VARIOSRESTORE();
+        msgs.verify();
+        EXPECT_EQ(firstText("Nacimien.dat"), "COPIA");
+        EXPECT_EQ(firstText("Cubricio.dat"), "COPIA");
+        EXPECT_EQ(firstText("Tratamie.dat"), "COPIA");
+        EXPECT_TRUE(exists("Nacimien.ind"));
+    }
+    EXPECT_EQ(firstText("Nacimien.seg"), "COPIA") << "the second run kept the first one's tables";
+}
+
 } // namespace
 } // namespace exchange_test

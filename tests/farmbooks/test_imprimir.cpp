@@ -468,7 +468,8 @@ protected:
 
 TEST_F(Papel, TheFeedsSheetIsPortraitWithItsTextsInPlace)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_FAIL() << "pdftotext is missing (scripts/setup installs poppler-utils)";
     anota(Libro::Alimentos, {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Naturaleza", "Cebada"}, {"Cantidad", "1250"},
                              {"Documento", "ALB77"}});
     imprime(Libro::Alimentos, 1, true);
@@ -489,7 +490,8 @@ TEST_F(Papel, TheFeedsSheetIsPortraitWithItsTextsInPlace)
 
 TEST_F(Papel, TheEntriesAndExitsSheetIsLandscapeWithItsTextsInPlace)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_FAIL() << "pdftotext is missing (scripts/setup installs poppler-utils)";
     ASSERT_TRUE(SAVECNFPRG(QStringLiteral("LibroAltasBajasNumAnt"), QStringLiteral("100")));
     anota(Libro::AltasyBajas, {{"Tipo", "C"}, {"Fecha", dia(5).toStdString()}, {"Motivo", "AE"}, {"Documento", "GUIA9"}, {"Cantidad", "12"}});
     imprime(Libro::AltasyBajas, 1, true, 99999, "Caprino");

@@ -141,17 +141,27 @@ TEST(ArrayBrowse, UserMovesAndActivatesRows)
     EXPECT_EQ(activated.count(), 2);
 }
 
+namespace {
+
+// A grid of dates wider than its window: twelve columns, thirty rows; `heading` over each column.
+void fillWideGrid(TArrayBrowse& grid, const QString& heading)
+{
+    std::vector<TArrayColumn> columns;
+    for (int c = 0; c < 12; ++c) columns.push_back({heading + QString::number(c), c == 0 ? 80 : 90});
+    grid.setColumns(columns);
+    std::vector<QStringList> rows;
+    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
+    grid.setRows(rows);
+}
+
+} // namespace
+
 // A grid wider than its window keeps its first column in view while the others scroll, and the
 // frozen column follows the grid's selection, rows and width.
 TEST(ArrayBrowse, TheFrozenFirstColumnStaysWhileTheOthersScroll)
 {
     TArrayBrowse grid;
-    std::vector<TArrayColumn> columns{{QStringLiteral("Fecha"), 80}};
-    for (int c = 1; c < 12; ++c) columns.push_back({QStringLiteral("C%1").arg(c), 90});
-    grid.setColumns(columns);
-    std::vector<QStringList> rows;
-    for (int r = 0; r < 30; ++r) rows.push_back({QStringLiteral("%1/01/24").arg(r + 1, 2, 10, QLatin1Char('0'))});
-    grid.setRows(rows);
+    fillWideGrid(grid, QStringLiteral("C"));
     grid.setFrozenFirstColumn();
     grid.resize(300, 200);
     grid.show();
@@ -176,4 +186,39 @@ TEST(ArrayBrowse, TheFrozenFirstColumnStaysWhileTheOthersScroll)
     grid.setColumnWidth(0, 120);
     QCoreApplication::processEvents();
     EXPECT_EQ(frozen->width(), 120);
+}
+
+// Each frozen date stands beside its own row: the same heading height and the same row heights,
+// the grid's default ones and one resized, at the top and scrolled.
+TEST(ArrayBrowse, TheFrozenColumnLinesUpWithTheGridsRows)
+{
+    TArrayBrowse grid;
+    // A heading of two lines makes the grid's heading taller than a plain one.
+    fillWideGrid(grid, QStringLiteral("Litros\nC"));
+    grid.setRowHeight(3, 40);
+    grid.setFrozenFirstColumn();
+    grid.resize(300, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    QTableView* frozen = kit::frozenColumnView(&grid);
+    ASSERT_NE(frozen, nullptr);
+    grid.setRowHeight(5, 33);
+    QCoreApplication::processEvents();
+
+    auto inGrid = [&](const QTableView& view, int row) {
+        const QRect cell = view.visualRect(grid.arrayModel().index(row, 0));
+        return QRect(view.viewport()->mapTo(&grid, cell.topLeft()), cell.size());
+    };
+    for (int scrolled : {0, 7}) {
+        SCOPED_TRACE(scrolled);
+        grid.scrollTo(grid.arrayModel().index(scrolled, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frozen->horizontalHeader()->height(), grid.horizontalHeader()->height());
+        for (int r = scrolled; r < scrolled + 6; ++r) {
+            const QRect mine = inGrid(grid, r);
+            const QRect beside = inGrid(*frozen, r);
+            EXPECT_EQ(beside.top(), mine.top()) << "row " << r;
+            EXPECT_EQ(beside.height(), mine.height()) << "row " << r;
+        }
+    }
 }

@@ -162,6 +162,8 @@ TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
     const Case cases[] = {
         {"text only", 0, 2, {"ABAB000101", dayText().toStdString(), "0930", "BAJA"}},
         {"date only", 2, 0, {"ABAB000101", dayText(2).toStdString(), "", "VACUNA"}},
+        // The record being edited is no duplicate of itself: kept as it is, accepted.
+        {"nothing changed", 0, 0, {"ABAB000101", dayText().toStdString(), "0930", "VACUNA"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

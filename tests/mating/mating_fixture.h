@@ -17,12 +17,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -32,6 +34,57 @@
 #include <vector>
 
 namespace mating_test {
+
+// Another station of the same folder editing one record: a second process that holds the
+// record's lock until it is released (or goes out of scope).
+class OtherStation {
+public:
+    OtherStation(const char* table, uint32_t recno)
+    {
+        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char m = 'n';
+            try {
+                auto area = xbase::WorkArea::open(table, {true, false, ""});
+                if (area->goTo(recno) && area->lockRecord()) m = 'o';
+                (void)!::write(fromChild_[1], &m, 1);
+                if (m == 'o') (void)!::read(toChild_[0], &m, 1);
+            } catch (...) {
+                (void)!::write(fromChild_[1], &m, 1);
+            }
+            ::_exit(0);
+        }
+        char m = 0;
+        (void)!::read(fromChild_[0], &m, 1);
+        holding_ = m == 'o';
+    }
+    ~OtherStation()
+    {
+        release();
+        for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) ::close(fd);
+    }
+    OtherStation(const OtherStation&) = delete;
+    OtherStation& operator=(const OtherStation&) = delete;
+
+    bool holding() const { return holding_; }
+    // The other station saves and ends: its lock is gone once this returns.
+    void release()
+    {
+        if (pid_ <= 0) return;
+        const char m = 'x';
+        (void)!::write(toChild_[1], &m, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        holding_ = false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_[2] = {-1, -1}, fromChild_[2] = {-1, -1};
+    bool holding_ = false;
+};
 
 inline xbase::Date day(const char* text) { return kit::textToDate(QString::fromLatin1(text)); }
 
@@ -117,6 +170,15 @@ protected:
             return -1;
         }
         return fd;
+    }
+
+    // The temporary files (tags and tables) left anywhere under the test's temporary folder.
+    QStringList tempFiles() const
+    {
+        QStringList out;
+        QDirIterator it(path(QStringLiteral("tmp")), {"~tmp*", "~Tmq*"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QFileInfo(it.next()).fileName();
+        return out;
     }
 
     // The screen as its launcher leaves it: shown and active.

@@ -50,14 +50,6 @@ protected:
             out.push_back(SETTEXTO(area->getString("Padre")).trimmed().toStdString());
         return out;
     }
-    QStringList tempFiles() const
-    {
-        QStringList out;
-        QDir root(path(QStringLiteral("tmp")));
-        for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            out << QDir(root.filePath(sub)).entryList({"~tmp*", "~Tmq*"}, QDir::Files);
-        return out;
-    }
     void assign(const QString& desde, const QString& hasta, const QString& mantener)
     {
         auto f = open<TFrmCubAsigna>();
@@ -142,6 +134,27 @@ TEST_F(FatherTest, SilentRunCoversTheLastYear)
     CUBASIGNAPADREAUTO(nullptr);
     msgs.verify();
     EXPECT_EQ(fathers(), (std::vector<std::string>{"ABAB900001", ""}));
+}
+
+// A lamb that another station holds is waited for; when the user gives up, the run stops there
+// with its error and the count of what it wrote, and the lambs after it keep their father.
+TEST_F(FatherTest, AHeldLambStopsTheRunWithItsCount)
+{
+    const char* d = "01/02/24";
+    for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"}) {
+        covering({"ABAB900001", ewe, ago(140, d), "M", ""});
+        lamb(ewe, d);
+    }
+    OtherStation other("nacimien.dat", 2);
+    ASSERT_TRUE(other.holding());
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGREINTENTARCANCELAR", "El registro se está editando").answer(false);
+    msgs.expectError("Error asignando padres");
+    msgs.expect("MSGAVISO", "Asignado el padre a 1 ovejas");
+    assign("", "", "Si");
+    msgs.verify();
+    other.release();
+    EXPECT_EQ(fathers(), (std::vector<std::string>{"ABAB900001", "", ""}));
 }
 
 // ------------------------------------------------------------------ the picker

@@ -76,17 +76,6 @@ protected:
             if (c.padre == "ABAB900009") out.insert(c.madre);
         return out;
     }
-    // Files left in the program's temporary folder under the test's own.
-    QStringList tempFiles() const
-    {
-        QStringList out;
-        QDir root(path(QStringLiteral("tmp")));
-        for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            for (const QString& f : QDir(root.filePath(sub)).entryList({"~tmp*", "~Tmq*"}, QDir::Files))
-                out << f;
-        out << root.entryList({"~tmp*", "~Tmq*"}, QDir::Files);
-        return out;
-    }
 
     template <class Form>
     void run(const std::vector<std::pair<const char*, QString>>& fields, const char* desde = "01/03/24",

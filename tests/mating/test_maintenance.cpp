@@ -8,6 +8,7 @@
 #include "mating/FrmCubBorrarIntervalo.h"
 #include "mating/FrmCubCambiaFecha.h"
 #include "kit/IniFile.h"
+#include "../xbase/failing_write.h"
 
 #include <QLabel>
 
@@ -33,14 +34,6 @@ protected:
         tmp_.reset();
         today_.reset();
         MatingTest::TearDown();
-    }
-    QStringList tempFiles() const
-    {
-        QStringList out;
-        QDir root(path(QStringLiteral("tmp")));
-        for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            out << QDir(root.filePath(sub)).entryList({"~tmp*", "~Tmq*"}, QDir::Files);
-        return out;
     }
     template <class Form>
     void runTool(const std::vector<std::pair<const char*, QString>>& fields)
@@ -274,6 +267,112 @@ TEST_F(MaintenanceTest, IntervalChecksAtAceptar)
     f->AceptarClick();
     msgs.verify();
     EXPECT_EQ(focused(), "oTipo");
+}
+
+// A covering that another station holds is waited for with the program's retry rule. Released
+// meanwhile, it is done with the rest; when the user gives up, the run stops there with its
+// error and the count of what it did, instead of telling of a success over a covering it passed
+// over.
+TEST_F(MaintenanceTest, AHeldCoveringIsWaitedForOrStopsTheRunWithItsCount)
+{
+    struct Case {
+        const char* tool;
+        std::function<void()> run;
+        const char* progress;
+        const char* error;
+        const char* done;   // the count message after the two first coverings
+        const char* stopped; // ... after the first alone
+        std::vector<Cub> allDone;
+        std::vector<Cub> firstDone;
+    };
+    const std::vector<Cub> before{{"ABAB900001", "ABAB000101", "10/02/24", "I", ""},
+                                  {"ABAB900001", "ABAB000102", "10/02/24", "I", ""},
+                                  {"ABAB900001", "ABAB000103", "10/02/24", "I", ""}};
+    auto moved = [&](size_t n) {
+        std::vector<Cub> out = before;
+        for (size_t i = 0; i < n; ++i) out[i].fecha = "12/02/24";
+        return out;
+    };
+    auto deleted = [&](size_t n) { return std::vector<Cub>(before.begin() + long(n), before.end()); };
+    const std::vector<Case> cases{
+        {"date change",
+         [this] {
+             runTool<TFrmCubCambiaFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oFechaReal", "12/02/24"}});
+         },
+         "Cambiando fechas", "Error cambiando fechas de inseminación",
+         "Actualizada la fecha de inseminación de 3 ovejas", "Actualizada la fecha de inseminación de 1 ovejas",
+         moved(3), moved(1)},
+        {"date deletion",
+         [this] {
+             runTool<TFrmCubBorrarFecha>({{"oGanaderia", "AB"}, {"oFecha", "10/02/24"}, {"oTipo", "Intrauterina"}});
+         },
+         "Borrando inseminación", "Error borrando inseminación", "Borrada la inseminación de 3 ovejas",
+         "Borrada la inseminación de 1 ovejas", deleted(3), deleted(1)},
+        {"deletion between dates",
+         [] {
+             auto f = open<TFrmCubBorrarIntervalo>();
+             type(*f, "oDesde", "10/02/24");
+             type(*f, "oHasta", "10/02/24");
+             type(*f, "oTipo", "Intrauterina");
+             QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+         },
+         "Borrando cubriciones", "Error borrando cubriciones", "Borradas 3 cubriciones", "Borradas 1 cubriciones",
+         deleted(3), deleted(1)},
+    };
+    for (const Case& c : cases) {
+        for (bool giveUp : {false, true}) {
+            SCOPED_TRACE(std::string(c.tool) + (giveUp ? ", the user gives up" : ", released meanwhile"));
+            QFile::remove("cubricio.dat");
+            QFile::remove("cubricio.ind");
+            make("cubricio.dat", "cubricio.ind", "CUB", ESTRUCTURA("CUB"));
+            for (const Cub& cub : before) covering(cub);
+            OtherStation other("cubricio.dat", 2);
+            ASSERT_TRUE(other.holding());
+            kit::ScriptedMessages msgs;
+            msgs.expectProgress("PROCESANDO", c.progress).cancelAt(100);
+            if (giveUp) {
+                msgs.expect("MSGREINTENTARCANCELAR", "El registro se está editando").answer(false);
+                msgs.expectError(c.error);
+                msgs.expect("MSGAVISO", c.stopped);
+            } else {
+                // The other station saves while the tries go on.
+                QTimer::singleShot(700, [&other] { other.release(); });
+                msgs.expect("MSGAVISO", c.done);
+            }
+            c.run();
+            msgs.verify();
+            EXPECT_EQ(coverings(), giveUp ? c.firstDone : c.allDone);
+            EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+        }
+    }
+}
+
+// A write that fails during the deletion between dates (a full disk) stops it with its error
+// and count, and its temporary tag goes all the same.
+TEST_F(MaintenanceTest, IntervalWriteErrorStopsWithItsCountAndDropsTheTemporaryTag)
+{
+    for (const char* ewe : {"ABAB000101", "ABAB000102"}) covering({"ABAB900001", ewe, "10/02/24", "I", ""});
+    const QByteArray index = readFile("cubricio.ind");
+    const auto before = coverings();
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Error borrando cubriciones");
+    msgs.expect("MSGAVISO", "Borradas 0 cubriciones");
+    auto f = open<TFrmCubBorrarIntervalo>();
+    type(*f, "oDesde", "10/02/24");
+    type(*f, "oHasta", "10/02/24");
+    type(*f, "oTipo", "Intrauterina");
+    {
+        // Only the coverings table is full: the temporary tag is built elsewhere.
+        FailingWrite full("cubricio.dat");
+        QTest::mouseClick(f->oAceptar, Qt::LeftButton);
+    }
+    msgs.verify();
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+    f.reset();
+    EXPECT_EQ(coverings(), before);
+    EXPECT_EQ(readFile("cubricio.ind"), index);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
 }
 
 } // namespace

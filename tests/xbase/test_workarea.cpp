@@ -3,6 +3,8 @@
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
+#include "failing_write.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,6 +342,39 @@ TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
     }
     auto readOnly = WorkArea::open(dir.file("n.dat"), {true, true, ""});
     EXPECT_THROW(readOnly->append(), Error);
+}
+
+// A write of an exclusive append that failed (a full disk) is tried again by the next commit:
+// the record is appended once, where it belongs, with its keys.
+TEST(WorkArea, AnExclusiveAppendWhoseWriteFailedIsAppendedByTheNextCommit)
+{
+    TempDir dir;
+    const std::string table = dir.file("lambs.dat");
+    const std::string index = dir.file("lambs.ind");
+    WorkArea::create(table, kLambFields);
+    {
+        auto area = WorkArea::open(table, {false, false, ""});
+        area->createIndex(index, kLambTags);
+        addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
+        ASSERT_TRUE(area->append());
+        area->putString("NUMPROV", "000002");
+        area->putString("MADRE", "ABAB000102");
+        area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+        {
+            // The record's own write fails.
+            FailingWrite full(".dat");
+            EXPECT_THROW(area->commit(), Error);
+        }
+        area->commit();
+        EXPECT_EQ(area->recCount(), 2u);
+        area->setOrder("Parto_Madre");
+        EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 1}));
+    }
+    auto again = WorkArea::open(table, {true, true, ""});
+    EXPECT_EQ(again->recCount(), 2u);
+    ASSERT_TRUE(again->goTo(2));
+    EXPECT_EQ(again->getString("MADRE"), "ABAB000102");
+    expectIndexSound(table, index);
 }
 
 TEST(WorkArea, AppendFromConvertsByFieldName)

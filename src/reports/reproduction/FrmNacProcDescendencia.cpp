@@ -1,6 +1,7 @@
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 
 #include "common/Codigos.h"
+#include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/TempTags.h"
@@ -157,6 +158,10 @@ void TFrmNacProcDescendencia::Listado(ZtPrnEngine& prn)
 
 void MNUNACPROCDESCENDENCIA(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmNacProcDescendencia>(QStringLiteral("TFrmNacProcDescendencia"), parent, true,
-                                                     {"PARTO", "GENEALO", "BAJAS", "AUXILIAR"});
+    // The association's registers come from its import: made empty here, they would hide that
+    // they are missing.
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"),
+                                      QStringLiteral("bajas.dat")}))
+        return;
+    reports::MUESTRAREPORT<TFrmNacProcDescendencia>(QStringLiteral("TFrmNacProcDescendencia"), parent, true, {"PARTO"});
 }

@@ -151,4 +151,17 @@ TEST_F(Offspring, TheChecksOfTheCriteria)
     EXPECT_TRUE(pdfText(*form).isEmpty());
 }
 
+// A folder without the association's registers is told what is missing, and the registers are
+// not made empty behind the user's back.
+TEST_F(Offspring, MissingRegistersAreNamedAndNotMadeEmpty)
+{
+    for (const char* f : {"bajas.dat", "bajas.ind", "fundacio.dat", "fundacio.ind"}) QFile::remove(f);
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Faltan los registros de la asociación: fundacio.dat, bajas.dat").containing();
+    MNUNACPROCDESCENDENCIA(nullptr);
+    msgs.verify();
+    EXPECT_FALSE(QFile::exists("bajas.dat"));
+    EXPECT_FALSE(QFile::exists("fundacio.dat"));
+}
+
 } // namespace
