@@ -1,6 +1,7 @@
 #include "checks/FrmNacProc.h"
 
 #include "common/MsgBox.h"
+#include "common/TempTags.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -61,6 +62,19 @@ void TFrmNacProc::FormInitialize()
     ReportDialog::FormInitialize();
     oDbfGanaderia = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
     oDbfGanBaja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja"));
+}
+
+std::unique_ptr<TIdFijo> TFrmNacProc::IndicesReposicion()
+{
+    ADDTEMPTAG(*oDbfPartos, QStringLiteral("IdNumDef"), QStringLiteral("SubStr( NumDef, 3)"));
+    ADDTEMPTAG(*oDbfPartos, QStringLiteral("IdFijoMadre"), QStringLiteral("SubStr( Madre, 3)"));
+    const QString idMadre = QStringLiteral("SubStr( Madre, 3) + Dtos(Nacimiento)");
+    oScr->Msg(QStringLiteral("Ordenando madres en genealogías"));
+    ADDTEMPTAG(*oDbfGenealo, QStringLiteral("IdMadre"), idMadre);
+    oScr->Msg(QStringLiteral("Ordenando madres en bajas"));
+    ADDTEMPTAG(*oDbfBajas, QStringLiteral("IdMadre"), idMadre);
+    oScr->Msg(QStringLiteral("Ordenando por código fijo"));
+    return TIdFijo::New(this, shell::ESSERVER());
 }
 
 QString TFrmNacProc::Ganaderia() const { return shell::ESSERVER() ? cGanaderia() : kit::AppData().cSigla(); }

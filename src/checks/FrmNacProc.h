@@ -4,7 +4,12 @@
 // panel. Aceptar (or Procesar) runs the process itself instead of a report; the tables, the
 // temporary tags and the fixed-identifier lookup are the process's own.
 
+#include "checks/IdFijo.h"
+#include "common/MsgBox.h"
 #include "reports/base/ReportDialog.h"
+#include "xbase/error.h"
+
+#include <memory>
 
 class QCheckBox;
 
@@ -33,6 +38,10 @@ protected:
     void AddGanaderia();
     // A check box on a row of the panel.
     QCheckBox* AddCheck(const QString& texto);
+    // The temporary tags of the replacement on the lambings (IdNumDef, IdFijoMadre) and the
+    // registers (IdMadre), telling each on the progress window, then the fixed-identifier
+    // lookup. Throws the engine's error when a table cannot be opened.
+    std::unique_ptr<TIdFijo> IndicesReposicion();
     // The period: both dates present and right, the end not before the start; the focus goes
     // to the date refused.
     bool PeriodoOk();
@@ -43,6 +52,19 @@ protected:
     bool Calcula(ZtPrnSection&) override { return false; }
     void Listado(ZtPrnEngine&) override {}
 };
+
+// A process's form made for its launcher; null, after telling the user, when a table cannot be
+// opened.
+template <class Form>
+Form* NUEVOFORM(QWidget* owner)
+{
+    try {
+        return new Form(owner ? owner : kit::mainForm());
+    } catch (const xbase::Error& e) {
+        ERROR(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+}
 
 // A field of the current record as screen text, trimmed.
 QString Campo(const kit::TDbfDataSet& ds, const char* campo);

@@ -3,7 +3,6 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "shell/MakeFiles.h"
@@ -19,8 +18,6 @@ using checks::TMarcasLista;
 namespace {
 
 const QString kCaption = QStringLiteral("Madres en distinga ganadería que el cordero en Nacimentos");
-
-QString Dtos(xbase::Date d) { return QString::fromLatin1(d.dtos()); }
 
 } // namespace
 
@@ -51,36 +48,13 @@ QString TFrmNacProcCodMadres::SinDatos() const
 bool TFrmNacProcCodMadres::GetDatos()
 {
     const QString gan = Ganaderia();
-    aDatos.clear();
-    ProgressRef scr = PROCESANDO(this, windowTitle(), QStringLiteral("Comprobando los códigos de las madres"));
-    kit::TDbfDataSet& p = *oDbfPartos;
-    p.setOrder(1);
-    for (p.seek(kit::DbfKey(Dtos(dIni)), true); !p.eof() && p.getDate(QStringLiteral("FechaParto")) <= dFin; p.skip()) {
-        scr->Avanza();
-        if (scr->lCancelar()) {
-            scr->Close();
-            aDatos.clear();
-            return false;
-        }
-        const QString numDef = Campo(p, "NumDef");
-        if (numDef.isEmpty()) continue;
-        const QString origen = numDef.mid(2, 2);
-        if (!gan.isEmpty() && origen != gan) continue;
-        const QString madre = Campo(p, "Madre");
-        if (madre.left(2) == origen) continue;
-        TFilaNac f;
-        f.cMadre = madre;
-        f.dFecha = p.getDate(QStringLiteral("FechaParto"));
-        f.cPadre = Campo(p, "Padre");
-        f.cNumProv = Campo(p, "NumProv");
-        f.cNumDef = numDef;
-        f.cMadreNueva = origen + madre.mid(2);
-        f.nRecno = p.recNo();
+    return RecorrePartos(QStringLiteral("Comprobando los códigos de las madres"), [&](kit::TDbfDataSet& p) {
+        TFilaNac f = Fila(p);
+        const QString origen = f.cNumDef.mid(2, 2);
+        if (f.cNumDef.isEmpty() || (!gan.isEmpty() && origen != gan) || f.cMadre.left(2) == origen) return;
+        f.cMadreNueva = origen + f.cMadre.mid(2);
         aDatos.push_back(f);
-    }
-    scr->Close();
-    OrdenaDatos();
-    return true;
+    });
 }
 
 void TFrmNacProcCodMadres::MuestraLista()
@@ -100,20 +74,10 @@ TMarcasLista TFrmNacProcCodMadresMostrar::Definicion()
     TMarcasLista l;
     l.cCaption = kCaption;
     l.nAncho = 748;
-    l.aColumnas = {
-        {QStringLiteral("F. Parto"), 70, [](const TFilaNac& f) { return DTOC2(f.dFecha); },
-         [](const TFilaNac& f) { return Dtos(f.dFecha) + f.cMadre + f.cPadre; }},
-        {QStringLiteral("Padre"), 90, [](const TFilaNac& f) { return f.cPadre; },
-         [](const TFilaNac& f) { return f.cPadre + f.cMadre + Dtos(f.dFecha); }},
-        {QStringLiteral("Nº Prov."), 65, [](const TFilaNac& f) { return f.cNumProv; },
-         [](const TFilaNac& f) { return f.cNumProv + Dtos(f.dFecha) + f.cMadre; }},
-        {QStringLiteral("Nº Definitivo"), 90, [](const TFilaNac& f) { return f.cNumDef; },
-         [](const TFilaNac& f) { return f.cNumDef; }},
-        {QStringLiteral("Madre"), 90, [](const TFilaNac& f) { return f.cMadre; },
-         [](const TFilaNac& f) { return f.cMadre + Dtos(f.dFecha) + f.cPadre; }},
-        {QStringLiteral("Cambio madre"), 90, [](const TFilaNac& f) { return f.cMadreNueva; },
-         [](const TFilaNac& f) { return f.cMadreNueva + Dtos(f.dFecha) + f.cPadre; }},
-    };
+    l.aColumnas = {checks::ColumnaFecha(), checks::ColumnaPadre(), checks::ColumnaNumProv(), checks::ColumnaNumDef(),
+                   checks::ColumnaMadre(),
+                   {QStringLiteral("Cambio madre"), 90, [](const TFilaNac& f) { return f.cMadreNueva; },
+                    [](const TFilaNac& f) { return f.cMadreNueva + checks::Dtos(f.dFecha) + f.cPadre; }}};
     l.cTotal = QStringLiteral(" Madres incorrectas");
     l.cSinMarcas = QStringLiteral("No hay madres marcadas para cambiar");
     l.cMarca1 = QStringLiteral(" Madre marcada para cambiar");
@@ -147,13 +111,8 @@ void MNUNACPROCCODMADRES(QWidget* owner)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmNacProcCodMadres"))) return;
     if (!shell::makeMissingTables({"PARTO", "GENEALO", "BAJAS"})) return;
-    TFrmNacProcCodMadres* form = nullptr;
-    try {
-        form = new TFrmNacProcCodMadres(owner ? owner : kit::mainForm());
-    } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
-        return;
-    }
+    auto* form = checks::NUEVOFORM<TFrmNacProcCodMadres>(owner);
+    if (!form) return;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
 }

@@ -40,6 +40,38 @@ QString Azul(int n) { return QStringLiteral("<#0000FF><b>") + QString::number(n)
 
 } // namespace
 
+QString Dtos(xbase::Date fecha) { return QString::fromLatin1(fecha.dtos()); }
+
+TMarcasLista::Columna ColumnaMadre()
+{
+    return {QStringLiteral("Madre"), 90, [](const TFilaNac& f) { return f.cMadre; },
+            [](const TFilaNac& f) { return f.cMadre + Dtos(f.dFecha) + f.cPadre; }};
+}
+
+TMarcasLista::Columna ColumnaFecha()
+{
+    return {QStringLiteral("F. Parto"), 70, [](const TFilaNac& f) { return DTOC2(f.dFecha); },
+            [](const TFilaNac& f) { return Dtos(f.dFecha) + f.cMadre + f.cPadre; }};
+}
+
+TMarcasLista::Columna ColumnaPadre()
+{
+    return {QStringLiteral("Padre"), 90, [](const TFilaNac& f) { return f.cPadre; },
+            [](const TFilaNac& f) { return f.cPadre + f.cMadre + Dtos(f.dFecha); }};
+}
+
+TMarcasLista::Columna ColumnaNumProv()
+{
+    return {QStringLiteral("Nº Prov."), 65, [](const TFilaNac& f) { return f.cNumProv; },
+            [](const TFilaNac& f) { return f.cNumProv + Dtos(f.dFecha) + f.cMadre; }};
+}
+
+TMarcasLista::Columna ColumnaNumDef()
+{
+    return {QStringLiteral("Nº Definitivo"), 90, [](const TFilaNac& f) { return f.cNumDef; },
+            [](const TFilaNac& f) { return f.cNumDef; }};
+}
+
 // ---------------------------------------------------------------- the selection dialog
 
 TFrmNacProcListaDlg::TFrmNacProcListaDlg(QWidget* parent, const QString& caption)
@@ -64,6 +96,38 @@ void TFrmNacProcListaDlg::OrdenaDatos()
     std::stable_sort(aDatos.begin(), aDatos.end(), [](const TFilaNac& a, const TFilaNac& b) {
         return std::tie(a.cMadre, a.dFecha, a.cPadre) < std::tie(b.cMadre, b.dFecha, b.cPadre);
     });
+}
+
+bool TFrmNacProcListaDlg::RecorrePartos(const QString& texto, const std::function<void(kit::TDbfDataSet&)>& registro)
+{
+    aDatos.clear();
+    ProgressRef scr = PROCESANDO(this, windowTitle(), texto);
+    kit::TDbfDataSet& p = *oDbfPartos;
+    p.setOrder(1); // date first
+    for (p.seek(kit::DbfKey(Dtos(dIni)), true); !p.eof() && p.getDate(QStringLiteral("FechaParto")) <= dFin; p.skip()) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            aDatos.clear();
+            return false;
+        }
+        registro(p);
+    }
+    scr->Close();
+    OrdenaDatos();
+    return true;
+}
+
+TFilaNac TFrmNacProcListaDlg::Fila(const kit::TDbfDataSet& p)
+{
+    TFilaNac f;
+    f.cMadre = Campo(p, "Madre");
+    f.dFecha = p.getDate(QStringLiteral("FechaParto"));
+    f.cPadre = Campo(p, "Padre");
+    f.cNumProv = Campo(p, "NumProv");
+    f.cNumDef = Campo(p, "NumDef");
+    f.nRecno = p.recNo();
+    return f;
 }
 
 void TFrmNacProcListaDlg::AceptarClick()

@@ -70,6 +70,14 @@ struct TMarcasLista {
     int nColPie = 2;
 };
 
+// The columns both lists show, each sorting by its own key.
+TMarcasLista::Columna ColumnaMadre();
+TMarcasLista::Columna ColumnaFecha();
+TMarcasLista::Columna ColumnaPadre();
+TMarcasLista::Columna ColumnaNumProv();
+TMarcasLista::Columna ColumnaNumDef();
+QString Dtos(xbase::Date fecha);
+
 class TFrmNacProcListaDlg;
 
 class TFrmNacProcMarcas : public kit::TForm {
@@ -140,6 +148,11 @@ protected:
     virtual void MuestraLista() = 0;
     // Rows by mother, date and sire.
     void OrdenaDatos();
+    // The lambings of the period in date order under a progress window with that text,
+    // `registro` called on each; false, with no rows, when the user cancelled.
+    bool RecorrePartos(const QString& texto, const std::function<void(kit::TDbfDataSet&)>& registro);
+    // The row of the lamb the data set stands on.
+    static TFilaNac Fila(const kit::TDbfDataSet& p);
 };
 
 } // namespace checks

@@ -59,14 +59,7 @@ void TFrmNacProcNumDefDuplicado::FormInitialize()
 
 void TFrmNacProcNumDefDuplicado::Indices()
 {
-    ADDTEMPTAG(*oDbfPartos, QStringLiteral("IdFijoMadre"), QStringLiteral("SubStr( Madre, 3)"));
-    ADDTEMPTAG(*oDbfPartos, QStringLiteral("IdNumDef"), QStringLiteral("SubStr( NumDef, 3)"));
-    oScr->Msg(QStringLiteral("Ordenando madres en genealogías"));
-    ADDTEMPTAG(*oDbfGenealo, QStringLiteral("IdMadre"), QStringLiteral("SubStr( Madre, 3) + Dtos(Nacimiento)"));
-    oScr->Msg(QStringLiteral("Ordenando madres en bajas"));
-    ADDTEMPTAG(*oDbfBajas, QStringLiteral("IdMadre"), QStringLiteral("SubStr( Madre, 3) + Dtos(Nacimiento)"));
-    oScr->Msg(QStringLiteral("Ordenando por código fijo"));
-    oIdFijo = TIdFijo::New(this, shell::ESSERVER());
+    oIdFijo = IndicesReposicion();
     lIndice = true;
 }
 
@@ -400,13 +393,8 @@ void MNUNACPROCNUMDEFDUPLICADO(QWidget* owner)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmNacProcNumDefDuplicado"))) return;
     if (!shell::makeMissingTables({"PARTO", "GENEALO", "AUXILIAR", "BAJAS"})) return;
-    TFrmNacProcNumDefDuplicado* form = nullptr;
-    try {
-        form = new TFrmNacProcNumDefDuplicado(owner ? owner : kit::mainForm());
-    } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
-        return;
-    }
+    auto* form = checks::NUEVOFORM<TFrmNacProcNumDefDuplicado>(owner);
+    if (!form) return;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
 }

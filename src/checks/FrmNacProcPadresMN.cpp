@@ -4,7 +4,6 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "common/Procesando.h"
 #include "kit/DbfDataSet.h"
 #include "shell/MakeFiles.h"
 #include "xbase/error.h"
@@ -16,8 +15,6 @@ using checks::TMarcasLista;
 namespace {
 
 const QString kCaption = QStringLiteral("Padres de monta natural no confirmados");
-
-QString Dtos(xbase::Date d) { return QString::fromLatin1(d.dtos()); }
 
 } // namespace
 
@@ -71,40 +68,19 @@ bool TFrmNacProcPadresMN::GetDatos()
     const QString gan = Ganaderia();
     if (lHayDatos_ && dIni == dIniDatos_ && dFin == dFinDatos_ && gan == cGanDatos_) return true;
     lHayDatos_ = false;
-    aDatos.clear();
-    ProgressRef scr = PROCESANDO(this, windowTitle(), QStringLiteral("Comprobando padres de monta natural"));
-    kit::TDbfDataSet& p = *oDbfPartos;
-    p.setOrder(1);
-    for (p.seek(kit::DbfKey(Dtos(dIni)), true); !p.eof() && p.getDate(QStringLiteral("FechaParto")) <= dFin; p.skip()) {
-        scr->Avanza();
-        if (scr->lCancelar()) {
-            scr->Close();
-            aDatos.clear();
-            return false;
-        }
-        const QString madre = Campo(p, "Madre");
-        if (!gan.isEmpty() && !madre.startsWith(gan)) continue;
-        const QString numDef = Campo(p, "NumDef");
-        const QString padre = Campo(p, "Padre");
-        if (numDef.isEmpty() || padre.isEmpty()) continue;
-        TFilaNac f;
-        f.cMadre = madre;
-        f.dFecha = p.getDate(QStringLiteral("FechaParto"));
-        f.cPadre = padre;
-        f.cNumProv = Campo(p, "NumProv");
-        f.cNumDef = numDef;
-        f.nRecno = p.recNo();
+    const bool ok = RecorrePartos(QStringLiteral("Comprobando padres de monta natural"), [&](kit::TDbfDataSet& p) {
+        TFilaNac f = Fila(p);
+        if ((!gan.isEmpty() && !f.cMadre.startsWith(gan)) || f.cNumDef.isEmpty() || f.cPadre.isEmpty()) return;
         // The same ram under another flock's code is the user's to judge: the codes must agree.
-        const QString registro = GetPadre(numDef, &f.lExiste);
-        if (registro != padre) {
+        const QString registro = GetPadre(f.cNumDef, &f.lExiste);
+        if (registro != f.cPadre) {
             f.cPadreReg = registro;
             aDatos.push_back(f);
-        } else if (!PadreOk(numDef)) {
+        } else if (!PadreOk(f.cNumDef)) {
             aDatos.push_back(f);
         }
-    }
-    scr->Close();
-    OrdenaDatos();
+    });
+    if (!ok) return false;
     lHayDatos_ = true;
     dIniDatos_ = dIni;
     dFinDatos_ = dFin;
@@ -130,20 +106,10 @@ TMarcasLista TFrmNacProcPadresMNMostrar::Definicion()
     l.cCaption = kCaption;
     l.nAncho = 820;
     const auto noExiste = [](const TFilaNac& f) { return f.lExiste ? QString() : QStringLiteral("(No existe)"); };
-    l.aColumnas = {
-        {QStringLiteral("Madre"), 90, [](const TFilaNac& f) { return f.cMadre; },
-         [](const TFilaNac& f) { return f.cMadre + Dtos(f.dFecha) + f.cPadre; }},
-        {QStringLiteral("F. Parto"), 70, [](const TFilaNac& f) { return DTOC2(f.dFecha); },
-         [](const TFilaNac& f) { return Dtos(f.dFecha) + f.cMadre + f.cPadre; }},
-        {QStringLiteral("Padre"), 90, [](const TFilaNac& f) { return f.cPadre; },
-         [](const TFilaNac& f) { return f.cPadre + f.cMadre + Dtos(f.dFecha); }},
-        {QStringLiteral("Nº Prov."), 65, [](const TFilaNac& f) { return f.cNumProv; },
-         [](const TFilaNac& f) { return f.cNumProv + Dtos(f.dFecha) + f.cMadre; }},
-        {QStringLiteral("Nº Definitivo"), 90, [](const TFilaNac& f) { return f.cNumDef; },
-         [](const TFilaNac& f) { return f.cNumDef; }},
-        {QString(), 75, noExiste, {}},
-        {QStringLiteral("P.Genealogias"), 90, [](const TFilaNac& f) { return f.cPadreReg; }, {}},
-    };
+    l.aColumnas = {checks::ColumnaMadre(), checks::ColumnaFecha(), checks::ColumnaPadre(), checks::ColumnaNumProv(),
+                   checks::ColumnaNumDef(),
+                   {QString(), 75, noExiste, {}},
+                   {QStringLiteral("P.Genealogias"), 90, [](const TFilaNac& f) { return f.cPadreReg; }, {}}};
     l.lGenealogias = true;
     l.lVerCierra = true;
     l.lMismoPadre = true;
@@ -178,13 +144,8 @@ void MNUNACPROCPADRESMN(QWidget* owner)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmNacProcPadresMN"))) return;
     if (!shell::makeMissingTables({"PARTO", "GENEALO", "BAJAS", "CUB"})) return;
-    TFrmNacProcPadresMN* form = nullptr;
-    try {
-        form = new TFrmNacProcPadresMN(owner ? owner : kit::mainForm());
-    } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
-        return;
-    }
+    auto* form = checks::NUEVOFORM<TFrmNacProcPadresMN>(owner);
+    if (!form) return;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
 }

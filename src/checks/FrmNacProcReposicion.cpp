@@ -79,14 +79,7 @@ bool TFrmNacProcReposicion::EnParteCubricion(const QString& cPadre, const QStrin
 
 void TFrmNacProcReposicion::Indices()
 {
-    ADDTEMPTAG(*oDbfPartos, QStringLiteral("IdNumDef"), QStringLiteral("SubStr( NumDef, 3)"));
-    ADDTEMPTAG(*oDbfPartos, QStringLiteral("IdFijoMadre"), QStringLiteral("SubStr( Madre, 3)"));
-    oScr->Msg(QStringLiteral("Ordenando madres en genealogías"));
-    ADDTEMPTAG(*oDbfGenealo, QStringLiteral("IdMadre"), QStringLiteral("SubStr( Madre, 3) + Dtos(Nacimiento)"));
-    oScr->Msg(QStringLiteral("Ordenando madres en bajas"));
-    ADDTEMPTAG(*oDbfBajas, QStringLiteral("IdMadre"), QStringLiteral("SubStr( Madre, 3) + Dtos(Nacimiento)"));
-    oScr->Msg(QStringLiteral("Ordenando por código fijo"));
-    oIdFijo = TIdFijo::New(this, shell::ESSERVER());
+    oIdFijo = IndicesReposicion();
     lIndice = true;
 }
 
@@ -441,13 +434,8 @@ void TFrmNacProcReposicion::Listado(ZtPrnEngine& prn)
 void MNUNACPROCREPOSICION(QWidget* owner)
 {
     if (!shell::makeMissingTables({"PARTO", "GENEALO", "AUXILIAR", "BAJAS", "CUB"})) return;
-    TFrmNacProcReposicion* form = nullptr;
-    try {
-        form = new TFrmNacProcReposicion(owner ? owner : kit::mainForm());
-    } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
-        return;
-    }
+    auto* form = checks::NUEVOFORM<TFrmNacProcReposicion>(owner);
+    if (!form) return;
     form->setAttribute(Qt::WA_DeleteOnClose);
     kit::execModal(*form);
 }
