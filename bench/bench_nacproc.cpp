@@ -142,6 +142,11 @@ int main(int argc, char** argv)
         form->AceptarClick(); // the detail window is not shown here: the script refuses it
         std::printf("%-36s %6.2f s\n", "duplicate numbers, every flock", seconds(Clock::now() - start));
     }
+    // What the boxes said, once each: a step that found nothing tells why here.
+    QStringList dichos;
+    for (const auto& r : msgs.records())
+        if (r.kind == kit::ScriptedMessages::Kind::Box && !dichos.contains(r.text)) dichos << r.text;
+    for (const QString& t : dichos) std::printf("message: %s\n", qPrintable(t));
     std::printf("peak memory: %ld MB\n", peakMb());
     setZtPrnUi(nullptr);
     return 0;
