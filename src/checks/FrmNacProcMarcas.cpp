@@ -14,6 +14,7 @@
 #include "register/FrmGenOvejas.h"
 #include "shell/Aspecto.h"
 #include "xbase/error.h"
+#include "xbase/workarea.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -104,14 +105,20 @@ bool TFrmNacProcListaDlg::RecorrePartos(const QString& texto, const std::functio
     ProgressRef scr = PROCESANDO(this, windowTitle(), texto);
     kit::TDbfDataSet& p = *oDbfPartos;
     p.setOrder(1); // date first
-    for (p.seek(kit::DbfKey(Dtos(dIni)), true); !p.eof() && p.getDate(QStringLiteral("FechaParto")) <= dFin; p.skip()) {
+    // Walked on the engine's area, which the data set reads: the lambs without a definitive
+    // number, most of them, cost one field's bytes each.
+    xbase::WorkArea& a = p.workArea();
+    const int fFecha = a.fieldIndexOrThrow("FechaParto");
+    const int fNumDef = a.fieldIndexOrThrow("NumDef");
+    for (a.seek(dIni.dtos(), true); !a.eof() && a.getDate(fFecha) <= dFin; a.skip()) {
         scr->Avanza();
         if (scr->lCancelar()) {
             scr->Close();
             aDatos.clear();
             return false;
         }
-        registro(p);
+        // Both lists are of lambs with a definitive number.
+        if (a.getString(fNumDef).find_first_not_of(' ') != std::string::npos) registro(p);
     }
     scr->Close();
     OrdenaDatos();

@@ -149,7 +149,8 @@ protected:
     // Rows by mother, date and sire.
     void OrdenaDatos();
     // The lambings of the period in date order under a progress window with that text,
-    // `registro` called on each; false, with no rows, when the user cancelled.
+    // `registro` called on each that has a definitive number; false, with no rows, when the
+    // user cancelled.
     bool RecorrePartos(const QString& texto, const std::function<void(kit::TDbfDataSet&)>& registro);
     // The row of the lamb the data set stands on.
     static TFilaNac Fila(const kit::TDbfDataSet& p);

@@ -139,11 +139,13 @@ void TFrmNacProcReposicion::TestNacimientos(const QString& cGan)
         const uint32_t recno = p.recNo();
         const xbase::Date fecha = p.getDate(QStringLiteral("FechaParto"));
         // A lambing handled as a whole is passed over, the lambs it numbered included.
-        const bool hecho = hechos.count(IdFijo(Campo(p, "Madre")) + QString::fromLatin1(fecha.dtos())) > 0;
-        if (!hecho && !fecha.empty() && dIni_ <= fecha && fecha <= dFin_) {
-            if (!Campo(p, "NumDef").isEmpty()) ConNumDef();
-            else SinNumDef(hechos);
+        if (fecha.empty() || fecha < dIni_ || dFin_ < fecha ||
+            hechos.count(IdFijo(Campo(p, "Madre")) + QString::fromLatin1(fecha.dtos())) > 0) {
+            p.skip();
+            continue;
         }
+        if (!Campo(p, "NumDef").isEmpty()) ConNumDef();
+        else SinNumDef(hechos);
         // The steps read other orders and records: back to this one, then the next mother's.
         p.setOrder(QStringLiteral("Madre"));
         p.goTo(recno);
