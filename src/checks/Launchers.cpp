@@ -25,6 +25,10 @@
 #include "checks/FrmLstTratTestDeBaja.h"
 #include "checks/FrmLstTratTestDuplicados.h"
 #include "checks/FrmLstTratTestMachos.h"
+#include "checks/FrmNacProcCodMadres.h"
+#include "checks/FrmNacProcNumDefDuplicado.h"
+#include "checks/FrmNacProcPadresMN.h"
+#include "checks/FrmNacProcReposicion.h"
 #include "shell/Launchers.h"
 
 void registerChecksLaunchers()
@@ -55,4 +59,8 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTTRATTESTDEBAJA"), Owned([](QWidget* w) { MNULSTTRATTESTDEBAJA(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTTRATTESTMACHOS"), Owned([](QWidget* w) { MNULSTTRATTESTMACHOS(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTTRATTESTANIMALESVENDIDOS"), Owned([](QWidget* w) { MNULSTTRATTESTANIMALESVENDIDOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCREPOSICION"), Owned([](QWidget* w) { MNUNACPROCREPOSICION(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCPADRESMN"), Owned([](QWidget* w) { MNUNACPROCPADRESMN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCCODMADRES"), Owned([](QWidget* w) { MNUNACPROCCODMADRES(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCNUMDEFDUPLICADO"), Owned([](QWidget* w) { MNUNACPROCNUMDEFDUPLICADO(w); }));
 }

@@ -11,6 +11,11 @@ const char* codeField(Registro r) { return r == Registro::Auxiliar ? "Codigo" : 
 
 } // namespace
 
+bool IDFIJOIGUAL(const QString& codigo1, const QString& codigo2)
+{
+    return codigo1.trimmed().mid(2) == codigo2.trimmed().mid(2);
+}
+
 QString ETIQUETAREGISTRO(Registro registro)
 {
     switch (registro) {

@@ -12,6 +12,10 @@
 
 enum class Registro { Ninguno, Genealo, Auxiliar, Bajas, Otras };
 
+// The same animal under any flock code: both codes (trimmed) identical from the third
+// character on, the fixed identifier of origin flock and number.
+bool IDFIJOIGUAL(const QString& codigo1, const QString& codigo2);
+
 // " (Genealogías)" without its blank: "(Genealogías)", "(Auxiliar)", "(Bajas)", "(Otras)";
 // empty for none.
 QString ETIQUETAREGISTRO(Registro registro);
