@@ -2,6 +2,8 @@
 
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/FrmLstIgpVol.h"
+#include "reports/reproduction/FrmLstInsParIns.h"
+#include "reports/reproduction/FrmLstInsRes.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
@@ -27,4 +29,7 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTIGPVOLLST"), Owned([](QWidget* w) { MNULSTIGPVOLLST(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESGRAFICO"), Owned([](QWidget* w) { MNULSTRESGRAFICO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICO"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSPARINS"), Owned([](QWidget* w) { MNULSTINSPARINS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRES"), Owned([](QWidget* w) { MNULSTINSRES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRESINS"), Owned([](QWidget* w) { MNULSTINSRESINS(w); }));
 }
