@@ -225,7 +225,8 @@ void TFrmLstInsParIns::LineaOveja(ZtPrnEngine& prn, const Linea& l)
             prn.ColPrintStr({QString(), QString(), QString(), QString(), QString()});
         }
         const ItemInfIns::Cordero& c = l.aCorderos[i];
-        prn.ColPrintStr({c.cNumero, c.cSexo + (c.lMuerto ? QStringLiteral("+") : QString())});
+        // A dead lamb is marked after its number.
+        prn.ColPrintStr({c.cNumero + (c.lMuerto ? QStringLiteral("+") : QString()), c.cSexo});
     }
 }
 

@@ -17,6 +17,7 @@
 #include "xbase/workarea.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -575,9 +576,10 @@ void TFrmLstInsResINS::FormInitialize()
 {
     TFrmLstInsResBase::FormInitialize();
     cTipoVg = shell::SERVERCARNE() ? QStringLiteral("C") : QStringLiteral("L");
-    if (shell::ESSERVER()) {
+    // A folder without the inseminators' table knows no inseminator.
+    if (shell::ESSERVER() && QFile::exists(shell::serverFile(QStringLiteral("Controla.dbf")))) {
         oDbfVet = shell::NEWDATASETSERVER(this, LOADCNFPRG(QStringLiteral("PathZolta"), QStringLiteral("Insemina")),
-                                   QStringLiteral("Controla.dbf"));
+                                          QStringLiteral("Controla.dbf"));
         oDbfVet->setObjectName(QStringLiteral("oDbfVet"));
         LEEVETERINARIO(oInseminador);
     }

@@ -250,6 +250,9 @@ TEST_F(ParteIns, ReplacementsAndTypeFilter)
     EXPECT_FALSE(lineWith(rows, "Total 8 Corderos.  3 Machos (37,50%),  5 Hembras (62,50%)").isEmpty()) << rows.join('\n').toStdString();
     EXPECT_FALSE(lineWith(rows, "Reposición 1 Corderos.  0 Machos (0,00%),  1 Hembras (25,00%)").isEmpty());
     EXPECT_TRUE(lineWith(rows, "ABAB000103").isEmpty());
+    // The kept lamb by its definitive number, the dead one marked.
+    const QString triplets = lineWith(rows, "ABAB000101");
+    EXPECT_TRUE(triplets.contains("AB000777") && triplets.contains("000003+")) << triplets.toStdString();
     EXPECT_FALSE(lineWith(rows, "Intrauterina").isEmpty());
 }
 
