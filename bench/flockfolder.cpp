@@ -3,6 +3,7 @@
 #include "flockgen.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
+#include "kit/IniFile.h"
 #include "shell/Areas.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
@@ -17,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -651,7 +654,15 @@ FolderCounts layOutFarmFolder(const std::string& folder, int flock, const Folder
 FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spec)
 {
     FolderWriter writer(folder, spec);
-    for (int f = 0; f < spec.flocks; ++f) writer.write(simulate(f, spec));
+    // The insemination events of the agenda: one per flock, day and type of its cervical and
+    // intrauterine coverings.
+    std::set<std::tuple<std::string, int32_t, char>> eventos;
+    for (int f = 0; f < spec.flocks; ++f) {
+        const Flock flock = simulate(f, spec);
+        for (const Covering& c : flock.coverings)
+            if (c.tipo == 'C' || c.tipo == 'I') eventos.insert({flock.sigla, c.date.julian(), c.tipo});
+        writer.write(flock);
+    }
     FolderCounts counts = writer.finish();
     writeGanaderi(folder, 0);
     counts["ganaderi.dat"] = 1;
@@ -681,8 +692,10 @@ FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spe
     auto controla = serverTable(folder, "Controla.dat", "Controla.ind", {C("Nombre", 40)}, {{"Nombre", "Nombre", "Controlador"}});
     for (const char* name : {"CONTROLADOR NORTE", "CONTROLADOR SUR", "CONTROLADOR ESTE"}) controla->add().s("Nombre", name);
     counts["Controla.dat"] = controla->finish(folder);
-    fs::copy_file(folder + "/Controla.dat", folder + "/Controla.dbf", fs::copy_options::overwrite_existing);
-    counts["Controla.dbf"] = counts["Controla.dat"];
+    // The inseminators, by code (the agenda's Controla of an insemination event).
+    auto inseminadores = serverTable(folder, "Controla.dbf", "", {C("Codigo", 2), C("Nombre", 40)}, {});
+    for (const char* codigo : {"01", "02", "03"}) inseminadores->add().s("Codigo", codigo).s("Nombre", std::string("INSEMINADOR ") + codigo);
+    counts["Controla.dbf"] = inseminadores->finish(folder);
 
     auto genotipos = serverTable(folder, "Genotipo.dat", "Genotipo.ind", {C("Genotipo", 7)}, {{"Genotipo", "Genotipo", "Genotipo"}});
     for (const char* g : {"ARR/ARR", "ARR/ARQ", "ARQ/ARQ", "ARR/AHQ", "ARQ/AHQ"}) genotipos->add().s("Genotipo", g);
@@ -690,11 +703,19 @@ FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spe
 
     auto agenda = serverTable(folder, "Agenda.dat", "Agenda.ind",
                               {C("Evento", 30), D("Fecha"), C("Trabajo", 40), C("Controla", 40)},
-                              {{"Fecha", "Dtos(Fecha)", "Fecha"}});
+                              {{"Fecha", "Dtos(Fecha)", "Fecha"}, {"Evento", "Left(Evento,2)+Dtos(Fecha)", "Evento"}});
     for (int m = 1; m <= 12; ++m)
         agenda->add().s("Evento", "CONTROL LECHERO").d("Fecha", Date::fromYmd(spec.lastYear, m, 10))
             .s("Trabajo", "CONTROL MENSUAL").s("Controla", "CONTROLADOR NORTE");
+    for (const auto& [sigla, dia, tipo] : eventos) {
+        const int numero = (sigla[0] - 'A') * 26 + (sigla[1] - 'A');
+        agenda->add().s("Evento", sigla + " INSEMINACION").d("Fecha", Date::fromJulian(dia))
+            .s("Trabajo", tipo == 'C' ? "01" : "02").s("Controla", "0" + std::to_string(1 + numero % 3));
+    }
     counts["Agenda.dat"] = agenda->finish(folder);
+    // The agenda is the server folder's own.
+    kit::IniFile::write(QString::fromStdString(folder + "/Velmor.ini"), QStringLiteral("Insemina"), QStringLiteral("PathAgenda"),
+                        QString::fromStdString(folder));
     counts["Censyra.dat"] = serverTable(folder, "Censyra.dat", "Censyra.ind", {C("Identific", 10), {"Urea", 'N', 5, 0}},
                                         {{"Identific", "Identific", "Oveja"}})->finish(folder);
     counts["CmTrazas.dat"] = serverTable(folder, "CmTrazas.dat", "CmTrazas.ind", {D("Entrada"), C("Bolo", 16), C("Centro", 20)},

@@ -29,9 +29,12 @@ std::string flockSigla(int flock);
 // index; ganaderi.dat naming the first flock; and the tables the server editions read from
 // the folder of the setting PathZolta: Ganaderi.dbf and GanBaja.dat (the flocks), Genealo.dbf,
 // Fundacio.dbf, Bajas.dbf and Produc.dbf (copies of the catalog tables, so the catalog's index
-// of the same name serves them), Bolos.dat, OtrosBolos.dat, Controla.dat and Controla.dbf,
-// Genotipo.dat, Agenda.dat, Censyra.dat and CmTrazas.dat. The folder is both the working folder
-// and PathZolta of a server edition. It is created when missing; tables in it are replaced.
+// of the same name serves them), Bolos.dat, OtrosBolos.dat, Controla.dat, Controla.dbf (the
+// inseminators by code), Genotipo.dat, Agenda.dat (milk controls, and an insemination event
+// per flock, day and type of its cervical and intrauterine coverings; tags Fecha and Evento),
+// Censyra.dat and CmTrazas.dat. The folder is both the working folder and PathZolta of a server
+// edition, and its Velmor.ini names it PathAgenda. It is created when missing; tables in it are
+// replaced.
 // Throws xbase::Error when a table cannot be written.
 FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spec = {});
 

@@ -165,11 +165,13 @@ void ponBotones(QWidget* dlg, bool redimensiona)
     if (!aceptar || !cancelar)
         return;
     if (redimensiona) {
-        // The dialog's buttons are anchored to its bottom right corner: they follow it.
-        const QSize delta = QSize(700, 400) - dlg->size();
+        // The dialog's buttons are anchored to its bottom right corner: they follow it. At least
+        // 700 x 400; a dialog with more criteria keeps the room they take.
+        const QSize tam = dlg->size().expandedTo(QSize(700, 400));
+        const QSize delta = tam - dlg->size();
         for (QPushButton* b : {aceptar, cancelar})
             b->move(b->pos() + QPoint(delta.width(), delta.height()));
-        dlg->resize(700, 400);
+        dlg->resize(tam);
         if (QScreen* s = dlg->screen())
             dlg->move(s->availableGeometry().center() - dlg->rect().center());
     }

@@ -212,6 +212,14 @@ QComboBox* ReportDialog::AddCombo(const QString& label, const QStringList& items
     return combo;
 }
 
+QPushButton* ReportDialog::AddBoton(const QString& text, int width)
+{
+    auto* button = new QPushButton(text, oBevel1);
+    layoutRow(nullptr, button, width);
+    button->setFixedHeight(23);
+    return button;
+}
+
 QPushButton* ReportDialog::AddExcelButton()
 {
     oAceptar->setText(QStringLiteral("&Ver"));
@@ -383,6 +391,14 @@ bool ReportDialog::FiltroProvincia(const QString& cProv, const QString& madre)
     auto known = provincias_.find(flock);
     if (known == provincias_.end()) known = provincias_.emplace(flock, provinciaDe(flock)).first;
     return known->second && *known->second == cProv.trimmed();
+}
+
+QString ReportDialog::ProvinciaGanaderia(const QString& flock)
+{
+    const QString code = flock.left(2).toUpper();
+    auto known = provincias_.find(code);
+    if (known == provincias_.end()) known = provincias_.emplace(code, provinciaDe(code)).first;
+    return known->second.value_or(QString());
 }
 
 std::optional<QString> ReportDialog::provinciaDe(const QString& flock)

@@ -115,6 +115,9 @@ public:
     // Whether the mother's flock is of the province (server flock tables; the last record of
     // a flock that left decides).
     bool FiltroProvincia(const QString& cProv, const QString& madre);
+    // The province of a flock by the same rule; empty when the flock is found nowhere. Each
+    // flock is looked up once per run.
+    QString ProvinciaGanaderia(const QString& flock);
 
     // The animal edit's check. Unless the focus went to one of its lookup buttons (nothing
     // checked: no value), the typed code is completed (EXPSIGLA) and written back, and the
@@ -166,6 +169,8 @@ protected:
     QLineEdit* AddCodigo(const QString& label, const QString& name, Lector lector = Lector::Animal);
     // A pair of date edits with the range checks; the first pair is oDesde and oHasta.
     std::pair<QLineEdit*, QLineEdit*> AddDateRange(const QString& desde, const QString& hasta);
+    // A button on a new row of the panel, in the fields' column.
+    QPushButton* AddBoton(const QString& text, int width = 150);
     // Upper case as typed.
     static void Mayusculas(QLineEdit* edit);
     // A combo of items; typing one of `keys` picks the item of that position.

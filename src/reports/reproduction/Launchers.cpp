@@ -6,6 +6,8 @@
 #include "reports/reproduction/FrmLstMadres.h"
 #include "reports/reproduction/FrmLstSincro.h"
 #include "reports/reproduction/FrmLstTratAnexo.h"
+#include "reports/reproduction/FrmLstInsParIns.h"
+#include "reports/reproduction/FrmLstInsRes.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
@@ -40,4 +42,7 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTSINCRO"), Owned([](QWidget* w) { MNULSTSINCRO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTSERVERSINCRO"), Owned([](QWidget* w) { MNULSTSERVERSINCRO(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTTRATANEXO"), Owned([](QWidget* w) { MNULSTTRATANEXO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSPARINS"), Owned([](QWidget* w) { MNULSTINSPARINS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRES"), Owned([](QWidget* w) { MNULSTINSRES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRESINS"), Owned([](QWidget* w) { MNULSTINSRESINS(w); }));
 }
