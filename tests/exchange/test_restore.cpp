@@ -202,6 +202,7 @@ TEST_F(RestoreTest, RestoringTheSameBackupAgainWorksAndSaysNoFailure)
         SCOPED_TRACE(vez);
         kit::ScriptedMessages msgs; // an error box would fail here
         expectRestore(msgs);
+        msgs.expect("MSGAVISO").containing("Tratamie.dat");
         VARIOSRESTORE();
         msgs.verify();
         EXPECT_EQ(firstText("Nacimien.dat"), "COPIA");
