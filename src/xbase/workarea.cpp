@@ -4,9 +4,11 @@
 #include "xbase/error.h"
 #include "xbase/fieldcodec.h"
 #include "xbase/filename.h"
+#include "xbase/readbatch.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 namespace xbase {
@@ -36,6 +38,68 @@ std::string storedTagName(std::string_view name) { return upper(name.substr(0, s
 bool startsWith(std::string_view s, std::string_view prefix)
 {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Shared use, a walk in key order: the record `recno` the walk has reached, from the block of
+// records read for the keys just ahead when they lie close together in the table, into `out`.
+// A block serves a batch of moves (readbatch.h), and none once this process wrote the table.
+// False when the record is to be read alone: nothing near it is wanted soon.
+template <class Tag> bool takeWalked(DbfTable& table, Tag& tag, uint32_t recno, char* out)
+{
+    auto& b = tag.block;
+    const unsigned length = table.recordLength();
+    const uint64_t changes = io::localChanges(table.fd());
+    if (recno >= b.first && recno < b.first + b.count && b.lease.take(changes)) {
+        std::memcpy(out, b.data.data() + size_t(recno - b.first) * length, length);
+        return true;
+    }
+    // Where the records of a walk lie far apart, looking for neighbours at every record would
+    // cost more than it finds.
+    if (b.quiet > 0) {
+        --b.quiet;
+        return false;
+    }
+    constexpr uint32_t kQuietAfterMiss = 16;
+    // The records of the next keys, as far as the cursor's cached pages tell them.
+    constexpr int kKeysAhead = 64;
+    constexpr size_t kBlockBytes = size_t(64) << 10;
+    // A record more in one read saves a system call, worth a copy of a few kilobytes.
+    constexpr size_t kBytesPerRecordSaved = 4096;
+    uint32_t wanted[kKeysAhead + 1];
+    int n = 0;
+    wanted[n++] = recno;
+    for (int i = 1; i <= kKeysAhead; ++i) {
+        const uint32_t r = tag.cur().recnoAhead(tag.spec.descending ? -i : i);
+        if (r == 0) break;
+        wanted[n++] = r;
+    }
+    if (n < 2) {
+        b.quiet = kQuietAfterMiss;
+        return false;
+    }
+    std::sort(wanted, wanted + n);
+    n = int(std::unique(wanted, wanted + n) - wanted);
+    const uint32_t span = uint32_t(std::max<size_t>(1, kBlockBytes / length));
+    // The window of `span` records holding this one and the most of the others.
+    int best = 0, bestFrom = 0, bestTo = 0;
+    for (int from = 0; from < n && wanted[from] <= recno; ++from) {
+        if (recno - wanted[from] >= span) continue;
+        int to = from;
+        while (to + 1 < n && wanted[to + 1] - wanted[from] < span) ++to;
+        if (to - from + 1 > best) best = to - from + 1, bestFrom = from, bestTo = to;
+    }
+    const uint32_t first = wanted[bestFrom], count = wanted[bestTo] - first + 1;
+    if (best < 2 || size_t(count) * length > size_t(best) * kBytesPerRecordSaved) {
+        b.quiet = kQuietAfterMiss;
+        return false;
+    }
+    b.data.resize(size_t(count) * length);
+    b.first = first;
+    b.count = table.readRecords(first, count, b.data.data());
+    b.lease.start(changes);
+    if (recno >= b.first + b.count || !b.lease.take(changes)) return false;
+    std::memcpy(out, b.data.data() + size_t(recno - b.first) * length, length);
+    return true;
 }
 
 } // namespace
@@ -78,6 +142,13 @@ struct WorkArea::Tag {
     KeyType type = KeyType::Character;
     int length = 0;
     std::unique_ptr<CdxFile::Cursor> cursor;
+    // Shared use: records of a walk in this tag's order read ahead in one block (takeWalked).
+    struct Block {
+        std::vector<char> data;
+        uint32_t first = 0, count = 0;
+        readbatch::Lease lease;
+        uint32_t quiet = 0;  // records to read alone before looking for a block again
+    } block;
 
     CdxFile::Cursor& cur();
     // Logical moves: a descending tag walks the stored order backwards.
@@ -673,7 +744,17 @@ void WorkArea::settleForward()
             passedUnread_ = 0;
         }
         if (!unread_ || table_->knownDeleted(recno_) < 0) table_->prefetch(tag->cur().recnoAhead(kReadAhead));
-        if (loadRecord(tag->cur().recno()) && visible()) return;
+        const uint32_t r = tag->cur().recno();
+        if (options_.shared && takeWalked(*table_, *tag, r, record_.data())) {
+            unread_ = false;
+            original_ = record_;
+            recno_ = r;
+            current_->recno = before_->recno = r;
+            dirty_ = isNew_ = false;
+            if (visible()) return;
+        } else if (loadRecord(r) && visible()) {
+            return;
+        }
         if (!tag->next()) break;
     }
     eof_ = true;
