@@ -1382,11 +1382,13 @@ bool CdxFile::Cursor::moveFrom(bool forward)
         else
             p = at.leaf ? d_->prevPos(t, at) : d_->lastPos(t);
     }
-    // In exclusive use a leaf a walk has left is given back at once: decoding it again from
-    // the mapped file costs less than keeping every leaf of a long walk, which would push out
-    // the interior pages and the leaves seeks come back to, and sort the cache to do it.
-    // Other cursors on it find their place again by their key.
-    if (!d_->mode.shared && leaf_ && p.leaf != leaf_ && epoch_ == d_->epoch && !leaf_->dirty &&
+    // A leaf a walk has left is given back at once: in exclusive use decoding it again from the
+    // mapped file costs less than keeping every leaf of a long walk, which would push out the
+    // interior pages and the leaves seeks come back to, and sort the cache to do it; in shared
+    // use a walk does not come back to it either, and its page object serves the next leaf
+    // instead of being freed by an eviction. Other cursors on it find their place again by
+    // their key.
+    if (leaf_ && p.leaf != leaf_ && epoch_ == d_->epoch && !leaf_->dirty &&
         d_->cacheFind(leaf_->page) == leaf_) {
         d_->giveBack(*leaf_);
         leaf_ = nullptr;
