@@ -475,3 +475,41 @@ TEST_F(Cache, WriterIsNotHeldUpByAReaderInBatches)
     EXPECT_LT(longest, std::chrono::seconds(2));
     EXPECT_TRUE(writer->verifyIndexes().empty());
 }
+
+// Two work areas of one program are two users of the files, but a batch of one of them ends
+// as soon as the other writes: a walk shows the record as just written, a seek finds the new
+// key and the end of file counts the new record, however long the batch would last.
+TEST_F(Cache, BatchEndsAtAWriteOfTheSameProgram)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 3000);
+    BatchFor longBatch(1000000, std::chrono::hours(1));
+    auto reader = WorkArea::open(table, {true, true, ""});
+    reader->openIndex(index);
+    auto writer = WorkArea::open(table, {true, false, ""});
+    writer->openIndex(index);
+    reader->goTop();
+    for (int i = 0; i < 10; ++i) reader->skip();
+    ASSERT_FALSE(reader->seek("NEW"));
+    const uint32_t endBefore = reader->recNo();
+    // The records of the next keys are held by the reader's walk: change one of them.
+    reader->goTop();
+    reader->skip(20);
+    const uint32_t ahead = reader->recNo();
+    reader->skip(-15);
+    ASSERT_TRUE(writer->goTo(ahead));
+    ASSERT_TRUE(writer->lockRecord());
+    writer->putNumber("VAL", 777777);
+    writer->unlockRecord();
+    while (!reader->eof() && reader->recNo() != ahead) reader->skip();
+    ASSERT_FALSE(reader->eof());
+    EXPECT_EQ(reader->getNumber("VAL"), 777777);
+
+    ASSERT_TRUE(writer->append());
+    writer->putString("KEY", "NEW");
+    writer->unlockRecord();
+    EXPECT_TRUE(reader->seek("NEW"));
+    EXPECT_EQ(reader->recNo(), 3001u);
+    EXPECT_FALSE(reader->seek("NONE"));
+    EXPECT_EQ(reader->recNo(), endBefore + 1);
+}
