@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -76,8 +77,13 @@ unsigned long long previewDigest(const kit::PageDoc* doc)
 }
 
 // The resident peak since the last reset (VmHWM), in MB; the process's peak where it cannot
-// be reset.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// be reset. Memory freed by the runs before is given back to the system first, so that the
+// peak starts from what is still held.
+void resetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 long runPeakMb()
 {
     std::ifstream status("/proc/self/status");
