@@ -1,7 +1,9 @@
 // The 25 consistency tests over the synthetic association's server folder, offscreen, each run
 // twice on one open form: the first run builds the form's temporary tags and index, the second
-// finds them built. Prints each run's time and the number of lines printed, and at the end the
-// peak memory of the process.
+// finds them built. Prints each run's time and the number of lines printed, beside them the
+// system calls the table engine made in the run (its I/O layer's counts) and the run's peak
+// memory, and at the end the peak memory of the process. With BENCH_PREVIEW_DIGEST set, a digest
+// of every text of the run's preview follows, to compare the output of two builds.
 //
 //   bench_checks <server folder> [test class ...]
 //
@@ -20,16 +22,21 @@
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
 #include "shell/Launchers.h"
+#include "xbase/fileio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -45,8 +52,45 @@ struct CountPages : ZtPrnUi {
     void printingPage(int) override {}
     bool printingCancelled() override { return false; }
     void printingClose() override {}
-    void showPreview(std::shared_ptr<kit::PageDoc> d) override { pages = d ? d->pageCount() : 0; }
+    void showPreview(std::shared_ptr<kit::PageDoc> d) override
+    {
+        pages = d ? d->pageCount() : 0;
+        doc = std::move(d);
+    }
+    std::shared_ptr<kit::PageDoc> doc;  // kept until the run is timed
 };
+
+// FNV-1a over the texts of every page, in order.
+unsigned long long previewDigest(const kit::PageDoc* doc)
+{
+    unsigned long long h = 1469598103934665603ull;
+    if (!doc) return h;
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        for (const kit::PageOp& op : doc->page(p)) {
+            if (op.kind != kit::PageOp::Text) continue;
+            for (QChar c : op.text) h = (h ^ c.unicode()) * 1099511628211ull;
+            h = (h ^ '\n') * 1099511628211ull;
+        }
+        h = (h ^ '\f') * 1099511628211ull;
+    }
+    return h;
+}
+
+// The resident peak since the last reset (VmHWM), in MB; the process's peak where it cannot
+// be reset. Memory freed by the runs before is given back to the system first, so that the
+// peak starts from what is still held.
+void resetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+long runPeakMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+    return -1;
+}
 
 const char* const kTests[][2] = {
     {"MNULSTNACTEST", "TFrmLstNacTest"},
@@ -118,6 +162,7 @@ int main(int argc, char** argv)
 
     QStringList only;
     for (int i = 2; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
+    const bool digest = !qEnvironmentVariableIsEmpty("BENCH_PREVIEW_DIGEST");
     bool ok = true;
     for (const auto& [launcher, className] : kTests) {
         if (!only.isEmpty() && !only.contains(QLatin1String(className))) continue;
@@ -131,12 +176,22 @@ int main(int argc, char** argv)
         if (auto* fecha = form->findChild<QLineEdit*>(QStringLiteral("oFecha"))) fecha->setText("31/12/26");
         for (int run = 1; run <= 2; ++run) {
             ui.pages = 0;
+            ui.doc.reset();
             msgs.clearRecords();
+            resetPeak();
+            xbase::io::resetCallCounts();
             const auto start = Clock::now();
             form->Imprimir(false);
             const double t = seconds(Clock::now() - start);
-            std::printf("%-32s run %d: %6zu lines, %4d pages: %6.2f s\n", className, run, size_t(form->nLineas), ui.pages,
-                        t);
+            const xbase::io::CallCounts c = xbase::io::callCounts();
+            std::printf("%-32s run %d: %6zu lines, %4d pages: %6.2f s   calls %9llu (read %llu write %llu lock %llu "
+                        "stat %llu map %llu)   peak %4ld MB",
+                        className, run, size_t(form->nLineas), ui.pages, t, (unsigned long long)c.total(),
+                        (unsigned long long)c.reads, (unsigned long long)c.writes, (unsigned long long)c.locks,
+                        (unsigned long long)c.stats, (unsigned long long)c.maps, runPeakMb());
+            if (digest) std::printf("   preview %016llx", previewDigest(ui.doc.get()));
+            std::printf("\n");
+            ui.doc.reset();
             std::fflush(stdout);
         }
         delete form;

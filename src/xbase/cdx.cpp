@@ -108,7 +108,10 @@ void KeyList::add(std::string_view key, uint32_t recno)
 CdxFile::Impl::~Impl()
 {
     cache::charge(-std::ptrdiff_t(cacheBytes));
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+        io::untrackFile(fd);
+        ::close(fd);
+    }
 }
 
 void CdxFile::Impl::corrupt(const std::string& detail) const
@@ -137,7 +140,7 @@ void CdxFile::Impl::refreshSize()
     diskSize = fileSize;
 }
 
-void CdxFile::Impl::enter(bool write)
+void CdxFile::Impl::enter(bool write, bool batch)
 {
     if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.");
     if (depth > 0) {
@@ -148,12 +151,20 @@ void CdxFile::Impl::enter(bool write)
     ++operation;
     if (cache::over()) evictPages();
     if (mode.shared) {
-        waitRangeLock(fd, kIndexLockOffset, 1, write ? LockKind::Write : LockKind::Read);
-        try {
-            sync();
-        } catch (...) {
-            rangeUnlock(fd, kIndexLockOffset, 1);
-            throw;
+        if (batch && synced && lease.take(io::localChanges(fd))) {
+            unlocked = true;
+        } else {
+            unlocked = false;
+            waitRangeLock(fd, kIndexLockOffset, 1, write ? LockKind::Write : LockKind::Read);
+            try {
+                sync();
+            } catch (...) {
+                rangeUnlock(fd, kIndexLockOffset, 1);
+                throw;
+            }
+            // What is cached now is what the file holds: a batch of moves may trust it.
+            if (write) lease.end();
+            else lease.start(io::localChanges(fd));
         }
     }
     depth = 1;
@@ -180,9 +191,26 @@ void CdxFile::Impl::leave() noexcept
             // Nothing sensible to do in a destructor; the next update writes them again.
         }
     }
-    if (mode.shared) rangeUnlock(fd, kIndexLockOffset, 1);
+    if (mode.shared && !unlocked) rangeUnlock(fd, kIndexLockOffset, 1);
+    unlocked = false;
     writeScope = false;
     modified = false;
+}
+
+void CdxFile::Impl::lockForRead()
+{
+    waitRangeLock(fd, kIndexLockOffset, 1, LockKind::Read);
+    unlocked = false;  // from here the operation ends as a locked one
+    uint8_t b[8];
+    readAt(b, 8, 4);
+    uint32_t f = get32(b), c = get32be(b + 4);
+    if (f == kNoPage) f = 0;
+    if (f == freeHead && c == counter) {
+        lease.start(io::localChanges(fd));
+        return;
+    }
+    lease.end();
+    throw BatchOver{};
 }
 
 // Another program's change shows in the free-list pointer or the change counter; then
@@ -289,6 +317,7 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
         c->used = operation;
         return *c;
     }
+    if (unlocked) lockForRead();
     checkPage(page, kPageSize);
     uint8_t buf[kPageSize];
     const uint8_t* raw = mode.shared ? nullptr : reinterpret_cast<const uint8_t*>(view.at(fd, page, kPageSize, diskSize));
@@ -1041,6 +1070,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode 
     d->mode = mode;
     d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + io::reason(errno));
+    if (mode.shared) io::trackFile(d->fd);
     if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
     d->writeEmpty(0);
     if (mode.shared) tryShareLock(d->fd, false);
@@ -1056,6 +1086,7 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, IndexOpenMode mo
     d->mode = mode;
     d->fd = ::open(path.c_str(), (mode.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + io::reason(errno));
+    if (mode.shared) io::trackFile(d->fd);
     if (!tryShareLock(d->fd, !mode.shared)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
     d->refreshSize();
     {
@@ -1278,22 +1309,26 @@ bool CdxFile::Cursor::land(const CdxPos& p, bool forward)
     return true;
 }
 
+// A move changes the cursor only once its new place is found: a move of a batch that starts
+// again under the lock (Impl::reading) finds it anew.
 bool CdxFile::Cursor::first()
 {
-    CdxScope s(*d_, false);
-    CdxTree& t = d_->treeByHeader(tagHeader_);
-    if (land(reverse_ ? d_->lastPos(t) : d_->firstPos(t), true)) return true;
-    bof_ = true;
-    return false;
+    return d_->reading([&] {
+        CdxTree& t = d_->treeByHeader(tagHeader_);
+        if (land(reverse_ ? d_->lastPos(t) : d_->firstPos(t), true)) return true;
+        bof_ = true;
+        return false;
+    });
 }
 
 bool CdxFile::Cursor::last()
 {
-    CdxScope s(*d_, false);
-    CdxTree& t = d_->treeByHeader(tagHeader_);
-    if (land(reverse_ ? d_->firstPos(t) : d_->lastPos(t), false)) return true;
-    eof_ = true;
-    return false;
+    return d_->reading([&] {
+        CdxTree& t = d_->treeByHeader(tagHeader_);
+        if (land(reverse_ ? d_->firstPos(t) : d_->lastPos(t), false)) return true;
+        eof_ = true;
+        return false;
+    });
 }
 
 uint32_t CdxFile::Cursor::recnoAhead(int ahead)
@@ -1326,7 +1361,11 @@ bool CdxFile::Cursor::step(bool forward)
 {
     if (forward ? eof_ : bof_) return false;
     if (forward ? bof_ : eof_) return forward ? first() : last();
-    CdxScope s(*d_, false);
+    return d_->reading([&] { return moveFrom(forward); });
+}
+
+bool CdxFile::Cursor::moveFrom(bool forward)
+{
     CdxTree& t = d_->treeByHeader(tagHeader_);
     const bool up = forward != reverse_;
     CdxPos p;
@@ -1343,11 +1382,13 @@ bool CdxFile::Cursor::step(bool forward)
         else
             p = at.leaf ? d_->prevPos(t, at) : d_->lastPos(t);
     }
-    // In exclusive use a leaf a walk has left is given back at once: decoding it again from
-    // the mapped file costs less than keeping every leaf of a long walk, which would push out
-    // the interior pages and the leaves seeks come back to, and sort the cache to do it.
-    // Other cursors on it find their place again by their key.
-    if (!d_->mode.shared && leaf_ && p.leaf != leaf_ && epoch_ == d_->epoch && !leaf_->dirty &&
+    // A leaf a walk has left is given back at once: in exclusive use decoding it again from the
+    // mapped file costs less than keeping every leaf of a long walk, which would push out the
+    // interior pages and the leaves seeks come back to, and sort the cache to do it; in shared
+    // use a walk does not come back to it either, and its page object serves the next leaf
+    // instead of being freed by an eviction. Other cursors on it find their place again by
+    // their key.
+    if (leaf_ && p.leaf != leaf_ && epoch_ == d_->epoch && !leaf_->dirty &&
         d_->cacheFind(leaf_->page) == leaf_) {
         d_->giveBack(*leaf_);
         leaf_ = nullptr;
@@ -1357,7 +1398,11 @@ bool CdxFile::Cursor::step(bool forward)
 
 bool CdxFile::Cursor::seek(std::string_view value)
 {
-    CdxScope s(*d_, false);
+    return d_->reading([&] { return seekIn(value); });
+}
+
+bool CdxFile::Cursor::seekIn(std::string_view value)
+{
     CdxTree& t = d_->treeByHeader(tagHeader_);
     value = value.substr(0, size_t(t.keyLen));
     uint32_t recno = 0;
@@ -1384,7 +1429,11 @@ bool CdxFile::Cursor::seek(std::string_view value)
 
 bool CdxFile::Cursor::seekExact(std::string_view key, uint32_t recno)
 {
-    CdxScope s(*d_, false);
+    return d_->reading([&] { return seekExactIn(key, recno); });
+}
+
+bool CdxFile::Cursor::seekExactIn(std::string_view key, uint32_t recno)
+{
     CdxTree& t = d_->treeByHeader(tagHeader_);
     std::string k = d_->fitKey(t, key);
     auto kb = reinterpret_cast<const uint8_t*>(k.data());

@@ -189,6 +189,9 @@ private:
     Cursor(CdxFile::Impl* file, uint32_t tagHeader, bool reverse);
     bool valid() const { return !eof_ && !bof_; }
     bool step(bool forward);
+    bool moveFrom(bool forward);
+    bool seekIn(std::string_view value);
+    bool seekExactIn(std::string_view key, uint32_t recno);
     bool land(const CdxPos& pos, bool forward);
 
     CdxFile::Impl* d_;

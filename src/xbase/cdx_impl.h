@@ -4,6 +4,7 @@
 #include "xbase/cdx.h"
 #include "xbase/cdx_page.h"
 #include "xbase/fileio.h"
+#include "xbase/readbatch.h"
 
 #include <memory>
 #include <unordered_set>
@@ -83,6 +84,13 @@ struct CdxFile::Impl {
     bool writeScope = false;
     bool modified = false;
 
+    // Shared use: moves of a batch run on the cached pages without the lock (readbatch.h).
+    readbatch::Lease lease;
+    bool unlocked = false;  // the operation under way holds no lock (yet)
+    // Thrown by an operation of a batch that needs a page when the counter has moved: what it
+    // read so far is old, so it starts again under the lock (see reading()).
+    struct BatchOver {};
+
     ~Impl();
 
     // Files and errors
@@ -92,9 +100,15 @@ struct CdxFile::Impl {
     void refreshSize();
     uint64_t pageCount() const { return fileSize / cdx::kPageSize; }
 
-    // Locks: a scope per public operation; nested scopes take nothing.
-    void enter(bool write);
+    // Locks: a scope per public operation; nested scopes take nothing. A read that may run
+    // on the batch (a cursor's move) takes no lock while the batch lasts.
+    void enter(bool write, bool batch = false);
     void leave() noexcept;
+    // A page is needed that is not cached: an operation of a batch takes the lock now.
+    void lockForRead();
+    // Runs a cursor's move: on the batch when it lasts, again under the lock when the batch
+    // found the file changed.
+    template <class F> auto reading(F&& move);
     void sync();
     void dropCache();
     void loadDirectory();
@@ -159,7 +173,7 @@ struct CdxFile::Impl {
 // Holds the lock of one public operation.
 class CdxScope {
 public:
-    CdxScope(CdxFile::Impl& d, bool write) : d_(d) { d_.enter(write); }
+    CdxScope(CdxFile::Impl& d, bool write, bool batch = false) : d_(d) { d_.enter(write, batch); }
     ~CdxScope() { d_.leave(); }
     CdxScope(const CdxScope&) = delete;
     CdxScope& operator=(const CdxScope&) = delete;
@@ -167,6 +181,17 @@ public:
 private:
     CdxFile::Impl& d_;
 };
+
+template <class F> auto CdxFile::Impl::reading(F&& move)
+{
+    try {
+        CdxScope s(*this, false, true);
+        return move();
+    } catch (const BatchOver&) {
+    }
+    CdxScope s(*this, false);
+    return move();
+}
 
 std::string hexOffset(uint32_t offset);
 

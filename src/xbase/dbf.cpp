@@ -5,6 +5,7 @@
 #include "xbase/fileio.h"
 #include "xbase/filename.h"
 #include "xbase/fpt.h"
+#include "xbase/readbatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -225,6 +226,7 @@ void DbfTable::openFiles(OpenMode mode)
         if (errno == ENOENT) throw FileMissing("No existe el fichero " + path_);
         throw Error("No se puede abrir el fichero " + path_ + ": " + io::reason(errno));
     }
+    if (shared_) io::trackFile(fd_);
     if (!tryShareLock(fd_, !shared_))
         throw FileInUse(shared_ ? "El fichero " + path_ + " está abierto en exclusiva por otro usuario"
                                 : "El fichero " + path_ + " está en uso por otro usuario");
@@ -331,6 +333,7 @@ DbfTable::~DbfTable()
     if (headerMap_) ::munmap(headerMap_, 32);
     unlockAll();
     releaseShareLock(fd_);
+    io::untrackFile(fd_);
     ::close(fd_);
 }
 

@@ -1,6 +1,7 @@
 #include "xbase/fileio.h"
 
 #include "xbase/error.h"
+#include "xbase/readbatch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,21 @@ std::atomic<uint64_t> reads{0}, writes{0}, locks{0}, stats{0}, truncates{0}, map
 
 inline void count(std::atomic<uint64_t>& c) { c.fetch_add(1, std::memory_order_relaxed); }
 
+// Writes of this process by file (see readbatch.h): a counter per slot, files put in slots by
+// their device and inode. Two files in one slot only end each other's batches early.
+constexpr size_t kSlots = 1024;
+constexpr size_t kTrackedDescriptors = 65536;
+std::atomic<uint64_t> changesBySlot[kSlots];
+std::atomic<uint16_t> slotOfDescriptor[kTrackedDescriptors];
+
+inline std::atomic<uint64_t>& changesOf(int fd)
+{
+    const size_t slot = fd >= 0 && size_t(fd) < kTrackedDescriptors ? slotOfDescriptor[fd].load(std::memory_order_relaxed) : 0;
+    return changesBySlot[slot];
+}
+
+inline void changed(int fd) { changesOf(fd).fetch_add(1, std::memory_order_relaxed); }
+
 [[noreturn]] void writeFailed(const std::string& path)
 {
     throw Error("Error escribiendo el fichero " + path + ": " + reason(errno));
@@ -30,6 +46,7 @@ inline void count(std::atomic<uint64_t>& c) { c.fetch_add(1, std::memory_order_r
 
 inline void beforeWrite(int fd, uint64_t offset, size_t length, const std::string& path)
 {
+    changed(fd);
     if (writeHook) [[unlikely]]
         if (!writeHook(fd, offset, length)) writeFailed(path);
 }
@@ -134,6 +151,7 @@ void writeTwo(int fd, const void* a, size_t na, const void* b, size_t nb, uint64
 void writeMapped(int fd, unsigned char* map, const void* buf, size_t n, uint64_t offset)
 {
     // The header page is in the file already: a store into it cannot fail as a write can.
+    changed(fd);
     if (writeHook) [[unlikely]]
         (void)writeHook(fd, offset, n);
     std::memcpy(map + offset, buf, n);
@@ -208,6 +226,26 @@ const char* MappedView::remap(int fd, uint64_t offset, size_t n, uint64_t fileSi
     mapped_ = fileSize;
     return base_ + offset;
 }
+
+void trackFile(int fd)
+{
+    if (fd < 0 || size_t(fd) >= kTrackedDescriptors) return;
+    count(stats);
+    struct stat st;
+    uint16_t slot = 0;
+    if (::fstat(fd, &st) == 0) {
+        const uint64_t id = uint64_t(st.st_dev) * 0x9E3779B97F4A7C15ull ^ uint64_t(st.st_ino) * 0xC2B2AE3D27D4EB4Full;
+        slot = uint16_t(1 + (id >> 32) % (kSlots - 1));
+    }
+    slotOfDescriptor[fd].store(slot, std::memory_order_relaxed);
+}
+
+void untrackFile(int fd)
+{
+    if (fd >= 0 && size_t(fd) < kTrackedDescriptors) slotOfDescriptor[fd].store(0, std::memory_order_relaxed);
+}
+
+uint64_t localChanges(int fd) { return changesOf(fd).load(std::memory_order_relaxed); }
 
 CallCounts callCounts()
 {

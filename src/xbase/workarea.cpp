@@ -4,9 +4,11 @@
 #include "xbase/error.h"
 #include "xbase/fieldcodec.h"
 #include "xbase/filename.h"
+#include "xbase/readbatch.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 namespace xbase {
@@ -36,6 +38,93 @@ std::string storedTagName(std::string_view name) { return upper(name.substr(0, s
 bool startsWith(std::string_view s, std::string_view prefix)
 {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Shared use, a walk in key order: the record `recno` the walk has reached, into `out`, from the
+// records read together for the keys just ahead: those that lie close together in the table
+// (the lambs of one litter, the animals of one flock and season) come in one read for each
+// group. The records read serve a batch of moves (readbatch.h), and none once this process
+// wrote the table. False when the record is to be read alone.
+template <class Tag> bool takeWalked(DbfTable& table, Tag& tag, uint32_t recno, char* out)
+{
+    auto& b = tag.block;
+    const unsigned length = table.recordLength();
+    const uint64_t changes = io::localChanges(table.fd());
+    auto copy = [&]() {
+        for (const auto& s : b.spans)
+            if (recno >= s.first && recno < s.first + s.count) {
+                std::memcpy(out, b.data.data() + s.at + size_t(recno - s.first) * length, length);
+                return true;
+            }
+        return false;
+    };
+    if (!b.spans.empty() && b.lease.take(changes) && copy()) return true;
+    b.spans.clear();
+    // Where the records of a walk lie far apart, looking for neighbours at every record would
+    // cost more than it finds.
+    if (b.quiet > 0) {
+        --b.quiet;
+        return false;
+    }
+    constexpr uint32_t kQuietAfterMiss = 16;
+    // The records of the next keys, as far as the cursor's cached pages tell them.
+    constexpr int kKeysAhead = 64;
+    constexpr size_t kGroupBytes = size_t(64) << 10;
+    // A record more in one read saves a system call, worth a copy of a few kilobytes.
+    constexpr size_t kBytesPerRecordSaved = 4096;
+    uint32_t wanted[kKeysAhead + 1];
+    int n = 0;
+    wanted[n++] = recno;
+    for (int i = 1; i <= kKeysAhead; ++i) {
+        const uint32_t r = tag.cur().recnoAhead(tag.spec.descending ? -i : i);
+        if (r == 0) break;
+        wanted[n++] = r;
+    }
+    std::sort(wanted, wanted + n);
+    n = int(std::unique(wanted, wanted + n) - wanted);
+    const uint32_t reach = uint32_t(std::max<size_t>(1, kGroupBytes / length));
+    size_t bytes = 0;
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (j + 1 < n && wanted[j + 1] - wanted[i] < reach) ++j;
+        while (j > i && size_t(wanted[j] - wanted[i] + 1) * length > size_t(j - i + 1) * kBytesPerRecordSaved) --j;
+        if (j > i) {
+            b.spans.push_back({wanted[i], wanted[j] - wanted[i] + 1, bytes});
+            bytes += size_t(wanted[j] - wanted[i] + 1) * length;
+        }
+        i = j + 1;
+    }
+    if (b.spans.empty()) {
+        b.quiet = kQuietAfterMiss;
+        return false;
+    }
+    b.data.resize(bytes);
+    for (auto& s : b.spans) s.count = table.readRecords(s.first, s.count, b.data.data() + s.at);
+    b.lease.start(changes);
+    return copy();
+}
+
+// Shared use: the record count where a batch of moves may do with the one found last (the end
+// of file a seek that finds nothing or a finished walk lands on, the end of a walk in record
+// order). Appends, locks and record reads always ask the file.
+uint32_t countInBatch(DbfTable& table)
+{
+    const int fd = table.fd();
+    constexpr int kKnown = 256;
+    if (!table.shared() || fd < 0 || fd >= kKnown) return table.recordCount();
+    struct Known {
+        readbatch::Lease lease;
+        std::string path;
+        uint32_t count = 0;
+    };
+    thread_local std::vector<Known> known(kKnown);
+    Known& k = known[size_t(fd)];
+    const uint64_t changes = io::localChanges(fd);
+    if (k.path == table.path() && k.lease.take(changes)) return k.count;
+    k.count = table.recordCount();
+    k.path = table.path();
+    k.lease.start(changes);
+    return k.count;
 }
 
 } // namespace
@@ -78,6 +167,17 @@ struct WorkArea::Tag {
     KeyType type = KeyType::Character;
     int length = 0;
     std::unique_ptr<CdxFile::Cursor> cursor;
+    // Shared use: records of a walk in this tag's order read ahead in one block (takeWalked).
+    struct Block {
+        struct Span {
+            uint32_t first, count;
+            size_t at;  // in data
+        };
+        std::vector<Span> spans;
+        std::vector<char> data;
+        readbatch::Lease lease;
+        uint32_t quiet = 0;  // records to read alone before looking for groups again
+    } block;
 
     CdxFile::Cursor& cur();
     // Logical moves: a descending tag walks the stored order backwards.
@@ -621,9 +721,9 @@ void WorkArea::fetchNow() const
 void WorkArea::clearRecord()
 {
     unread_ = false;
-    record_ = table_->blankRecord();
+    table_->blankRecord(record_.data());
     original_ = record_;
-    recno_ = table_->recordCount() + 1;
+    recno_ = countInBatch(*table_) + 1;
     current_->recno = before_->recno = recno_;
     dirty_ = isNew_ = false;
 }
@@ -673,7 +773,17 @@ void WorkArea::settleForward()
             passedUnread_ = 0;
         }
         if (!unread_ || table_->knownDeleted(recno_) < 0) table_->prefetch(tag->cur().recnoAhead(kReadAhead));
-        if (loadRecord(tag->cur().recno()) && visible()) return;
+        const uint32_t r = tag->cur().recno();
+        if (options_.shared && takeWalked(*table_, *tag, r, record_.data())) {
+            unread_ = false;
+            original_ = record_;
+            recno_ = r;
+            current_->recno = before_->recno = r;
+            dirty_ = isNew_ = false;
+            if (visible()) return;
+        } else if (loadRecord(r) && visible()) {
+            return;
+        }
         if (!tag->next()) break;
     }
     eof_ = true;
@@ -798,7 +908,7 @@ void WorkArea::skip(long count)
         --count;
         bof_ = false;
         if (!tag) {
-            const uint32_t total = recCount();
+            const uint32_t total = countInBatch(*table_);
             uint32_t r = recno_ + 1;
             while (r <= total && !(loadRecord(r) && visible())) ++r;
             if (r > total) {

@@ -4,16 +4,21 @@
 #include "xbase/cache.h"
 #include "xbase/dbf.h"
 #include "xbase/fileio.h"
+#include "xbase/readbatch.h"
 #include "xbase/workarea.h"
 
 #include "cdx_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace xbase;
@@ -28,6 +33,16 @@ struct LimitFor {
     ~LimitFor() { setCacheLimit(saved); }
     size_t saved;
 };
+
+// Shared batches as long as a test needs to hold one open across another program's change.
+struct BatchFor {
+    BatchFor(uint32_t moves, std::chrono::nanoseconds time) : saved(readbatch::limits) { readbatch::limits = {moves, time}; }
+    ~BatchFor() { readbatch::limits = saved; }
+    readbatch::Limits saved;
+};
+
+// Past the batch in force: the next move of any reader asks the files again.
+void batchesOver() { std::this_thread::sleep_for(readbatch::limits.time * 2); }
 
 std::string keyOf(int i)
 {
@@ -50,7 +65,7 @@ void makeTable(const std::string& table, const std::string& index, int records)
     }
 }
 
-// Everything a reader sees through the tag: the walk and some seeks.
+// Everything a reader sees through the tag: the walk (records with their fields) and some seeks.
 struct Seen {
     std::vector<std::pair<uint32_t, std::string>> walk;
     std::vector<uint32_t> seeks;
@@ -60,7 +75,7 @@ struct Seen {
 Seen look(WorkArea& area, const std::vector<std::string>& sought)
 {
     Seen s;
-    for (area.goTop(); !area.eof(); area.skip()) s.walk.emplace_back(area.recNo(), area.getString("KEY"));
+    for (area.goTop(); !area.eof(); area.skip()) s.walk.emplace_back(area.recNo(), area.getString("KEY") + area.getString("VAL"));
     for (const auto& k : sought) s.seeks.push_back(area.seek(k) ? area.recNo() : 0);
     return s;
 }
@@ -186,18 +201,15 @@ TEST_F(Cache, ExclusiveWritesAreSeenByALaterSharedOpen)
     EXPECT_TRUE(area->verifyIndexes().empty());
 }
 
-// The system calls a warm reader makes per move: none alone on the files; in shared use the
-// index lock, the change counter and the record, fresh each time.
+// The system calls a warm reader makes per move: none alone on the files. In shared use a seek
+// reads its record, fresh; the index lock and the change counter are taken once per batch of
+// moves, never a page again; a walk reads the records of the keys ahead together.
 TEST_F(Cache, SystemCallsOfWarmSeeksAndWalks)
 {
     makeTable(file("t.dat"), file("t.ind"), 3000);
-    struct Case {
-        bool shared;
-        double perSeek;
-        double perSkip;
-    };
-    for (const Case& c : {Case{false, 0, 0}, Case{true, 4, 4}}) {
-        auto area = WorkArea::open(file("t.dat"), {c.shared, true, ""});
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        auto area = WorkArea::open(file("t.dat"), {shared, true, ""});
         area->openIndex(file("t.ind"));
         std::vector<std::string> all;
         for (int i = 1; i <= 3000; ++i) all.push_back(keyOf(i));
@@ -209,11 +221,17 @@ TEST_F(Cache, SystemCallsOfWarmSeeksAndWalks)
         for (area->goTop(); !area->eof(); area->skip()) ++n;
         const auto walk = io::callCounts();
         ASSERT_EQ(n, 3000u);
-        EXPECT_EQ(double(seeks.total() - before.total()) / 3000, c.perSeek) << "shared " << c.shared;
-        EXPECT_NEAR(double(walk.total() - seeks.total()) / 3000, c.perSkip, 0.01) << "shared " << c.shared;
-        if (c.shared) {
-            EXPECT_EQ(seeks.reads - before.reads, 2u * 3000) << "a page read again";
+        if (!shared) {
+            EXPECT_EQ(seeks.total(), before.total());
+            EXPECT_EQ(walk.total(), seeks.total());
+            continue;
         }
+        const uint64_t batches = (seeks.locks - before.locks) / 2;
+        EXPECT_EQ(seeks.reads - before.reads, 3000 + batches) << "a page read again";
+        EXPECT_EQ(seeks.total() - before.total(), 3000 + 3 * batches);
+        EXPECT_GE(batches, 3000u / readbatch::kMoves);
+        EXPECT_LE(batches, 3000u / 10) << "the index lock taken for each seek";
+        EXPECT_LT(walk.total() - seeks.total(), 3000u / 2) << "a lock or a read for each record walked";
     }
 }
 
@@ -301,6 +319,12 @@ TEST_F(Cache, SharedReaderSeesEveryChangeOfAnotherProgram)
         std::function<void(WorkArea&)> change;
     };
     const std::vector<Case> cases = {
+        {"value changed, key kept", [](WorkArea& a) {
+             a.seek(keyOf(1500));
+             if (!a.lockRecord()) throw 1;
+             a.putNumber("VAL", 999999);
+             a.unlockRecord();
+         }},
         {"key moved", [](WorkArea& a) {
              a.seek(keyOf(1));
              if (!a.lockRecord()) throw 1;
@@ -333,13 +357,159 @@ TEST_F(Cache, SharedReaderSeesEveryChangeOfAnotherProgram)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The reader in the middle of a walk, its batch running.
+        reader->goTop();
+        for (int i = 0; i < 1000; ++i) reader->skip();
         inOtherProcess([&] {
             auto writer = openShared(false);
             c.change(*writer);
         });
+        batchesOver();
         auto fresh = openShared(true);
         const Seen expected = look(*fresh, sought);
         EXPECT_EQ(look(*reader, sought), expected);
         EXPECT_TRUE(fresh->verifyIndexes().empty());
     }
+}
+
+// A reader whose batch outlasts another program's change: moves on the pages it holds see the
+// index as it was (in order, as one version), and the first move that needs a page finds the
+// counter moved, drops what it held and goes on from its key in the new index. Pages are given
+// back at every move, so such a move comes soon.
+TEST_F(Cache, MoveOfABatchThatNeedsAPageAfterAChangeStartsAgain)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 3000);
+    auto openShared = [&](bool readOnly) {
+        auto a = WorkArea::open(table, {true, readOnly, ""});
+        a->openIndex(index);
+        return a;
+    };
+    std::vector<std::string> sought;
+    for (int i = 1; i <= 3000; i += 131) sought.push_back(keyOf(i));
+    sought.push_back("NEW");
+
+    LimitFor none(0);
+    BatchFor longBatch(1000000, std::chrono::hours(1));
+    auto reader = openShared(true);
+    reader->goTop();
+    for (int i = 0; i < 500; ++i) reader->skip();
+    const uint32_t walkedBefore = 500;
+    inOtherProcess([&] {
+        auto writer = openShared(false);
+        for (int i = 0; i < 300; ++i) {  // new keys all over the tree: pages split
+            if (!writer->append()) throw 1;
+            writer->putString("KEY", keyOf(1 + i * 10).substr(0, 8) + "X");
+            writer->unlockRecord();
+        }
+        writer->seek("NEW");  // nothing: a record moved to a key the reader seeks
+        writer->seek(keyOf(2));
+        if (!writer->lockRecord()) throw 1;
+        writer->putString("KEY", "NEW");
+        writer->unlockRecord();
+    });
+    uint32_t walked = walkedBefore, added = 0;
+    std::string last = reader->currentKey();
+    for (reader->skip(); !reader->eof(); reader->skip(), ++walked) {
+        if (reader->recNo() == 2) continue;  // the record that moved: its key is the old or the new one
+        const std::string key = reader->currentKey();
+        ASSERT_LT(last, key);
+        last = key;
+        if (reader->recNo() > 3000) ++added;
+    }
+    EXPECT_GE(walked, 3000u - 1);
+    EXPECT_GT(added, 0u) << "the walk never went on in the new index";
+    auto fresh = openShared(true);
+    std::vector<uint32_t> seenByReader, seenFresh;
+    for (const auto& k : sought) {
+        seenByReader.push_back(reader->seek(k) ? reader->recNo() : 0);
+        seenFresh.push_back(fresh->seek(k) ? fresh->recNo() : 0);
+    }
+    EXPECT_EQ(seenByReader, seenFresh);
+    EXPECT_EQ(seenFresh.back(), 2u);
+}
+
+// A reader walking and seeking without pause holds the index lock only inside each move, so
+// another program's updates never wait for its batches.
+TEST_F(Cache, WriterIsNotHeldUpByAReaderInBatches)
+{
+    const std::string table = file("t.dat"), index = file("t.ind"), stop = file("stop");
+    makeTable(table, index, 3000);
+    pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        int rc = 3;  // stopped by its own limit: the writer never finished
+        try {
+            auto a = WorkArea::open(table, {true, true, ""});
+            a->openIndex(index);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (rc == 3 && std::chrono::steady_clock::now() < until) {
+                uint32_t n = 0;
+                for (a->goTop(); !a->eof() && n < 4000; a->skip()) ++n;
+                for (int i = 1; i <= 100; ++i) a->seek(keyOf(i * 29));
+                if (n < 3000) rc = 4;
+                if (std::filesystem::exists(stop)) rc = 0;
+            }
+        } catch (...) {
+            rc = 2;
+        }
+        ::_exit(rc);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto writer = WorkArea::open(table, {true, false, ""});
+    writer->openIndex(index);
+    std::chrono::steady_clock::duration longest{};
+    for (int i = 0; i < 300; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(writer->append());
+        writer->putString("KEY", "W" + std::to_string(100000 + i));
+        writer->unlockRecord();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    { std::ofstream(stop).put('x'); }
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Generous for a loaded machine: a batch holds nothing between moves.
+    EXPECT_LT(longest, std::chrono::seconds(2));
+    EXPECT_TRUE(writer->verifyIndexes().empty());
+}
+
+// Two work areas of one program are two users of the files, but a batch of one of them ends
+// as soon as the other writes: a walk shows the record as just written, a seek finds the new
+// key and the end of file counts the new record, however long the batch would last.
+TEST_F(Cache, BatchEndsAtAWriteOfTheSameProgram)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 3000);
+    BatchFor longBatch(1000000, std::chrono::hours(1));
+    auto reader = WorkArea::open(table, {true, true, ""});
+    reader->openIndex(index);
+    auto writer = WorkArea::open(table, {true, false, ""});
+    writer->openIndex(index);
+    reader->goTop();
+    for (int i = 0; i < 10; ++i) reader->skip();
+    ASSERT_FALSE(reader->seek("NEW"));
+    const uint32_t endBefore = reader->recNo();
+    // The records of the next keys are held by the reader's walk: change one of them.
+    reader->goTop();
+    reader->skip(20);
+    const uint32_t ahead = reader->recNo();
+    reader->skip(-15);
+    ASSERT_TRUE(writer->goTo(ahead));
+    ASSERT_TRUE(writer->lockRecord());
+    writer->putNumber("VAL", 777777);
+    writer->unlockRecord();
+    while (!reader->eof() && reader->recNo() != ahead) reader->skip();
+    ASSERT_FALSE(reader->eof());
+    EXPECT_EQ(reader->getNumber("VAL"), 777777);
+
+    ASSERT_TRUE(writer->append());
+    writer->putString("KEY", "NEW");
+    writer->unlockRecord();
+    EXPECT_TRUE(reader->seek("NEW"));
+    EXPECT_EQ(reader->recNo(), 3001u);
+    EXPECT_FALSE(reader->seek("NONE"));
+    EXPECT_EQ(reader->recNo(), endBefore + 1);
 }
