@@ -1,5 +1,6 @@
 #include "common/Bolo2Zolta.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Lecturas.h"
 #include "kit/AppData.h"
@@ -16,10 +17,47 @@ namespace {
 
 constexpr int kBolo = lecturas::kBoloWidth;
 
-// The second transponders of the non-registered ewes, gathered once per run.
-std::optional<std::vector<std::pair<QString, QString>>> gBolos2;
+// The second transponders of the non-registered ewes of the work areas, gathered once per run.
+TBolo2Zolta::Bolos2 gBolos2;
 
 xbase::WorkArea* area(const char* alias) { return xbase::Workspace::instance().find(alias); }
+
+QString busca(const TBolo2Zolta::Areas& areas, TBolo2Zolta::Bolos2& bolos2, const QString& bolo)
+{
+    if (bolo.trimmed().isEmpty())
+        return QString();
+    const std::pair<xbase::WorkArea*, const char*> porTag[] = {
+        {areas.genealo, "Identific"}, {areas.bajas, "Identific"}, {areas.auxiliar, "Codigo"}, {areas.equivale, "Identific"}};
+    for (const auto& [a, codigo] : porTag)
+        if (a) {
+            TDbfLookup look(*a);
+            if (look.find("Bolo", "Bolo", bolo, kBolo))
+                return look.text(codigo);
+        }
+    if (!kit::AppData().lCruce() || !areas.otras)
+        return QString();
+    xbase::WorkArea* otras = areas.otras;
+    {
+        TDbfLookup look(*otras);
+        if (look.find("Bolo", "Bolo", bolo, kBolo))
+            return look.text("Identific");
+    }
+    if (!bolos2) {
+        bolos2.emplace();
+        TDbfLookup look(*otras);
+        otras->setOrder(0);
+        for (otras->goTop(); !otras->eof(); otras->skip()) {
+            const QString b2 = kit::fromOem(otras->getString("Bolo2"));
+            if (!b2.trimmed().isEmpty())
+                bolos2->emplace_back(look.text("Identific"), b2);
+        }
+    }
+    const QString wanted = padTo(bolo, kBolo);
+    for (const auto& [codigo, b2] : *bolos2)
+        if (padTo(b2, kBolo) == wanted)
+            return codigo;
+    return QString();
+}
 
 } // namespace
 
@@ -27,43 +65,13 @@ void RESETBOLOS2() { gBolos2.reset(); }
 
 QString PS_BOLO2ZOLTA(const QString& bolo)
 {
-    if (bolo.trimmed().isEmpty())
-        return QString();
-    struct Registro {
-        const char* alias;
-        const char* codigo;
-    };
-    const Registro porTag[] = {{"GENEALO", "Identific"}, {"BAJAS", "Identific"}, {"AUXILIAR", "Codigo"},
-                               {"EQUIVALE", "Identific"}};
-    for (const Registro& reg : porTag)
-        if (xbase::WorkArea* a = area(reg.alias)) {
-            TDbfLookup look(*a);
-            if (look.find("Bolo", "Bolo", bolo, kBolo))
-                return look.text(reg.codigo);
-        }
-    if (!kit::AppData().lCruce())
-        return QString();
-    xbase::WorkArea* otras = area("OTRAS");
-    if (!otras)
-        return QString();
-    {
-        TDbfLookup look(*otras);
-        if (look.find("Bolo", "Bolo", bolo, kBolo))
-            return look.text("Identific");
-    }
-    if (!gBolos2) {
-        gBolos2.emplace();
-        TDbfLookup look(*otras);
-        otras->setOrder(0);
-        for (otras->goTop(); !otras->eof(); otras->skip()) {
-            const QString b2 = kit::fromOem(otras->getString("Bolo2"));
-            if (!b2.trimmed().isEmpty())
-                gBolos2->emplace_back(look.text("Identific"), b2);
-        }
-    }
-    const QString wanted = padTo(bolo, kBolo);
-    for (const auto& [codigo, b2] : *gBolos2)
-        if (padTo(b2, kBolo) == wanted)
-            return codigo;
-    return QString();
+    return busca({area("GENEALO"), area("BAJAS"), area("AUXILIAR"), area("EQUIVALE"), area("OTRAS")}, gBolos2, bolo);
 }
+
+TBolo2Zolta::TBolo2Zolta(const TDbfRegistros& r)
+    : areas_{openArea(r.oDbfGenealo), openArea(r.oDbfBajas), openArea(r.oDbfAuxiliar), openArea(r.oDbfEquivale),
+             openArea(r.oDbfOtras)}
+{
+}
+
+QString TBolo2Zolta::Busca(const QString& bolo) { return busca(areas_, bolos2_, bolo); }

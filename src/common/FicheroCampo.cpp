@@ -35,20 +35,10 @@ QString askFile(QWidget* owner, const QString& title, const QString& filter, con
     return dlg.selectedFiles().first();
 }
 
-FicheroCampo newFicheroCampo(kit::TForm* form, const QString& label, int x, int y, int width, const QString& title,
-                             const QString& filter, const QString& folder)
+void ABREFICHERO(kit::TForm* form, QLineEdit* edit, QPushButton* boton, const QString& title, const QString& filter,
+                 const QString& folder)
 {
-    FicheroCampo c;
-    auto* l = new QLabel(label, form);
-    l->setGeometry(x, y + 2, 130, 20);
-    c.oFichero = new QLineEdit(form);
-    c.oFichero->setObjectName(QStringLiteral("oFichero"));
-    c.oFichero->setGeometry(x + 135, y, width, 22);
-    c.oAbrir = new QPushButton(QStringLiteral("..."), form);
-    c.oAbrir->setObjectName(QStringLiteral("oAbrirFichero"));
-    c.oAbrir->setGeometry(x + 140 + width, y, 26, 22);
-    kit::addLookupButton(c.oFichero, c.oAbrir);
-    QLineEdit* edit = c.oFichero;
+    kit::addLookupButton(edit, boton);
     auto pick = [form, edit, title, filter, folder] {
         QString file = askFile(form, title, filter, folder);
         if (file.isEmpty())
@@ -62,9 +52,24 @@ FicheroCampo newFicheroCampo(kit::TForm* form, const QString& label, int x, int 
             edit->setMaxLength(int(file.size()));
         edit->setText(file);
     };
-    QObject::connect(c.oAbrir, &QPushButton::clicked, form, pick);
-    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), c.oFichero, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(boton, &QPushButton::clicked, form, pick);
+    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), edit, nullptr, nullptr, Qt::WidgetShortcut);
     QObject::connect(f9, &QShortcut::activated, form, pick);
+}
+
+FicheroCampo newFicheroCampo(kit::TForm* form, const QString& label, int x, int y, int width, const QString& title,
+                             const QString& filter, const QString& folder)
+{
+    FicheroCampo c;
+    auto* l = new QLabel(label, form);
+    l->setGeometry(x, y + 2, 130, 20);
+    c.oFichero = new QLineEdit(form);
+    c.oFichero->setObjectName(QStringLiteral("oFichero"));
+    c.oFichero->setGeometry(x + 135, y, width, 22);
+    c.oAbrir = new QPushButton(QStringLiteral("..."), form);
+    c.oAbrir->setObjectName(QStringLiteral("oAbrirFichero"));
+    c.oAbrir->setGeometry(x + 140 + width, y, 26, 22);
+    ABREFICHERO(form, c.oFichero, c.oAbrir, title, filter, folder);
     return c;
 }
 

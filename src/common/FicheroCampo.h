@@ -20,6 +20,9 @@ struct FicheroCampo {
 // the file dialog with that title, filter ("description|patterns|..." pairs) and start folder.
 FicheroCampo newFicheroCampo(kit::TForm* form, const QString& label, int x, int y, int width, const QString& title,
                              const QString& filter, const QString& folder);
+// The open button (and F9 in the field) of a file field a screen laid out itself.
+void ABREFICHERO(kit::TForm* form, QLineEdit* edit, QPushButton* boton, const QString& title, const QString& filter,
+                 const QString& folder);
 // The file dialog alone: the chosen file, or empty.
 QString askFile(QWidget* owner, const QString& title, const QString& filter, const QString& folder);
 // Empty: `vacio`; a file that is not there: "No se encuentra el nombre de fichero indicado".

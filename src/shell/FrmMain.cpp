@@ -814,13 +814,8 @@ void readFarmIdentity()
         const QString sigla = text("SIGLA");
         const QString empresa = text("GANADERO").trimmed();
         const QString cea = text("CODEXPLOT");
-        QStringList ceas{cea};
-        const QString otros = text("OTROSCODEX");
-        for (int i = 0; i < 5; ++i) {
-            const QString slice = otros.mid(i * 14, 14);
-            if (!slice.trimmed().isEmpty())
-                ceas << slice;
-        }
+        // The farm's holdings without the blank item the lists put first.
+        const QStringList ceas = shell::GETCODEXPLOT(*area).mid(1);
         app.set(QStringLiteral("cSigla"), sigla);
         app.set(QStringLiteral("cEmpresa"), empresa);
         app.set(QStringLiteral("cCEA"), cea);

@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "shell/ShellUtils.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 
@@ -111,10 +112,7 @@ void TFrmVarGanaderia::FormInitialize()
             {oNumExplot, "NUMEXPLOT"}, {oNucleo, "NUCLEO"},       {oCodExplot, "CODEXPLOT"}};
         for (const auto& [label, name] : fields) label->setText(field(name));
         sigla = QString::fromStdString(area->getString("SIGLA"));
-        codes << QString::fromStdString(area->getString("CODEXPLOT"));
-        const std::string otros = area->getString("OTROSCODEX");
-        for (size_t i = 0; i < 5; ++i)
-            codes << QString::fromStdString(otros.substr(std::min(otros.size(), i * 14), 14));
+        codes = shell::GETCODEXPLOT(*area);
     } catch (const xbase::Error& e) {
         ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + QString::fromLocal8Bit(e.what()));
         return;

@@ -6,6 +6,7 @@
 #include "kit/Settings.h"
 #include "shell/Iconos.h"
 #include "kit/FileBeside.h"
+#include "xbase/workarea.h"
 
 #include <QAction>
 #include <QDate>
@@ -233,6 +234,19 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
 }
 
 // ------------------------------------------------------------------ text
+
+QStringList GETCODEXPLOT(xbase::WorkArea& flock)
+{
+    QStringList codes{QString()};
+    auto field = [&](const char* name) {
+        return flock.fieldIndex(name) < 0 ? QString() : SETTEXTO(flock.getString(name));
+    };
+    if (flock.fieldIndex("CODEXPLOT") >= 0) codes << field("CODEXPLOT");
+    const QString otros = field("OTROSCODEX");
+    for (int i = 0; i < 5; ++i)
+        if (const QString slice = otros.mid(i * 14, 14); !slice.trimmed().isEmpty()) codes << slice;
+    return codes;
+}
 
 QString SETTEXTEXT(const QString& text)
 {

@@ -17,6 +17,8 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 
+namespace xbase { class WorkArea; }
+
 namespace shell {
 
 // The lines of a file; an unfinished last line (no line end) is not a line.
@@ -50,6 +52,11 @@ int driveTypeFromMounts(const QString& path, const QByteArray& mounts, const QSt
 // Replaces, after the first occurrence of the marker, as many characters as the new text has.
 // The old file stays with the extension ".seg". False when the file or the marker is missing.
 bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString& newText);
+
+// The holding codes of a flock's record (ganaderi.dat or the association's flock tables): a
+// blank, its CODEXPLOT and each non-blank 14-character slice of OTROSCODEX, as stored (14
+// characters; a field the table lacks gives nothing).
+QStringList GETCODEXPLOT(xbase::WorkArea& flock);
 
 // Upper case with the Spanish accents taken off the vowels (common/Helpers.h).
 using ::ESPUPPER;
