@@ -6,6 +6,7 @@
 #include "common/TempTags.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
 #include "kit/Form.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
@@ -80,6 +81,12 @@ TFrmLstTrat::TFrmLstTrat(QWidget* parent) : ReportDialog(parent)
     oSep->setCurrentIndex(1);
     oLabelSep = aLabels.back();
     EndLayout();
+    // Leaving the flock with a new one fills the holdings with the flock's.
+    checks().check(oGanaderia, [this](QWidget* next) {
+        const bool ok = GanaderiaExit(next);
+        ShowCea();
+        return ok;
+    });
     auto ordenChange = [this] {
         const bool separa = oOrden->currentIndex() != PorTratamiento;
         oLabelSep->setVisible(separa);
@@ -116,7 +123,6 @@ void TFrmLstTrat::FormInitialize()
                 oDbfCeas = nullptr;
             }
         }
-        connect(oGanaderia, &QLineEdit::editingFinished, this, [this] { ShowCea(); });
     } else {
         oDbfCeas = openTable(this, QStringLiteral("Ceas.dat"), QStringLiteral("Ceas.ind"));
     }
