@@ -66,7 +66,7 @@ TFrmLstTrat::TFrmLstTrat(QWidget* parent) : ReportDialog(parent)
     oMaedi->setObjectName(QStringLiteral("oMaedi"));
     oTipo = AddCombo(QStringLiteral("Mostrar listado:"), {QStringLiteral("Resumido"), QStringLiteral("Detallado")}, QStringLiteral("RD"));
     oTipo->setObjectName(QStringLiteral("oTipo"));
-    oCea = AddCombo(QStringLiteral("Sólo con CEA:"), {}, QString(), 130);
+    oCea = AddCombo(QStringLiteral("Sólo con CEA:"), {}, QString(), 150);
     oCea->setObjectName(QStringLiteral("oCea"));
     oNombreCea = new QLabel(oCea->parentWidget());
     oNombreCea->setObjectName(QStringLiteral("oNombreCea"));
