@@ -1,6 +1,7 @@
 #include "common/TempTags.h"
 
 #include "common/Helpers.h"
+#include "common/Procesando.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 
 #include <optional>
-
 #include <vector>
 
 namespace {
@@ -90,7 +90,8 @@ private:
 
 } // namespace
 
-bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString& key, const QString& prefix)
+bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString& key, const QString& prefix,
+                const QString& aviso)
 {
     xbase::WorkArea& area = dataSet.workArea();
     const QString table = QString::fromStdString(area.path());
@@ -101,6 +102,7 @@ bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString
         store->drop(*e);
     }
     const QString file = GETTMP(prefix, QStringLiteral("ind"));
+    NoticeRef notice = aviso.isEmpty() ? NoticeRef() : AVISO(aviso);
     try {
         area.createIndex(file.toStdString(), {{tagName.toStdString(), key.toStdString(), "", false, false}});
     } catch (...) {
@@ -110,6 +112,7 @@ bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString
     }
     store->entries_.push_back({tagName, file, stampOf(table)});
     dataSet.setOrder(tagName);
+    if (notice) ARESTORE(notice);
     return true;
 }
 

@@ -13,9 +13,10 @@ namespace kit { class TDbfDataSet; }
 
 // Makes the tag the data set's controlling order, building it when needed. True when it was
 // built now, false when the tag built earlier was still good. Throws the engine's error when
-// the key expression is wrong. The index file is named by GETTMP with the prefix.
+// the key expression is wrong. The index file is named by GETTMP with the prefix; a notice
+// with the text `aviso`, when one is given, is shown while the tag is built.
 bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString& key,
-                const QString& prefix = QStringLiteral("~velmor"));
+                const QString& prefix = QStringLiteral("~velmor"), const QString& aviso = QString());
 
 // Drops the data set's temporary tags (their files are erased) and puts back the order it had
 // before the first of them. Closing the data set drops them as well.

@@ -297,16 +297,13 @@ bool TFrmLstTrat::Calcula(ZtPrnSection&)
     aAnimales.clear();
     MakeIndTmp();
     const int orden = oOrden->currentIndex();
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
-        if (orden == PorCrotalZolta)
-            ADDTEMPTAG(*oDbfTrat, QStringLiteral("IdentCrotal"), QStringLiteral("substr(Ident, 6)+Dtos(Fecha)"));
-        else if (orden != PorOveja)
-            ADDTEMPTAG(*oDbfTrat, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+substr(Ident, 6)"));
-        else
-            oDbfTrat->setOrder(QStringLiteral("Identific"));
-        ARESTORE(aviso);
-    }
+    const QString aviso = QStringLiteral("Ordenando tratamientos");
+    if (orden == PorCrotalZolta)
+        ADDTEMPTAG(*oDbfTrat, QStringLiteral("IdentCrotal"), QStringLiteral("substr(Ident, 6)+Dtos(Fecha)"), QStringLiteral("~velmor"), aviso);
+    else if (orden != PorOveja)
+        ADDTEMPTAG(*oDbfTrat, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+substr(Ident, 6)"), QStringLiteral("~velmor"), aviso);
+    else
+        oDbfTrat->setOrder(QStringLiteral("Identific"));
     xbase::WorkArea& area = oDbfTrat->workArea();
     const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
               fTrat = area.fieldIndexOrThrow("Tratamien");
@@ -362,9 +359,9 @@ bool TFrmLstTrat::Calcula(ZtPrnSection&)
         aFilas.clear();
         return false;
     }
-    NoticeRef aviso = AVISO(QStringLiteral("Ordenando por crotal de la Junta"));
+    NoticeRef ordenando = AVISO(QStringLiteral("Ordenando por crotal de la Junta"));
     reports::ASORTSTABLE(aFilas, [](const Fila& f) { return f.cCrotal; });
-    ARESTORE(aviso);
+    ARESTORE(ordenando);
     return true;
 }
 

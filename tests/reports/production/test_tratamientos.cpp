@@ -305,12 +305,19 @@ TEST_F(Treatments, TheTemporaryOrdersLiveWithTheDialog)
     kit::ScriptedMessages msgs;
     trat("ABAB000001", "01/02/24", "ESPONJA");
     auto f = open<TFrmLstTrat>();
+    auto ordenados = [&] { return msgs.texts("AVISO").count("Ordenando tratamientos"); };
     EXPECT_EQ(codes(pdfText(*f)).size(), 1);
+    EXPECT_EQ(ordenados(), 1);
     const QStringList despues = tempFiles();
     EXPECT_FALSE(despues.isEmpty());
-    // A treatment written since is listed; no tag is added for a second run.
+    // A second run finds its order built.
+    EXPECT_EQ(codes(pdfText(*f)).size(), 1);
+    EXPECT_EQ(ordenados(), 1);
+    EXPECT_EQ(tempFiles(), despues);
+    // A treatment another screen wrote since is listed: the order is built again, in place of the old.
     trat("ABAB000002", "02/02/24", "ESPONJA");
     EXPECT_EQ(codes(pdfText(*f)), (QStringList{"ABAB000001", "ABAB000002"}));
+    EXPECT_EQ(ordenados(), 2);
     EXPECT_EQ(tempFiles().size(), despues.size());
     f->close();
     f.reset();
