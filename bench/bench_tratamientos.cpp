@@ -7,7 +7,7 @@
 // the order of the official ear tag; then one flock with one of its holdings. Milk control (a
 // farm on the same tables): a parlour file of 30,000 readings whose transponders are the
 // genealogies', one in ten unknown, listed in code order. Prints each run's time, its lines and
-// pages, and whether it built a tag.
+// pages, and whether it built the treatments' temporary order.
 //
 //   bench_tratamientos <server folder> [year]
 //
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
             form.Imprimir(false);
             const double t = seconds(Clock::now() - start);
             std::printf("%s, run %d: %zu lines, %d pages, %s: %.2f s\n", what.toUtf8().constData(), run, lines(),
-                        ui.doc ? ui.doc->pageCount() : 0, msgs.count("AVISO") ? "tag built" : "no tag built", t);
+                        ui.doc ? ui.doc->pageCount() : 0, msgs.texts("AVISO").contains(QStringLiteral("Ordenando tratamientos")) ? "tag built" : "no tag built", t);
             std::fflush(stdout);
         }
     };
@@ -120,10 +120,8 @@ int main(int argc, char** argv)
         runs(form, QStringLiteral("treatments %1, every flock, by official ear tag, with Maedi").arg(year), 2, filas);
         form.oOrden->setCurrentIndex(TFrmLstTrat::PorTratamiento);
         form.oMaedi->setCurrentIndex(0);
-        form.oGanaderia->setFocus();
         form.oGanaderia->setText(QStringLiteral("AB"));
-        form.oDesdeOveja->setFocus();
-        QCoreApplication::processEvents();
+        form.ShowCea();
         if (form.oCea->count() > 1) form.oCea->setCurrentIndex(1);
         runs(form, QStringLiteral("treatments %1, flock AB, holding %2").arg(year, form.oCea->currentText()), 2, filas);
         form.done(2);

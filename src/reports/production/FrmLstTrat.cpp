@@ -238,7 +238,7 @@ void TFrmLstTrat::MakeIndTmp()
     lInd = true;
 }
 
-const TFrmLstTrat::Animal& TFrmLstTrat::LeeAnimal(const QString& codigo)
+TFrmLstTrat::Animal& TFrmLstTrat::LeeAnimal(const QString& codigo)
 {
     auto it = aAnimales.find(codigo);
     if (it != aAnimales.end()) return it->second;
@@ -264,6 +264,7 @@ const TFrmLstTrat::Animal& TFrmLstTrat::LeeAnimal(const QString& codigo)
         a.lMaedi = !b.text(r, "Maedi").isEmpty();
         a.cSexo = sexoDe(r);
         a.cBolo = b.text(r, "Bolo");
+        a.cSanaOtras = b.text(r, "CodSana");
     } else if (r != Registro::Ninguno) {
         a.lMaedi = conMaedi();
         a.cSexo = sexoDe(r);
@@ -281,14 +282,20 @@ const TFrmLstTrat::Animal& TFrmLstTrat::LeeAnimal(const QString& codigo)
             if (a.cBolo.isEmpty()) a.cBolo = b.text(m, "Bolo");
         }
     }
+    return aAnimales.emplace(codigo, a).first->second;
+}
+
+const QString& TFrmLstTrat::CrotalDe(const QString& codigo, Animal& a)
+{
+    if (a.lCrotal) return a.cCrotal;
+    a.lCrotal = true;
     a.cCrotal = SEEKSAYCROTAL(oDbfSanas, codigo);
-    if (a.cCrotal.isEmpty() && r == Registro::Otras)
-        if (const QString sana = b.text(r, "CodSana"); !sana.isEmpty()) a.cCrotal = QStringLiteral("ESP") + sana;
+    if (a.cCrotal.isEmpty() && !a.cSanaOtras.isEmpty()) a.cCrotal = QStringLiteral("ESP") + a.cSanaOtras;
     if (a.cCrotal.isEmpty() && openArea(oDbfSanas) && codigo.size() > 2) {
         TDbfLookup look(*oDbfSanas);
         if (look.find("IdUnico", "Identific", codigo.mid(2), 8)) a.cCrotal = look.text("CodSana").remove(u' ');
     }
-    return aAnimales.emplace(codigo, a).first->second;
+    return a.cCrotal;
 }
 
 bool TFrmLstTrat::Calcula(ZtPrnSection&)
@@ -343,10 +350,12 @@ bool TFrmLstTrat::Calcula(ZtPrnSection&)
         if (maedi > 0 && a.lMaedi != (maedi == 1)) return false;
         return cea.isEmpty() || (a.lConCea && a.cCea.startsWith(cea));
     };
+    const bool crotal = orden == PorCrotalJunta || oTipo->currentIndex() == 1;
     auto acepta = [&] {
         const QString codigo = ident();
-        const Animal& a = LeeAnimal(codigo);
-        aFilas.push_back({codigo, area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed(), &a, a.cCrotal});
+        Animal& a = LeeAnimal(codigo);
+        aFilas.push_back({codigo, area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed(), &a,
+                          crotal ? CrotalDe(codigo, a) : QString()});
     };
     if (orden != PorCrotalJunta) return Recorre(area, inicio, sel, acepta);
 
@@ -421,7 +430,7 @@ void TFrmLstTrat::Listado(ZtPrnEngine& prn)
         }
         prn.ColPrintStr(f.cTratamiento);
         if (detalle) {
-            prn.ColPrintStr(f.animal->cCrotal);
+            prn.ColPrintStr(f.cCrotal);
             prn.ColPrintStr(f.animal->cBolo.isEmpty() ? QString() : SAYBOLO(f.animal->cBolo));
         }
     }

@@ -52,7 +52,9 @@ public:
         bool lConCea = false;   // found in a register that gives its holding
         QString cCea;
         QChar cSexo;            // 'M', 'H', or none
-        QString cCrotal;
+        QString cCrotal;        // looked up by CrotalDe, when a run prints or orders by it
+        bool lCrotal = false;
+        QString cSanaOtras;     // a non-registered ewe's health code
         QString cBolo;
     };
     struct Fila {
@@ -78,7 +80,10 @@ private:
     bool ConSexo() const;
     bool Compacto() const;
     void MakeIndTmp();
-    const Animal& LeeAnimal(const QString& codigo);
+    Animal& LeeAnimal(const QString& codigo);
+    // The animal's official ear tag: its health tag, a non-registered ewe's health code, else
+    // the health tag of the same animal under another flock's prefix.
+    const QString& CrotalDe(const QString& codigo, Animal& animal);
     // The holdings of the flock from the association's flock tables, the blank first.
     QStringList CeasGanaderia(const QString& flock);
     void PrnLineaPie(ZtPrnEngine& prn, int machos, int hembras);
