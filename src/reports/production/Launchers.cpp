@@ -1,7 +1,17 @@
 #include "reports/production/Launchers.h"
 
+#include "reports/production/Estadisticas.h"
+#include "reports/production/FrmCarneLstProd.h"
+#include "reports/production/FrmProdLst.h"
+#include "reports/production/FrmProdMedias.h"
 #include "shell/Launchers.h"
 
 void registerProductionLaunchers()
 {
+    using Owned = std::function<void(QWidget*)>;
+    shell::registerLauncher(QStringLiteral("MNUPRODLST"), Owned([](QWidget* w) { MNUPRODLST(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCARNELSTPROD"), Owned([](QWidget* w) { MNUCARNELSTPROD(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODMEDIAS"), Owned([](QWidget* w) { MNUPRODMEDIAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODMEDIASGRAF"), Owned([](QWidget* w) { MNUPRODMEDIASGRAF(w); }));
+    shell::registerLauncher(QStringLiteral("ESTADISTICAS"), shell::Launcher([](QWidget*, const QString& modo) { ESTADISTICAS(modo.toInt()); }));
 }
