@@ -187,7 +187,7 @@ bool TFrmCarneLstProd::Cargar(xbase::WorkArea& t)
         t.putNumber("PARTOS", nPartos);
         t.putNumber("CRIAS", nCrias);
         t.putNumber("PRODUCCION", produccion);
-        t.putNumber("INTERVALO", std::floor(intervalo));
+        t.putNumber("INTERVALO", intervalo);
         t.putNumber("INDPROD", indice(produccion));
         t.putString("INDCRIAS", nCrias > 0 ? QString::number(10000 - nCrias).rightJustified(4).toStdString() : std::string("ZZZZ"));
         t.putNumber("DIASCRIAS", vendidos > 0 ? diasVenta / vendidos : 0);
