@@ -60,8 +60,8 @@ void TFrmLstProdBase::AddOrdenYRango(const QStringList& ordenes, int inicial)
     oOrden = AddCombo(QStringLiteral("Listado ordenado por:"), ordenes, QStringLiteral("MP"));
     oOrden->setObjectName(QStringLiteral("oOrden"));
     oOrden->setCurrentIndex(inicial);
-    oOvejaDesde = AddCodigo(QStringLiteral("Desde la oveja:"), QStringLiteral("oOvejaDesde"), Lector::Hembra);
-    oOvejaHasta = AddCodigo(QStringLiteral("Hasta la oveja:"), QStringLiteral("oOvejaHasta"), Lector::Hembra);
+    oOvejaDesde = AddCodigo(QStringLiteral("Desde la oveja:"), QStringLiteral("oOvejaDesde"));
+    oOvejaHasta = AddCodigo(QStringLiteral("Hasta la oveja:"), QStringLiteral("oOvejaHasta"));
 }
 
 void TFrmLstProdBase::AddMostrar()
