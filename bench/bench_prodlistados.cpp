@@ -152,6 +152,13 @@ int main(int argc, char** argv)
             form.Imprimir(false);
             return paginas(ui);
         });
+        form.oTipo->setCurrentIndex(2);
+        step("Listado de producciones, todas las ganaderias, Todas, solo oveja", [&] {
+            ui.doc.reset();
+            form.Imprimir(false);
+            return paginas(ui);
+        });
+        form.oTipo->setCurrentIndex(0);
         form.oGanaderia->setText(QStringLiteral("AA"));
         step("Listado de producciones, ganaderia AA, Todas, detallado", [&] {
             ui.doc.reset();

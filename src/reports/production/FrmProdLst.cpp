@@ -153,6 +153,9 @@ bool TFrmProdLst::Recorre(bool resumen, const std::function<void(const Carrera&)
         return !oScr->lCancelar();
     };
     bool completo = true;
+    std::string ultima;
+    TEdadOveja edad;
+    std::optional<std::map<xbase::Date, bool>> secas;
     while (!area.eof()) {
         const std::string ident = area.getString(fIdent);
         if (!enRango(ident)) break;
@@ -161,17 +164,29 @@ bool TFrmProdLst::Recorre(bool resumen, const std::function<void(const Carrera&)
             break;
         }
         const QString codigo = SETTEXTO(ident).trimmed();
-        if (!MuestraEstado(Estado(codigo))) {
+        // Her register, state and age with one look-up, her dried-off lactations with another;
+        // once for all her records.
+        if (ident != ultima) {
+            ultima = ident;
+            edad = EDADOVEJA(codigo, oDbfGenealo, oDbfAuxiliar, oDbfBajas);
+            secas.reset();
+        }
+        if (!MuestraEstado(ESTADOREGISTRO(edad.cRegistro))) {
             while (!area.eof() && area.getString(fIdent) == ident) area.skip();
             continue;
         }
-        if (!ESTASECA(codigo, area.getDate(fParto), *oDbfRcontrol)) {
+        if (!secas) secas = LACTACIONESSECAS(codigo, *oDbfRcontrol);
+        auto seca = [&secas](xbase::Date parto) {
+            const auto it = secas->find(parto);
+            return it != secas->end() && it->second;
+        };
+        if (!seca(area.getDate(fParto))) {
             area.skip();
             continue;
         }
         Carrera c;
         c.cOveja = codigo;
-        c.nEdad = GetEdad(codigo) / 365.0;
+        c.nEdad = edad.nDias / 365.0;
         auto suma = [&area](int campo, double& total, int& con) {
             if (const double v = area.getNumber(campo); v > 0) {
                 total += v;
@@ -179,7 +194,7 @@ bool TFrmProdLst::Recorre(bool resumen, const std::function<void(const Carrera&)
             }
         };
         for (; !area.eof() && area.getString(fIdent) == ident; area.skip()) {
-            if (!ESTASECA(codigo, area.getDate(fParto), *oDbfRcontrol)) continue;
+            if (!seca(area.getDate(fParto))) continue;
             ++c.nPartos;
             c.nCrias += area.getNumber(fCrias);
             c.nDias += area.getNumber(fDias);

@@ -53,6 +53,27 @@ TEdadOveja EDADOVEJA(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbf
     return e;
 }
 
+QChar ESTADOREGISTRO(QChar registro)
+{
+    if (registro == QLatin1Char('G') || registro == QLatin1Char('A')) return QLatin1Char('V');
+    return registro == QLatin1Char('B') ? QLatin1Char('M') : QLatin1Char('D');
+}
+
+std::map<xbase::Date, bool> LACTACIONESSECAS(const QString& codigo, kit::TDbfDataSet& rcontrol)
+{
+    std::map<xbase::Date, bool> out;
+    TDbfLookup look(rcontrol);
+    xbase::WorkArea& area = look.area();
+    const QString wanted = padTo(codigo, kCodigo);
+    if (!look.find("Identific", "Identific", wanted, kCodigo)) return out;
+    const int fIdent = area.fieldIndexOrThrow("Identific"), fParto = area.fieldIndexOrThrow("FParto"),
+              fSecado = area.fieldIndexOrThrow("Secado");
+    const std::string clave = GETTEXTO(wanted);
+    for (; !area.eof() && area.getString(fIdent) == clave; area.skip())
+        out.emplace(area.getDate(fParto), !area.getDate(fSecado).empty());
+    return out;
+}
+
 TFrmLstProdBase::TFrmLstProdBase(QWidget* parent) : ReportDialog(parent) {}
 
 void TFrmLstProdBase::AddOrdenYRango(const QStringList& ordenes, int inicial)

@@ -5,6 +5,8 @@
 
 #include "reports/base/ReportDialog.h"
 
+#include <map>
+
 class QComboBox;
 
 // The ewe's register state: 'V' alive (in the genealogy or the auxiliary register), 'M' culled,
@@ -23,6 +25,13 @@ struct TEdadOveja {
 };
 TEdadOveja EDADOVEJA(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar,
                      kit::TDbfDataSet* bajas);
+
+// The state of a ewe by the register EDADOVEJA found her in: 'V', 'M' or 'D'.
+QChar ESTADOREGISTRO(QChar registro);
+
+// Her lactations of the milk-recording table by lambing date: whether each was dried off (the
+// first record of a date decides, as ESTASECA does), with one seek for all of them.
+std::map<xbase::Date, bool> LACTACIONESSECAS(const QString& codigo, kit::TDbfDataSet& rcontrol);
 
 class TFrmLstProdBase : public reports::ReportDialog {
     Q_OBJECT
