@@ -723,7 +723,7 @@ FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spe
 
     // The multi-flock registers as the server editions name them: the same tables, so the
     // catalog's index file of the same name fits them too.
-    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "PRODUC"}) {
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "RCONTROL"}) {
         const std::string dat = FILEDAT(key).cFileDat;
         const std::string dbf = fs::path(dat).replace_extension(".dbf").string();
         fs::copy_file(folder + "/" + dat, folder + "/" + dbf, fs::copy_options::overwrite_existing);

@@ -28,7 +28,7 @@ std::string flockSigla(int flock);
 // An association's server folder: every catalog table holding all the flocks, each with its
 // index; ganaderi.dat naming the first flock; and the tables the server editions read from
 // the folder of the setting PathZolta: Ganaderi.dbf and GanBaja.dat (the flocks), Genealo.dbf,
-// Fundacio.dbf, Bajas.dbf and Produc.dbf (copies of the catalog tables, so the catalog's index
+// Fundacio.dbf, Bajas.dbf, Produc.dbf and RControl.dbf (copies of the catalog tables, so the catalog's index
 // of the same name serves them), Bolos.dat, OtrosBolos.dat, Controla.dat, Controla.dbf (the
 // inseminators by code), Genotipo.dat, Agenda.dat (milk controls, and an insemination event
 // per flock, day and type of its cervical and intrauterine coverings; tags Fecha and Evento),

@@ -111,7 +111,7 @@ TEST_F(FlockFolderTest, EveryTableOpensWithASoundIndex)
     }
     for (const auto& [file, index] : std::map<std::string, std::string>{
              {"Genealo.dbf", "Genealo.ind"}, {"Fundacio.dbf", "Fundacio.ind"}, {"Bajas.dbf", "Bajas.ind"},
-             {"Produc.dbf", "Produc.ind"}, {"Ganaderi.dbf", "Ganaderi.ind"}, {"GanBaja.dat", "GanBaja.ind"},
+             {"Produc.dbf", "Produc.ind"}, {"RControl.dbf", "RControl.ind"}, {"Ganaderi.dbf", "Ganaderi.ind"}, {"GanBaja.dat", "GanBaja.ind"},
              {"Bolos.dat", "Bolos.ind"}, {"Controla.dat", "Controla.ind"}, {"Genotipo.dat", "Genotipo.ind"}}) {
         SCOPED_TRACE(file);
         auto area = open(server_, file, index);

@@ -648,16 +648,19 @@ void TCodigosPorLinea::Imprime(const QStringList& celdas)
     ++n_;
 }
 
-void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
-                    const std::function<void(TZtExcel&)>& plano)
+bool EXISTEPLANTILLA(const QString& nombre)
 {
     const QString program = prnEntorno().cProgramDir.isEmpty() ? QDir::currentPath() : prnEntorno().cProgramDir;
     // The name is found whatever its case, accented letters included, as Windows finds it.
     const QDir formatos(QString::fromStdString(xbase::resolvePath((program + QStringLiteral("/Formatos")).toStdString())));
     const QStringList files = formatos.entryList(QDir::Files);
-    const bool hayPlantilla = std::any_of(files.begin(), files.end(), [&](const QString& f) {
-        return f.compare(nombre, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(files.begin(), files.end(), [&](const QString& f) { return f.compare(nombre, Qt::CaseInsensitive) == 0; });
+}
+
+void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
+                    const std::function<void(TZtExcel&)>& plano)
+{
+    const bool hayPlantilla = EXISTEPLANTILLA(nombre);
     try {
         TZtExcel excel;
         if (hayPlantilla) {

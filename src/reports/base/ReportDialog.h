@@ -301,6 +301,9 @@ private:
     int n_ = 0;
 };
 
+// Whether the folder Formatos holds the template of that name (any case).
+bool EXISTEPLANTILLA(const QString& nombre);
+
 // The Excel output of a chart: with the template of that name in the folder Formatos (any
 // case) `plantilla` fills its "Datos" sheet and chart; without it `plano` fills a new sheet.
 // The workbook is shown; any failure is told to the user.

@@ -2,6 +2,10 @@
 
 #include "reports/production/FrmLstMadCtrlLechero.h"
 #include "reports/production/FrmLstTrat.h"
+#include "reports/production/Estadisticas.h"
+#include "reports/production/FrmCarneLstProd.h"
+#include "reports/production/FrmProdLst.h"
+#include "reports/production/FrmProdMedias.h"
 #include "shell/Launchers.h"
 
 void registerProductionLaunchers()
@@ -9,4 +13,9 @@ void registerProductionLaunchers()
     using Owned = std::function<void(QWidget*)>;
     shell::registerLauncher(QStringLiteral("MNULSTTRAT"), Owned([](QWidget* w) { MNULSTTRAT(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTMADCTRLLECHERO"), Owned([](QWidget* w) { MNULSTMADCTRLLECHERO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODLST"), Owned([](QWidget* w) { MNUPRODLST(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCARNELSTPROD"), Owned([](QWidget* w) { MNUCARNELSTPROD(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODMEDIAS"), Owned([](QWidget* w) { MNUPRODMEDIAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODMEDIASGRAF"), Owned([](QWidget* w) { MNUPRODMEDIASGRAF(w); }));
+    shell::registerLauncher(QStringLiteral("ESTADISTICAS"), shell::Launcher([](QWidget*, const QString& modo) { ESTADISTICAS(modo.toInt()); }));
 }
