@@ -1,7 +1,10 @@
 #include "reports/production/Launchers.h"
 
+#include "reports/production/FrmProdCtrlEmitir.h"
 #include "shell/Launchers.h"
 
 void registerProductionLaunchers()
 {
+    using Owned = std::function<void(QWidget*)>;
+    shell::registerLauncher(QStringLiteral("MNUPRODCTRLEMITIR"), Owned([](QWidget* w) { MNUPRODCTRLEMITIR(w); }));
 }

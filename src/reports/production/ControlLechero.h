@@ -1,0 +1,18 @@
+#pragma once
+// What the milk-recording reports share: the field names of one control of rcontrol.dat and
+// the check of a date that may not stay empty.
+
+#include <QString>
+
+class QLineEdit;
+
+namespace control_lechero {
+
+// The field of control n (1 to 10) of a lactation record: "FCtrl" and 10 give "FCtrlA".
+QString campo(const char* base, int n);
+
+// A date field that must hold a date: an unparseable text gives "Fecha incorrecta", an empty
+// one the report's message. False keeps the user in the field.
+bool FechaObligada(QLineEdit* fecha, const QString& mensajeVacia);
+
+} // namespace control_lechero
