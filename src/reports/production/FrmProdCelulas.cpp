@@ -28,6 +28,7 @@ TFrmProdCelulas::TFrmProdCelulas(QWidget* parent) : ReportDialog(parent)
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    RegistrosServidor({QStringLiteral("PRODUC")});
     AddDateRange(QStringLiteral("Desde la fecha de control:"), QStringLiteral("Hasta la fecha de control:"));
     oCelulas = AddEdit(QStringLiteral("Nº de células superiores a:"), 60, 6);
     oCelulas->setObjectName(QStringLiteral("oCelulas"));

@@ -26,6 +26,7 @@ TFrmProdHijas::TFrmProdHijas(QWidget* parent) : ReportDialog(parent)
     cBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfCtrl = AddTable(QStringLiteral("oDbfCtrl"), QStringLiteral("rcontrol.dat"), QStringLiteral("rcontrol.ind"));
+    RegistrosServidor();
     AddDateRange(QStringLiteral("Inscritas desde:"), QStringLiteral("Inscritas hasta:"));
     EndLayout();
 }

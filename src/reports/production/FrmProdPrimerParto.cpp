@@ -30,6 +30,7 @@ TFrmProdPrimerParto::TFrmProdPrimerParto(QWidget* parent) : ReportDialog(parent)
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
+    RegistrosServidor({QStringLiteral("PRODUC")});
     oFecha = AddEdit(QStringLiteral("Situación a fecha:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     EndLayout();

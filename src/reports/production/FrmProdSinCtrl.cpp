@@ -31,6 +31,7 @@ TFrmProdSinCtrl::TFrmProdSinCtrl(QWidget* parent) : ReportDialog(parent)
     oDbfTrata = AddTable(QStringLiteral("oDbfTrata"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
+    RegistrosServidor({QStringLiteral("PRODUC")});
     oFecha = AddEdit(QStringLiteral("Ovejas paridas desde:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     EndLayout();
