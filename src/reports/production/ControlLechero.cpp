@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/Tablas.h"
 #include "kit/DateText.h"
+#include "kit/FieldChecks.h"
 
 #include <QLineEdit>
 
@@ -22,6 +23,19 @@ bool FechaObligada(QLineEdit* fecha, const QString& mensajeVacia)
         return false;
     }
     return true;
+}
+
+void CompruebaFecha(kit::FieldChecks& checks, QLineEdit* fecha, const QString& mensajeVacia)
+{
+    checks.check(fecha, [fecha, mensajeVacia](QWidget*) { return FechaObligada(fecha, mensajeVacia); });
+}
+
+bool FechaObligadaAlEmitir(kit::FieldChecks& checks, QLineEdit* fecha, const QString& mensajeVacia)
+{
+    kit::PauseChecks pause(checks);
+    if (FechaObligada(fecha, mensajeVacia)) return true;
+    fecha->setFocus();
+    return false;
 }
 
 } // namespace control_lechero

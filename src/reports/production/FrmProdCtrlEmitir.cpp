@@ -6,7 +6,6 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
-#include "kit/FieldChecks.h"
 #include "register/DatosAnimal.h"
 #include "reports/production/ControlLechero.h"
 #include "shell/Modos.h"
@@ -53,9 +52,7 @@ TFrmProdCtrlEmitir::TFrmProdCtrlEmitir(QWidget* parent) : ReportDialog(parent)
     oControl->setObjectName(QStringLiteral("oControl"));
     oControl->setCurrentIndex(10);
     EndLayout();
-    checks().check(oFecha, [this](QWidget*) {
-        return control_lechero::FechaObligada(oFecha, QStringLiteral("La fecha no puede quedar en blanco"));
-    });
+    control_lechero::CompruebaFecha(checks(), oFecha, QStringLiteral("La fecha no puede quedar en blanco"));
 }
 
 void TFrmProdCtrlEmitir::FormInitialize()
@@ -67,10 +64,7 @@ void TFrmProdCtrlEmitir::FormInitialize()
 
 bool TFrmProdCtrlEmitir::CriteriosOk()
 {
-    kit::PauseChecks pause(checks());
-    if (control_lechero::FechaObligada(oFecha, QStringLiteral("La fecha no puede quedar en blanco"))) return true;
-    oFecha->setFocus();
-    return false;
+    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, QStringLiteral("La fecha no puede quedar en blanco"));
 }
 
 void TFrmProdCtrlEmitir::Cabecera(QStringList& lines) { lines.clear(); }

@@ -6,7 +6,6 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
-#include "kit/FieldChecks.h"
 #include "register/DatosAnimal.h"
 #include "reports/production/ControlLechero.h"
 #include "xbase/workarea.h"
@@ -34,7 +33,7 @@ TFrmProdPrimerParto::TFrmProdPrimerParto(QWidget* parent) : ReportDialog(parent)
     oFecha = AddEdit(QStringLiteral("Situación a fecha:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     EndLayout();
-    checks().check(oFecha, [this](QWidget*) { return control_lechero::FechaObligada(oFecha, kSinFecha); });
+    control_lechero::CompruebaFecha(checks(), oFecha, kSinFecha);
 }
 
 void TFrmProdPrimerParto::FormInitialize()
@@ -46,10 +45,7 @@ void TFrmProdPrimerParto::FormInitialize()
 
 bool TFrmProdPrimerParto::CriteriosOk()
 {
-    kit::PauseChecks pause(checks());
-    if (control_lechero::FechaObligada(oFecha, kSinFecha)) return true;
-    oFecha->setFocus();
-    return false;
+    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, kSinFecha);
 }
 
 void TFrmProdPrimerParto::Cabecera(QStringList& lines)

@@ -6,7 +6,6 @@
 #include "common/Helpers.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
-#include "kit/FieldChecks.h"
 #include "reports/production/ControlLechero.h"
 #include "xbase/workarea.h"
 
@@ -35,7 +34,7 @@ TFrmProdSinCtrl::TFrmProdSinCtrl(QWidget* parent) : ReportDialog(parent)
     oFecha = AddEdit(QStringLiteral("Ovejas paridas desde:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     EndLayout();
-    checks().check(oFecha, [this](QWidget*) { return control_lechero::FechaObligada(oFecha, kSinFecha); });
+    control_lechero::CompruebaFecha(checks(), oFecha, kSinFecha);
 }
 
 void TFrmProdSinCtrl::FormInitialize()
@@ -46,10 +45,7 @@ void TFrmProdSinCtrl::FormInitialize()
 
 bool TFrmProdSinCtrl::CriteriosOk()
 {
-    kit::PauseChecks pause(checks());
-    if (control_lechero::FechaObligada(oFecha, kSinFecha)) return true;
-    oFecha->setFocus();
-    return false;
+    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, kSinFecha);
 }
 
 void TFrmProdSinCtrl::Cabecera(QStringList& lines)

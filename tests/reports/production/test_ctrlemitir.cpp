@@ -136,6 +136,13 @@ TEST_F(ControlsOfADate, NothingToPrintAndRefusedDates)
         EXPECT_TRUE(pdfText(*f).isEmpty());
         msgs.verify();
     }
+    // Refused on leaving the field too, the user kept in it.
+    msgs.expectError("La fecha no puede quedar en blanco");
+    type(f->oFecha, "");
+    f->oControl->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_EQ(QApplication::focusWidget(), f->oFecha);
 }
 
 TEST_F(ControlsOfADate, TheServerListsTheFlockOfItsHeadingOnly)
