@@ -140,6 +140,9 @@ TGanaderia leeGanaderia(const QString& sigla)
             g.cProvincia = text("CPOSTAL") + QStringLiteral("    ") + text("CPROVINCIA");
             g.cTelefono = text("TELEFONO");
             g.cExplotacion = text("EXPLOTAC");
+            g.cNucleo = text("NUCLEO");
+            g.cNumExplot = text("NUMEXPLOT");
+            g.cNombreProvincia = text("PROVINCIA");
             break;
         }
     } catch (const std::exception&) {

@@ -75,6 +75,8 @@ ResumenPartos resumenPartos(const std::vector<FilaParto>& filas);
 struct TGanaderia {
     QString cSigla;
     QString cGanadero, cDireccion, cPoblacion, cProvincia, cTelefono, cExplotacion;
+    // The official milk recording's heading: the nucleus, the holding number and the province's name.
+    QString cNucleo, cNumExplot, cNombreProvincia;
     bool lEncontrada = false;
 };
 // Every field blank, the code kept, when the farm or the table is missing.

@@ -6,6 +6,11 @@
 #include "reports/production/FrmCarneLstProd.h"
 #include "reports/production/FrmProdLst.h"
 #include "reports/production/FrmProdMedias.h"
+#include "reports/production/FrmProdCelulas.h"
+#include "reports/production/FrmProdCtrlEmitir.h"
+#include "reports/production/FrmProdHijas.h"
+#include "reports/production/FrmProdPrimerParto.h"
+#include "reports/production/FrmProdSinCtrl.h"
 #include "shell/Launchers.h"
 
 void registerProductionLaunchers()
@@ -18,4 +23,9 @@ void registerProductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNUPRODMEDIAS"), Owned([](QWidget* w) { MNUPRODMEDIAS(w); }));
     shell::registerLauncher(QStringLiteral("MNUPRODMEDIASGRAF"), Owned([](QWidget* w) { MNUPRODMEDIASGRAF(w); }));
     shell::registerLauncher(QStringLiteral("ESTADISTICAS"), shell::Launcher([](QWidget*, const QString& modo) { ESTADISTICAS(modo.toInt()); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODCTRLEMITIR"), Owned([](QWidget* w) { MNUPRODCTRLEMITIR(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODSINCTRL"), Owned([](QWidget* w) { MNUPRODSINCTRL(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODPRIMERPARTO"), Owned([](QWidget* w) { MNUPRODPRIMERPARTO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODCELULAS"), Owned([](QWidget* w) { MNUPRODCELULAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODHIJAS"), Owned([](QWidget* w) { MNUPRODHIJAS(w); }));
 }
