@@ -29,6 +29,7 @@
 #include "checks/FrmNacProcNumDefDuplicado.h"
 #include "checks/FrmNacProcPadresMN.h"
 #include "checks/FrmNacProcReposicion.h"
+#include "checks/FrmVarCambiarCodigo.h"
 #include "shell/Launchers.h"
 
 void registerChecksLaunchers()
@@ -63,4 +64,5 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACPROCPADRESMN"), Owned([](QWidget* w) { MNUNACPROCPADRESMN(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCCODMADRES"), Owned([](QWidget* w) { MNUNACPROCCODMADRES(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCNUMDEFDUPLICADO"), Owned([](QWidget* w) { MNUNACPROCNUMDEFDUPLICADO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"), Owned([](QWidget* w) { MNUVARCAMBIARCODIGO(w); }));
 }
