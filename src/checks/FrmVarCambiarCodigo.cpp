@@ -177,7 +177,9 @@ void TFrmVarCambiarCodigo::AceptarClick()
 
 void MNUVARCAMBIARCODIGO(QWidget* owner)
 {
-    if (!CERRARALLFORM()) return;
+    // The other screens let go of the tables; the one it was called from (the settings
+    // dialog) stays, with whatever was typed in it.
+    if (!CERRARALLFORM(qobject_cast<kit::TForm*>(owner))) return;
     if (!shell::makeMissingTables({"CUB", "ANOTAR", "PARTO", "TRAT", "GENEALO", "AUXILIAR", "BAJAS", "OTRAS"})) return;
     std::unique_ptr<TFrmVarCambiarCodigo> form(checks::NUEVOFORM<TFrmVarCambiarCodigo>(owner));
     if (form) kit::execModal(*form);

@@ -30,6 +30,8 @@
 #include "checks/FrmNacProcPadresMN.h"
 #include "checks/FrmNacProcReposicion.h"
 #include "checks/FrmVarCambiarCodigo.h"
+#include "checks/FrmVarCnfNormalizar.h"
+#include "checks/FrmVarHerDelProduc.h"
 #include "shell/Launchers.h"
 
 void registerChecksLaunchers()
@@ -65,4 +67,6 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACPROCCODMADRES"), Owned([](QWidget* w) { MNUNACPROCCODMADRES(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCNUMDEFDUPLICADO"), Owned([](QWidget* w) { MNUNACPROCNUMDEFDUPLICADO(w); }));
     shell::registerLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"), Owned([](QWidget* w) { MNUVARCAMBIARCODIGO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARCNFNORMALIZAR"), Owned([](QWidget* w) { MNUVARCNFNORMALIZAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARHERDELPRODUC"), Owned([](QWidget* w) { MNUVARHERDELPRODUC(w); }));
 }

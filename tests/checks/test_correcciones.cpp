@@ -5,7 +5,12 @@
 #include "checks_fixture.h"
 
 #include "checks/FrmVarCambiarCodigo.h"
+#include "checks/FrmVarCnfNormalizar.h"
+#include "checks/FrmVarHerDelProduc.h"
+#include "kit/Settings.h"
+#include "shell/FrmVarCnf.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace checks_test;
@@ -186,6 +191,223 @@ TEST_F(Correcciones, CodeChangeOffersToDeleteTheOldCodeFromOtras)
         EXPECT_EQ(columna("otras.dat", "Identific"),
                   si ? QStringList{"ABAB000778"} : QStringList({"ABAB000777", "ABAB000778"}));
     }
+}
+
+// ---------------------------------------------------------------- normalisation
+
+class Normalizar : public Correcciones {
+protected:
+    // The open form of the launcher; Aceptar pressed.
+    static void normalizar()
+    {
+        ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUVARCNFNORMALIZAR")));
+        QCoreApplication::processEvents();
+        TFrmVarCnfNormalizar* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TFrmVarCnfNormalizar*>(w); f && f->isVisible()) form = f;
+        ASSERT_TRUE(form);
+        form->oAceptar->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static Campos cordero(const std::string& numProv)
+    {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, true, ""});
+        for (area->goTop(); !area->eof(); area->skip()) {
+            if (QString::fromStdString(area->getString("NumProv")).trimmed().toStdString() != numProv) continue;
+            Campos c;
+            for (const char* f : {"Comentario", "Motivos", "EstadoIgp", "Sexo"})
+                c[f] = SETTEXTO(area->getString(f)).trimmed().toStdString();
+            for (const char* f : {"FechaCarne", "FechaBaja"}) c[f] = DTOC2(area->getDate(f)).trimmed().toStdString();
+            return c;
+        }
+        ADD_FAILURE() << "no lamb " << numProv;
+        return {};
+    }
+};
+
+TEST_F(Normalizar, LambsAndTreatmentsTakeTheirCanonicalFormsOnce)
+{
+    const struct Caso {
+        const char* numProv;
+        Campos antes, despues; // despues: Comentario, Motivos, EstadoIgp, Sexo, FechaCarne, FechaBaja
+    } casos[] = {
+        {"26N001", {{"Comentario", "MUERTE AL NACER"}, {"Sexo", "M"}},
+         {{"Comentario", "MUERTO AL NACER"}, {"Motivos", ""}, {"EstadoIgp", ""}, {"Sexo", "M"}, {"FechaCarne", ""},
+          {"FechaBaja", ""}}},
+        {"26N002", {{"Motivos", "MUERTA"}, {"EstadoIgp", "A"}, {"FechaCarne", "20/02/26"}, {"Sexo", "H"}},
+         {{"Comentario", ""}, {"Motivos", "MUERTO"}, {"EstadoIgp", "B"}, {"Sexo", "H"}, {"FechaCarne", ""},
+          {"FechaBaja", ""}}},
+        {"26N003", {{"Motivos", "MUERTE SUBITA"}, {"EstadoIgp", "B"}},
+         {{"Comentario", ""}, {"Motivos", "MUERTO"}, {"EstadoIgp", "B"}, {"Sexo", ""}, {"FechaCarne", ""},
+          {"FechaBaja", ""}}},
+        {"26N004", {{"Motivos", "VENTA"}, {"FechaCarne", "20/02/26"}},
+         {{"Comentario", ""}, {"Motivos", "VENDIDO"}, {"EstadoIgp", "B"}, {"Sexo", ""}, {"FechaCarne", "20/02/26"},
+          {"FechaBaja", ""}}},
+        {"26N005", {{"Motivos", "VENDIDO I.G.P."}, {"EstadoIgp", "B"}},
+         {{"Comentario", ""}, {"Motivos", "VENDIDO I.G.P."}, {"EstadoIgp", "S"}, {"Sexo", ""}, {"FechaCarne", ""},
+          {"FechaBaja", ""}}},
+        {"26N006", {{"Motivos", "VENDIDO CEBO"}, {"EstadoIgp", "S"}},
+         {{"Comentario", ""}, {"Motivos", "VENDIDO CEBO"}, {"EstadoIgp", "B"}, {"Sexo", ""}, {"FechaCarne", ""},
+          {"FechaBaja", ""}}},
+        // Replacement: the registers' sex (genealogies, auxiliary, leavings; none keeps the lamb's),
+        // a leaving date a month after birth when there is none, state B, reason REPOSICION.
+        {"26N007", {{"NumDef", "ABAB000101"}, {"Sexo", "M"}, {"Motivos", "VENDIDO"}, {"EstadoIgp", "S"}},
+         {{"Comentario", ""}, {"Motivos", "REPOSICION"}, {"EstadoIgp", "B"}, {"Sexo", "H"}, {"FechaCarne", ""},
+          {"FechaBaja", "10/02/26"}}},
+        {"26N008", {{"NumDef", "ABAB000201"}, {"Sexo", "M"}, {"FechaBaja", "01/05/26"}},
+         {{"Comentario", ""}, {"Motivos", "REPOSICION"}, {"EstadoIgp", "B"}, {"Sexo", "H"}, {"FechaCarne", ""},
+          {"FechaBaja", "01/05/26"}}},
+        {"26N009", {{"NumDef", "ABAB900003"}, {"Sexo", "H"}},
+         {{"Comentario", ""}, {"Motivos", "REPOSICION"}, {"EstadoIgp", "B"}, {"Sexo", "M"}, {"FechaCarne", ""},
+          {"FechaBaja", "10/02/26"}}},
+        {"26N010", {{"NumDef", "ABAB005555"}, {"Sexo", "M"}},
+         {{"Comentario", ""}, {"Motivos", "REPOSICION"}, {"EstadoIgp", "B"}, {"Sexo", "M"}, {"FechaCarne", ""},
+          {"FechaBaja", "10/02/26"}}},
+        // Already canonical: not counted.
+        {"26N011", {{"Motivos", "VENDIDO CEBO"}, {"EstadoIgp", "B"}, {"Sexo", "M"}},
+         {{"Comentario", ""}, {"Motivos", "VENDIDO CEBO"}, {"EstadoIgp", "B"}, {"Sexo", "M"}, {"FechaCarne", ""},
+          {"FechaBaja", ""}}},
+    };
+    for (const Caso& c : casos) {
+        Campos r = c.antes;
+        r["NumProv"] = c.numProv;
+        r["Madre"] = "ABAB000102";
+        r["FechaParto"] = "10/01/26";
+        parto(r);
+    }
+    trat({{"Ident", "ABAB000102"}, {"Fecha", "01/03/26"}, {"Tratamien", "MUERTE"}});
+    trat({{"Ident", "ABAB000301"}, {"Fecha", "01/03/25"}, {"Tratamien", "muerto de repente"}});
+    trat({{"Ident", "ABAB000301"}, {"Fecha", "02/03/25"}, {"Tratamien", "Muerta"}});
+    kit::ScriptedMessages msgs;
+    // 10 of the cases and two of the flock's lambs: 24A001 sold without a state, 24A003 kept.
+    msgs.expect("MSGAVISO", "Cambiados 12 datos en nacimientos y 2 en tratamientos");
+    normalizar();
+    msgs.verify();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numProv);
+        EXPECT_EQ(cordero(c.numProv), c.despues);
+    }
+    EXPECT_EQ(columna("Tratamie.dat", "Tratamien"),
+              QStringList({"ESPONJA", "ECOGRAFIA", "VACUNA", "VACUNA", "Muerta", "Muerta", "Muerta"}));
+
+    msgs.expect("MSGAVISO", "No se han realizado cambios");
+    normalizar();
+    trat({{"Ident", "ABAB000102"}, {"Fecha", "02/03/26"}, {"Tratamien", "MUERTO"}});
+    msgs.expect("MSGAVISO", "Cambiados 1 tratamientos de baja");
+    normalizar();
+    parto({{"NumProv", "26N012"}, {"Madre", "ABAB000102"}, {"FechaParto", "12/01/26"}, {"Motivos", "VENTA"},
+           {"EstadoIgp", "B"}});
+    msgs.expect("MSGAVISO", "Cambiados 1 datos en nacimientos");
+    normalizar();
+    msgs.verify();
+}
+
+TEST_F(Normalizar, CancelledItLeavesTheRecordsAndShowsTheFormAgain)
+{
+    parto({{"NumProv", "26N001"}, {"Madre", "ABAB000102"}, {"FechaParto", "10/01/26"}, {"Motivos", "VENTA"}});
+    kit::ScriptedMessages msgs;
+    msgs.expectProgress("PROCESANDO").cancelAt(0);
+    normalizar();
+    msgs.verify();
+    EXPECT_EQ(msgs.count("MSGAVISO"), 0);
+    EXPECT_EQ(cordero("26N001")["Motivos"], "VENTA");
+    bool visible = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFrmVarCnfNormalizar*>(w)) visible = visible || w->isVisible();
+    EXPECT_TRUE(visible);
+}
+
+// ---------------------------------------------------------------- production emptying
+
+class BorrarProducciones : public Correcciones {
+protected:
+    void SetUp() override
+    {
+        Correcciones::SetUp();
+        makeCatalogTable("Produc.dat", "Produc.ind", "PRODUC", ESTRUCTURAASOCIACION("PRODUC"));
+        makeCatalogTable("RControl.dat", "RControl.ind", "RCONTROL", ESTRUCTURA("RControl"));
+        for (const char* e : {"ABAB000101", "ABAB000102"}) add("Produc.dat", "Produc.ind", {{"Ident", e}});
+        for (const char* e : {"ABAB000101", "ABAB000102", "ABAB000201"})
+            add("RControl.dat", "RControl.ind", {{"Identific", e}});
+    }
+    static uint32_t registros(const char* dat) { return xbase::WorkArea::open(dat, {true, true, ""})->recCount(); }
+};
+
+TEST_F(BorrarProducciones, ATableInUseElsewhereClosesTheDialogUntouched)
+{
+    for (auto [dat, error] : {std::pair{"Produc.dat", "Producciones"}, std::pair{"RControl.dat", "Controles"}}) {
+        SCOPED_TRACE(dat);
+        auto otro = xbase::WorkArea::open(dat, {true, true, ""});
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QStringLiteral("No se puede tener acceso en modo exclusivo al fichero de ") +
+                         QString::fromUtf8(error));
+        shell::runLauncher(QStringLiteral("MNUVARHERDELPRODUC"));
+        msgs.verify();
+        EXPECT_EQ(msgs.count("TFrmVarHerDelProduc"), 0);
+    }
+    EXPECT_EQ(registros("Produc.dat"), 2u);
+    EXPECT_EQ(registros("RControl.dat"), 3u);
+}
+
+TEST_F(BorrarProducciones, TheCheckedTablesAreEmptiedAndTheChoiceRemembered)
+{
+    ASSERT_TRUE(SAVECNFPRG(QStringLiteral("DelProdLeche"), QStringLiteral("S"), QStringLiteral("Server")));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarHerDelProduc").handle([&](QDialog& d) {
+        auto& f = static_cast<TFrmVarHerDelProduc&>(d);
+        EXPECT_EQ(f.oProduc->text(), " Producciones leche   (2 Registros)");
+        EXPECT_EQ(f.oControl->text(), " Datos de controles de leche   (3 Registros)");
+        EXPECT_TRUE(f.oProduc->isChecked());
+        EXPECT_FALSE(f.oControl->isChecked());
+        f.oProduc->setChecked(false);
+        f.oAceptar->click(); // nothing checked: refused, the dialog stays
+        EXPECT_EQ(f.result(), 0);
+        f.oProduc->setChecked(true);
+        f.oControl->setChecked(true);
+        f.oAceptar->click();
+        return f.result();
+    });
+    msgs.expectError("No se ha indicado ningún fichero a borrar");
+    msgs.expect("MSGAVISO", "Borrado realizado");
+    shell::runLauncher(QStringLiteral("MNUVARHERDELPRODUC"));
+    msgs.verify();
+    EXPECT_EQ(registros("Produc.dat"), 0u);
+    EXPECT_EQ(registros("RControl.dat"), 0u);
+    EXPECT_EQ(LOADCNFPRG(QStringLiteral("DelProdLeche"), QStringLiteral("Server")), "S");
+    EXPECT_EQ(LOADCNFPRG(QStringLiteral("DelControl"), QStringLiteral("Server")), "S");
+
+    // The next time both boxes start checked.
+    msgs.expectDialog("TFrmVarHerDelProduc").handle([&](QDialog& d) {
+        auto& f = static_cast<TFrmVarHerDelProduc&>(d);
+        EXPECT_TRUE(f.oProduc->isChecked());
+        EXPECT_TRUE(f.oControl->isChecked());
+        EXPECT_EQ(f.oProduc->text(), " Producciones leche   (0 Registros)");
+        return kit::IdCancel;
+    });
+    shell::runLauncher(QStringLiteral("MNUVARHERDELPRODUC"));
+    msgs.verify();
+}
+
+// The three corrections are the settings dialog's buttons.
+TEST_F(BorrarProducciones, TheSettingsDialogOpensTheCorrections)
+{
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarCnf").handle([](QDialog& d) {
+        auto& f = static_cast<TFrmVarCnf&>(d);
+        for (QPushButton* b : {f.oBtnCambiarCodigo, f.oBtnNormalizar, f.oBtnDelProd}) EXPECT_TRUE(b->isEnabled());
+        f.oBtnCambiarCodigo->click();
+        EXPECT_TRUE(f.isVisible()) << "the settings dialog stays open";
+        f.oBtnDelProd->click();
+        // Modeless over the settings dialog, which is modal.
+        f.oBtnNormalizar->click();
+        kit::TForm* normalizar = GETFORM(QStringLiteral("TFrmVarCnfNormalizar"));
+        EXPECT_TRUE(normalizar && normalizar->isVisible() && normalizar->parentWidget() == &f);
+        return 0;
+    }).click("oCancelar");
+    msgs.expectDialog("TFrmVarCambiarCodigo").click("oCancelar");
+    msgs.expectDialog("TFrmVarHerDelProduc").click("oCancelar");
+    MNUVARCNF();
+    msgs.verify();
 }
 
 } // namespace
