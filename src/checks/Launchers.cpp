@@ -25,9 +25,11 @@
 #include "checks/FrmLstTratTestDeBaja.h"
 #include "checks/FrmLstTratTestDuplicados.h"
 #include "checks/FrmLstTratTestMachos.h"
+#include "checks/FrmNacProcCambiarBaja.h"
 #include "checks/FrmNacProcCodMadres.h"
 #include "checks/FrmNacProcNumDefDuplicado.h"
 #include "checks/FrmNacProcPadresMN.h"
+#include "checks/FrmNacProcRep10k.h"
 #include "checks/FrmNacProcReposicion.h"
 #include "checks/FrmVarCambiarCodigo.h"
 #include "checks/FrmVarCnfNormalizar.h"
@@ -69,4 +71,6 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"), Owned([](QWidget* w) { MNUVARCAMBIARCODIGO(w); }));
     shell::registerLauncher(QStringLiteral("MNUVARCNFNORMALIZAR"), Owned([](QWidget* w) { MNUVARCNFNORMALIZAR(w); }));
     shell::registerLauncher(QStringLiteral("MNUVARHERDELPRODUC"), Owned([](QWidget* w) { MNUVARHERDELPRODUC(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCREP10K"), Owned([](QWidget* w) { MNUNACPROCREP10K(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCCAMBIARBAJA"), Owned([](QWidget* w) { MNUNACPROCCAMBIARBAJA(w); }));
 }
