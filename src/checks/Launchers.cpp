@@ -27,6 +27,7 @@
 #include "checks/FrmLstTratTestMachos.h"
 #include "checks/FrmNacProcCambiarBaja.h"
 #include "checks/FrmNacProcCodMadres.h"
+#include "checks/FrmNacProcDuplicados.h"
 #include "checks/FrmNacProcNumDefDuplicado.h"
 #include "checks/FrmNacProcPadresMN.h"
 #include "checks/FrmNacProcRep10k.h"
@@ -73,4 +74,5 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNUVARHERDELPRODUC"), Owned([](QWidget* w) { MNUVARHERDELPRODUC(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCREP10K"), Owned([](QWidget* w) { MNUNACPROCREP10K(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCCAMBIARBAJA"), Owned([](QWidget* w) { MNUNACPROCCAMBIARBAJA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCDUPLICADOS"), Owned([](QWidget* w) { MNUNACPROCDUPLICADOS(w); }));
 }

@@ -5,7 +5,15 @@
 #include "checks_fixture.h"
 
 #include "checks/FrmNacProcCambiarBaja.h"
+#include "checks/FrmNacProcDuplicados.h"
 #include "checks/FrmNacProcRep10k.h"
+#include "kit/ArrayBrowse.h"
+#include "lambing/FrmNacEditar.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <QPushButton>
 
 using namespace checks_test;
 
@@ -138,6 +146,149 @@ TEST_F(ProcesosNac, LateSalesBecomeFatteningSalesAsTheyArePrinted)
     msgs.verify();
     EXPECT_EQ(ui.previews.size(), antes + 1);
     EXPECT_EQ(ui.errors.mid(ui.errors.size() - 1), QStringList{"No se ha modificado ningún motivo de baja"});
+}
+
+// ---------------------------------------------------------------- duplicate provisional numbers
+
+class Duplicados : public ProcesosNac {
+protected:
+    void SetUp() override
+    {
+        ProcesosNac::SetUp();
+        // The tables of the register viewer that the flock lacks.
+        for (const char* key : {"ANOTAR", "MAEDI", "PREMIOS", "RCONTROL", "UBRES", "VGCARNE", "VGLECHE", "OVIS", "AGALAXIA"}) {
+            const TFileDat f = FILEDAT(key);
+            std::vector<CampoDef> campos = ESTRUCTURAASOCIACION(key);
+            if (campos.empty()) campos = ESTRUCTURA(key);
+            makeCatalogTable(f.cFileDat.c_str(), f.cFileInd.c_str(), key, campos);
+        }
+    }
+    static void nacido(const char* numProv, const char* madre, const char* fecha, const char* sexo)
+    {
+        parto({{"NumProv", numProv}, {"Madre", madre}, {"FechaParto", fecha}, {"Sexo", sexo}, {"NCrias", "2"}});
+    }
+    // Aceptar on the form its launcher opened.
+    static void comprobar()
+    {
+        ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
+        QCoreApplication::processEvents();
+        auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+        ASSERT_TRUE(form);
+        form->oAceptar->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QStringList filas(const TFrmNacProcDuplEdit& e)
+    {
+        QStringList out;
+        for (const QStringList& r : e.oBrowse->rows()) out << r.join(QLatin1Char('|'));
+        return out;
+    }
+    // Another user rewrites a lamb record.
+    static void cambia(uint32_t recno, const char* field, const char* value)
+    {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
+        area->openIndex("nacimien.ind");
+        area->goTo(recno);
+        ASSERT_TRUE(area->lockRecord());
+        area->putString(field, value);
+        area->commit();
+        area->unlockAll();
+    }
+    static QStringList numeros()
+    {
+        auto area = xbase::WorkArea::open("nacimien.dat", {true, true, ""});
+        QStringList out;
+        for (area->goTop(); !area->eof(); area->skip())
+            if (SETTEXTO(area->getString("NumProv")).startsWith(u"26D"))
+                out << SETTEXTO(area->getString("NumProv")).trimmed() + QLatin1Char('/') +
+                           DTOC2(area->getDate("FechaParto"));
+        return out;
+    }
+};
+
+TEST_F(Duplicados, TheFlockHasNone)
+{
+    nacido("26D001", "ABAB000102", "01/03/26", "H");
+    nacido("26D001", "ABAB000102", "02/03/26", "M"); // another date
+    nacido("26D001", "ABAB000101", "01/03/26", "M"); // another mother
+    kit::ScriptedMessages msgs;
+    msgs.expectError("No se han encontrado números provisionales duplicados");
+    comprobar();
+    msgs.verify();
+}
+
+TEST_F(Duplicados, RepeatedNumbersAreRenumberedOrDeleted)
+{
+    nacido("26D001", "ABAB000102", "01/03/26", "H");
+    nacido("26D001", "ABAB000102", "01/03/26", "M");
+    nacido("26D001", "ABAB000102", "02/03/26", "M"); // another date
+    nacido("26D001", "ABAB000101", "01/03/26", "M"); // another mother
+    nacido("26D002", "ABAB000102", "01/03/26", "H");
+    nacido("26D002", "ABAB000102", "01/03/26", "H");
+    nacido("26D003", "ABAB000102", "01/03/26", "H");
+    nacido("26D003", "ABAB000102", "01/03/26", "M");
+    nacido("26D004", "ABAB000101", "15/03/26", "M"); // the same month
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNacProcDuplEdit").handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmNacProcDuplEdit&>(d);
+        EXPECT_EQ(filas(e), QStringList({"     26D001|01/03/26|Hembra|ABAB000102|", "     26D001|01/03/26|Macho|ABAB000102|",
+                                         "     26D002|01/03/26|Hembra|ABAB000102|", "     26D002|01/03/26|Hembra|ABAB000102|",
+                                         "     26D003|01/03/26|Hembra|ABAB000102|", "     26D003|01/03/26|Macho|ABAB000102|"}));
+        // The lamb's record in the lambing editor, its mother in the register viewer (Enter
+        // and G on the list).
+        e.oBrowse->setCurrentRow(1);
+        QTest::keyClick(e.oBrowse, Qt::Key_Return);
+        QTest::keyClick(e.oBrowse, Qt::Key_G);
+        // A number of the same month, none, the same: refused. Then a free one.
+        for (int i = 0; i < 4; ++i) {
+            e.oBrowse->setCurrentRow(1);
+            e.oEditar->click();
+        }
+        EXPECT_EQ(filas(e).mid(0, 2), QStringList({"     26D001|01/03/26|Hembra|ABAB000102|S",
+                                                   "     26D005|01/03/26|Macho|ABAB000102|S"}));
+        // Deleted, the other of the pair is no longer repeated.
+        e.oBrowse->setCurrentRow(2);
+        e.oBorrar->click();
+        EXPECT_EQ(filas(e).mid(2, 1), QStringList({"     26D002|01/03/26|Hembra|ABAB000102|S"}));
+        // Changed by someone else since the list was made: neither edited nor deleted.
+        cambia(e.aDatos[3].nRecno, "NumProv", "26D009");
+        e.oBrowse->setCurrentRow(3);
+        e.oEditar->click();
+        e.oBorrar->click();
+        EXPECT_EQ(e.aDatos.size(), 5u);
+        e.oSalir->click();
+        return kit::IdCancel;
+    });
+    msgs.expectDialog("TFrmNacEditar").handle([](QDialog& d) {
+        auto& nac = static_cast<TFrmNacEditar&>(d);
+        EXPECT_EQ(nac.oNumProv->text().trimmed(), "26D001");
+        EXPECT_EQ(nac.oSexo->text().trimmed(), "Macho");
+        return kit::IdCancel;
+    });
+    msgs.expectDialog("TFrmGenOvejas").handle([](QDialog& d) {
+        QStringList textos;
+        for (auto* l : d.findChildren<QLineEdit*>()) textos << l->text();
+        for (auto* l : d.findChildren<QLabel*>()) textos << l->text();
+        EXPECT_TRUE(textos.join('|').contains("ABAB000102")) << textos.join('|').toStdString();
+        return kit::IdCancel;
+    });
+    const auto numero = [&](const char* n) { msgs.expectDialog("TZtFrmDlgGetTexto").fill("oValor", n).click("oAceptar"); };
+    numero("26D004");
+    msgs.expectError("Número provisional ya existente en el mismo año y mes");
+    numero("");
+    msgs.expectError("No se ha indicado número provisional");
+    numero("26D001");
+    msgs.expectError("No se ha cambiado el número provisional");
+    numero("26d005");
+    msgs.expect("MSGBORRAR", "¿Borrar el nacimiento número 26D002 de fecha 20260301 y madre ABAB000102?").answer(true);
+    msgs.expectError("Se han realizado modificaciones en el Nacimiento. Proceso cancelado");
+    msgs.expectError("Se han realizado modificaciones en el Nacimiento. Proceso cancelado");
+    comprobar();
+    msgs.verify();
+    EXPECT_EQ(numeros(), QStringList({"26D001/01/03/26", "26D005/01/03/26", "26D001/02/03/26", "26D001/01/03/26",
+                                      "26D002/01/03/26", "26D009/01/03/26", "26D003/01/03/26", "26D004/15/03/26"}));
+    // Outside the association editions the form closes after the editor.
+    EXPECT_FALSE(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
 }
 
 } // namespace
