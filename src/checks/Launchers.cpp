@@ -8,6 +8,7 @@
 #include "checks/FrmCubTestNoInscritas.h"
 #include "checks/FrmCubTestOvejasDeBaja.h"
 #include "checks/FrmCubTestPadres.h"
+#include "checks/FrmHerDesasignarPadres.h"
 #include "checks/FrmLstNacTest.h"
 #include "checks/FrmLstNacTest5Meses.h"
 #include "checks/FrmLstNacTestBajaCebo.h"
@@ -75,4 +76,5 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACPROCREP10K"), Owned([](QWidget* w) { MNUNACPROCREP10K(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCCAMBIARBAJA"), Owned([](QWidget* w) { MNUNACPROCCAMBIARBAJA(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCDUPLICADOS"), Owned([](QWidget* w) { MNUNACPROCDUPLICADOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUHERDESASIGNARPADRES"), Owned([](QWidget* w) { MNUHERDESASIGNARPADRES(w); }));
 }
