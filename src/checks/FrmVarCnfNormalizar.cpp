@@ -55,15 +55,24 @@ TFrmVarCnfNormalizar::TFrmVarCnfNormalizar(QWidget* parent) : TFrmNacProc(parent
     EndLayout();
 }
 
-QString TFrmVarCnfNormalizar::GetSexoReposicion(const QString& codigo)
+namespace {
+
+QString SexoRegistrado(TBuscaRegistro& registros, const QString& codigo)
 {
-    TBuscaRegistro registros(registrosDe(this), false);
     switch (const Registro r = registros.Busca(codigo, {Registro::Genealo, Registro::Auxiliar, Registro::Bajas})) {
     case Registro::Genealo:
     case Registro::Bajas: return registros.text(r, "Sexo").trimmed();
     case Registro::Auxiliar: return QStringLiteral("H");
     default: return {};
     }
+}
+
+} // namespace
+
+QString TFrmVarCnfNormalizar::GetSexoReposicion(const QString& codigo)
+{
+    TBuscaRegistro registros(registrosDe(this), false);
+    return SexoRegistrado(registros, codigo);
 }
 
 TFrmVarCnfNormalizar::Cordero TFrmVarCnfNormalizar::Normaliza(Cordero c,
@@ -111,7 +120,9 @@ void TFrmVarCnfNormalizar::AceptarClick()
     };
     QString error;
     try {
-        const auto sexo = [this](const QString& codigo) { return GetSexoReposicion(codigo); };
+        // The registers' data sets found once for the whole run.
+        TBuscaRegistro registros(registrosDe(this), false);
+        const auto sexo = [&registros](const QString& codigo) { return SexoRegistrado(registros, codigo); };
         kit::TDbfDataSet& p = *oDbfPartos;
         p.setOrder(1);
         for (p.goTop(); !p.eof() && !cancelado; p.skip()) {
