@@ -291,4 +291,36 @@ TEST_F(Duplicados, RepeatedNumbersAreRenumberedOrDeleted)
     EXPECT_FALSE(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
 }
 
+TEST_F(Duplicados, TheAssociationChecksTheFlockTypedAndStaysForAnother)
+{
+    serverMode();
+    nacido("26D001", "ABAB000102", "01/03/26", "H");
+    nacido("26D001", "ABAB000102", "01/03/26", "M");
+    nacido("26D007", "CDCD000102", "01/03/26", "H");
+    nacido("26D007", "CDCD000102", "01/03/26", "H");
+    ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
+    QCoreApplication::processEvents();
+    auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->oGanaderia->isVisible());
+    kit::ScriptedMessages msgs;
+    for (auto [flock, filas] : {std::pair{"CD", QStringList({"     26D007|01/03/26|Hembra|CDCD000102|",
+                                                             "     26D007|01/03/26|Hembra|CDCD000102|"})},
+                                std::pair{"", QStringList({"     26D001|01/03/26|Hembra|ABAB000102|",
+                                                           "     26D001|01/03/26|Macho|ABAB000102|",
+                                                           "     26D007|01/03/26|Hembra|CDCD000102|",
+                                                           "     26D007|01/03/26|Hembra|CDCD000102|"})}}) {
+        SCOPED_TRACE(flock);
+        form->oGanaderia->setText(QString::fromLatin1(flock));
+        msgs.expectDialog("TFrmNacProcDuplEdit").handle([&](QDialog& d) {
+            EXPECT_EQ(Duplicados::filas(static_cast<TFrmNacProcDuplEdit&>(d)), filas);
+            return kit::IdCancel;
+        });
+        form->oAceptar->click();
+        msgs.verify();
+        EXPECT_TRUE(form->isVisible());
+    }
+    form->close();
+}
+
 } // namespace
