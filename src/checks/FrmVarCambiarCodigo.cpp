@@ -144,8 +144,15 @@ void TFrmVarCambiarCodigo::AceptarClick()
                         break;
                     }
                     if (partos.getString(fPadre) != viejo) continue;
+                    // The table is locked whole; a record of an area opened before needs its own.
+                    const bool bloqueado = partos.recordLocked();
+                    if (!bloqueado && !partos.lockRecord()) {
+                        seguir = false;
+                        break;
+                    }
                     partos.putString(fPadre, nuevo);
                     partos.commit();
+                    if (!bloqueado) partos.unlockRecord();
                     ++nPartos;
                 }
             }
