@@ -8,6 +8,7 @@
 #include "checks/FrmCubTestNoInscritas.h"
 #include "checks/FrmCubTestOvejasDeBaja.h"
 #include "checks/FrmCubTestPadres.h"
+#include "checks/FrmHerDesasignarPadres.h"
 #include "checks/FrmLstNacTest.h"
 #include "checks/FrmLstNacTest5Meses.h"
 #include "checks/FrmLstNacTestBajaCebo.h"
@@ -25,10 +26,16 @@
 #include "checks/FrmLstTratTestDeBaja.h"
 #include "checks/FrmLstTratTestDuplicados.h"
 #include "checks/FrmLstTratTestMachos.h"
+#include "checks/FrmNacProcCambiarBaja.h"
 #include "checks/FrmNacProcCodMadres.h"
+#include "checks/FrmNacProcDuplicados.h"
 #include "checks/FrmNacProcNumDefDuplicado.h"
 #include "checks/FrmNacProcPadresMN.h"
+#include "checks/FrmNacProcRep10k.h"
 #include "checks/FrmNacProcReposicion.h"
+#include "checks/FrmVarCambiarCodigo.h"
+#include "checks/FrmVarCnfNormalizar.h"
+#include "checks/FrmVarHerDelProduc.h"
 #include "shell/Launchers.h"
 
 void registerChecksLaunchers()
@@ -63,4 +70,11 @@ void registerChecksLaunchers()
     shell::registerLauncher(QStringLiteral("MNUNACPROCPADRESMN"), Owned([](QWidget* w) { MNUNACPROCPADRESMN(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCCODMADRES"), Owned([](QWidget* w) { MNUNACPROCCODMADRES(w); }));
     shell::registerLauncher(QStringLiteral("MNUNACPROCNUMDEFDUPLICADO"), Owned([](QWidget* w) { MNUNACPROCNUMDEFDUPLICADO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"), Owned([](QWidget* w) { MNUVARCAMBIARCODIGO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARCNFNORMALIZAR"), Owned([](QWidget* w) { MNUVARCNFNORMALIZAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARHERDELPRODUC"), Owned([](QWidget* w) { MNUVARHERDELPRODUC(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCREP10K"), Owned([](QWidget* w) { MNUNACPROCREP10K(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCCAMBIARBAJA"), Owned([](QWidget* w) { MNUNACPROCCAMBIARBAJA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUNACPROCDUPLICADOS"), Owned([](QWidget* w) { MNUNACPROCDUPLICADOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUHERDESASIGNARPADRES"), Owned([](QWidget* w) { MNUHERDESASIGNARPADRES(w); }));
 }

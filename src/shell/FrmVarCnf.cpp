@@ -307,9 +307,13 @@ void TFrmVarCnf::CreateForm()
     oCodBolo = textEdit(p, "oCodBolo", 380, 96, 70, 6);
     oBtnCambiarCodigo = button(p, "oBtnCambiarCodigo", QStringLiteral("Cambiar código de ovejas"), 12, 140, 200);
     oBtnNormalizar = button(p, "oBtnNormalizar", QStringLiteral("Normalizar"), 222, 140, 120);
-    // The code change and normalisation processes are not part of this program yet.
-    oBtnCambiarCodigo->setEnabled(false);
-    oBtnNormalizar->setEnabled(false);
+    // The code change and normalisation are the data checks' processes, live once registered.
+    oBtnCambiarCodigo->setEnabled(shell::hasLauncher(QStringLiteral("MNUVARCAMBIARCODIGO")));
+    connect(oBtnCambiarCodigo, &QPushButton::clicked, this,
+            [this] { shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"), this); });
+    oBtnNormalizar->setEnabled(shell::hasLauncher(QStringLiteral("MNUVARCNFNORMALIZAR")));
+    connect(oBtnNormalizar, &QPushButton::clicked, this,
+            [this] { shell::runLauncher(QStringLiteral("MNUVARCNFNORMALIZAR"), this); });
 
     // 8. Internet
     p = page(oPages, "oPageInternet", QStringLiteral("Internet"));
@@ -366,9 +370,11 @@ void TFrmVarCnf::CreateForm()
     oDiasPartoIA = numberEdit(p, "oDiasPartoIA", 500, 178, 50, 3, 0);
     oBtnDelProd = button(p, "oBtnDelProd", QStringLiteral("Borrar producciones"), 8, 210, 160);
     oBtnDebugTxt = button(p, "oBtnDebugTxt", QStringLiteral("Corregir fecha en .TXT"), 176, 210, 160);
-    // Production emptying is not part of this program yet; the readings-date correction is
-    // there when its screen was registered.
-    oBtnDelProd->setEnabled(false);
+    // Production emptying and the readings-date correction are there when their screens were
+    // registered.
+    oBtnDelProd->setEnabled(shell::hasLauncher(QStringLiteral("MNUVARHERDELPRODUC")));
+    connect(oBtnDelProd, &QPushButton::clicked, this,
+            [this] { shell::runLauncher(QStringLiteral("MNUVARHERDELPRODUC"), this); });
     oBtnDebugTxt->setEnabled(shell::hasLauncher(QStringLiteral("MNUVARHERCORREGIRFECHAPARTOS")));
     connect(oBtnDebugTxt, &QPushButton::clicked, this,
             [this] { shell::runLauncher(QStringLiteral("MNUVARHERCORREGIRFECHAPARTOS"), this); });

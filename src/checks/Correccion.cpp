@@ -1,0 +1,55 @@
+#include "checks/Correccion.h"
+
+#include "common/RedFile.h"
+#include "shell/ShellUtils.h"
+#include "xbase/error.h"
+#include "xbase/workarea.h"
+#include "xbase/workspace.h"
+
+#include <QLabel>
+
+namespace checks {
+
+void TextoExplicacion(QLabel* label, const QString& text, int width)
+{
+    QString html = shell::SETTEXTEXT(text);
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setText(html);
+    label->resize(width, label->height());
+}
+
+TAreasBloqueadas::TAreasBloqueadas(const QStringList& keys)
+{
+    abiertas_ = OPENAREAS(keys);
+    if (abiertas_.empty()) return;
+    for (const QString& key : keys) {
+        xbase::Workspace::instance().select(key.toUpper().toStdString());
+        if (!REDFIC()) return;
+    }
+    ok_ = true;
+}
+
+TAreasBloqueadas::~TAreasBloqueadas()
+{
+    for (const auto& [alias, antes] : abiertas_.aAreas)
+        if (xbase::WorkArea* a = xbase::Workspace::instance().find(alias.toStdString())) {
+            try {
+                a->commit();
+            } catch (const xbase::Error&) {
+                // Told where the write failed; the locks go all the same.
+            }
+            a->unlockAll();
+        }
+    OPENAREAS(abiertas_);
+}
+
+xbase::WorkArea& TAreasBloqueadas::area(const QString& key) const
+{
+    xbase::WorkArea* a = xbase::Workspace::instance().find(key.toUpper().toStdString());
+    if (!a) throw xbase::Error("Area " + key.toStdString() + " no abierta");
+    return *a;
+}
+
+} // namespace checks

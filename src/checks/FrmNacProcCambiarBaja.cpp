@@ -1,0 +1,85 @@
+#include "checks/FrmNacProcCambiarBaja.h"
+
+#include "checks/Correccion.h"
+#include "checks/FrmNacProc.h"
+#include "common/MsgBox.h"
+#include "common/RedFile.h"
+#include "kit/DbfDataSet.h"
+
+#include <QLabel>
+
+using checks::Campo;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Cambiar motivo de baja");
+
+} // namespace
+
+TFrmNacProcCambiarBaja::TFrmNacProcCambiarBaja(QWidget* parent) : ReportDialog(parent)
+{
+    setObjectName(QStringLiteral("TFrmNacProcCambiarBaja"));
+    SetCaption(kCaption);
+    CreateForm(true);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"), false);
+    checks::TextoExplicacion(
+        AddTexto(QString(), 4),
+        QStringLiteral("     Este proceso cambia el motivo de baja a &VENDIDO CEBO& si han transcurrido 50 días o más "
+                       "desde la fecha de parto a la de baja, siempre que no se trate de Reposición o el animal figure "
+                       "como.Muerto."),
+        400);
+    EndLayout();
+}
+
+void TFrmNacProcCambiarBaja::Emite(const QVariant& salida, ZtPrnSection& seccion)
+{
+    nCambiados = nBorradas = 0;
+    ReportDialog::Emite(salida, seccion);
+    if (nBorradas > 0)
+        MSGAVISO(QStringLiteral("Borrada la fecha en que alcanza los 10 Kg. de ") + QString::number(nBorradas) +
+                 QStringLiteral(" partos"));
+}
+
+void TFrmNacProcCambiarBaja::Listado(ZtPrnEngine& prn)
+{
+    prn.nMargen = 10;
+    prn.AbrePrint(cTitulo, aCab,
+                  reports::SubCabecera({QStringLiteral("N. Prov."), QStringLiteral("F. Parto"), QStringLiteral("F. Baja"),
+                                        QStringLiteral("Días"), QStringLiteral("Madre"), QStringLiteral("Motivo previo")},
+                                       {PrnLeft, PrnLeft, PrnLeft, PrnRight}));
+    prn.SetCols({18, 18, 18, 8, 28, 35});
+    kit::TDbfDataSet& p = *oDbfPartos;
+    p.setOrder(1);
+    // The changes are made whatever the output: the list is their record.
+    const auto graba = [&p](bool cebo) {
+        if (!redRecord([&] { return p.edit(); })) return false;
+        if (cebo) p.putString(QStringLiteral("Motivos"), QStringLiteral("VENDIDO CEBO"));
+        p.putDate(QStringLiteral("FechaCarne"), {});
+        p.update();
+        return true;
+    };
+    for (p.goTop(); !p.eof(); p.skip()) {
+        const QString motivo = Campo(p, "Motivos").toUpper();
+        const xbase::Date parto = p.getDate(QStringLiteral("FechaParto"));
+        const xbase::Date baja = p.getDate(QStringLiteral("FechaBaja"));
+        const bool cebo = motivo.contains(u"VENDIDO CEBO");
+        if (!baja.empty() && baja - parto > 60 && !cebo && !motivo.contains(u"REPOSICION") && !motivo.contains(u"MUERT")) {
+            const QString previo = Campo(p, "Motivos");
+            const QString numProv = Campo(p, "NumProv"), madre = Campo(p, "Madre");
+            if (!graba(true)) break;
+            prn.ColLinea();
+            prn.ColPrint(PrnValues{numProv, parto, baja, double(baja - parto), madre, previo});
+            ++nCambiados;
+        } else if (cebo && !p.getDate(QStringLiteral("FechaCarne")).empty()) {
+            if (!graba(false)) break;
+            ++nBorradas;
+        }
+    }
+    if (nCambiados == 0) prn.CancelPrint(QStringLiteral("No se ha modificado ningún motivo de baja"));
+    prn.ColRaya();
+    prn.ColLinea();
+    prn.ColPrint(QStringLiteral("Modificado el motivo de baja de ") + QString::number(nCambiados) + QStringLiteral(" partos"));
+    prn.ClosePrint();
+}
+
+void MNUNACPROCCAMBIARBAJA(QWidget* owner) { reports::MUESTRAREPORT<TFrmNacProcCambiarBaja>(QStringLiteral("TFrmNacProcCambiarBaja"), owner, false, {"PARTO"}); }

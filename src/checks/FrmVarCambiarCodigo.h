@@ -1,0 +1,25 @@
+#pragma once
+// "Cambiar código de una oveja": a ewe recorded under a wrong code in the coverings, lambings,
+// treatments and notes gets the right one. The old code must be in none of the registers but
+// the non-registered ewes, whose record may then be deleted.
+
+#include "checks/FrmNacProc.h"
+
+class TFrmVarCambiarCodigo : public checks::TFrmNacProc {
+    Q_OBJECT
+public:
+    explicit TFrmVarCambiarCodigo(QWidget* parent = nullptr);
+
+    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
+    kit::TDbfDataSet* oDbfOtras = nullptr;
+
+    void Procesar() override { AceptarClick(); }
+    void AceptarClick();
+    bool DesdeExit();
+    bool HastaExit();
+
+    // What the last run changed: coverings, lambings, treatments, notes.
+    int nCub = 0, nPartos = 0, nTrat = 0, nNotas = 0;
+};
+
+void MNUVARCAMBIARCODIGO(QWidget* owner = nullptr);
