@@ -184,6 +184,9 @@ void TFrmLstMadCtrlLechero::Listado(ZtPrnEngine& prn)
 
 void MNULSTMADCTRLLECHERO(QWidget* parent)
 {
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("saneadas.dat"), QStringLiteral("Equivale.dat")}))
+        return;
     reports::MUESTRAREPORT<TFrmLstMadCtrlLechero>(QStringLiteral("TFrmLstMadCtrlLechero"), parent, false,
-                                                  {"PARTO", "OTRAS", "EQUIVALE"});
+                                                  {"PARTO", "OTRAS"});
 }

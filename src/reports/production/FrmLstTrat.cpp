@@ -440,5 +440,8 @@ void TFrmLstTrat::Listado(ZtPrnEngine& prn)
 
 void MNULSTTRAT(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstTrat>(QStringLiteral("TFrmLstTrat"), parent, false, {"TRAT", "OTRAS", "MAEDI", "CEAS"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat")}))
+        return;
+    reports::MUESTRAREPORT<TFrmLstTrat>(QStringLiteral("TFrmLstTrat"), parent, false, {"TRAT", "OTRAS"});
 }
