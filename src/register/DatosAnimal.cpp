@@ -53,6 +53,12 @@ std::pair<QString, QString> padresDe(const QString& codigo, kit::TDbfDataSet* ge
 DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas,
                           kit::TDbfDataSet* auxiliar)
 {
+    return leeRegistro(codigo, QStringLiteral("GBA"), genealo, bajas, auxiliar);
+}
+
+DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbfDataSet* genealo,
+                          kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar)
+{
     DatosRegistro d;
     const QString code = padded(codigo);
     if (code.trimmed().isEmpty()) return d;
@@ -74,17 +80,24 @@ DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit:
         d.cTipoNac = campoTexto(*ds, "Tipo_Nac");
         return true;
     };
-    if (genealogico(genealo, "G") || genealogico(bajas, "B")) return d;
-    if (auxiliar && auxiliar->isOpen()) {
+    auto fundacion = [&] {
+        if (!auxiliar || !auxiliar->isOpen()) return false;
         kit::TDbfDataSet::SavedPosition keep(*auxiliar);
-        if (auxiliar->seek(kit::DbfKey(code)) && auxiliar->getString(QStringLiteral("Codigo")) == code) {
-            d.cFile = QStringLiteral("A");
-            d.dNace = fechaCampo(*auxiliar, "FechaI");
-            d.nPuntos = campoNumero(*auxiliar, "Puntos");
-            d.cBolo = campoTexto(*auxiliar, "Bolo");
-            d.cGenotipo = campoTexto(*auxiliar, "Genotipo");
-            d.cSexo = QStringLiteral("H");
-        }
+        if (!auxiliar->seek(kit::DbfKey(code)) || auxiliar->getString(QStringLiteral("Codigo")) != code) return false;
+        d.cFile = QStringLiteral("A");
+        d.dNace = fechaCampo(*auxiliar, "FechaI");
+        d.nPuntos = campoNumero(*auxiliar, "Puntos");
+        d.cBolo = campoTexto(*auxiliar, "Bolo");
+        d.cGenotipo = campoTexto(*auxiliar, "Genotipo");
+        d.cSexo = QStringLiteral("H");
+        return true;
+    };
+    for (const QChar letra : orden) {
+        const bool hallado = letra == u'G'   ? genealogico(genealo, "G")
+                             : letra == u'B' ? genealogico(bajas, "B")
+                             : letra == u'A' ? fundacion()
+                                             : false;
+        if (hallado) break;
     }
     return d;
 }
@@ -152,6 +165,12 @@ double edadAnnos(xbase::Date desde, xbase::Date hasta)
 {
     if (desde.empty() || hasta.empty()) return 0.0;
     return double(hasta - desde) / 365.0;
+}
+
+double edadRegistro(const DatosRegistro& registro, xbase::Date hoy)
+{
+    if (!registro.enRegistro()) return 0.0;
+    return edadAnnos(registro.dNace, registro.cFile == u"B" ? registro.dBaja : hoy);
 }
 
 bool escribe(kit::TDbfDataSet& ds, const QString& fallo, const std::function<bool()>& change)
