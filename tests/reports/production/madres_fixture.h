@@ -8,9 +8,17 @@
 
 namespace madres_test {
 
-using ewes_test::codes;
 using herdbook_test::linesStarting;
 using report_test::lineWith;
+
+// The ewe codes of flocks AB and CD in a report's text, in order.
+inline QStringList codes(const QString& text)
+{
+    QStringList out;
+    static const QRegularExpression code(QStringLiteral("\\b(AB|CD)AB\\d{6}\\b"));
+    for (auto it = code.globalMatch(text); it.hasNext();) out << it.next().captured();
+    return out;
+}
 
 class MadresTest : public ewes_test::EweTest {
 protected:
