@@ -20,5 +20,5 @@ bool TFrmCarneLstMadGarvenza::ColumnaMaedi() const
 void MNUCARNELSTMADGARVENZA()
 {
     reports::MUESTRAREPORT<TFrmCarneLstMadGarvenza>(QStringLiteral("TFrmCarneLstMadGarvenza"), nullptr, false,
-                                                    {"PARTO", "OTRAS", "MAEDI", "VGLECHE", "VGCARNE", "CMSUSPENSAS"});
+                                                    {"PARTO", "OTRAS"});
 }

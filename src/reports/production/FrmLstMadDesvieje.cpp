@@ -212,5 +212,5 @@ void TFrmLstMadDesvieje::LstResumen(ZtPrnEngine& prn)
 void MNULSTMADDESVIEJE(QWidget* parent)
 {
     reports::MUESTRAREPORT<TFrmLstMadDesvieje>(QStringLiteral("TFrmLstMadDesvieje"), parent, false,
-                                               {"PARTO", "PRODUC", "OTRAS"});
+                                               {"PARTO", "OTRAS"});
 }

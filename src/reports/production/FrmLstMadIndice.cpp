@@ -200,5 +200,5 @@ void TFrmLstMadIndice::Listado(ZtPrnEngine& prn)
 void MNULSTMADINDICE(QWidget* parent)
 {
     reports::MUESTRAREPORT<TFrmLstMadIndice>(QStringLiteral("TFrmLstMadIndice"), parent, false,
-                                             {"PARTO", "OTRAS", "MAEDI", "VGLECHE", "VGCARNE"});
+                                             {"PARTO", "OTRAS"});
 }

@@ -216,5 +216,5 @@ void TFrmLstMadProdCarne::Listado(ZtPrnEngine& prn)
 void MNULSTMADPRODCARNE(QWidget* parent)
 {
     reports::MUESTRAREPORT<TFrmLstMadProdCarne>(QStringLiteral("TFrmLstMadProdCarne"), parent, false,
-                                                {"PARTO", "OTRAS", "MAEDI", "VGLECHE", "VGCARNE", "CMSUSPENSAS"});
+                                                {"PARTO", "OTRAS"});
 }

@@ -185,5 +185,5 @@ void TFrmLstMadProduccion::Listado(ZtPrnEngine& prn)
 void MNULSTMADPRODUCCION(QWidget* parent)
 {
     reports::MUESTRAREPORT<TFrmLstMadProduccion>(QStringLiteral("TFrmLstMadProduccion"), parent, false,
-                                                 {"PARTO", "PRODUC", "OTRAS", "MAEDI", "VGLECHE", "VGCARNE"});
+                                                 {"PARTO", "OTRAS"});
 }
