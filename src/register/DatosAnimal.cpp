@@ -110,14 +110,19 @@ void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<Fil
     const QString madreField = QStringLiteral("Madre");
     for (bool at = nacimien.seek(kit::DbfKey(code)); at && !nacimien.eof() && nacimien.getString(madreField) == code;
          nacimien.skip()) {
-        const xbase::Date fecha = nacimien.getDate(QStringLiteral("FechaParto"));
-        auto row = std::find_if(filas.begin(), filas.end(), [&](const FilaParto& f) { return f.fecha == fecha; });
-        if (row == filas.end()) {
-            filas.push_back({fecha, 0, campoNumero(nacimien, "Puntos")});
-            row = filas.end() - 1;
-        }
-        if (nacimien.getNumber(QStringLiteral("NCrias")) > 0) ++row->nCrias;
+        addParto(filas, nacimien.getDate(QStringLiteral("FechaParto")), nacimien.getNumber(QStringLiteral("NCrias")),
+                 campoNumero(nacimien, "Puntos"));
     }
+}
+
+void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos)
+{
+    auto row = std::find_if(filas.begin(), filas.end(), [&](const FilaParto& f) { return f.fecha == fecha; });
+    if (row == filas.end()) {
+        filas.push_back({fecha, 0, nPuntos});
+        row = filas.end() - 1;
+    }
+    if (nCrias > 0) ++row->nCrias;
 }
 
 void ordenaPartos(std::vector<FilaParto>& filas)

@@ -64,6 +64,9 @@ struct FilaParto {
 // date, shared with rows already there; one lamb per record whose NCRIAS is above 0. The data
 // set is left where it was.
 void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<FilaParto>& filas);
+// One lamb record added to the rows by the same rule (its date, litter size and points), for a
+// caller that already walks the mother's records.
+void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos);
 // The rows by date, oldest first; rows of one date keep their order.
 void ordenaPartos(std::vector<FilaParto>& filas);
 

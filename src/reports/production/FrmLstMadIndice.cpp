@@ -152,6 +152,7 @@ bool TFrmLstMadIndice::Calcula(ZtPrnSection& seccion)
         });
     }
     if (!completo) return false;
+    tabla.Indexa();
     for (tmp.goTop(); !tmp.eof(); tmp.skip()) {
         Fila f;
         f.cMadre = SETTEXTO(tmp.getString("Madre")).trimmed();

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 TFrmLstMadProdCarne::TFrmLstMadProdCarne(QWidget* parent, const QString& caption, const QString& help)
@@ -80,6 +81,7 @@ bool TFrmLstMadProdCarne::Calcula(ZtPrnSection& seccion)
 {
     cGarvenzaMaedi.clear();
     if (SoloGarvenza()) CargaGarvenza();
+    lMaediFila = ColumnaMaedi();
     return TFrmRelacionMadres::Calcula(seccion);
 }
 
@@ -121,19 +123,33 @@ bool TFrmLstMadProdCarne::Cargar(xbase::Date desde, xbase::Date hasta, xbase::Wo
             tmp.putNumber("ESTRELLAS", oVg.nEstrellas);
         });
     };
-    reports::Seleccion sel;
-    return Recorre(area, std::string("!"), sel, [&] {
-        // Each mother once: her lambings read in one go, then on to the next mother.
-        const std::string madre = area.getString(fMadre);
-        std::vector<registro::FilaParto> partos;
-        registro::addPartos(*oDbfPartos, SETTEXTO(madre), partos);
-        area.seek(madre, false, true);
-        registro::ordenaPartos(partos);
+    const int fParto = area.fieldIndexOrThrow("FechaParto"), fCrias = area.fieldIndexOrThrow("NCrias"),
+              fPuntos = area.fieldIndexOrThrow("Puntos");
+    // A mother's records follow each other: her lambings gather as they are read, each record
+    // once, and she is summed up when the next mother begins.
+    std::string madre;
+    std::vector<registro::FilaParto> partos;
+    auto cierra = [&] {
         const bool enPeriodo = std::any_of(partos.begin(), partos.end(), [&](const registro::FilaParto& p) {
             return !p.fecha.empty() && (desde.empty() || p.fecha >= desde) && p.fecha <= hasta;
         });
-        if (enPeriodo) carga(madre, partos);
+        if (enPeriodo) {
+            registro::ordenaPartos(partos);
+            carga(madre, partos);
+        }
+        partos.clear();
+    };
+    reports::Seleccion sel;
+    const bool completo = Recorre(area, std::string("!"), sel, [&] {
+        if (area.getString(fMadre) != madre) {
+            if (!madre.empty()) cierra();
+            madre = area.getString(fMadre);
+        }
+        registro::addParto(partos, area.getDate(fParto), area.getNumber(fCrias), area.getNumber(fPuntos));
     });
+    if (!completo) return false;
+    if (!madre.empty()) cierra();
+    return true;
 }
 
 bool TFrmLstMadProdCarne::EnSuspensas(const QString& codigo)

@@ -53,16 +53,22 @@ double numero(const QString& texto, double defecto)
 TablaTemporal::TablaTemporal(ZtPrnSection& seccion, const std::vector<xbase::FieldDef>& campos, const QString& prefijo,
                              const QString& extension, const QString& prefijoIndice, const QString& extensionIndice,
                              const std::vector<xbase::TagSpec>& tags)
+    : tags_(tags)
 {
     const QString file = seccion.NewTemp(prefijo, extension);
-    const QString index = seccion.NewTemp(prefijoIndice, extensionIndice);
+    index_ = seccion.NewTemp(prefijoIndice, extensionIndice);
     // The names were reserved by creating the files; the table and its index take their place.
     QFile::remove(file);
-    QFile::remove(index);
+    QFile::remove(index_);
     xbase::WorkArea::create(file.toStdString(), campos);
     area_ = xbase::WorkArea::open(file.toStdString(), {false, false, {}});
-    area_->createIndex(index.toStdString(), tags);
+}
+
+void TablaTemporal::Indexa()
+{
+    area_->createIndex(index_.toStdString(), tags_);
     area_->setOrder(1);
+    area_->goTop();
 }
 
 bool anadeFila(xbase::WorkArea& tabla, const QString& codigo, const std::function<void()>& rellena)

@@ -40,16 +40,20 @@ QString totalOvejas(int n);
 double numero(const QString& texto, double defecto = 0);
 
 // A run's temporary table (its name and its index's from GETTMP with the prefixes given, both
-// erased with the section), open exclusively, with the tags given built on it.
+// erased with the section), open exclusively. It is filled first, its rows written in batches,
+// and its tags built on it afterwards (Indexa), the first one controlling.
 class TablaTemporal {
 public:
     TablaTemporal(ZtPrnSection& seccion, const std::vector<xbase::FieldDef>& campos, const QString& prefijo,
                   const QString& extension, const QString& prefijoIndice, const QString& extensionIndice,
                   const std::vector<xbase::TagSpec>& tags);
     xbase::WorkArea& area() { return *area_; }
+    void Indexa();
 
 private:
     std::unique_ptr<xbase::WorkArea> area_;
+    QString index_;
+    std::vector<xbase::TagSpec> tags_;
 };
 
 // Appends a row: `rellena` puts its fields. A figure too wide for its field tells the user

@@ -150,6 +150,7 @@ bool TFrmRelacionMadres::Calcula(ZtPrnSection& seccion)
         NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
         if (!Cargar(dDesde, dHasta, tmp)) return false;
     }
+    tabla.Indexa();
 
     const long mayor = ProdMayor(), inferior = ProdInferior();
     const bool filtrosValor = oVgMayor != nullptr;
@@ -174,7 +175,7 @@ bool TFrmRelacionMadres::Calcula(ZtPrnSection& seccion)
         f.nCrias = tmp.getNumber("CRIAS");
         f.nVg = tmp.getNumber("VG");
         f.nEstrellas = int(tmp.getNumber("ESTRELLAS"));
-        f.lMaedi = ConMaedi(f.cIdent);
+        f.lMaedi = lMaediFila && ConMaedi(f.cIdent);
         aFilas.push_back(f);
     };
 

@@ -93,5 +93,7 @@ protected:
     // The header and filter lines of the genetic value, stars and Maedi (the Garvenza list has
     // none).
     bool lCabeceraFiltros = true;
+    // Whether the rows' Maedi mark is printed (read only then).
+    bool lMaediFila = false;
 };
 
