@@ -40,6 +40,8 @@ protected:
     void Cabecera(QStringList& aCab) override;
     void CabeceraProduccion(QStringList& aCab, long mayor, long inferior) const override;
     bool Pasa(xbase::WorkArea& tmp) override;
+    // Always the farm's company line.
+    QString Empresa() const override { return QString(); }
     bool Calcula(ZtPrnSection& seccion) override;
     void Listado(ZtPrnEngine& prn) override;
     // Whether the list has the Maedi column.
