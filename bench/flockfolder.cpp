@@ -73,6 +73,7 @@ struct LambRecord {
     std::string estadoIgp;
     char tipoCub = 'M';
     bool dead = false;
+    Date fechaCarne; // a meat flock's lamb raised to slaughter weight
 };
 
 struct Flock {
@@ -198,6 +199,8 @@ Flock simulate(int number, const FolderSpec& spec)
                         l.lamb.fechaBaja = born.addDays(rnd.between(0, 10));
                     } else {
                         (l.lamb.sexo == "H" ? femaleLambs : maleLambs).push_back(flock.lambs.size());
+                        // Taken from the lamb's number, so the generator's draws stay as they were.
+                        if (flock.meat) l.fechaCarne = born.addDays(60 + int(flock.lambs.size() % 30));
                     }
                 }
                 flock.lambs.push_back(std::move(l));
@@ -409,7 +412,8 @@ public:
             t("PARTO").add().s("NumProv", l.numProv).s("Sexo", l.sexo).d("FechaParto", l.fechaParto)
                 .s("Padre", l.padre).s("Madre", l.madre).s("Comentario", l.comentario).n("NCrias", l.nCrias)
                 .d("FechaBaja", l.fechaBaja).s("Motivos", l.motivos).s("NumDef", l.numDef)
-                .s("EstadoIgp", r.estadoIgp).s("CodSana", l.codSana).n("Puntos", l.puntos).s("CIE", l.cie);
+                .s("EstadoIgp", r.estadoIgp).s("CodSana", l.codSana).n("Puntos", l.puntos).s("CIE", l.cie)
+                .d("FechaCarne", r.fechaCarne);
         }
         t("CEAS").add().s("Sigla", flock.sigla).s("Cea", holdingCode(flock.number)).s("Nombre", "EXPLOTACION " + flock.sigla);
         writeOtras(flock);

@@ -53,6 +53,12 @@ std::pair<QString, QString> padresDe(const QString& codigo, kit::TDbfDataSet* ge
 DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas,
                           kit::TDbfDataSet* auxiliar)
 {
+    return leeRegistro(codigo, QStringLiteral("GBA"), genealo, bajas, auxiliar);
+}
+
+DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbfDataSet* genealo,
+                          kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar)
+{
     DatosRegistro d;
     const QString code = padded(codigo);
     if (code.trimmed().isEmpty()) return d;
@@ -74,17 +80,24 @@ DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit:
         d.cTipoNac = campoTexto(*ds, "Tipo_Nac");
         return true;
     };
-    if (genealogico(genealo, "G") || genealogico(bajas, "B")) return d;
-    if (auxiliar && auxiliar->isOpen()) {
+    auto fundacion = [&] {
+        if (!auxiliar || !auxiliar->isOpen()) return false;
         kit::TDbfDataSet::SavedPosition keep(*auxiliar);
-        if (auxiliar->seek(kit::DbfKey(code)) && auxiliar->getString(QStringLiteral("Codigo")) == code) {
-            d.cFile = QStringLiteral("A");
-            d.dNace = fechaCampo(*auxiliar, "FechaI");
-            d.nPuntos = campoNumero(*auxiliar, "Puntos");
-            d.cBolo = campoTexto(*auxiliar, "Bolo");
-            d.cGenotipo = campoTexto(*auxiliar, "Genotipo");
-            d.cSexo = QStringLiteral("H");
-        }
+        if (!auxiliar->seek(kit::DbfKey(code)) || auxiliar->getString(QStringLiteral("Codigo")) != code) return false;
+        d.cFile = QStringLiteral("A");
+        d.dNace = fechaCampo(*auxiliar, "FechaI");
+        d.nPuntos = campoNumero(*auxiliar, "Puntos");
+        d.cBolo = campoTexto(*auxiliar, "Bolo");
+        d.cGenotipo = campoTexto(*auxiliar, "Genotipo");
+        d.cSexo = QStringLiteral("H");
+        return true;
+    };
+    for (const QChar letra : orden) {
+        const bool hallado = letra == u'G'   ? genealogico(genealo, "G")
+                             : letra == u'B' ? genealogico(bajas, "B")
+                             : letra == u'A' ? fundacion()
+                                             : false;
+        if (hallado) break;
     }
     return d;
 }
@@ -97,14 +110,19 @@ void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<Fil
     const QString madreField = QStringLiteral("Madre");
     for (bool at = nacimien.seek(kit::DbfKey(code)); at && !nacimien.eof() && nacimien.getString(madreField) == code;
          nacimien.skip()) {
-        const xbase::Date fecha = nacimien.getDate(QStringLiteral("FechaParto"));
-        auto row = std::find_if(filas.begin(), filas.end(), [&](const FilaParto& f) { return f.fecha == fecha; });
-        if (row == filas.end()) {
-            filas.push_back({fecha, 0, campoNumero(nacimien, "Puntos")});
-            row = filas.end() - 1;
-        }
-        if (nacimien.getNumber(QStringLiteral("NCrias")) > 0) ++row->nCrias;
+        addParto(filas, nacimien.getDate(QStringLiteral("FechaParto")), nacimien.getNumber(QStringLiteral("NCrias")),
+                 campoNumero(nacimien, "Puntos"));
     }
+}
+
+void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos)
+{
+    auto row = std::find_if(filas.begin(), filas.end(), [&](const FilaParto& f) { return f.fecha == fecha; });
+    if (row == filas.end()) {
+        filas.push_back({fecha, 0, nPuntos});
+        row = filas.end() - 1;
+    }
+    if (nCrias > 0) ++row->nCrias;
 }
 
 void ordenaPartos(std::vector<FilaParto>& filas)
@@ -155,6 +173,12 @@ double edadAnnos(xbase::Date desde, xbase::Date hasta)
 {
     if (desde.empty() || hasta.empty()) return 0.0;
     return double(hasta - desde) / 365.0;
+}
+
+double edadRegistro(const DatosRegistro& registro, xbase::Date hoy)
+{
+    if (!registro.enRegistro()) return 0.0;
+    return edadAnnos(registro.dNace, registro.cFile == u"B" ? registro.dBaja : hoy);
 }
 
 bool escribe(kit::TDbfDataSet& ds, const QString& fallo, const std::function<bool()>& change)

@@ -44,6 +44,10 @@ struct DatosRegistro {
 // is left where it was.
 DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas,
                           kit::TDbfDataSet* auxiliar);
+// The same in the registers that `orden` names, in its order: "G" genealogy, "B" culled
+// animals, "A" auxiliary register ("GBA" is the call above; "GA" passes the culled ones over).
+DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbfDataSet* genealo,
+                          kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar);
 
 // The parents of an animal from the genealogy register, else the culled animals: {mother,
 // father}, empty when the animal is in neither.
@@ -60,6 +64,9 @@ struct FilaParto {
 // date, shared with rows already there; one lamb per record whose NCRIAS is above 0. The data
 // set is left where it was.
 void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<FilaParto>& filas);
+// One lamb record added to the rows by the same rule (its date, litter size and points), for a
+// caller that already walks the mother's records.
+void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos);
 // The rows by date, oldest first; rows of one date keep their order.
 void ordenaPartos(std::vector<FilaParto>& filas);
 
@@ -84,6 +91,9 @@ TGanaderia leeGanaderia(const QString& sigla);
 
 // The age in years between two dates (days / 365); 0 when either date is empty.
 double edadAnnos(xbase::Date desde, xbase::Date hasta);
+// The age of an animal as its register gives it: at `hoy`, or for a culled animal at its
+// culling date; 0 when it is in no register or its date is empty.
+double edadRegistro(const DatosRegistro& registro, xbase::Date hoy);
 
 // Runs a change of the data set's table. When the table cannot be written (a full disk), the
 // half-done change of the record is dropped, the user is told `fallo` + the reason, and the
