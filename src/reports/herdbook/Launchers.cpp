@@ -2,6 +2,7 @@
 
 #include "reports/herdbook/FrmGenArbol.h"
 #include "reports/herdbook/FrmGenBol.h"
+#include "reports/herdbook/FrmGenBolMaedi.h"
 #include "reports/herdbook/FrmGenLstBajas.h"
 #include "reports/herdbook/FrmGenLstDefecto.h"
 #include "reports/herdbook/FrmGenLstDesc.h"
@@ -33,4 +34,8 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENBOLDUPL"), Owned([](QWidget* w) { MNUGENBOLDUPL(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLSINCROTAL"), Owned([](QWidget* w) { MNUGENBOLSINCROTAL(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLSAN"), Owned([](QWidget* w) { MNUGENBOLSAN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLMAEDI"), Owned([](QWidget* w) { MNUGENBOLMAEDI(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLAGALAXIA"), Owned([](QWidget* w) { MNUGENBOLAGALAXIA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLOVIS"), Owned([](QWidget* w) { MNUGENBOLOVIS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLEVOL"), Owned([](QWidget* w) { MNUGENBOLEVOL(w); }));
 }
