@@ -3,6 +3,7 @@
 #include "reports/herdbook/FrmGenArbol.h"
 #include "reports/herdbook/FrmGenBol.h"
 #include "reports/herdbook/FrmGenBolMaedi.h"
+#include "reports/herdbook/FrmGenInventario.h"
 #include "reports/herdbook/FrmGenLstBajas.h"
 #include "reports/herdbook/FrmGenLstDefecto.h"
 #include "reports/herdbook/FrmGenLstDesc.h"
@@ -38,4 +39,5 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENBOLAGALAXIA"), Owned([](QWidget* w) { MNUGENBOLAGALAXIA(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLOVIS"), Owned([](QWidget* w) { MNUGENBOLOVIS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLEVOL"), Owned([](QWidget* w) { MNUGENBOLEVOL(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENINVENTARIO"), Owned([](QWidget* w) { MNUGENINVENTARIO(w); }));
 }
