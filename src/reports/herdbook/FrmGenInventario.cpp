@@ -76,6 +76,9 @@ TFrmGenInventario::TFrmGenInventario(QWidget* parent) : ReportDialog(parent)
         oDbfSaneadas = AddTable(QStringLiteral("oDbfSaneadas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
         oDbfNoInscritas = AddTable(QStringLiteral("oDbfNoInscritas"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
     }
+    // The flock band is the panel's first row: the farmer's editions take it out.
+    AddFlockBand();
+    oLabelGan->setText(QStringLiteral("De la ganadería:"));
     oFichero = AddEdit(QStringLiteral("Fichero de inventario:"), 250);
     oFichero->setObjectName(QStringLiteral("oFichero"));
     oAbrir = new QPushButton(QStringLiteral("..."), oBevel1);
@@ -85,9 +88,7 @@ TFrmGenInventario::TFrmGenInventario(QWidget* parent) : ReportDialog(parent)
     connect(oAbrir, &QPushButton::clicked, this, [this] { AbrirClick(); });
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), oFichero, nullptr, nullptr, Qt::WidgetShortcut);
     connect(f9, &QShortcut::activated, this, [this] { AbrirClick(); });
-    AddFlockBand();
-    oLabelGan->setText(QStringLiteral("De la ganadería:"));
-    oTipo = AddCombo(QStringLiteral("Tipo de informe:"), kTipos, QString(), 160);
+    oTipo = AddCombo(QStringLiteral("Tipo de informe:"), kTipos, QString(), 190);
     oTipo->setObjectName(QStringLiteral("oTipo"));
     auto* texto = AddTexto(QStringLiteral("     Para la importación de los datos desde un fichero Excel se tiene en cuenta la columnas "
                                           "con el encabezamientos <b><font color=\"#0000FF\">Identificación</font></b> para "
