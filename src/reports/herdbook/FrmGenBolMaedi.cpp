@@ -119,11 +119,15 @@ QString TFrmGenBolMaedi::GetMadre(const QString& codigo)
     return {};
 }
 
+TFrmGenBolMaedi::~TFrmGenBolMaedi() = default;
+
 QString TFrmGenBolMaedi::PrnVg(const QString& codigo)
 {
-    TValorGenetico vg;
-    vg.New(this);
-    return vg.GetDatos(codigo, kit::AppData().lCarne() ? QStringLiteral("C") : QStringLiteral("L")).cVg;
+    if (!oVg_) {
+        oVg_ = std::make_unique<TValorGenetico>();
+        oVg_->New(this);
+    }
+    return oVg_->GetDatos(codigo, kit::AppData().lCarne() ? QStringLiteral("C") : QStringLiteral("L")).cVg;
 }
 
 double TFrmGenBolMaedi::GetProdLeche(const QString& codigo)

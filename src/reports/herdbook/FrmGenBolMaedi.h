@@ -5,7 +5,10 @@
 
 #include "reports/base/ReportDialog.h"
 
+class TValorGenetico;
+
 #include <map>
+#include <memory>
 #include <vector>
 
 // One list per test table; the three launchers differ only in the table and their texts.
@@ -13,6 +16,7 @@ class TFrmGenBolMaedi : public reports::ReportDialog {
     Q_OBJECT
 public:
     explicit TFrmGenBolMaedi(QWidget* parent = nullptr) : TFrmGenBolMaedi(parent, QStringLiteral("M")) {}
+    ~TFrmGenBolMaedi() override;
 
     QLineEdit* oAnno = nullptr;
     QLabel* oLabelSoloAnno = nullptr;
@@ -57,6 +61,8 @@ private:
 
     std::vector<Fila> aFilas;
     bool lAnno_ = false;
+    // On the screen's registers and evaluations, taken once.
+    std::unique_ptr<TValorGenetico> oVg_;
 };
 
 class TFrmGenBolAgalaxia : public TFrmGenBolMaedi {
