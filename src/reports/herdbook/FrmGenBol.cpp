@@ -39,6 +39,21 @@ QString fichero(QChar letra)
 
 } // namespace
 
+void TFrmGenBolBase::Imprime(ZtPrnEngine& prn, const QStringList& titulos, const std::vector<double>& anchos, const QString& total,
+                             const std::vector<QStringList>& filas)
+{
+    prn.nMargen = 10;
+    prn.AbrePrint(cTitulo, aCab, reports::SubCabecera(titulos));
+    prn.SetCols(anchos);
+    for (const QStringList& fila : filas) {
+        prn.ColLinea();
+        prn.ColPrintStr(fila);
+    }
+    prn.ColRaya();
+    prn.PrintLinea(total);
+    prn.ClosePrint();
+}
+
 // --- codes and transponders
 
 TFrmGenBolLst::TFrmGenBolLst(QWidget* parent) : TFrmGenBolBase(parent)
@@ -127,7 +142,6 @@ bool TFrmGenBolLst::Calcula(ZtPrnSection& seccion)
 void TFrmGenBolLst::Listado(ZtPrnEngine& prn)
 {
     if (aFilas.empty()) prn.CancelPrint(QStringLiteral("No hay ovejas con transponder"));
-    prn.nMargen = 10;
     QStringList titulos{QStringLiteral("Transponder"), QStringLiteral("Código Zolta"), QStringLiteral("Crotal Junta"),
                         QStringLiteral("Sexo"),        QStringLiteral("F"),            QStringLiteral("Fecha")};
     std::vector<double> anchos{36, 26, 28, 13, 3, 16};
@@ -135,15 +149,7 @@ void TFrmGenBolLst::Listado(ZtPrnEngine& prn)
         titulos << QStringLiteral("C.E.A.");
         anchos.push_back(28);
     }
-    prn.AbrePrint(cTitulo, aCab, reports::SubCabecera(titulos));
-    prn.SetCols(anchos);
-    for (const QStringList& fila : aFilas) {
-        prn.ColLinea();
-        prn.ColPrintStr(fila);
-    }
-    prn.ColRaya();
-    prn.PrintLinea(TOTALLSTOVEJAS(nMachos, int(aFilas.size()) - nMachos));
-    prn.ClosePrint();
+    Imprime(prn, titulos, anchos, TOTALLSTOVEJAS(nMachos, int(aFilas.size()) - nMachos), aFilas);
 }
 
 // --- animals without transponder
@@ -191,18 +197,8 @@ bool TFrmGenBolSin::Calcula(ZtPrnSection&)
 void TFrmGenBolSin::Listado(ZtPrnEngine& prn)
 {
     if (aFilas.empty()) prn.CancelPrint(QStringLiteral("No hay ovejas sin transponder"));
-    prn.nMargen = 10;
-    prn.AbrePrint(cTitulo, aCab,
-                  reports::SubCabecera({QStringLiteral("Oveja"), QStringLiteral("Sexo"), QStringLiteral("Fichero"),
-                                        QStringLiteral("Fecha")}));
-    prn.SetCols({26, 13, 20, 15});
-    for (const QStringList& fila : aFilas) {
-        prn.ColLinea();
-        prn.ColPrintStr(fila);
-    }
-    prn.ColRaya();
-    prn.PrintLinea(TOTALLSTOVEJAS(nMachos, int(aFilas.size()) - nMachos));
-    prn.ClosePrint();
+    Imprime(prn, {QStringLiteral("Oveja"), QStringLiteral("Sexo"), QStringLiteral("Fichero"), QStringLiteral("Fecha")},
+            {26, 13, 20, 15}, TOTALLSTOVEJAS(nMachos, int(aFilas.size()) - nMachos), aFilas);
 }
 
 // --- animals with more than one transponder
@@ -276,23 +272,17 @@ bool TFrmGenBolDupl::Calcula(ZtPrnSection&)
 void TFrmGenBolDupl::Listado(ZtPrnEngine& prn)
 {
     if (aFilas.empty()) prn.CancelPrint(QStringLiteral("No hay ovejas con más de un transponder"));
-    prn.nMargen = 10;
-    prn.AbrePrint(cTitulo, aCab,
-                  reports::SubCabecera({QStringLiteral("Oveja"), QStringLiteral("Transponder"), QStringLiteral("Transponder"),
-                                        QStringLiteral("Transponder")}));
-    prn.SetCols({26, 36, 36, 36});
-    for (const QStringList& fila : aFilas) {
-        // Three transponders a line; the fourth and later go on lines of their own below.
+    // Three transponders a line; the fourth and later go on lines of their own below.
+    std::vector<QStringList> lineas;
+    for (const QStringList& fila : aFilas)
         for (qsizetype i = 1; i < fila.size(); i += 3) {
-            prn.ColLinea();
             QStringList celdas{i == 1 ? fila.first() : QString()};
             for (qsizetype j = i; j < std::min(i + 3, fila.size()); ++j) celdas << SAYBOLO(fila[j]);
-            prn.ColPrintStr(celdas);
+            lineas.push_back(celdas);
         }
-    }
-    prn.ColRaya();
-    prn.PrintLinea(QString::number(aFilas.size()) + QStringLiteral(" ovejas con más de un transponder"));
-    prn.ClosePrint();
+    const QString total = QString::number(aFilas.size()) + QStringLiteral(" ovejas con más de un transponder");
+    const QString transponder = QStringLiteral("Transponder");
+    Imprime(prn, {QStringLiteral("Oveja"), transponder, transponder, transponder}, {26, 36, 36, 36}, total, lineas);
 }
 
 // --- animals without health ear tag
@@ -338,18 +328,10 @@ bool TFrmGenBolSinCrotal::Calcula(ZtPrnSection&)
 void TFrmGenBolSinCrotal::Listado(ZtPrnEngine& prn)
 {
     if (aFilas.empty()) prn.CancelPrint(QStringLiteral("No hay ovejas sin crotal"));
-    prn.nMargen = 10;
-    prn.AbrePrint(cTitulo, aCab,
-                  reports::SubCabecera({QStringLiteral("Oveja"), QStringLiteral("Transponder"), QStringLiteral("Sexo"),
-                                        QStringLiteral("Fichero"), QStringLiteral("Fecha")}));
-    prn.SetCols({26, 36, 16, 21, 14});
-    for (const QStringList& fila : aFilas) {
-        prn.ColLinea();
-        prn.ColPrintStr(fila);
-    }
-    prn.ColRaya();
-    prn.PrintLinea(QString::number(aFilas.size()) + QStringLiteral(" ovejas sin crotal"));
-    prn.ClosePrint();
+    Imprime(prn,
+            {QStringLiteral("Oveja"), QStringLiteral("Transponder"), QStringLiteral("Sexo"), QStringLiteral("Fichero"),
+             QStringLiteral("Fecha")},
+            {26, 36, 16, 21, 14}, QString::number(aFilas.size()) + QStringLiteral(" ovejas sin crotal"), aFilas);
 }
 
 // --- codes, ear tags and transponders
@@ -426,17 +408,8 @@ bool TFrmGenBolSan::Calcula(ZtPrnSection& seccion)
 void TFrmGenBolSan::Listado(ZtPrnEngine& prn)
 {
     if (aFilas.empty()) prn.CancelPrint(QStringLiteral("No hay ovejas con la condición indicada"));
-    prn.nMargen = 10;
-    prn.AbrePrint(cTitulo, aCab,
-                  reports::SubCabecera({QStringLiteral("Transponder"), QStringLiteral("Cód. Zolta"), QStringLiteral("Crotal")}));
-    prn.SetCols({36, 26, 28});
-    for (const QStringList& fila : aFilas) {
-        prn.ColLinea();
-        prn.ColPrintStr(fila);
-    }
-    prn.ColRaya();
-    prn.PrintLinea(QString::number(aFilas.size()) + QStringLiteral(" ovejas"));
-    prn.ClosePrint();
+    Imprime(prn, {QStringLiteral("Transponder"), QStringLiteral("Cód. Zolta"), QStringLiteral("Crotal")}, {36, 26, 28},
+            QString::number(aFilas.size()) + QStringLiteral(" ovejas"), aFilas);
 }
 
 // --- launchers

@@ -20,6 +20,9 @@ public:
 
 protected:
     explicit TFrmGenBolBase(QWidget* parent) : ReportDialog(parent) {}
+    // The rows under the titles, a rule and the totals line; the job ends.
+    void Imprime(ZtPrnEngine& prn, const QStringList& titulos, const std::vector<double>& anchos, const QString& total,
+                 const std::vector<QStringList>& filas);
     // One printed row: its cells in the report's columns.
     std::vector<QStringList> aFilas;
     int nMachos = 0;
