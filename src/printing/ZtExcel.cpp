@@ -6,6 +6,7 @@
 #include "kit/XlsxBook.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 double MMTOPOINT(double mm) { return mm * 2.83; }
@@ -589,4 +590,18 @@ void TZtExcel::DeleteChartSeries(int numero, const QString& hoja)
     g->chart.series.erase(g->chart.series.begin() + (numero - 1));
     if (numero <= g->chart.seriesNames.size())
         g->chart.seriesNames.removeAt(numero - 1);
+}
+
+std::pair<QString, int> GETCABEXCEL(const TZtExcel& oExcel, const QStringList& textos, int nCols, int nRows)
+{
+    QStringList buscados;
+    for (const QString& t : textos) buscados << t.trimmed().toUpper();
+    for (int col = 1; col <= nCols; ++col)
+        for (int row = 1; row <= nRows; ++row) {
+            const QString texto = oExcel.DevuelveC(ToNombreCelda(col, row)).toUpper();
+            if (texto.isEmpty()) continue;
+            for (const QString& b : buscados)
+                if (texto.startsWith(b)) return {ToNombreCelda(col, row).remove(QRegularExpression(QStringLiteral("[0-9]+$"))), row};
+        }
+    return {QString(), 0};
 }

@@ -6,6 +6,7 @@
 #include "printing/ZtPrn.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -127,3 +128,8 @@ private:
     kit::XlsxSheet* Sheet();
     QString headerParts_[3], footerParts_[3];
 };
+
+// The head cell of a column: the first cell, column by column from A (every row of a column
+// before the next) within the first nCols columns and nRows rows, whose text in upper case
+// begins with one of the texts in upper case. {column letters, row}, or {"", 0} when none.
+std::pair<QString, int> GETCABEXCEL(const TZtExcel& oExcel, const QStringList& textos, int nCols = 25, int nRows = 1);

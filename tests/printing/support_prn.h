@@ -74,8 +74,10 @@ inline std::optional<kit::PageOp> findText(const kit::PageDoc& doc, int page, co
 
 // Converts files with the spreadsheet program to the format of `filter` ("csv:...", "xlsx"),
 // in a private profile so that parallel runs do not share one; each output file takes its
-// input's base name. False when the program is missing or did not finish.
-inline bool sofficeConvert(const QStringList& files, const QString& filter, const QString& outDir)
+// input's base name; `inFilter` reads the inputs with those import options (a CSV's
+// separators and character set). False when the program is missing or did not finish.
+inline bool sofficeConvert(const QStringList& files, const QString& filter, const QString& outDir,
+                           const QString& inFilter = {})
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
@@ -85,6 +87,7 @@ inline bool sofficeConvert(const QStringList& files, const QString& filter, cons
     QStringList args{QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
                      QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
                      QStringLiteral("--outdir"), outDir};
+    if (!inFilter.isEmpty()) args << QStringLiteral("--infilter=") + inFilter;
     args += files;
     p.start(soffice, args);
     if (!p.waitForFinished(180000)) {

@@ -171,8 +171,14 @@ protected:
         const size_t before = ui.previews.size();
         run(form, false);
         if (ui.previews.size() == before) return {};
+        return previewText(ui.previews.size() - 1);
+    }
+
+    // A preview the runs left, as pdftotext reads it (a report run at once has no dialog).
+    QString previewText(size_t index)
+    {
         const QString pdf = path(QStringLiteral("listado.pdf"));
-        EXPECT_TRUE(kit::writePdf(pdf, *ui.previews.back()));
+        EXPECT_TRUE(kit::writePdf(pdf, *ui.previews.at(index)));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(60000)) << "pdftotext is missing (scripts/setup installs poppler-utils)";

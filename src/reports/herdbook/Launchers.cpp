@@ -1,6 +1,9 @@
 #include "reports/herdbook/Launchers.h"
 
 #include "reports/herdbook/FrmGenArbol.h"
+#include "reports/herdbook/FrmGenBol.h"
+#include "reports/herdbook/FrmGenBolMaedi.h"
+#include "reports/herdbook/FrmGenInventario.h"
 #include "reports/herdbook/FrmGenLstBajas.h"
 #include "reports/herdbook/FrmGenLstDefecto.h"
 #include "reports/herdbook/FrmGenLstDesc.h"
@@ -27,4 +30,14 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENLSTDEFECTO"), Owned([](QWidget* w) { MNUGENLSTDEFECTO(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENARBOL"), Owned([](QWidget* w) { MNUGENARBOL(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTGRAFICOEDAD"), Owned([](QWidget* w) { MNUGENLSTGRAFICOEDAD(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLLST"), Owned([](QWidget* w) { MNUGENBOLLST(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLSIN"), Owned([](QWidget* w) { MNUGENBOLSIN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLDUPL"), Owned([](QWidget* w) { MNUGENBOLDUPL(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLSINCROTAL"), Owned([](QWidget* w) { MNUGENBOLSINCROTAL(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLSAN"), Owned([](QWidget* w) { MNUGENBOLSAN(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLMAEDI"), Owned([](QWidget* w) { MNUGENBOLMAEDI(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLAGALAXIA"), Owned([](QWidget* w) { MNUGENBOLAGALAXIA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLOVIS"), Owned([](QWidget* w) { MNUGENBOLOVIS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLEVOL"), Owned([](QWidget* w) { MNUGENBOLEVOL(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENINVENTARIO"), Owned([](QWidget* w) { MNUGENINVENTARIO(w); }));
 }
