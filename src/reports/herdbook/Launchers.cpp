@@ -1,6 +1,7 @@
 #include "reports/herdbook/Launchers.h"
 
 #include "reports/herdbook/FrmGenArbol.h"
+#include "reports/herdbook/FrmGenBolLstSangrarGenomica.h"
 #include "reports/herdbook/FrmGenLstBajas.h"
 #include "reports/herdbook/FrmGenLstDefecto.h"
 #include "reports/herdbook/FrmGenLstDesc.h"
@@ -11,6 +12,7 @@
 #include "reports/herdbook/FrmGenLstNotas.h"
 #include "reports/herdbook/FrmGenLstNum.h"
 #include "reports/herdbook/FrmGenLstVivas.h"
+#include "reports/herdbook/FrmLstGeno.h"
 #include "shell/Launchers.h"
 
 void registerHerdbookLaunchers()
@@ -27,4 +29,7 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENLSTDEFECTO"), Owned([](QWidget* w) { MNUGENLSTDEFECTO(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENARBOL"), Owned([](QWidget* w) { MNUGENARBOL(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTGRAFICOEDAD"), Owned([](QWidget* w) { MNUGENLSTGRAFICOEDAD(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTGENO"), Owned([](QWidget* w) { MNULSTGENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLLSTSANGRARGENOMICA"),
+                            Owned([](QWidget* w) { MNUGENBOLLSTSANGRARGENOMICA(w); }));
 }
