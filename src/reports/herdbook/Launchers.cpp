@@ -13,6 +13,7 @@
 #include "reports/herdbook/FrmGenLstNum.h"
 #include "reports/herdbook/FrmGenLstVivas.h"
 #include "reports/herdbook/FrmLstGeno.h"
+#include "reports/herdbook/FrmLstRecria.h"
 #include "shell/Launchers.h"
 
 void registerHerdbookLaunchers()
@@ -30,6 +31,9 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENARBOL"), Owned([](QWidget* w) { MNUGENARBOL(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENLSTGRAFICOEDAD"), Owned([](QWidget* w) { MNUGENLSTGRAFICOEDAD(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTGENO"), Owned([](QWidget* w) { MNULSTGENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTNACRECRIA"), Owned([](QWidget* w) { MNULSTNACRECRIA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRECMACHOS"), Owned([](QWidget* w) { MNULSTRECMACHOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRECHEMBRAS"), Owned([](QWidget* w) { MNULSTRECHEMBRAS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLLSTSANGRARGENOMICA"),
                             Owned([](QWidget* w) { MNUGENBOLLSTSANGRARGENOMICA(w); }));
 }
