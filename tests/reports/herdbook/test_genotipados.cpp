@@ -21,13 +21,7 @@ protected:
     void SetUp() override
     {
         HerdBookTest::SetUp();
-        xbase::WorkArea::create("codgenot.dat", {{"GENOTIPO", 'C', 7, 0}, {"MACHOVEND", 'C', 1, 0}, {"HEMBRAVEND", 'C', 1, 0}});
-        {
-            auto t = xbase::WorkArea::open("codgenot.dat", {false, false, ""});
-            t->createIndex("codgenot.ind", {{"Genotipo", "Genotipo", "", false, false}});
-        }
-        for (const auto& [g, m, h] : {std::tuple{"ARR/ARR", "S", "S"}, std::tuple{"ARQ/ARR", "N", "S"}, std::tuple{"ARQ/ARQ", "N", "N"}})
-            appendRecord("codgenot.dat", "codgenot.ind", {{"GENOTIPO", g}, {"MACHOVEND", m}, {"HEMBRAVEND", h}});
+        codgenot({{"ARR/ARR", "S", "S"}, {"ARQ/ARR", "N", "S"}, {"ARQ/ARQ", "N", "N"}});
         genealo("ABAB000001", "M", "", {{"Genotipo", "ARR/ARR"}, {"Analisis", "01/02/24"}});
         genealo("ABAB000002", "H", "", {{"Genotipo", "ARQ/ARR"}, {"Analisis", "02/02/24"}});
         genealo("ABAB000003", "H", "", {{"Analisis", "03/02/24"}});           // sent, no result yet
