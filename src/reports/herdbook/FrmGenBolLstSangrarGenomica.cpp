@@ -113,5 +113,8 @@ void MNUGENBOLLSTSANGRARGENOMICA(QWidget* parent)
         ERROR(kSinGenomica);
         return;
     }
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("VgLeche.dat"), QStringLiteral("VGCarne.dat")}))
+        return;
     reports::MUESTRAREPORT<TFrmGenBolLstSangrarGenomica>(QStringLiteral("TFrmGenBolLstSangrarGenomica"), parent ? parent : kit::mainForm());
 }

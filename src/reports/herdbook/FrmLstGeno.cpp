@@ -266,5 +266,8 @@ void TFrmLstGeno::PrnAnalisis(ZtPrnEngine& prn)
 
 void MNULSTGENO(QWidget* parent)
 {
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("saneadas.dat")}))
+        return;
     reports::MUESTRAREPORT<TFrmLstGeno>(QStringLiteral("TFrmLstGeno"), parent, false, {"OTRAS"});
 }

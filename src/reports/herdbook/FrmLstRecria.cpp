@@ -54,6 +54,50 @@ QString identifica(const QString& codigo, const TDbfRegistros& registros, bool c
     return crotal && !codigo.isEmpty() ? GETCROTALSANEAMIENTO(codigo, registros) : codigo;
 }
 
+// The lamb-record fields the replacement lists read.
+struct CamposCria {
+    explicit CamposCria(xbase::WorkArea& a)
+        : fNum(a.fieldIndexOrThrow("NumProv")), fDef(a.fieldIndexOrThrow("NumDef")), fFecha(a.fieldIndexOrThrow("FechaParto")),
+          fBaja(a.fieldIndexOrThrow("FechaBaja")), fSexo(a.fieldIndexOrThrow("Sexo")), fMadre(a.fieldIndexOrThrow("Madre")),
+          fPadre(a.fieldIndexOrThrow("Padre")), fCrias(a.fieldIndexOrThrow("NCrias")), fComent(a.fieldIndexOrThrow("Comentario")),
+          fSana(a.fieldIndex("CodSana"))
+    {
+    }
+    int fNum, fDef, fFecha, fBaja, fSexo, fMadre, fPadre, fCrias, fComent, fSana;
+
+    QString texto(xbase::WorkArea& a, int campo) const { return campo < 0 ? QString() : SETTEXTO(a.getString(campo)).trimmed(); }
+    TFrmLstRecMachos::Fila fila(xbase::WorkArea& a) const
+    {
+        const QString sexo = texto(a, fSexo);
+        return {texto(a, fNum),        texto(a, fDef),   a.getDate(fFecha),     a.getDate(fBaja),
+                sexo.isEmpty() ? QChar() : sexo.at(0), texto(a, fMadre), texto(a, fPadre), int(a.getNumber(fCrias)),
+                texto(a, fComent),     texto(a, fSana)};
+    }
+};
+
+// The lambs kept for replacement (with a definitive number) of the lambing window, in the
+// order of the lambing dates: of one sex (empty: both), of one flock (empty: every one), and
+// whose mother `madreOk` accepts.
+reports::Seleccion seleccionDefinitivos(xbase::WorkArea& area, const CamposCria& c, xbase::Date hasta, const QString& sexo,
+                                        const QString& flock, const std::function<bool(const QString&)>& madreOk)
+{
+    reports::Seleccion sel;
+    if (!hasta.empty()) sel.bWhile = [&area, f = c.fFecha, hasta] { return area.getDate(f) <= hasta; };
+    sel.bFor = [&area, &c, sexo = GETTEXTO(sexo), flock = GETTEXTO(flock), madreOk] {
+        if (area.getString(c.fDef).find_first_not_of(' ') == std::string::npos) return false;
+        if (!sexo.empty() && area.getString(c.fSexo).substr(0, 1) != sexo) return false;
+        if (!flock.empty() && !area.getString(c.fMadre).starts_with(flock)) return false;
+        return !madreOk || madreOk(c.texto(area, c.fMadre));
+    };
+    return sel;
+}
+
+// The mothers' line of the replacement lists.
+QString pieMadres(int alto, int bajo, int sinValorar)
+{
+    return QStringLiteral("V.G. de la madre: %1 alto, %2 bajo y %3 sin valorar").arg(alto).arg(bajo).arg(sinValorar);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- selection list
@@ -67,7 +111,9 @@ TFrmLstNacRecria::TFrmLstNacRecria(QWidget* parent) : ReportDialog(parent)
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
-    oDbfProduc = AddTable(QStringLiteral("oDbfProduc"), QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
+    // A meat farm may have no lactations at all.
+    oDbfProduc = openTable(this, QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
+    if (oDbfProduc) oDbfProduc->setObjectName(QStringLiteral("oDbfProduc"));
     oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
     AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
@@ -298,27 +344,12 @@ bool TFrmLstRecMachos::Calcula(ZtPrnSection&)
     oValGen.New(this);
     xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("Parto_Madre");
-    const int fNum = area.fieldIndexOrThrow("NumProv"), fDef = area.fieldIndexOrThrow("NumDef"),
-              fFecha = area.fieldIndexOrThrow("FechaParto"), fBaja = area.fieldIndexOrThrow("FechaBaja"),
-              fSexo = area.fieldIndexOrThrow("Sexo"), fMadre = area.fieldIndexOrThrow("Madre"),
-              fPadre = area.fieldIndexOrThrow("Padre"), fCrias = area.fieldIndexOrThrow("NCrias"),
-              fComent = area.fieldIndexOrThrow("Comentario");
-    const bool conMaedi = oAnimales->currentIndex() == 1;
-    const std::string sexo = GETTEXTO(cSexo);
-    reports::Seleccion sel;
-    if (!dHasta.empty()) sel.bWhile = [&area, fFecha, h = dHasta] { return area.getDate(fFecha) <= h; };
-    sel.bFor = [&] {
-        if (SETTEXTO(area.getString(fDef)).trimmed().isEmpty()) return false;
-        if (area.getString(fSexo).substr(0, 1) != sexo) return false;
-        return !conMaedi || enMaedi(oDbfMaedi, SETTEXTO(area.getString(fMadre)).trimmed());
-    };
+    const CamposCria campos(area);
+    std::function<bool(const QString&)> madreOk;
+    if (oAnimales->currentIndex() == 1) madreOk = [this](const QString& madre) { return enMaedi(oDbfMaedi, madre); };
+    const reports::Seleccion sel = seleccionDefinitivos(area, campos, dHasta, cSexo, QString(), madreOk);
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
-    const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] {
-        aFilas.push_back({SETTEXTO(area.getString(fNum)).trimmed(), SETTEXTO(area.getString(fDef)).trimmed(), area.getDate(fFecha),
-                          area.getDate(fBaja), cSexo.at(0), SETTEXTO(area.getString(fMadre)).trimmed(),
-                          SETTEXTO(area.getString(fPadre)).trimmed(), int(area.getNumber(fCrias)),
-                          SETTEXTO(area.getString(fComent)).trimmed()});
-    });
+    const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] { aFilas.push_back(campos.fila(area)); });
     ARESTORE(aviso);
     reports::ASORTSTABLE(aFilas, [](const Fila& f) { return f.cNumDef; });
     return completo;
@@ -364,17 +395,262 @@ void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr(f.cNumDef);
     }
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("  V.G. de la madre: %1 alto, %2 bajo y %3 sin valorar")
-                                                      .arg(alto)
-                                                      .arg(bajo)
-                                                      .arg(sinValorar));
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("  ") + pieMadres(alto, bajo, sinValorar));
     prn.ClosePrint();
+}
+
+// ---------------------------------------------------------------- the association's list
+
+TFrmLstRecZolta::TFrmLstRecZolta(QWidget* parent) : ReportDialog(parent)
+{
+    SetCaption(QStringLiteral("Listado Zolta"));
+    ReportDialog::CreateForm(true);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
+    AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
+    oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
+    oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
+    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    RegistrosServidor({QStringLiteral("MAEDI"), QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
+    AddFlockBand();
+    AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
+    oAnimales = AddCombo(QStringLiteral("Animales a listar:"), {QStringLiteral("Todos"), QStringLiteral("Hijos de madre con Maedi")},
+                         QString(), 180);
+    oAnimales->setObjectName(QStringLiteral("oAnimales"));
+    EndLayout();
+}
+
+void TFrmLstRecZolta::FormInitialize()
+{
+    ReportDialog::FormInitialize();
+    if (!shell::ESSERVER()) return;
+    // The association's health codes and identifications, where its folder has them.
+    const QString carpeta = LOADCNFPRG(QStringLiteral("PathZolta"), QStringLiteral("Insemina"));
+    const std::pair<kit::TDbfDataSet**, QString> tablas[] = {{&oDbfSanas, QStringLiteral("Saneadas")}};
+    for (const auto& [ds, nombre] : tablas)
+        if (QFile::exists(shell::serverFile(nombre + QStringLiteral(".dat")))) {
+            try {
+                auto* nuevo = shell::NEWDATASETSERVER(this, carpeta, nombre + QStringLiteral(".dat"), nombre + QStringLiteral(".ind"));
+                if ((*ds)) (*ds)->setObjectName(QString());
+                nuevo->setObjectName(QStringLiteral("oDbfSanas"));
+                *ds = nuevo;
+            } catch (const std::exception&) {
+                // The farm's own table stays.
+            }
+        }
+    if (QFile::exists(shell::serverFile(QStringLiteral("Bolos.dat")))) {
+        try {
+            shell::NEWDATASETSERVER(this, carpeta, QStringLiteral("Bolos.dat"), QStringLiteral("Bolos.ind"))
+                ->setObjectName(QStringLiteral("oDbfBolos"));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+bool TFrmLstRecZolta::Resumen() const { return shell::USOZOLTA() && cGanaderia().isEmpty(); }
+
+QString TFrmLstRecZolta::Titulo() const
+{
+    return Resumen() ? QStringLiteral("Listado resumen V.G.") : ReportDialog::Titulo();
+}
+
+QString TFrmLstRecZolta::Empresa() const { return shell::USOZOLTA() ? cZolta : QString(); }
+
+bool TFrmLstRecZolta::Apaisado() const { return !Resumen() && ConMaedi(); }
+
+void TFrmLstRecZolta::Cabecera(QStringList& lines)
+{
+    ReportDialog::Cabecera(lines);
+    if (ConMaedi()) lines << oAnimales->currentText();
+}
+
+bool TFrmLstRecZolta::Calcula(ZtPrnSection&)
+{
+    aFilas.clear();
+    aDatVg.clear();
+    oValGen.New(this);
+    xbase::WorkArea& area = oDbfPartos->workArea();
+    area.setOrder("Parto_Madre");
+    const CamposCria campos(area);
+    std::function<bool(const QString&)> madreOk;
+    if (ConMaedi()) madreOk = [this](const QString& madre) { return enMaedi(oDbfMaedi, madre); };
+    const reports::Seleccion sel =
+        seleccionDefinitivos(area, campos, dHasta, QString(), shell::USOZOLTA() ? cGanaderia() : QString(), madreOk);
+    NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
+    const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] { aFilas.push_back(campos.fila(area)); });
+    ARESTORE(aviso);
+    reports::ASORTSTABLE(aFilas, [](const TFrmLstRecMachos::Fila& f) { return f.cNumDef; });
+    return completo;
+}
+
+QString TFrmLstRecZolta::PieMadres() const
+{
+    int alto = 0, bajo = 0, sinValorar = 0;
+    for (const DatVg& d : aDatVg) {
+        alto += d.nAlto;
+        bajo += d.nBajo;
+        sinValorar += d.nSinValorar;
+    }
+    return pieMadres(alto, bajo, sinValorar);
+}
+
+void TFrmLstRecZolta::Listado(ZtPrnEngine& prn)
+{
+    if (aFilas.empty()) prn.CancelPrint(reports::kSinCorderos);
+    // Each listed lamb's mother, counted in her flock's classes.
+    std::map<QString, DatVg> porGanaderia;
+    const QString tipo = tipoVg();
+    for (const auto& f : aFilas) {
+        DatVg& d = porGanaderia[f.cMadre.left(2)];
+        d.cGanaderia = f.cMadre.left(2);
+        oValGen.GetDatos(f.cMadre, tipo);
+        if (oValGen.cAnnoVg.isEmpty()) ++d.nSinValorar;
+        else if (oValGen.nEstrellas > 0) ++d.nAlto;
+        else ++d.nBajo;
+    }
+    for (auto& [g, d] : porGanaderia) aDatVg.push_back(d);
+    prn.nMargen = 10;
+    if (Resumen()) PS_RESUMENVG(prn);
+    else if (ConMaedi()) LstHijasMadresMaedi(prn);
+    else PS_LISTADO(prn);
+}
+
+void TFrmLstRecZolta::PS_RESUMENVG(ZtPrnEngine& prn)
+{
+    prn.SetFontSize(10);
+    prn.AbrePrint(cTitulo, aCab,
+                  reports::SubCabecera({QStringLiteral("Gan"), QStringLiteral("VG. Alto"), QStringLiteral("VG. Bajo"),
+                                        QStringLiteral("Sin valorar")},
+                                       {PrnLeft, PrnRight, PrnRight, PrnRight}));
+    prn.SetCols({10, 20, 20, 20});
+    DatVg total;
+    for (const DatVg& d : aDatVg) {
+        prn.ColLinea();
+        prn.ColPrintStr(d.cGanaderia);
+        prn.Right();
+        prn.ColPrintNum(std::vector<double>{double(d.nAlto), double(d.nBajo), double(d.nSinValorar)});
+        prn.Left();
+        total.nAlto += d.nAlto;
+        total.nBajo += d.nBajo;
+        total.nSinValorar += d.nSinValorar;
+    }
+    prn.ColRaya();
+    prn.ColLinea();
+    prn.ColPrintStr(QStringLiteral("%1 Gan.").arg(aDatVg.size()));
+    prn.Right();
+    prn.ColPrintNum(std::vector<double>{double(total.nAlto), double(total.nBajo), double(total.nSinValorar)});
+    prn.Left();
+    prn.ClosePrint();
+}
+
+void TFrmLstRecZolta::LstHijasMadresMaedi(ZtPrnEngine& prn)
+{
+    const TDbfRegistros registros = registrosDe(this);
+    const QString tipo = tipoVg();
+    prn.SetFontSize(10);
+    const QString crotal = QStringLiteral("Crotal"), vg = QStringLiteral("Vg");
+    prn.AbrePrint(cTitulo, aCab,
+                  reports::SubCabecera({QStringLiteral("Nº Def."), crotal, QStringLiteral("T"), QStringLiteral("Nº Prov."),
+                                        QStringLiteral("F.Parto"), QStringLiteral("Sexo"), QStringLiteral("Madre"), crotal, vg,
+                                        QStringLiteral("*"), QStringLiteral("Padre"), crotal, vg},
+                                       {PrnLeft, PrnLeft, PrnCenter, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnLeft,
+                                        PrnLeft, PrnLeft, PrnRight}));
+    prn.SetCols({26, 28, 4, 16, 16, 16, 26, 28, 12, 3, 26, 28, 12}, 1);
+    int machos = 0, hembras = 0;
+    for (const auto& f : aFilas) {
+        machos += f.cSexo == u'M';
+        hembras += f.cSexo == u'H';
+        prn.ColLinea();
+        prn.ColPrintStr(f.cNumDef);
+        prn.ColPrintStr(GETBOLOCROTAL(f.cNumDef, registros));
+        prn.Center();
+        prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+        prn.Left();
+        prn.ColPrintStr(f.cNumProv);
+        prn.ColPrintDate(f.dFecha);
+        prn.ColPrintStr(sexoTexto(f.cSexo));
+        prn.ColPrintStr(f.cMadre);
+        prn.ColPrintStr(GETBOLOCROTAL(f.cMadre, registros));
+        oValGen.GetDatos(f.cMadre, tipo);
+        prn.Right();
+        prn.ColPrintStr(oValGen.cVg);
+        prn.Left();
+        prn.ColPrintStr(QString::number(oValGen.nEstrellas));
+        prn.ColPrintStr(f.cPadre);
+        prn.ColPrintStr(GETBOLOCROTAL(f.cPadre, registros));
+        oValGen.GetDatos(f.cPadre, tipo);
+        prn.Right();
+        prn.ColPrintStr(oValGen.cVg);
+        prn.Left();
+    }
+    prn.ColRaya();
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("   ") + PieMadres());
+    prn.ClosePrint();
+}
+
+void TFrmLstRecZolta::PS_LISTADO(ZtPrnEngine& prn)
+{
+    const bool crotal = kit::AppData().lShowCrotal();
+    const TDbfRegistros registros = registrosDe(this);
+    const QString tipo = tipoVg();
+    prn.SetFontSize(9);
+    prn.AbrePrint(cTitulo, aCab,
+                  reports::SubCabecera({QStringLiteral("Nº Def."), QStringLiteral("T"), QStringLiteral("Nº Prov."), QStringLiteral("F.Parto"),
+                                        QStringLiteral("Sexo"), QStringLiteral("Madre"), QStringLiteral("Vg"), QStringLiteral("*"),
+                                        QStringLiteral("Padre"), QStringLiteral("Vg"), QString()},
+                                       {PrnLeft, PrnCenter, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnLeft, PrnLeft, PrnRight,
+                                        PrnLeft}));
+    prn.SetCols({24, 3, 14, 14, 14, 25.5, 9.5, 5, 23.5, 9.5, 25});
+    int machos = 0, hembras = 0;
+    for (const auto& f : aFilas) {
+        machos += f.cSexo == u'M';
+        hembras += f.cSexo == u'H';
+        prn.ColLinea();
+        prn.ColPrintStr(f.cNumDef);
+        prn.Center();
+        prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+        prn.Left();
+        prn.ColPrintStr(f.cNumProv);
+        prn.ColPrintDate(f.dFecha);
+        prn.ColPrintStr(sexoTexto(f.cSexo));
+        prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
+        oValGen.GetDatos(f.cMadre, tipo);
+        prn.Right();
+        prn.ColPrintStr(oValGen.cVg);
+        prn.Left();
+        prn.ColPrintStr(QString::number(oValGen.nEstrellas));
+        prn.ColPrintStr(identifica(f.cPadre, registros, crotal));
+        oValGen.GetDatos(f.cPadre, tipo);
+        prn.Right();
+        prn.ColPrintStr(oValGen.cVg);
+        prn.Left();
+        prn.ColPrintStr(f.cCodSana.isEmpty() ? QString() : SAYCROTAL(f.cCodSana));
+    }
+    prn.ColRaya();
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("   ") + PieMadres());
+    prn.ClosePrint();
+}
+
+void MNULSTRECZOLTA(QWidget* parent)
+{
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat"), QStringLiteral("VgLeche.dat"),
+                                      QStringLiteral("VGCarne.dat")}))
+        return;
+    reports::MUESTRAREPORT<TFrmLstRecZolta>(QStringLiteral("TFrmLstRecZolta"), parent, false, {"PARTO", "OTRAS"});
 }
 
 void MNULSTNACRECRIA(QWidget* parent)
 {
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat"), QStringLiteral("VgLeche.dat"),
+                                      QStringLiteral("VGCarne.dat")}))
+        return;
     reports::MUESTRAREPORT<TFrmLstNacRecria>(QStringLiteral("TFrmLstNacRecria"), parent ? parent : kit::mainForm(), false,
-                                             {"PARTO", "MAEDI", "PRODUC", "OTRAS", "VGCARNE", "VGLECHE"});
+                                             {"PARTO", "OTRAS"});
 }
 
 namespace {
@@ -390,7 +666,11 @@ void muestraRecria(QWidget* parent, const QString& sexo)
             abierto->activateWindow();
             return;
         }
-    if (!shell::makeMissingTables({"PARTO", "MAEDI", "OTRAS", "VGCARNE", "VGLECHE"})) return;
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
+                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat"), QStringLiteral("VgLeche.dat"),
+                                      QStringLiteral("VGCarne.dat")}) ||
+        !shell::makeMissingTables({"PARTO", "OTRAS"}))
+        return;
     auto* form = new TFrmLstRecMachos(parent ? parent : kit::mainForm(), sexo);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

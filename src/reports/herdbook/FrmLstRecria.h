@@ -91,6 +91,7 @@ public:
         QString cMadre, cPadre;
         int nCrias = 0;
         QString cComentario;
+        QString cCodSana;
     };
     std::vector<Fila> aFilas;
 
@@ -100,6 +101,48 @@ protected:
     void Listado(ZtPrnEngine& prn) override;
 };
 
+// "Listado Zolta": the replacement list for the association, or, in the association's editions
+// without a flock, each flock's count of the listed lambs' mothers by genetic value.
+class TFrmLstRecZolta : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    explicit TFrmLstRecZolta(QWidget* parent = nullptr);
+
+    QComboBox* oAnimales = nullptr;
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    kit::TDbfDataSet* oDbfGenealo = nullptr;
+    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
+    kit::TDbfDataSet* oDbfBajas = nullptr;
+    kit::TDbfDataSet* oDbfMaedi = nullptr;
+    TValorGenetico oValGen;
+    std::vector<TFrmLstRecMachos::Fila> aFilas;
+
+    // The mothers' genetic-value classes of the listed lambs: per flock, high, low, unvalued.
+    struct DatVg {
+        QString cGanaderia;
+        int nAlto = 0, nBajo = 0, nSinValorar = 0;
+    };
+    std::vector<DatVg> aDatVg;
+
+protected:
+    void FormInitialize() override;
+    void Cabecera(QStringList& aCab) override;
+    QString Titulo() const override;
+    QString Empresa() const override;
+    bool Apaisado() const override;
+    bool Calcula(ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
+
+private:
+    bool Resumen() const;
+    bool ConMaedi() const { return oAnimales->currentIndex() == 1; }
+    void PS_RESUMENVG(ZtPrnEngine& prn);
+    void LstHijasMadresMaedi(ZtPrnEngine& prn);
+    void PS_LISTADO(ZtPrnEngine& prn);
+    QString PieMadres() const;
+};
+
 void MNULSTNACRECRIA(QWidget* parent = nullptr);
+void MNULSTRECZOLTA(QWidget* parent = nullptr);
 void MNULSTRECMACHOS(QWidget* parent = nullptr);
 void MNULSTRECHEMBRAS(QWidget* parent = nullptr);

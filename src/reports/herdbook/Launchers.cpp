@@ -34,6 +34,7 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTNACRECRIA"), Owned([](QWidget* w) { MNULSTNACRECRIA(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRECMACHOS"), Owned([](QWidget* w) { MNULSTRECMACHOS(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRECHEMBRAS"), Owned([](QWidget* w) { MNULSTRECHEMBRAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRECZOLTA"), Owned([](QWidget* w) { MNULSTRECZOLTA(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLLSTSANGRARGENOMICA"),
                             Owned([](QWidget* w) { MNUGENBOLLSTSANGRARGENOMICA(w); }));
 }
