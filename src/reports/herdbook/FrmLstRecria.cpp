@@ -531,7 +531,8 @@ void TFrmLstRecZolta::PS_RESUMENVG(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(d.cGanaderia);
         prn.Right();
-        prn.ColPrintNum(std::vector<double>{double(d.nAlto), double(d.nBajo), double(d.nSinValorar)});
+        // A count of none prints its 0.
+        prn.ColPrintStr({QString::number(d.nAlto), QString::number(d.nBajo), QString::number(d.nSinValorar)});
         prn.Left();
         total.nAlto += d.nAlto;
         total.nBajo += d.nBajo;
@@ -541,7 +542,7 @@ void TFrmLstRecZolta::PS_RESUMENVG(ZtPrnEngine& prn)
     prn.ColLinea();
     prn.ColPrintStr(QStringLiteral("%1 Gan.").arg(aDatVg.size()));
     prn.Right();
-    prn.ColPrintNum(std::vector<double>{double(total.nAlto), double(total.nBajo), double(total.nSinValorar)});
+    prn.ColPrintStr({QString::number(total.nAlto), QString::number(total.nBajo), QString::number(total.nSinValorar)});
     prn.Left();
     prn.ClosePrint();
 }

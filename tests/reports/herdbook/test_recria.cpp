@@ -154,3 +154,62 @@ TEST_F(Replacement, RamsAndEwesKeptWithTheirNumber)
 }
 
 } // namespace
+
+namespace {
+
+class AssociationList : public Replacement {
+protected:
+    void SetUp() override
+    {
+        Replacement::SetUp();
+        genealo("CDCD000001", "H");
+        vg("CDCD000001", "2.00", "2");
+        births({{.fechaParto = "07/03/24", .numProv = "000010", .sexo = "M", .madre = "ABAB000001", .padre = "ABAB000009",
+                 .numDef = "ABAB000102"},
+                {.fechaParto = "08/03/24", .numProv = "000011", .sexo = "H", .madre = "ABAB000002", .numDef = "ABAB000101"},
+                {.fechaParto = "08/03/24", .numProv = "000012", .sexo = "H", .madre = "CDCD000001", .numDef = "CDCD000103"}});
+    }
+};
+
+TEST_F(AssociationList, TheFarmsDetailedListAndTheMaediDaughters)
+{
+    kit::ScriptedMessages msgs;
+    auto f = form<TFrmLstRecZolta>();
+    QStringList lines = this->lines(*f);
+    EXPECT_EQ(lineWith(lines, "Nº Def."), "Nº Def. T Nº Prov. F.Parto Sexo Madre Vg * Padre Vg");
+    EXPECT_EQ(lineWith(lines, "ABAB000102"), "ABAB000102 1 000010 07/03/24 Macho ABAB000001 1,50 1 ABAB000009");
+    EXPECT_FALSE(lineWith(lines, "Total 3 corderos. 1 Macho y 2 Hembras V.G. de la madre: 2 alto, 1 bajo y 0 sin valorar").isEmpty())
+        << lines.join('\n').toStdString();
+    // Daughters of mothers with a Maedi test: ABAB000001 and ABAB000002.
+    f->oAnimales->setCurrentIndex(1);
+    lines = this->lines(*f);
+    EXPECT_FALSE(lineWith(lines, "Hijos de madre con Maedi").isEmpty());
+    EXPECT_GT(ui.previews.back()->paper.width(), ui.previews.back()->paper.height()) << "the Maedi list is printed in landscape";
+    EXPECT_FALSE(lineWith(lines, "Total 2 corderos").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lineWith(lines, "CDCD000103").isEmpty());
+}
+
+TEST_F(AssociationList, TheServerSummaryByFlock)
+{
+    kit::ScriptedMessages msgs;
+    serverMode();
+    for (const char* t : {"Genealo", "Fundacio", "Bajas"}) {
+        QFile::copy(path(QString(t).toLower() + ".dat"), path("srv/") + t + ".dbf");
+        QFile::copy(path(QString(t).toLower() + ".ind"), path("srv/") + t + ".ind");
+    }
+    for (const QString t : {"maedi", "VgLeche", "VgCarne"}) {
+        const QString servidor = t == "maedi" ? "Maedi" : t;
+        QFile::copy(path(t + ".dat"), path("srv/" + servidor + ".dat"));
+        QFile::copy(path(t + ".ind"), path("srv/" + servidor + ".ind"));
+    }
+    auto f = form<TFrmLstRecZolta>();
+    const QStringList lines = this->lines(*f);
+    EXPECT_FALSE(lineWith(lines, "Listado resumen V.G.").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_EQ(lineWith(lines, "Gan VG."), "Gan VG. Alto VG. Bajo Sin valorar");
+    EXPECT_EQ(herdbook_test::linesStarting(lines, "AB ").value(0), "AB 1 1 0");
+    EXPECT_EQ(herdbook_test::linesStarting(lines, "CD ").value(0), "CD 1 0 0");
+    EXPECT_EQ(lineWith(lines, "Gan."), "2 Gan. 2 1 0");
+    EXPECT_FALSE(lineWith(lines, "Zolta").isEmpty());
+}
+
+} // namespace
