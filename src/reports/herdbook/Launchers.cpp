@@ -4,6 +4,7 @@
 #include "reports/herdbook/FrmGenBol.h"
 #include "reports/herdbook/FrmGenBolMaedi.h"
 #include "reports/herdbook/FrmGenInventario.h"
+#include "reports/herdbook/FrmGenBolLstSangrarGenomica.h"
 #include "reports/herdbook/FrmGenLstBajas.h"
 #include "reports/herdbook/FrmGenLstDefecto.h"
 #include "reports/herdbook/FrmGenLstDesc.h"
@@ -14,6 +15,8 @@
 #include "reports/herdbook/FrmGenLstNotas.h"
 #include "reports/herdbook/FrmGenLstNum.h"
 #include "reports/herdbook/FrmGenLstVivas.h"
+#include "reports/herdbook/FrmLstGeno.h"
+#include "reports/herdbook/FrmLstRecria.h"
 #include "shell/Launchers.h"
 
 void registerHerdbookLaunchers()
@@ -40,4 +43,11 @@ void registerHerdbookLaunchers()
     shell::registerLauncher(QStringLiteral("MNUGENBOLOVIS"), Owned([](QWidget* w) { MNUGENBOLOVIS(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENBOLEVOL"), Owned([](QWidget* w) { MNUGENBOLEVOL(w); }));
     shell::registerLauncher(QStringLiteral("MNUGENINVENTARIO"), Owned([](QWidget* w) { MNUGENINVENTARIO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTGENO"), Owned([](QWidget* w) { MNULSTGENO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTNACRECRIA"), Owned([](QWidget* w) { MNULSTNACRECRIA(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRECMACHOS"), Owned([](QWidget* w) { MNULSTRECMACHOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRECHEMBRAS"), Owned([](QWidget* w) { MNULSTRECHEMBRAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRECZOLTA"), Owned([](QWidget* w) { MNULSTRECZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENBOLLSTSANGRARGENOMICA"),
+                            Owned([](QWidget* w) { MNUGENBOLLSTSANGRARGENOMICA(w); }));
 }

@@ -5,6 +5,10 @@
 #include "../report_fixture.h"
 #include "../../common/append_record.h"
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace herdbook_test {
 
 class HerdBookTest : public report_test::ReportTest {
@@ -60,6 +64,17 @@ protected:
     static void tratamiento(const std::string& code, const std::string& texto)
     {
         appendRecord("tratamie.dat", "tratamie.ind", {{"Ident", code}, {"Fecha", "01/01/24"}, {"Tratamien", texto}});
+    }
+
+    // CodGenot.dat with its tag: each genotype with whether a male and a female of it may be sold.
+    static void codgenot(const std::vector<std::tuple<std::string, std::string, std::string>>& filas)
+    {
+        xbase::WorkArea::create("codgenot.dat", {{"GENOTIPO", 'C', 7, 0}, {"MACHOVEND", 'C', 1, 0}, {"HEMBRAVEND", 'C', 1, 0}});
+        {
+            auto t = xbase::WorkArea::open("codgenot.dat", {false, false, ""});
+            t->createIndex("codgenot.ind", {{"Genotipo", "Genotipo", "", false, false}});
+        }
+        for (const auto& [g, m, h] : filas) appendRecord("codgenot.dat", "codgenot.ind", {{"GENOTIPO", g}, {"MACHOVEND", m}, {"HEMBRAVEND", h}});
     }
 
     // The report's lines from the preview, and the messages the report engine gave.

@@ -1,0 +1,148 @@
+#pragma once
+// The replacement lists: "Listado para recría" (the live lambs of a lambing period with their
+// mother's genetic value, Maedi status, genotype and milk yield, filtered on each) and the
+// replacement rams or ewes (the lambs kept with a definitive number, of one sex).
+
+#include "common/Pickers.h"
+#include "register/ValorGenetico.h"
+#include "reports/base/ReportDialog.h"
+
+#include <map>
+#include <vector>
+
+// What the lists print of a mother, found once per mother and run.
+struct TMadreRecria {
+    QChar cMaedi;          // 'D' weak, 'P' positive (any other letter), none: no test
+    double nVg = 0;
+    QString cVg;
+    QString cEstrellas;
+    int nEstrellas = 0;
+    bool lValorada = false; // she has an evaluation year
+    QString cGenotipo;
+    double nMedia = 0;      // litres per lactation
+};
+
+class TFrmLstNacRecria : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    explicit TFrmLstNacRecria(QWidget* parent = nullptr);
+
+    QComboBox* oSexo = nullptr;
+    QComboBox* oMaedi = nullptr;
+    QLineEdit* oVg = nullptr;
+    QLineEdit* oProduccion = nullptr;
+    QLabel* oLitros = nullptr;
+    QPushButton* oSelGeno = nullptr;
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    kit::TDbfDataSet* oDbfGenealo = nullptr;
+    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
+    kit::TDbfDataSet* oDbfBajas = nullptr;
+    kit::TDbfDataSet* oDbfMaedi = nullptr;
+    kit::TDbfDataSet* oDbfProduc = nullptr;
+    kit::TDbfDataSet* oDbfGenotipo = nullptr;   // the association's, in the server editions
+    MarkRows aGenotipos;
+    QStringList aGeno;
+    TValorGenetico oValGen;
+
+    struct Fila {
+        QString cNumProv;
+        xbase::Date dFecha;
+        QChar cSexo;
+        QString cMadre, cPadre;
+        int nCrias = 0;
+        QString cComentario;
+        uint32_t nRecno = 0;
+    };
+    std::vector<Fila> aFilas;
+
+    // The mother's Maedi status word: "Débil", "Positivo" or empty.
+    static QString TxtMaedi(QChar maedi);
+    const TMadreRecria& Madre(const QString& codigo);
+
+protected:
+    void FormInitialize() override;
+    bool Calcula(ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
+
+private:
+    bool FiltroMaedi(QChar maedi) const;
+    std::map<QString, TMadreRecria> aMadres;
+};
+
+// The replacement rams (cSexo "M") or ewes ("H").
+class TFrmLstRecMachos : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    explicit TFrmLstRecMachos(QWidget* parent = nullptr, const QString& sexo = QStringLiteral("M"));
+
+    QString cSexo;
+    QComboBox* oAnimales = nullptr;
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    kit::TDbfDataSet* oDbfGenealo = nullptr;
+    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
+    kit::TDbfDataSet* oDbfBajas = nullptr;
+    kit::TDbfDataSet* oDbfMaedi = nullptr;
+    TValorGenetico oValGen;
+
+    struct Fila {
+        QString cNumProv, cNumDef;
+        xbase::Date dFecha, dBaja;
+        QChar cSexo;
+        QString cMadre, cPadre;
+        int nCrias = 0;
+        QString cComentario;
+        QString cCodSana;
+    };
+    std::vector<Fila> aFilas;
+
+protected:
+    void Cabecera(QStringList& aCab) override;
+    bool Calcula(ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
+};
+
+// "Listado Zolta": the replacement list for the association, or, in the association's editions
+// without a flock, each flock's count of the listed lambs' mothers by genetic value.
+class TFrmLstRecZolta : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    explicit TFrmLstRecZolta(QWidget* parent = nullptr);
+
+    QComboBox* oAnimales = nullptr;
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    kit::TDbfDataSet* oDbfGenealo = nullptr;
+    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
+    kit::TDbfDataSet* oDbfBajas = nullptr;
+    kit::TDbfDataSet* oDbfMaedi = nullptr;
+    TValorGenetico oValGen;
+    std::vector<TFrmLstRecMachos::Fila> aFilas;
+
+    // The mothers' genetic-value classes of the listed lambs: per flock, high, low, unvalued.
+    struct DatVg {
+        QString cGanaderia;
+        int nAlto = 0, nBajo = 0, nSinValorar = 0;
+    };
+    std::vector<DatVg> aDatVg;
+
+protected:
+    void FormInitialize() override;
+    void Cabecera(QStringList& aCab) override;
+    QString Titulo() const override;
+    QString Empresa() const override;
+    bool Apaisado() const override;
+    bool Calcula(ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
+
+private:
+    bool Resumen() const;
+    bool ConMaedi() const { return oAnimales->currentIndex() == 1; }
+    void PS_RESUMENVG(ZtPrnEngine& prn);
+    void LstHijasMadresMaedi(ZtPrnEngine& prn);
+    void PS_LISTADO(ZtPrnEngine& prn);
+    QString PieMadres() const;
+};
+
+void MNULSTNACRECRIA(QWidget* parent = nullptr);
+void MNULSTRECZOLTA(QWidget* parent = nullptr);
+void MNULSTRECMACHOS(QWidget* parent = nullptr);
+void MNULSTRECHEMBRAS(QWidget* parent = nullptr);

@@ -1,0 +1,88 @@
+// The genotype codes of CodGenot.dat, their marks, and the genotype filter's check and match.
+
+#include "registros_fixture.h"
+
+#include "common/Genotipos.h"
+
+using namespace registros_test;
+
+namespace {
+
+const Tabla& codGenot()
+{
+    static const Tabla t{"CodGenot.dat", "CodGenot.ind", {{"GENOTIPO", 'C', 7, 0}, {"MACHOVEND", 'C', 1, 0}},
+                         {tag("Genotipo", "Genotipo")}};
+    return t;
+}
+
+class GenotiposTest : public RegistrosTest {};
+
+TEST_F(GenotiposTest, LoadsEveryCodeOnceInCodeOrderUnmarked)
+{
+    makeTable(codGenot(), {{{"GENOTIPO", "ARR/ARR"}},
+                           {{"GENOTIPO", "ARQ/VRQ"}},
+                           {{"GENOTIPO", ""}},
+                           {{"GENOTIPO", "ARQ/ARR"}},
+                           {{"GENOTIPO", "ARR/ARR"}}});
+    kit::ScriptedMessages msgs;
+    const MarkRows rows = loadGenotypes();
+    const MarkRows expected{{"ARQ/ARR", " "}, {"ARQ/VRQ", " "}, {"ARR/ARR", " "}};
+    EXPECT_EQ(rows, expected);
+
+    MarkRows marked = rows;
+    marked[0].second = QStringLiteral("Si");
+    marked[2].second = QStringLiteral("Si");
+    EXPECT_EQ(markedGenotypes(marked), (QStringList{"ARQ/ARR", "ARR/ARR"}));
+    EXPECT_TRUE(markedGenotypes(rows).isEmpty());
+}
+
+TEST_F(GenotiposTest, AFarmWithoutTheTableHasNoCodesAndIsNotTold)
+{
+    kit::ScriptedMessages msgs;
+    EXPECT_TRUE(loadGenotypes().empty());
+    EXPECT_TRUE(msgs.records().empty());
+    // Then only an empty filter passes.
+    EXPECT_TRUE(TestGenotipo(QString(), {}));
+    msgs.expectError(QStringLiteral("Código de genotipo no válido"));
+    EXPECT_FALSE(TestGenotipo(QStringLiteral("ARR"), {}));
+}
+
+TEST_F(GenotiposTest, FilterIsACodeOrAThreeLetterPartOfOne)
+{
+    const MarkRows codes{{"ARQ/ARR", " "}, {"ARQ/VRQ", " "}, {"ARR/ARR", "Si"}};
+    const struct {
+        const char* typed;
+        bool valid;
+    } cases[] = {
+        {"", true},         {"   ", true},      {"ARR/ARR", true},  {"ARQ/VRQ  ", true}, {"VRQ", true},
+        {"Q/A", true},      {"ARR/VRQ", false}, {"XYZ", false},     {"AR", false},       {"ARR/", false},
+        {"ARR/AR", false},  {"ARQ/ARRX", false},
+    };
+    for (const auto& c : cases) {
+        kit::ScriptedMessages msgs;
+        if (!c.valid) msgs.expectError(QStringLiteral("Código de genotipo no válido"));
+        EXPECT_EQ(TestGenotipo(QString::fromUtf8(c.typed), codes), c.valid) << c.typed;
+        msgs.verify();
+        if (c.valid) {
+            EXPECT_TRUE(msgs.records().empty()) << c.typed;
+        }
+    }
+}
+
+TEST_F(GenotiposTest, GenotypeMatchesThreeLettersAnywhereAndACodeAtTheStart)
+{
+    const struct {
+        const char* genotipo;
+        const char* filtro;
+        bool passes;
+    } cases[] = {
+        {"ARQ/VRQ", "", true},         {"", "", true},
+        {"ARQ/VRQ", "VRQ", true},      {"ARQ/VRQ", "ARR", false},   {"", "ARR", false},
+        {"ARQ/VRQ", "ARQ/VRQ", true},  {"ARQ/VRQ", "ARQ/ARR", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(genotypeMatches(QString::fromUtf8(c.genotipo), QString::fromUtf8(c.filtro)), c.passes)
+            << c.genotipo << " / " << c.filtro;
+}
+
+} // namespace
