@@ -1,7 +1,12 @@
 #include "reports/production/Launchers.h"
 
+#include "reports/production/FrmProdLstVg.h"
+#include "reports/production/FrmProdVgCarne.h"
 #include "shell/Launchers.h"
 
 void registerProductionLaunchers()
 {
+    using Owned = std::function<void(QWidget*)>;
+    shell::registerLauncher(QStringLiteral("MNUPRODLSTVG"), Owned([](QWidget* w) { MNUPRODLSTVG(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODVGCARNE"), Owned([](QWidget* w) { MNUPRODVGCARNE(w); }));
 }
