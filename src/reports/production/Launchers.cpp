@@ -1,5 +1,7 @@
 #include "reports/production/Launchers.h"
 
+#include "reports/production/FrmCarneDesc.h"
+#include "reports/production/FrmProdDesc.h"
 #include "reports/production/FrmProdLstVg.h"
 #include "reports/production/FrmProdVgCarne.h"
 #include "shell/Launchers.h"
@@ -9,4 +11,6 @@ void registerProductionLaunchers()
     using Owned = std::function<void(QWidget*)>;
     shell::registerLauncher(QStringLiteral("MNUPRODLSTVG"), Owned([](QWidget* w) { MNUPRODLSTVG(w); }));
     shell::registerLauncher(QStringLiteral("MNUPRODVGCARNE"), Owned([](QWidget* w) { MNUPRODVGCARNE(w); }));
+    shell::registerLauncher(QStringLiteral("MNUPRODDESC"), Owned([](QWidget* w) { MNUPRODDESC(w); }));
+    shell::registerLauncher(QStringLiteral("MNUCARBEDESC"), Owned([](QWidget* w) { MNUCARBEDESC(w); }));
 }
