@@ -1,6 +1,7 @@
 #include "reports/production/Launchers.h"
 
 #include "reports/production/FrmCarneDesc.h"
+#include "reports/production/FrmLstServerHijasValoradas.h"
 #include "reports/production/FrmProdDesc.h"
 #include "reports/production/FrmProdLstVg.h"
 #include "reports/production/FrmProdVgCarne.h"
@@ -13,4 +14,6 @@ void registerProductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNUPRODVGCARNE"), Owned([](QWidget* w) { MNUPRODVGCARNE(w); }));
     shell::registerLauncher(QStringLiteral("MNUPRODDESC"), Owned([](QWidget* w) { MNUPRODDESC(w); }));
     shell::registerLauncher(QStringLiteral("MNUCARBEDESC"), Owned([](QWidget* w) { MNUCARBEDESC(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERHIJASVALORADAS"),
+                            Owned([](QWidget* w) { MNULSTSERVERHIJASVALORADAS(w); }));
 }
