@@ -95,6 +95,8 @@ void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<Fil
     if (!nacimien.isOpen() || code.trimmed().isEmpty()) return;
     kit::TDbfDataSet::SavedPosition keep(nacimien);
     const QString madreField = QStringLiteral("Madre");
+    const bool conBaja = nacimien.hasField(QStringLiteral("FechaBaja"));
+    const bool conCarne = nacimien.hasField(QStringLiteral("FechaCarne"));
     for (bool at = nacimien.seek(kit::DbfKey(code)); at && !nacimien.eof() && nacimien.getString(madreField) == code;
          nacimien.skip()) {
         const xbase::Date fecha = nacimien.getDate(QStringLiteral("FechaParto"));
@@ -104,6 +106,8 @@ void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<Fil
             row = filas.end() - 1;
         }
         if (nacimien.getNumber(QStringLiteral("NCrias")) > 0) ++row->nCrias;
+        if (conBaja && !nacimien.getDate(QStringLiteral("FechaBaja")).empty()) ++row->nBajas;
+        if (conCarne && !nacimien.getDate(QStringLiteral("FechaCarne")).empty()) ++row->nCarne;
     }
 }
 

@@ -54,6 +54,8 @@ struct FilaParto {
     xbase::Date fecha;
     int nCrias = 0;
     double nPuntos = 0; // the points of the first record of the date
+    int nBajas = 0;     // records with a leaving date
+    int nCarne = 0;     // records with a meat (10 kg) date
 };
 
 // Adds the code's lambings from nacimien.dat (ordered by its tag "Madre") to the rows: a row per

@@ -1,6 +1,7 @@
 #include "reports/production/Launchers.h"
 
 #include "reports/production/FrmCarneDesc.h"
+#include "reports/production/FrmLstResValoracion.h"
 #include "reports/production/FrmLstServerHijasValoradas.h"
 #include "reports/production/FrmProdDesc.h"
 #include "reports/production/FrmProdLstVg.h"
@@ -16,4 +17,5 @@ void registerProductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNUCARBEDESC"), Owned([](QWidget* w) { MNUCARBEDESC(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTSERVERHIJASVALORADAS"),
                             Owned([](QWidget* w) { MNULSTSERVERHIJASVALORADAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESVALORACION"), Owned([](QWidget* w) { MNULSTRESVALORACION(w); }));
 }
