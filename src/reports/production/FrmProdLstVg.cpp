@@ -23,7 +23,7 @@ TFrmProdLstVg::TFrmProdLstVg(QWidget* parent) : TFrmListaValoracion(parent)
     AddCriterios({QStringLiteral("Todas"), QStringLiteral("Sin Maedi"), QStringLiteral("Sin Defecto"),
                   QStringLiteral("Sin Maedi ni Defecto"), QStringLiteral("Sólo con Maedi")});
     oTipo = AddCombo(QStringLiteral("Tipo de listado para:"), {QStringLiteral("Ganadero"), QStringLiteral("Saneamiento")},
-                     QStringLiteral("GS"), 110);
+                     QStringLiteral("GS"), 130);
     oTipo->setObjectName(QStringLiteral("oTipo"));
     EndLayout();
 }

@@ -52,11 +52,7 @@ bool TFrmProdVgCarne::TieneDefecto(TDbfLookup& registro, const QString&)
 void TFrmProdVgCarne::Prepara()
 {
     lGarvenza = Mostrar() == kGarvenza;
-    if (oDbfCmSuspensas) {
-        delete oDbfCmSuspensas;
-        oDbfCmSuspensas = nullptr;
-    }
-    if (lGarvenza) {
+    if (lGarvenza && !oDbfCmSuspensas) {
         oGarvenza = UMBRALGARVENZA();
         oDbfCmSuspensas = openTable(this, QStringLiteral("CmSuspensas.dat"), QStringLiteral("CmSuspensas.Ind"));
     }
@@ -72,6 +68,15 @@ bool TFrmProdVgCarne::Suspensa(const QString& codigo)
 
 void TFrmProdVgCarne::Listado(ZtPrnEngine& prn)
 {
+    // The suspended ewes are read for this run only, however it ends.
+    struct Cierra {
+        kit::TDbfDataSet*& ds;
+        ~Cierra()
+        {
+            delete ds;
+            ds = nullptr;
+        }
+    } cierra{oDbfCmSuspensas};
     std::vector<const Fila*> filas;
     for (const Fila& f : aFilas) {
         if (!SeekCarne(f.cCodigo)) continue;

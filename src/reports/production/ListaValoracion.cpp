@@ -54,7 +54,7 @@ void TFrmListaValoracion::AddCriterios(const QStringList& mostrar)
     oPartos->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this));
     oPartos->setAlignment(Qt::AlignRight);
     oPartos->setText(QStringLiteral("0"));
-    oMostrar = AddCombo(QStringLiteral("Ovejas a mostrar:"), mostrar, QStringLiteral("T"), 150);
+    oMostrar = AddCombo(QStringLiteral("Ovejas a mostrar:"), mostrar, QStringLiteral("T"), 170);
     oMostrar->setObjectName(QStringLiteral("oMostrar"));
     oSexo = AddCombo(QStringLiteral("Sólo con sexo:"), {QString(), QStringLiteral("Macho"), QStringLiteral("Hembra")},
                      QStringLiteral(" MH"), 90);
