@@ -2,10 +2,12 @@
 // of insemination over the synthetic association's server folder, offscreen:
 //  - the milk value list of one dairy flock and the meat value list of one meat flock (every
 //    animal, then "Sólo Garvenza"), each run twice;
-//  - the daughters of the ram with the most daughters (genealogy and culled), both forms of the
-//    milk report and the meat one;
+//  - the daughters of the ram with the most daughters (genealogy and culled; a ram with 2,000
+//    daughters is added to the folder's genealogy once), both forms of the milk report and the
+//    meat one;
 //  - the first lambings of a calendar year over every meat flock (the temporary order of the
-//    lambings included), in a dairy server edition;
+//    lambings included), in a dairy server edition, the meat flocks marked as recorded in
+//    Ganaderi.dbf (the generator leaves them unrecorded, and the report passes those over);
 //  - the evaluation test workbook of 5,000 ewes (the lambing order "Origen" built once).
 //
 //   bench_genetica [folder] [year]
@@ -45,6 +47,39 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Ram ZZZZ000001 with 2,000 daughters appended to the genealogy (once per folder): the synthetic
+// flocks' rams have a few dozen each.
+void anadeHijas()
+{
+    auto area = xbase::WorkArea::open("Genealo.dat", {false, false, {}});
+    area->openIndex("Genealo.ind");
+    area->setOrder("Identific");
+    if (area->seek(std::string("ZZZZ000001"))) return;
+    for (int i = 0; i <= 2000; ++i) {
+        area->append();
+        char code[16];
+        std::snprintf(code, sizeof code, "ZZZZ%06d", i + 1);
+        area->putString("Identific", code);
+        area->putString("Sexo", i == 0 ? "M" : "H");
+        if (i > 0) area->putString("Padre", "ZZZZ000001");
+        area->putDate("Nacimiento", xbase::Date::fromYmd(2020, 1, 1));
+        area->commit();
+        area->unlockAll();
+    }
+}
+
+// The meat flocks marked as recorded, so that the report counts each of them.
+void ganaderiasCarneControladas()
+{
+    auto area = xbase::WorkArea::open("Ganaderi.dbf", {false, false, {}});
+    for (area->goTop(); !area->eof(); area->skip())
+        if (area->getString("PROLIFIC") == "S" && area->getString("HAYCONTROL") != "S") {
+            area->putString("HAYCONTROL", "S");
+            area->commit();
+            area->unlockAll();
+        }
+}
 
 // The sire with the most daughters in the genealogy and culled registers.
 std::pair<QString, int> padreConMasHijas()
@@ -112,6 +147,7 @@ int main(int argc, char** argv)
         timed(form, QStringLiteral("meat value list, flock AB, Garvenza"), 1);
         form.done(2);
     }
+    anadeHijas();
     const auto [ram, daughters] = padreConMasHijas();
     {
         TFrmProdDesc form;
@@ -134,6 +170,7 @@ int main(int argc, char** argv)
     kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("L"));
     kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AA"));
     prnEntorno().lServer = true;
+    ganaderiasCarneControladas();
     {
         TFrmLstServerHijasValoradas form;
         form.show();
