@@ -116,6 +116,26 @@ TEST_F(ResValoracion, AnOldWorkbookGetsItsFiguresBesideItAndNoneIsToldApart)
     EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
 }
 
+TEST_F(ResValoracion, TheServerReadsTheAssociationsRegisters)
+{
+    serverMode();
+    makeCatalogTable("srv/Genealo.dbf", "srv/Genealo.ind", "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
+    makeCatalogTable("srv/Fundacio.dbf", "srv/Fundacio.ind", "AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"));
+    makeCatalogTable("srv/Bajas.dbf", "srv/Bajas.ind", "BAJAS", ESTRUCTURAASOCIACION("BAJAS"));
+    // Known to the association only; the farm's register says otherwise.
+    appendRecord("srv/Bajas.dbf", "srv/Bajas.ind", {{"Identific", "CDAB000801"}, {"Sexo", "H"}, {"Nacimiento", "14/06/22"}});
+    genealo("CDAB000801", "H", {{"Nacimiento", "14/06/23"}});
+    const QString file = libro({{"AB000801", "CD"}});
+    kit::ScriptedMessages msgs;
+    importa(msgs, file);
+    msgs.expect("MSGAVISO", "Importados 1 datos de animales");
+    EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
+    msgs.verify();
+    TZtExcel x;
+    ASSERT_TRUE(x.AbreFichero(file));
+    EXPECT_DOUBLE_EQ(x.DevuelveN("C2"), 731 / 365.0);
+}
+
 TEST_F(ResValoracion, FileField)
 {
     kit::ScriptedMessages msgs;
