@@ -108,14 +108,17 @@ void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<Fil
     if (!nacimien.isOpen() || code.trimmed().isEmpty()) return;
     kit::TDbfDataSet::SavedPosition keep(nacimien);
     const QString madreField = QStringLiteral("Madre");
+    const bool conBaja = nacimien.hasField(QStringLiteral("FechaBaja"));
+    const bool conCarne = nacimien.hasField(QStringLiteral("FechaCarne"));
     for (bool at = nacimien.seek(kit::DbfKey(code)); at && !nacimien.eof() && nacimien.getString(madreField) == code;
          nacimien.skip()) {
         addParto(filas, nacimien.getDate(QStringLiteral("FechaParto")), nacimien.getNumber(QStringLiteral("NCrias")),
-                 campoNumero(nacimien, "Puntos"));
+                 campoNumero(nacimien, "Puntos"), conBaja && !nacimien.getDate(QStringLiteral("FechaBaja")).empty(),
+                 conCarne && !nacimien.getDate(QStringLiteral("FechaCarne")).empty());
     }
 }
 
-void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos)
+void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos, bool baja, bool carne)
 {
     auto row = std::find_if(filas.begin(), filas.end(), [&](const FilaParto& f) { return f.fecha == fecha; });
     if (row == filas.end()) {
@@ -123,6 +126,8 @@ void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, d
         row = filas.end() - 1;
     }
     if (nCrias > 0) ++row->nCrias;
+    if (baja) ++row->nBajas;
+    if (carne) ++row->nCarne;
 }
 
 void ordenaPartos(std::vector<FilaParto>& filas)

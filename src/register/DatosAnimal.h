@@ -58,15 +58,18 @@ struct FilaParto {
     xbase::Date fecha;
     int nCrias = 0;
     double nPuntos = 0; // the points of the first record of the date
+    int nBajas = 0;     // records with a leaving date
+    int nCarne = 0;     // records with a meat (10 kg) date
 };
 
 // Adds the code's lambings from nacimien.dat (ordered by its tag "Madre") to the rows: a row per
 // date, shared with rows already there; one lamb per record whose NCRIAS is above 0. The data
 // set is left where it was.
 void addPartos(kit::TDbfDataSet& nacimien, const QString& madre, std::vector<FilaParto>& filas);
-// One lamb record added to the rows by the same rule (its date, litter size and points), for a
-// caller that already walks the mother's records.
-void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos);
+// One lamb record added to the rows by the same rule (its date, litter size and points, whether
+// it left and whether it has a meat date), for a caller that already walks the mother's records.
+void addParto(std::vector<FilaParto>& filas, xbase::Date fecha, double nCrias, double nPuntos, bool baja = false,
+              bool carne = false);
 // The rows by date, oldest first; rows of one date keep their order.
 void ordenaPartos(std::vector<FilaParto>& filas);
 

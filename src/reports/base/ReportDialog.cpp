@@ -489,7 +489,7 @@ void ReportDialog::Imprimir(const QVariant& salida)
     if (oGanaderia && cGanaderia() != ganaderiaNombrada_) GanaderiaExit(oAceptar);
     // Hiding a dialog shown modally would end it: that one stays, behind the report. A dialog
     // run without being shown stays unseen.
-    const bool hides = !isModal() && isVisible();
+    const bool hides = !lSinOcultar && !isModal() && isVisible();
     if (hides) hide();
     // Back on screen however the run ends: a failure on the way goes on to the error dialog.
     struct Vuelve {

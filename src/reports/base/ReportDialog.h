@@ -211,6 +211,8 @@ protected:
     bool lGrafico = false;
     // Aceptar only previews: the dialog never gets the print and spreadsheet buttons.
     bool lSoloVista = false;
+    // The dialog stays on screen while the report is built.
+    bool lSinOcultar = false;
 
     QString cTitulo;
     QStringList aCab;
