@@ -1,22 +1,20 @@
 #pragma once
 // "Ovejas no inscritas": the ewes of a crossbreeding flock that are not in the association's
-// registers (otras.dat), one at a time, with entry, editing, leaving, deletion and notes.
+// registers (otras.dat), one at a time, with entry, editing, leaving, deletion and notes, the
+// printed list, the imports from the genotyping laboratory's files, and the second-bolus and
+// special-transponder screens.
 
-#include "kit/Form.h"
+#include "shell/RecordScreen.h"
 
 #include <QString>
 
-class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
-class QToolBar;
 namespace kit {
 class TCdxDataSource;
 class TDbfDataSet;
 } // namespace kit
 
-class TFrmGenOtras : public kit::TForm {
+class TFrmGenOtras : public shell::TRecordScreen {
     Q_OBJECT
 public:
     explicit TFrmGenOtras(QWidget* parent = nullptr);
@@ -32,8 +30,6 @@ public:
     kit::TDbfDataSet* oDbfAuxiliar = nullptr;
     kit::TDbfDataSet* oDbfEquivale = nullptr;
 
-    QMenuBar* oMenu = nullptr;
-    QToolBar* oToolBar = nullptr;
     QLabel* oCodigo = nullptr;
     QLabel* oCodSana = nullptr;
     QLabel* oBolo = nullptr;
@@ -48,18 +44,11 @@ public:
     QLabel* oNotas = nullptr; // "Notas" when the ewe has a note
 
     void ShowDatos();
-    void MnuOtraOveja();
-    void MnuOtraBolo();
-    void MnuOtraCrotal();
-    void MnuAnterior();
-    void MnuSiguiente();
-    void MnuInicio();
-    void MnuFinal();
+    void MuestraDatos() override { ShowDatos(); }
     void MnuNotas();
     void MnuEditar();
     void MnuAlta();
     void MnuBaja();
-    void MnuSalir();
     // Shows the ewe of the code; "La oveja indicada no figura como no inscrita" and the ewe
     // stays when she is not in the table. An empty code does nothing.
     bool SeekOtra(const QString& code);
@@ -69,8 +58,8 @@ public:
 protected:
     void CreateForm();
     void FormInitialize() override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool FormKeyDown(int key);
+    bool moveRecord(shell::RecordMove move) override;
+    void seekAnimal(const QString& code) override { SeekOtra(code); }
 
 private:
     void openTables();

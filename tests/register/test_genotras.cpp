@@ -52,7 +52,7 @@ protected:
         makeCatalogTable("OTRAS", ESTRUCTURA("OTRAS"));
         makeCatalogTable("ANOTAR", ESTRUCTURA("ANOTAR"));
         makeCatalogTable("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), {{{"IDENTIFIC", "ABAB50"}, {"SEXO", "H"}}});
-        makeCatalogTable("AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"));
+        makeCatalogTable("AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"), {{{"CODIGO", "ABAB70"}}});
         makeCatalogTable("BAJAS", ESTRUCTURAASOCIACION("BAJAS"), {{{"IDENTIFIC", "ABAB60"}, {"SEXO", "H"}}});
         makeCatalogTable("EQUIVALE", ESTRUCTURAASOCIACION("EQUIVALE"));
         QString error;
@@ -296,6 +296,7 @@ TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
             {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "7", "La oveja ya figura de alta como no inscrita"},
             {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "50", "La oveja ya figura de alta en Genealogías"},
             {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "60", "La oveja ya figura de baja en Zolta"},
+            {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "70", "La oveja ya figura de alta en Auxiliar"},
             {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "ES01234", "Longitud del crotal incorrecta"},
             {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "FR012345678901", "El código del crotal no empieza por ES"},
             {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "ES01234567890X",
@@ -421,6 +422,28 @@ TEST_F(GenOtrasTest, AWriteThatFailsIsReportedAndLeavesNothingHalfDone)
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
     s->MnuInicio();
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+}
+
+// The ear tag typed without leaving its field is checked by "&Aceptar" too.
+TEST_F(GenOtrasTest, AMalformedEarTagIsRefusedOnAccept)
+{
+    ewes({{{"IDENTIFIC", "ABAB000007"}, {"SEXO", "H"}, {"NACIMIENTO", "20210303"}, {"CODSANA", "ES012345678901"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        e.oCodSana->setText(QStringLiteral("ES0123X5678901"));
+        msgs.expectError(QStringLiteral("Hay caracteres incorrectos en el número del crotal"));
+        e.oAceptar->click();
+        EXPECT_EQ(stored({"CODSANA"}), QStringList{"ABAB000007|ES012345678901"});
+        EXPECT_TRUE(e.isVisible());
+        return 2;
+    });
+    s->MnuEditar();
+    msgs.verify();
+    EXPECT_EQ(stored({"CODSANA"}), QStringList{"ABAB000007|ES012345678901"});
 }
 
 TEST_F(GenOtrasTest, EditingChangesTheEweShown)
