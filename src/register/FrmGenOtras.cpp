@@ -60,6 +60,7 @@ void TFrmGenOtras::openTables()
         oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind", true);
         oDbfEquivale = open("oDbfEquivale", "equivale.dat", "equivale.ind", true);
         otras->setOrder(QStringLiteral("Identific"));
+        otras->lReuseDel = true;
         oDbfOtras = otras;
     } catch (const xbase::Error& e) {
         ERROR(QString::fromStdString(e.what()));
@@ -91,12 +92,12 @@ void TFrmGenOtras::CreateForm()
         pending("oMnuListar", "&Listar", "Lista los datos de las ovejas no inscritas", "Listar"),
         RecordEntry{.name = "oMnuImportar",
                     .caption = QStringLiteral("&Importar"),
-                    .items = {pending("oMnuImpOvejas", "&Ovejas", "Importar datos desde fichero de genotipado"),
-                              pending("oMnuImpSanea", "&Saneamiento", "Importar saneamiento desde fichero de genotipado"),
-                              pending("oMnuImpGenotipo", "&Genotipo", "Importar genotipado desde fichero Excel"),
-                              pending("oMnuImpMaedi", "&Maedi", "Importar datos Maedi desde fichero Excel"),
+                    .items = {entry("oMnuImpOvejas", "&Ovejas", "Importar datos desde fichero de genotipado", "", &TFrmGenOtras::MnuImportar),
+                              entry("oMnuImpSanea", "&Saneamiento", "Importar saneamiento desde fichero de genotipado", "", &TFrmGenOtras::MnuImpSanea),
+                              entry("oMnuImpGenotipo", "&Genotipo", "Importar genotipado desde fichero Excel", "", &TFrmGenOtras::MnuImpGenotipo),
+                              entry("oMnuImpMaedi", "&Maedi", "Importar datos Maedi desde fichero Excel", "", &TFrmGenOtras::MnuImpMaedi),
                               RecordEntry{},
-                              pending("oMnuImpBajas", "&Bajas", "")}},
+                              entry("oMnuImpBajas", "&Bajas", "", "", &TFrmGenOtras::MnuImpBajas)}},
         pending("oMnu2Bolo", "&2º Bolo", "Dar de alta un segundo bolo para la oveja"),
         pending("oMnuReidentificar", "&Reidentificar", "Alta de bolos de reidentificación en ovejas de cruce"),
         entry("oMnuSalir", "&Salir", "Abandona esta opción", "Salir", &TFrmGenOtras::MnuSalir,
@@ -107,8 +108,7 @@ void TFrmGenOtras::CreateForm()
         buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal", "|", "oMnuEditar", "oMnuAlta", "oMnuBaja", "|",
                          "oTbInicio", "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuNotas", "oMnuListar", "|",
                          "oMnuSalir"});
-    for (const char* pending : {"oMnuImpOvejas", "oMnuImpSanea", "oMnuImpGenotipo", "oMnuImpMaedi", "oMnuImpBajas",
-                                "oMnuListar", "oMnu2Bolo", "oMnuReidentificar"})
+    for (const char* pending : {"oMnuListar", "oMnu2Bolo", "oMnuReidentificar"})
         action(pending)->setEnabled(false);
     auto* body = new QWidget(this);
     layout->addWidget(body, 1);

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 namespace kit {
 class TCdxDataSource;
@@ -49,6 +51,16 @@ public:
     void MnuEditar();
     void MnuAlta();
     void MnuBaja();
+    // The imports: the laboratory's ewes and ear tags (text files), genotypes and Maedi
+    // results (workbooks), culls (a bolus list).
+    void MnuImportar();
+    void MnuImpSanea();
+    void MnuImpGenotipo();
+    void MnuImpMaedi();
+    void MnuImpBajas();
+    // Puts otras.dat on the ewe of the bolus, or, while the culls are imported, of the second
+    // bolus; false when none has it (the order is then the bolus order, the record any).
+    bool SeekPorBolo(const QString& bolo);
     // Shows the ewe of the code; "La oveja indicada no figura como no inscrita" and the ewe
     // stays when she is not in the table. An empty code does nothing.
     bool SeekOtra(const QString& code);
@@ -63,6 +75,13 @@ protected:
 
 private:
     void openTables();
+    // Whether the bolus is an animal's of the registers or of the bolus-header table.
+    bool isBoloAjeno(const QString& bolo);
+    // Changes the current ewe under her record lock; false when it could not be written (the
+    // user was told).
+    bool editaOveja(const std::function<void()>& change);
+    // Back to code order on the record given (0: where it is) and shown.
+    void endImport(uint32_t shown);
 };
 
 // Opens the screen (one at a time) on the code, or on the last ewe; an open screen seeks the
