@@ -16,6 +16,7 @@
 #include "kit/MsgForms.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasEdit.h"
+#include "register/FrmGenOtrasLst.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
@@ -89,7 +90,8 @@ void TFrmGenOtras::CreateForm()
               QStyle::SP_TrashIcon),
         entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmGenOtras::MnuNotas,
               QStyle::SP_FileDialogInfoView),
-        pending("oMnuListar", "&Listar", "Lista los datos de las ovejas no inscritas", "Listar"),
+        entry("oMnuListar", "&Listar", "Lista los datos de las ovejas no inscritas", "Listar", &TFrmGenOtras::MnuListar,
+              QStyle::SP_DialogSaveButton),
         RecordEntry{.name = "oMnuImportar",
                     .caption = QStringLiteral("&Importar"),
                     .items = {entry("oMnuImpOvejas", "&Ovejas", "Importar datos desde fichero de genotipado", "", &TFrmGenOtras::MnuImportar),
@@ -108,7 +110,7 @@ void TFrmGenOtras::CreateForm()
         buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal", "|", "oMnuEditar", "oMnuAlta", "oMnuBaja", "|",
                          "oTbInicio", "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuNotas", "oMnuListar", "|",
                          "oMnuSalir"});
-    for (const char* pending : {"oMnuListar", "oMnu2Bolo", "oMnuReidentificar"})
+    for (const char* pending : {"oMnu2Bolo", "oMnuReidentificar"})
         action(pending)->setEnabled(false);
     auto* body = new QWidget(this);
     layout->addWidget(body, 1);
@@ -228,6 +230,12 @@ void TFrmGenOtras::MnuNotas()
     const QString code = codigo();
     if (code.isEmpty()) return;
     NOTAS(code, *oDbfAnotar, oNotas);
+}
+
+void TFrmGenOtras::MnuListar()
+{
+    MNUGENOTRASLST(this);
+    ShowDatos();
 }
 
 void TFrmGenOtras::MnuEditar()

@@ -51,6 +51,7 @@ public:
     void MnuEditar();
     void MnuAlta();
     void MnuBaja();
+    void MnuListar();
     // The imports: the laboratory's ewes and ear tags (text files), genotypes and Maedi
     // results (workbooks), culls (a bolus list).
     void MnuImportar();
