@@ -17,6 +17,8 @@
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasEdit.h"
 #include "register/FrmGenOtrasLst.h"
+#include "register/FrmGenOtrasReidentificar.h"
+#include "register/FrmGenOtros2Bolo.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
@@ -76,11 +78,6 @@ void TFrmGenOtras::CreateForm()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     using shell::RecordEntry;
-    // Entries still to come: shown, disabled.
-    const auto pending = [](const char* name, const char* caption, const char* hint, const char* tip = "") {
-        return RecordEntry{.name = name, .caption = QString::fromUtf8(caption), .hint = QString::fromUtf8(hint),
-                           .tip = QString::fromUtf8(tip)};
-    };
     std::vector<RecordEntry> menu{
         otraOvejaEntries("Otro código", "&Otra"),
         entry("oMnuEditar", "&Editar", "Modifica los datos de la oveja mostrada", "Editar", &TFrmGenOtras::MnuEditar,
@@ -100,8 +97,9 @@ void TFrmGenOtras::CreateForm()
                               entry("oMnuImpMaedi", "&Maedi", "Importar datos Maedi desde fichero Excel", "", &TFrmGenOtras::MnuImpMaedi),
                               RecordEntry{},
                               entry("oMnuImpBajas", "&Bajas", "", "", &TFrmGenOtras::MnuImpBajas)}},
-        pending("oMnu2Bolo", "&2º Bolo", "Dar de alta un segundo bolo para la oveja"),
-        pending("oMnuReidentificar", "&Reidentificar", "Alta de bolos de reidentificación en ovejas de cruce"),
+        entry("oMnu2Bolo", "&2º Bolo", "Dar de alta un segundo bolo para la oveja", "", &TFrmGenOtras::Mnu2Bolo),
+        entry("oMnuReidentificar", "&Reidentificar", "Alta de bolos de reidentificación en ovejas de cruce", "",
+              &TFrmGenOtras::MnuReidentificar),
         entry("oMnuSalir", "&Salir", "Abandona esta opción", "Salir", &TFrmGenOtras::MnuSalir,
               QStyle::SP_DialogCloseButton),
     };
@@ -110,8 +108,6 @@ void TFrmGenOtras::CreateForm()
         buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal", "|", "oMnuEditar", "oMnuAlta", "oMnuBaja", "|",
                          "oTbInicio", "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuNotas", "oMnuListar", "|",
                          "oMnuSalir"});
-    for (const char* pending : {"oMnu2Bolo", "oMnuReidentificar"})
-        action(pending)->setEnabled(false);
     auto* body = new QWidget(this);
     layout->addWidget(body, 1);
 
@@ -235,6 +231,14 @@ void TFrmGenOtras::MnuNotas()
 void TFrmGenOtras::MnuListar()
 {
     MNUGENOTRASLST(this);
+    ShowDatos();
+}
+
+void TFrmGenOtras::Mnu2Bolo() { MNUGENOTROS2BOLO(this); }
+
+void TFrmGenOtras::MnuReidentificar()
+{
+    MNUGENOTRASREIDENTIFICAR(this);
     ShowDatos();
 }
 

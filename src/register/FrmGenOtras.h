@@ -52,6 +52,8 @@ public:
     void MnuAlta();
     void MnuBaja();
     void MnuListar();
+    void Mnu2Bolo();
+    void MnuReidentificar();
     // The imports: the laboratory's ewes and ear tags (text files), genotypes and Maedi
     // results (workbooks), culls (a bolus list).
     void MnuImportar();
