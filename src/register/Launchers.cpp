@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "register/FrmGenOtras.h"
+#include "register/FrmGenOtrasLst.h"
 #include "register/FrmGenOtrasReidentificar.h"
 #include "register/FrmGenOtros2Bolo.h"
 #include "register/FrmCarneFicha.h"
@@ -25,6 +26,7 @@ void registerRegisterLaunchers()
         if (!screen) screen = qobject_cast<TFrmGenOtras*>(GETFORM(QStringLiteral("TFrmGenOtras")));
         MNUGENOTROS2BOLO(screen);
     });
+    shell::registerLauncher(QStringLiteral("MNUGENOTRASLST"), [](QWidget* owner, const QString&) { MNUGENOTRASLST(owner); });
     shell::registerLauncher(QStringLiteral("MNUGENOTRASREIDENTIFICAR"),
                             [](QWidget* owner, const QString&) { MNUGENOTRASREIDENTIFICAR(owner); });
     // The argument, when a caller gives one, is the animal to show.
