@@ -88,15 +88,28 @@ void showErrors(const QString& file)
     TESTERROR(QStringLiteral("Existen errores en la importación"), QStringLiteral("Errores en la importación"), cabecera);
 }
 
-// The closing box of an import: the count of what it wrote and of what was there already.
-void showResult(int imported, int existing, const QString& noun, const QString& existingNoun)
+// The closing box of an import: the count of what it wrote and of what was there already (as
+// "datos" when nothing was written, or always with `existingAsData`).
+void showResult(int imported, int existing, const QString& noun, bool existingAsData = false)
 {
     QStringList lines;
     lines << (imported > 0 ? QStringLiteral("Importados datos de %1 %2").arg(imported).arg(noun)
                            : QStringLiteral("No se han importado ") + noun);
+    const QString existingNoun = imported > 0 && !existingAsData ? noun : QStringLiteral("datos");
     if (existing > 0) lines << QStringLiteral("%1 %2 ya existentes").arg(existing).arg(existingNoun);
     if (imported > 0) MSGAVISO(lines);
     else ERROR(lines);
+}
+
+// Opens the workbook with the spreadsheet's alerts off; when it cannot, closes the notice and
+// says why.
+bool openWorkbook(TZtExcel& excel, const QString& file, NoticeRef& aviso)
+{
+    excel.OcultarAvisos();
+    if (excel.AbreFichero(file)) return true;
+    ARESTORE(aviso);
+    ERROR(excel.cError);
+    return false;
 }
 
 // A date written as day, month and year digits (two, two and the rest); empty when it is not one.
@@ -247,7 +260,7 @@ void TFrmGenOtras::MnuImportar()
     ARESTORE(aviso);
     if (!read) return;
     endImport(last);
-    showResult(imported, existing, QStringLiteral("ovejas"), QStringLiteral("datos"));
+    showResult(imported, existing, QStringLiteral("ovejas"), true);
     showErrors(file);
 }
 
@@ -279,7 +292,7 @@ void TFrmGenOtras::MnuImpSanea()
     ARESTORE(aviso);
     if (!read) return;
     endImport(shown);
-    showResult(imported, existing, QStringLiteral("saneamientos"), imported > 0 ? QStringLiteral("saneamientos") : QStringLiteral("datos"));
+    showResult(imported, existing, QStringLiteral("saneamientos"));
     showErrors(file);
 }
 
@@ -291,12 +304,7 @@ void TFrmGenOtras::MnuImpGenotipo()
     ADDERR();
     NoticeRef aviso = AVISO(QStringLiteral("Importando genotipo"));
     TZtExcel excel;
-    excel.OcultarAvisos();
-    if (!excel.AbreFichero(file)) {
-        ARESTORE(aviso);
-        ERROR(excel.cError);
-        return;
-    }
+    if (!openWorkbook(excel, file, aviso)) return;
     QString colBolo, colGenotipo;
     for (char c = 'A'; c <= 'J'; ++c) {
         const QString col(QLatin1Char{c});
@@ -340,7 +348,7 @@ void TFrmGenOtras::MnuImpGenotipo()
     }
     ARESTORE(aviso);
     endImport(shown);
-    showResult(imported, existing, QStringLiteral("genotipos"), imported > 0 ? QStringLiteral("genotipos") : QStringLiteral("datos"));
+    showResult(imported, existing, QStringLiteral("genotipos"));
     showErrors(file);
 }
 
@@ -352,13 +360,8 @@ void TFrmGenOtras::MnuImpMaedi()
     ADDERR();
     NoticeRef aviso = AVISO(QStringLiteral("Importando datos Maedi"));
     TZtExcel excel;
-    excel.OcultarAvisos();
-    const bool opened = excel.AbreFichero(file);
+    if (!openWorkbook(excel, file, aviso)) return;
     ARESTORE(aviso);
-    if (!opened) {
-        ERROR(excel.cError);
-        return;
-    }
     const uint32_t shown = oDbfOtras->eof() ? 0 : oDbfOtras->recNo();
     ProgressRef proc = PROCESANDO(this, QString(), QStringLiteral("Importando datos maedi"));
     int added = 0;

@@ -10,6 +10,7 @@
 #include "kit/Settings.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOtras.h"
+#include "register/FrmGenOtrasEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,10 +59,7 @@ void TFrmGenOtros2Bolo::FormInitialize() { kit::centerOnScreen(this); }
 
 bool TFrmGenOtros2Bolo::BoloFinExit()
 {
-    const QString numero = oBoloFin->text().trimmed();
-    if (numero.isEmpty()) return true;
-    oBoloFin->setText(numero.rightJustified(10, u'0'));
-    if (oBoloIni->text().trimmed().isEmpty()) oBoloIni->setText(LOADCNFPRG(QStringLiteral("CodBolo")));
+    completaBolo(oBoloIni, oBoloFin);
     return true;
 }
 
