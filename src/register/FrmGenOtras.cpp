@@ -16,6 +16,9 @@
 #include "kit/MsgForms.h"
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasEdit.h"
+#include "register/FrmGenOtrasLst.h"
+#include "register/FrmGenOtrasReidentificar.h"
+#include "register/FrmGenOtros2Bolo.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Launchers.h"
@@ -39,10 +42,11 @@ QString dateText(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
 } // namespace
 
-TFrmGenOtras::TFrmGenOtras(QWidget* parent) : TForm(parent)
+TFrmGenOtras::TFrmGenOtras(QWidget* parent) : TRecordScreen(parent)
 {
     CreateForm();
     openTables();
+    setRecordDataSet(oDbfOtras);
 }
 
 void TFrmGenOtras::openTables()
@@ -59,6 +63,7 @@ void TFrmGenOtras::openTables()
         oDbfAuxiliar = open("oDbfAuxiliar", "Fundacio.dat", "Fundacio.ind", true);
         oDbfEquivale = open("oDbfEquivale", "equivale.dat", "equivale.ind", true);
         otras->setOrder(QStringLiteral("Identific"));
+        otras->lReuseDel = true;
         oDbfOtras = otras;
     } catch (const xbase::Error& e) {
         ERROR(QString::fromStdString(e.what()));
@@ -72,9 +77,37 @@ void TFrmGenOtras::CreateForm()
     setProperty("helpTopic", kTitulo);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    QVBoxLayout* layout = shell::menuLayout(this, oMenu);
-    oToolBar = shell::newToolBar(this);
-    layout->addWidget(oToolBar);
+    using shell::RecordEntry;
+    std::vector<RecordEntry> menu{
+        otraOvejaEntries("Otro código", "&Otra"),
+        entry("oMnuEditar", "&Editar", "Modifica los datos de la oveja mostrada", "Editar", &TFrmGenOtras::MnuEditar,
+              QStyle::SP_FileDialogNewFolder),
+        entry("oMnuAlta", "&Alta", "Da de alta una nueva oveja", "Alta", &TFrmGenOtras::MnuAlta, QStyle::SP_FileIcon),
+        entry("oMnuBaja", "&Baja", "Da de baja o elimina la oveja mostrada", "Baja", &TFrmGenOtras::MnuBaja,
+              QStyle::SP_TrashIcon),
+        entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmGenOtras::MnuNotas,
+              QStyle::SP_FileDialogInfoView),
+        entry("oMnuListar", "&Listar", "Lista los datos de las ovejas no inscritas", "Listar", &TFrmGenOtras::MnuListar,
+              QStyle::SP_DialogSaveButton),
+        RecordEntry{.name = "oMnuImportar",
+                    .caption = QStringLiteral("&Importar"),
+                    .items = {entry("oMnuImpOvejas", "&Ovejas", "Importar datos desde fichero de genotipado", "", &TFrmGenOtras::MnuImportar),
+                              entry("oMnuImpSanea", "&Saneamiento", "Importar saneamiento desde fichero de genotipado", "", &TFrmGenOtras::MnuImpSanea),
+                              entry("oMnuImpGenotipo", "&Genotipo", "Importar genotipado desde fichero Excel", "", &TFrmGenOtras::MnuImpGenotipo),
+                              entry("oMnuImpMaedi", "&Maedi", "Importar datos Maedi desde fichero Excel", "", &TFrmGenOtras::MnuImpMaedi),
+                              RecordEntry{},
+                              entry("oMnuImpBajas", "&Bajas", "", "", &TFrmGenOtras::MnuImpBajas)}},
+        entry("oMnu2Bolo", "&2º Bolo", "Dar de alta un segundo bolo para la oveja", "", &TFrmGenOtras::Mnu2Bolo),
+        entry("oMnuReidentificar", "&Reidentificar", "Alta de bolos de reidentificación en ovejas de cruce", "",
+              &TFrmGenOtras::MnuReidentificar),
+        entry("oMnuSalir", "&Salir", "Abandona esta opción", "Salir", &TFrmGenOtras::MnuSalir,
+              QStyle::SP_DialogCloseButton),
+    };
+    for (RecordEntry& e : navigationEntries(QStringLiteral("Oveja"))) menu.push_back(std::move(e));
+    QVBoxLayout* layout =
+        buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal", "|", "oMnuEditar", "oMnuAlta", "oMnuBaja", "|",
+                         "oTbInicio", "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuNotas", "oMnuListar", "|",
+                         "oMnuSalir"});
     auto* body = new QWidget(this);
     layout->addWidget(body, 1);
 
@@ -110,101 +143,22 @@ void TFrmGenOtras::CreateForm()
     oNotas->setGeometry(380, 12, 80, 18);
     oNotas->setProperty("cargo", QStringLiteral("C"));
 
-    const auto action = [this](const char* name, const QString& caption, const QString& hint,
-                               void (TFrmGenOtras::*slot)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setStatusTip(hint);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    // Entries whose screens come from elsewhere run through the launchers; until those exist
-    // they stay disabled.
-    const auto launched = [this](const QString& caption, const QString& hint, const QString& launcher) {
-        auto* a = new QAction(caption, this);
-        a->setStatusTip(hint);
-        a->setEnabled(shell::hasLauncher(launcher));
-        connect(a, &QAction::triggered, this, [this, launcher] {
-            shell::runLauncher(launcher, this);
-            ShowDatos();
-        });
-        return a;
-    };
-
-    QMenu* otra = oMenu->addMenu(QStringLiteral("&Otra"));
-    otra->menuAction()->setStatusTip(QStringLiteral("Seleccionar una nueva oveja"));
-    QAction* porCodigo = action("oMnuOtraOveja", QStringLiteral("Por &código"),
-                                QStringLiteral("Indicar una nueva oveja por su código"), &TFrmGenOtras::MnuOtraOveja);
-    QAction* porBolo = action("oMnuOtraBolo", QStringLiteral("Por &transponder"), QString(), &TFrmGenOtras::MnuOtraBolo);
-    QAction* porCrotal = action("oMnuOtraCrotal", QStringLiteral("Por &crotal"),
-                                QStringLiteral("Indicar una nueva oveja por su crotal"), &TFrmGenOtras::MnuOtraCrotal);
-    otra->addActions({porCodigo, porBolo, porCrotal});
-    QAction* editar = action("oMnuEditar", QStringLiteral("&Editar"),
-                             QStringLiteral("Modifica los datos de la oveja mostrada"), &TFrmGenOtras::MnuEditar);
-    QAction* alta = action("oMnuAlta", QStringLiteral("&Alta"), QStringLiteral("Da de alta una nueva oveja"),
-                           &TFrmGenOtras::MnuAlta);
-    QAction* baja = action("oMnuBaja", QStringLiteral("&Baja"), QStringLiteral("Da de baja o elimina la oveja mostrada"),
-                           &TFrmGenOtras::MnuBaja);
-    QAction* notas = action("oMnuNotas", QStringLiteral("&Notas"), QStringLiteral("Notas en formato libre sobre la oveja"),
-                            &TFrmGenOtras::MnuNotas);
-    QAction* listar = launched(QStringLiteral("&Listar"), QStringLiteral("Lista los datos de las ovejas no inscritas"),
-                               QStringLiteral("TFrmGenOtrasLst"));
-    oMenu->addActions({editar, alta, baja, notas, listar});
-    QMenu* importar = oMenu->addMenu(QStringLiteral("&Importar"));
-    importar->addAction(launched(QStringLiteral("&Ovejas"), QStringLiteral("Importar datos desde fichero de genotipado"),
-                                 QStringLiteral("MnuImportar")));
-    importar->addAction(launched(QStringLiteral("&Saneamiento"),
-                                 QStringLiteral("Importar saneamiento desde fichero de genotipado"),
-                                 QStringLiteral("MnuImpSanea")));
-    importar->addAction(launched(QStringLiteral("&Genotipo"), QStringLiteral("Importar genotipado desde fichero Excel"),
-                                 QStringLiteral("MnuImpGenotipo")));
-    importar->addAction(launched(QStringLiteral("&Maedi"), QStringLiteral("Importar datos Maedi desde fichero Excel"),
-                                 QStringLiteral("MnuImpMaedi")));
-    importar->addSeparator();
-    importar->addAction(launched(QStringLiteral("&Bajas"), QString(), QStringLiteral("MnuImpBajas")));
-    oMenu->addAction(launched(QStringLiteral("&2º Bolo"), QStringLiteral("Dar de alta un segundo bolo para la oveja"),
-                              QStringLiteral("MNUGENOTROS2BOLO")));
-    oMenu->addAction(launched(QStringLiteral("&Reidentificar"),
-                              QStringLiteral("Alta de bolos de reidentificación en ovejas de cruce"),
-                              QStringLiteral("MNUGENOTRASREIDENTIFICAR")));
-    QAction* salir = action("oMnuSalir", QStringLiteral("&Salir"), QStringLiteral("Abandona esta opción"),
-                            &TFrmGenOtras::MnuSalir);
-    oMenu->addAction(salir);
-
-    const auto tool = [this](QAction* target, const QString& tip, QStyle::StandardPixmap picture) {
-        QAction* b = oToolBar->addAction(style()->standardIcon(picture), tip);
-        b->setToolTip(tip);
-        connect(b, &QAction::triggered, target, &QAction::trigger);
-        b->setEnabled(target->isEnabled());
-    };
-    tool(porCodigo, QStringLiteral("Otro código"), QStyle::SP_FileDialogContentsView);
-    tool(porBolo, QStringLiteral("Otro bolo"), QStyle::SP_FileDialogDetailedView);
-    tool(porCrotal, QStringLiteral("Otro crotal"), QStyle::SP_FileDialogListView);
-    oToolBar->addSeparator();
-    tool(editar, QStringLiteral("Editar"), QStyle::SP_FileDialogNewFolder);
-    tool(alta, QStringLiteral("Alta"), QStyle::SP_FileIcon);
-    tool(baja, QStringLiteral("Baja"), QStyle::SP_TrashIcon);
-    oToolBar->addSeparator();
-    tool(action("oMnuInicio", QString(), QString(), &TFrmGenOtras::MnuInicio), QStringLiteral("Oveja inicial"),
-         QStyle::SP_MediaSkipBackward);
-    tool(action("oMnuAnterior", QString(), QString(), &TFrmGenOtras::MnuAnterior), QStringLiteral("Oveja anterior"),
-         QStyle::SP_MediaSeekBackward);
-    tool(action("oMnuSiguiente", QString(), QString(), &TFrmGenOtras::MnuSiguiente), QStringLiteral("Oveja siguiente"),
-         QStyle::SP_MediaSeekForward);
-    tool(action("oMnuFinal", QString(), QString(), &TFrmGenOtras::MnuFinal), QStringLiteral("Oveja final"),
-         QStyle::SP_MediaSkipForward);
-    oToolBar->addSeparator();
-    tool(notas, QStringLiteral("Notas"), QStyle::SP_FileDialogInfoView);
-    tool(listar, QStringLiteral("Listar"), QStyle::SP_DialogSaveButton);
-    oToolBar->addSeparator();
-    tool(salir, QStringLiteral("Salir"), QStyle::SP_DialogCloseButton);
+    setLeeAnimal(LEEANIMALOTROSBOLO);
+    setNotas([this] { MnuNotas(); });
+    bindKey(Qt::Key_Insert, [this] { MnuAlta(); });
+    bindKey(Qt::Key_Delete, [this] { MnuBaja(); });
+    bindKey(Qt::Key_Return, [this] { MnuEditar(); });
 
     // Wide enough for the whole menu on one line.
     resize(std::max(492, oMenu->sizeHint().width()), 292 + oMenu->sizeHint().height() + oToolBar->sizeHint().height());
     setFixedSize(size());
 }
 
-void TFrmGenOtras::FormInitialize() { kit::centerOnScreen(this); }
+void TFrmGenOtras::FormInitialize()
+{
+    TRecordScreen::FormInitialize();
+    kit::centerOnScreen(this);
+}
 
 QString TFrmGenOtras::codigo() const
 {
@@ -247,60 +201,24 @@ bool TFrmGenOtras::SeekOtra(const QString& code)
     return true;
 }
 
-void TFrmGenOtras::MnuOtraOveja()
+bool TFrmGenOtras::moveRecord(shell::RecordMove move)
 {
-    TFrmLeeAnimal dlg(this);
-    LEEANIMALOTROSBOLO(dlg.oAnimal, dlg.oAceptar);
-    if (kit::execModal(dlg) == QDialog::Accepted) SeekOtra(dlg.Cargo.toString());
-}
-
-void TFrmGenOtras::MnuOtraBolo()
-{
-    TFrmLeeBolo dlg(this);
-    if (kit::execModal(dlg) == QDialog::Accepted) SeekOtra(dlg.Cargo.toString());
-}
-
-void TFrmGenOtras::MnuOtraCrotal()
-{
-    TFrmLeeCrotal dlg(this);
-    if (kit::execModal(dlg) == QDialog::Accepted) SeekOtra(dlg.Cargo.toString());
-}
-
-void TFrmGenOtras::MnuInicio()
-{
-    if (!oDbfOtras) return;
-    oDbfOtras->seek(kit::DbfKey(QStringLiteral("!")), true);
-    ShowDatos();
-}
-
-void TFrmGenOtras::MnuFinal()
-{
-    if (!oDbfOtras) return;
-    oDbfOtras->goBottom();
-    ShowDatos();
-}
-
-void TFrmGenOtras::MnuSiguiente()
-{
-    if (!oDbfOtras) return;
-    oDbfOtras->skip(1);
-    if (oDbfOtras->eof()) {
-        ERROR(QStringLiteral("Alcanzado el final del fichero"));
-        oDbfOtras->goBottom();
-    }
-    ShowDatos();
-}
-
-void TFrmGenOtras::MnuAnterior()
-{
-    if (!oDbfOtras) return;
-    const auto before = oDbfOtras->savePosition();
-    oDbfOtras->skip(-1);
-    if (oDbfOtras->bof() || codigo().isEmpty()) {
+    if (!oDbfOtras) return false;
+    switch (move) {
+    case shell::RecordMove::First:
+        // Codes begin at "!": blank codes sort before it and are passed over.
+        oDbfOtras->seek(kit::DbfKey(QStringLiteral("!")), true);
+        return true;
+    case shell::RecordMove::Previous: {
+        // A blank code counts as the beginning of the table.
+        const auto before = oDbfOtras->savePosition();
+        if (!TRecordScreen::moveRecord(move)) return false;
+        if (!codigo().isEmpty()) return true;
         oDbfOtras->restorePosition(before);
-        ERROR(QStringLiteral("Alcanzado el inicio del fichero"));
+        return false;
     }
-    ShowDatos();
+    default: return TRecordScreen::moveRecord(move);
+    }
 }
 
 void TFrmGenOtras::MnuNotas()
@@ -308,6 +226,20 @@ void TFrmGenOtras::MnuNotas()
     const QString code = codigo();
     if (code.isEmpty()) return;
     NOTAS(code, *oDbfAnotar, oNotas);
+}
+
+void TFrmGenOtras::MnuListar()
+{
+    MNUGENOTRASLST(this);
+    ShowDatos();
+}
+
+void TFrmGenOtras::Mnu2Bolo() { MNUGENOTROS2BOLO(this); }
+
+void TFrmGenOtras::MnuReidentificar()
+{
+    MNUGENOTRASREIDENTIFICAR(this);
+    ShowDatos();
 }
 
 void TFrmGenOtras::MnuEditar()
@@ -344,35 +276,6 @@ void TFrmGenOtras::MnuBaja()
         }
     }
     ShowDatos();
-}
-
-void TFrmGenOtras::MnuSalir() { close(); }
-
-bool TFrmGenOtras::FormKeyDown(int key)
-{
-    switch (key) {
-    case Qt::Key_Escape: MnuSalir(); return true;
-    case Qt::Key_F12: MnuNotas(); return true;
-    case Qt::Key_PageUp: MnuAnterior(); return true;
-    case Qt::Key_PageDown: MnuSiguiente(); return true;
-    case Qt::Key_Home: MnuInicio(); return true;
-    case Qt::Key_End: MnuFinal(); return true;
-    case Qt::Key_F9: MnuOtraOveja(); return true;
-    case Qt::Key_F8: MnuOtraBolo(); return true;
-    case Qt::Key_F7: MnuOtraCrotal(); return true;
-    case Qt::Key_Insert: MnuAlta(); return true;
-    case Qt::Key_Delete: MnuBaja(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: MnuEditar(); return true;
-    default: return false;
-    }
-}
-
-void TFrmGenOtras::keyPressEvent(QKeyEvent* e)
-{
-    // The keypad's Enter, Insert, Delete and moves count as their twins.
-    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && FormKeyDown(e->key())) return;
-    TForm::keyPressEvent(e);
 }
 
 void MNUGENOTRAS(QWidget* parent, const QString& code)

@@ -1,22 +1,22 @@
 #pragma once
 // "Ovejas no inscritas": the ewes of a crossbreeding flock that are not in the association's
-// registers (otras.dat), one at a time, with entry, editing, leaving, deletion and notes.
+// registers (otras.dat), one at a time, with entry, editing, leaving, deletion and notes, the
+// printed list, the imports from the genotyping laboratory's files, and the second-bolus and
+// special-transponder screens.
 
-#include "kit/Form.h"
+#include "shell/RecordScreen.h"
 
 #include <QString>
 
-class QAction;
+#include <functional>
+
 class QLabel;
-class QMenu;
-class QMenuBar;
-class QToolBar;
 namespace kit {
 class TCdxDataSource;
 class TDbfDataSet;
 } // namespace kit
 
-class TFrmGenOtras : public kit::TForm {
+class TFrmGenOtras : public shell::TRecordScreen {
     Q_OBJECT
 public:
     explicit TFrmGenOtras(QWidget* parent = nullptr);
@@ -32,8 +32,6 @@ public:
     kit::TDbfDataSet* oDbfAuxiliar = nullptr;
     kit::TDbfDataSet* oDbfEquivale = nullptr;
 
-    QMenuBar* oMenu = nullptr;
-    QToolBar* oToolBar = nullptr;
     QLabel* oCodigo = nullptr;
     QLabel* oCodSana = nullptr;
     QLabel* oBolo = nullptr;
@@ -48,18 +46,24 @@ public:
     QLabel* oNotas = nullptr; // "Notas" when the ewe has a note
 
     void ShowDatos();
-    void MnuOtraOveja();
-    void MnuOtraBolo();
-    void MnuOtraCrotal();
-    void MnuAnterior();
-    void MnuSiguiente();
-    void MnuInicio();
-    void MnuFinal();
+    void MuestraDatos() override { ShowDatos(); }
     void MnuNotas();
     void MnuEditar();
     void MnuAlta();
     void MnuBaja();
-    void MnuSalir();
+    void MnuListar();
+    void Mnu2Bolo();
+    void MnuReidentificar();
+    // The imports: the laboratory's ewes and ear tags (text files), genotypes and Maedi
+    // results (workbooks), culls (a bolus list).
+    void MnuImportar();
+    void MnuImpSanea();
+    void MnuImpGenotipo();
+    void MnuImpMaedi();
+    void MnuImpBajas();
+    // Puts otras.dat on the ewe of the bolus, or, while the culls are imported, of the second
+    // bolus; false when none has it (the order is then the bolus order, the record any).
+    bool SeekPorBolo(const QString& bolo);
     // Shows the ewe of the code; "La oveja indicada no figura como no inscrita" and the ewe
     // stays when she is not in the table. An empty code does nothing.
     bool SeekOtra(const QString& code);
@@ -69,11 +73,18 @@ public:
 protected:
     void CreateForm();
     void FormInitialize() override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool FormKeyDown(int key);
+    bool moveRecord(shell::RecordMove move) override;
+    void seekAnimal(const QString& code) override { SeekOtra(code); }
 
 private:
     void openTables();
+    // Whether the bolus is an animal's of the registers or of the bolus-header table.
+    bool isBoloAjeno(const QString& bolo);
+    // Changes the current ewe under her record lock; false when it could not be written (the
+    // user was told).
+    bool editaOveja(const std::function<void()>& change);
+    // Back to code order on the record given (0: where it is) and shown.
+    void endImport(uint32_t shown);
 };
 
 // Opens the screen (one at a time) on the code, or on the last ewe; an open screen seeks the

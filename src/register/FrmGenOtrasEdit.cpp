@@ -283,12 +283,17 @@ bool TFrmGenOtrasEdit::CrotalExit()
     return false;
 }
 
+void completaBolo(QLineEdit* header, QLineEdit* number)
+{
+    const QString numero = number->text().trimmed();
+    if (numero.isEmpty()) return;
+    number->setText(numero.rightJustified(10, u'0'));
+    if (header->text().trimmed().isEmpty()) header->setText(LOADCNFPRG(QStringLiteral("CodBolo")));
+}
+
 bool TFrmGenOtrasEdit::BoloFinExit()
 {
-    const QString numero = oBoloFin->text().trimmed();
-    if (numero.isEmpty()) return true;
-    oBoloFin->setText(numero.rightJustified(10, u'0'));
-    if (oBoloIni->text().trimmed().isEmpty()) oBoloIni->setText(LOADCNFPRG(QStringLiteral("CodBolo")));
+    completaBolo(oBoloIni, oBoloFin);
     return true;
 }
 

@@ -13,6 +13,10 @@ class QPushButton;
 class TFrmGenOtras;
 namespace kit { class TDbfDataSet; }
 
+// A bolus typed as header and number: a number is padded with zeros to 10 and then an empty
+// header takes the setting CodBolo.
+void completaBolo(QLineEdit* header, QLineEdit* number);
+
 class TFrmGenOtrasEdit : public kit::TForm {
     Q_OBJECT
 public:

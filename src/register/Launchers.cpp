@@ -1,7 +1,11 @@
 #include "register/Launchers.h"
 
+#include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "register/FrmGenOtras.h"
+#include "register/FrmGenOtrasLst.h"
+#include "register/FrmGenOtrasReidentificar.h"
+#include "register/FrmGenOtros2Bolo.h"
 #include "register/FrmCarneFicha.h"
 #include "register/FrmCarneProduccion.h"
 #include "register/FrmGenOvejas.h"
@@ -16,6 +20,15 @@ void registerRegisterLaunchers()
 {
     shell::registerLauncher(QStringLiteral("MNUGENOTRAS"),
                             shell::Launcher([](QWidget* owner, const QString& code) { MNUGENOTRAS(owner, code); }));
+    // The second bolus of the ewe the register screen shows (nothing while it is closed).
+    shell::registerLauncher(QStringLiteral("MNUGENOTROS2BOLO"), [](QWidget* owner, const QString&) {
+        auto* screen = qobject_cast<TFrmGenOtras*>(owner);
+        if (!screen) screen = qobject_cast<TFrmGenOtras*>(GETFORM(QStringLiteral("TFrmGenOtras")));
+        MNUGENOTROS2BOLO(screen);
+    });
+    shell::registerLauncher(QStringLiteral("MNUGENOTRASLST"), [](QWidget* owner, const QString&) { MNUGENOTRASLST(owner); });
+    shell::registerLauncher(QStringLiteral("MNUGENOTRASREIDENTIFICAR"),
+                            [](QWidget* owner, const QString&) { MNUGENOTRASREIDENTIFICAR(owner); });
     // The argument, when a caller gives one, is the animal to show.
     shell::registerLauncher(QStringLiteral("MNUGENOVEJAS"), [](QWidget*, const QString& codigo) { MNUGENOVEJAS(codigo); });
     shell::registerLauncher(QStringLiteral("MNUPRODPRODUCCIONES"),

@@ -13,6 +13,9 @@
 #include "kit/MessageService.h"
 #include "kit/SilentMessages.h"
 #include "kit/MsgForms.h"
+#include "register/FrmGenOtras.h"
+#include "register/FrmGenOtrasReidentificar.h"
+#include "register/FrmGenOtros2Bolo.h"
 #include "reports/base/ReportDialog.h"
 #include "shell/Calculadora.h"
 #include "shell/ErrorForm.h"
@@ -511,8 +514,18 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
         ASSERT_FALSE(code.isEmpty()) << a.table << " is empty";
         runOne(main, QString::fromLatin1(a.launcher), code, check, escaped);
     }
+    // The dialogs the non-registered ewes' screen opens over itself, on her.
+    runOne(main, QStringLiteral("MNUGENOTRAS"), firstValue("OTRAS", "IDENTIFIC"), [&](kit::TForm& f, const QString& name) {
+        auto* otras = qobject_cast<TFrmGenOtras*>(&f);
+        if (!otras) return;
+        MNUGENOTROS2BOLO(otras);
+        TFrmGenOtrasReidentificar list(otras);
+        for (const bool nuevo : {true, false}) MNUGENOTRASREIDENTIFICAREDIT(&list, nuevo);
+        walker.check(f, name);
+    }, escaped);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
-    for (const char* screen : {"TFrmGenOvejas", "TFrmGenOtras"}) {
+    for (const char* screen : {"TFrmGenOvejas", "TFrmGenOtras", "TFrmGenOtros2Bolo", "TFrmGenOtrasReidentificarEdit", "TFrmGenOtrasReidentificar",
+                               "TFrmGenOtrasLst"}) {
         const bool met = std::any_of(walker.seen.begin(), walker.seen.end(),
                                      [&](const QString& k) { return k.startsWith(QLatin1String(screen) + '|'); });
         EXPECT_TRUE(met) << screen << " was not shown";

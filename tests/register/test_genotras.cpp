@@ -1,7 +1,7 @@
 // The non-registered ewes register: the screen, its navigation, notes, leaving and deletion,
 // and the editor of new and existing ewes.
 
-#include "register/FrmGenOtras.h"
+#include "genotras_fixture.h"
 
 #include "../shell/catalog_tables.h"
 #include "../shell/workdir_fixture.h"
@@ -38,66 +38,6 @@
 #include <map>
 
 namespace {
-
-using Row = std::map<std::string, std::string>;
-
-class GenOtrasTest : public WorkDirTest {
-protected:
-    void SetUp() override
-    {
-        WorkDirTest::SetUp();
-        auto& app = kit::AppData();
-        app.set(QStringLiteral("cSigla"), QStringLiteral("AB"));
-        app.set(QStringLiteral("lCruce"), true);
-        makeCatalogTable("OTRAS", ESTRUCTURA("OTRAS"));
-        makeCatalogTable("ANOTAR", ESTRUCTURA("ANOTAR"));
-        makeCatalogTable("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), {{{"IDENTIFIC", "ABAB50"}, {"SEXO", "H"}}});
-        makeCatalogTable("AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"));
-        makeCatalogTable("BAJAS", ESTRUCTURAASOCIACION("BAJAS"), {{{"IDENTIFIC", "ABAB60"}, {"SEXO", "H"}}});
-        makeCatalogTable("EQUIVALE", ESTRUCTURAASOCIACION("EQUIVALE"));
-        QString error;
-        ASSERT_TRUE(DBTCREA(QStringLiteral("Notas.dat"), &error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        for (kit::TForm* f : kit::TForm::openForms()) delete f;
-        WorkDirTest::TearDown();
-    }
-
-    static void ewes(const std::vector<Row>& rows)
-    {
-        auto area = xbase::WorkArea::open("otras.dat", {true, false, ""});
-        area->openIndex("otras.ind");
-        for (const Row& row : rows) appendRow(*area, row);
-        area->unlockAll();
-    }
-    // The ewes of otras.dat in code order as "code|field|field...".
-    static QStringList stored(const std::vector<std::string>& fields)
-    {
-        auto area = xbase::WorkArea::open("otras.dat", {true, true, ""});
-        area->openIndex("otras.ind");
-        area->setOrder("Identific");
-        QStringList out;
-        for (area->goTop(); !area->eof(); area->skip()) {
-            QString row = QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
-            for (const std::string& f : fields) {
-                const int i = area->fieldIndexOrThrow(f);
-                row += u'|';
-                row += QString::fromStdString(area->fields()[size_t(i)].type == 'D' ? area->getDate(f).dtos()
-                                                                                    : area->getString(f))
-                           .trimmed();
-            }
-            out << row;
-        }
-        return out;
-    }
-    static TFrmGenOtras* screen()
-    {
-        for (kit::TForm* f : kit::TForm::openForms())
-            if (auto* s = qobject_cast<TFrmGenOtras*>(f)) return s;
-        return nullptr;
-    }
-};
 
 TEST_F(GenOtrasTest, OpensOnTheSoughtEweOrTheLastAndMovesInCodeOrder)
 {
@@ -296,6 +236,7 @@ TEST_F(GenOtrasTest, NewEwesAreCheckedCompletedAndFollowedByTheNextCode)
             {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "7", "La oveja ya figura de alta como no inscrita"},
             {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "50", "La oveja ya figura de alta en Genealogías"},
             {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "60", "La oveja ya figura de baja en Zolta"},
+            {e.oCodigo, &TFrmGenOtrasEdit::CodigoExit, "70", "La oveja ya figura de alta en Auxiliar"},
             {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "ES01234", "Longitud del crotal incorrecta"},
             {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "FR012345678901", "El código del crotal no empieza por ES"},
             {e.oCodSana, &TFrmGenOtrasEdit::CrotalExit, "ES01234567890X",
@@ -421,6 +362,28 @@ TEST_F(GenOtrasTest, AWriteThatFailsIsReportedAndLeavesNothingHalfDone)
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
     s->MnuInicio();
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000001"));
+}
+
+// The ear tag typed without leaving its field is checked by "&Aceptar" too.
+TEST_F(GenOtrasTest, AMalformedEarTagIsRefusedOnAccept)
+{
+    ewes({{{"IDENTIFIC", "ABAB000007"}, {"SEXO", "H"}, {"NACIMIENTO", "20210303"}, {"CODSANA", "ES012345678901"}}});
+    kit::ScriptedMessages msgs;
+    MNUGENOTRAS();
+    TFrmGenOtras* s = screen();
+    ASSERT_NE(s, nullptr);
+    msgs.expectDialog("TFrmGenOtrasEdit").handle([&](QDialog& d) {
+        auto& e = static_cast<TFrmGenOtrasEdit&>(d);
+        e.oCodSana->setText(QStringLiteral("ES0123X5678901"));
+        msgs.expectError(QStringLiteral("Hay caracteres incorrectos en el número del crotal"));
+        e.oAceptar->click();
+        EXPECT_EQ(stored({"CODSANA"}), QStringList{"ABAB000007|ES012345678901"});
+        EXPECT_TRUE(e.isVisible());
+        return 2;
+    });
+    s->MnuEditar();
+    msgs.verify();
+    EXPECT_EQ(stored({"CODSANA"}), QStringList{"ABAB000007|ES012345678901"});
 }
 
 TEST_F(GenOtrasTest, EditingChangesTheEweShown)
