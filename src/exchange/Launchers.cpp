@@ -4,6 +4,7 @@
 #include "exchange/FrmVarCnfUpdateCni.h"
 #include "exchange/FrmVarExpControladores.h"
 #include "exchange/FrmVarExpInetZol.h"
+#include "exchange/FrmVarExpJunta.h"
 #include "exchange/FrmVarExpSegInetZol.h"
 #include "exchange/FrmVarExpUniversidad.h"
 #include "exchange/FrmVarExpZolta.h"
@@ -42,6 +43,7 @@ void registerExchangeLaunchers()
     // No entry of the main window: these stay for callers outside the program.
     shell::registerLauncher(QStringLiteral("MNUVAREXPCONTROLADORES"), Owned([](QWidget* w) { MNUVAREXPCONTROLADORES(w); }));
     shell::registerLauncher(QStringLiteral("MNUVAREXPZOLTA"), Owned([](QWidget* w) { MNUVAREXPZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPJUNTA"), Owned([](QWidget* w) { MNUVAREXPJUNTA(w); }));
     // The settings dialog's "Actualizar configuración eMail" finds the refresh by its class name.
     shell::registerLauncher(QStringLiteral("TFrmVarCnfUpdateCni"),
                             Owned([](QWidget* w) { exchange::refreshConnectionFiles(w); }));
