@@ -5,6 +5,7 @@
 #include "exchange/FrmVarExpControladores.h"
 #include "exchange/FrmVarExpInetZol.h"
 #include "exchange/FrmVarExpJunta.h"
+#include "exchange/FrmVarExpVelmorita.h"
 #include "exchange/FrmVarExpSegInetZol.h"
 #include "exchange/FrmVarExpUniversidad.h"
 #include "exchange/FrmVarExpZolta.h"
@@ -43,6 +44,8 @@ void registerExchangeLaunchers()
     // No entry of the main window: these stay for callers outside the program.
     shell::registerLauncher(QStringLiteral("MNUVAREXPCONTROLADORES"), Owned([](QWidget* w) { MNUVAREXPCONTROLADORES(w); }));
     shell::registerLauncher(QStringLiteral("MNUVAREXPZOLTA"), Owned([](QWidget* w) { MNUVAREXPZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUEXPTOVELMORITA"), Owned([](QWidget* w) { MNUEXPTOVELMORITA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUEXPTOVELMORITAINET"), Owned([](QWidget* w) { MNUEXPTOVELMORITAINET(w); }));
     shell::registerLauncher(QStringLiteral("MNUVAREXPJUNTA"), Owned([](QWidget* w) { MNUVAREXPJUNTA(w); }));
     // The settings dialog's "Actualizar configuración eMail" finds the refresh by its class name.
     shell::registerLauncher(QStringLiteral("TFrmVarCnfUpdateCni"),
