@@ -12,6 +12,7 @@
 #include "exchange/FrmVarImpInsemina.h"
 #include "exchange/FrmVarImpInet.h"
 #include "exchange/FrmVarImpPartos.h"
+#include "exchange/FrmVarImpVelmorita.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/FrmVarRestore.h"
 #include "exchange/UpdateVersion.h"
@@ -46,6 +47,7 @@ void registerExchangeLaunchers()
     shell::registerLauncher(QStringLiteral("MNUVAREXPZOLTA"), Owned([](QWidget* w) { MNUVAREXPZOLTA(w); }));
     shell::registerLauncher(QStringLiteral("MNUEXPTOVELMORITA"), Owned([](QWidget* w) { MNUEXPTOVELMORITA(w); }));
     shell::registerLauncher(QStringLiteral("MNUEXPTOVELMORITAINET"), Owned([](QWidget* w) { MNUEXPTOVELMORITAINET(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARIMPVELMORITA"), Owned([](QWidget* w) { MNUVARIMPVELMORITA(w); }));
     shell::registerLauncher(QStringLiteral("MNUVAREXPJUNTA"), Owned([](QWidget* w) { MNUVAREXPJUNTA(w); }));
     // The settings dialog's "Actualizar configuración eMail" finds the refresh by its class name.
     shell::registerLauncher(QStringLiteral("TFrmVarCnfUpdateCni"),

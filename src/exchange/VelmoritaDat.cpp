@@ -42,16 +42,6 @@ QString elemento(const QString& nombre, const QString& valor)
     return u'<' + nombre + u'>' + xmlVelmorita(valor.trimmed()) + QStringLiteral("</") + nombre + u'>';
 }
 
-xbase::Date mesesAtras(xbase::Date d, int meses)
-{
-    int y = d.year(), m = d.month() - meses;
-    while (m < 1) {
-        m += 12;
-        --y;
-    }
-    return xbase::Date::fromYmd(y, m, std::min(d.day(), xbase::Date::daysInMonth(y, m)));
-}
-
 // The records of the code from a tag whose key begins with it, visited until `visita` says stop.
 void porCodigo(kit::TDbfDataSet* ds, const char* tag, const char* campo, const QString& codigo,
                const std::function<bool(xbase::WorkArea&)>& visita)
@@ -287,6 +277,16 @@ public:
 };
 
 } // namespace
+
+xbase::Date mesesAtras(xbase::Date d, int meses)
+{
+    int y = d.year(), m = d.month() - meses;
+    while (m < 1) {
+        m += 12;
+        --y;
+    }
+    return xbase::Date::fromYmd(y, m, std::min(d.day(), xbase::Date::daysInMonth(y, m)));
+}
 
 QString xmlVelmorita(const QString& texto)
 {

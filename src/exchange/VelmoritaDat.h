@@ -46,5 +46,8 @@ TProducVelmorita GetProduc(const QString& codigo, kit::TDbfDataSet* produc, kit:
 TResultadoVelmorita escribeVelmoritaDat(const QString& fichero, const TOpcionesVelmorita& opciones,
                                         const std::function<void()>& avanza, bool* escrito = nullptr);
 
+// The date that many months back, the day kept when the month has it, else its last day.
+xbase::Date mesesAtras(xbase::Date fecha, int meses);
+
 // "<" and "&" as entities, nothing else escaped.
 QString xmlVelmorita(const QString& texto);
