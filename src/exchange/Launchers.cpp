@@ -4,12 +4,15 @@
 #include "exchange/FrmVarCnfUpdateCni.h"
 #include "exchange/FrmVarExpControladores.h"
 #include "exchange/FrmVarExpInetZol.h"
+#include "exchange/FrmVarExpJunta.h"
+#include "exchange/FrmVarExpVelmorita.h"
 #include "exchange/FrmVarExpSegInetZol.h"
 #include "exchange/FrmVarExpUniversidad.h"
 #include "exchange/FrmVarExpZolta.h"
 #include "exchange/FrmVarImpInsemina.h"
 #include "exchange/FrmVarImpInet.h"
 #include "exchange/FrmVarImpPartos.h"
+#include "exchange/FrmVarImpVelmorita.h"
 #include "exchange/FrmVarImpZolta.h"
 #include "exchange/FrmVarRestore.h"
 #include "exchange/UpdateVersion.h"
@@ -42,6 +45,10 @@ void registerExchangeLaunchers()
     // No entry of the main window: these stay for callers outside the program.
     shell::registerLauncher(QStringLiteral("MNUVAREXPCONTROLADORES"), Owned([](QWidget* w) { MNUVAREXPCONTROLADORES(w); }));
     shell::registerLauncher(QStringLiteral("MNUVAREXPZOLTA"), Owned([](QWidget* w) { MNUVAREXPZOLTA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUEXPTOVELMORITA"), Owned([](QWidget* w) { MNUEXPTOVELMORITA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUEXPTOVELMORITAINET"), Owned([](QWidget* w) { MNUEXPTOVELMORITAINET(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVARIMPVELMORITA"), Owned([](QWidget* w) { MNUVARIMPVELMORITA(w); }));
+    shell::registerLauncher(QStringLiteral("MNUVAREXPJUNTA"), Owned([](QWidget* w) { MNUVAREXPJUNTA(w); }));
     // The settings dialog's "Actualizar configuración eMail" finds the refresh by its class name.
     shell::registerLauncher(QStringLiteral("TFrmVarCnfUpdateCni"),
                             Owned([](QWidget* w) { exchange::refreshConnectionFiles(w); }));
