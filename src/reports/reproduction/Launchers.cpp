@@ -9,6 +9,8 @@
 #include "reports/reproduction/FrmLstInsParIns.h"
 #include "reports/reproduction/FrmLstInsRes.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
+#include "reports/reproduction/FrmLstResCalificaciones.h"
+#include "reports/reproduction/FrmLstResGraficoComparar.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -45,4 +47,7 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTINSPARINS"), Owned([](QWidget* w) { MNULSTINSPARINS(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTINSRES"), Owned([](QWidget* w) { MNULSTINSRES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTINSRESINS"), Owned([](QWidget* w) { MNULSTINSRESINS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESCALIFICACIONES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESSERVERCALIFICACIONES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICOCOMPARAR"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICOCOMPARAR(w); }));
 }
