@@ -11,6 +11,7 @@
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmLstResCalificaciones.h"
 #include "reports/reproduction/FrmLstResGraficoComparar.h"
+#include "reports/reproduction/FrmLstResIntervalo.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -50,4 +51,5 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTRESCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESCALIFICACIONES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESSERVERCALIFICACIONES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICOCOMPARAR"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICOCOMPARAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESINTERVALO"), Owned([](QWidget* w) { MNULSTRESINTERVALO(w); }));
 }
