@@ -12,6 +12,7 @@
 #include "reports/reproduction/FrmLstResCalificaciones.h"
 #include "reports/reproduction/FrmLstResGraficoComparar.h"
 #include "reports/reproduction/FrmLstResIntervalo.h"
+#include "reports/reproduction/FrmLstServer.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -52,4 +53,7 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESSERVERCALIFICACIONES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICOCOMPARAR"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICOCOMPARAR(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTRESINTERVALO"), Owned([](QWidget* w) { MNULSTRESINTERVALO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERVENTAS"), Owned([](QWidget* w) { MNULSTSERVERVENTAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTSERVERCALIFICACIONES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERINFGENERAL"), Owned([](QWidget* w) { MNULSTSERVERINFGENERAL(w); }));
 }
