@@ -13,6 +13,7 @@
 #include "reports/reproduction/FrmLstResGraficoComparar.h"
 #include "reports/reproduction/FrmLstResIntervalo.h"
 #include "reports/reproduction/FrmLstServer.h"
+#include "reports/reproduction/FrmLstEstacionalidad.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -56,4 +57,5 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTSERVERVENTAS"), Owned([](QWidget* w) { MNULSTSERVERVENTAS(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTSERVERCALIFICACIONES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTSERVERINFGENERAL"), Owned([](QWidget* w) { MNULSTSERVERINFGENERAL(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTESTACIONALIDAD"), Owned([](QWidget* w) { MNULSTESTACIONALIDAD(w); }));
 }
