@@ -14,6 +14,7 @@
 #include "reports/reproduction/FrmLstResIntervalo.h"
 #include "reports/reproduction/FrmLstServer.h"
 #include "reports/reproduction/FrmLstEstacionalidad.h"
+#include "reports/reproduction/FrmLstServerParideras.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -58,4 +59,5 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTSERVERCALIFICACIONES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTSERVERINFGENERAL"), Owned([](QWidget* w) { MNULSTSERVERINFGENERAL(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTESTACIONALIDAD"), Owned([](QWidget* w) { MNULSTESTACIONALIDAD(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERPARIDERAS"), Owned([](QWidget* w) { MNULSTSERVERPARIDERAS(w); }));
 }
