@@ -15,6 +15,9 @@
 #include "reports/reproduction/FrmLstServer.h"
 #include "reports/reproduction/FrmLstEstacionalidad.h"
 #include "reports/reproduction/FrmLstServerParideras.h"
+#include "reports/reproduction/FrmLstInsMachos.h"
+#include "reports/reproduction/FrmGenLstIns.h"
+#include "reports/reproduction/FrmLstInsResultados.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -60,4 +63,8 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTSERVERINFGENERAL"), Owned([](QWidget* w) { MNULSTSERVERINFGENERAL(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTESTACIONALIDAD"), Owned([](QWidget* w) { MNULSTESTACIONALIDAD(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTSERVERPARIDERAS"), Owned([](QWidget* w) { MNULSTSERVERPARIDERAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSMACHOSASANGRAR"), Owned([](QWidget* w) { MNULSTINSMACHOSASANGRAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSMADRESCONMACHOS"), Owned([](QWidget* w) { MNULSTINSMADRESCONMACHOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTINS"), Owned([](QWidget* w) { MNUGENLSTINS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRESULTADOS"), Owned([](QWidget* w) { MNULSTINSRESULTADOS(w); }));
 }
