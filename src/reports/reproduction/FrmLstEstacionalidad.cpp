@@ -49,14 +49,14 @@ TFrmLstEstacionalidad::TFrmLstEstacionalidad(QWidget* parent) : ReportDialog(par
     oAbortos = AddCombo(QStringLiteral("Incluir abortos:"), siNo, QStringLiteral("SN"), 60);
     oMuertos = AddCombo(QStringLiteral("Incluir muertes:"), siNo, QStringLiteral("SN"), 60);
     oEstado = AddCombo(QStringLiteral("Estado animales:"),
-                       {QStringLiteral("Todos"), QStringLiteral("Vivos"), QStringLiteral("Muertos")}, QStringLiteral("TVM"), 100);
+                       {QStringLiteral("Todos"), QStringLiteral("Vivos"), QStringLiteral("Muertos")}, QStringLiteral("TVM"), 120);
     oMostrar = AddCombo(QStringLiteral("Ovejas a mostrar:"),
                         {QStringLiteral("Todas"), QStringLiteral("Con esponja"), QStringLiteral("Sin esponja")},
-                        QStringLiteral("TCS"), 100);
+                        QStringLiteral("TCS"), 120);
     oAgrupar = AddCombo(QStringLiteral("Agrupar datos por:"),
-                        {QStringLiteral("Mes"), QStringLiteral("Trimestre"), QStringLiteral("Semestre")}, QStringLiteral("MTS"), 100);
+                        {QStringLiteral("Mes"), QStringLiteral("Trimestre"), QStringLiteral("Semestre")}, QStringLiteral("MTS"), 120);
     oTipo = AddCombo(QStringLiteral("Tipo de informe:"), {QStringLiteral("Resumido"), QStringLiteral("Detallado")},
-                     QStringLiteral("RD"), 100);
+                     QStringLiteral("RD"), 120);
     oLabelTipo_ = aLabels.back();
     oApaisado = AddCombo(QStringLiteral("Imprimir apaisado:"), siNo, QStringLiteral("SN"), 60);
     oLabelApaisado_ = aLabels.back();

@@ -35,6 +35,10 @@ TFrmLstInsMachosBase::TFrmLstInsMachosBase(QWidget* parent, const QString& capti
     oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
     oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
     RegistrosServidor({QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
+    // The band first: outside the server modes its row goes.
+    AddFlockBand();
+    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
+    oGanaderia->setMaxLength(2);
     AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
 }
 
@@ -99,9 +103,6 @@ TFrmLstInsMachosASangrar::TFrmLstInsMachosASangrar(QWidget* parent)
                      {QString(), QStringLiteral("Monta natural"), QStringLiteral("Cervical"), QStringLiteral("Intrauterina")},
                      QStringLiteral(" MCI"));
     oTipo->setObjectName(QStringLiteral("oTipo"));
-    AddFlockBand();
-    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
-    oGanaderia->setMaxLength(2);
     EndLayout();
 }
 
@@ -229,9 +230,6 @@ void TFrmLstInsMachosASangrar::Listado(ZtPrnEngine& prn)
 TFrmLstInsMadresConMachos::TFrmLstInsMadresConMachos(QWidget* parent)
     : TFrmLstInsMachosBase(parent, QStringLiteral("Listado de madres con corderos machos"))
 {
-    AddFlockBand();
-    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
-    oGanaderia->setMaxLength(2);
     oMinVg = AddEdit(QStringLiteral("Valor genético mayor a: "), 60, 7);
     oMinVg->setObjectName(QStringLiteral("oMinVg"));
     oMinVg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,3}([.,]\\d{0,2})?")), oMinVg));

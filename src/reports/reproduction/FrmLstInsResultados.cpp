@@ -35,10 +35,10 @@ TFrmLstInsResultados::TFrmLstInsResultados(QWidget* parent) : ReportDialog(paren
     if (kit::AppData().lCruce())
         oDbfCruce = AddTable(QStringLiteral("oDbfCruce"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
     RegistrosServidor();
-    AddDateRange(QStringLiteral("Cubrición desde:"), QStringLiteral("Cubrición hasta:"));
     AddFlockBand();
     oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
     oGanaderia->setMaxLength(2);
+    AddDateRange(QStringLiteral("Cubrición desde:"), QStringLiteral("Cubrición hasta:"));
     oMacho = AddCodigo(QStringLiteral("Sólo del macho:"), QStringLiteral("oMacho"), Lector::Macho);
     oOveja = AddCodigo(QStringLiteral("Sólo de la oveja:"), QStringLiteral("oOveja"), Lector::Hembra);
     EndLayout();

@@ -16,13 +16,13 @@ TFrmLstResServerGraficoComparar::TFrmLstResServerGraficoComparar(QWidget* parent
     SetCaption(QStringLiteral("Gráfico de paridera anual comparativo"));
     ReportDialog::CreateForm(true);
     CreateTables();
+    AddFlockBand();
+    oLabelGan->setText(QStringLiteral("De la ganadería:"));
+    oGanaderia->setMaxLength(2);
     oAno1 = AddEdit(QStringLiteral("Compra paridera del año:"), 45, 4);
     oAno1->setObjectName(QStringLiteral("oAno1"));
     oAno2 = AddEdit(QStringLiteral("Con la paridera del año:"), 45, 4);
     oAno2->setObjectName(QStringLiteral("oAno2"));
-    AddFlockBand();
-    oLabelGan->setText(QStringLiteral("De la ganadería:"));
-    oGanaderia->setMaxLength(2);
     // The workbook is the only output.
     oAceptar->setText(QStringLiteral("&Excel"));
     EndLayout();

@@ -59,10 +59,10 @@ TFrmLstServerBase::TFrmLstServerBase(QWidget* parent, const QString& caption) : 
     SetCaption(caption);
     ReportDialog::CreateForm(true);
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
-    AddDateRange(QStringLiteral("Parto desde:"), QStringLiteral("Parto hasta:"));
     AddFlockBand();
     oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
     oGanaderia->setMaxLength(2);
+    AddDateRange(QStringLiteral("Parto desde:"), QStringLiteral("Parto hasta:"));
     EndLayout();
 }
 
