@@ -28,11 +28,12 @@ std::string flockSigla(int flock);
 // An association's server folder: every catalog table holding all the flocks, each with its
 // index; ganaderi.dat naming the first flock; and the tables the server editions read from
 // the folder of the setting PathZolta: Ganaderi.dbf and GanBaja.dat (the flocks), Genealo.dbf,
-// Fundacio.dbf, Bajas.dbf and Produc.dbf (copies of the catalog tables, so the catalog's index
+// Fundacio.dbf, Bajas.dbf, Produc.dbf and RControl.dbf (copies of the catalog tables, so the catalog's index
 // of the same name serves them), Bolos.dat, OtrosBolos.dat, Controla.dat, Controla.dbf (the
 // inseminators by code), Genotipo.dat, Agenda.dat (milk controls, and an insemination event
 // per flock, day and type of its cervical and intrauterine coverings; tags Fecha and Evento),
-// Censyra.dat and CmTrazas.dat. The folder is both the working folder and PathZolta of a server
+// Censyra.dat (the urea of the milk controls of the last two seasons, tag on flock, date and
+// ewe) and CmTrazas.dat. The folder is both the working folder and PathZolta of a server
 // edition, and its Velmor.ini names it PathAgenda. It is created when missing; tables in it are
 // replaced.
 // Throws xbase::Error when a table cannot be written.
