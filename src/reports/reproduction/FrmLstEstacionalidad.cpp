@@ -273,12 +273,12 @@ bool TFrmLstEstacionalidad::Calcula(ZtPrnSection&)
             if (!GetDatos(flock, total, nullptr)) return false;
             aLineas.push_back({flock, total});
             for (size_t m = 0; m < 12; ++m) aTotal[m] += total[m];
+            // On to the first mother of the next flock code.
             partos.setOrder("Madre");
-            const std::string x = GETTEXTO(flock);
-            for (partos.seek(x, true); !partos.eof() && partos.getString(fMadre).starts_with(x); partos.skip()) {
-                oScr->Avanza();
-                if (oScr->lCancelar()) return false;
-            }
+            std::string siguiente = GETTEXTO(flock);
+            if (siguiente.empty()) break;
+            siguiente.back() = char(siguiente.back() + 1);
+            partos.seek(siguiente, true);
         }
     }
     partos.setOrder("Madre");

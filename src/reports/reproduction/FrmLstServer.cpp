@@ -4,7 +4,6 @@
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "printing/ZtPrnExcel.h"
-#include "shell/ServerSets.h"
 #include "xbase/workarea.h"
 
 #include <QLabel>
@@ -75,8 +74,15 @@ void TFrmLstServerBase::Cabecera(QStringList& cab)
 
 QString TFrmLstServerBase::NombreGanaderia(const QString& flock)
 {
-    auto area = [this](const char* name) { return openArea(findChild<kit::TDbfDataSet*>(QLatin1String(name))); };
-    return shell::GANSERVER(area("oDbfGanaderia"), area("oDbfGanBaja"), flock);
+    // A line per flock: a flock missing from the flock tables (or tables not there) leaves its
+    // name blank without a word.
+    for (const char* name : {"oDbfGanaderia", "oDbfGanBaja"}) {
+        xbase::WorkArea* a = openArea(findChild<kit::TDbfDataSet*>(QLatin1String(name)));
+        if (!a) continue;
+        TDbfLookup l(*a);
+        if (l.find("Sigla", "SIGLA", flock, 2)) return l.text("GANADERO");
+    }
+    return QString();
 }
 
 bool TFrmLstServerBase::RecorreMadres(const std::function<void(xbase::WorkArea&)>& accept)
