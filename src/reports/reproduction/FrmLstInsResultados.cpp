@@ -139,10 +139,21 @@ bool TFrmLstInsResultados::Calcula(ZtPrnSection&)
         ARESTORE(aviso);
     }
     aDatos = std::move(filas);
+    cEdadOveja_ = cCtrlOveja_ = QString();
     return true;
 }
 
 double TFrmLstInsResultados::Edad(const QString& oveja, xbase::Date fecha)
+{
+    // The rows come ewe by ewe: her birth is sought once.
+    if (oveja != cEdadOveja_) {
+        cEdadOveja_ = oveja;
+        dNacimiento_ = Nacimiento(oveja);
+    }
+    return dNacimiento_.empty() ? 0 : double(fecha - dNacimiento_) / 365;
+}
+
+xbase::Date TFrmLstInsResultados::Nacimiento(const QString& oveja)
 {
     struct Registro {
         kit::TDbfDataSet* ds;
@@ -158,10 +169,9 @@ double TFrmLstInsResultados::Edad(const QString& oveja, xbase::Date fecha)
         if (!a) continue;
         TDbfLookup l(*a);
         if (!l.find(r.tag, r.campo, oveja, 10)) continue;
-        const xbase::Date nac = l.date(r.nacimiento);
-        return nac.empty() ? 0 : double(fecha - nac) / 365;
+        return l.date(r.nacimiento);
     }
-    return 0;
+    return {};
 }
 
 TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xbase::Date cubricion)
@@ -170,15 +180,19 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
     xbase::WorkArea* rc = openArea(oDbfRControl);
     if (!rc) return res;
     TDbfLookup l(*rc);
-    if (!l.find("Identific", "Identific", oveja, 10)) return res;
-    // Her lactations by lambing date, newest first, those begun before the covering.
-    std::map<int, uint32_t, std::greater<int>> lactaciones;
     const std::string clave = GETTEXTO(padTo(oveja, 10));
-    for (; !rc->eof() && rc->getString("Identific") == clave; rc->skip()) {
-        const xbase::Date parto = rc->getDate("FPARTO");
-        if (!parto.empty() && parto < cubricion) lactaciones.emplace(parto.julian(), rc->recNo());
+    // Her lactations by lambing date, newest first; read once for the rows of one ewe.
+    if (oveja != cCtrlOveja_) {
+        cCtrlOveja_ = oveja;
+        aLactaciones_.clear();
+        if (l.find("Identific", "Identific", oveja, 10))
+            for (; !rc->eof() && rc->getString("Identific") == clave; rc->skip())
+                if (const xbase::Date parto = rc->getDate("FPARTO"); !parto.empty()) aLactaciones_.emplace_back(parto.julian(), rc->recNo());
+        std::sort(aLactaciones_.begin(), aLactaciones_.end(), std::greater<>());
     }
-    for (const auto& [parto, recno] : lactaciones) {
+    for (const auto& [parto, recno] : aLactaciones_) {
+        // Those begun before the covering.
+        if (parto >= cubricion.julian()) continue;
         rc->goTo(recno);
         for (int i = 1; i <= 10; ++i) {
             const QString s = GETCODCTRLINT(i);

@@ -53,7 +53,12 @@ protected:
     bool Apaisado() const override { return cMacho_.isEmpty() && cOveja_.isEmpty(); }
 
 private:
+    xbase::Date Nacimiento(const QString& oveja);
     QString cMacho_, cOveja_;
+    // The last ewe's birth and lactations (lambing date, record), as the rows ask them.
+    QString cEdadOveja_, cCtrlOveja_;
+    xbase::Date dNacimiento_;
+    std::vector<std::pair<int, uint32_t>> aLactaciones_;
 };
 
 void MNULSTINSRESULTADOS(QWidget* parent = nullptr);
