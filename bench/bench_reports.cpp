@@ -7,8 +7,11 @@
 // tags on the lambs and the registers, then later runs) and the leavings by leaving date. Then
 // the ewe lists: the ewes to milking of the season, the ewes of the farm's flock not lambed
 // since its start, and over the calendar year the synchronisations of every flock and the
-// treatments with their production. Last, every report the program's launchers open, run once
-// over the season and every flock, one line per launcher.
+// treatments with their production. Then the association's yearly figures: the lambing
+// interval and the seasonality of every flock, the fates and scores of the year's lambs, the
+// coming lambing seasons of 15 days in detail and the AI results of the year. Last, every
+// report the program's launchers open, run once over the season and every flock, one line per
+// launcher.
 //
 //   bench_reports <server folder> [first day of the season, dd/mm/yyyy]
 //
@@ -36,6 +39,11 @@
 #include "reports/reproduction/FrmLstMadres.h"
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/FrmLstSincro.h"
+#include "reports/reproduction/FrmLstEstacionalidad.h"
+#include "reports/reproduction/FrmLstInsResultados.h"
+#include "reports/reproduction/FrmLstResIntervalo.h"
+#include "reports/reproduction/FrmLstServer.h"
+#include "reports/reproduction/FrmLstServerParideras.h"
 #include "shell/FrmMain.h"
 #include "shell/Launchers.h"
 #include "shell/Main.h"
@@ -286,6 +294,69 @@ int main(int argc, char** argv)
         form.oHasta->setText(kit::dateToText(finAnno));
         timed(form, qPrintable("treatment and production " + DTOC2(anno) + "-" + DTOC2(finAnno)), 2,
               [&] { return QStringLiteral(", %1 treatments").arg(form.aFilas.size()); });
+        form.done(2);
+    }
+
+    // The association's yearly figures: the lambing interval and the seasonality of every flock,
+    // the fates and scores of the lambs of the year, the coming lambing seasons of 15 days in
+    // detail and the AI results of the year.
+    {
+        TFrmLstResIntervalo form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(anno));
+        form.oHasta->setText(kit::dateToText(finAnno));
+        timed(form, qPrintable("lambing interval " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 2,
+              [&] { return QStringLiteral(", %1 flocks").arg(form.aRes.size()); });
+        form.done(2);
+    }
+    {
+        // The monthly sums of the association pass 9999: the report says so, and goes on.
+        RunReports service;
+        kit::MessageServiceGuard guard(service);
+        TFrmLstEstacionalidad form;
+        form.show();
+        timed(form, "seasonality by month, all flocks (first run builds its temporary tags)", 2, [&] {
+            const QString said = service.said.isEmpty() ? QString() : ", said \"" + service.said.last() + "\"";
+            service.said.clear();
+            return said;
+        });
+        form.done(2);
+    }
+    {
+        TFrmLstServerVentas ventas;
+        ventas.show();
+        ventas.oDesde->setText(kit::dateToText(anno));
+        ventas.oHasta->setText(kit::dateToText(finAnno));
+        timed(ventas, qPrintable("sales and leavings " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 2,
+              [&] { return QStringLiteral(", %1 flocks").arg(ventas.aVentas.size()); });
+        ventas.done(2);
+        TFrmLstServerCalificaciones puntos;
+        puntos.show();
+        puntos.oDesde->setText(kit::dateToText(anno));
+        puntos.oHasta->setText(kit::dateToText(finAnno));
+        timed(puntos, qPrintable("scores " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 2,
+              [&] { return QStringLiteral(", %1 flocks").arg(puntos.aCalificaciones.size()); });
+        puntos.done(2);
+    }
+    {
+        // Lambings due from coverings of the season's first weeks.
+        const xbase::Date pDesde = desde.addDays(140), pHasta = pDesde.addDays(15);
+        TFrmLstServerParideras form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(pDesde));
+        form.oHasta->setText(kit::dateToText(pHasta));
+        form.oTipo->setCurrentIndex(1);
+        timed(form, qPrintable("coming lambings in detail " + DTOC2(pDesde) + "-" + DTOC2(pHasta) + ", all flocks"), 2,
+              [&] { return QStringLiteral(", %1 sessions").arg(form.aSesiones.size()); });
+        form.done(2);
+    }
+    {
+        TFrmLstInsResultados form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(anno));
+        form.oHasta->setText(kit::dateToText(finAnno));
+        timed(form, qPrintable("AI results " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 1,
+              [&] { return QStringLiteral(", %1 coverings").arg(form.aDatos.size()); });
         form.done(2);
     }
 

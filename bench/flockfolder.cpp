@@ -720,8 +720,21 @@ FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spe
     // The agenda is the server folder's own.
     kit::IniFile::write(QString::fromStdString(folder + "/Velmor.ini"), QStringLiteral("Insemina"), QStringLiteral("PathAgenda"),
                         QString::fromStdString(folder));
-    counts["Censyra.dat"] = serverTable(folder, "Censyra.dat", "Censyra.ind", {C("Identific", 10), {"Urea", 'N', 5, 0}},
-                                        {{"Identific", "Identific", "Oveja"}})->finish(folder);
+    // The urea of the milk controls of the last two seasons, by flock, control date and ewe.
+    {
+        auto censyra = serverTable(folder, "Censyra.dat", "Censyra.ind", {C("Identific", 10), D("Fecha"), {"Urea", 'N', 5, 0}},
+                                   {{"Censyra", "Left(Identific,2)+Dtos(Fecha)+Identific", "Control"}});
+        auto rc = xbase::WorkArea::open(folder + "/" + FILEDAT("RCONTROL").cFileDat, {true, true, {}});
+        for (rc->goTop(); !rc->eof(); rc->skip())
+            for (int c = 1; c <= 10; ++c) {
+                const std::string sfx(1, c < 10 ? char('0' + c) : 'A');
+                const Date d = rc->getDate("FCTRL" + sfx);
+                if (d.empty() || d.year() < spec.lastYear - 1) continue;
+                const std::string id = rc->getString("Identific");
+                censyra->add().s("Identific", id).d("Fecha", d).n("Urea", 15 + (d.julian() + id.back()) % 40);
+            }
+        counts["Censyra.dat"] = censyra->finish(folder);
+    }
     counts["CmTrazas.dat"] = serverTable(folder, "CmTrazas.dat", "CmTrazas.ind", {D("Entrada"), C("Bolo", 16), C("Centro", 20)},
                                          {{"Bolo", "Bolo", "Transponder"}})->finish(folder);
 

@@ -32,7 +32,8 @@ std::string flockSigla(int flock);
 // of the same name serves them), Bolos.dat, OtrosBolos.dat, Controla.dat, Controla.dbf (the
 // inseminators by code), Genotipo.dat, Agenda.dat (milk controls, and an insemination event
 // per flock, day and type of its cervical and intrauterine coverings; tags Fecha and Evento),
-// Censyra.dat and CmTrazas.dat. The folder is both the working folder and PathZolta of a server
+// Censyra.dat (the urea of the milk controls of the last two seasons, tag on flock, date and
+// ewe) and CmTrazas.dat. The folder is both the working folder and PathZolta of a server
 // edition, and its Velmor.ini names it PathAgenda. It is created when missing; tables in it are
 // replaced.
 // Throws xbase::Error when a table cannot be written.

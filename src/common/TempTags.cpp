@@ -14,17 +14,9 @@
 
 namespace {
 
-struct FileStamp {
-    qint64 size = -1;
-    QDateTime modified;
-    bool operator==(const FileStamp&) const = default;
-};
+using FileStamp = TSelloFichero;
 
-FileStamp stampOf(const QString& file)
-{
-    const QFileInfo info(file);
-    return {info.size(), info.lastModified()};
-}
+FileStamp stampOf(const QString& file) { return SELLOFICHERO(file); }
 
 // The temporary tags of one data set; a child of it, so that they go with it.
 class TempTagStore : public QObject {
@@ -89,6 +81,12 @@ private:
 };
 
 } // namespace
+
+TSelloFichero SELLOFICHERO(const QString& file)
+{
+    const QFileInfo info(file);
+    return {info.size(), info.lastModified()};
+}
 
 bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString& key, const QString& prefix,
                 const QString& aviso)

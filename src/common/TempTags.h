@@ -7,6 +7,7 @@
 // modification time); once another screen or program has written to the table the tag is
 // built again, so that the new records are in it.
 
+#include <QDateTime>
 #include <QString>
 
 namespace kit { class TDbfDataSet; }
@@ -21,3 +22,12 @@ bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString
 // Drops the data set's temporary tags (their files are erased) and puts back the order it had
 // before the first of them. Closing the data set drops them as well.
 void DROPTEMPTAGS(kit::TDbfDataSet& dataSet);
+
+// A table file's size and modification time: what tells whether another screen or program has
+// written to it since.
+struct TSelloFichero {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const TSelloFichero&) const = default;
+};
+TSelloFichero SELLOFICHERO(const QString& file);

@@ -9,6 +9,15 @@
 #include "reports/reproduction/FrmLstInsParIns.h"
 #include "reports/reproduction/FrmLstInsRes.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
+#include "reports/reproduction/FrmLstResCalificaciones.h"
+#include "reports/reproduction/FrmLstResGraficoComparar.h"
+#include "reports/reproduction/FrmLstResIntervalo.h"
+#include "reports/reproduction/FrmLstServer.h"
+#include "reports/reproduction/FrmLstEstacionalidad.h"
+#include "reports/reproduction/FrmLstServerParideras.h"
+#include "reports/reproduction/FrmLstInsMachos.h"
+#include "reports/reproduction/FrmGenLstIns.h"
+#include "reports/reproduction/FrmLstInsResultados.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
 #include "reports/reproduction/LstCordExt.h"
@@ -45,4 +54,17 @@ void registerReproductionLaunchers()
     shell::registerLauncher(QStringLiteral("MNULSTINSPARINS"), Owned([](QWidget* w) { MNULSTINSPARINS(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTINSRES"), Owned([](QWidget* w) { MNULSTINSRES(w); }));
     shell::registerLauncher(QStringLiteral("MNULSTINSRESINS"), Owned([](QWidget* w) { MNULSTINSRESINS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESCALIFICACIONES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTRESSERVERCALIFICACIONES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESSERVERGRAFICOCOMPARAR"), Owned([](QWidget* w) { MNULSTRESSERVERGRAFICOCOMPARAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTRESINTERVALO"), Owned([](QWidget* w) { MNULSTRESINTERVALO(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERVENTAS"), Owned([](QWidget* w) { MNULSTSERVERVENTAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERCALIFICACIONES"), Owned([](QWidget* w) { MNULSTSERVERCALIFICACIONES(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERINFGENERAL"), Owned([](QWidget* w) { MNULSTSERVERINFGENERAL(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTESTACIONALIDAD"), Owned([](QWidget* w) { MNULSTESTACIONALIDAD(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTSERVERPARIDERAS"), Owned([](QWidget* w) { MNULSTSERVERPARIDERAS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSMACHOSASANGRAR"), Owned([](QWidget* w) { MNULSTINSMACHOSASANGRAR(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSMADRESCONMACHOS"), Owned([](QWidget* w) { MNULSTINSMADRESCONMACHOS(w); }));
+    shell::registerLauncher(QStringLiteral("MNUGENLSTINS"), Owned([](QWidget* w) { MNUGENLSTINS(w); }));
+    shell::registerLauncher(QStringLiteral("MNULSTINSRESULTADOS"), Owned([](QWidget* w) { MNULSTINSRESULTADOS(w); }));
 }

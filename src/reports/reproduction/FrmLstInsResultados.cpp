@@ -1,0 +1,289 @@
+#include "reports/reproduction/FrmLstInsResultados.h"
+
+#include "common/Codigos.h"
+#include "common/DbfLookup.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Tablas.h"
+#include "kit/AppData.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "shell/Modos.h"
+#include "shell/ServerSets.h"
+#include "xbase/workarea.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <map>
+
+TFrmLstInsResultados::TFrmLstInsResultados(QWidget* parent) : ReportDialog(parent)
+{
+    lFechasHoy = false;
+    SetCaption(QStringLiteral("Resultados de inseminación artificial"));
+    cZolta = QStringLiteral("ZOLTA");
+    ReportDialog::CreateForm(true);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+    oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("cubricio.dat"), QStringLiteral("cubricio.ind"));
+    oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
+    oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
+    oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
+    oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
+    if (kit::AppData().lCruce())
+        oDbfCruce = AddTable(QStringLiteral("oDbfCruce"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
+    RegistrosServidor();
+    AddFlockBand();
+    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
+    oGanaderia->setMaxLength(2);
+    AddDateRange(QStringLiteral("Cubrición desde:"), QStringLiteral("Cubrición hasta:"));
+    oMacho = AddCodigo(QStringLiteral("Sólo del macho:"), QStringLiteral("oMacho"), Lector::Macho);
+    oOveja = AddCodigo(QStringLiteral("Sólo de la oveja:"), QStringLiteral("oOveja"), Lector::Hembra);
+    EndLayout();
+}
+
+void TFrmLstInsResultados::FormInitialize()
+{
+    ReportDialog::FormInitialize();
+    // The association's milk controls and their census, where it keeps them.
+    auto servidor = [this](const char* fichero, const char* name) -> kit::TDbfDataSet* {
+        if (!shell::ESSERVER()) return nullptr;
+        const QFileInfo file(shell::serverFile(QLatin1String(fichero)));
+        if (!file.exists()) return nullptr;
+        kit::TDbfDataSet* ds =
+            shell::NEWDATASETSERVER(this, file.path(), file.fileName(), file.completeBaseName() + QStringLiteral(".ind"));
+        ds->setObjectName(QLatin1String(name));
+        return ds;
+    };
+    oDbfRControl = servidor("RControl.dbf", "oDbfRControl");
+    oDbfCensyra = servidor("Censyra.dat", "oDbfCensyra");
+}
+
+bool TFrmLstInsResultados::CriteriosOk()
+{
+    for (auto [edit, texto] : {std::pair{oDesde, "Ha de indicar la fecha inicial de cubrición"},
+                               std::pair{oHasta, "Ha de indicar la fecha final de cubrición"}})
+        if (kit::textToDate(edit->text()).empty()) {
+            ERROR(QString::fromUtf8(texto));
+            kit::PauseChecks pause(checks());
+            edit->setFocus();
+            return false;
+        }
+    cMacho_ = oMacho->text().trimmed();
+    cOveja_ = oOveja->text().trimmed();
+    return true;
+}
+
+void TFrmLstInsResultados::Cabecera(QStringList& cab)
+{
+    CABLST(4, cab, DTOC2(dDesde), DTOC2(dHasta), QStringLiteral("Cubrición"));
+    if (cOveja_.isEmpty() && !cGanaderia().isEmpty()) cab << QStringLiteral("Sólo en la ganadería: ") + cGanaderia();
+    if (!cMacho_.isEmpty()) cab << QStringLiteral("Sólo del macho: ") + cMacho_;
+    if (!cOveja_.isEmpty()) cab << QStringLiteral("Sólo de la oveja: ") + cOveja_;
+}
+
+bool TFrmLstInsResultados::Calcula(ZtPrnSection&)
+{
+    aDatos.clear();
+    xbase::WorkArea& cub = oDbfCub->workArea();
+    const int fFecha = cub.fieldIndexOrThrow("Fecha"), fPadre = cub.fieldIndexOrThrow("Padre"),
+              fMadre = cub.fieldIndexOrThrow("Madre"), fObserva = cub.fieldIndexOrThrow("Observa");
+    const std::string oveja = GETTEXTO(cOveja_.isEmpty() ? QString() : padTo(cOveja_, 10));
+    const std::string macho = GETTEXTO(cMacho_.isEmpty() ? QString() : padTo(cMacho_, 10));
+    const std::string flock = GETTEXTO(cGanaderia());
+    reports::Seleccion sel;
+    std::string desde;
+    auto enFechas = [&] {
+        const xbase::Date d = cub.getDate(fFecha);
+        return d >= dDesde && d <= dHasta;
+    };
+    if (!oveja.empty()) {
+        cub.setOrder("Madre");
+        desde = oveja;
+        sel.bWhile = [&] { return cub.getString(fMadre) == oveja; };
+        sel.bFor = [&] { return enFechas() && (macho.empty() || cub.getString(fPadre) == macho); };
+    } else if (!macho.empty()) {
+        cub.setOrder("Padre");
+        desde = macho;
+        sel.bWhile = [&] { return cub.getString(fPadre) == macho; };
+        sel.bFor = [&] { return enFechas() && (flock.empty() || cub.getString(fMadre).starts_with(flock)); };
+    } else if (!flock.empty()) {
+        cub.setOrder("Madre");
+        desde = flock;
+        sel.bWhile = [&] { return cub.getString(fMadre).starts_with(flock); };
+        sel.bFor = enFechas;
+    } else {
+        cub.setOrder("Madre");
+        sel.bFor = enFechas;
+    }
+    std::vector<Fila> filas;
+    const bool completo = Recorre(cub, desde, sel, [&] {
+        filas.push_back({SETTEXTO(cub.getString(fMadre)).trimmed(), SETTEXTO(cub.getString(fPadre)).trimmed(),
+                         SETTEXTO(cub.getString(fObserva)).trimmed(), cub.getDate(fFecha)});
+    });
+    if (!completo) return false;
+    if (filas.empty()) {
+        ERROR(QStringLiteral("No existen inseminaciones con las condicioes indicadas"));
+        return false;
+    }
+    {
+        NoticeRef aviso = AVISO(QStringLiteral("Ordenando datos..."));
+        const bool porOveja = oveja.empty(), porMacho = macho.empty();
+        std::stable_sort(filas.begin(), filas.end(), [&](const Fila& a, const Fila& b) {
+            if (porOveja && a.cOveja != b.cOveja) return a.cOveja < b.cOveja;
+            if (porMacho && a.cMacho != b.cMacho) return a.cMacho < b.cMacho;
+            return a.dFecha < b.dFecha;
+        });
+        ARESTORE(aviso);
+    }
+    aDatos = std::move(filas);
+    cEdadOveja_ = cCtrlOveja_ = QString();
+    return true;
+}
+
+double TFrmLstInsResultados::Edad(const QString& oveja, xbase::Date fecha)
+{
+    // The rows come ewe by ewe: her birth is sought once.
+    if (oveja != cEdadOveja_) {
+        cEdadOveja_ = oveja;
+        dNacimiento_ = Nacimiento(oveja);
+    }
+    return dNacimiento_.empty() ? 0 : double(fecha - dNacimiento_) / 365;
+}
+
+xbase::Date TFrmLstInsResultados::Nacimiento(const QString& oveja)
+{
+    struct Registro {
+        kit::TDbfDataSet* ds;
+        const char* tag;
+        const char* campo;
+        const char* nacimiento;
+    };
+    for (const Registro& r : {Registro{oDbfGenealo, "Identific", "Identific", "Nacimiento"},
+                              Registro{oDbfAuxiliar, "Codigo", "Codigo", "FechaI"},
+                              Registro{oDbfBajas, "Identific", "Identific", "Nacimiento"},
+                              Registro{oDbfCruce, "Identific", "Identific", "Nacimiento"}}) {
+        xbase::WorkArea* a = openArea(r.ds);
+        if (!a) continue;
+        TDbfLookup l(*a);
+        if (!l.find(r.tag, r.campo, oveja, 10)) continue;
+        return l.date(r.nacimiento);
+    }
+    return {};
+}
+
+TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xbase::Date cubricion)
+{
+    TResultadosUltCtrl res;
+    xbase::WorkArea* rc = openArea(oDbfRControl);
+    if (!rc) return res;
+    TDbfLookup l(*rc);
+    const std::string clave = GETTEXTO(padTo(oveja, 10));
+    // Her lactations by lambing date, newest first; read once for the rows of one ewe.
+    if (oveja != cCtrlOveja_) {
+        cCtrlOveja_ = oveja;
+        aLactaciones_.clear();
+        if (l.find("Identific", "Identific", oveja, 10))
+            for (; !rc->eof() && rc->getString("Identific") == clave; rc->skip())
+                if (const xbase::Date parto = rc->getDate("FPARTO"); !parto.empty()) aLactaciones_.emplace_back(parto.julian(), rc->recNo());
+        std::sort(aLactaciones_.begin(), aLactaciones_.end(), std::greater<>());
+    }
+    for (const auto& [parto, recno] : aLactaciones_) {
+        // Those begun before the covering.
+        if (parto >= cubricion.julian()) continue;
+        rc->goTo(recno);
+        for (int i = 1; i <= 10; ++i) {
+            const QString s = GETCODCTRLINT(i);
+            const xbase::Date d = rc->getDate(("FCTRL" + s).toStdString());
+            if (d.empty()) continue;
+            if (d > cubricion) break;
+            res.dFecha = d;
+            res.nProd = rc->getNumber(("LITROS" + s).toStdString());
+            res.nCelulas = rc->getNumber(("CELULAS" + s).toStdString());
+        }
+        if (!res.dFecha.empty()) break;
+    }
+    if (!res.dFecha.empty())
+        if (xbase::WorkArea* cs = openArea(oDbfCensyra)) {
+            TDbfLookup c(*cs);
+            cs->setOrder(1);
+            if (cs->seek(GETTEXTO(oveja.left(2)) + res.dFecha.dtos() + clave) && cs->found()) res.nUrea = cs->getNumber("Urea");
+        }
+    return res;
+}
+
+void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
+{
+    if (aDatos.empty()) prn.CancelPrint(reports::kSinInseminaciones);
+    const bool conOveja = cOveja_.isEmpty(), conMacho = cMacho_.isEmpty();
+    std::vector<double> cols;
+    QStringList arriba, abajo;
+    if (conOveja) {
+        cols.push_back(26);
+        arriba << QString();
+        abajo << QStringLiteral("Oveja");
+    }
+    if (conMacho) {
+        cols.push_back(26);
+        arriba << QString();
+        abajo << QStringLiteral("Macho");
+    }
+    cols.insert(cols.end(), {15, 11, 14, 11, 17, 10, 17, 17, 17, 15, 5, 30});
+    arriba << QString() << QString() << QStringLiteral("Ultimo") << QStringLiteral("Días") << QStringLiteral("Ultimo")
+           << QStringLiteral("Días") << QString() << QString() << QString() << QStringLiteral("Parto") << QString() << QString();
+    abajo << QStringLiteral("Fecha IA") << QStringLiteral("Edad") << QStringLiteral("parto") << QStringLiteral("Ult. P")
+          << QStringLiteral("Control") << QStringLiteral("Ult. C") << QStringLiteral("Urea") << QStringLiteral("Prod.")
+          << QStringLiteral("Células") << QStringLiteral("Post IA") << QStringLiteral("IV") << QStringLiteral("Observaciones");
+    prn.nMargen = 0;
+    prn.SetCols(cols);
+    prn.AbrePrint(cTitulo, aCab, [arriba, abajo](ZtPrnEngine& p) {
+        p.ColLinea();
+        const bool b = p.Bold(true);
+        p.ColPrintStr(arriba);
+        p.Bold(b);
+        reports::SubCabecera(abajo)(p);
+    });
+    oItem.SetDbf(this);
+    xbase::WorkArea& partos = oDbfPartos->workArea();
+    partos.setOrder("Madre");
+    for (const Fila& f : aDatos) {
+        oItem.Get(f.dFecha, f.cMacho, f.cOveja, f.cObserva);
+        // Her first lambing after the covering.
+        xbase::Date post;
+        const std::string clave = GETTEXTO(padTo(f.cOveja, 10));
+        for (partos.seek(clave, true); !partos.eof() && partos.getString("Madre") == clave; partos.skip()) {
+            const xbase::Date d = partos.getDate("FechaParto");
+            if (d > f.dFecha && (post.empty() || d < post)) post = d;
+        }
+        const TResultadosUltCtrl ctrl = UltimoControl(f.cOveja, f.dFecha);
+        const xbase::Date previo = oItem.dPartoPrevio;
+        prn.ColLinea();
+        if (conOveja) prn.ColPrintStr(f.cOveja);
+        if (conMacho) prn.ColPrintStr(f.cMacho);
+        prn.ColPrintStr(DTOC2(f.dFecha));
+        prn.Right();
+        prn.ColPrintStr(NTRIM(Edad(f.cOveja, f.dFecha), 2));
+        prn.Left();
+        prn.ColPrintStr(DTOC2(previo));
+        prn.Right();
+        prn.ColPrintStr(NTRIM(previo.empty() ? 0 : f.dFecha - previo, 0));
+        prn.Left();
+        prn.ColPrintStr(DTOC2(ctrl.dFecha));
+        prn.Right();
+        prn.ColPrintStr({NTRIM(ctrl.dFecha.empty() ? 0 : f.dFecha - ctrl.dFecha, 0), NTRIM(ctrl.nUrea, 0), NTRIM(ctrl.nProd, 0),
+                         NTRIM(ctrl.nCelulas, 0)});
+        prn.Left();
+        prn.ColPrintStr({DTOC2(post), oItem.dFParto.empty() ? QString() : oItem.lValido ? QStringLiteral("Si") : QStringLiteral("No"),
+                         oItem.cTexto});
+    }
+    prn.ColRaya();
+    prn.ClosePrint();
+}
+
+void MNULSTINSRESULTADOS(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstInsResultados>(QStringLiteral("TFrmLstInsResultados"), parent, false,
+                                                 {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS"});
+}

@@ -1,0 +1,64 @@
+#pragma once
+// "Resultados de inseminación artificial": every covering of a period with the ewe's situation
+// at the time (age, last lambing, last milk control with its urea) and what became of it.
+
+#include "reports/reproduction/ItemInfIns.h"
+#include "reports/base/ReportDialog.h"
+
+#include <vector>
+
+// The milk control that preceded a covering.
+class TResultadosUltCtrl {
+public:
+    xbase::Date dFecha;
+    double nUrea = 0, nProd = 0, nCelulas = 0;
+};
+
+class TFrmLstInsResultados : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    explicit TFrmLstInsResultados(QWidget* parent = nullptr);
+
+    struct Fila {
+        QString cOveja, cMacho, cObserva;
+        xbase::Date dFecha;
+    };
+
+    kit::TDbfDataSet* oDbfPartos = nullptr;
+    kit::TDbfDataSet* oDbfCub = nullptr;
+    kit::TDbfDataSet* oDbfTrat = nullptr;
+    kit::TDbfDataSet* oDbfGenealo = nullptr;
+    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
+    kit::TDbfDataSet* oDbfBajas = nullptr;
+    kit::TDbfDataSet* oDbfCruce = nullptr;
+    kit::TDbfDataSet* oDbfRControl = nullptr;
+    kit::TDbfDataSet* oDbfCensyra = nullptr;
+    QLineEdit* oMacho = nullptr;
+    QLineEdit* oOveja = nullptr;
+    std::vector<Fila> aDatos;
+    ItemInfIns oItem;
+
+    // The control before the covering: in her latest lactation begun before it, else in the one
+    // before that; urea from the association's census of the control.
+    TResultadosUltCtrl UltimoControl(const QString& oveja, xbase::Date cubricion);
+    // Her age in years on the date (0 when her birth is not known).
+    double Edad(const QString& oveja, xbase::Date fecha);
+
+protected:
+    void FormInitialize() override;
+    bool CriteriosOk() override;
+    void Cabecera(QStringList& aCab) override;
+    bool Calcula(ZtPrnSection& seccion) override;
+    void Listado(ZtPrnEngine& prn) override;
+    bool Apaisado() const override { return cMacho_.isEmpty() && cOveja_.isEmpty(); }
+
+private:
+    xbase::Date Nacimiento(const QString& oveja);
+    QString cMacho_, cOveja_;
+    // The last ewe's birth and lactations (lambing date, record), as the rows ask them.
+    QString cEdadOveja_, cCtrlOveja_;
+    xbase::Date dNacimiento_;
+    std::vector<std::pair<int, uint32_t>> aLactaciones_;
+};
+
+void MNULSTINSRESULTADOS(QWidget* parent = nullptr);

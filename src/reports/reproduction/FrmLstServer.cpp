@@ -1,0 +1,367 @@
+#include "reports/reproduction/FrmLstServer.h"
+
+#include "common/DbfLookup.h"
+#include "common/Helpers.h"
+#include "kit/DbfDataSet.h"
+#include "printing/ZtPrnExcel.h"
+#include "xbase/workarea.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <numeric>
+#include <set>
+
+namespace {
+
+QString porcentaje(double n, double total, int decimales = 2) { return NTRIM(total ? n * 100 / total : 0, decimales); }
+
+} // namespace
+
+// --- fates
+
+TVentasGanaderia::Destino TVentasGanaderia::DESTINO(const QString& motivos, xbase::Date fechaParto, xbase::Date fechaBaja)
+{
+    if (fechaBaja.empty()) return SinBaja;
+    const QString m = motivos.toUpper();
+    if (m.contains(u"ABORTO")) return Ninguno;
+    // Born dead: no fate at all.
+    if (m.contains(u"MUERT")) return fechaBaja == fechaParto ? Ninguno : Muerte;
+    if (m.contains(u"VENDIDO I.G.P.")) return IGP;
+    if (m.contains(u"VENDIDO")) return Venta;
+    if (m.contains(u"REPOSICION")) return Reposicion;
+    return Ninguno;
+}
+
+void TVentasGanaderia::Suma(const TVentasGanaderia& o)
+{
+    for (size_t i = 0; i < aNum.size(); ++i) aNum[i] += o.aNum[i];
+    for (size_t i = 0; i < aDias.size(); ++i) {
+        aDias[i] += o.aDias[i];
+        aConDias[i] += o.aConDias[i];
+    }
+    nTotal += o.nTotal;
+}
+
+void TCalificacionesGanaderia::Suma(const TCalificacionesGanaderia& o)
+{
+    for (size_t i = 0; i < aPuntos.size(); ++i) aPuntos[i] += o.aPuntos[i];
+    nSinCalificar += o.nSinCalificar;
+    nPartos += o.nPartos;
+}
+
+// --- the dialogs' base
+
+TFrmLstServerBase::TFrmLstServerBase(QWidget* parent, const QString& caption) : ReportDialog(parent)
+{
+    lFechasHoy = false;
+    SetCaption(caption);
+    ReportDialog::CreateForm(true);
+    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
+    AddFlockBand();
+    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
+    oGanaderia->setMaxLength(2);
+    AddDateRange(QStringLiteral("Parto desde:"), QStringLiteral("Parto hasta:"));
+    EndLayout();
+}
+
+void TFrmLstServerBase::Cabecera(QStringList& cab)
+{
+    const QString flock = cGanaderia();
+    if (!flock.isEmpty()) CABLST(4, cab, flock, flock, QStringLiteral("ganadería"), oTxtGanaderia->text());
+    ReportDialog::Cabecera(cab);
+}
+
+QString TFrmLstServerBase::NombreGanaderia(const QString& flock)
+{
+    // A line per flock: a flock missing from the flock tables (or tables not there) leaves its
+    // name blank without a word.
+    for (const char* name : {"oDbfGanaderia", "oDbfGanBaja"}) {
+        xbase::WorkArea* a = openArea(findChild<kit::TDbfDataSet*>(QLatin1String(name)));
+        if (!a) continue;
+        TDbfLookup l(*a);
+        if (l.find("Sigla", "SIGLA", flock, 2)) return l.text("GANADERO");
+    }
+    return QString();
+}
+
+bool TFrmLstServerBase::RecorreMadres(const std::function<void(xbase::WorkArea&)>& accept)
+{
+    xbase::WorkArea& area = oDbfPartos->workArea();
+    area.setOrder("Madre");
+    const std::string flock = GETTEXTO(cGanaderia());
+    const int madre = area.fieldIndexOrThrow("Madre");
+    const int fecha = area.fieldIndexOrThrow("FechaParto");
+    reports::Seleccion sel;
+    if (!flock.empty()) sel.bWhile = [&area, flock, madre] { return area.getString(madre).starts_with(flock); };
+    sel.bFor = [this, &area, fecha] { return EnFechas(area.getDate(fecha)); };
+    return Recorre(area, flock, sel, [&] { accept(area); });
+}
+
+bool TFrmLstServerBase::GetVentas()
+{
+    aVentas.clear();
+    const bool conSinBaja = !cGanaderia().isEmpty();
+    return RecorreMadres([&](xbase::WorkArea& a) {
+        const QString flock = SETTEXTO(a.getString("Madre")).left(2);
+        const xbase::Date parto = a.getDate("FechaParto");
+        const auto destino = TVentasGanaderia::DESTINO(SETTEXTO(a.getString("Motivos")), parto, a.getDate("FechaBaja"));
+        if (destino == TVentasGanaderia::Ninguno) return;
+        TVentasGanaderia& v = aVentas[flock];
+        v.aNum[destino] += 1;
+        if (destino == TVentasGanaderia::SinBaja) {
+            if (conSinBaja) v.nTotal += 1;
+            return;
+        }
+        v.nTotal += 1;
+        if (const xbase::Date carne = a.getDate("FechaCarne"); !carne.empty()) {
+            v.aDias[destino] += carne - parto;
+            v.aConDias[destino] += 1;
+        }
+    });
+}
+
+bool TFrmLstServerBase::GetCalificaciones()
+{
+    aCalificaciones.clear();
+    // The lambs of one mother come together in this order: her first record of a date is the
+    // lambing.
+    std::string madreActual;
+    std::set<int> fechas;
+    return RecorreMadres([&](xbase::WorkArea& a) {
+        const std::string madre = a.getString("Madre");
+        if (madre != madreActual) {
+            madreActual = madre;
+            fechas.clear();
+        }
+        if (!fechas.insert(a.getDate("FechaParto").julian()).second) return;
+        TCalificacionesGanaderia& c = aCalificaciones[SETTEXTO(madre).left(2)];
+        c.nPartos += 1;
+        const int p = int(a.getNumber("Puntos"));
+        if (p >= 1 && p <= 9) c.aPuntos[size_t(p - 1)] += 1;
+        else c.nSinCalificar += 1;
+    });
+}
+
+void TFrmLstServerBase::PrnVentas(ZtPrnEngine& prn, const TVentasGanaderia& v)
+{
+    prn.SetCols({25, 18, 15, 15});
+    reports::SubCabecera({QStringLiteral("Motivo"), QStringLiteral("Corderos"), QStringLiteral("%"), QStringLiteral("Días")},
+                         {PrnLeft, PrnRight, PrnRight, PrnRight})(prn);
+    const QStringList motivos{QStringLiteral("Vendido I.G.P.:"), QStringLiteral("Vendido:"), QStringLiteral("Muertes:"),
+                              QStringLiteral("Reposición:"), QStringLiteral("Sin dar baja:")};
+    for (int i = 0; i < 5; ++i) {
+        prn.ColLinea();
+        prn.ColPrintStr(motivos[i]);
+        prn.Right();
+        prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), porcentaje(v.aNum[size_t(i)], v.nTotal),
+                         NTRIM(i < 4 ? v.Media(i) : 0, 0)});
+        prn.Left();
+    }
+    prn.ColRaya();
+    prn.ColLinea();
+    const bool b = prn.Bold(true);
+    prn.ColPrintStr(QStringLiteral("Total"));
+    prn.Right();
+    prn.ColPrintStr(NTRIM(v.nTotal, 0));
+    prn.Left();
+    prn.Bold(b);
+}
+
+void TFrmLstServerBase::PrnCalificaciones(ZtPrnEngine& prn, const TCalificacionesGanaderia& c)
+{
+    prn.SetCols({14, 15, 15});
+    reports::SubCabecera({QStringLiteral("Puntos"), QStringLiteral("Número"), QStringLiteral("%")},
+                         {PrnLeft, PrnRight, PrnRight})(prn);
+    auto linea = [&](const QString& texto, double n) {
+        prn.ColLinea();
+        prn.ColPrintStr(texto);
+        prn.Right();
+        prn.ColPrintStr({NTRIM(n, 0), porcentaje(n, c.nPartos)});
+        prn.Left();
+    };
+    for (int p = 1; p <= 9; ++p) linea(QString::number(p), c.aPuntos[size_t(p - 1)]);
+    prn.ColRaya();
+    linea(QStringLiteral("Clf."), c.Calificados());
+    prn.IncRow();
+    linea(QStringLiteral("S/C"), c.nSinCalificar);
+    prn.ColRaya();
+    prn.ColLinea();
+    prn.ColPrintStr(QStringLiteral("Total"));
+    prn.Right();
+    prn.ColPrintStr(NTRIM(c.nPartos, 0));
+    prn.Left();
+}
+
+// --- fates per flock
+
+TFrmLstServerVentas::TFrmLstServerVentas(QWidget* parent)
+    : TFrmLstServerBase(parent, QStringLiteral("Informe de ventas / bajas por ganadería"))
+{
+}
+
+void TFrmLstServerVentas::Listado(ZtPrnEngine& prn)
+{
+    const QString flock = cGanaderia();
+    if (!flock.isEmpty()) {
+        const TVentasGanaderia v = aVentas.count(flock) ? aVentas[flock] : TVentasGanaderia{};
+        if (v.nTotal <= 0) prn.CancelPrint(reports::kSinDatos);
+        prn.nMargen = 10;
+        prn.AbrePrint(cTitulo, aCab);
+        prn.IncRow();
+        PrnVentas(prn, v);
+        prn.ClosePrint();
+        return;
+    }
+    TVentasGanaderia total;
+    for (const auto& [f, v] : aVentas)
+        if (v.nTotal > 0) total.Suma(v);
+    if (total.nTotal <= 0) prn.CancelPrint(reports::kSinOvejas);
+    prn.SetCols({10, 60, 15, 10, 10, 15, 10, 10, 15, 10, 10, 15, 10, 10, 15});
+    QStringList titulos{QStringLiteral("Sg."), QStringLiteral("Ganadería")};
+    std::vector<int> alineacion{PrnLeft, PrnLeft};
+    for (const char* t : {"V. IGP", "Ventas", "Muertes", "Reposic."}) {
+        titulos << QString::fromUtf8(t) << QStringLiteral("%") << QStringLiteral("Días");
+        alineacion.insert(alineacion.end(), {PrnRight, PrnRight, PrnRight});
+    }
+    titulos << QStringLiteral("Total");
+    alineacion.push_back(PrnRight);
+    prn.AbrePrint(cTitulo, aCab, reports::SubCabecera(titulos, alineacion));
+    auto linea = [&](const QString& sigla, const QString& nombre, const TVentasGanaderia& v) {
+        prn.ColLinea();
+        prn.ColPrintStr({sigla, nombre});
+        prn.Right();
+        for (int i = 0; i < 4; ++i)
+            prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), porcentaje(v.aNum[size_t(i)], v.nTotal), NTRIM(v.Media(i), 0)});
+        prn.ColPrintStr(NTRIM(v.nTotal, 0));
+        prn.Left();
+    };
+    for (const auto& [f, v] : aVentas)
+        if (v.nTotal > 0) linea(f, NombreGanaderia(f), v);
+    prn.ColRaya();
+    const bool b = prn.Bold(true);
+    linea(QStringLiteral("TOTAL"), QString(), total);
+    prn.Bold(b);
+    prn.ClosePrint();
+}
+
+// --- scores per flock
+
+TFrmLstServerCalificaciones::TFrmLstServerCalificaciones(QWidget* parent)
+    : TFrmLstServerBase(parent, QStringLiteral("Informe de calificaciones"))
+{
+}
+
+void TFrmLstServerCalificaciones::Listado(ZtPrnEngine& prn)
+{
+    const QString flock = cGanaderia();
+    if (!flock.isEmpty()) {
+        const TCalificacionesGanaderia c = aCalificaciones.count(flock) ? aCalificaciones[flock] : TCalificacionesGanaderia{};
+        if (c.nPartos <= 0) prn.CancelPrint(QStringLiteral("No hay datos de calificación"));
+        prn.nMargen = 10;
+        prn.AbrePrint(cTitulo, aCab);
+        prn.IncRow();
+        PrnCalificaciones(prn, c);
+        prn.ClosePrint();
+        return;
+    }
+    TCalificacionesGanaderia total;
+    for (const auto& [f, c] : aCalificaciones) total.Suma(c);
+    if (total.nPartos <= 0) prn.CancelPrint(reports::kSinOvejas);
+    prn.SetFontSize(9);
+    std::vector<double> datos{10, 43};
+    for (int i = 0; i < 18; ++i) datos.push_back(7);
+    datos.insert(datos.end(), {10, 10, 7});
+    // Each score's title stands over its count and its percentage.
+    std::vector<double> cabecera{10, 43};
+    for (int i = 0; i < 9; ++i) cabecera.push_back(14 + prn.nSepCol);
+    cabecera.insert(cabecera.end(), {10, 10, 7});
+    prn.SetCols(datos);
+    prn.AbrePrint(cTitulo, aCab, [datos, cabecera](ZtPrnEngine& p) {
+        QStringList titulos{QStringLiteral("Sg."), QStringLiteral("Ganadería")};
+        std::vector<int> alineacion{PrnLeft, PrnLeft};
+        for (int i = 1; i <= 9; ++i) {
+            titulos << QStringLiteral("Ptos %1 %").arg(i);
+            alineacion.push_back(PrnCenter);
+        }
+        titulos << QStringLiteral("Clf") << QStringLiteral("S/C") << QStringLiteral("%");
+        alineacion.insert(alineacion.end(), {PrnRight, PrnRight, PrnRight});
+        p.SetCols(cabecera, 0);
+        reports::SubCabecera(titulos, alineacion)(p);
+        p.SetCols(datos);
+    });
+    auto linea = [&](const QString& sigla, const QString& nombre, const TCalificacionesGanaderia& c, int decimales) {
+        prn.ColLinea();
+        prn.ColPrintStr({sigla, nombre});
+        prn.Right();
+        for (double n : c.aPuntos) prn.ColPrintStr({NTRIM(n, 0), porcentaje(n, c.nPartos, decimales)});
+        prn.ColPrintStr({NTRIM(c.Calificados(), 0), NTRIM(c.nSinCalificar, 0), porcentaje(c.nSinCalificar, c.nPartos, decimales)});
+        prn.Left();
+    };
+    for (const auto& [f, c] : aCalificaciones)
+        if (c.nPartos > 0) linea(f, NombreGanaderia(f), c, 2);
+    prn.ColRaya();
+    const bool b = prn.Bold(true);
+    linea(QStringLiteral("TOTAL"), QString(), total, 0);
+    prn.Bold(b);
+    prn.ClosePrint();
+}
+
+// --- general report
+
+TFrmLstServerInfGeneral::TFrmLstServerInfGeneral(QWidget* parent) : TFrmLstServerBase(parent, QStringLiteral("Informe general"))
+{
+    lApaisadoTodas = false;
+}
+
+bool TFrmLstServerInfGeneral::Calcula(ZtPrnSection&)
+{
+    xbase::WorkArea& area = oDbfPartos->workArea();
+    area.setOrder("Parto_Madre");
+    std::optional<TResultadoParidera> res = GETRESULTADOPARIDERA(area, RecorridoDe(area, ClaveDesde(dDesde), SeleccionPartos(area)));
+    if (!res) return false;
+    oRes = *res;
+    return GetCalificaciones() && GetVentas();
+}
+
+void TFrmLstServerInfGeneral::Listado(ZtPrnEngine& prn)
+{
+    prn.AbrePrint(cTitulo, aCab);
+    PRNRESULTADOPARIDERA(prn, oRes);
+    TCalificacionesGanaderia calificaciones;
+    for (const auto& [f, c] : aCalificaciones) calificaciones.Suma(c);
+    TVentasGanaderia ventas;
+    for (const auto& [f, v] : aVentas) ventas.Suma(v);
+    // Every fate counts here, the lambs not yet gone too.
+    ventas.nTotal = std::accumulate(ventas.aNum.begin(), ventas.aNum.end(), 0.0);
+    prn.IncRow(5);
+    const double fila = prn.nRow;
+    prn.nMargen = 10;
+    if (calificaciones.nPartos > 0) PrnCalificaciones(prn, calificaciones);
+    if (ventas.nTotal > 0) {
+        if (dynamic_cast<ZtPrnSheetBase*>(&prn)) {
+            prn.IncRow(2);
+        } else {
+            // Beside the scores, from the same row.
+            prn.nRow = fila;
+            prn.nMargen = 90;
+        }
+        PrnVentas(prn, ventas);
+    }
+    prn.ClosePrint();
+}
+
+void MNULSTSERVERVENTAS(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstServerVentas>(QStringLiteral("TFrmLstServerVentas"), parent, false, {"PARTOS"});
+}
+
+void MNULSTSERVERCALIFICACIONES(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstServerCalificaciones>(QStringLiteral("TFrmLstServerCalificaciones"), parent, false, {"PARTOS"});
+}
+
+void MNULSTSERVERINFGENERAL(QWidget* parent)
+{
+    reports::MUESTRAREPORT<TFrmLstServerInfGeneral>(QStringLiteral("TFrmLstServerInfGeneral"), parent, false, {"PARTOS"});
+}
