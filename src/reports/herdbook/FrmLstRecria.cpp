@@ -450,6 +450,8 @@ void TFrmLstRecZolta::FormInitialize()
     }
 }
 
+bool TFrmLstRecZolta::ConMaedi() const { return oAnimales->currentIndex() == 1; }
+
 bool TFrmLstRecZolta::Resumen() const { return shell::USOZOLTA() && cGanaderia().isEmpty(); }
 
 QString TFrmLstRecZolta::Titulo() const

@@ -135,7 +135,7 @@ protected:
 
 private:
     bool Resumen() const;
-    bool ConMaedi() const { return oAnimales->currentIndex() == 1; }
+    bool ConMaedi() const;
     void PS_RESUMENVG(ZtPrnEngine& prn);
     void LstHijasMadresMaedi(ZtPrnEngine& prn);
     void PS_LISTADO(ZtPrnEngine& prn);
