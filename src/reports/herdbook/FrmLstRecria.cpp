@@ -327,7 +327,7 @@ TFrmLstRecMachos::TFrmLstRecMachos(QWidget* parent, const QString& sexo) : Repor
     AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
     oAnimales = AddCombo(QStringLiteral("Animales a listar:"),
                          {QStringLiteral("Todos"), machos ? QStringLiteral("Hijos de madre con Maedi") : QStringLiteral("Hijas de madre con Maedi")},
-                         QString(), 180);
+                         QString(), 200);
     oAnimales->setObjectName(QStringLiteral("oAnimales"));
     EndLayout();
 }
@@ -418,7 +418,7 @@ TFrmLstRecZolta::TFrmLstRecZolta(QWidget* parent) : ReportDialog(parent)
     AddFlockBand();
     AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
     oAnimales = AddCombo(QStringLiteral("Animales a listar:"), {QStringLiteral("Todos"), QStringLiteral("Hijos de madre con Maedi")},
-                         QString(), 180);
+                         QString(), 200);
     oAnimales->setObjectName(QStringLiteral("oAnimales"));
     EndLayout();
 }
