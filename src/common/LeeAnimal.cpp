@@ -83,6 +83,9 @@ void XLeeToolBar::Create(QLineEdit* edit, kit::TDbfDataSet* dataSet, QAbstractBu
     lSalir = aceptar != nullptr;
     if (edit)
         edit->installEventFilter(this);
+    // Enter in a field with an accept button is that button, never a move to the next control.
+    if (edit && aceptar)
+        edit->setProperty("usaEnter", true);
 }
 
 QAbstractButton* XLeeToolBar::SetBtn(const QString& picture, Action action, int key)
@@ -179,6 +182,8 @@ void XLee::Create(QLineEdit* edit, QWidget* form, kit::TDbfDataSet* dataSet, QAb
     oAceptar = aceptar;
     lSalir = aceptar != nullptr;
     if (edit) edit->installEventFilter(this);
+    // Enter in a field with an accept button is that button, never a move to the next control.
+    if (edit && aceptar) edit->setProperty("usaEnter", true);
 }
 
 QAbstractButton* XLee::button(int offset, const QPixmap& bitmap, std::function<void()> action)

@@ -124,14 +124,18 @@ void TZtMsg::SetTexto(const QStringList& given, const QString& title)
         for (const auto& line : lines) width = std::max(width, fm.horizontalAdvance(line));
         lineHeight = fm.height();
         l->setText(lines.join(QLatin1Char('\n')));
-        labelHeight = lineHeight * int(lines.size());
+        // The label's own line spacing may pass the font's height: the last line stays whole.
+        labelHeight = std::max(lineHeight * int(lines.size()), l->sizeHint().height());
     } else {
         auto* l = static_cast<TaggedLabel*>(oTexto);
         if (style_ == BoxStyle::Lined) l->setLineHeight(20);
         l->setLines(lines);
         width = l->textWidth();
         lineHeight = l->lineHeight();
-        labelHeight = style_ == BoxStyle::Lined ? int(lines.size()) * 20 - 5 : lineHeight * int(lines.size());
+        // Lined: 20 pixels a line, the last as tall as the font draws it.
+        labelHeight = style_ == BoxStyle::Lined
+                          ? (int(lines.size()) - 1) * 20 + std::max(15, QFontMetrics(l->font()).height())
+                          : lineHeight * int(lines.size());
     }
     growth_ = style_ == BoxStyle::Lined ? labelHeight - 20 : labelHeight - lineHeight;
 

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -87,6 +89,7 @@ QLineEdit* TFrmCubGrupo::addDate(const char* name, const QString& caption, int x
     e->setObjectName(QLatin1String(name));
     e->setGeometry(x, y_, 75, 21);
     e->setMaxLength(10);
+    filas_.emplace_back(l, e);
     y_ += kFila;
     return e;
 }
@@ -100,6 +103,7 @@ QComboBox* TFrmCubGrupo::addList(const char* name, const QString& caption, const
     c->addItems(items);
     c->setGeometry(150, y_, width, 21);
     c->installEventFilter(this);
+    filas_.emplace_back(l, c);
     if (items == mating::siNoItems()) siNo_.push_back(c);
     y_ += kFila;
     return c;
@@ -132,6 +136,13 @@ void TFrmCubGrupo::checkDatePair(QLineEdit* desde, QLineEdit* hasta, bool allowE
 
 void TFrmCubGrupo::finish()
 {
+    // Every field in one column, right of the widest label.
+    int columna = 0, derecha = 0;
+    for (const auto& [rotulo, campo] : filas_) columna = std::max({columna, campo->x(), kEtiqueta + rotulo->sizeHint().width() + 8});
+    for (const auto& [rotulo, campo] : filas_) {
+        campo->move(columna, campo->y());
+        derecha = std::max(derecha, campo->geometry().right());
+    }
     y_ += 8;
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
@@ -140,7 +151,8 @@ void TFrmCubGrupo::finish()
     oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
     oCancelar->setGeometry(240, y_, 80, 25);
-    setFixedSize(340, y_ + 25 + 12);
+    // Room for the ram field's lookup buttons on its right.
+    setFixedSize(std::max(340, derecha + 50), y_ + 25 + 12);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCubGrupo::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &QWidget::close);
 

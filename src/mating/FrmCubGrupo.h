@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -90,6 +92,8 @@ private:
     };
     std::vector<FechaCampo> aFechas_; // the further date fields, checked again at Aceptar
     int y_ = 15;
+    // The rows' labels and fields, lined up when the form is finished.
+    std::vector<std::pair<QLabel*, QWidget*>> filas_;
     std::vector<QComboBox*> siNo_;
 };
 

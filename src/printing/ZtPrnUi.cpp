@@ -3,11 +3,15 @@
 #include "printing/FrmImprimiendo.h"
 #include "common/MsgBox.h"
 #include "printing/ZtPreviewControl.h"
+#include "kit/Form.h"
+#include "kit/MessageService.h"
 #include "kit/PageCanvas.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -17,7 +21,77 @@ namespace {
 ZtPrnUi g_default;
 ZtPrnUi* g_ui = nullptr;
 bool g_openFiles = true;
+QPointer<QWidget> g_owner;
+int g_wait = 0;
+
+// A preview outlives an owner that closes once it has run (a check run at once): when the
+// owner closes, the preview passes to the owner's own parent and stays on screen.
+class PreviewHandOver : public QObject {
+public:
+    PreviewHandOver(TZtPreviewWindow* preview, QWidget* owner) : QObject(preview), preview_(preview)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || !preview_ || preview_->parentWidget() != watched) return false;
+        auto* owner = static_cast<QWidget*>(watched);
+        watched->removeEventFilter(this);
+        const bool shown = preview_->isVisible();
+        const QRect geometry = preview_->geometry();
+        QWidget* next = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+        preview_->setParent(next, preview_->windowFlags());
+        if (shown) {
+            preview_->setGeometry(geometry);
+            preview_->show();
+            // Once the owner has gone from the screen, which would take the activation with it.
+            QMetaObject::invokeMethod(
+                preview_,
+                [p = preview_] {
+                    if (!p) return;
+                    p->raise();
+                    p->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+        if (next) next->installEventFilter(this);
+        return false;
+    }
+
+private:
+    QPointer<TZtPreviewWindow> preview_;
+};
 } // namespace
+
+PreviewOwner::PreviewOwner(QWidget* owner) : previous_(g_owner) { g_owner = owner; }
+PreviewOwner::~PreviewOwner() { g_owner = previous_; }
+
+QWidget* previewOwner()
+{
+    if (g_owner) return g_owner->window();
+    QWidget* active = kit::ZTGETACTIVEFORM();
+    // The "Imprimiendo" window goes as the preview comes: its owner takes the preview.
+    while (qobject_cast<TFrmImprimiendo*>(active)) active = active->parentWidget();
+    return active ? active->window() : nullptr;
+}
+
+PreviewWait::PreviewWait() { ++g_wait; }
+PreviewWait::~PreviewWait() { --g_wait; }
+
+bool raiseOwnedPreview(QWidget* owner)
+{
+    if (!owner) return false;
+    const auto previews = owner->findChildren<TZtPreviewWindow*>(Qt::FindDirectChildrenOnly);
+    for (auto it = previews.rbegin(); it != previews.rend(); ++it) {
+        if (!(*it)->isVisible()) continue;
+        (*it)->raise();
+        (*it)->activateWindow();
+        return true;
+    }
+    return false;
+}
 
 void ZtPrnUi::error(const QString& text) { ERROR(text); }
 
@@ -56,9 +130,19 @@ void ZtPrnUi::beep() { QApplication::beep(); }
 
 void ZtPrnUi::showPreview(std::shared_ptr<kit::PageDoc> doc)
 {
-    auto* w = new TZtPreviewWindow(std::move(doc));
+    QWidget* owner = previewOwner();
+    auto* w = new TZtPreviewWindow(std::move(doc), owner);
+    if (g_wait > 0) {
+        QPointer<TZtPreviewWindow> waited = w;
+        kit::execModal(*w);
+        delete waited.data();
+        return;
+    }
     w->setAttribute(Qt::WA_DeleteOnClose);
+    if (owner) new PreviewHandOver(w, owner);
     w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void ZtPrnUi::print(std::shared_ptr<kit::PageDoc> doc)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
 class TFrmImprimiendo;
 
 namespace kit { class PageDoc; }
@@ -26,7 +27,9 @@ public:
     virtual void printingClose();
     // An impossible page range in the preview.
     virtual void beep();
-    // The finished report: on screen, or straight to the system printer.
+    // The finished report: on screen, or straight to the system printer. The preview belongs
+    // to previewOwner() and comes up on top of it, active; inside a PreviewWait it is modal
+    // and this returns when it is closed.
     virtual void showPreview(std::shared_ptr<kit::PageDoc> doc);
     virtual void print(std::shared_ptr<kit::PageDoc> doc);
     // A written spreadsheet file handed to the desktop's program; does nothing while
@@ -38,6 +41,34 @@ private:
 };
 
 ZtPrnUi& ztPrnUi();
+
+// The window the previews shown while a guard lives belong to (a report's dialog while it
+// runs, hidden or not). Guards nest.
+class PreviewOwner {
+public:
+    explicit PreviewOwner(QWidget* owner);
+    ~PreviewOwner();
+    PreviewOwner(const PreviewOwner&) = delete;
+    PreviewOwner& operator=(const PreviewOwner&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
+};
+// The guard's window, else the form the user works in.
+QWidget* previewOwner();
+
+// While a guard lives, a preview is modal: a question asked again after it waits until the
+// user has read the list.
+class PreviewWait {
+public:
+    PreviewWait();
+    ~PreviewWait();
+    PreviewWait(const PreviewWait&) = delete;
+    PreviewWait& operator=(const PreviewWait&) = delete;
+};
+
+// Brings a preview that belongs to `owner` back on top, active; false when it has none open.
+bool raiseOwnedPreview(QWidget* owner);
 // Installs the program's (or a test's) implementation; nullptr goes back to the default.
 // The engine does not take ownership.
 void setZtPrnUi(ZtPrnUi* ui);

@@ -181,12 +181,19 @@ QFileInfoList textFiles(const QString& folder)
 
 } // namespace
 
-void distributeReadings()
+RepartoLecturas distributeReadings()
 {
+    RepartoLecturas reparto;
     const QString movi = moviDef();
+    auto apartar = [](const QFileInfo& info) {
+        const QString ign = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".IGN");
+        QFile::remove(ign);
+        QFile::rename(info.filePath(), ign);
+    };
     for (const QFileInfo& info : textFiles(QStringLiteral("DATOS\\TMP"))) {
-        if (info.fileName().compare(QStringLiteral("EQUIVALE.TXT"), Qt::CaseInsensitive) == 0 || info.size() < 10)
+        if (info.fileName().compare(QStringLiteral("EQUIVALE.TXT"), Qt::CaseInsensitive) == 0)
             continue;
+        ++reparto.leidos;
         std::map<QChar, QStringList> porTipo;
         bool reconocida = false;
         for (const QString& line : shell::MT2LIN(info.filePath()))
@@ -209,13 +216,16 @@ void distributeReadings()
                 abandonado = true;
         }
         if (abandonado) {
-            const QString ign = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".IGN");
-            QFile::remove(ign);
-            QFile::rename(info.filePath(), ign);
+            apartar(info);
         } else if (reconocida) {
             QFile::remove(info.filePath());
+        } else {
+            // Not readings at all: set aside, so that it is neither read again nor lost.
+            reparto.sinLecturas << info.fileName();
+            apartar(info);
         }
     }
+    return reparto;
 }
 
 // ------------------------------------------------------------------ the record loop
@@ -1010,7 +1020,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
         return;
     RESETBOLOS2();
     TImportMt imp(avisarSinTratamientos);
-    distributeReadings();
+    const RepartoLecturas reparto = distributeReadings();
     imp.loadTables();
     try {
         for (const QFileInfo& fi : textFiles(folderOf(u'P'))) {
@@ -1041,7 +1051,11 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
     if (!imp.aBajas.empty())
         BAJASMT(imp.aBajas);
     OPENAREAS(abiertas);
-    MSGAVISO(QStringLiteral("Proceso de importación terminado"));
+    QStringList fin{QStringLiteral("Proceso de importación terminado"),
+                    QStringLiteral("Ficheros leídos: ") + QString::number(reparto.leidos)};
+    for (const QString& f : reparto.sinLecturas)
+        fin << QStringLiteral("El fichero ") + f + QStringLiteral(" no contiene lecturas: se ha renombrado con extensión .IGN");
+    MSGAVISO(fin);
 }
 
 void LECTURASIMPLE(const QString& fichero)

@@ -44,7 +44,14 @@ QString lookUpRam(const std::vector<std::pair<QString, QString>>& table, const Q
 // empty for anything else.
 QString orlixType(const QString& fichero);
 
-// Splits every readings file of DATOS\TMP into per-kind files. False when a kind was given up.
-void distributeReadings();
+// What the split of the readings files found.
+struct RepartoLecturas {
+    int leidos = 0;           // files of DATOS\TMP read
+    QStringList sinLecturas;  // of them, those without one readings line (set aside as .IGN)
+};
+
+// Splits every readings file of DATOS\TMP into per-kind files. A file a kind of which was given
+// up, or that holds no readings line at all, is set aside with the extension .IGN.
+RepartoLecturas distributeReadings();
 
 } // namespace reader

@@ -139,7 +139,6 @@ void TFrmCarneProduccion::CreateForm()
     oDBBrowse->setFrozenFirstColumn();
     body->addWidget(oDBBrowse, 1);
     connect(oDBBrowse, &kit::TArrayBrowse::rowActivated, this, [this] { MnuPartos(); });
-    setEscapeGrid(oDBBrowse);
     resize(791, 401 + 60);
     setFixedSize(size());
 }

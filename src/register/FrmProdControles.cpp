@@ -105,7 +105,6 @@ void TFrmProdControles::CreateForm()
                               col("Turno", 70, false)});
     oArrayBrowse->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
     body->addWidget(oArrayBrowse, 1);
-    setEscapeGrid(oArrayBrowse);
     resize(640, 420);
     setFixedSize(size());
 }

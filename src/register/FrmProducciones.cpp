@@ -112,7 +112,6 @@ void TFrmProducciones::CreateForm()
     bindKey(Qt::Key_Return, [this] {
         if (oDBBrowse->hasFocus()) DBBrowseDblClick();
     });
-    setEscapeGrid(oDBBrowse);
     const QScreen* s = QGuiApplication::primaryScreen();
     const bool narrow = !s || s->availableGeometry().width() < 1024;
     resize(narrow ? 800 : 1000, 480);

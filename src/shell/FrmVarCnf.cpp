@@ -20,6 +20,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,11 +134,26 @@ QWidget* page(QTabWidget* pages, const char* name, const QString& caption)
     return p;
 }
 
+// The type column of the folder dialog in Spanish, whatever Qt's catalogue holds.
+class TiposEnEspanol : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir()) return QStringLiteral("Carpeta");
+        if (info.isSymLink()) return QStringLiteral("Acceso directo");
+        const QString ext = info.suffix();
+        return ext.isEmpty() ? QStringLiteral("Archivo") : QStringLiteral("Archivo ") + ext.toUpper();
+    }
+};
+
 // The folder dialog every folder choice of the dialog uses (scripted in tests as QFileDialog).
 bool chooseFolder(QWidget* parent, const QString& start, QString& chosen)
 {
+    // Outlives the dialog, which does not own it.
+    TiposEnEspanol tipos;
     QFileDialog dlg(parent);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&tipos);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     if (!start.isEmpty()) dlg.setDirectory(kit::localPath(start));

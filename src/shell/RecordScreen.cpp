@@ -151,18 +151,6 @@ void TRecordScreen::bindKey(int key, Action action) { keys_[normalKey(key)] = st
 
 void TRecordScreen::unbindKey(int key) { keys_.erase(normalKey(key)); }
 
-void TRecordScreen::setEscapeGrid(QWidget* grid)
-{
-    bindKey(Qt::Key_Escape, [this, grid = QPointer<QWidget>(grid)] {
-        if (!grid || !grid->hasFocus()) {
-            MnuSalir();
-            return;
-        }
-        grid->clearFocus();
-        setFocus();
-    });
-}
-
 bool TRecordScreen::isKeyBound(int key) const { return keys_.count(normalKey(key)) != 0; }
 
 bool TRecordScreen::eventFilter(QObject* watched, QEvent* event)

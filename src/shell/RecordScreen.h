@@ -127,9 +127,6 @@ public:
     void unbindKey(int key);
     bool isKeyBound(int key) const;
 
-    // Esc pressed in the grid only takes the focus out of it; the next Esc closes the screen.
-    void setEscapeGrid(QWidget* grid);
-
     void setRecordDataSet(kit::TDbfDataSet* dataSet) { recordDataSet_ = dataSet; }
     kit::TDbfDataSet* recordDataSet() const { return recordDataSet_; }
     void setNotas(Action notas) { notas_ = std::move(notas); }

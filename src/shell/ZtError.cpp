@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPrn.h"
+#include "printing/ZtPrnUi.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
@@ -70,6 +71,8 @@ void askAbout(const QStringList& lines, const QString& question, const QString& 
         const int chosen = MSGDEFNUM(question, QString(), captions);
         const QString caption = chosen >= 1 && chosen <= captions.size() ? captions[chosen - 1] : kSalir;
         if (caption == kMostrar) {
+            // The list is read before the question comes back.
+            PreviewWait espera;
             printLines(lines, title, header, true);
         } else if (caption == kImprimir) {
             printLines(lines, title, header, false);

@@ -16,6 +16,7 @@
 #include "register/FrmGenOtras.h"
 #include "register/FrmGenOtrasReidentificar.h"
 #include "register/FrmGenOtros2Bolo.h"
+#include "printing/ZtPreviewControl.h"
 #include "reports/base/ReportDialog.h"
 #include "shell/Calculadora.h"
 #include "shell/ErrorForm.h"
@@ -56,6 +57,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -536,10 +538,19 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
 // Every report on the flock's records, as a user runs it for the whole period: it shows its
 // preview or says it found nothing (what the report engine's error channel records), its
 // spreadsheet file is well-formed, and no error escapes.
+// The preview, when one comes, is shown for real and is the active window once the run ends,
+// on top of the dialog it came from.
 TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
 {
     WalkedProgram program;
-    PrnRecorder prn;
+    struct ShowingPrn : PrnRecorder {
+        void showPreview(std::shared_ptr<kit::PageDoc> d) override
+        {
+            PrnRecorder::showPreview(d);
+            ZtPrnUi::showPreview(std::move(d));
+        }
+    } prn;
+    QStringList hidden;
     setZtPrnOpenFiles(false);
     setZtPrnUi(&prn);
     QStringList escaped;
@@ -553,7 +564,21 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
         if (report->oGanaderia && report->oGanaderia->isVisibleTo(report)) report->oGanaderia->setText(QStringLiteral("AA"));
         const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
         try {
+            const auto shown = prn.previews.size();
             report->Imprimir(false);
+            QCoreApplication::processEvents();
+            if (prn.previews.size() != shown) {
+                // The window the system has active is a preview's.
+                const QWindow* active = QGuiApplication::focusWindow();
+                bool onTop = false;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<TZtPreviewWindow*>(w) && w->isVisible() && w->windowHandle() == active) onTop = true;
+                if (!onTop)
+                    hidden << name + ": " + (active ? active->title() : QStringLiteral("no window")) +
+                                  " is active, not the preview";
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TZtPreviewWindow*>(w)) w->close();
             report->Imprimir(xml);
         } catch (const std::exception& e) {
             escaped << name + " (report): " + QString::fromLocal8Bit(e.what());
@@ -569,6 +594,7 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
     for (const QString& name : shell::registeredLaunchers()) runOne(program.main, name, QString(), run, escaped);
     setZtPrnUi(nullptr);
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join("\n").toStdString();
     EXPECT_GT(reports, 0) << "no report dialog was met";
     EXPECT_FALSE(prn.previews.empty()) << "no report showed anything on the flock's records";
     EXPECT_GT(sheets, 0) << "no report wrote its spreadsheet file";

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,10 +68,14 @@ TEST(MessageBoxGeometry, LinesGrowTheBoxAndWideRowsWidenIt)
     three.lines = {QStringLiteral("corta"), QStringLiteral("una línea bastante más larga que las otras dos"), QStringLiteral("media línea")};
     auto box = kit::buildBox(three);
     const QFontMetrics fm(box->oTexto->font());
-    EXPECT_EQ(box->height() - one->height(), 2 * fm.height());
+    // The box grows by what the two further lines take as the label lays them out.
+    const int alto = static_cast<QLabel*>(box->oTexto)->sizeHint().height();
+    const int growth = alto - fm.height();
+    EXPECT_GE(alto - static_cast<QLabel*>(one->oTexto)->sizeHint().height(), 2 * fm.height());
+    EXPECT_EQ(box->height() - one->height(), alto - static_cast<QLabel*>(one->oTexto)->sizeHint().height());
     EXPECT_EQ(box->width(), fm.horizontalAdvance(three.lines[1]) + 71);
     EXPECT_EQ(box->oTexto->x(), 56);
-    EXPECT_EQ(box->buttons()[0]->y(), 60 + 2 * fm.height());
+    EXPECT_EQ(box->buttons()[0]->y(), 60 + growth);
 
     kit::BoxSpec four = spec("MSGDEFNUM", {{"&1", 1}, {"&2", 2}, {"&3", 3}, {"&4", 4}});
     four.lines = {QStringLiteral("?")};
@@ -115,6 +121,25 @@ TEST(MessageBoxGeometry, TaggedLinesAreMeasuredWithoutTheirTags)
     EXPECT_EQ(box->oTexto->height(), 55);
     EXPECT_EQ(box->height(), 95 + 35);
     EXPECT_EQ(box->oTexto->x(), 61);
+}
+
+// A box of two lines in a large font keeps its second line whole, above the buttons.
+TEST(MessageBoxGeometry, TheSecondLineOfATwoLineBoxIsWhole)
+{
+    QFont grande = kit::boxFont();
+    grande.setPixelSize(26);
+    const QStringList lineas{QStringLiteral("La fecha final no puede ser anterior"), QStringLiteral("a la inicial")};
+    std::unique_ptr<kit::TZtMsg> boxes[] = {std::make_unique<kit::TZtMsg>(), std::make_unique<kit::TZtMsgExt>()};
+    for (auto& box : boxes) {
+        box->setFont(grande);
+        box->SetTexto(lineas);
+        const QFontMetrics fm(box->oTexto->font());
+        auto* plano = qobject_cast<QLabel*>(box->oTexto);
+        // Plain text as the label lays it out; the lined form puts a line every 20 pixels.
+        const int needed = plano ? plano->sizeHint().height() : 20 + fm.height();
+        EXPECT_GE(box->oTexto->height(), needed) << box->metaObject()->className();
+        EXPECT_GE(box->buttons()[0]->y(), box->oTexto->geometry().bottom()) << box->metaObject()->className();
+    }
 }
 
 TEST(MessageFunctions, ButtonsAndResultsGoThroughTheService)

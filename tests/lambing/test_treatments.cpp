@@ -251,3 +251,27 @@ TEST_F(TreatmentTest, TheViewersJumpLandsOnTheTreatmentOfItsRow)
 }
 
 } // namespace
+
+namespace {
+
+// One Esc closes the screen, whichever of its controls has the focus.
+TEST_F(TreatmentTest, OneEscClosesTheScreenFromAnyControl)
+{
+    treatment("ABAB000102", "01/02/24", "VACUNA");
+    auto probe = browse();
+    QStringList controls;
+    for (QWidget* w : probe->findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty()) controls << w->objectName();
+    probe.reset();
+    controls.prepend(QString());   // the screen itself, as it opens
+    for (const QString& name : controls) {
+        auto b = browse();
+        QWidget* target = name.isEmpty() ? QApplication::focusWidget() : b->findChild<QWidget*>(name);
+        if (!target) target = b.get();
+        target->setFocus();
+        press(*target, Qt::Key_Escape);
+        EXPECT_FALSE(b->isVisible()) << "focus on " << name.toStdString();
+    }
+}
+
+} // namespace

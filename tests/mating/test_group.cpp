@@ -14,6 +14,9 @@
 #include "mating/FrmCubVuelta.h"
 
 #include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <set>
@@ -412,6 +415,35 @@ TEST_F(GroupTest, EwesInMilk)
     run<TFrmCubLotesEnOrdeno>({});
     msgs.verify();
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000601", "ABAB000603"}));
+}
+
+} // namespace
+
+namespace {
+
+// The fields of each group covering stand in one column, right of the widest label, and the
+// window holds them.
+TEST_F(GroupTest, TheFieldsStandInOneColumn)
+{
+    const auto check = [](kit::TForm& f) {
+        std::set<int> columnas;
+        int derecha = 0;
+        for (QWidget* w : f.findChildren<QWidget*>()) {
+            if (w->parentWidget() != &f || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))) continue;
+            columnas.insert(w->x());
+            derecha = std::max(derecha, w->geometry().right());
+        }
+        ASSERT_FALSE(columnas.empty());
+        EXPECT_EQ(columnas.size(), 1u) << f.windowTitle().toStdString();
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->parentWidget() == &f && !l->text().isEmpty())
+                EXPECT_LT(l->x() + l->sizeHint().width(), *columnas.begin()) << l->text().toStdString();
+        EXPECT_LE(derecha, f.width()) << f.windowTitle().toStdString();
+    };
+    check(*open<TFrmCubLotesOrdeno>());
+    check(*open<TFrmCubLotesNoParidas>());
+    check(*open<TFrmCubTrata>());
+    check(*open<TFrmCubVuelta>());
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 // Geometry, page breaks, header modes and cancelling of the printer back end.
 #include "printing/ZtPrn.h"
 #include "kit/PageCanvas.h"
+#include "printing/ZtPreviewControl.h"
+#include "printing/ZtPrnUi.h"
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 #include "support_prn.h"
 
 #include <QApplication>
@@ -400,3 +406,48 @@ TEST_F(PrnEngine, PrintAltBoldTogglesBoldAtEachBar)
 }
 
 } // namespace
+
+// The preview of a report run from a dialog belongs to the dialog and comes up on top of it,
+// active; a dialog that closes once it has run hands its preview on to its own parent.
+TEST(PrnPreviewWindow, ComesUpOnTopOfItsDialogAndOutlivesIt)
+{
+    setZtPrnUi(nullptr);
+    QWidget main;
+    main.resize(600, 400);
+    main.show();
+    auto* dialog = new QDialog(&main);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QPointer<TZtPreviewWindow> preview;
+    {
+        PreviewOwner owner(dialog);
+        // The dialog hides while its report runs, as the report dialogs do.
+        dialog->hide();
+        ZtPrnSection seccion;
+        seccion.Run([&] {
+            TZtPrn prn;
+            prn.AbrePrint(QStringLiteral("Lista"));
+            prn.PrintLinea(QStringLiteral("una línea"));
+            prn.ClosePrint();
+        });
+        dialog->show();
+        EXPECT_TRUE(raiseOwnedPreview(dialog));
+    }
+    QCoreApplication::processEvents();
+    preview = dialog->findChild<TZtPreviewWindow*>();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), preview.data());
+
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(preview) << "the preview went with its dialog";
+    EXPECT_EQ(preview->parentWidget(), &main);
+    EXPECT_TRUE(preview->isVisible());
+    // The window the system activated (its native window is a new one after the hand-over).
+    EXPECT_EQ(QGuiApplication::focusWindow(), preview->windowHandle());
+    EXPECT_FALSE(raiseOwnedPreview(nullptr));
+    delete preview.data();
+}

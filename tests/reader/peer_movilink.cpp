@@ -45,7 +45,7 @@ TEST_F(MovilinkPeerTest, ReadingsDownloadedByMovilinkAreImported)
     msgs.expect("MSGAVISO", "Importados datos de 1 cubriciones");
     msgs.expect("MSGAVISO", "Importados datos de 1 tratamientos");
     msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado\nFicheros leídos: 1");
     IMPORTARMOVITAG();
     EXPECT_TRUE(filesIn("DATOS/TMP").isEmpty());
     EXPECT_EQ(rows("Nacimien.dat", {"NumProv", "Madre", "NCrias", "Puntos"}),

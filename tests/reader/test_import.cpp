@@ -25,7 +25,7 @@ TEST_F(ImportTest, LambingImportedOnceAndReportedAsRecordedTheSecondTime)
         kit::ScriptedMessages msgs;
         deliver("lector.TXT", line);
         msgs.expect("MSGAVISO", "Importados datos de 2 partos");
-        msgs.expect("MSGAVISO", "Proceso de importación terminado");
+        msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
         IMPORTARMOVITAG();
     }
     EXPECT_EQ(rows("Nacimien.dat", kLamb),
@@ -41,7 +41,7 @@ TEST_F(ImportTest, LambingImportedOnceAndReportedAsRecordedTheSecondTime)
     deliver("otra.TXT", line);
     msgs.expectError("No se han importado partos");
     leaveErrors(msgs, "Existen errores en la importación de partos");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Nacimien.dat", {"NumProv"}).size(), 2u);
     QStringList logs = QDir(path("DATOS/PARTOS")).entryList({"*.LOG"});
@@ -56,7 +56,7 @@ TEST_F(ImportTest, AbortionsAndDeadLambsTakeTheirSeriesNumbers)
     deliver("lector.TXT", QByteArray("[P|") + kBoloOveja + "|15032024|08:00|||||||N]\r\n[P|" + kBoloOveja2 +
                               "|15032024|08:00|||||||U]\r\n");
     msgs.expect("MSGAVISO", "Importados datos de 1 partos");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Nacimien.dat", kLamb),
               (std::vector<std::string>{"24A001 H 15/03/24  ABAB000101 0 0 N ABORTO 15/03/24",
@@ -81,7 +81,7 @@ TEST_F(ImportTest, LambingsCloserThanFiveMonthsToAnotherAreRefusedEitherSide)
             msgs.expectError("No se han importado partos");
             leaveErrors(msgs, "Existen errores en la importación de partos");
         }
-        msgs.expect("MSGAVISO", "Proceso de importación terminado");
+        msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
         IMPORTARMOVITAG();
         EXPECT_EQ(rows("Nacimien.dat", {"NumProv"}).size(), c.imported ? 2u : 1u) << c.existing;
     }
@@ -93,7 +93,7 @@ TEST_F(ImportTest, NaturalMatingOverAPeriodWritesOneCoveringEvery15Days)
     deliver("lector.TXT", QByteArray("[C|") + kBoloOveja + "|01032024|08:00|01|01||]\r\n");
     msgs.expectDialog("TFrmImpMtGetDia").fill("oHasta", "31/03/24").click("oAceptar");
     msgs.expect("MSGAVISO", "Importados datos de 1 cubriciones");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo"}),
               (std::vector<std::string>{"ABAB900001 ABAB000101 01/03/24 M", "ABAB900001 ABAB000101 16/03/24 M",
@@ -107,7 +107,7 @@ TEST_F(ImportTest, CoveringsWithAnUnknownRamAreLoggedWithTheirFields)
                               "|15032024|08:00||02||]\r\n[C|" + kBoloOveja2 + "|15032024|08:00|01|03|01|4]\r\n");
     msgs.expect("MSGAVISO", "Importados datos de 1 cubriciones");
     leaveErrors(msgs, "Existen errores en la importación de cubriciones");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo", "Observa"}),
               (std::vector<std::string>{"ABAB900001 ABAB000102 15/03/24 I 4"}));
@@ -127,7 +127,7 @@ TEST_F(ImportTest, TreatmentOfACulledEweIsImportedAndLogged)
     deliver("lector.TXT", QByteArray("[T|") + kBoloBaja + "|15032024|08:00|01]\r\n[T|941000000000|15032024|08:00|01]\r\n");
     msgs.expect("MSGAVISO", "Importados datos de 1 tratamientos");
     leaveErrors(msgs, "Existen errores en la importación de tratamientos");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Tratamie.dat", {"Ident", "Fecha", "Hora", "codigo", "Tratamien"}),
               (std::vector<std::string>{"ABAB000900 15/03/24 08:0 01 VACUNA"}));
@@ -152,6 +152,34 @@ TEST_F(ImportTest, OneReadingsFileGivesPerKindFilesOfOneStamp)
     EXPECT_TRUE(filesIn("DATOS/TRATAMIE").isEmpty());
     EXPECT_EQ(readFile("DATOS/LECHE/" + l[0]), QByteArray(kBoloOveja) + "|15032024|08:00\r\n");
     EXPECT_TRUE(filesIn("DATOS/TMP").isEmpty());
+}
+
+// The end message counts the files read and names those that held no readings line, which are
+// set aside (.IGN) instead of being read again at the next import.
+TEST_F(ImportTest, TheEndCountsTheFilesAndSetsAsideThoseWithoutReadings)
+{
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", "Proceso de importación terminado\nFicheros leídos: 0");
+        IMPORTARMOVITAG();
+    }
+    deliver("lector.TXT", QByteArray("[L|") + kBoloOveja + "|15032024|08:00]\r\n");
+    deliver("notas.TXT", "Esto no son lecturas\r\n");
+    deliver("vacio.TXT", "");
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
+        msgs.expect("MSGAVISO",
+                    "Proceso de importación terminado\nFicheros leídos: 3\n"
+                    "El fichero notas.TXT no contiene lecturas: se ha renombrado con extensión .IGN\n"
+                    "El fichero vacio.TXT no contiene lecturas: se ha renombrado con extensión .IGN");
+        IMPORTARMOVITAG();
+    }
+    EXPECT_EQ(filesIn("DATOS/TMP"), (QStringList{"notas.IGN", "vacio.IGN"}));
+    EXPECT_EQ(readFile("DATOS/TMP/notas.IGN"), "Esto no son lecturas\r\n");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Proceso de importación terminado\nFicheros leídos: 0");
+    IMPORTARMOVITAG();
 }
 
 TEST_F(ImportTest, OldDatesAreAskedOncePerKindOrTheFileIsSetAside)
@@ -200,7 +228,7 @@ TEST_F(ImportTest, WithoutTheCodeTablesTreatmentsAndReadingsWait)
                               "|15032024|08:00|01|02]\r\n");
     msgs.expect("MSGAVISO", "Importados datos de 1 cubriciones");
     msgs.expectError("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     const QStringList t = filesIn("DATOS/TRATAMIE");
     ASSERT_EQ(t.size(), 1);
@@ -222,7 +250,7 @@ TEST_F(ImportTest, LambLeavingsAreAppliedThroughTheDialog)
     msgs.expectError("No se han importado tratamientos");
     msgs.expectDialog("TFrmVarImpMtBajas").click("oAceptar");
     leaveErrors(msgs, "Existen errores en la importación");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Nacimien.dat", {"NumProv", "Motivos", "FechaBaja", "FechaCarne", "EstadoIgp", "Puntos"}),
               (std::vector<std::string>{"240123 VENDIDO I.G.P. 18/03/24 18/03/24 S 4",
@@ -252,7 +280,7 @@ TEST_F(LeavingTest, ReasonsStatesAndPointsOfTheReadersCodes)
                           "[T|2000000000000123|18032024|08:00|4|5]\r\n[T|2000000000000124|18032024|08:00|4|5]\r\n");
     msgs.expectError("No se han importado tratamientos");
     msgs.expectDialog("TFrmVarImpMtBajas").click("oAceptar");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     // Points replace the lamb's own only when it had none (SustituirPuntosMadre not set).
     EXPECT_EQ(rows("Nacimien.dat", {"NumProv", "Motivos", "FechaCarne", "EstadoIgp", "Puntos"}),
@@ -275,7 +303,7 @@ TEST_F(LeavingTest, SeveralLambsOfTheNumberArePickedFromAList)
             return 0;
         })
         .click("oBtnAceptar");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Nacimien.dat", {"Madre", "Motivos", "FechaBaja"}),
               (std::vector<std::string>{"ABAB000101  ", "ABAB000102 MUERTO 18/03/24"}));
@@ -323,7 +351,7 @@ TEST_F(ImportEdgeTest, ARecordWhoseDateDoesNotReadIsLoggedNotWrittenUndated)
         msgs.expectError(QStringLiteral("No se han importado ") + k.plural);
         leaveErrors(msgs, QStringLiteral("Existen errores en la importación de ") + k.plural);
     }
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_TRUE(rows("Nacimien.dat", {"NumProv"}).empty());
     EXPECT_TRUE(rows("Cubricio.dat", {"Madre"}).empty());
@@ -342,7 +370,7 @@ TEST_F(ImportEdgeTest, ANaturalMatingAfterAnotherTypeIsOneMatingOnItsDate)
     deliver("lector.TXT", QByteArray("[C|") + kBoloOveja + "|15032024|08:00|01|02]\r\n[C|" + kBoloOveja2 +
                               "|14032024|08:00|01|01]\r\n");
     msgs.expect("MSGAVISO", "Importados datos de 2 cubriciones");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     EXPECT_EQ(rows("Cubricio.dat", {"Madre", "Fecha", "Tipo"}),
               (std::vector<std::string>{"ABAB000101 15/03/24 C", "ABAB000102 14/03/24 M"}));
@@ -355,7 +383,7 @@ TEST_F(ImportEdgeTest, DuplicatedLambNumbersLetTheUserKeepTheFileForLater)
                               "|15032024|08:00|123|2]\r\n");
     leaveErrors(msgs, "Existen números de cordero duplicados en el fichero de partos");
     msgs.expect("MSGCANCELARACEPTAR", "¿Continuar la importación de partos?").press("Cancelar");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     const QStringList files = filesIn("DATOS/PARTOS");
     ASSERT_EQ(files.size(), 2); // the lambing file and the check's log

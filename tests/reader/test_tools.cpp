@@ -20,7 +20,7 @@ TEST_F(ToolsTest, TheMovitagScreenFetchesAndImports)
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarImpMt").click("oAceptar");
     msgs.expect("MSGAVISO", "Importados datos de 1 lecturas");
-    msgs.expect("MSGAVISO", "Proceso de importación terminado");
+    msgs.expect("MSGAVISO", "Proceso de importación terminado\nFicheros leídos: 1");
     MNUVARIMPMT();
     EXPECT_EQ(rows("Tratamie.dat", {"Ident", "codigo", "Tratamien"}),
               (std::vector<std::string>{"ABAB000101 99 Lectura"}));

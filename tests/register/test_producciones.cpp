@@ -157,10 +157,7 @@ TEST_F(ProduccionesTest, AnOpenLactationOnTheSelectedRowOfTheFocusedGridIsSilver
     screen->oModel->showCurrent();
     EXPECT_EQ(dateColour(2), QColor(128, 128, 128));
     EXPECT_FALSE(dateColour(0).isValid());
-    // Esc in the grid only takes the focus out of it; the next one closes the screen.
-    key(screen.get(), Qt::Key_Escape);
-    EXPECT_FALSE(screen->oDBBrowse->hasFocus());
-    EXPECT_TRUE(screen->isVisible());
+    // One Esc in the grid closes the screen.
     key(screen.get(), Qt::Key_Escape);
     EXPECT_FALSE(screen->isVisible());
 }
@@ -384,6 +381,21 @@ TEST_F(ControlesTest, ALambingDateTheEweDoesNotHaveKeepsTheLactationShown)
     msgs.expectError(QStringLiteral("No existen controles de la oveja indicada"));
     screen.Inicializa(QStringLiteral("ABAB000009"), kit::textToDate(QStringLiteral("01/03/21")));
     EXPECT_EQ(screen.oParto->text(), QStringLiteral("01/03/21"));
+}
+
+// The controls and the meat production screens close with one Esc, the grid focused.
+TEST_F(ControlesTest, OneEscInTheGridClosesTheScreen)
+{
+    TFrmProdControles controls;
+    TFrmCarneProduccion carne;
+    const std::pair<kit::TForm*, QWidget*> screens[] = {{&controls, controls.oArrayBrowse}, {&carne, carne.oDBBrowse}};
+    for (const auto& [form, grid] : screens) {
+        show(*form);
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus()) << form->objectName().toStdString();
+        key(form, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString();
+    }
 }
 
 TEST_F(ControlesTest, MovesGoLactationByLactation)

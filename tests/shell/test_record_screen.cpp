@@ -7,6 +7,7 @@
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "shell/Aspecto.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "shell/RecordScreen.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -292,6 +294,35 @@ TEST_F(RecordScreenTest, JumpKeysRunTheirLookupAndShowTheAnimalFound)
             EXPECT_EQ(variantEdit, nullptr);
         }
     }
+}
+
+// The "Código oveja" box run for real, Enter moving between fields as in the program: the code
+// typed and one Enter show the animal.
+TEST_F(RecordScreenTest, OneEnterInTheCodeBoxShowsTheAnimal)
+{
+    shell::installEnterAsTab();
+    auto form = open();
+    form->setLeeAnimal(LEEANIMALHEMBRABOLO);
+    QString left;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* edit = box ? box->findChild<QLineEdit*>(QStringLiteral("oAnimal")) : nullptr;
+        if (!edit) {
+            left = QStringLiteral("no code box");
+            if (box) box->reject();
+            return;
+        }
+        QTest::keyClicks(edit, QStringLiteral("AB0003"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (box->isVisible()) {
+            left = QStringLiteral("the box is still open after one Enter");
+            box->reject();
+        }
+    });
+    QTest::keyClick(form->oFiltro, Qt::Key_F9);
+    EXPECT_EQ(left, QString());
+    EXPECT_EQ(form->shown(), QStringLiteral("AB0003"));
 }
 
 TEST_F(RecordScreenTest, F12CallsTheScreensNotesUnlessBoundOtherwise)

@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,7 +280,10 @@ TEST_F(VarCnfTest, TheChosenExchangeFolderIsKeptWithItsSeparator)
     kit::ScriptedMessages msgs;
     visit(msgs, [&](TFrmVarCnf& f) {
         msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
-            static_cast<QFileDialog&>(d).setDirectory(dir_.filePath("intercambio"));
+            auto& dialog = static_cast<QFileDialog&>(d);
+            // Its type column names a folder in Spanish.
+            EXPECT_EQ(dialog.iconProvider()->type(QFileInfo(dir_.filePath("intercambio"))), QStringLiteral("Carpeta"));
+            dialog.setDirectory(dir_.filePath("intercambio"));
             return int(QDialog::Accepted);
         });
         f.oBtnUnidad->click();

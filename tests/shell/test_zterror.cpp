@@ -5,9 +5,11 @@
 #include "../kit/file_size_limit.h"
 #include "../shell/workdir_fixture.h"
 #include "printing/VelmorPrn.h"
+#include "kit/Form.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "../printing/support_prn.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -178,6 +180,38 @@ TEST_F(ZtErrorTest, AHistoryThatCannotBeWrittenKeepsTheLog)
     msgs.expectError("Error abriendo el histórico de errores");
     EXPECT_FALSE(TOERRORESHST(path("import.LOG"), "x"));
     EXPECT_TRUE(QFile::exists(path("import.LOG")));
+}
+
+} // namespace
+
+namespace {
+
+// "Mostrar" shows the list on top of the window the user works in, and the question comes back
+// only once the list is closed.
+TEST_F(ZtErrorTest, TheListShownIsReadBeforeTheQuestionComesBack)
+{
+    setZtPrnUi(nullptr);
+    kit::TForm importacion;
+    importacion.show();
+    QApplication::setActiveWindow(&importacion);
+    QCoreApplication::processEvents();
+    ADDERR("Oveja ES1 no encontrada");
+    QWidget* owner = nullptr;
+    bool questionWaited = false;
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGDEFNUM", "¿Ver errores?").press("Mostrar");
+        msgs.expectDialog("TZtPreviewWindow").handle([&](QDialog& d) {
+            owner = d.parentWidget();
+            questionWaited = msgs.count("MSGDEFNUM") == 1;
+            return int(QDialog::Accepted);
+        });
+        msgs.expect("MSGDEFNUM", "¿Ver errores?").press("Salir");
+        TESTERROR("¿Ver errores?", "Errores de importación");
+    }
+    EXPECT_EQ(owner, &importacion);
+    EXPECT_TRUE(questionWaited);
+    EXPECT_TRUE(importacion.findChildren<QDialog*>().isEmpty()) << "the list stays open after it was read";
 }
 
 } // namespace

@@ -31,22 +31,39 @@ void TFrmGraficoParidera::PintaEjeX()
         p.drawLine(x, nOrigenY, x, nOrigenY + 4);
     for (int x : l.aTicksCortos)
         p.drawLine(x, nOrigenY, x, nOrigenY + 2);
-    const int c = nOrigenX + nSepX / 2;
     const QFont old = p.font();
-    for (int punto : l.aRotulos) {
-        if (punto - 1 >= aRotulosX.size())
-            break;
+    if (lVertRotuloX) p.setFont(QFont(QStringLiteral("Times New Roman"), 8));
+    const QFontMetrics fm = p.fontMetrics();
+    // Every label is as wide as the widest; labels go every nPaso points, or a multiple of it,
+    // so that none runs into the next (a year of days gets one label a month or so).
+    int ancho = 0;
+    for (int punto : l.aRotulos)
+        if (punto - 1 < aRotulosX.size()) ancho = std::max(ancho, fm.horizontalAdvance(aRotulosX[punto - 1]));
+    const int ocupa = (lVertRotuloX ? fm.height() : ancho) + 4;
+    const int paso = std::max(1, l.nPaso);
+    const int sep = std::max(1, nSepX);
+    int salto = paso;
+    while (salto * sep < ocupa && salto < Puntos()) salto += paso;
+    // More points than pixels: they all stand on one column, which takes one label.
+    if (nSepX <= 0) salto = std::max(1, Puntos());
+    aCajasRotulos.clear();
+    for (int punto = 1; punto <= Puntos() && punto - 1 < aRotulosX.size(); punto += salto) {
         const QString t = aRotulosX[punto - 1];
+        const int centro = nOrigenX + (punto - 1) * nSepX + nSepX / 2;
+        const int w = fm.horizontalAdvance(t);
         if (lVertRotuloX) {
+            // Upwards from below the axis, its baseline on the point.
+            const QPoint base(centro - 6, nOrigenY + 50);
             p.save();
-            p.setFont(QFont(QStringLiteral("Times New Roman"), 8));
-            p.translate(c + (punto - 1) * nSepX - 6, nOrigenY + 50);
+            p.translate(base);
             p.rotate(-90);
             p.drawText(QPoint(0, 0), t);
             p.restore();
+            aCajasRotulos.emplace_back(base.x() - fm.ascent(), base.y() - w, fm.height(), w);
         } else {
-            p.drawText(QRect(nOrigenX + (punto - 1) * nSepX, nOrigenY + 10 - 4, std::max(1, nSepX), 20),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, t);
+            const QRect caja(centro - w / 2, nOrigenY + 6, w, fm.height());
+            p.drawText(caja, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, t);
+            aCajasRotulos.push_back(caja);
         }
     }
     p.setFont(old);

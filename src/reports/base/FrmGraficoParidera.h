@@ -3,6 +3,9 @@
 
 #include "printing/FrmGraficoBase.h"
 
+#include <QRect>
+#include <vector>
+
 class TFrmGraficoParidera : public TFrmGraficoBase {
     Q_OBJECT
 public:
@@ -11,6 +14,8 @@ public:
     int nAnchoBarra = 1;
     int nMargenBarra = 0;
     bool lVertRotuloX = false;
+    // The boxes of the x labels the last painting drew, in order.
+    std::vector<QRect> aCajasRotulos;
 
     void GetMaxY();
     double EscalaY(double base, double maximo) const;

@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtExcel.h"
+#include "printing/ZtPrnUi.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
@@ -499,9 +500,12 @@ void ReportDialog::Imprimir(const QVariant& salida)
         {
             if (!hides) return;
             form->show();
-            form->activateWindow();
+            // The preview the run showed stays on top of the dialog, active.
+            if (!raiseOwnedPreview(form)) form->activateWindow();
         }
     } vuelve{this, hides};
+    // The preview belongs to this dialog, even while it is hidden.
+    PreviewOwner propietario(this);
     dDesde = oDesde ? kit::textToDate(oDesde->text()) : xbase::Date();
     dHasta = oHasta ? kit::textToDate(oHasta->text()) : xbase::Date();
     aCab.clear();

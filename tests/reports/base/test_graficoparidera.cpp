@@ -4,6 +4,7 @@
 #include "../../printing/support_prn.h"
 
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -48,6 +49,38 @@ TEST(BarChartForm, EmptyAndCrowdedChartsDraw)
     muchas.GetMaxY();
     const QImage img = paint(muchas);
     EXPECT_TRUE(hasColour(img, muchas.aColores.front()));   // the bars are there
+}
+
+// The x labels drawn never run into one another, whatever the number of points, and a chart
+// with room for every label draws every one.
+TEST(BarChartForm, TheAxisLabelsDoNotOverlap)
+{
+    const struct {
+        int points;
+        bool vertical;
+        bool every;   // room for each label
+    } cases[] = {{334, false, false}, {366, true, false}, {12, false, true}, {40, true, false}, {3000, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << (c.vertical ? " vertical" : " horizontal"));
+        TFrmGraficoParidera g;
+        g.lVertRotuloX = c.vertical;
+        g.aSeries = {std::vector<double>(size_t(c.points), 2.0)};
+        QStringList dias;
+        for (int i = 0; i < c.points; ++i) dias << QDate(2026, 1, 1).addDays(i).toString(QStringLiteral("dd/MM/yy"));
+        g.aRotulosX = dias;
+        g.GetMaxY();
+        paint(g);
+        const std::vector<QRect>& cajas = g.aCajasRotulos;
+        ASSERT_FALSE(cajas.empty());
+        if (c.every) {
+            EXPECT_EQ(int(cajas.size()), c.points);
+        }
+        if (c.points <= 366) {
+            EXPECT_GT(cajas.size(), 4u) << "too few labels left";
+        }
+        for (size_t i = 1; i < cajas.size(); ++i)
+            EXPECT_FALSE(cajas[i - 1].intersects(cajas[i])) << "label " << i << " overlaps the one before";
+    }
 }
 
 class ChartOut : public PrnTest {};
