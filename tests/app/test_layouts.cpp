@@ -36,6 +36,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QPointer>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -368,8 +369,11 @@ protected:
         QCoreApplication::processEvents();
         for (kit::TForm* f : kit::TForm::openForms()) {
             if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+            // A screen may close itself on what the walk did (a report whose Aceptar with an
+            // empty code closes it).
+            const QPointer<kit::TForm> vivo(f);
             if (opened) opened(*f, name);
-            f->close();
+            if (vivo) vivo->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -565,8 +569,10 @@ TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
         const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
         try {
             const auto shown = prn.previews.size();
+            const QPointer<reports::ReportDialog> vivo(report);
             report->Imprimir(false);
             QCoreApplication::processEvents();
+            if (!vivo) return;
             if (prn.previews.size() != shown) {
                 // The window the system has active is a preview's.
                 const QWindow* active = QGuiApplication::focusWindow();

@@ -78,7 +78,8 @@ protected:
     {
         kit::ScriptedMessages msgs;
         for (const QString& e : errores) msgs.expectError(e);
-        if (errores.isEmpty()) msgs.expect("MSGAVISO", "Proceso de importación terminado");
+        // The end message goes on with the files read (and those without readings set aside).
+        if (errores.isEmpty()) msgs.expect("MSGAVISO").containing("Proceso de importación terminado");
         TFrmVarImpVelmorita form;
         form.oAceptar->click();
     }
