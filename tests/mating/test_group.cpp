@@ -435,9 +435,11 @@ TEST_F(GroupTest, TheFieldsStandInOneColumn)
         }
         ASSERT_FALSE(columnas.empty());
         EXPECT_EQ(columnas.size(), 1u) << f.windowTitle().toStdString();
-        for (QLabel* l : f.findChildren<QLabel*>())
-            if (l->parentWidget() == &f && !l->text().isEmpty())
+        for (QLabel* l : f.findChildren<QLabel*>()) {
+            if (l->parentWidget() == &f && !l->text().isEmpty()) {
                 EXPECT_LT(l->x() + l->sizeHint().width(), *columnas.begin()) << l->text().toStdString();
+            }
+        }
         EXPECT_LE(derecha, f.width()) << f.windowTitle().toStdString();
     };
     check(*open<TFrmCubLotesOrdeno>());
