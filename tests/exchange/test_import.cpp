@@ -313,7 +313,9 @@ TEST_F(ImportTest, TheDeviceImportNamesAMissingUnitOrUpdate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unidad);
         setting("Unidad", c.unidad);
-        if (c.carpeta) ASSERT_TRUE(QDir().mkpath(c.unidad));
+        if (c.carpeta) {
+            ASSERT_TRUE(QDir().mkpath(c.unidad));
+        }
         kit::ScriptedMessages msgs;
         msgs.expectDialog("TFrmVarImpZolta").click("oAceptar").click("oAceptar");
         msgs.expectError(c.error);
