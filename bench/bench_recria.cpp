@@ -19,7 +19,7 @@
 #include "kit/IniFile.h"
 #include "kit/ScriptedMessages.h"
 
-#include "flockfolder.h"
+#include "server_edition.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,30 +43,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_recria <carpeta del servidor> [dd/mm/aaaa]\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
-    if (!std::filesystem::exists(std::filesystem::path(dir) / "Genealo.dat")) {
-        const auto start = Clock::now();
-        bench::layOutServerFolder(dir);
-        std::printf("server folder laid out: %.1f s\n", seconds(Clock::now() - start));
-    }
-    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    if (!QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);
-        return 2;
-    }
+    const QString folder = bench::serverFolder(argc, argv, "bench_recria <carpeta del servidor> [dd/mm/aaaa]");
+    if (folder.isEmpty()) return 2;
     kit::setCenturyDisplay(true);
     const xbase::Date desde = kit::textToDate(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("01/08/2025"));
     kit::setCenturyDisplay(false);
     const xbase::Date hasta = desde.addDays(364);
 
-    kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "Insemina", "PathZolta", folder);
-    kit::AppData().set("cTipoServer", "L");
-    kit::AppData().set("cSigla", "AB");
-    prnEntorno().lServer = true;
+    bench::dairyServerEdition(folder, QStringLiteral("AB"));
     bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;

@@ -23,7 +23,7 @@
 #include "kit/ScriptedMessages.h"
 #include "xbase/workarea.h"
 
-#include "flockfolder.h"
+#include "server_edition.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,27 +67,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_tratamientos <carpeta del servidor> [año]\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
-    if (!std::filesystem::exists(std::filesystem::path(dir) / "Genealo.dat")) {
-        const auto start = Clock::now();
-        bench::layOutServerFolder(dir);
-        std::printf("server folder laid out: %.1f s\n", seconds(Clock::now() - start));
-    }
-    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    if (!QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);
-        return 2;
-    }
+    const QString folder = bench::serverFolder(argc, argv, "bench_tratamientos <carpeta del servidor> [año]");
+    if (folder.isEmpty()) return 2;
     const int anno = argc > 2 ? std::atoi(argv[2]) : 2025;
 
-    kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "Insemina", "PathZolta", folder);
-    kit::AppData().set("cTipoServer", "L");
-    kit::AppData().set("cSigla", "AA");
-    prnEntorno().lServer = true;
+    bench::dairyServerEdition(folder, QStringLiteral("AA"));
     bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;

@@ -1,0 +1,53 @@
+#pragma once
+// The start of the report benchmarks over the synthetic association's server folder: the
+// folder named on the command line, laid out when it has no Genealo.dat yet and made the working
+// folder, then opened as a dairy server edition.
+
+#include "flockfolder.h"
+#include "printing/VelmorPrn.h"
+#include "kit/AppData.h"
+#include "kit/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace bench {
+
+// The folder of argv[1] as the working folder, laid out first when needed ("server folder laid
+// out: .. s"); empty after printing the usage or the error when there is none.
+inline QString serverFolder(int argc, char** argv, const char* usage)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: %s\n", usage);
+        return {};
+    }
+    if (!std::filesystem::exists(std::filesystem::path(argv[1]) / "Genealo.dat")) {
+        const auto start = std::chrono::steady_clock::now();
+        layOutServerFolder(argv[1]);
+        std::printf("server folder laid out: %.1f s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (!QDir::setCurrent(folder)) {
+        std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);
+        return {};
+    }
+    return folder;
+}
+
+// A dairy server edition on the folder (its PathZolta), the farm code given, the report engine
+// in its server mode.
+inline void dairyServerEdition(const QString& folder, const QString& sigla)
+{
+    kit::IniFile::write(QDir(folder).filePath("Velmor.ini"), "Insemina", "PathZolta", folder);
+    kit::AppData().set("cTipoServer", "L");
+    kit::AppData().set("cSigla", sigla);
+    prnEntorno().lServer = true;
+}
+
+} // namespace bench
