@@ -66,12 +66,12 @@ struct CamposCria {
     int fNum, fDef, fFecha, fBaja, fSexo, fMadre, fPadre, fCrias, fComent, fSana;
 
     QString texto(xbase::WorkArea& a, int campo) const { return campo < 0 ? QString() : SETTEXTO(a.getString(campo)).trimmed(); }
-    TFrmLstRecMachos::Fila fila(xbase::WorkArea& a) const
+    TCriaRecria fila(xbase::WorkArea& a) const
     {
         const QString sexo = texto(a, fSexo);
         return {texto(a, fNum),        texto(a, fDef),   a.getDate(fFecha),     a.getDate(fBaja),
                 sexo.isEmpty() ? QChar() : sexo.at(0), texto(a, fMadre), texto(a, fPadre), int(a.getNumber(fCrias)),
-                texto(a, fComent),     texto(a, fSana)};
+                texto(a, fComent),     texto(a, fSana),  a.recNo()};
     }
 };
 
@@ -234,31 +234,23 @@ bool TFrmLstNacRecria::Calcula(ZtPrnSection&)
     aGeno = markedGenotypes(aGenotipos);
     xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("Parto_Madre");
-    const int fNum = area.fieldIndexOrThrow("NumProv"), fFecha = area.fieldIndexOrThrow("FechaParto"),
-              fBaja = area.fieldIndexOrThrow("FechaBaja"), fSexo = area.fieldIndexOrThrow("Sexo"),
-              fMadre = area.fieldIndexOrThrow("Madre"), fPadre = area.fieldIndexOrThrow("Padre"),
-              fCrias = area.fieldIndexOrThrow("NCrias"), fComent = area.fieldIndexOrThrow("Comentario");
+    const CamposCria c(area);
     const QChar sexo = oSexo->currentIndex() == 0 ? u'M' : oSexo->currentIndex() == 1 ? u'H' : QChar();
     const double vg = numeroDe(oVg), produccion = oProduccion->isVisibleTo(this) ? numeroDe(oProduccion) : 0;
     reports::Seleccion sel = SeleccionPartos(area);
     const auto ganaderia = sel.bFor;
     sel.bFor = [&, ganaderia] {
-        if (SETTEXTO(area.getString(fNum)).trimmed().isEmpty()) return false;
+        if (c.texto(area, c.fNum).isEmpty()) return false;
         if (ganaderia && !ganaderia()) return false;
-        if (!area.getDate(fBaja).empty()) return false;
-        if (!sexo.isNull() && SETTEXTO(area.getString(fSexo)).trimmed() != sexo) return false;
-        const TMadreRecria& m = Madre(SETTEXTO(area.getString(fMadre)).trimmed());
+        if (!area.getDate(c.fBaja).empty()) return false;
+        if (!sexo.isNull() && c.texto(area, c.fSexo) != sexo) return false;
+        const TMadreRecria& m = Madre(c.texto(area, c.fMadre));
         if (!FiltroMaedi(m.cMaedi)) return false;
         if (vg > 0 && m.nVg < vg) return false;
         if (!aGeno.isEmpty() && (m.cGenotipo.isEmpty() || !aGeno.contains(m.cGenotipo))) return false;
         return produccion <= 0 || m.nMedia > produccion;
     };
-    const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] {
-        const QString s = SETTEXTO(area.getString(fSexo)).trimmed();
-        aFilas.push_back({SETTEXTO(area.getString(fNum)).trimmed(), area.getDate(fFecha), s.isEmpty() ? QChar() : s.at(0),
-                          SETTEXTO(area.getString(fMadre)).trimmed(), SETTEXTO(area.getString(fPadre)).trimmed(),
-                          int(area.getNumber(fCrias)), SETTEXTO(area.getString(fComent)).trimmed(), area.recNo()});
-    });
+    const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] { aFilas.push_back(c.fila(area)); });
     std::stable_sort(aFilas.begin(), aFilas.end(), [](const Fila& a, const Fila& b) {
         return std::pair(a.cNumProv, a.nRecno) < std::pair(b.cNumProv, b.nRecno);
     });
@@ -484,7 +476,7 @@ bool TFrmLstRecZolta::Calcula(ZtPrnSection&)
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] { aFilas.push_back(campos.fila(area)); });
     ARESTORE(aviso);
-    reports::ASORTSTABLE(aFilas, [](const TFrmLstRecMachos::Fila& f) { return f.cNumDef; });
+    reports::ASORTSTABLE(aFilas, [](const TCriaRecria& f) { return f.cNumDef; });
     return completo;
 }
 

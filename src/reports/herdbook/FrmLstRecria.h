@@ -22,6 +22,18 @@ struct TMadreRecria {
     double nMedia = 0;      // litres per lactation
 };
 
+// A lamb as the replacement lists print it.
+struct TCriaRecria {
+    QString cNumProv, cNumDef;
+    xbase::Date dFecha, dBaja;
+    QChar cSexo;
+    QString cMadre, cPadre;
+    int nCrias = 0;
+    QString cComentario;
+    QString cCodSana;
+    uint32_t nRecno = 0;
+};
+
 class TFrmLstNacRecria : public reports::ReportDialog {
     Q_OBJECT
 public:
@@ -44,15 +56,7 @@ public:
     QStringList aGeno;
     TValorGenetico oValGen;
 
-    struct Fila {
-        QString cNumProv;
-        xbase::Date dFecha;
-        QChar cSexo;
-        QString cMadre, cPadre;
-        int nCrias = 0;
-        QString cComentario;
-        uint32_t nRecno = 0;
-    };
+    using Fila = TCriaRecria;
     std::vector<Fila> aFilas;
 
     // The mother's Maedi status word: "Débil", "Positivo" or empty.
@@ -84,15 +88,7 @@ public:
     kit::TDbfDataSet* oDbfMaedi = nullptr;
     TValorGenetico oValGen;
 
-    struct Fila {
-        QString cNumProv, cNumDef;
-        xbase::Date dFecha, dBaja;
-        QChar cSexo;
-        QString cMadre, cPadre;
-        int nCrias = 0;
-        QString cComentario;
-        QString cCodSana;
-    };
+    using Fila = TCriaRecria;
     std::vector<Fila> aFilas;
 
 protected:
@@ -115,7 +111,7 @@ public:
     kit::TDbfDataSet* oDbfBajas = nullptr;
     kit::TDbfDataSet* oDbfMaedi = nullptr;
     TValorGenetico oValGen;
-    std::vector<TFrmLstRecMachos::Fila> aFilas;
+    std::vector<TCriaRecria> aFilas;
 
     // The mothers' genetic-value classes of the listed lambs: per flock, high, low, unvalued.
     struct DatVg {

@@ -94,8 +94,8 @@ TFrmLstTrat::TFrmLstTrat(QWidget* parent) : ReportDialog(parent)
     };
     ordenChange();
     connect(oOrden, &QComboBox::currentIndexChanged, this, ordenChange);
-    connect(oTratamiento, &QComboBox::activated, this, [this](int i) {
-        if (i == oTratamiento->count() - 1 && !VariosTrat()) oTratamiento->setCurrentIndex(0);
+    connect(oTratamiento, &QComboBox::activated, this, [this] {
+        if (Varios() && !VariosTrat()) oTratamiento->setCurrentIndex(0);
     });
     connect(oCea, &QComboBox::currentIndexChanged, this, [this] {
         const QString cea = oCea->currentText().trimmed();
@@ -176,10 +176,12 @@ void TFrmLstTrat::ShowCea()
     oCea->setEnabled(activa);
 }
 
+bool TFrmLstTrat::Varios() const { return oTratamiento->currentIndex() == oTratamiento->count() - 1; }
+
 QStringList TFrmLstTrat::Elegidos() const
 {
     QStringList elegidos;
-    if (oTratamiento->currentIndex() == oTratamiento->count() - 1) {
+    if (Varios()) {
         for (const auto& [texto, marca] : aTrat)
             if (marca == u"S") elegidos << capitales(texto);
     } else if (const QString t = capitales(oTratamiento->currentText()); !t.isEmpty()) {
@@ -199,7 +201,7 @@ bool TFrmLstTrat::TratamientoOk(const QString& texto) const
 
 bool TFrmLstTrat::Compacto() const
 {
-    return !dDesde.empty() && dDesde == dHasta && nTratVarios == 0 && abTrat.size() == 1 && oTipo->currentIndex() == 0;
+    return !dDesde.empty() && dDesde == dHasta && !Varios() && abTrat.size() == 1 && oTipo->currentIndex() == 0;
 }
 
 bool TFrmLstTrat::ConSexo() const
@@ -213,7 +215,6 @@ bool TFrmLstTrat::CriteriosOk()
 {
     ShowCea();
     abTrat = Elegidos();
-    nTratVarios = oTratamiento->currentIndex() == oTratamiento->count() - 1 ? 1 : 0;
     return true;
 }
 
@@ -222,7 +223,7 @@ void TFrmLstTrat::Cabecera(QStringList& lines)
     if (const int maedi = oMaedi->currentIndex(); maedi > 0)
         lines << QStringLiteral("Sólo ") + (maedi == 1 ? QStringLiteral("con") : QStringLiteral("sin")) + QStringLiteral(" Maedi");
     CABLST(1, lines, dDesde, dHasta);
-    if (nTratVarios) lines << QStringLiteral("Con varios tratamientos");
+    if (Varios()) lines << QStringLiteral("Con varios tratamientos");
     else if (const QString t = oTratamiento->currentText().trimmed(); !t.isEmpty())
         CABLST(7, lines, t, t, QStringLiteral("tratamiento"));
     if (const QString cea = oCea->currentText().trimmed(); !cea.isEmpty()) lines << QStringLiteral("Sólo con CEA: ") + cea;
@@ -235,7 +236,6 @@ void TFrmLstTrat::MakeIndTmp()
     // Built once per dialog; a table written since is indexed again.
     oBusca->TagsMismoAnimal({Registro::Genealo, Registro::Auxiliar, Registro::Bajas}, QStringLiteral("IdUnico"));
     if (openArea(oDbfSanas)) ADDTEMPTAG(*oDbfSanas, QStringLiteral("IdUnico"), QStringLiteral("SubStr( Identific, 3)"));
-    lInd = true;
 }
 
 TFrmLstTrat::Animal& TFrmLstTrat::LeeAnimal(const QString& codigo)

@@ -74,6 +74,8 @@ protected:
     void Listado(ZtPrnEngine& prn) override;
 
 private:
+    // Whether "Varios tratamientos" is chosen.
+    bool Varios() const;
     // The chosen texts in capitals (none: every treatment).
     QStringList Elegidos() const;
     bool TratamientoOk(const QString& texto) const;
@@ -91,8 +93,6 @@ private:
     std::map<QString, Animal> aAnimales;
     std::optional<TBuscaRegistro> oBusca;
     QStringList abTrat;
-    int nTratVarios = 0;
-    bool lInd = false;
     QString cGanCea = QStringLiteral("?");
 };
 
