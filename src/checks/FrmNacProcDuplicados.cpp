@@ -304,26 +304,24 @@ void TFrmNacProcDuplEdit::Borrar()
 
 void TFrmNacProcDuplEdit::Excel()
 {
-    std::unique_ptr<ZtPrnEngine> prn = VELMORPRN(FILENAMEPRNXML(windowTitle()), this);
     // The server editions name the flock, the association without one.
     QString empresa;
     if (shell::ESSERVER())
         empresa = dialogo_->cGanaderia().isEmpty() ? QStringLiteral("Zolta") : dialogo_->oTxtGanaderia->text();
-    SETPRNDEF(*prn, empresa);
     ZtPrnSection seccion;
-    seccion.Run([&] {
-        prn->nMargen = 0;
-        prn->AbrePrint(windowTitle(), {},
+    reports::EMITELISTADO(this, FILENAMEPRNXML(windowTitle()), empresa, false, seccion, [&](ZtPrnEngine& prn) {
+        prn.nMargen = 0;
+        prn.AbrePrint(windowTitle(), {},
                        reports::SubCabecera({QStringLiteral("Nº Prov."), QStringLiteral("Fecha parto"),
                                              QStringLiteral("Sexo"), QStringLiteral("Madre")}));
-        prn->SetCols({14, 20, 13, 28});
+        prn.SetCols({14, 20, 13, 28});
         for (const TDuplicado& d : aDatos) {
-            prn->ColLinea();
-            prn->ColPrint(PrnValues{d.cNumProv, d.dFechaParto, d.cSexo == u"M" ? QStringLiteral("Macho") : QStringLiteral("Hembra"),
+            prn.ColLinea();
+            prn.ColPrint(PrnValues{d.cNumProv, d.dFechaParto, d.cSexo == u"M" ? QStringLiteral("Macho") : QStringLiteral("Hembra"),
                                     d.cMadre});
         }
-        prn->ColRaya();
-        prn->ClosePrint();
+        prn.ColRaya();
+        prn.ClosePrint();
     });
     done(kit::IdOk);
 }

@@ -377,23 +377,20 @@ void TFrmNacProcMarcas::Accion()
 
 void TFrmNacProcMarcas::Imprimir(const QVariant& salida)
 {
-    std::unique_ptr<ZtPrnEngine> prn = salida.typeId() == QMetaType::QString ? VELMORPRN(salida.toString(), this)
-                                                                              : VELMORPRN(salida.toBool(), this);
-    SETPRNDEF(*prn, dialogo_->EmpresaLista());
     ZtPrnSection seccion;
-    seccion.Run([&] {
-        prn->nMargen = 10;
-        prn->AbrePrint(windowTitle(), {}, reports::SubCabecera(lista_.aCabPrn));
-        prn->SetCols(lista_.aAnchosPrn);
+    reports::EMITELISTADO(this, salida, dialogo_->EmpresaLista(), false, seccion, [&](ZtPrnEngine& prn) {
+        prn.nMargen = 10;
+        prn.AbrePrint(windowTitle(), {}, reports::SubCabecera(lista_.aCabPrn));
+        prn.SetCols(lista_.aAnchosPrn);
         for (const TFilaNac& f : aDatos) {
-            prn->ColLinea();
-            prn->ColPrint(lista_.bFilaPrn(f));
+            prn.ColLinea();
+            prn.ColPrint(lista_.bFilaPrn(f));
         }
-        prn->ColRaya();
-        prn->ColLinea();
-        prn->nCol = lista_.nColPie;
-        prn->ColPrint(QString::number(aDatos.size()) + QStringLiteral(" corderos"));
-        prn->ClosePrint();
+        prn.ColRaya();
+        prn.ColLinea();
+        prn.nCol = lista_.nColPie;
+        prn.ColPrint(QString::number(aDatos.size()) + QStringLiteral(" corderos"));
+        prn.ClosePrint();
     });
 }
 

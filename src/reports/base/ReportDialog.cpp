@@ -515,14 +515,20 @@ void ReportDialog::Imprimir(const QVariant& salida)
     if (Calcula(seccion)) Emite(salida, seccion);
 }
 
-void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)
+void EMITELISTADO(QWidget* owner, const QVariant& salida, const QString& empresa, bool apaisado, ZtPrnSection& seccion,
+                  const std::function<void(ZtPrnEngine&)>& listado)
 {
     std::unique_ptr<ZtPrnEngine> prn;
-    if (salida.typeId() == QMetaType::QString) prn = VELMORPRN(salida.toString(), this);
-    else prn = VELMORPRN(salida.toBool(), this);
-    SETPRNDEF(*prn, Empresa());
-    prn->lApaisado = Apaisado();
-    seccion.Run([&] { Listado(*prn); });
+    if (salida.typeId() == QMetaType::QString) prn = VELMORPRN(salida.toString(), owner);
+    else prn = VELMORPRN(salida.toBool(), owner);
+    SETPRNDEF(*prn, empresa);
+    prn->lApaisado = apaisado;
+    seccion.Run([&] { listado(*prn); });
+}
+
+void ReportDialog::Emite(const QVariant& salida, ZtPrnSection& seccion)
+{
+    EMITELISTADO(this, salida, Empresa(), Apaisado(), seccion, [this](ZtPrnEngine& prn) { Listado(prn); });
 }
 
 bool CAMINA(xbase::WorkArea& area, const Seleccion& sel, kit::Progress* progreso, const std::function<void()>& accept)

@@ -283,6 +283,12 @@ void ASORTSTABLE(std::vector<Row>& rows, Key key)
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return key(a) < key(b); });
 }
 
+// The one output step of every list: the report engine VELMORPRN chooses for the output (false:
+// preview; true: print at once; a file name: that spreadsheet file), the company line, the page
+// orientation, then the list printed inside the section, which lands its CancelPrint.
+void EMITELISTADO(QWidget* owner, const QVariant& salida, const QString& empresa, bool apaisado, ZtPrnSection& seccion,
+                  const std::function<void(ZtPrnEngine&)>& listado);
+
 // The bold column titles and a rule at the top of every page.
 PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion = {});
 
