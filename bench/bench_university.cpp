@@ -128,32 +128,25 @@ int main(int argc, char** argv)
         std::printf("IA.Dbf: %u results of %u coverings: %.2f s\n", fs::exists(ia) ? records(ia) : 0,
                     records(shell::dataFilePath(FILEDAT("CUB"))), seconds(std::chrono::steady_clock::now() - start));
     }
-    {
-        backup(folder + "/granja");
+    // The births screen takes `file` from PathPartos, births from the year on; one line with the
+    // time and the births table's records before and after.
+    auto importBirths = [](const char* step, const QString& file, int year) {
         const uint32_t before = records(shell::dataFilePath(FILEDAT("PARTO")));
         TFrmVarImpPartos form;
-        form.oFichero->setText(QStringLiteral("SEGDAT.ZIP"));
-        form.oFecha->setText(kit::dateToText(xbase::Date::fromYmd(2027, 1, 1)));
-        start = std::chrono::steady_clock::now();
+        form.oFichero->setText(file);
+        form.oFecha->setText(kit::dateToText(xbase::Date::fromYmd(year, 1, 1)));
+        const auto start = std::chrono::steady_clock::now();
         form.ImportarClick();
         const double took = seconds(std::chrono::steady_clock::now() - start);
-        std::printf("farm backup of %u lambs imported: %.2f s (Nacimien.dat %u -> %u records)\n", lambs, took, before,
+        std::printf("%s of %u lambs imported: %.2f s (Nacimien.dat %u -> %u records)\n", step, lambs, took, before,
                     records(shell::dataFilePath(FILEDAT("PARTO"))));
-    }
-    {
-        // The same import from a bare births table: no archive to unpack, so no unpacking
-        // notice, which stays at least 2 s on screen.
-        farmBirths(folder + "/granja", 2028);
-        const uint32_t before = records(shell::dataFilePath(FILEDAT("PARTO")));
-        TFrmVarImpPartos form;
-        form.oFichero->setText(QStringLiteral("Nacimien.dat"));
-        form.oFecha->setText(kit::dateToText(xbase::Date::fromYmd(2028, 1, 1)));
-        start = std::chrono::steady_clock::now();
-        form.ImportarClick();
-        const double took = seconds(std::chrono::steady_clock::now() - start);
-        std::printf("bare births table of %u lambs imported: %.2f s (Nacimien.dat %u -> %u records)\n", lambs, took,
-                    before, records(shell::dataFilePath(FILEDAT("PARTO"))));
-    }
+    };
+    backup(folder + "/granja");
+    importBirths("farm backup", QStringLiteral("SEGDAT.ZIP"), 2027);
+    // The same import from a bare births table: no archive to unpack, so no unpacking notice,
+    // which stays at least 2 s on screen.
+    farmBirths(folder + "/granja", 2028);
+    importBirths("bare births table", QStringLiteral("Nacimien.dat"), 2028);
     int boxes = 0;
     for (const auto& r : msgs.records())
         if (r.kind == kit::ScriptedMessages::Kind::Box) {
