@@ -6,7 +6,8 @@
 // The folder is laid out first by the flock generator (100 flocks, bench/flockfolder.h) and is
 // the working folder. Then: .\datos\DatosPartos.dbf of every birth (a covering seek for each),
 // IA.Dbf of every covering (a births seek for each AI one), and a farm backup SEGDAT.ZIP holding
-// `lambs` new births of flock "AC" in 2027 imported into the folder's births table.
+// `lambs` new births of flock "AC" in 2027 imported into the folder's births table; then
+// `lambs` births of 2028 imported from a bare births table (the import without the archive).
 
 #include "exchange/FrmLstInsResMadreIA.h"
 #include "exchange/FrmVarExpUniversidad.h"
@@ -44,8 +45,9 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 uint32_t records(const std::string& path) { return xbase::WorkArea::open(path, {true, true, ""})->recCount(); }
 
-// The backup's births: `lambs` lambings of the flock's ewes in 2027, new to the folder.
-void backup(const std::string& farm)
+// `lambs` lambings of the flock's ewes in `year`, new to the folder, as the farm's births table
+// Nacimien.dat in `farm`.
+void farmBirths(const std::string& farm, int year)
 {
     fs::create_directories(farm);
     const std::string path = farm + "/Nacimien.dat";
@@ -62,15 +64,21 @@ void backup(const std::string& farm)
         out->append();
         out->putString("Madre", ewes[i % ewes.size()]);
         // Every ewe lambs once: her lambs share the date and differ in number.
-        out->putDate("FechaParto", xbase::Date::fromYmd(2027, 2, 1).addDays(int((i % ewes.size()) % 40)));
+        out->putDate("FechaParto", xbase::Date::fromYmd(year, 2, 1).addDays(int((i % ewes.size()) % 40)));
         char num[16];
-        std::snprintf(num, sizeof num, "27%04u", i);
+        std::snprintf(num, sizeof num, "%02d%04u", year % 100, i);
         out->putString("NumProv", num);
         out->putString("Sexo", i % 2 ? "M" : "H");
         out->putNumber("NCrias", 1);
         out->commit();
     }
-    out.reset();
+}
+
+// The backup: the births of 2027 packed as SEGDAT.ZIP.
+void backup(const std::string& farm)
+{
+    farmBirths(farm, 2027);
+    const std::string path = farm + "/Nacimien.dat";
     kit::ZipWriter zip(QString::fromStdString(farm + "/SEGDAT.ZIP"));
     zip.addFile(QString::fromStdString(path), QStringLiteral("Nacimien.dat"));
     zip.close();
@@ -120,18 +128,25 @@ int main(int argc, char** argv)
         std::printf("IA.Dbf: %u results of %u coverings: %.2f s\n", fs::exists(ia) ? records(ia) : 0,
                     records(shell::dataFilePath(FILEDAT("CUB"))), seconds(std::chrono::steady_clock::now() - start));
     }
-    {
-        backup(folder + "/granja");
+    // The births screen takes `file` from PathPartos, births from the year on; one line with the
+    // time and the births table's records before and after.
+    auto importBirths = [](const char* step, const QString& file, int year) {
         const uint32_t before = records(shell::dataFilePath(FILEDAT("PARTO")));
         TFrmVarImpPartos form;
-        form.oFichero->setText(QStringLiteral("SEGDAT.ZIP"));
-        form.oFecha->setText(kit::dateToText(xbase::Date::fromYmd(2027, 1, 1)));
-        start = std::chrono::steady_clock::now();
+        form.oFichero->setText(file);
+        form.oFecha->setText(kit::dateToText(xbase::Date::fromYmd(year, 1, 1)));
+        const auto start = std::chrono::steady_clock::now();
         form.ImportarClick();
         const double took = seconds(std::chrono::steady_clock::now() - start);
-        std::printf("farm backup of %u lambs imported: %.2f s (Nacimien.dat %u -> %u records)\n", lambs, took, before,
+        std::printf("%s of %u lambs imported: %.2f s (Nacimien.dat %u -> %u records)\n", step, lambs, took, before,
                     records(shell::dataFilePath(FILEDAT("PARTO"))));
-    }
+    };
+    backup(folder + "/granja");
+    importBirths("farm backup", QStringLiteral("SEGDAT.ZIP"), 2027);
+    // The same import from a bare births table: no archive to unpack, so no unpacking notice,
+    // which stays at least 2 s on screen.
+    farmBirths(folder + "/granja", 2028);
+    importBirths("bare births table", QStringLiteral("Nacimien.dat"), 2028);
     int boxes = 0;
     for (const auto& r : msgs.records())
         if (r.kind == kit::ScriptedMessages::Kind::Box) {

@@ -29,7 +29,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -213,6 +217,21 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
     const int pFecha = partos.fieldIndexOrThrow("FechaParto");
     const int anchoMadre = anchoDe(partos, "Madre");
     const int anchoNumProv = anchoDe(partos, "NumProv");
+    // The lambing dates of each mother met, read once from the tag "Madre" and kept up to date
+    // with the births this run adds: a farm's table holds a ewe's lambs one after another.
+    std::unordered_map<std::string, std::vector<xbase::Date>> fechasMadres;
+    auto fechasDe = [&](const std::string& madre) -> std::vector<xbase::Date>& {
+        const auto [it, nueva] = fechasMadres.try_emplace(madre);
+        if (nueva) {
+            partos.setOrder("Madre");
+            for (partos.seek(madre); !partos.eof() && partos.getString(pMadre) == madre; partos.skip()) {
+                const xbase::Date otra = partos.getDate(pFecha);
+                if (!otra.empty()) it->second.push_back(otra);
+            }
+            partos.setOrder(1);
+        }
+        return it->second;
+    };
     int importados = 0;
     int reemplazados = 0;
     src.setOrder(0);
@@ -228,19 +247,14 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
             continue;
         }
         // Another lambing of the ewe too close to this one: the same lambing under another date.
-        bool cercano = false;
-        partos.setOrder("Madre");
-        for (partos.seek(madre); !partos.eof() && partos.getString(pMadre) == madre; partos.skip()) {
-            const xbase::Date otra = partos.getDate(pFecha);
-            if (!otra.empty() && otra != fecha && std::abs(otra - fecha) < kDiasEntrePartos) {
-                cercano = true;
-                break;
-            }
-        }
-        partos.setOrder(1);
+        std::vector<xbase::Date>& fechas = fechasDe(madre);
+        const bool cercano = std::any_of(fechas.begin(), fechas.end(), [&](xbase::Date otra) {
+            return otra != fecha && std::abs(otra - fecha) < kDiasEntrePartos;
+        });
         if (cercano || !partos.append()) continue;
         campos.fill();
         partos.unlockRecord();
+        fechas.push_back(fecha);
         ++importados;
     }
     ARESTORE(aviso);

@@ -211,6 +211,8 @@ TEST_F(PartosTest, BirthsAreAddedUnlessTooCloseToAnotherOrReplacedAsAsked)
         birth("M1", kParto, "L1", "P9"),                // already there
         birth("M5", xbase::Date::fromYmd(2024, 1, 31), "L3"), // before the from-date
         birth("M6", xbase::Date(), "L4"),               // no lambing date
+        birth("M4", kParto, "L9"),                      // a ewe new to the server
+        birth("M4", kParto.addDays(50), "L10"),         // too close to the lamb just taken
     };
     struct Run {
         const char* replace;
@@ -221,10 +223,10 @@ TEST_F(PartosTest, BirthsAreAddedUnlessTooCloseToAnotherOrReplacedAsAsked)
     const QString kept = "M1|20240301|L1|P1|VIEJO";
     const QString replaced = "M1|20240301|L1|P9|VIEJO";
     const QStringList older{"M2|20231101|L5|P1|", "M3|20231101|L6|P1|"};
-    const QStringList added{"M1|20240301|L2|P1|", "M3|20240317|L8|P1|"};
+    const QStringList added{"M1|20240301|L2|P1|", "M3|20240317|L8|P1|", "M4|20240301|L9|P1|"};
     const std::vector<Run> runs{
-        {"Si", "Importados 2 partos y 1 reemplazados", false, QStringList{replaced} + older + added},
-        {"No", "Importados 2 partos", false, QStringList{kept} + older + added},
+        {"Si", "Importados 3 partos y 1 reemplazados", false, QStringList{replaced} + older + added},
+        {"No", "Importados 3 partos", false, QStringList{kept} + older + added},
     };
     for (const Run& r : runs) {
         SCOPED_TRACE(r.replace);
@@ -245,11 +247,11 @@ TEST_F(PartosTest, BirthsAreAddedUnlessTooCloseToAnotherOrReplacedAsAsked)
         QDir().rename("partos/procesados/SEGDAT.ZIP", "partos/SEGDAT.ZIP");
         kit::ScriptedMessages again;
         importBirths(again, "partos/SEGDAT.ZIP", r.replace);
-        if (QString(r.replace) == "Si") again.expect("MSGAVISO", "Reemplazados 3 partos");
+        if (QString(r.replace) == "Si") again.expect("MSGAVISO", "Reemplazados 4 partos");
         else again.expectError("No se han importado partos");
         MNUVARIMPPARTOS();
         again.verify();
-        EXPECT_EQ(births().size(), 5);
+        EXPECT_EQ(births().size(), 6);
         QFile::remove(kit::localPath("partos/procesados/SEGDAT.ZIP"));
     }
 }
