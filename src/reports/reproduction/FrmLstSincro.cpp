@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
+#include "common/Procesando.h"
 #include "common/TempTags.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -145,6 +146,7 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
     const xbase::Date tope = dHasta.empty() ? kit::today() : dHasta;
     const xbase::Date hastaTrat = tope.addDays(kDiasTratamientos), hastaRes = tope.addDays(kDiasResultados);
     xbase::WorkArea& area = oDbfTrata->workArea();
+    xbase::DbfTable& tabla = area.table();
     const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
               fTrat = area.fieldIndexOrThrow("Tratamien");
     const std::string desdeNum = numeroDe(GETTEXTO(padTo(oOvejaDesde->text().trimmed(), 10)));
@@ -152,29 +154,80 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
     const std::string hastaNum = numeroDe(GETTEXTO(padTo(hastaOveja, 10)));
     std::string desde = "!";
     if (!oOvejaDesde->text().trimmed().isEmpty()) desde = desdeNum + (dDesde.empty() ? std::string() : dDesde.dtos());
-    reports::Seleccion sel;
-    if (!hastaOveja.isEmpty()) sel.bWhile = [&] { return numeroDe(area.getString(fIdent)) <= hastaNum; };
-    // The records already gathered into a ewe's entry start none of their own.
-    std::set<uint32_t> reunidos;
-    sel.bFor = [&] {
-        return !reunidos.contains(area.recNo()) && EnFechas(area.getDate(fFecha)) &&
-               Empieza(SETTEXTO(area.getString(fIdent)), SETTEXTO(area.getString(fTrat)).trimmed());
+
+    // The treatments in the order of "IdentFecha". A walk in that order would read each record
+    // on its own, all over the file: the order comes from the tag's keys, the records from the
+    // file in runs. Only those from the lower date on are kept (a ewe's treatments come in
+    // date order within her number, so none before it starts or joins an entry), each as its
+    // code and text side by side.
+    std::vector<uint32_t> orden;
+    area.forEachKey([&](uint32_t r) {
+        orden.push_back(r);
+        return true;
+    });
+    const size_t anchoIdent = tabla.field(fIdent).width, anchoTrat = tabla.field(fTrat).width;
+    struct Tratamiento {
+        uint32_t texto;   // where its code and text begin in `textos`
+        xbase::Date fecha;
     };
-    const bool ok = Recorre(area, desde, sel, [&] {
-        const std::string ident = area.getString(fIdent);
-        const std::string numero = numeroDe(ident);
-        Oveja o{SETTEXTO(ident).trimmed(), {}};
-        {
-            // Her treatments from this one on up to the limit; other ewes of the same number
-            // may come between them. The order is by date within a number: the walk ends at
-            // the limit.
-            TDbfLookup look(area);
-            for (; !area.eof() && numeroDe(area.getString(fIdent)) == numero && area.getDate(fFecha) <= hastaTrat;
-                 area.skip()) {
-                if (area.getString(fIdent) != ident) continue;
-                o.aEventos.push_back({area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed()});
-                reunidos.insert(area.recNo());
+    std::vector<Tratamiento> leidos;
+    std::string textos;
+    const uint32_t total = tabla.recordCount();
+    std::vector<uint32_t> posicion(size_t(total) + 1, UINT32_MAX);
+    {
+        constexpr uint32_t kTramo = 4096;
+        const size_t largo = tabla.recordLength();
+        std::vector<char> tramo(largo * kTramo);
+        for (uint32_t primero = 1; primero <= total; primero += kTramo) {
+            const uint32_t n = tabla.readRecords(primero, std::min(kTramo, total - primero + 1), tramo.data());
+            if (n == 0) break;
+            for (uint32_t i = 0; i < n; ++i) {
+                const char* reg = tramo.data() + size_t(i) * largo;
+                if (xbase::DbfTable::isDeleted(reg)) continue;
+                const xbase::Date fecha = tabla.getDate(reg, fFecha);
+                if (!dDesde.empty() && fecha < dDesde) continue;
+                posicion[primero + i] = uint32_t(leidos.size());
+                leidos.push_back({uint32_t(textos.size()), fecha});
+                textos.append(tabla.rawField(reg, fIdent)).append(tabla.rawField(reg, fTrat));
             }
+        }
+    }
+    std::vector<uint32_t> enOrden;
+    enOrden.reserve(leidos.size());
+    for (uint32_t r : orden)
+        if (r <= total && posicion[r] != UINT32_MAX) enOrden.push_back(posicion[r]);
+    auto ident = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoIdent); };
+    auto trat = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto + anchoIdent, anchoTrat); };
+    auto numero = [&](uint32_t t) { return anchoIdent > 5 ? ident(t).substr(5, 5) : std::string_view(); };
+
+    // The records already gathered into a ewe's entry start none of their own.
+    std::vector<bool> reunidos(enOrden.size(), false);
+    ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    std::string clave;
+    for (size_t i = 0; i < enOrden.size(); ++i) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            return false;
+        }
+        const uint32_t t = enOrden[i];
+        // Where a seek of the lower ewe (or of the first printable key) would have started.
+        clave.assign(ident(t).substr(5)).append(leidos[t].fecha.dtos());
+        if (clave.compare(0, desde.size(), desde) < 0) continue;
+        if (!hastaOveja.isEmpty() && numero(t) > hastaNum) break;
+        if (reunidos[i] || !EnFechas(leidos[t].fecha) ||
+            !Empieza(SETTEXTO(ident(t)), SETTEXTO(trat(t)).trimmed()))
+            continue;
+        Oveja o{SETTEXTO(ident(t)).trimmed(), {}};
+        // Her treatments from this one on up to the limit; other ewes of the same number may
+        // come between them. The order is by date within a number: the gathering ends at the
+        // limit.
+        for (size_t j = i; j < enOrden.size(); ++j) {
+            const uint32_t u = enOrden[j];
+            if (numero(u) != numero(t) || leidos[u].fecha > hastaTrat) break;
+            if (ident(u) != ident(t)) continue;
+            o.aEventos.push_back({leidos[u].fecha, SETTEXTO(trat(u)).trimmed()});
+            reunidos[j] = true;
         }
         if (!GETPARTOSSINCRO(o.cOveja, *oDbfPartos, dDesde, hastaRes, o.aEventos) && oDbfBajas->isOpen()) {
             TDbfLookup look(*oDbfBajas);
@@ -185,8 +238,9 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
         }
         AcumulaResumen(o.aEventos, aResumen);
         aOvejasSincro.push_back(std::move(o));
-    });
-    return ok;
+    }
+    scr->Close();
+    return true;
 }
 
 void TFrmLstSincro::Listado(ZtPrnEngine& prn)
