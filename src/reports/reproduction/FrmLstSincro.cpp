@@ -3,7 +3,6 @@
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Procesando.h"
-#include "common/TempTags.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "shell/TablasTxt.h"
@@ -137,12 +136,6 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
 {
     aOvejasSincro.clear();
     aResumen.clear();
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
-        ADDTEMPTAG(*oDbfTrata, QStringLiteral("IdentFecha"), QStringLiteral("substr(Ident, 6)+Dtos(Fecha)"),
-                   QStringLiteral("~tmp"));
-        ARESTORE(aviso);
-    }
     const xbase::Date tope = dHasta.empty() ? kit::today() : dHasta;
     const xbase::Date hastaTrat = tope.addDays(kDiasTratamientos), hastaRes = tope.addDays(kDiasResultados);
     xbase::WorkArea& area = oDbfTrata->workArea();
@@ -155,27 +148,24 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
     std::string desde = "!";
     if (!oOvejaDesde->text().trimmed().isEmpty()) desde = desdeNum + (dDesde.empty() ? std::string() : dDesde.dtos());
 
-    // The treatments in the order of "IdentFecha". A walk in that order would read each record
-    // on its own, all over the file: the order comes from the tag's keys, the records from the
-    // file in runs. Only those from the lower date on are kept (a ewe's treatments come in
+    // The treatments in the order "IdentFecha": the code without flock, origin and first digit,
+    // then the date (equal keys in record order). The records are read from the file in runs
+    // and ordered here: a walk in that order over the table would read them one by one, all
+    // over the file. Only those from the lower date on are kept (a ewe's treatments come in
     // date order within her number, so none before it starts or joins an entry), each as its
-    // code and text side by side.
-    std::vector<uint32_t> orden;
-    area.forEachKey([&](uint32_t r) {
-        orden.push_back(r);
-        return true;
-    });
+    // key, code and text side by side.
+    NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
     const size_t anchoIdent = tabla.field(fIdent).width, anchoTrat = tabla.field(fTrat).width;
+    const size_t anchoClave = (anchoIdent > 5 ? anchoIdent - 5 : 0) + 8;
     struct Tratamiento {
-        uint32_t texto;   // where its code and text begin in `textos`
+        uint32_t texto;   // where its key, code and text begin in `textos`
         xbase::Date fecha;
     };
     std::vector<Tratamiento> leidos;
     std::string textos;
-    const uint32_t total = tabla.recordCount();
-    std::vector<uint32_t> posicion(size_t(total) + 1, UINT32_MAX);
     {
         constexpr uint32_t kTramo = 4096;
+        const uint32_t total = tabla.recordCount();
         const size_t largo = tabla.recordLength();
         std::vector<char> tramo(largo * kTramo);
         for (uint32_t primero = 1; primero <= total; primero += kTramo) {
@@ -186,24 +176,27 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
                 if (xbase::DbfTable::isDeleted(reg)) continue;
                 const xbase::Date fecha = tabla.getDate(reg, fFecha);
                 if (!dDesde.empty() && fecha < dDesde) continue;
-                posicion[primero + i] = uint32_t(leidos.size());
+                const std::string_view codigo = tabla.rawField(reg, fIdent);
                 leidos.push_back({uint32_t(textos.size()), fecha});
-                textos.append(tabla.rawField(reg, fIdent)).append(tabla.rawField(reg, fTrat));
+                textos.append(codigo.substr(std::min<size_t>(5, codigo.size()))).append(fecha.dtos());
+                textos.append(codigo).append(tabla.rawField(reg, fTrat));
             }
         }
     }
-    std::vector<uint32_t> enOrden;
-    enOrden.reserve(leidos.size());
-    for (uint32_t r : orden)
-        if (r <= total && posicion[r] != UINT32_MAX) enOrden.push_back(posicion[r]);
-    auto ident = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoIdent); };
-    auto trat = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto + anchoIdent, anchoTrat); };
+    auto clave = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoClave); };
+    std::vector<uint32_t> enOrden(leidos.size());
+    for (uint32_t t = 0; t < enOrden.size(); ++t) enOrden[t] = t;
+    std::stable_sort(enOrden.begin(), enOrden.end(), [&](uint32_t a, uint32_t b) { return clave(a) < clave(b); });
+    ARESTORE(aviso);
+    auto ident = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto + anchoClave, anchoIdent); };
+    auto trat = [&](uint32_t t) {
+        return std::string_view(textos).substr(leidos[t].texto + anchoClave + anchoIdent, anchoTrat);
+    };
     auto numero = [&](uint32_t t) { return anchoIdent > 5 ? ident(t).substr(5, 5) : std::string_view(); };
 
     // The records already gathered into a ewe's entry start none of their own.
     std::vector<bool> reunidos(enOrden.size(), false);
     ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    std::string clave;
     for (size_t i = 0; i < enOrden.size(); ++i) {
         scr->Avanza();
         if (scr->lCancelar()) {
@@ -211,9 +204,8 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
             return false;
         }
         const uint32_t t = enOrden[i];
-        // Where a seek of the lower ewe (or of the first printable key) would have started.
-        clave.assign(ident(t).substr(5)).append(leidos[t].fecha.dtos());
-        if (clave.compare(0, desde.size(), desde) < 0) continue;
+        // From the lower ewe's key on (or from the first printable key).
+        if (clave(t).substr(0, desde.size()) < desde) continue;
         if (!hastaOveja.isEmpty() && numero(t) > hastaNum) break;
         if (reunidos[i] || !EnFechas(leidos[t].fecha) ||
             !Empieza(SETTEXTO(ident(t)), SETTEXTO(trat(t)).trimmed()))
