@@ -4,7 +4,8 @@
 #include "common/DbfLookup.h"
 #include "common/GruposOvejas.h"
 #include "common/MsgBox.h"
-#include "common/TempTags.h"
+#include "common/LeeTabla.h"
+#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -218,28 +219,59 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
     aFilas.clear();
     aOvejas.clear();
     oValGen.New(this);
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
-        ADDTEMPTAG(*oDbfTrata, QStringLiteral("FechaIdent"), QStringLiteral("Dtos( Fecha) + Ident"), QStringLiteral("~tmp"));
-        ARESTORE(aviso);
-    }
     xbase::WorkArea& area = oDbfTrata->workArea();
+    xbase::DbfTable& tabla = area.table();
     const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
               fTrat = area.fieldIndexOrThrow("Tratamien");
     const QString elegido = oTratamiento->currentText().trimmed().toUpper();
     const std::string prefijo = GETTEXTO(PrefijoGanaderia());
-    reports::Seleccion sel;
-    if (!dHasta.empty()) sel.bWhile = [&area, fFecha, hasta = dHasta] { return area.getDate(fFecha) <= hasta; };
-    sel.bFor = [&] {
-        if (!prefijo.empty() && !area.getString(fIdent).starts_with(prefijo)) return false;
-        return elegido.isEmpty() || SETTEXTO(area.getString(fTrat)).toUpper().startsWith(elegido);
+    const std::string desde = ClaveDesde(dDesde);
+
+    // The period's treatments in the order "Dtos( Fecha) + Ident" (equal keys in record
+    // order), from the lower date's key on and up to the upper date. The records are read from
+    // the file in runs and ordered here: a walk in that order over the table would read them
+    // one by one, all over the file.
+    NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
+    const size_t anchoIdent = tabla.field(fIdent).width, anchoTrat = tabla.field(fTrat).width;
+    const size_t anchoClave = 8 + anchoIdent;
+    struct Tratamiento {
+        uint32_t texto;   // where its key (date and code) and text begin in `textos`
+        xbase::Date fecha;
     };
-    return Recorre(area, ClaveDesde(dDesde), sel, [&] {
-        const QString oveja = SETTEXTO(area.getString(fIdent)).trimmed();
+    std::vector<Tratamiento> leidos;
+    std::string textos, clave;
+    LEETABLA(tabla, [&](const char* reg, uint32_t) {
+        const xbase::Date fecha = tabla.getDate(reg, fFecha);
+        if (!dHasta.empty() && fecha > dHasta) return;
+        const std::string_view codigo = tabla.rawField(reg, fIdent), texto = tabla.rawField(reg, fTrat);
+        clave.assign(fecha.dtos()).append(codigo);
+        if (clave.compare(0, desde.size(), desde) < 0) return;
+        if (!prefijo.empty() && !codigo.starts_with(prefijo)) return;
+        if (!elegido.isEmpty() && !SETTEXTO(texto).toUpper().startsWith(elegido)) return;
+        leidos.push_back({uint32_t(textos.size()), fecha});
+        textos.append(clave).append(texto);
+    });
+    auto claveDe = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoClave); };
+    std::vector<uint32_t> enOrden(leidos.size());
+    for (uint32_t t = 0; t < enOrden.size(); ++t) enOrden[t] = t;
+    std::stable_sort(enOrden.begin(), enOrden.end(), [&](uint32_t a, uint32_t b) { return claveDe(a) < claveDe(b); });
+    ARESTORE(aviso);
+
+    ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    for (const uint32_t t : enOrden) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            return false;
+        }
+        const std::string_view texto = std::string_view(textos).substr(leidos[t].texto, anchoClave + anchoTrat);
+        const QString oveja = SETTEXTO(texto.substr(8, anchoIdent)).trimmed();
         auto it = aOvejas.find(oveja);
         if (it == aOvejas.end()) it = aOvejas.emplace(oveja, LeeOveja(oveja)).first;
-        if (it->second.lCumple) aFilas.push_back({oveja, area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed()});
-    });
+        if (it->second.lCumple) aFilas.push_back({oveja, leidos[t].fecha, SETTEXTO(texto.substr(anchoClave)).trimmed()});
+    }
+    scr->Close();
+    return true;
 }
 
 void TFrmLstMadTrat::Listado(ZtPrnEngine& prn)

@@ -160,10 +160,17 @@ TFrmLstMadPartos::TFrmLstMadPartos(QWidget* parent) : TFrmLstMadBase(parent)
 void TFrmLstMadPartos::FormInitialize()
 {
     TFrmLstMadBase::FormInitialize();
-    const QStringList madres = MADRESPARTOS(*oDbfPartos);
-    if (madres.isEmpty()) return;
-    oMadreDesde->setText(madres.front());
-    oMadreHasta->setText(madres.back());
+    // The first and the last mother of the lambing table: blank codes sort first, so the first
+    // is the first key above them and the last is the last key (two seeks, not a walk of it).
+    if (!oDbfPartos->isOpen()) return;
+    TDbfLookup look(*oDbfPartos);
+    xbase::WorkArea& area = look.area();
+    if (!area.setOrder("Madre")) return;
+    area.seek(std::string(1, '!'), true);
+    if (area.eof()) return;
+    oMadreDesde->setText(look.text("Madre"));
+    area.goBottom();
+    oMadreHasta->setText(look.text("Madre"));
 }
 
 void TFrmLstMadPartos::Cabecera(QStringList& lines)

@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
+#include "common/LeeTabla.h"
 #include "common/Procesando.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -163,26 +164,14 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
     };
     std::vector<Tratamiento> leidos;
     std::string textos;
-    {
-        constexpr uint32_t kTramo = 4096;
-        const uint32_t total = tabla.recordCount();
-        const size_t largo = tabla.recordLength();
-        std::vector<char> tramo(largo * kTramo);
-        for (uint32_t primero = 1; primero <= total; primero += kTramo) {
-            const uint32_t n = tabla.readRecords(primero, std::min(kTramo, total - primero + 1), tramo.data());
-            if (n == 0) break;
-            for (uint32_t i = 0; i < n; ++i) {
-                const char* reg = tramo.data() + size_t(i) * largo;
-                if (xbase::DbfTable::isDeleted(reg)) continue;
-                const xbase::Date fecha = tabla.getDate(reg, fFecha);
-                if (!dDesde.empty() && fecha < dDesde) continue;
-                const std::string_view codigo = tabla.rawField(reg, fIdent);
-                leidos.push_back({uint32_t(textos.size()), fecha});
-                textos.append(codigo.substr(std::min<size_t>(5, codigo.size()))).append(fecha.dtos());
-                textos.append(codigo).append(tabla.rawField(reg, fTrat));
-            }
-        }
-    }
+    LEETABLA(tabla, [&](const char* reg, uint32_t) {
+        const xbase::Date fecha = tabla.getDate(reg, fFecha);
+        if (!dDesde.empty() && fecha < dDesde) return;
+        const std::string_view codigo = tabla.rawField(reg, fIdent);
+        leidos.push_back({uint32_t(textos.size()), fecha});
+        textos.append(codigo.substr(std::min<size_t>(5, codigo.size()))).append(fecha.dtos());
+        textos.append(codigo).append(tabla.rawField(reg, fTrat));
+    });
     auto clave = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoClave); };
     std::vector<uint32_t> enOrden(leidos.size());
     for (uint32_t t = 0; t < enOrden.size(); ++t) enOrden[t] = t;

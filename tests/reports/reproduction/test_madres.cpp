@@ -94,9 +94,10 @@ TEST_F(EweLists, LambingsPerMotherSummarised)
         {.fechaParto = "01/02/23", .numProv = "000003", .sexo = "H", .madre = "ABAB000002", .nCrias = 2},
         {.fechaParto = "05/02/24", .numProv = "000004", .sexo = "M", .madre = "ABAB000002"},
         {.fechaParto = "05/02/24", .numProv = "000005", .sexo = "M", .madre = "ABAB000003"},
+        {.fechaParto = "06/02/24", .numProv = "000006", .sexo = "M", .madre = ""},
     });
     auto form = open<TFrmLstMadPartos>();
-    // The mothers of the lambing records are the defaults.
+    // The mothers of the lambing records are the defaults; a lamb without mother gives none.
     EXPECT_EQ(form->oMadreDesde->text(), "ABAB000001");
     EXPECT_EQ(form->oMadreHasta->text(), "ABAB000003");
     form->oMadreHasta->setText("ABAB000002");

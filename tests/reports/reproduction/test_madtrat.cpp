@@ -139,16 +139,13 @@ TEST_F(TreatmentProduction, TheSummaryAndAMeatFlock)
     EXPECT_EQ(f->GetProduc("ABAB000001"), std::make_pair(0.0, 0.0));
 }
 
-TEST_F(TreatmentProduction, TheTreatmentsOrderLivesWithTheDialog)
+TEST_F(TreatmentProduction, ASecondRunListsTheSameAndNoFileIsLeft)
 {
     kit::ScriptedMessages msgs;
     auto f = form();
-    EXPECT_EQ(codes(pdfText(*f)).size(), 4);
-    EXPECT_EQ(tempFiles().filter(QRegularExpression("^~tmp", QRegularExpression::CaseInsensitiveOption)).size(), 1)
-        << tempFiles().join(' ').toStdString();
-    // A second run orders nothing again.
-    EXPECT_EQ(codes(pdfText(*f)).size(), 4);
-    EXPECT_EQ(tempFiles().size(), 1);
+    const QString first = pdfText(*f);
+    EXPECT_EQ(codes(first).size(), 4);
+    EXPECT_EQ(pdfText(*f), first);
     f->close();
     f.reset();
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
