@@ -21,6 +21,7 @@
 
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -225,10 +226,9 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
               fTrat = area.fieldIndexOrThrow("Tratamien");
     const QString elegido = oTratamiento->currentText().trimmed().toUpper();
     const std::string prefijo = GETTEXTO(PrefijoGanaderia());
-    const std::string desde = ClaveDesde(dDesde);
 
     // The period's treatments in the order "Dtos( Fecha) + Ident" (equal keys in record
-    // order), from the lower date's key on and up to the upper date. The records are read from
+    // order), from the lower date on and up to the upper date. The records are read from
     // the file in runs and ordered here: a walk in that order over the table would read them
     // one by one, all over the file.
     NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
@@ -239,17 +239,16 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
         xbase::Date fecha;
     };
     std::vector<Tratamiento> leidos;
-    std::string textos, clave;
+    std::string textos;
     LEETABLA(tabla, [&](const char* reg, uint32_t) {
+        // A blank date's key lies below the first printable one, where an open start begins.
         const xbase::Date fecha = tabla.getDate(reg, fFecha);
-        if (!dHasta.empty() && fecha > dHasta) return;
+        if (fecha.empty() || fecha < dDesde || (!dHasta.empty() && fecha > dHasta)) return;
         const std::string_view codigo = tabla.rawField(reg, fIdent), texto = tabla.rawField(reg, fTrat);
-        clave.assign(fecha.dtos()).append(codigo);
-        if (clave.compare(0, desde.size(), desde) < 0) return;
         if (!prefijo.empty() && !codigo.starts_with(prefijo)) return;
         if (!elegido.isEmpty() && !SETTEXTO(texto).toUpper().startsWith(elegido)) return;
         leidos.push_back({uint32_t(textos.size()), fecha});
-        textos.append(clave).append(texto);
+        textos.append(fecha.dtos()).append(codigo).append(texto);
     });
     auto claveDe = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoClave); };
     std::vector<uint32_t> enOrden(leidos.size());
@@ -257,20 +256,32 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
     std::stable_sort(enOrden.begin(), enOrden.end(), [&](uint32_t a, uint32_t b) { return claveDe(a) < claveDe(b); });
     ARESTORE(aviso);
 
+    // Each ewe read once, in code order: her records in the other tables are then read in
+    // the order of their indexes.
+    std::vector<const std::pair<const QString, Oveja>*> ovejas(leidos.size());
+    {
+        std::unordered_map<std::string_view, const std::pair<const QString, Oveja>*> codigos;
+        for (uint32_t t = 0; t < leidos.size(); ++t) {
+            const std::string_view codigo = std::string_view(textos).substr(leidos[t].texto + 8, anchoIdent);
+            auto [it, nueva] = codigos.try_emplace(codigo);
+            if (nueva) it->second = &*aOvejas.try_emplace(SETTEXTO(codigo).trimmed()).first;
+            ovejas[t] = it->second;
+        }
+    }
     ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    for (const uint32_t t : enOrden) {
+    for (auto& [oveja, datos] : aOvejas) {
         scr->Avanza();
         if (scr->lCancelar()) {
             scr->Close();
             return false;
         }
-        const std::string_view texto = std::string_view(textos).substr(leidos[t].texto, anchoClave + anchoTrat);
-        const QString oveja = SETTEXTO(texto.substr(8, anchoIdent)).trimmed();
-        auto it = aOvejas.find(oveja);
-        if (it == aOvejas.end()) it = aOvejas.emplace(oveja, LeeOveja(oveja)).first;
-        if (it->second.lCumple) aFilas.push_back({oveja, leidos[t].fecha, SETTEXTO(texto.substr(anchoClave)).trimmed()});
+        datos = LeeOveja(oveja);
     }
     scr->Close();
+    for (const uint32_t t : enOrden)
+        if (ovejas[t]->second.lCumple)
+            aFilas.push_back({ovejas[t]->first, leidos[t].fecha,
+                              SETTEXTO(std::string_view(textos).substr(leidos[t].texto + anchoClave, anchoTrat)).trimmed()});
     return true;
 }
 
