@@ -15,6 +15,10 @@
 //
 //   bench_reports <server folder> [first day of the season, dd/mm/yyyy]
 //
+// BENCH_STEPS="ewes to milking,report MNULSTSINCRO" runs only the steps whose printed name
+// begins with one of the comma-separated texts (a launcher's step is "report <launcher>");
+// BENCH_PREVIEW_DIGEST=1 adds a digest of each run's preview texts to its line.
+//
 // Lay the folder out first (about 500,000 lambs):
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
@@ -70,6 +74,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The steps asked for in BENCH_STEPS (every step when it is unset).
+bool wanted(const QString& step)
+{
+    static const QStringList only = qEnvironmentVariable("BENCH_STEPS").split(',', Qt::SkipEmptyParts);
+    if (only.isEmpty()) return true;
+    for (const QString& o : only)
+        if (step.startsWith(o.trimmed(), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// "   preview <digest>" of the preview's texts when BENCH_PREVIEW_DIGEST is set; else nothing.
+QString digestOf(const kit::PageDoc* doc)
+{
+    static const bool digest = !qEnvironmentVariableIsEmpty("BENCH_PREVIEW_DIGEST");
+    if (!digest) return QString();
+    return QStringLiteral("   preview %1").arg(bench::previewDigest(doc), 16, 16, QLatin1Char('0'));
+}
 
 // Size and modification time of every index file of the folder.
 std::map<QString, std::pair<qint64, QDateTime>> indexStamps()
@@ -140,7 +162,7 @@ int main(int argc, char** argv)
     kit::ScriptedMessages msgs;
     const auto indexesBefore = indexStamps();
 
-    {
+    if (wanted(QStringLiteral("live lambs by mother"))) {
         TFrmLstNacVivos form;
         form.show();
         form.oDesde->setText(kit::dateToText(desde));
@@ -151,13 +173,13 @@ int main(int argc, char** argv)
             const auto start = Clock::now();
             form.Imprimir(false);
             const double t = seconds(Clock::now() - start);
-            std::printf("live lambs by mother %s-%s, run %d: %zu lambs, %d pages: %.2f s\n",
+            std::printf("live lambs by mother %s-%s, run %d: %zu lambs, %d pages: %.2f s%s\n",
                         DTOC2(desde).toUtf8().constData(), DTOC2(hasta).toUtf8().constData(), run, form.aCrias.size(),
-                        ui.doc ? ui.doc->pageCount() : 0, t);
+                        ui.doc ? ui.doc->pageCount() : 0, t, qPrintable(digestOf(ui.doc.get())));
         }
         form.done(2);
     }
-    {
+    if (wanted(QStringLiteral("server lambing chart"))) {
         TFrmLstResServerGrafico form;
         form.show();
         form.oDesde->setText(kit::dateToText(desde));
@@ -174,7 +196,7 @@ int main(int argc, char** argv)
         }
         form.done(2);
     }
-    {
+    if (wanted(QStringLiteral("temporary tag"))) {
         kit::TForm form;
         auto* source = new kit::TCdxDataSource(&form);
         auto* partos = source->openTable("oDbfPartos", "Nacimien.dat", "Nacimien.ind", true);
@@ -188,13 +210,14 @@ int main(int argc, char** argv)
     }
     // The season's lists.
     auto timed = [&](reports::ReportDialog& form, const char* step, int runs, auto&& extra) {
+        if (!wanted(QString::fromUtf8(step))) return;
         for (int run = 1; run <= runs; ++run) {
             ui.doc.reset();
             const auto start = Clock::now();
             form.Imprimir(false);
             const double t = seconds(Clock::now() - start);
-            std::printf("%s, run %d: %d pages%s: %.3f s\n", step, run, ui.doc ? ui.doc->pageCount() : 0,
-                        extra().toUtf8().constData(), t);
+            std::printf("%s, run %d: %d pages%s: %.3f s%s\n", step, run, ui.doc ? ui.doc->pageCount() : 0,
+                        extra().toUtf8().constData(), t, qPrintable(digestOf(ui.doc.get())));
         }
     };
     auto none = [] { return QString(); };
@@ -382,6 +405,7 @@ int main(int argc, char** argv)
         double slowest = 0;
         QString slowestName;
         for (const QString& name : shell::registeredLaunchers()) {
+            if (!wanted("report " + name)) continue;
             int pages = 0, runs = 0;
             double t = 0;
             auto run = [&](reports::ReportDialog& r) {
@@ -434,7 +458,8 @@ int main(int argc, char** argv)
             // What it said instead of printing (nothing found, a criterion missing).
             const QStringList said = ui.errors + service.said;
             const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
-            std::printf("report %s: %d pages%s: %.3f s\n", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
+            std::printf("report %s: %d pages%s: %.3f s%s\n", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t,
+                        qPrintable(digestOf(ui.doc.get())));
             std::fflush(stdout);
         }
         std::printf("every report, %d launchers: slowest %s, %.3f s\n", reportsRun, slowestName.toUtf8().constData(),

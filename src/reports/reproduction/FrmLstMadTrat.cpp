@@ -4,7 +4,8 @@
 #include "common/DbfLookup.h"
 #include "common/GruposOvejas.h"
 #include "common/MsgBox.h"
-#include "common/TempTags.h"
+#include "common/LeeTabla.h"
+#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -20,6 +21,7 @@
 
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -218,28 +220,69 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
     aFilas.clear();
     aOvejas.clear();
     oValGen.New(this);
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
-        ADDTEMPTAG(*oDbfTrata, QStringLiteral("FechaIdent"), QStringLiteral("Dtos( Fecha) + Ident"), QStringLiteral("~tmp"));
-        ARESTORE(aviso);
-    }
     xbase::WorkArea& area = oDbfTrata->workArea();
+    xbase::DbfTable& tabla = area.table();
     const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
               fTrat = area.fieldIndexOrThrow("Tratamien");
     const QString elegido = oTratamiento->currentText().trimmed().toUpper();
     const std::string prefijo = GETTEXTO(PrefijoGanaderia());
-    reports::Seleccion sel;
-    if (!dHasta.empty()) sel.bWhile = [&area, fFecha, hasta = dHasta] { return area.getDate(fFecha) <= hasta; };
-    sel.bFor = [&] {
-        if (!prefijo.empty() && !area.getString(fIdent).starts_with(prefijo)) return false;
-        return elegido.isEmpty() || SETTEXTO(area.getString(fTrat)).toUpper().startsWith(elegido);
+
+    // The period's treatments in the order "Dtos( Fecha) + Ident" (equal keys in record
+    // order), from the lower date on and up to the upper date. The records are read from
+    // the file in runs and ordered here: a walk in that order over the table would read them
+    // one by one, all over the file.
+    NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
+    const size_t anchoIdent = tabla.field(fIdent).width, anchoTrat = tabla.field(fTrat).width;
+    const size_t anchoClave = 8 + anchoIdent;
+    struct Tratamiento {
+        uint32_t texto;   // where its key (date and code) and text begin in `textos`
+        xbase::Date fecha;
     };
-    return Recorre(area, ClaveDesde(dDesde), sel, [&] {
-        const QString oveja = SETTEXTO(area.getString(fIdent)).trimmed();
-        auto it = aOvejas.find(oveja);
-        if (it == aOvejas.end()) it = aOvejas.emplace(oveja, LeeOveja(oveja)).first;
-        if (it->second.lCumple) aFilas.push_back({oveja, area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed()});
+    std::vector<Tratamiento> leidos;
+    std::string textos;
+    LEETABLA(tabla, [&](const char* reg, uint32_t) {
+        // A blank date's key lies below the first printable one, where an open start begins.
+        const xbase::Date fecha = tabla.getDate(reg, fFecha);
+        if (fecha.empty() || fecha < dDesde || (!dHasta.empty() && fecha > dHasta)) return;
+        const std::string_view codigo = tabla.rawField(reg, fIdent), texto = tabla.rawField(reg, fTrat);
+        if (!prefijo.empty() && !codigo.starts_with(prefijo)) return;
+        if (!elegido.isEmpty() && !SETTEXTO(texto).toUpper().startsWith(elegido)) return;
+        leidos.push_back({uint32_t(textos.size()), fecha});
+        textos.append(fecha.dtos()).append(codigo).append(texto);
     });
+    auto claveDe = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoClave); };
+    std::vector<uint32_t> enOrden(leidos.size());
+    for (uint32_t t = 0; t < enOrden.size(); ++t) enOrden[t] = t;
+    std::stable_sort(enOrden.begin(), enOrden.end(), [&](uint32_t a, uint32_t b) { return claveDe(a) < claveDe(b); });
+    ARESTORE(aviso);
+
+    // Each ewe read once, in code order: her records in the other tables are then read in
+    // the order of their indexes.
+    std::vector<const std::pair<const QString, Oveja>*> ovejas(leidos.size());
+    {
+        std::unordered_map<std::string_view, const std::pair<const QString, Oveja>*> codigos;
+        for (uint32_t t = 0; t < leidos.size(); ++t) {
+            const std::string_view codigo = std::string_view(textos).substr(leidos[t].texto + 8, anchoIdent);
+            auto [it, nueva] = codigos.try_emplace(codigo);
+            if (nueva) it->second = &*aOvejas.try_emplace(SETTEXTO(codigo).trimmed()).first;
+            ovejas[t] = it->second;
+        }
+    }
+    ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    for (auto& [oveja, datos] : aOvejas) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            return false;
+        }
+        datos = LeeOveja(oveja);
+    }
+    scr->Close();
+    for (const uint32_t t : enOrden)
+        if (ovejas[t]->second.lCumple)
+            aFilas.push_back({ovejas[t]->first, leidos[t].fecha,
+                              SETTEXTO(std::string_view(textos).substr(leidos[t].texto + anchoClave, anchoTrat)).trimmed()});
+    return true;
 }
 
 void TFrmLstMadTrat::Listado(ZtPrnEngine& prn)

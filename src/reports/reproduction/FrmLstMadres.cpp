@@ -5,6 +5,7 @@
 #include "common/FechaCtrl.h"
 #include "common/GruposOvejas.h"
 #include "common/MsgBox.h"
+#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -43,22 +44,36 @@ void TFrmLstMadBase::Comienza(const QString& caption)
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
 }
 
-bool TFrmLstMadBase::MadresDe(const std::function<bool(xbase::WorkArea&)>& enPeriodo,
-                              const std::function<void(const QString&)>& madre)
+bool TFrmLstMadBase::MadresDe(const std::function<void(const QString&)>& madre)
 {
+    // The lambings of the dates in date order, each mother kept once: a walk of the period's
+    // records, not of every mother's. Open dates at both ends take every record, those without
+    // a date too.
     xbase::WorkArea& area = oDbfPartos->workArea();
-    area.setOrder("Madre");
-    const int fMadre = area.fieldIndexOrThrow("Madre");
-    std::string ultima;
+    area.setOrder("Parto_Madre");
+    const int fMadre = area.fieldIndexOrThrow("Madre"), fParto = area.fieldIndexOrThrow("FechaParto");
     reports::Seleccion sel;
-    sel.bFor = [&] {
-        const std::string m = area.getString(fMadre);
-        return m != ultima && m.find_first_not_of(' ') != std::string::npos && enPeriodo(area);
-    };
-    return Recorre(area, ClaveTexto(QString()), sel, [&] {
-        ultima = area.getString(fMadre);
-        madre(SETTEXTO(ultima).trimmed());
+    if (!dHasta.empty()) sel.bWhile = [&, hasta = dHasta] { return area.getDate(fParto) <= hasta; };
+    sel.bFor = [&] { return EnFechas(area.getDate(fParto)); };
+    // In code order, from the first printable code (blank codes are no mother).
+    std::set<std::string> madres;
+    const std::string desde = dDesde.empty() && dHasta.empty() ? std::string() : ClaveDesde(dDesde);
+    const bool completo = Recorre(area, desde, sel, [&] {
+        std::string m = area.getString(fMadre);
+        if (!m.empty() && static_cast<unsigned char>(m[0]) > ' ') madres.insert(std::move(m));
     });
+    if (!completo) return false;
+    ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    for (const std::string& m : madres) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            return false;
+        }
+        madre(SETTEXTO(m).trimmed());
+    }
+    scr->Close();
+    return true;
 }
 
 QString TFrmLstMadBase::Identifica(const QString& oveja) const
@@ -93,9 +108,7 @@ TFrmLstMadMadres::TFrmLstMadMadres(QWidget* parent) : TFrmLstMadBase(parent)
 bool TFrmLstMadMadres::Calcula(ZtPrnSection&)
 {
     aOvejas.clear();
-    const int fecha = oDbfPartos->workArea().fieldIndexOrThrow("FechaParto");
-    return MadresDe([this, fecha](xbase::WorkArea& a) { return EnFechas(a.getDate(fecha)); },
-                    [this](const QString& madre) { aOvejas << madre; });
+    return MadresDe([this](const QString& madre) { aOvejas << madre; });
 }
 
 // --- ewes with a lamb at foot
@@ -118,14 +131,11 @@ bool TFrmLstMadCordero::Calcula(ZtPrnSection&)
     ARESTORE(aviso);
     // "No": a lamb kept for replacement is still with her mother.
     const bool reposicion = oReposicion->currentIndex() == 1;
-    const int fecha = oDbfPartos->workArea().fieldIndexOrThrow("FechaParto");
     std::set<QString> lista;
-    const bool ok = MadresDe([this, fecha](xbase::WorkArea& a) { return EnFechas(a.getDate(fecha)); },
-                             [&](const QString& madre) {
-                                 if (nodrizas.contains(madre) ||
-                                     CRIAPRESENTE(*oDbfPartos, madre, dDesde, dHasta, kAmamanta, reposicion))
-                                     lista.insert(madre);
-                             });
+    const bool ok = MadresDe([&](const QString& madre) {
+        if (nodrizas.contains(madre) || CRIAPRESENTE(*oDbfPartos, madre, dDesde, dHasta, kAmamanta, reposicion))
+            lista.insert(madre);
+    });
     if (!ok) return false;
     // A foster ewe is listed whether or not she lambed in the period herself.
     lista.insert(nodrizas.begin(), nodrizas.end());
@@ -160,10 +170,17 @@ TFrmLstMadPartos::TFrmLstMadPartos(QWidget* parent) : TFrmLstMadBase(parent)
 void TFrmLstMadPartos::FormInitialize()
 {
     TFrmLstMadBase::FormInitialize();
-    const QStringList madres = MADRESPARTOS(*oDbfPartos);
-    if (madres.isEmpty()) return;
-    oMadreDesde->setText(madres.front());
-    oMadreHasta->setText(madres.back());
+    // The first and the last mother of the lambing table: blank codes sort first, so the first
+    // is the first key above them and the last is the last key (two seeks, not a walk of it).
+    if (!oDbfPartos->isOpen()) return;
+    TDbfLookup look(*oDbfPartos);
+    xbase::WorkArea& area = look.area();
+    if (!area.setOrder("Madre")) return;
+    area.seek(std::string(1, '!'), true);
+    if (area.eof()) return;
+    oMadreDesde->setText(look.text("Madre"));
+    area.goBottom();
+    oMadreHasta->setText(look.text("Madre"));
 }
 
 void TFrmLstMadPartos::Cabecera(QStringList& lines)
@@ -270,12 +287,9 @@ bool TFrmLstMadresOrdeno::Calcula(ZtPrnSection&)
     // lambs out of the count; the count may end below 0.
     const TReglaDestete regla{.lBajaSinFecha = true, .lApartaReposicion = oReposicion->currentIndex() == 1,
                               .lCuentaNegativa = true};
-    const int fecha = oDbfPartos->workArea().fieldIndexOrThrow("FechaParto");
-    const bool ok = MadresDe([this, fecha](xbase::WorkArea& a) { return EnFechas(a.getDate(fecha)); },
-                             [&](const QString& madre) {
-                                 if (CAMADADESTETADA(*oDbfPartos, madre, dDesde, dHasta, bajaDesde, bajaHasta, nodrizas, regla))
-                                     aOvejas << madre;
-                             });
+    const bool ok = MadresDe([&](const QString& madre) {
+        if (CAMADADESTETADA(*oDbfPartos, madre, dDesde, dHasta, bajaDesde, bajaHasta, nodrizas, regla)) aOvejas << madre;
+    });
     if (!ok) return false;
     // By ear tag when they are shown, else by the number without its first digit.
     std::vector<std::pair<QString, QString>> orden;

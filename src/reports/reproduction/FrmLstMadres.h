@@ -23,9 +23,8 @@ protected:
     // The ewe lists carry the farm's company line in every mode.
     QString Empresa() const override { return QString(); }
     void Listado(ZtPrnEngine& prn) override;
-    // Every mother (each once, in code order) with a lamb record that `enPeriodo` keeps.
-    bool MadresDe(const std::function<bool(xbase::WorkArea&)>& enPeriodo,
-                  const std::function<void(const QString&)>& madre);
+    // Every mother (each once, in code order) with a lamb record born within the dates.
+    bool MadresDe(const std::function<void(const QString&)>& madre);
     // What a ewe is printed as: her ear tag when the settings show them, else her code.
     QString Identifica(const QString& oveja) const;
 };

@@ -2,7 +2,8 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
-#include "common/TempTags.h"
+#include "common/LeeTabla.h"
+#include "common/Procesando.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "shell/TablasTxt.h"
@@ -136,15 +137,10 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
 {
     aOvejasSincro.clear();
     aResumen.clear();
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
-        ADDTEMPTAG(*oDbfTrata, QStringLiteral("IdentFecha"), QStringLiteral("substr(Ident, 6)+Dtos(Fecha)"),
-                   QStringLiteral("~tmp"));
-        ARESTORE(aviso);
-    }
     const xbase::Date tope = dHasta.empty() ? kit::today() : dHasta;
     const xbase::Date hastaTrat = tope.addDays(kDiasTratamientos), hastaRes = tope.addDays(kDiasResultados);
     xbase::WorkArea& area = oDbfTrata->workArea();
+    xbase::DbfTable& tabla = area.table();
     const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
               fTrat = area.fieldIndexOrThrow("Tratamien");
     const std::string desdeNum = numeroDe(GETTEXTO(padTo(oOvejaDesde->text().trimmed(), 10)));
@@ -152,29 +148,67 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
     const std::string hastaNum = numeroDe(GETTEXTO(padTo(hastaOveja, 10)));
     std::string desde = "!";
     if (!oOvejaDesde->text().trimmed().isEmpty()) desde = desdeNum + (dDesde.empty() ? std::string() : dDesde.dtos());
-    reports::Seleccion sel;
-    if (!hastaOveja.isEmpty()) sel.bWhile = [&] { return numeroDe(area.getString(fIdent)) <= hastaNum; };
-    // The records already gathered into a ewe's entry start none of their own.
-    std::set<uint32_t> reunidos;
-    sel.bFor = [&] {
-        return !reunidos.contains(area.recNo()) && EnFechas(area.getDate(fFecha)) &&
-               Empieza(SETTEXTO(area.getString(fIdent)), SETTEXTO(area.getString(fTrat)).trimmed());
+
+    // The treatments in the order "IdentFecha": the code without flock, origin and first digit,
+    // then the date (equal keys in record order). The records are read from the file in runs
+    // and ordered here: a walk in that order over the table would read them one by one, all
+    // over the file. Only those from the lower date on are kept (a ewe's treatments come in
+    // date order within her number, so none before it starts or joins an entry), each as its
+    // key, code and text side by side.
+    NoticeRef aviso = AVISO(QStringLiteral("Ordenando tratamientos"));
+    const size_t anchoIdent = tabla.field(fIdent).width, anchoTrat = tabla.field(fTrat).width;
+    const size_t anchoClave = (anchoIdent > 5 ? anchoIdent - 5 : 0) + 8;
+    struct Tratamiento {
+        uint32_t texto;   // where its key, code and text begin in `textos`
+        xbase::Date fecha;
     };
-    const bool ok = Recorre(area, desde, sel, [&] {
-        const std::string ident = area.getString(fIdent);
-        const std::string numero = numeroDe(ident);
-        Oveja o{SETTEXTO(ident).trimmed(), {}};
-        {
-            // Her treatments from this one on up to the limit; other ewes of the same number
-            // may come between them. The order is by date within a number: the walk ends at
-            // the limit.
-            TDbfLookup look(area);
-            for (; !area.eof() && numeroDe(area.getString(fIdent)) == numero && area.getDate(fFecha) <= hastaTrat;
-                 area.skip()) {
-                if (area.getString(fIdent) != ident) continue;
-                o.aEventos.push_back({area.getDate(fFecha), SETTEXTO(area.getString(fTrat)).trimmed()});
-                reunidos.insert(area.recNo());
-            }
+    std::vector<Tratamiento> leidos;
+    std::string textos;
+    LEETABLA(tabla, [&](const char* reg, uint32_t) {
+        const xbase::Date fecha = tabla.getDate(reg, fFecha);
+        if (!dDesde.empty() && fecha < dDesde) return;
+        const std::string_view codigo = tabla.rawField(reg, fIdent);
+        leidos.push_back({uint32_t(textos.size()), fecha});
+        textos.append(codigo.substr(std::min<size_t>(5, codigo.size()))).append(fecha.dtos());
+        textos.append(codigo).append(tabla.rawField(reg, fTrat));
+    });
+    auto clave = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto, anchoClave); };
+    std::vector<uint32_t> enOrden(leidos.size());
+    for (uint32_t t = 0; t < enOrden.size(); ++t) enOrden[t] = t;
+    std::stable_sort(enOrden.begin(), enOrden.end(), [&](uint32_t a, uint32_t b) { return clave(a) < clave(b); });
+    ARESTORE(aviso);
+    auto ident = [&](uint32_t t) { return std::string_view(textos).substr(leidos[t].texto + anchoClave, anchoIdent); };
+    auto trat = [&](uint32_t t) {
+        return std::string_view(textos).substr(leidos[t].texto + anchoClave + anchoIdent, anchoTrat);
+    };
+    auto numero = [&](uint32_t t) { return anchoIdent > 5 ? ident(t).substr(5, 5) : std::string_view(); };
+
+    // The records already gathered into a ewe's entry start none of their own.
+    std::vector<bool> reunidos(enOrden.size(), false);
+    ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    for (size_t i = 0; i < enOrden.size(); ++i) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            return false;
+        }
+        const uint32_t t = enOrden[i];
+        // From the lower ewe's key on (or from the first printable key).
+        if (clave(t).substr(0, desde.size()) < desde) continue;
+        if (!hastaOveja.isEmpty() && numero(t) > hastaNum) break;
+        if (reunidos[i] || !EnFechas(leidos[t].fecha) ||
+            !Empieza(SETTEXTO(ident(t)), SETTEXTO(trat(t)).trimmed()))
+            continue;
+        Oveja o{SETTEXTO(ident(t)).trimmed(), {}};
+        // Her treatments from this one on up to the limit; other ewes of the same number may
+        // come between them. The order is by date within a number: the gathering ends at the
+        // limit.
+        for (size_t j = i; j < enOrden.size(); ++j) {
+            const uint32_t u = enOrden[j];
+            if (numero(u) != numero(t) || leidos[u].fecha > hastaTrat) break;
+            if (ident(u) != ident(t)) continue;
+            o.aEventos.push_back({leidos[u].fecha, SETTEXTO(trat(u)).trimmed()});
+            reunidos[j] = true;
         }
         if (!GETPARTOSSINCRO(o.cOveja, *oDbfPartos, dDesde, hastaRes, o.aEventos) && oDbfBajas->isOpen()) {
             TDbfLookup look(*oDbfBajas);
@@ -185,8 +219,9 @@ bool TFrmLstSincro::Calcula(ZtPrnSection&)
         }
         AcumulaResumen(o.aEventos, aResumen);
         aOvejasSincro.push_back(std::move(o));
-    });
-    return ok;
+    }
+    scr->Close();
+    return true;
 }
 
 void TFrmLstSincro::Listado(ZtPrnEngine& prn)

@@ -34,6 +34,8 @@ TEST_F(EweLists, MothersOfAPeriodWithAnOpenUpperDate)
         {.fechaParto = "13/02/24", .numProv = "000003", .sexo = "H", .madre = "ABAB000001"},
         {.fechaParto = "10/05/24", .numProv = "000004", .sexo = "H", .madre = "ABAB000002"},
         {.fechaParto = "10/12/23", .numProv = "000005", .sexo = "H", .madre = "ABAB000004"},
+        {.fechaParto = "", .numProv = "000006", .sexo = "H", .madre = "ABAB000005"},
+        {.fechaParto = "11/02/24", .numProv = "000007", .sexo = "H", .madre = ""},
     });
     struct Case {
         const char *desde, *hasta;
@@ -41,9 +43,13 @@ TEST_F(EweLists, MothersOfAPeriodWithAnOpenUpperDate)
     } cases[] = {
         {"01/01/24", "31/03/24", {"ABAB000001", "ABAB000003"}},
         {"01/01/24", "", {"ABAB000001", "ABAB000002", "ABAB000003"}},
+        // A lamb without a date is not before the upper date; with both dates open, every
+        // lamb record counts.
+        {"", "31/03/24", {"ABAB000001", "ABAB000003", "ABAB000004"}},
+        {"", "", {"ABAB000001", "ABAB000002", "ABAB000003", "ABAB000004", "ABAB000005"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.hasta);
+        SCOPED_TRACE(std::string(c.desde) + "-" + c.hasta);
         auto form = dates<TFrmLstMadMadres>(c.desde, c.hasta);
         const QString text = pdfText(*form);
         EXPECT_EQ(codes(text), c.madres) << text.toStdString();
@@ -94,9 +100,10 @@ TEST_F(EweLists, LambingsPerMotherSummarised)
         {.fechaParto = "01/02/23", .numProv = "000003", .sexo = "H", .madre = "ABAB000002", .nCrias = 2},
         {.fechaParto = "05/02/24", .numProv = "000004", .sexo = "M", .madre = "ABAB000002"},
         {.fechaParto = "05/02/24", .numProv = "000005", .sexo = "M", .madre = "ABAB000003"},
+        {.fechaParto = "06/02/24", .numProv = "000006", .sexo = "M", .madre = ""},
     });
     auto form = open<TFrmLstMadPartos>();
-    // The mothers of the lambing records are the defaults.
+    // The mothers of the lambing records are the defaults; a lamb without mother gives none.
     EXPECT_EQ(form->oMadreDesde->text(), "ABAB000001");
     EXPECT_EQ(form->oMadreHasta->text(), "ABAB000003");
     form->oMadreHasta->setText("ABAB000002");

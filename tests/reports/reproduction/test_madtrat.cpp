@@ -105,6 +105,43 @@ TEST_F(TreatmentProduction, TheFiltersOfTheDetailedList)
     }
 }
 
+TEST_F(TreatmentProduction, TheRowsInDateAndCodeOrderWithinTheDates)
+{
+    kit::ScriptedMessages msgs;
+    auto trat = [](const char* code, const char* fecha, const char* texto) {
+        appendRecord("tratamie.dat", "tratamie.ind", {{"Ident", code}, {"Fecha", fecha}, {"Tratamien", texto}});
+    };
+    trat("ABAB000004", "28/02/24", "VACUNA");   // before the period
+    trat("ABAB000003", "", "VACUNA");           // without date: in no period
+    trat("ABAB000002", "01/03/24", "ESPONJA");  // the first day, after ABAB000001's in the file
+    using Fila = std::pair<QString, QString>;
+    const std::vector<Fila> marzo = {{"ABAB000001", "01/03/24"}, {"ABAB000002", "01/03/24"}, {"ABAB000002", "02/03/24"},
+                                     {"ABAB000003", "03/03/24"}, {"ABAB000004", "04/03/24"}};
+    auto mas = [](std::vector<Fila> filas, std::vector<Fila> antes, std::vector<Fila> despues) {
+        filas.insert(filas.begin(), antes.begin(), antes.end());
+        filas.insert(filas.end(), despues.begin(), despues.end());
+        return filas;
+    };
+    struct Case {
+        const char *desde, *hasta;
+        std::vector<Fila> filas;
+    } cases[] = {
+        {"01/03/24", "31/03/24", marzo},
+        {"", "31/03/24", mas(marzo, {{"ABAB000004", "28/02/24"}}, {})},
+        {"01/03/24", "", mas(marzo, {}, {{"ABAB000001", "10/04/24"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + "-" + c.hasta);
+        auto f = open<TFrmLstMadTrat>();
+        f->oDesde->setText(c.desde);
+        f->oHasta->setText(c.hasta);
+        pdfText(*f);
+        std::vector<Fila> got;
+        for (const auto& fila : f->aFilas) got.emplace_back(fila.cOveja, DTOC2(fila.dFecha));
+        EXPECT_EQ(got, c.filas);
+    }
+}
+
 TEST_F(TreatmentProduction, StarsAboveThreeAreRefused)
 {
     kit::ScriptedMessages msgs;
@@ -139,16 +176,13 @@ TEST_F(TreatmentProduction, TheSummaryAndAMeatFlock)
     EXPECT_EQ(f->GetProduc("ABAB000001"), std::make_pair(0.0, 0.0));
 }
 
-TEST_F(TreatmentProduction, TheTreatmentsOrderLivesWithTheDialog)
+TEST_F(TreatmentProduction, ASecondRunListsTheSameAndNoFileIsLeft)
 {
     kit::ScriptedMessages msgs;
     auto f = form();
-    EXPECT_EQ(codes(pdfText(*f)).size(), 4);
-    EXPECT_EQ(tempFiles().filter(QRegularExpression("^~tmp", QRegularExpression::CaseInsensitiveOption)).size(), 1)
-        << tempFiles().join(' ').toStdString();
-    // A second run orders nothing again.
-    EXPECT_EQ(codes(pdfText(*f)).size(), 4);
-    EXPECT_EQ(tempFiles().size(), 1);
+    const QString first = pdfText(*f);
+    EXPECT_EQ(codes(first).size(), 4);
+    EXPECT_EQ(pdfText(*f), first);
     f->close();
     f.reset();
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();

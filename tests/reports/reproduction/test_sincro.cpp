@@ -133,6 +133,61 @@ TEST_F(SyncReport, TheListAndTheSummaryOnAPageOfItsOwn)
     EXPECT_EQ(ui.errors.last(), reports::kSinOvejas);
 }
 
+TEST_F(SyncReport, TheEwesRangeTheLowerDateAndDeletedTreatments)
+{
+    kit::ScriptedMessages msgs;
+    trat("ABAB000001", "01/01/24", "ESPONJA");
+    trat("ABAB000002", "01/12/23", "ESPONJA");   // before the lower date: neither entry nor event
+    trat("ABAB000002", "01/01/24", "ESPONJA");
+    trat("CDCD000002", "01/01/24", "ESPONJA");   // the same number in another flock
+    trat("ABAB000003", "01/01/24", "ESPONJA");
+    trat("ABAB000004", "01/01/24", "ESPONJA");   // deleted below
+    trat("ABAB000005", "01/01/24", "VACUNA");
+    trat("ABAB000005", "02/01/24", "IMPLANTE");
+    {
+        auto area = xbase::WorkArea::open("tratamie.dat", {true, false, ""});
+        area->openIndex("tratamie.ind");
+        for (area->goTop(); !area->eof(); area->skip())
+            if (area->getString("Ident") == "ABAB000004") {
+                ASSERT_TRUE(area->lockRecord());
+                area->deleteRecord();
+                area->commit();
+                area->unlockAll();
+                break;
+            }
+    }
+    struct Case {
+        const char *desde, *hasta;
+        QStringList ovejas;
+    } cases[] = {
+        {"", "", {"ABAB000001", "ABAB000002", "CDCD000002", "ABAB000003", "ABAB000005"}},
+        {"ABAB000002", "ABAB000003", {"ABAB000002", "CDCD000002", "ABAB000003"}},
+        {"ABAB000003", "", {"ABAB000003", "ABAB000005"}},
+        {"", "ABAB000001", {"ABAB000001"}},
+        {"ABAB000004", "ABAB000004", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + "-" + c.hasta);
+        auto form = open<TFrmLstSincro>();
+        form->oDesde->setText("01/01/24");
+        form->oHasta->setText("31/01/24");
+        form->oOvejaDesde->setText(c.desde);
+        form->oOvejaHasta->setText(c.hasta);
+        pdfText(*form);
+        QStringList got;
+        for (const auto& o : form->aOvejasSincro) {
+            got << o.cOveja;
+            if (o.cOveja == "ABAB000002") {
+                EXPECT_EQ(o.aEventos, (TEventosSincro{{kDia0, "ESPONJA"}}));
+            }
+            if (o.cOveja == "ABAB000005") {
+                EXPECT_EQ(o.aEventos, (TEventosSincro{{kDia0.addDays(1), "IMPLANTE"}}));
+            }
+        }
+        EXPECT_EQ(got, c.ovejas);
+    }
+}
+
 TEST_F(SyncReport, TheServersTreatmentAndFlockChoice)
 {
     kit::ScriptedMessages msgs;
