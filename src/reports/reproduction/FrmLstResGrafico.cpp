@@ -54,8 +54,8 @@ QStringList TFrmLstResGraficoBase::Rotulos() const { return fechas(dIni, dFin); 
 
 bool TFrmLstResGraficoBase::Calcula(ZtPrnSection&)
 {
+    OrdenPartos(*oDbfPartos);
     xbase::WorkArea& area = oDbfPartos->workArea();
-    area.setOrder("Parto_Madre");
     aDias.assign(size_t(dFin - dIni + 1), 0.0);
     dDesde = dIni;
     dHasta = dFin;
@@ -68,6 +68,9 @@ bool TFrmLstResGraficoBase::Calcula(ZtPrnSection&)
     std::string lastMother;
     return Recorre(area, ClaveDesde(dIni), sel, [&] {
         const xbase::Date d = area.getDate(fecha);
+        // A date the key holds but the field does not (a date another program wrote wrong)
+        // falls on no day of the window.
+        if (d.empty() || d < dIni || dFin < d) return;
         std::string m = area.getString(madre);
         if (d == lastDate && m == lastMother) return;
         lastDate = d;
