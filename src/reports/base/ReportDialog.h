@@ -237,11 +237,6 @@ protected:
     // The usual selection of a date scan on FechaParto: up to the upper date, flock filter
     // on the mother.
     Seleccion SeleccionPartos(xbase::WorkArea& area) const;
-    // The lambing table in the order of the lambing date, then the mother (the lambs of one
-    // lambing together): the tag Parto_Madre, or a tag of the same key by another name (an
-    // index written by another program), else a temporary tag on that key, built once and kept
-    // while the table is unchanged. A tag of that name on another key is not taken.
-    void OrdenPartos(kit::TDbfDataSet& partos);
     // The same on the provisional number, up to the upper number typed (open when empty).
     Seleccion SeleccionNumeros(xbase::WorkArea& area, const QString& hasta) const;
     // The flock filter of the association rule on the mother's code (none without a flock).

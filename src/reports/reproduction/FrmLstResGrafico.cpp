@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "printing/ZtExcel.h"
 #include "reports/base/FrmGraficoParidera.h"
+#include "reports/base/OrdenPartos.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -54,7 +55,7 @@ QStringList TFrmLstResGraficoBase::Rotulos() const { return fechas(dIni, dFin); 
 
 bool TFrmLstResGraficoBase::Calcula(ZtPrnSection&)
 {
-    OrdenPartos(*oDbfPartos);
+    reports::ORDENPARTOS(*oDbfPartos);
     xbase::WorkArea& area = oDbfPartos->workArea();
     aDias.assign(size_t(dFin - dIni + 1), 0.0);
     dDesde = dIni;
