@@ -1,6 +1,7 @@
 // The report dialogs over the synthetic association's server folder, offscreen: the live-lamb
 // list of a season of every flock by mother, with every page of its preview drawn, and the
-// server lambing chart of 366 days; each run twice. Then a temporary tag on the lambing table,
+// server lambing chart of 366 days; each run twice; the chart of 334 days once more, its window
+// shown and painted. Then a temporary tag on the lambing table,
 // asked for twice, as the reports that need an order of their own do. Then the season's
 // lists: the season result of every flock and of one province, the lamb list by date in the
 // season layout to its last page, the offspring of a ewe (first run building the temporary
@@ -38,6 +39,7 @@
 #include "kit/SilentMessages.h"
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
+#include "reports/base/FrmGraficoParidera.h"
 #include "reports/base/ReportDialog.h"
 #include "reports/reproduction/FrmLstMadTrat.h"
 #include "reports/reproduction/FrmLstMadres.h"
@@ -62,6 +64,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 
 #include "xbase/filename.h"
@@ -194,6 +197,39 @@ int main(int argc, char** argv)
             std::printf("server lambing chart, %zu days, run %d: %.0f lambings: %.3f s\n", form.aDias.size(), run,
                         lambings, t);
         }
+        form.done(2);
+    }
+    if (wanted(QStringLiteral("server lambing chart window"))) {
+        // The chart of the issue as the user sees it: 334 days, the window built, shown and
+        // painted five times over.
+        TFrmLstResServerGrafico form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(desde));
+        form.oHasta->setText(kit::dateToText(desde.addDays(333)));
+        Clock::time_point abierto;
+        double mostrado = 0;
+        std::vector<double> pintado;
+        size_t rotulos = 0;
+        msgs.expectDialog("TFrmGraficoParidera").handle([&](QDialog& d) {
+            abierto = Clock::now();
+            d.show();
+            QCoreApplication::processEvents();
+            mostrado = seconds(Clock::now() - abierto);
+            QImage img(d.size(), QImage::Format_RGB32);
+            for (int i = 0; i < 5; ++i) {
+                const auto a = Clock::now();
+                d.render(&img);
+                pintado.push_back(seconds(Clock::now() - a));
+            }
+            rotulos = static_cast<TFrmGraficoParidera&>(d).aCajasRotulos.size();
+            return 1;
+        });
+        const auto start = Clock::now();
+        form.Imprimir(false);
+        std::printf("server lambing chart window, %zu days: data %.3f s, shown %.3f s, paints %.4f-%.4f s, %zu labels\n",
+                    form.aDias.size(), seconds(abierto - start), mostrado,
+                    pintado.empty() ? 0 : *std::min_element(pintado.begin(), pintado.end()),
+                    pintado.empty() ? 0 : *std::max_element(pintado.begin(), pintado.end()), rotulos);
         form.done(2);
     }
     if (wanted(QStringLiteral("temporary tag"))) {

@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "printing/ZtExcel.h"
 #include "reports/base/FrmGraficoParidera.h"
+#include "reports/base/OrdenPartos.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -54,8 +55,8 @@ QStringList TFrmLstResGraficoBase::Rotulos() const { return fechas(dIni, dFin); 
 
 bool TFrmLstResGraficoBase::Calcula(ZtPrnSection&)
 {
+    reports::ORDENPARTOS(*oDbfPartos);
     xbase::WorkArea& area = oDbfPartos->workArea();
-    area.setOrder("Parto_Madre");
     aDias.assign(size_t(dFin - dIni + 1), 0.0);
     dDesde = dIni;
     dHasta = dFin;
@@ -68,6 +69,9 @@ bool TFrmLstResGraficoBase::Calcula(ZtPrnSection&)
     std::string lastMother;
     return Recorre(area, ClaveDesde(dIni), sel, [&] {
         const xbase::Date d = area.getDate(fecha);
+        // A date the key holds but the field does not (a date another program wrote wrong)
+        // falls on no day of the window.
+        if (d.empty() || d < dIni || dFin < d) return;
         std::string m = area.getString(madre);
         if (d == lastDate && m == lastMother) return;
         lastDate = d;

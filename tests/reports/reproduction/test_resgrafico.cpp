@@ -47,6 +47,59 @@ TEST_F(LambingChart, LambingsPerDayCountTwinsOnce)
     EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
 }
 
+// The lambing table as another program may have indexed it: the chart counts the same days
+// whatever the tags are named, and never walks a tag of another key.
+TEST_F(LambingChart, CountsTheSameDaysWhateverTheLambingIndex)
+{
+    births({{"01/03/24", "000001", "H", "ABAB000101", "", 2},
+            {"02/03/24", "000009", "H", "ABAB000109"},
+            {"01/03/24", "000002", "M", "ABAB000101", "", 2},
+            {"04/03/24", "000004", "H", "ABAB000103"},
+            {"28/02/24", "000005", "H", "ABAB000104"},
+            {"03/03/24", "000003", "H", "ABAB000102"}});
+    const std::vector<double> expected{1, 1, 1, 1};
+    const xbase::TagSpec numProv{"NumProv", "numprov", "", false, false}, madre{"Madre", "Madre", "", false, false};
+    struct Case {
+        const char* what;
+        std::vector<xbase::TagSpec> tags;
+    } cases[] = {
+        {"the program's own", {{"Parto_Madre", "dtos(fechaparto)+madre+numprov", "", false, false}, numProv, madre}},
+        {"renamed, not the first", {numProv, {"FECPARTO", "DTOS( FECHAPARTO )+MADRE", "", false, false}, madre}},
+        {"missing", {numProv, madre}},
+        {"the name on another key", {{"Parto_Madre", "madre+dtos(fechaparto)", "", false, false}, numProv}},
+        {"a filtered tag of the key", {{"Parto_Madre", "dtos(fechaparto)+madre", "sexo='M'", false, false}, numProv}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto area = xbase::WorkArea::open("nacimien.dat", {false, false, ""});
+            area->createIndex("nacimien.ind", c.tags);
+        }
+        kit::ScriptedMessages msgs;
+        auto form = open<TFrmLstResGrafico>();
+        form->oDesde->setText("01/03/24");
+        form->oHasta->setText("04/03/24");
+        auto chart = expectChart(msgs);
+        run(*form, false);
+        EXPECT_EQ(chart->values, expected);
+        form->done(2);
+    }
+
+    // A lambing written after the first run of a dialog that had to order the table itself
+    // counts in the next run.
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmLstResGrafico>();
+    form->oDesde->setText("01/03/24");
+    form->oHasta->setText("04/03/24");
+    auto chart = expectChart(msgs);
+    run(*form, false);
+    EXPECT_EQ(chart->values, expected);
+    births({{"02/03/24", "000010", "M", "ABAB000110"}});
+    chart = expectChart(msgs);
+    run(*form, false);
+    EXPECT_EQ(chart->values, (std::vector<double>{1, 2, 1, 1}));
+}
+
 TEST_F(LambingChart, WindowOfTheFarmsChart)
 {
     births({{"01/03/24", "000001", "H", "ABAB000101"}});
@@ -149,6 +202,22 @@ TEST_F(ServerChart, WindowFromTheCoveringDatesAndFlock)
         form->oCubDesde->setText(c.cubDesde);
         run(*form, false);
     }
+}
+
+// Cancel while the lambings are counted: no chart, no message, the dialog back as it was; the
+// next run draws the whole chart.
+TEST_F(ServerChart, CancelWhileCountingShowsNothing)
+{
+    kit::ScriptedMessages msgs;
+    auto form = coverings();
+    msgs.expectProgress("PROCESANDO").cancelAt(3);
+    run(*form, false);
+    EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
+    EXPECT_TRUE(form->isVisible());
+
+    auto chart = expectChart(msgs);
+    run(*form, false);
+    EXPECT_EQ(std::accumulate(chart->values.begin(), chart->values.end(), 0.0), 4.0);
 }
 
 TEST_F(ServerChart, WorkbookWithAndWithoutTheTemplate)
