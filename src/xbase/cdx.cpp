@@ -737,26 +737,16 @@ bool CdxFile::Impl::seekStored(const CdxTree& t, std::string_view value, std::st
             // back: ask for both ends at once rather than meeting the second miss later.
             __builtin_prefetch(raw + kPageSize - 64);
             __builtin_prefetch(raw + kPageSize - 128);
-            const size_t at = page / kPageSize;
-            if ((get16(raw) & kAttrLeaf) && at < leavesSought.size() && leavesSought[at] &&
-                cacheUsed() < cacheLimit() / 4 * 3) {
-                // Sought before: decoded and kept, so that the seeks that come back to it are
-                // a binary search. Only while the cache has room: seeks at random over more
-                // leaves than it holds would decode each leaf only to give it back.
-                n = &node(t, page);
-            } else if (get16(raw) & kAttrLeaf) {
+            if (get16(raw) & kAttrLeaf) {
                 // Decoding the leaf would cost more than this search, and a seek at random
                 // rarely comes back to it before the cache limit gives it back.
-                if (at >= leavesSought.size()) leavesSought.resize(std::max(at + 1, size_t(pageCount()) + 64));
-                leavesSought[at] = 1;
                 key.resize(size_t(t.keyLen));
                 int pos = 0;
                 if (const char* err = searchLeaf(raw, t.keyLen, t.pad, v, int(len), reinterpret_cast<uint8_t*>(key.data()), pos, recno))
                     corrupt(std::string(err) + " en la página " + hexOffset(page));
                 return pos < get16(raw + 2);
-            } else {
-                n = &node(t, page);
             }
+            n = &node(t, page);
         } else {
             if (n->keyLen != t.keyLen || n->pad != t.pad) return false;
             n->used = operation;

@@ -78,7 +78,6 @@ struct CdxFile::Impl {
     std::unordered_set<uint32_t> taken;                // off the free list since the last flush
     std::vector<CdxStep> pathScratch;                  // the path of one insert or remove
     std::string seekKey;                               // the key a stored-form seek found
-    std::vector<uint8_t> leavesSought;                 // by page: searched in stored form before
     uint64_t epoch = 1;
 
     int depth = 0;

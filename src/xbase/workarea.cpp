@@ -189,16 +189,20 @@ public:
     const FieldInfo& fieldInfo(int index) const override { return infos_[size_t(index)]; }
     std::string_view rawField(int index) const override
     {
-        return std::string_view(buffer_.data() + area_.table_->fieldOffset(index), size_t(infos_[size_t(index)].width));
+        return std::string_view(data() + area_.table_->fieldOffset(index), size_t(infos_[size_t(index)].width));
     }
     uint32_t recNo() const override { return recno; }
-    bool deleted() const override { return !buffer_.empty() && buffer_[0] == '*'; }
+    bool deleted() const override { return raw ? raw[0] == '*' : !buffer_.empty() && buffer_[0] == '*'; }
     std::string_view alias() const override { return area_.alias_; }
-    std::string memo(int index) const override { return area_.table_->getMemo(buffer_.data(), index); }
+    std::string memo(int index) const override { return area_.table_->getMemo(data(), index); }
 
     uint32_t recno = 0;
+    // A record read in place (a block of the table, its mapping) instead of the buffer.
+    const char* raw = nullptr;
 
 private:
+    const char* data() const { return raw ? raw : buffer_.data(); }
+
     const WorkArea& area_;
     const std::string& buffer_;
     std::vector<FieldInfo> infos_;
@@ -485,10 +489,13 @@ KeyList WorkArea::collectKeys(Tag& tag)
     std::string buffer = table_->blankRecord();
     RecordContext context(*this, buffer);
     std::string key;
+    // The keys are computed on the records where they lie in the block. (Read, not taken from
+    // the mapping of an exclusive table: a first touch of each page of the mapping costs more
+    // than the copy.)
     for (uint32_t first = 1; first <= count; first += run) {
-        uint32_t got = table_->readRecords(first, std::min(run, count - first + 1), block.data());
+        const uint32_t got = table_->readRecords(first, std::min(run, count - first + 1), block.data());
         for (uint32_t i = 0; i < got; ++i) {
-            std::copy_n(block.data() + size_t(i) * length, length, buffer.data());
+            context.raw = block.data() + size_t(i) * length;
             context.recno = first + i;
             bool included = true;
             keyOf(tag, context, included, key);
