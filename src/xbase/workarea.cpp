@@ -849,7 +849,8 @@ void WorkArea::settleForward()
         // checking keys) has their deleted flags read in one pass over the file: one sixteenth
         // of the table visited at random costs about what that pass does. Then it asks for no
         // record ahead either.
-        if (unread_ && recno_ && ++passedUnread_ > std::max<uint32_t>(4096, table_->recordCount() / 16) &&
+        if (!options_.shared && unread_ && recno_ &&
+            ++passedUnread_ > std::max<uint32_t>(4096, table_->recordCount() / 16) &&
             table_->knownDeleted(tag->cur().recno()) < 0) {
             table_->readDeletedFlags();
             passedUnread_ = 0;
