@@ -765,3 +765,64 @@ TEST_F(Cache, OwnIndexOverASharedTable)
     forgetOwnIndexFile(own);
     EXPECT_FALSE(isOwnIndexFile(own));
 }
+
+// A shared area put back on a record (the end of every lookup) reads it when it is looked at:
+// no read for putting it back, and then the record as it is on disk, whatever another program
+// did to it meanwhile; a move on from there goes on in key order.
+TEST_F(Cache, AreaPutBackReadsItsRecordWhenLookedAt)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 2000);
+    struct Case {
+        const char* name;
+        std::function<void(WorkArea&)> change;  // of record 700 by another program
+        std::string key;
+        double val;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](WorkArea&) {}, keyOf(700), 700, false},
+        {"value changed", [](WorkArea& a) { a.putNumber("VAL", 123456); }, keyOf(700), 123456, false},
+        {"key changed", [](WorkArea& a) { a.putString("KEY", "MOVED"); }, "MOVED", 700, false},
+        {"deleted", [](WorkArea& a) { a.deleteRecord(); }, keyOf(700), 700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string t = file(std::string(c.name) + ".dat"), i = file(std::string(c.name) + ".ind");
+        std::filesystem::copy_file(table, t);
+        std::filesystem::copy_file(index, i);
+        auto area = WorkArea::open(t, {true, true, ""});
+        area->openIndex(i);
+        ASSERT_TRUE(area->seek(keyOf(700)));
+        const auto where = area->savePosition();
+        ASSERT_TRUE(area->seek(keyOf(5)));  // a lookup elsewhere
+        inOtherProcess([&] {
+            auto writer = WorkArea::open(t, {true, false, ""});
+            writer->openIndex(i);
+            if (!writer->goTo(700) || !writer->lockRecord()) throw 1;
+            c.change(*writer);
+            writer->unlockRecord();
+        });
+        const auto before = io::callCounts();
+        area->restorePosition(where);
+        EXPECT_EQ(io::callCounts().reads, before.reads) << "the record read when put back";
+        EXPECT_EQ(area->recNo(), 700u);
+        EXPECT_FALSE(area->eof());
+        EXPECT_EQ(area->deleted(), c.deleted);
+        EXPECT_EQ(area->getString("KEY"), c.key + std::string(10 - c.key.size(), ' '));
+        EXPECT_EQ(area->getNumber("VAL"), c.val);
+        // On in key order from the record as it is now.
+        batchesOver();
+        area->restorePosition(where);
+        area->skip();
+        auto fresh = WorkArea::open(t, {true, true, ""});
+        fresh->openIndex(i);
+        fresh->seek(c.key);
+        fresh->setShowDeleted(true);
+        fresh->seek(c.key);
+        while (!fresh->eof() && fresh->recNo() != 700) fresh->skip();
+        fresh->setShowDeleted(false);
+        fresh->skip();
+        EXPECT_EQ(area->recNo(), fresh->recNo());
+    }
+}
