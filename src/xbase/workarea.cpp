@@ -129,7 +129,8 @@ template <class Tag> bool takeWalked(DbfTable& table, Tag& tag, uint32_t recno, 
         pieces[k].offset = uint64_t(table.headerLength()) + uint64_t(wanted[runs[k].from] - 1) * length;
         bytes += pieces[k].length;
     }
-    b.data.resize(bytes);
+    // Grown, never shrunk: growing it again would fill it again.
+    if (b.data.size() < bytes) b.data.resize(bytes);
     bytes = 0;
     for (uint32_t k = 0; k < nRuns; ++k) {
         pieces[k].buf = b.data.data() + bytes;
@@ -197,7 +198,7 @@ public:
     std::string memo(int index) const override { return area_.table_->getMemo(data(), index); }
 
     uint32_t recno = 0;
-    // A record read in place (a block of the table, its mapping) instead of the buffer.
+    // A record where it lies in a block read from the table, instead of the buffer.
     const char* raw = nullptr;
 
 private:
@@ -1159,11 +1160,11 @@ void WorkArea::restorePosition(const Position& p)
         eof_ = true;
         bof_ = p.bof;
         clearRecord();
-    } else if (options_.shared && p.recno >= 1) {
-        // Back on a record this area stood on: it is still there (nobody packs or zaps a table
-        // open shared), and it is read when a field or its deleted flag is first wanted. A
-        // lookup that puts the area back where it was (most of them) then costs no read for
-        // a record nobody looks at; one that is looked at is read then, fresh.
+    } else if (options_.shared && p.recno >= 1 && p.recno <= countInBatch(*table_)) {
+        // Back on a record of the table: it stays there (nobody packs or zaps a table open
+        // shared), and it is read when a field or its deleted flag is first wanted. A lookup
+        // that puts the area back where it was (most of them) then costs no read for a record
+        // nobody looks at; one that is looked at is read then, fresh.
         found_ = false;
         eof_ = false;
         bof_ = p.bof;
