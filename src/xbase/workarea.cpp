@@ -68,8 +68,8 @@ template <class Tag> bool takeWalked(DbfTable& table, Tag& tag, uint32_t recno, 
     if (!b.recnos.empty() && b.lease.take(changes) && copy()) return true;
     if (!b.recnos.empty()) {
         // Used up: read more next time; cut short by the batch's end: as many as were used.
-        b.want = b.used >= b.recnos.size() ? std::min(2 * b.want, Tag::Block::kMost)
-                                           : std::max(Tag::Block::kLeast, b.used + b.used / 2);
+        b.want = std::clamp(b.used >= b.recnos.size() ? 2 * b.want : b.used + b.used / 2, Tag::Block::kLeast,
+                            Tag::Block::kMost);
         b.recnos.clear();
         b.at.clear();
     }
@@ -87,7 +87,7 @@ template <class Tag> bool takeWalked(DbfTable& table, Tag& tag, uint32_t recno, 
     // saves a system call, worth a copy of a few kilobytes more.
     constexpr size_t kGapInPiece = 2048;
     constexpr size_t kBytesPerRecordSaved = 4096;
-    const uint32_t most = uint32_t(std::min<size_t>(b.want, std::max<size_t>(2, (size_t(1) << 20) / length)));
+    const uint32_t most = uint32_t(std::min<size_t>({b.want, Tag::Block::kMost, std::max<size_t>(2, (size_t(1) << 20) / length)}));
     uint32_t wanted[Tag::Block::kMost];
     uint32_t n = 1;
     wanted[0] = recno;
