@@ -23,6 +23,7 @@
 #include <set>
 #include <sys/wait.h>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace xbase;
@@ -824,5 +825,36 @@ TEST_F(Cache, AreaPutBackReadsItsRecordWhenLookedAt)
         fresh->setShowDeleted(false);
         fresh->skip();
         EXPECT_EQ(area->recNo(), fresh->recNo());
+    }
+}
+
+// Pieces the kernel will not read (here: of a folder) come back empty instead of the read
+// waiting for them; pieces of a file come back whole, with the ring and without.
+TEST_F(Cache, PiecesThatCannotBeReadComeBackEmpty)
+{
+    const std::string path = file("piezas.bin");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 4096; ++i) out.put(char(i % 251));
+    }
+    for (bool withRing : {true, false}) {
+        RingFor ringFor(withRing);
+        SCOPED_TRACE(withRing ? "ring" : "pread");
+        std::vector<std::vector<char>> bufs(8, std::vector<char>(64, 'x'));
+        std::vector<io::ReadPiece> pieces(8);
+        for (size_t k = 0; k < pieces.size(); ++k) pieces[k] = {bufs[k].data(), 64, uint64_t(k) * 500, 0};
+        const int dir = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(dir, 0);
+        io::readPieces(dir, pieces.data(), pieces.size());
+        ::close(dir);
+        for (const auto& p : pieces) EXPECT_EQ(p.got, 0u);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        io::readPieces(fd, pieces.data(), pieces.size());
+        ::close(fd);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            ASSERT_EQ(pieces[k].got, 64u);
+            EXPECT_EQ(bufs[k][0], char((k * 500) % 251));
+        }
     }
 }
