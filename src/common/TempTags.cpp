@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Procesando.h"
 #include "kit/DbfDataSet.h"
+#include "xbase/ownfiles.h"
 #include "xbase/workarea.h"
 
 #include <QDateTime>
@@ -53,6 +54,7 @@ public:
     {
         if (dataSet_->isOpen()) dataSet_->workArea().closeIndex(e.file.toStdString());
         QFile::remove(e.file);
+        xbase::forgetOwnIndexFile(e.file.toStdString());
         std::erase_if(entries_, [&](const Entry& x) { return &x == &e; });
     }
 
@@ -72,7 +74,10 @@ public:
 private:
     void eraseAll()
     {
-        for (const Entry& e : entries_) QFile::remove(e.file);
+        for (const Entry& e : entries_) {
+            QFile::remove(e.file);
+            xbase::forgetOwnIndexFile(e.file.toStdString());
+        }
         entries_.clear();
         formerOrder_.reset();
     }
@@ -101,11 +106,15 @@ bool ADDTEMPTAG(kit::TDbfDataSet& dataSet, const QString& tagName, const QString
     }
     const QString file = GETTMP(prefix, QStringLiteral("ind"));
     NoticeRef notice = aviso.isEmpty() ? NoticeRef() : AVISO(aviso);
+    // Nobody else opens a file of the temporary folder named by GETTMP: the engine reads it
+    // without locks.
+    xbase::ownIndexFile(file.toStdString());
     try {
         area.createIndex(file.toStdString(), {{tagName.toStdString(), key.toStdString(), "", false, false}});
     } catch (...) {
         area.closeIndex(file.toStdString());
         QFile::remove(file);
+        xbase::forgetOwnIndexFile(file.toStdString());
         throw;
     }
     store->entries_.push_back({tagName, file, stampOf(table)});

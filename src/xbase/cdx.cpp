@@ -130,6 +130,7 @@ void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 {
     modified = true;
+    aheadPages = 0;
     io::writeAll(fd, buf, len, offset, path);
     diskSize = std::max(diskSize, offset + len);
 }
@@ -232,6 +233,7 @@ void CdxFile::Impl::sync()
 
 void CdxFile::Impl::dropCache()
 {
+    aheadPages = 0;
     for (uint32_t i : cached) spareNode(std::move(cache[i]));
     cached.clear();
     cache::charge(-std::ptrdiff_t(cacheBytes));
@@ -308,7 +310,7 @@ void CdxFile::Impl::checkPage(uint32_t page, uint32_t size)
     corrupt("la página " + hexOffset(page) + " está fuera del archivo");
 }
 
-Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
+Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page, int direction)
 {
     // The cache is indexed by page number: an offset inside a page would find that page.
     if (page % kPageSize || page < kHeaderSize) corrupt("el enlace a " + hexOffset(page) + " no lleva al principio de una página");
@@ -317,10 +319,17 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
         c->used = operation;
         return *c;
     }
-    if (unlocked) lockForRead();
-    checkPage(page, kPageSize);
     uint8_t buf[kPageSize];
-    const uint8_t* raw = mode.shared ? nullptr : reinterpret_cast<const uint8_t*>(view.at(fd, page, kPageSize, diskSize));
+    const uint8_t* raw = aheadPage(page);
+    if (!raw) {
+        if (unlocked) lockForRead();
+        checkPage(page, kPageSize);
+        if (!mode.shared) {
+            raw = reinterpret_cast<const uint8_t*>(view.at(fd, page, kPageSize, diskSize));
+        } else if (direction != 0) {
+            raw = readAhead(page, direction);
+        }
+    }
     if (!raw) {
         readAt(buf, kPageSize, page);
         raw = buf;
@@ -332,6 +341,41 @@ Node& CdxFile::Impl::node(const CdxTree& t, uint32_t page)
     std::string err = decodePage(raw, *n);
     if (!err.empty()) corrupt(err + " en la página " + hexOffset(page));
     return cachePut(std::move(n));
+}
+
+// A walk in shared use reads the leaves it reaches a run at a time: a tag built in one pass
+// lies in the file in key order, so the next leaves of a walk are the next pages, and one read
+// brings a run of them where one read for each would cost as much again. The run stops at the
+// end of the file; a page of it that is not the next leaf costs nothing but its bytes.
+const uint8_t* CdxFile::Impl::readAhead(uint32_t page, int direction)
+{
+    constexpr uint32_t kRun = 16;
+    uint32_t first = page;
+    if (direction < 0) {
+        const uint32_t back = std::min<uint32_t>(kRun - 1, (page - kHeaderSize) / kPageSize);
+        first = page - back * kPageSize;
+    }
+    const uint64_t end = std::min<uint64_t>(uint64_t(first) + uint64_t(kRun) * kPageSize, fileSize / kPageSize * kPageSize);
+    if (end < uint64_t(page) + kPageSize) return nullptr;
+    ahead.resize(size_t(kRun) * kPageSize);
+    aheadPages = 0;
+    const size_t got = io::readUpTo(fd, ahead.data(), size_t(end - first), first);
+    if (got < uint64_t(page) + kPageSize - first) return nullptr;
+    aheadFirst = first;
+    aheadPages = uint32_t(got / kPageSize);
+    return aheadPage(page);
+}
+
+Node* CdxFile::Impl::peek(const CdxTree& t, uint32_t page)
+{
+    if (Node* c = cacheFind(page)) return c->keyLen == t.keyLen && c->pad == t.pad ? c : nullptr;
+    if (mode.shared && !aheadPage(page)) return nullptr;
+    try {
+        return &node(t, page);
+    } catch (const std::exception&) {
+        // Left for the move that gets there to report.
+        return nullptr;
+    }
 }
 
 // Pages given back are kept, up to a few hundred, for the next pages read: a seek or an
@@ -787,7 +831,7 @@ Node* CdxFile::Impl::walkRight(const CdxTree& t, Node* from)
     std::unordered_set<uint32_t> passed;  // empty leaves walked past; a second visit is a loop
     for (uint32_t p = from->right; p != kNoPage;) {
         if (p == from->page) corrupt("la hoja " + hexOffset(p) + " enlaza consigo misma");
-        Node& n = node(t, p);
+        Node& n = node(t, p, 1);
         if (!n.leaf()) corrupt("la hoja " + hexOffset(from->page) + " enlaza con una página interior");
         if (n.count()) {
             if (ref && compareEntry(n, 0, ref->lastKey(), ref->lastRecno()) <= 0)
@@ -806,7 +850,7 @@ Node* CdxFile::Impl::walkLeft(const CdxTree& t, Node* from)
     std::unordered_set<uint32_t> passed;  // empty leaves walked past; a second visit is a loop
     for (uint32_t p = from->left; p != kNoPage;) {
         if (p == from->page) corrupt("la hoja " + hexOffset(p) + " enlaza consigo misma");
-        Node& n = node(t, p);
+        Node& n = node(t, p, -1);
         if (!n.leaf()) corrupt("la hoja " + hexOffset(from->page) + " enlaza con una página interior");
         if (n.count()) {
             if (ref && compareEntry(n, n.count() - 1, ref->key(0), ref->recnos[0]) >= 0)
@@ -1352,6 +1396,34 @@ uint32_t CdxFile::Cursor::recnoAhead(int ahead)
     if (!n || !n->leaf()) return 0;
     i = i < 0 ? i + n->count() : i - leaf_->count();
     return i >= 0 && i < n->count() ? n->recnos[size_t(i)] : 0;
+}
+
+int CdxFile::Cursor::recnosAhead(bool forward, uint32_t* out, int max)
+{
+    if (!valid() || !leaf_ || epoch_ != d_->epoch || max <= 0) return 0;
+    const bool up = forward != reverse_;
+    const cdx::Node* leaf = leaf_;
+    int i = up ? pos_ + 1 : pos_ - 1;
+    int n = 0;
+    const CdxTree* t = nullptr;
+    for (int pages = 0;;) {
+        if (up)
+            for (; i < leaf->count() && n < max; ++i) out[n++] = leaf->recnos[size_t(i)];
+        else
+            for (; i >= 0 && n < max; --i) out[n++] = leaf->recnos[size_t(i)];
+        const uint32_t next = up ? leaf->right : leaf->left;
+        if (n >= max || next == kNoPage || ++pages > 64) break;
+        if (!t) {
+            const int tag = d_->indexOfHeader(tagHeader_);
+            if (tag < 0) break;
+            t = &d_->trees[size_t(tag)];
+        }
+        const cdx::Node* sibling = d_->peek(*t, next);
+        if (!sibling || !sibling->leaf() || epoch_ != d_->epoch) break;
+        leaf = sibling;
+        i = up ? 0 : leaf->count() - 1;
+    }
+    return n;
 }
 
 bool CdxFile::Cursor::next() { return step(true); }

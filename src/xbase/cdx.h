@@ -183,6 +183,10 @@ public:
     // when nothing changed since the last move; else 0. A hint for reading ahead, never a
     // move and never an error.
     uint32_t recnoAhead(int ahead);
+    // The records of up to `max` keys that follow in the cursor's order (`forward` false: that
+    // precede), as far as the pages at hand tell without a read or a lock; how many were put
+    // in `out`. A hint like recnoAhead.
+    int recnosAhead(bool forward, uint32_t* out, int max);
 
 private:
     friend class CdxFile;

@@ -118,8 +118,25 @@ struct CdxFile::Impl {
     CdxTree& treeByHeader(uint32_t header);
     int indexOfHeader(uint32_t header) const;
 
-    // Pages
-    cdx::Node& node(const CdxTree& t, uint32_t page);
+    // Shared use: pages read together with a leaf a walk moved to (the next ones in the file in
+    // the walk's direction, where a built tree keeps its leaves in order), kept as read until
+    // wanted. Read under the lock with the counter the cache belongs to, they are trusted as
+    // the cache is, and go with it (dropCache) and with any write of this file object.
+    std::vector<uint8_t> ahead;
+    uint32_t aheadFirst = 0;  // offset of ahead[0]
+    uint32_t aheadPages = 0;
+    const uint8_t* aheadPage(uint32_t page) const
+    {
+        return page >= aheadFirst && page < aheadFirst + aheadPages * cdx::kPageSize ? ahead.data() + (page - aheadFirst) : nullptr;
+    }
+    const uint8_t* readAhead(uint32_t page, int direction);
+
+    // Pages. `direction` (1 right, -1 left): the page is a sibling a walk moves to, and in
+    // shared use the pages beyond it come in the same read.
+    cdx::Node& node(const CdxTree& t, uint32_t page, int direction = 0);
+    // A page for a hint (a walk's records read ahead): cached, or decoded from what is at hand
+    // without a read or a lock (the mapped file, the pages read ahead); null otherwise.
+    cdx::Node* peek(const CdxTree& t, uint32_t page);
     cdx::Node& newNode(const CdxTree& t, uint32_t page, uint16_t attr);
     void markDirty(cdx::Node& n);
     void checkPage(uint32_t page, uint32_t size);

@@ -2,17 +2,23 @@
 
 #include "xbase/error.h"
 #include "xbase/readbatch.h"
+#include "xbase/readring.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/io_uring.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
+
+#include <mutex>
 
 namespace xbase::io {
 
@@ -76,6 +82,166 @@ void writeRest(int fd, const char* p, size_t n, uint64_t offset, const std::stri
     }
 }
 
+// The submission ring of one thread (see readring.h), set up at its first use. A child process
+// made by fork() shares its parent's ring memory: it never uses what it inherited, and sets
+// up its own.
+std::atomic<bool> ringAllowed{true};
+std::atomic<uint64_t> forkGeneration{1};
+std::once_flag forkHandler;
+
+class Ring {
+public:
+    ~Ring() { close(); }
+
+    // The ring, or null where the system has none (tried once per thread and process).
+    Ring* get()
+    {
+        if (!ringAllowed.load(std::memory_order_relaxed)) return nullptr;
+        const uint64_t generation = forkGeneration.load(std::memory_order_relaxed);
+        if (generation_ != generation) {
+            close();
+            generation_ = generation;
+            failed_ = !open();
+            if (failed_) close();
+        }
+        return failed_ ? nullptr : this;
+    }
+
+    // Reads pieces[0, n), n at most entries(); false when the ring failed (the pieces not
+    // completed are then read by the caller, one by one).
+    bool read(int fd, ReadPiece* pieces, unsigned n, bool* done)
+    {
+        const unsigned tail = *sqTail_;
+        for (unsigned k = 0; k < n; ++k) {
+            const unsigned at = (tail + k) & *sqMask_;
+            io_uring_sqe& e = sqes_[at];
+            std::memset(&e, 0, sizeof e);
+            e.opcode = IORING_OP_READ;
+            e.fd = fd;
+            e.addr = reinterpret_cast<uint64_t>(pieces[k].buf);
+            e.len = pieces[k].length;
+            e.off = pieces[k].offset;
+            e.user_data = k;
+            sqArray_[at] = at;
+            done[k] = false;
+        }
+        __atomic_store_n(sqTail_, tail + n, __ATOMIC_RELEASE);
+        unsigned completed = 0;
+        while (completed < n) {
+            const unsigned unsubmitted = tail + n - __atomic_load_n(sqHead_, __ATOMIC_ACQUIRE);
+            count(reads);
+            const long r = ::syscall(__NR_io_uring_enter, fd_, unsubmitted, n - completed, IORING_ENTER_GETEVENTS,
+                                     nullptr, 0);
+            if (r < 0 && errno != EINTR && errno != EAGAIN && errno != EBUSY) {
+                // Only a fault of ours gets here (a bad descriptor or address): the ring is
+                // given up and the caller reads what is left itself.
+                failed_ = true;
+                close();
+                return false;
+            }
+            unsigned head = *cqHead_;
+            const unsigned end = __atomic_load_n(cqTail_, __ATOMIC_ACQUIRE);
+            for (; head != end; ++head) {
+                const io_uring_cqe& c = cqes_[head & *cqMask_];
+                const auto k = unsigned(c.user_data);
+                if (k < n && !done[k]) {
+                    done[k] = true;
+                    ++completed;
+                    // A read the kernel could not make this way (interrupted, not supported)
+                    // is left for the caller's pread; one cut short goes on from where it stopped.
+                    if (c.res >= 0) {
+                        pieces[k].got = uint32_t(c.res);
+                        if (c.res > 0 && uint32_t(c.res) < pieces[k].length)
+                            pieces[k].got += uint32_t(readUpTo(fd, pieces[k].buf + c.res, pieces[k].length - uint32_t(c.res),
+                                                               pieces[k].offset + uint64_t(c.res)));
+                    } else {
+                        done[k] = false;
+                        if (c.res == -EINVAL || c.res == -EOPNOTSUPP) unsupported_ = true;
+                    }
+                }
+            }
+            __atomic_store_n(cqHead_, head, __ATOMIC_RELEASE);
+        }
+        if (unsupported_) {
+            failed_ = true;
+            close();
+        }
+        return true;
+    }
+
+    static constexpr unsigned kEntries = 256;
+
+private:
+    bool open()
+    {
+        std::call_once(forkHandler, [] {
+            ::pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1, std::memory_order_relaxed); });
+        });
+        io_uring_params p{};
+        count(maps);
+        const long fd = ::syscall(__NR_io_uring_setup, kEntries, &p);
+        if (fd < 0) return false;
+        fd_ = int(fd);
+        if (p.sq_entries < kEntries) return false;
+        sqSize_ = p.sq_off.array + p.sq_entries * sizeof(unsigned);
+        cqSize_ = p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe);
+        const bool single = p.features & IORING_FEAT_SINGLE_MMAP;
+        if (single) sqSize_ = cqSize_ = std::max(sqSize_, cqSize_);
+        count(maps);
+        void* sq = ::mmap(nullptr, sqSize_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, IORING_OFF_SQ_RING);
+        if (sq == MAP_FAILED) return false;
+        sqMap_ = static_cast<char*>(sq);
+        if (single) {
+            cqMap_ = sqMap_;
+        } else {
+            count(maps);
+            void* cq = ::mmap(nullptr, cqSize_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, IORING_OFF_CQ_RING);
+            if (cq == MAP_FAILED) return false;
+            cqMap_ = static_cast<char*>(cq);
+        }
+        sqesSize_ = p.sq_entries * sizeof(io_uring_sqe);
+        count(maps);
+        void* sqes = ::mmap(nullptr, sqesSize_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, IORING_OFF_SQES);
+        if (sqes == MAP_FAILED) return false;
+        sqes_ = static_cast<io_uring_sqe*>(sqes);
+        sqHead_ = reinterpret_cast<unsigned*>(sqMap_ + p.sq_off.head);
+        sqTail_ = reinterpret_cast<unsigned*>(sqMap_ + p.sq_off.tail);
+        sqMask_ = reinterpret_cast<unsigned*>(sqMap_ + p.sq_off.ring_mask);
+        sqArray_ = reinterpret_cast<unsigned*>(sqMap_ + p.sq_off.array);
+        cqHead_ = reinterpret_cast<unsigned*>(cqMap_ + p.cq_off.head);
+        cqTail_ = reinterpret_cast<unsigned*>(cqMap_ + p.cq_off.tail);
+        cqMask_ = reinterpret_cast<unsigned*>(cqMap_ + p.cq_off.ring_mask);
+        cqes_ = reinterpret_cast<io_uring_cqe*>(cqMap_ + p.cq_off.cqes);
+        unsupported_ = false;
+        return true;
+    }
+
+    void close()
+    {
+        if (sqes_) ::munmap(sqes_, sqesSize_);
+        if (cqMap_ && cqMap_ != sqMap_) ::munmap(cqMap_, cqSize_);
+        if (sqMap_) ::munmap(sqMap_, sqSize_);
+        if (fd_ >= 0) ::close(fd_);
+        sqes_ = nullptr;
+        sqMap_ = cqMap_ = nullptr;
+        fd_ = -1;
+    }
+
+    uint64_t generation_ = 0;
+    bool failed_ = true;
+    bool unsupported_ = false;
+    int fd_ = -1;
+    char* sqMap_ = nullptr;
+    char* cqMap_ = nullptr;
+    size_t sqSize_ = 0, cqSize_ = 0, sqesSize_ = 0;
+    io_uring_sqe* sqes_ = nullptr;
+    unsigned *sqHead_ = nullptr, *sqTail_ = nullptr, *sqMask_ = nullptr, *sqArray_ = nullptr;
+    unsigned *cqHead_ = nullptr, *cqTail_ = nullptr, *cqMask_ = nullptr;
+    io_uring_cqe* cqes_ = nullptr;
+};
+
+thread_local Ring ring;
+
 } // namespace
 
 void setWriteHook(WriteHook hook) { writeHook = hook; }
@@ -119,6 +285,24 @@ size_t readUpTo(int fd, void* buf, size_t n, uint64_t offset)
         done += size_t(r);
     }
     return done;
+}
+
+bool ringReads() { return ring.get() != nullptr; }
+
+void allowRingReads(bool on) { ringAllowed.store(on, std::memory_order_relaxed); }
+
+void readPieces(int fd, ReadPiece* pieces, size_t count)
+{
+    bool done[Ring::kEntries];
+    for (size_t first = 0; first < count;) {
+        const auto n = unsigned(std::min<size_t>(count - first, Ring::kEntries));
+        Ring* r = n > 1 ? ring.get() : nullptr;
+        if (!r || !r->read(fd, pieces + first, n, done))
+            for (unsigned k = 0; k < n; ++k) done[k] = false;
+        for (unsigned k = 0; k < n; ++k)
+            if (!done[k]) pieces[first + k].got = uint32_t(readUpTo(fd, pieces[first + k].buf, pieces[first + k].length, pieces[first + k].offset));
+        first += n;
+    }
 }
 
 void writeAll(int fd, const void* buf, size_t n, uint64_t offset, const std::string& path)

@@ -4,12 +4,15 @@
 #include "xbase/error.h"
 #include "xbase/fieldcodec.h"
 #include "xbase/filename.h"
+#include "xbase/ownfiles.h"
 #include "xbase/readbatch.h"
+#include "xbase/readring.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 namespace xbase {
 
@@ -41,65 +44,110 @@ bool startsWith(std::string_view s, std::string_view prefix)
 }
 
 // Shared use, a walk in key order: the record `recno` the walk has reached, into `out`, from the
-// records read together for the keys just ahead: those that lie close together in the table
-// (the lambs of one litter, the animals of one flock and season) come in one read for each
-// group. The records read serve a batch of moves (readbatch.h), and none once this process
-// wrote the table. False when the record is to be read alone.
+// records read together for the keys just ahead. They serve a batch of moves (readbatch.h), and
+// none once this process wrote the table. False when the record is to be read alone.
+//
+// The records of the next keys, as far as the index pages at hand tell, are read at once: with
+// the system's submission ring (readring.h) all of them in one system call, records lying
+// close together in one piece each; without it only those lying close together (the lambs of
+// one litter, the animals of one flock and season), one read for each group. As many are read
+// as the last batches used: a walk that does much work per record ends its batch by the clock
+// before it gets through a long read.
 template <class Tag> bool takeWalked(DbfTable& table, Tag& tag, uint32_t recno, char* out)
 {
     auto& b = tag.block;
     const unsigned length = table.recordLength();
     const uint64_t changes = io::localChanges(table.fd());
     auto copy = [&]() {
-        for (const auto& s : b.spans)
-            if (recno >= s.first && recno < s.first + s.count) {
-                std::memcpy(out, b.data.data() + s.at + size_t(recno - s.first) * length, length);
-                return true;
-            }
-        return false;
+        const auto it = std::lower_bound(b.recnos.begin(), b.recnos.end(), recno);
+        if (it == b.recnos.end() || *it != recno) return false;
+        std::memcpy(out, b.data.data() + b.at[size_t(it - b.recnos.begin())], length);
+        ++b.used;
+        return true;
     };
-    if (!b.spans.empty() && b.lease.take(changes) && copy()) return true;
-    b.spans.clear();
-    // Where the records of a walk lie far apart, looking for neighbours at every record would
-    // cost more than it finds.
+    if (!b.recnos.empty() && b.lease.take(changes) && copy()) return true;
+    if (!b.recnos.empty()) {
+        // Used up: read more next time; cut short by the batch's end: as many as were used.
+        b.want = std::clamp(b.used >= b.recnos.size() ? 2 * b.want : b.used + b.used / 2, Tag::Block::kLeast,
+                            Tag::Block::kMost);
+        b.recnos.clear();
+        b.at.clear();
+    }
+    // Where the records of a walk lie far apart and there is no ring, looking for neighbours
+    // at every record would cost more than it finds.
     if (b.quiet > 0) {
         --b.quiet;
         return false;
     }
     constexpr uint32_t kQuietAfterMiss = 16;
-    // The records of the next keys, as far as the cursor's cached pages tell them.
-    constexpr int kKeysAhead = 64;
     constexpr size_t kGroupBytes = size_t(64) << 10;
-    // A record more in one read saves a system call, worth a copy of a few kilobytes.
+    const bool ring = io::ringReads();
+    // Bytes between two records read in one piece rather than two: with the ring a piece
+    // costs about as much as copying a few kilobytes; without it, a record more in one read
+    // saves a system call, worth a copy of a few kilobytes more.
+    constexpr size_t kGapInPiece = 2048;
     constexpr size_t kBytesPerRecordSaved = 4096;
-    uint32_t wanted[kKeysAhead + 1];
-    int n = 0;
-    wanted[n++] = recno;
-    for (int i = 1; i <= kKeysAhead; ++i) {
-        const uint32_t r = tag.cur().recnoAhead(tag.spec.descending ? -i : i);
-        if (r == 0) break;
-        wanted[n++] = r;
-    }
+    const uint32_t most = uint32_t(std::min<size_t>({b.want, Tag::Block::kMost, std::max<size_t>(2, (size_t(1) << 20) / length)}));
+    uint32_t wanted[Tag::Block::kMost];
+    uint32_t n = 1;
+    wanted[0] = recno;
+    n += uint32_t(tag.cur().recnosAhead(!tag.spec.descending, wanted + 1, int(most) - 1));
     std::sort(wanted, wanted + n);
-    n = int(std::unique(wanted, wanted + n) - wanted);
+    n = uint32_t(std::unique(wanted, wanted + n) - wanted);
+    // Pieces: runs of records read together.
+    struct Run {
+        uint32_t from, to;  // indexes in wanted, inclusive
+    };
+    Run runs[Tag::Block::kMost];
+    uint32_t nRuns = 0;
     const uint32_t reach = uint32_t(std::max<size_t>(1, kGroupBytes / length));
-    size_t bytes = 0;
-    for (int i = 0; i < n;) {
-        int j = i;
-        while (j + 1 < n && wanted[j + 1] - wanted[i] < reach) ++j;
-        while (j > i && size_t(wanted[j] - wanted[i] + 1) * length > size_t(j - i + 1) * kBytesPerRecordSaved) --j;
-        if (j > i) {
-            b.spans.push_back({wanted[i], wanted[j] - wanted[i] + 1, bytes});
-            bytes += size_t(wanted[j] - wanted[i] + 1) * length;
+    for (uint32_t i = 0; i < n;) {
+        uint32_t j = i;
+        if (ring) {
+            while (j + 1 < n && size_t(wanted[j + 1] - wanted[j] - 1) * length <= kGapInPiece &&
+                   wanted[j + 1] - wanted[i] < reach)
+                ++j;
+        } else {
+            while (j + 1 < n && wanted[j + 1] - wanted[i] < reach) ++j;
+            while (j > i && size_t(wanted[j] - wanted[i] + 1) * length > size_t(j - i + 1) * kBytesPerRecordSaved) --j;
+            if (j == i) {
+                i = j + 1;
+                continue;
+            }
         }
+        runs[nRuns++] = {i, j};
         i = j + 1;
     }
-    if (b.spans.empty()) {
-        b.quiet = kQuietAfterMiss;
+    if (nRuns == 0 || (nRuns == 1 && runs[0].from == runs[0].to)) {
+        if (!ring) b.quiet = kQuietAfterMiss;
         return false;
     }
-    b.data.resize(bytes);
-    for (auto& s : b.spans) s.count = table.readRecords(s.first, s.count, b.data.data() + s.at);
+    size_t bytes = 0;
+    io::ReadPiece pieces[Tag::Block::kMost];
+    for (uint32_t k = 0; k < nRuns; ++k) {
+        pieces[k].length = (wanted[runs[k].to] - wanted[runs[k].from] + 1) * length;
+        pieces[k].offset = uint64_t(table.headerLength()) + uint64_t(wanted[runs[k].from] - 1) * length;
+        bytes += pieces[k].length;
+    }
+    // Grown, never shrunk: growing it again would fill it again.
+    if (b.data.size() < bytes) b.data.resize(bytes);
+    bytes = 0;
+    for (uint32_t k = 0; k < nRuns; ++k) {
+        pieces[k].buf = b.data.data() + bytes;
+        bytes += pieces[k].length;
+    }
+    io::readPieces(table.fd(), pieces, nRuns);
+    // The records wholly read, in record order, where they are in data.
+    for (uint32_t k = 0; k < nRuns; ++k) {
+        const size_t at = size_t(pieces[k].buf - b.data.data());
+        for (uint32_t i = runs[k].from; i <= runs[k].to; ++i) {
+            const size_t from = size_t(wanted[i] - wanted[runs[k].from]) * length;
+            if (from + length > pieces[k].got) break;
+            b.recnos.push_back(wanted[i]);
+            b.at.push_back(at + from);
+        }
+    }
+    b.used = 0;
     b.lease.start(changes);
     return copy();
 }
@@ -142,16 +190,20 @@ public:
     const FieldInfo& fieldInfo(int index) const override { return infos_[size_t(index)]; }
     std::string_view rawField(int index) const override
     {
-        return std::string_view(buffer_.data() + area_.table_->fieldOffset(index), size_t(infos_[size_t(index)].width));
+        return std::string_view(data() + area_.table_->fieldOffset(index), size_t(infos_[size_t(index)].width));
     }
     uint32_t recNo() const override { return recno; }
-    bool deleted() const override { return !buffer_.empty() && buffer_[0] == '*'; }
+    bool deleted() const override { return raw ? raw[0] == '*' : !buffer_.empty() && buffer_[0] == '*'; }
     std::string_view alias() const override { return area_.alias_; }
-    std::string memo(int index) const override { return area_.table_->getMemo(buffer_.data(), index); }
+    std::string memo(int index) const override { return area_.table_->getMemo(data(), index); }
 
     uint32_t recno = 0;
+    // A record where it lies in a block read from the table, instead of the buffer.
+    const char* raw = nullptr;
 
 private:
+    const char* data() const { return raw ? raw : buffer_.data(); }
+
     const WorkArea& area_;
     const std::string& buffer_;
     std::vector<FieldInfo> infos_;
@@ -167,15 +219,15 @@ struct WorkArea::Tag {
     KeyType type = KeyType::Character;
     int length = 0;
     std::unique_ptr<CdxFile::Cursor> cursor;
-    // Shared use: records of a walk in this tag's order read ahead in one block (takeWalked).
+    // Shared use: records of a walk in this tag's order read ahead together (takeWalked).
     struct Block {
-        struct Span {
-            uint32_t first, count;
-            size_t at;  // in data
-        };
-        std::vector<Span> spans;
+        static constexpr uint32_t kLeast = 16, kMost = 256;
+        std::vector<uint32_t> recnos;  // in record order
+        std::vector<size_t> at;        // where each is in data
         std::vector<char> data;
         readbatch::Lease lease;
+        uint32_t want = 64;  // records to read at once
+        uint32_t used = 0;   // of those read last
         uint32_t quiet = 0;  // records to read alone before looking for groups again
     } block;
 
@@ -312,6 +364,33 @@ void WorkArea::openIndex(const std::string& path)
     goTop();
 }
 
+namespace {
+std::mutex ownFilesMutex;
+std::set<std::string>& ownFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+} // namespace
+
+void ownIndexFile(const std::string& path)
+{
+    std::lock_guard lock(ownFilesMutex);
+    ownFiles().insert(path);
+}
+
+void forgetOwnIndexFile(const std::string& path)
+{
+    std::lock_guard lock(ownFilesMutex);
+    ownFiles().erase(path);
+}
+
+bool isOwnIndexFile(const std::string& path)
+{
+    std::lock_guard lock(ownFilesMutex);
+    return ownFiles().count(path) > 0;
+}
+
 bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& specs,
                            const std::function<bool(const TagSpec&)>& beforeTag)
 {
@@ -329,7 +408,7 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
     auto file = std::make_unique<IndexFile>();
     file->path = path;
     try {
-        file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared, false});
+        file->cdx = CdxFile::create(path, IndexOpenMode{options_.shared && !isOwnIndexFile(path), false});
     } catch (const Error&) {
         if (!reopen.empty()) {
             openIndex(reopen);
@@ -411,10 +490,13 @@ KeyList WorkArea::collectKeys(Tag& tag)
     std::string buffer = table_->blankRecord();
     RecordContext context(*this, buffer);
     std::string key;
+    // The keys are computed on the records where they lie in the block. (Read, not taken from
+    // the mapping of an exclusive table: a first touch of each page of the mapping costs more
+    // than the copy.)
     for (uint32_t first = 1; first <= count; first += run) {
-        uint32_t got = table_->readRecords(first, std::min(run, count - first + 1), block.data());
+        const uint32_t got = table_->readRecords(first, std::min(run, count - first + 1), block.data());
         for (uint32_t i = 0; i < got; ++i) {
-            std::copy_n(block.data() + size_t(i) * length, length, buffer.data());
+            context.raw = block.data() + size_t(i) * length;
             context.recno = first + i;
             bool included = true;
             keyOf(tag, context, included, key);
@@ -730,6 +812,7 @@ void WorkArea::clearRecord()
 
 bool WorkArea::visible()
 {
+    if (unread_ && options_.shared) fetch();
     if (!showDeleted_ && deletedFlag()) return false;
     if (filterExpr_ || filterFn_) fetch();
     if (filterExpr_ && !filterExpr_->evalBool(*current_)) return false;
@@ -767,7 +850,8 @@ void WorkArea::settleForward()
         // checking keys) has their deleted flags read in one pass over the file: one sixteenth
         // of the table visited at random costs about what that pass does. Then it asks for no
         // record ahead either.
-        if (unread_ && recno_ && ++passedUnread_ > std::max<uint32_t>(4096, table_->recordCount() / 16) &&
+        if (!options_.shared && unread_ && recno_ &&
+            ++passedUnread_ > std::max<uint32_t>(4096, table_->recordCount() / 16) &&
             table_->knownDeleted(tag->cur().recno()) < 0) {
             table_->readDeletedFlags();
             passedUnread_ = 0;
@@ -1076,6 +1160,18 @@ void WorkArea::restorePosition(const Position& p)
         eof_ = true;
         bof_ = p.bof;
         clearRecord();
+    } else if (options_.shared && p.recno >= 1 && p.recno <= countInBatch(*table_)) {
+        // Back on a record of the table: it stays there (nobody packs or zaps a table open
+        // shared), and it is read when a field or its deleted flag is first wanted. A lookup
+        // that puts the area back where it was (most of them) then costs no read for a record
+        // nobody looks at; one that is looked at is read then, fresh.
+        found_ = false;
+        eof_ = false;
+        bof_ = p.bof;
+        unread_ = true;
+        recno_ = p.recno;
+        current_->recno = before_->recno = recno_;
+        dirty_ = isNew_ = false;
     } else {
         goTo(p.recno);
         bof_ = p.bof;
@@ -1202,7 +1298,13 @@ void WorkArea::putMemo(int f, std::string_view text)
     table_->putMemo(record_.data(), f, text);
 }
 
-bool WorkArea::deleted() { return !eof_ && deletedFlag(); }
+bool WorkArea::deleted()
+{
+    if (eof_) return false;
+    // Shared use: a record moved back to unread (restorePosition) has no flag read yet.
+    if (unread_ && options_.shared) fetch();
+    return deletedFlag();
+}
 
 // ---------------------------------------------------------------------------------------
 // Locks and writes

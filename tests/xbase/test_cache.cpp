@@ -4,8 +4,12 @@
 #include "xbase/cache.h"
 #include "xbase/dbf.h"
 #include "xbase/fileio.h"
+#include "xbase/ownfiles.h"
 #include "xbase/readbatch.h"
+#include "xbase/readring.h"
 #include "xbase/workarea.h"
+#include "xbase/cdx.h"
+#include "xbase/error.h"
 
 #include "cdx_fixture.h"
 
@@ -19,6 +23,7 @@
 #include <set>
 #include <sys/wait.h>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace xbase;
@@ -512,4 +517,344 @@ TEST_F(Cache, BatchEndsAtAWriteOfTheSameProgram)
     EXPECT_EQ(reader->recNo(), 3001u);
     EXPECT_FALSE(reader->seek("NONE"));
     EXPECT_EQ(reader->recNo(), endBefore + 1);
+}
+
+namespace {
+
+// The ring reads of walks (readring.h) on or off for a test, as the system may or may not have it.
+struct RingFor {
+    explicit RingFor(bool on) { io::allowRingReads(on); }
+    ~RingFor() { io::allowRingReads(true); }
+};
+
+// The rest of a walk from where the area stands: record numbers and fields.
+std::vector<std::pair<uint32_t, std::string>> walkOn(WorkArea& area)
+{
+    std::vector<std::pair<uint32_t, std::string>> seen;
+    for (; !area.eof(); area.skip()) seen.emplace_back(area.recNo(), area.getString("KEY") + area.getString("VAL"));
+    return seen;
+}
+
+// The same walk on a fresh open, from the first key at or after `key`.
+std::vector<std::pair<uint32_t, std::string>> freshWalkFrom(const std::string& table, const std::string& index,
+                                                            const std::string& key)
+{
+    auto a = WorkArea::open(table, {true, true, ""});
+    a->openIndex(index);
+    a->seek(key, true);
+    return walkOn(*a);
+}
+
+} // namespace
+
+// Records a walk reads ahead of its keys (in one call where the system has a ring, in groups
+// where it does not) serve only their batch: another program changes records just ahead of a
+// reader in the middle of its walk, through their fields alone (the index and its counter do
+// not move), deletes some and appends others; once the batch is over, the rest of the reader's
+// walk is what a fresh open walks.
+TEST_F(Cache, RecordsReadAheadByAWalkServeOnlyTheirBatch)
+{
+    for (bool ring : {true, false}) {
+        SCOPED_TRACE(ring ? "ring" : "no ring");
+        RingFor use(ring);
+        const std::string table = file(ring ? "r.dat" : "n.dat"), index = file(ring ? "r.ind" : "n.ind");
+        makeTable(table, index, 3000);
+        auto reader = WorkArea::open(table, {true, true, ""});
+        reader->openIndex(index);
+        reader->goTop();
+        for (int i = 0; i < 700; ++i) reader->skip();
+        // The records of the next keys, as the reader's walk holds them now.
+        std::vector<uint32_t> ahead;
+        {
+            auto probe = WorkArea::open(table, {true, true, ""});
+            probe->openIndex(index);
+            probe->seek(reader->currentKey());
+            for (int i = 0; i < 60 && !probe->eof(); ++i, probe->skip()) ahead.push_back(probe->recNo());
+        }
+        ASSERT_EQ(ahead.size(), 60u);
+        inOtherProcess([&] {
+            auto writer = WorkArea::open(table, {true, false, ""});
+            writer->openIndex(index);
+            for (size_t i = 1; i < ahead.size(); ++i) {
+                if (!writer->goTo(ahead[i]) || !writer->lockRecord()) throw 1;
+                if (i % 7 == 0) writer->deleteRecord();
+                else writer->putNumber("VAL", double(writer->getNumber("VAL") + 500000));
+                writer->unlockRecord();
+            }
+            for (int i = 0; i < 50; ++i) {
+                if (!writer->append()) throw 1;
+                writer->putString("KEY", keyOf(3000 + i));
+                writer->putNumber("VAL", 900000 + i);
+                writer->unlockRecord();
+            }
+        });
+        batchesOver();
+        const std::string from = reader->currentKey();
+        reader->skip();
+        const auto rest = walkOn(*reader);
+        auto expected = freshWalkFrom(table, index, from);
+        ASSERT_FALSE(expected.empty());
+        expected.erase(expected.begin());  // the key the reader stood on
+        EXPECT_EQ(rest, expected);
+    }
+}
+
+// A walk in shared use reads the leaves it reaches a run at a time. Another program changes
+// the leaves just ahead of a reader in the middle of its walk (splits them with new keys,
+// empties them, rebuilds the tag); after the batch the rest of the reader's walk is a fresh
+// open's, both ways round.
+TEST_F(Cache, LeavesReadAheadByAWalkFollowAnotherProgramsChanges)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 6000);
+    // The keys the reader reaches next (`ahead`), given to the change.
+    struct Case {
+        const char* name;
+        bool backwards;
+        std::function<void(WorkArea&, const std::vector<std::string>& ahead)> change;
+    };
+    const std::vector<Case> cases = {
+        {"pages split ahead", false, [](WorkArea& a, const std::vector<std::string>& ahead) {
+             for (const std::string& k : ahead) {  // a key right after each
+                 if (!a.append()) throw 1;
+                 a.putString("KEY", k.substr(0, 8) + "X");
+                 a.unlockRecord();
+             }
+         }},
+        {"keys removed ahead, backwards", true, [](WorkArea& a, const std::vector<std::string>& ahead) {
+             for (size_t i = 0; i < ahead.size(); i += 2) {
+                 if (!a.seek(ahead[i]) || !a.lockRecord()) throw 1;
+                 char key[16];  // past every key
+                 std::snprintf(key, sizeof key, "Z%05d", int(i));
+                 a.putString("KEY", key);
+                 a.unlockRecord();
+             }
+         }},
+        {"tag rebuilt", false, [](WorkArea& a, const std::vector<std::string>&) { a.reindex(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int step = c.backwards ? -1 : 1;
+        auto reader = WorkArea::open(table, {true, true, ""});
+        reader->openIndex(index);
+        if (c.backwards) reader->goBottom();
+        else reader->goTop();
+        for (int i = 0; i < 1500; ++i) reader->skip(step);
+        std::vector<std::string> ahead;
+        {
+            auto probe = WorkArea::open(table, {true, true, ""});
+            probe->openIndex(index);
+            probe->seek(reader->currentKey());
+            for (int i = 0; i < 400 && !probe->eof() && !probe->bof(); ++i) {
+                probe->skip(step);
+                ahead.push_back(probe->currentKey());
+            }
+        }
+        inOtherProcess([&] {
+            auto writer = WorkArea::open(table, {true, false, ""});
+            writer->openIndex(index);
+            c.change(*writer, ahead);
+        });
+        batchesOver();
+        std::vector<std::string> seen, expected;
+        const std::string from = reader->currentKey();
+        for (reader->skip(step); !reader->eof() && !reader->bof(); reader->skip(step))
+            seen.push_back(reader->currentKey() + std::to_string(reader->recNo()));
+        auto fresh = WorkArea::open(table, {true, true, ""});
+        fresh->openIndex(index);
+        if (c.backwards) {
+            for (fresh->goBottom(); !fresh->bof() && fresh->currentKey() >= from; fresh->skip(-1)) {}
+            for (; !fresh->bof(); fresh->skip(-1)) expected.push_back(fresh->currentKey() + std::to_string(fresh->recNo()));
+        } else {
+            for (fresh->seek(from, true); !fresh->eof() && fresh->currentKey() <= from; fresh->skip()) {}
+            for (; !fresh->eof(); fresh->skip()) expected.push_back(fresh->currentKey() + std::to_string(fresh->recNo()));
+        }
+        ASSERT_GT(expected.size(), 1000u);
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+// The calls of a warm shared walk whose records lie all over the table (the keys are in
+// another order than the records): with the ring, one read brings the records of many keys.
+TEST_F(Cache, WalkOverScatteredRecordsReadsThemTogether)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 20000);
+    auto area = WorkArea::open(table, {true, true, ""});
+    area->openIndex(index);
+    std::vector<uint32_t> first, second;
+    for (area->goTop(); !area->eof(); area->skip()) first.push_back(area->recNo());
+    if (!io::ringReads()) GTEST_SKIP() << "the system offers no submission ring";
+    const auto before = io::callCounts();
+    for (area->goTop(); !area->eof(); area->skip()) second.push_back(area->recNo());
+    const auto after = io::callCounts();
+    EXPECT_EQ(second, first);
+    EXPECT_LT(after.total() - before.total(), 20000u / 8) << "a call for each few records";
+}
+
+// A child process made while the parent's walks use the ring gets a ring of its own: both
+// walk the table through at once and see every record.
+TEST_F(Cache, RingOfAChildProcessIsItsOwn)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 5000);
+    auto walkAll = [&] {
+        auto a = WorkArea::open(table, {true, true, ""});
+        a->openIndex(index);
+        uint64_t sum = 0;
+        uint32_t n = 0;
+        for (a->goTop(); !a->eof(); a->skip(), ++n) sum += uint64_t(a->getNumber("VAL"));
+        return std::make_pair(n, sum);
+    };
+    const auto expected = std::make_pair(5000u, uint64_t(5000) * 5001 / 2);
+    ASSERT_EQ(walkAll(), expected);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int rc = 0;
+        try {
+            for (int i = 0; i < 20 && rc == 0; ++i)
+                if (walkAll() != expected) rc = 1;
+        } catch (...) {
+            rc = 2;
+        }
+        ::_exit(rc);
+    }
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(walkAll(), expected);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// An index file said to be this program's own is opened exclusively over a shared table: no
+// other program may open it, the area's writes keep it up to date, and its walk still reads
+// the table's records fresh at each batch, so another program's change of a record shows.
+TEST_F(Cache, OwnIndexOverASharedTable)
+{
+    const std::string table = file("t.dat"), index = file("t.ind"), own = file("own.ind");
+    makeTable(table, index, 3000);
+    ownIndexFile(own);
+    auto area = WorkArea::open(table, {true, false, ""});
+    area->createIndex(own, {{"VAL", "VAL", "", true, false}});
+    ASSERT_EQ(area->orderName(), "VAL");
+    inOtherProcess([&] {
+        try {
+            CdxFile::open(own, {true, true});
+        } catch (const FileInUse&) {
+            auto writer = WorkArea::open(table, {true, false, ""});
+            if (!writer->goTo(2990) || !writer->lockRecord()) throw 1;
+            writer->putString("KEY", "CHANGED");
+            writer->unlockRecord();
+            return;
+        }
+        throw 2;  // opened: not exclusive
+    });
+    batchesOver();
+    ASSERT_TRUE(area->goTo(5));
+    ASSERT_TRUE(area->lockRecord());
+    area->putNumber("VAL", 999999);
+    area->unlockRecord();
+    area->goTop();
+    EXPECT_EQ(area->recNo(), 5u);
+    std::vector<std::string> keys;
+    for (area->skip(); !area->eof(); area->skip()) keys.push_back(area->getString("KEY"));
+    ASSERT_EQ(keys.size(), 2999u);
+    EXPECT_EQ(keys[10], "CHANGED   ");  // VAL descending: records 3000, 2999, ... after 5
+    EXPECT_TRUE(area->verifyIndexes().empty());
+    area.reset();
+    forgetOwnIndexFile(own);
+    EXPECT_FALSE(isOwnIndexFile(own));
+}
+
+// A shared area put back on a record (the end of every lookup) reads it when it is looked at:
+// no read for putting it back, and then the record as it is on disk, whatever another program
+// did to it meanwhile; a move on from there goes on in key order.
+TEST_F(Cache, AreaPutBackReadsItsRecordWhenLookedAt)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 2000);
+    struct Case {
+        const char* name;
+        std::function<void(WorkArea&)> change;  // of record 700 by another program
+        std::string key;
+        double val;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](WorkArea&) {}, keyOf(700), 700, false},
+        {"value changed", [](WorkArea& a) { a.putNumber("VAL", 123456); }, keyOf(700), 123456, false},
+        {"key changed", [](WorkArea& a) { a.putString("KEY", "MOVED"); }, "MOVED", 700, false},
+        {"deleted", [](WorkArea& a) { a.deleteRecord(); }, keyOf(700), 700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string t = file(std::string(c.name) + ".dat"), i = file(std::string(c.name) + ".ind");
+        std::filesystem::copy_file(table, t);
+        std::filesystem::copy_file(index, i);
+        auto area = WorkArea::open(t, {true, true, ""});
+        area->openIndex(i);
+        ASSERT_TRUE(area->seek(keyOf(700)));
+        const auto where = area->savePosition();
+        ASSERT_TRUE(area->seek(keyOf(5)));  // a lookup elsewhere
+        inOtherProcess([&] {
+            auto writer = WorkArea::open(t, {true, false, ""});
+            writer->openIndex(i);
+            if (!writer->goTo(700) || !writer->lockRecord()) throw 1;
+            c.change(*writer);
+            writer->unlockRecord();
+        });
+        const auto before = io::callCounts();
+        area->restorePosition(where);
+        EXPECT_EQ(io::callCounts().reads, before.reads) << "the record read when put back";
+        EXPECT_EQ(area->recNo(), 700u);
+        EXPECT_FALSE(area->eof());
+        EXPECT_EQ(area->deleted(), c.deleted);
+        EXPECT_EQ(area->getString("KEY"), c.key + std::string(10 - c.key.size(), ' '));
+        EXPECT_EQ(area->getNumber("VAL"), c.val);
+        // On in key order from the record as it is now.
+        batchesOver();
+        area->restorePosition(where);
+        area->skip();
+        auto fresh = WorkArea::open(t, {true, true, ""});
+        fresh->openIndex(i);
+        fresh->seek(c.key);
+        fresh->setShowDeleted(true);
+        fresh->seek(c.key);
+        while (!fresh->eof() && fresh->recNo() != 700) fresh->skip();
+        fresh->setShowDeleted(false);
+        fresh->skip();
+        EXPECT_EQ(area->recNo(), fresh->recNo());
+    }
+}
+
+// Pieces the kernel will not read (here: of a folder) come back empty instead of the read
+// waiting for them; pieces of a file come back whole, with the ring and without.
+TEST_F(Cache, PiecesThatCannotBeReadComeBackEmpty)
+{
+    const std::string path = file("piezas.bin");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 4096; ++i) out.put(char(i % 251));
+    }
+    for (bool withRing : {true, false}) {
+        RingFor ringFor(withRing);
+        SCOPED_TRACE(withRing ? "ring" : "pread");
+        std::vector<std::vector<char>> bufs(8, std::vector<char>(64, 'x'));
+        std::vector<io::ReadPiece> pieces(8);
+        for (size_t k = 0; k < pieces.size(); ++k) pieces[k] = {bufs[k].data(), 64, uint64_t(k) * 500, 0};
+        const int dir = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(dir, 0);
+        io::readPieces(dir, pieces.data(), pieces.size());
+        ::close(dir);
+        for (const auto& p : pieces) EXPECT_EQ(p.got, 0u);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        io::readPieces(fd, pieces.data(), pieces.size());
+        ::close(fd);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            ASSERT_EQ(pieces[k].got, 64u);
+            EXPECT_EQ(bufs[k][0], char((k * 500) % 251));
+        }
+    }
 }
