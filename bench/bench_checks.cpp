@@ -13,6 +13,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "keep_preview.h"
 #include "checks/FrmTest.h"
 #include "checks/Launchers.h"
 #include "printing/VelmorPrn.h"
@@ -59,22 +60,6 @@ struct CountPages : ZtPrnUi {
     }
     std::shared_ptr<kit::PageDoc> doc;  // kept until the run is timed
 };
-
-// FNV-1a over the texts of every page, in order.
-unsigned long long previewDigest(const kit::PageDoc* doc)
-{
-    unsigned long long h = 1469598103934665603ull;
-    if (!doc) return h;
-    for (int p = 0; p < doc->pageCount(); ++p) {
-        for (const kit::PageOp& op : doc->page(p)) {
-            if (op.kind != kit::PageOp::Text) continue;
-            for (QChar c : op.text) h = (h ^ c.unicode()) * 1099511628211ull;
-            h = (h ^ '\n') * 1099511628211ull;
-        }
-        h = (h ^ '\f') * 1099511628211ull;
-    }
-    return h;
-}
 
 // The resident peak since the last reset (VmHWM), in MB; the process's peak where it cannot
 // be reset. Memory freed by the runs before is given back to the system first, so that the
@@ -189,7 +174,7 @@ int main(int argc, char** argv)
                         className, run, size_t(form->nLineas), ui.pages, t, (unsigned long long)c.total(),
                         (unsigned long long)c.reads, (unsigned long long)c.writes, (unsigned long long)c.locks,
                         (unsigned long long)c.stats, (unsigned long long)c.maps, runPeakMb());
-            if (digest) std::printf("   preview %016llx", previewDigest(ui.doc.get()));
+            if (digest) std::printf("   preview %016llx", bench::previewDigest(ui.doc.get()));
             std::printf("\n");
             ui.doc.reset();
             std::fflush(stdout);

@@ -15,6 +15,10 @@
 //
 //   bench_reports <server folder> [first day of the season, dd/mm/yyyy]
 //
+// BENCH_LAUNCHERS (names apart by blanks or commas) runs only those launchers of the last step
+// and skips the steps before it; with BENCH_PREVIEW_DIGEST set, each launcher's line ends with a
+// digest of every text of its previews, to compare the output of two builds.
+//
 // Lay the folder out first (about 500,000 lambs):
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
@@ -59,6 +63,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "xbase/filename.h"
 
@@ -78,6 +83,16 @@ std::map<QString, std::pair<qint64, QDateTime>> indexStamps()
     for (const QFileInfo& f : QDir().entryInfoList({"*.ind", "*.Ind", "*.IND"}, QDir::Files))
         out[f.fileName()] = {f.size(), f.lastModified()};
     return out;
+}
+
+// The mother of the first lamb born on or after `desde`.
+QString primeraMadre(const xbase::Date& desde)
+{
+    auto partos = xbase::WorkArea::open("Nacimien.dat", {true, true, {}});
+    partos->openIndex("Nacimien.ind");
+    partos->setOrder("Parto_Madre");
+    partos->seek(desde.dtos(), true);
+    return QString::fromStdString(partos->getString("Madre")).trimmed();
 }
 
 // Boxes get their safe answer, a dialog that is not a report is cancelled, a report that comes
@@ -139,8 +154,14 @@ int main(int argc, char** argv)
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;
     const auto indexesBefore = indexStamps();
+    // BENCH_LAUNCHERS="MNULSTNACNUM MNULSTTRAT": only those launchers of the last step, and
+    // none of the steps before it.
+    const QStringList elegidos =
+        qEnvironmentVariable("BENCH_LAUNCHERS").split(QRegularExpression("[ ,;]+"), Qt::SkipEmptyParts);
+    const bool todos = elegidos.isEmpty();
+    const bool digest = !qEnvironmentVariableIsEmpty("BENCH_PREVIEW_DIGEST");
 
-    {
+    if (todos) {
         TFrmLstNacVivos form;
         form.show();
         form.oDesde->setText(kit::dateToText(desde));
@@ -157,7 +178,7 @@ int main(int argc, char** argv)
         }
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstResServerGrafico form;
         form.show();
         form.oDesde->setText(kit::dateToText(desde));
@@ -174,7 +195,7 @@ int main(int argc, char** argv)
         }
         form.done(2);
     }
-    {
+    if (todos) {
         kit::TForm form;
         auto* source = new kit::TCdxDataSource(&form);
         auto* partos = source->openTable("oDbfPartos", "Nacimien.dat", "Nacimien.ind", true);
@@ -200,7 +221,7 @@ int main(int argc, char** argv)
     auto none = [] { return QString(); };
     const xbase::Date anno = xbase::Date::fromYmd(desde.year(), 1, 1);
     const xbase::Date finAnno = xbase::Date::fromYmd(desde.year(), 12, 31);
-    {
+    if (todos) {
         // The province of the first flock of the association.
         QString provincia;
         {
@@ -219,7 +240,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 lambs").arg(form.oRes.nNacidos); });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstNacFecha form;
         form.show();
         form.oDesde->setText(kit::dateToText(desde));
@@ -230,15 +251,8 @@ int main(int argc, char** argv)
         form.done(2);
     }
     // A ewe with lambs in the season: the mother of its first lamb.
-    QString oveja;
-    {
-        {
-            auto partos = xbase::WorkArea::open("Nacimien.dat", {true, true, {}});
-            partos->openIndex("Nacimien.ind");
-            partos->setOrder("Parto_Madre");
-            partos->seek(desde.dtos(), true);
-            oveja = QString::fromStdString(partos->getString("Madre")).trimmed();
-        }
+    const QString oveja = primeraMadre(desde);
+    if (todos) {
         TFrmNacProcDescendencia form;
         form.show();
         form.oDesde->setText(kit::dateToText(xbase::Date::fromYmd(desde.year() - 9, 1, 1)));
@@ -249,7 +263,7 @@ int main(int argc, char** argv)
         });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstBajFecha form;
         form.show();
         form.oDesde->setText(kit::dateToText(anno));
@@ -259,7 +273,7 @@ int main(int argc, char** argv)
     }
     // The ewe lists of the season, the not-lambed ewes of the farm's flock and a year of
     // treatments: synchronisations of every flock and treatment and production.
-    {
+    if (todos) {
         TFrmLstMadresOrdeno form;
         form.show();
         form.oDesde->setText(kit::dateToText(desde));
@@ -270,7 +284,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 ewes").arg(form.aOvejas.size()); });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstMadNoParidas form;
         form.show();
         form.oNoParen->setText(kit::dateToText(desde));
@@ -278,7 +292,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 ewes").arg(form.aOvejas.size()); });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstServerSincro form;
         form.show();
         form.oDesde->setText(kit::dateToText(anno));
@@ -287,7 +301,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 ewes").arg(form.aOvejasSincro.size()); });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstMadTrat form;
         form.show();
         form.oDesde->setText(kit::dateToText(anno));
@@ -300,7 +314,7 @@ int main(int argc, char** argv)
     // The association's yearly figures: the lambing interval and the seasonality of every flock,
     // the fates and scores of the lambs of the year, the coming lambing seasons of 15 days in
     // detail and the AI results of the year.
-    {
+    if (todos) {
         TFrmLstResIntervalo form;
         form.show();
         form.oDesde->setText(kit::dateToText(anno));
@@ -309,7 +323,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 flocks").arg(form.aRes.size()); });
         form.done(2);
     }
-    {
+    if (todos) {
         // The monthly sums of the association pass 9999: the report says so, and goes on.
         RunReports service;
         kit::MessageServiceGuard guard(service);
@@ -322,7 +336,7 @@ int main(int argc, char** argv)
         });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstServerVentas ventas;
         ventas.show();
         ventas.oDesde->setText(kit::dateToText(anno));
@@ -338,7 +352,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 flocks").arg(puntos.aCalificaciones.size()); });
         puntos.done(2);
     }
-    {
+    if (todos) {
         // Lambings due from coverings of the season's first weeks.
         const xbase::Date pDesde = desde.addDays(140), pHasta = pDesde.addDays(15);
         TFrmLstServerParideras form;
@@ -350,7 +364,7 @@ int main(int argc, char** argv)
               [&] { return QStringLiteral(", %1 sessions").arg(form.aSesiones.size()); });
         form.done(2);
     }
-    {
+    if (todos) {
         TFrmLstInsResultados form;
         form.show();
         form.oDesde->setText(kit::dateToText(anno));
@@ -382,7 +396,9 @@ int main(int argc, char** argv)
         double slowest = 0;
         QString slowestName;
         for (const QString& name : shell::registeredLaunchers()) {
+            if (!todos && !elegidos.contains(name)) continue;
             int pages = 0, runs = 0;
+            unsigned long long preview = bench::previewDigest(nullptr);
             double t = 0;
             auto run = [&](reports::ReportDialog& r) {
                 if (r.oDesde) r.oDesde->setText(kit::dateToText(desde));
@@ -401,6 +417,7 @@ int main(int argc, char** argv)
                 }
                 t += seconds(Clock::now() - start);
                 pages += ui.doc ? ui.doc->pageCount() : 0;
+                if (digest) preview = bench::previewDigest(ui.doc.get(), preview);
                 ++runs;
             };
             service.report = run;
@@ -419,6 +436,7 @@ int main(int argc, char** argv)
             if (atOnce) {
                 t += launcher;
                 pages += ui.doc->pageCount();
+                if (digest) preview = bench::previewDigest(ui.doc.get(), preview);
                 ++runs;
             }
             QCoreApplication::processEvents();
@@ -434,7 +452,9 @@ int main(int argc, char** argv)
             // What it said instead of printing (nothing found, a criterion missing).
             const QStringList said = ui.errors + service.said;
             const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
-            std::printf("report %s: %d pages%s: %.3f s\n", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
+            std::printf("report %s: %d pages%s: %.3f s", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
+            if (digest) std::printf("   preview %016llx", preview);
+            std::printf("\n");
             std::fflush(stdout);
         }
         std::printf("every report, %d launchers: slowest %s, %.3f s\n", reportsRun, slowestName.toUtf8().constData(),

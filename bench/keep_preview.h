@@ -11,6 +11,22 @@
 
 namespace bench {
 
+// FNV-1a over the texts of every page, in order, chained on `h`: the same for two builds that
+// printed the same texts, to compare their output.
+inline unsigned long long previewDigest(const kit::PageDoc* doc, unsigned long long h = 1469598103934665603ull)
+{
+    if (!doc) return h;
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        for (const kit::PageOp& op : doc->page(p)) {
+            if (op.kind != kit::PageOp::Text) continue;
+            for (QChar c : op.text) h = (h ^ c.unicode()) * 1099511628211ull;
+            h = (h ^ '\n') * 1099511628211ull;
+        }
+        h = (h ^ '\f') * 1099511628211ull;
+    }
+    return h;
+}
+
 struct KeepPreview : ZtPrnUi {
     std::shared_ptr<kit::PageDoc> doc;
     QStringList errors;

@@ -240,12 +240,15 @@ void PageCanvas::drawImage(const QRectF& rect, const QImage& image)
     doc_->images_.push_back(image);
 }
 
-double PageCanvas::textWidth(const QString& text) const
+const QFontMetricsF& PageCanvas::metrics() const
 {
-    return QFontMetricsF(font_).horizontalAdvance(text);
+    if (!metrics_) metrics_.emplace(font_);
+    return *metrics_;
 }
 
-double PageCanvas::lineHeight() const { return QFontMetricsF(font_).height(); }
+double PageCanvas::textWidth(const QString& text) const { return metrics().horizontalAdvance(text); }
+
+double PageCanvas::lineHeight() const { return metrics().height(); }
 
 PageOp PageDoc::unpack(const PackedPage& page, const PackedOp& packed) const
 {
