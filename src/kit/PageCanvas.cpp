@@ -97,11 +97,14 @@ void PageCanvas::beginPage()
 void PageCanvas::endPage()
 {
     if (open_ && !doc_->pages_.empty()) {
-        // A closed page takes no more operations: give back what growing it reserved.
         auto& page = doc_->pages_.back();
-        page.ops.shrink_to_fit();
-        page.text.squeeze();
         doc_->spool(page);
+        // A closed page kept in memory takes no more operations: give back what growing it
+        // reserved (a spooled page gave it all back).
+        if (page.spoolAt < 0) {
+            page.ops.shrink_to_fit();
+            page.text.squeeze();
+        }
     }
     open_ = false;
 }
