@@ -105,6 +105,16 @@ std::map<QString, std::pair<qint64, QDateTime>> indexStamps()
     return out;
 }
 
+// The mother of the first lamb born on or after `desde`.
+QString primeraMadre(const xbase::Date& desde)
+{
+    auto partos = xbase::WorkArea::open("Nacimien.dat", {true, true, {}});
+    partos->openIndex("Nacimien.ind");
+    partos->setOrder("Parto_Madre");
+    partos->seek(desde.dtos(), true);
+    return QString::fromStdString(partos->getString("Madre")).trimmed();
+}
+
 // Boxes get their safe answer, a dialog that is not a report is cancelled, a report that comes
 // up modal is run (through `report`) and then cancelled; no progress window is drawn.
 class RunReports : public kit::MessageService {
@@ -164,6 +174,8 @@ int main(int argc, char** argv)
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;
     const auto indexesBefore = indexStamps();
+    // The digest of a launcher chains the texts of every preview it printed.
+    const bool digest = !qEnvironmentVariableIsEmpty("BENCH_PREVIEW_DIGEST");
 
     if (wanted(QStringLiteral("live lambs by mother"))) {
         TFrmLstNacVivos form;
@@ -289,15 +301,8 @@ int main(int argc, char** argv)
         form.done(2);
     }
     // A ewe with lambs in the season: the mother of its first lamb.
-    QString oveja;
+    const QString oveja = primeraMadre(desde);
     {
-        {
-            auto partos = xbase::WorkArea::open("Nacimien.dat", {true, true, {}});
-            partos->openIndex("Nacimien.ind");
-            partos->setOrder("Parto_Madre");
-            partos->seek(desde.dtos(), true);
-            oveja = QString::fromStdString(partos->getString("Madre")).trimmed();
-        }
         TFrmNacProcDescendencia form;
         form.show();
         form.oDesde->setText(kit::dateToText(xbase::Date::fromYmd(desde.year() - 9, 1, 1)));
@@ -443,6 +448,7 @@ int main(int argc, char** argv)
         for (const QString& name : shell::registeredLaunchers()) {
             if (!wanted("report " + name)) continue;
             int pages = 0, runs = 0;
+            unsigned long long preview = bench::previewDigest(nullptr);
             double t = 0;
             auto run = [&](reports::ReportDialog& r) {
                 if (r.oDesde) r.oDesde->setText(kit::dateToText(desde));
@@ -461,6 +467,7 @@ int main(int argc, char** argv)
                 }
                 t += seconds(Clock::now() - start);
                 pages += ui.doc ? ui.doc->pageCount() : 0;
+                if (digest) preview = bench::previewDigest(ui.doc.get(), preview);
                 ++runs;
             };
             service.report = run;
@@ -479,6 +486,7 @@ int main(int argc, char** argv)
             if (atOnce) {
                 t += launcher;
                 pages += ui.doc->pageCount();
+                if (digest) preview = bench::previewDigest(ui.doc.get(), preview);
                 ++runs;
             }
             QCoreApplication::processEvents();
@@ -494,8 +502,9 @@ int main(int argc, char** argv)
             // What it said instead of printing (nothing found, a criterion missing).
             const QStringList said = ui.errors + service.said;
             const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
-            std::printf("report %s: %d pages%s: %.3f s%s\n", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t,
-                        qPrintable(digestOf(ui.doc.get())));
+            std::printf("report %s: %d pages%s: %.3f s", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
+            if (digest) std::printf("   preview %016llx", preview);
+            std::printf("\n");
             std::fflush(stdout);
         }
         std::printf("every report, %d launchers: slowest %s, %.3f s\n", reportsRun, slowestName.toUtf8().constData(),

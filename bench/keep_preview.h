@@ -11,21 +11,10 @@
 
 namespace bench {
 
-struct KeepPreview : ZtPrnUi {
-    std::shared_ptr<kit::PageDoc> doc;
-    QStringList errors;
-    void error(const QString& text) override { errors << text; }
-    void printingOpen(const QString&, const QString&) override {}
-    void printingPage(int) override {}
-    bool printingCancelled() override { return false; }
-    void printingClose() override {}
-    void showPreview(std::shared_ptr<kit::PageDoc> d) override { doc = std::move(d); }
-};
-
-// FNV-1a over the texts of every page, in order: two runs that printed the same give the same.
-inline unsigned long long previewDigest(const kit::PageDoc* doc)
+// FNV-1a over the texts of every page, in order, chained on `h`: the same for two builds that
+// printed the same texts, to compare their output.
+inline unsigned long long previewDigest(const kit::PageDoc* doc, unsigned long long h = 1469598103934665603ull)
 {
-    unsigned long long h = 1469598103934665603ull;
     if (!doc) return h;
     for (int p = 0; p < doc->pageCount(); ++p) {
         for (const kit::PageOp& op : doc->page(p)) {
@@ -37,5 +26,16 @@ inline unsigned long long previewDigest(const kit::PageDoc* doc)
     }
     return h;
 }
+
+struct KeepPreview : ZtPrnUi {
+    std::shared_ptr<kit::PageDoc> doc;
+    QStringList errors;
+    void error(const QString& text) override { errors << text; }
+    void printingOpen(const QString&, const QString&) override {}
+    void printingPage(int) override {}
+    bool printingCancelled() override { return false; }
+    void printingClose() override {}
+    void showPreview(std::shared_ptr<kit::PageDoc> d) override { doc = std::move(d); }
+};
 
 } // namespace bench

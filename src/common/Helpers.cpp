@@ -114,7 +114,23 @@ int validDecimals(int d) { return d >= 1 && d <= 10 ? d : 0; }
 
 QString NTRIM(double value, int decimals)
 {
-    return picture(value, 13, validDecimals(decimals), true).trimmed();
+    decimals = validDecimals(decimals);
+    // A whole number, what the lists print in most of their cells, is written straight:
+    // its digits in groups of three, nothing to round and always room for it.
+    if (decimals == 0 && value != 0 && std::trunc(value) == value && std::fabs(value) < 1e12) {
+        char digits[16];
+        int n = 0;
+        for (auto v = static_cast<long long>(std::fabs(value)); v > 0; v /= 10) digits[n++] = char('0' + v % 10);
+        QString out;
+        out.reserve(n + n / 3 + 1);
+        if (value < 0) out += QLatin1Char('-');
+        for (int i = n - 1; i >= 0; --i) {
+            out += QLatin1Char(digits[i]);
+            if (i > 0 && i % 3 == 0) out += QLatin1Char('.');
+        }
+        return out;
+    }
+    return picture(value, 13, decimals, true).trimmed();
 }
 
 QString NTRIM0(double value, int decimals)

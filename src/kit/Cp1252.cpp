@@ -44,7 +44,17 @@ std::string toAnsi(const QString& text)
     return out;
 }
 
-QString fromOem(std::string_view oem) { return fromAnsi(xbase::oemToAnsi(oem)); }
+QString fromOem(std::string_view oem)
+{
+    // In one pass: every field of every row of a list comes through here.
+    QString out(qsizetype(oem.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (char c : oem) {
+        const auto b = static_cast<unsigned char>(xbase::oemToAnsi(c));
+        *d++ = QChar(b >= 0x80 && b < 0xA0 ? kAnsi80[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
 std::string toOem(const QString& text) { return xbase::ansiToOem(toAnsi(text)); }
 
 } // namespace kit

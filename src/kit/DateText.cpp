@@ -13,7 +13,22 @@ int dateTextLength() { return g_century ? 10 : 8; }
 
 QString dateToText(xbase::Date d)
 {
-    return QString::fromStdString(g_century ? d.toText4() : d.toText());
+    const int y = d.empty() ? -1 : d.year();
+    if (y < 0 || y > 9999) return QString::fromStdString(g_century ? d.toText4() : d.toText());
+    // A list prints a date in every row: the digits are written in place.
+    QString out(dateTextLength(), Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    auto two = [&p](int n) {
+        *p++ = char16_t(u'0' + n / 10 % 10);
+        *p++ = char16_t(u'0' + n % 10);
+    };
+    two(d.day());
+    *p++ = u'/';
+    two(d.month());
+    *p++ = u'/';
+    if (g_century) two(y / 100);
+    two(y % 100);
+    return out;
 }
 
 xbase::Date textToDate(const QString& text)

@@ -97,11 +97,14 @@ void PageCanvas::beginPage()
 void PageCanvas::endPage()
 {
     if (open_ && !doc_->pages_.empty()) {
-        // A closed page takes no more operations: give back what growing it reserved.
         auto& page = doc_->pages_.back();
-        page.ops.shrink_to_fit();
-        page.text.squeeze();
         doc_->spool(page);
+        // A closed page kept in memory takes no more operations: give back what growing it
+        // reserved (a spooled page gave it all back).
+        if (page.spoolAt < 0) {
+            page.ops.shrink_to_fit();
+            page.text.squeeze();
+        }
     }
     open_ = false;
 }
@@ -240,12 +243,15 @@ void PageCanvas::drawImage(const QRectF& rect, const QImage& image)
     doc_->images_.push_back(image);
 }
 
-double PageCanvas::textWidth(const QString& text) const
+const QFontMetricsF& PageCanvas::metrics() const
 {
-    return QFontMetricsF(font_).horizontalAdvance(text);
+    if (!metrics_) metrics_.emplace(font_);
+    return *metrics_;
 }
 
-double PageCanvas::lineHeight() const { return QFontMetricsF(font_).height(); }
+double PageCanvas::textWidth(const QString& text) const { return metrics().horizontalAdvance(text); }
+
+double PageCanvas::lineHeight() const { return metrics().height(); }
 
 PageOp PageDoc::unpack(const PackedPage& page, const PackedOp& packed) const
 {

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
 #include <QPen>
@@ -12,6 +13,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -118,7 +120,7 @@ public:
     // with them; the canvas goes on with an empty document of the same paper, in memory.
     void release();
 
-    void setFont(const QFont& font) { font_ = font; styleChanged(); }
+    void setFont(const QFont& font) { font_ = font; metrics_.reset(); styleChanged(); }
     const QFont& font() const { return font_; }
     void setPen(const QPen& pen) { pen_ = pen; styleChanged(); }
     const QPen& pen() const { return pen_; }
@@ -140,6 +142,7 @@ public:
 
 private:
     void styleChanged() { lastStyle_[0] = lastStyle_[1] = lastStyle_[2] = -1; }
+    const QFontMetricsF& metrics() const;
     PageDoc::PackedPage& current();
     PageDoc::PackedOp& append(PageOp::Kind kind);
     quint32 styleOf(PageOp::Kind kind, double angle);
@@ -149,6 +152,9 @@ private:
     // The style index each kind of operation used last; a setter clears them.
     qint64 lastStyle_[3] = {-1, -1, -1};
     QFont font_;
+    // The measures of font_, made when first asked for after a change of font: a list asks
+    // for the line height at every row.
+    mutable std::optional<QFontMetricsF> metrics_;
     QPen pen_;
     QBrush brush_;
 };

@@ -204,8 +204,13 @@ void XZtPrn::ClosePrint()
 
 void XZtPrn::NuevaFila()
 {
-    // Keep the "Imprimiendo" window alive and see whether its Cancel was pressed.
-    QCoreApplication::processEvents();
+    // Keep the "Imprimiendo" window alive and see whether its Cancel was pressed. Letting the
+    // events through costs more than printing a row, so it is done every few hundredths of a
+    // second, not at every row; a click on Cancel is seen at the first row after it.
+    if (!oEventos.isValid() || oEventos.elapsed() >= 40) {
+        QCoreApplication::processEvents();
+        oEventos.start();
+    }
     if (ztPrnUi().printingCancelled())
         CancelPrint();
     if (nRow == 0 || nRow + RowHeight() > nMaxAlto) {
@@ -239,23 +244,29 @@ void XZtPrn::ColPrint(const PrnValues& valores)
         ColPrint(v);
 }
 
-void XZtPrn::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString&)
+void XZtPrn::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato)
 {
     for (const auto& d : fechas)
-        ColPrint(PrnValue(prnDateText(d)));
+        ColPrintDate(d, formato);
 }
+
+void XZtPrn::ColPrintDate(const xbase::Date& fecha, const QString&) { ColPrint(PrnValue(prnDateText(fecha))); }
 
 void XZtPrn::ColPrintNum(const std::vector<double>& numeros, int decimales)
 {
     for (double n : numeros)
-        ColPrint(PrnValue(prnNumText0(n, decimales)));
+        ColPrintNum(n, decimales);
 }
+
+void XZtPrn::ColPrintNum(double numero, int decimales) { ColPrint(PrnValue(prnNumText0(numero, decimales))); }
 
 void XZtPrn::ColPrintStr(const QStringList& textos)
 {
     for (const auto& t : textos)
-        ColPrint(PrnValue(t));
+        ColPrintStr(t);
 }
+
+void XZtPrn::ColPrintStr(const QString& texto) { ColPrint(PrnValue(texto)); }
 
 void XZtPrn::ColRaya(int avance)
 {

@@ -6,6 +6,7 @@
 #include "xbase/date.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPen>
 #include <QString>
@@ -132,11 +133,13 @@ public:
     void ColPrint(std::initializer_list<PrnValue> valores) { ColPrint(PrnValues(valores)); }
     virtual void ColPrint(const PrnValues& valores) = 0;
     virtual void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) = 0;
-    void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) { ColPrintDate(std::vector{fecha}, formato); }
+    // One cell: the same as a list of one, which is what a back end that does not say
+    // otherwise prints.
+    virtual void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) { ColPrintDate(std::vector{fecha}, formato); }
     virtual void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) = 0;
-    void ColPrintNum(double numero, int decimales = 0) { ColPrintNum(std::vector{numero}, decimales); }
+    virtual void ColPrintNum(double numero, int decimales = 0) { ColPrintNum(std::vector{numero}, decimales); }
     virtual void ColPrintStr(const QStringList& textos) = 0;
-    void ColPrintStr(const QString& texto) { ColPrintStr(QStringList{texto}); }
+    virtual void ColPrintStr(const QString& texto) { ColPrintStr(QStringList{texto}); }
     virtual void ColRaya(int avance = 1) = 0;
     virtual QString ColTextEtc(const QString& texto) = 0;
     virtual void ColRecuadro() = 0;
@@ -205,8 +208,11 @@ public:
     void ColPrint(const PrnValue& valor) override;
     void ColPrint(const PrnValues& valores) override;
     void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) override;
+    void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) override;
     void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) override;
+    void ColPrintNum(double numero, int decimales = 0) override;
     void ColPrintStr(const QStringList& textos) override;
+    void ColPrintStr(const QString& texto) override;
     void ColRaya(int avance = 1) override;
     QString ColTextEtc(const QString& texto) override;
     void ColRecuadro() override;
@@ -247,6 +253,8 @@ protected:
     std::unique_ptr<kit::PageCanvas> oCanvas;
     int nAlign = PrnLeft;
     bool lAbierto = false;
+    // When the window's events were last let through while rows are printed.
+    QElapsedTimer oEventos;
 };
 
 class TZtPrn : public XZtPrn {};

@@ -1,6 +1,7 @@
 #include "common/Helpers.h"
 #include "kit/DateText.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "xbase/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,14 @@ TEST(NumberText, SpanishSeparatorsWidthsAndOverflow)
         {"NTRIM", 999, 0, 0, "999"},
         {"NTRIM0", 0, 0, 2, ""},
         {"NTRIM0", 3, 0, 1, "3,0"},
+        // whole numbers: groups of three up to the 13 places of the picture, then asterisks
+        {"NTRIM", 1000, 0, 0, "1.000"},
+        {"NTRIM", -1000000, 0, 0, "-1.000.000"},
+        {"NTRIM", 999999999999, 0, 0, "999.999.999.999"},
+        {"NTRIM", 1e12, 0, 0, "1.000.000.000.000"},
+        {"NTRIM", -1234567890123, 0, 0, "*****************"},
+        {"NTRIM", 12, 0, 11, "12"},                // decimals out of range: none
+        {"NTRIM0", -7, 0, 0, "-7"},
         {"NUM", 12345678, 10, 0, "12.345.678"},
         {"NUM", 12345678, 9, 0, "12.345678"},
         {"NUM", 12345678, 8, 0, "12345678"},
@@ -97,6 +106,23 @@ TEST(DateText, EmptyDateIsBlanksOfTheFormatsLength)
     kit::setCenturyDisplay(true);
     EXPECT_EQ(DTOC2(xbase::Date()).size(), 10);
     EXPECT_EQ(DTOC2(d(2024, 2, 5)), QStringLiteral("05/02/2024"));
+    kit::setCenturyDisplay(false);
+}
+
+TEST(DateText, EveryDateAsTheEngineWritesIt)
+{
+    // Every 13th day from the year 1 to 9999, in both year forms.
+    const int32_t first = d(1, 1, 1).julian(), last = d(9999, 12, 31).julian();
+    for (bool century : {false, true}) {
+        kit::setCenturyDisplay(century);
+        for (int32_t jd = first; jd <= last; jd += 13) {
+            const xbase::Date date = xbase::Date::fromJulian(jd);
+            const std::string engine = century ? date.toText4() : date.toText();
+            ASSERT_EQ(kit::dateToText(date).toStdString(), engine) << "day " << jd;
+        }
+        EXPECT_EQ(kit::dateToText(d(9999, 12, 31)), century ? QStringLiteral("31/12/9999") : QStringLiteral("31/12/99"));
+        EXPECT_EQ(kit::dateToText(xbase::Date()), century ? QStringLiteral("  /  /    ") : QStringLiteral("  /  /  "));
+    }
     kit::setCenturyDisplay(false);
 }
 
@@ -195,6 +221,10 @@ TEST(TextHelpers, TableTextCrossesCodePages)
     EXPECT_EQ(GETTEXTO(QStringLiteral("Ñandú")), oem);
     EXPECT_EQ(fromAnsi("\x80"), QStringLiteral("€"));
     EXPECT_EQ(toAnsi(QStringLiteral("€ \u4e00")), std::string("\x80 ?"));
+    // Every byte reads as its Windows character.
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += char(b);
+    EXPECT_EQ(SETTEXTO(every), fromAnsi(xbase::oemToAnsi(every)));
 }
 
 TEST(ArrayText, KnownLayoutAndRoundTrip)

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 enum class Layout { Normal, Bajas, Paridera, FechaCarne };
@@ -168,8 +171,13 @@ void TFrmLstNacBase::AddTipos(bool fechaCarne)
 void TFrmLstNacBase::Listado(ZtPrnEngine& prn)
 {
     xbase::WorkArea& area = oDbfPartos->workArea();
+    LSTCORDEXT(prn, cTitulo, aCab, area, Camino(area), oTipo->currentText(), *this);
+}
+
+reports::Recorrido TFrmLstNacBase::Camino(xbase::WorkArea& area)
+{
     const auto [desde, sel] = Posiciona(area);
-    LSTCORDEXT(prn, cTitulo, aCab, area, RecorridoDe(area, desde, sel), oTipo->currentText(), *this);
+    return RecorridoDe(area, desde, sel);
 }
 
 QString TFrmLstNacBase::Empresa() const
@@ -191,6 +199,42 @@ std::pair<std::string, reports::Seleccion> TFrmLstNacEntrada::Posiciona(xbase::W
     area.setOrder(0);
     const int fecha = area.fieldIndexOrThrow("FechaParto");
     return {std::string(), {{}, [this, &area, fecha] { return EnFechas(area.getDate(fecha)); }}};
+}
+
+reports::Recorrido TFrmLstNacEntrada::Camino(xbase::WorkArea& area)
+{
+    if (dDesde.empty() && dHasta.empty()) return TFrmLstNacBase::Camino(area);
+    // Only the lambings of the dates are read, not the whole table: their record numbers come
+    // from the keys of the date order, and the records are read in the order of entry.
+    return [this, &area](const std::function<void()>& accept) {
+        std::vector<uint32_t> registros;
+        area.setOrder("Parto_Madre");
+        std::optional<xbase::Value> hasta;
+        if (!dHasta.empty()) hasta = xbase::Value::ofString(dHasta.dtos());
+        area.setScope(xbase::Value::ofString(ClaveDesde(dDesde)), hasta);
+        area.forEachKey([&registros](uint32_t r) {
+            registros.push_back(r);
+            return true;
+        });
+        area.clearScope();
+        area.setOrder(0);
+        std::sort(registros.begin(), registros.end());
+        const int fecha = area.fieldIndexOrThrow("FechaParto");
+        oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+        bool completo = true;
+        for (const uint32_t r : registros) {
+            oScr->Avanza();
+            if (oScr->lCancelar()) {
+                completo = false;
+                break;
+            }
+            if (!area.goTo(r) || area.deleted() || !EnFechas(area.getDate(fecha))) continue;
+            accept();
+        }
+        oScr->Close();
+        oScr.reset();
+        return completo;
+    };
 }
 
 TFrmLstNacMadre::TFrmLstNacMadre(QWidget* parent) : TFrmLstNacBase(parent)

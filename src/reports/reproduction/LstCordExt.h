@@ -35,6 +35,8 @@ protected:
     // Sets the lambing table's order and gives the lower key of the scan ("" for the top of
     // the order) and its selection.
     virtual std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) = 0;
+    // The walk over the lambings listed: by default from Posiciona's key with its selection.
+    virtual reports::Recorrido Camino(xbase::WorkArea& area);
     // The company of the association rule, or the farm's.
     bool lReglaAsociacion = false;
 };
@@ -46,6 +48,7 @@ public:
 
 protected:
     std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
+    reports::Recorrido Camino(xbase::WorkArea& area) override;
 };
 
 class TFrmLstNacMadre : public TFrmLstNacBase {

@@ -72,6 +72,27 @@ TEST_F(LambLists, EachDialogListsInItsOrder)
     EXPECT_TRUE(ui.errors.isEmpty());
 }
 
+TEST_F(LambLists, EntryOrderWithOpenDates)
+{
+    // A lambing without date, entered last: only a list without any date has it.
+    births({{.fechaParto = "", .numProv = "000900", .sexo = "H", .madre = "ABAB000109"}});
+    kit::ScriptedMessages msgs;
+    struct Case {
+        const char *desde, *hasta;
+        QStringList order;
+    } cases[] = {
+        {"", "31/03/24", {"000500", "000300", "000100", "000200"}},
+        {"08/03/24", "", {"000300", "000200"}},
+        {"05/03/24", "08/03/24", {"000100", "000200"}},
+        {"", "", {"000500", "000300", "000100", "000200", "000900"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desde) + "-" + c.hasta);
+        const QString text = pdfText(*dates<TFrmLstNacEntrada>(c.desde, c.hasta));
+        EXPECT_EQ(numbers(text), c.order) << text.toStdString();
+    }
+}
+
 TEST_F(LambLists, ByProvisionalNumber)
 {
     // A lamb without number sorts first in the number order; an open start begins after it.
