@@ -24,6 +24,7 @@ constexpr int kTextoAlto = 80; // the explanatory text's share of the panel, abo
 }
 
 QString texto(xbase::WorkArea& area, int field) { return SETTEXTO(area.getString(field)).trimmed(); }
+QString texto(const TablaLeida& t, uint32_t recno, int campo) { return SETTEXTO(t.str(recno, campo)).trimmed(); }
 
 const std::vector<std::string>& TFrmTest::propias()
 {
@@ -242,6 +243,29 @@ bool TFrmTest::RecorreGrupos(xbase::WorkArea& a, int campo, const std::function<
         const std::string clave = a.getString(campo);
         grupo(clave);
         while (!a.eof() && a.getString(campo) == clave) a.skip();
+    }
+    return true;
+}
+
+bool TFrmTest::RecorreLeidos(const std::vector<uint32_t>& orden, const std::function<void(uint32_t)>& registro)
+{
+    for (uint32_t r : orden) {
+        if (!Sigue()) return false;
+        registro(r);
+    }
+    return true;
+}
+
+bool TFrmTest::RecorreGruposLeidos(const TablaLeida& t, const std::vector<uint32_t>& orden, int campo,
+                                   const std::function<void(std::span<const uint32_t>)>& grupo)
+{
+    for (size_t at = 0; at < orden.size();) {
+        if (!Sigue()) return false;
+        const std::string_view clave = t.str(orden[at], campo);
+        size_t fin = at + 1;
+        while (fin < orden.size() && t.str(orden[fin], campo) == clave) ++fin;
+        grupo(std::span<const uint32_t>(orden.data() + at, fin - at));
+        at = fin;
     }
     return true;
 }
