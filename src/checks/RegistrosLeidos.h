@@ -1,0 +1,50 @@
+#pragma once
+// The animal registers of a test read once, for the scans that look up every animal of a
+// table: the answer of TBuscaRegistro::Busca (the first register of the order holding the
+// code, on the first of its records in the register's code tag) and the fields the scan reads
+// of it, from memory instead of a seek and a record read per animal. A register whose code tag
+// is not its code field as stored is sought as before.
+
+#include "checks/TablaLeida.h"
+#include "common/Registros.h"
+
+#include <QString>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace checks {
+
+class RegistrosLeidos {
+public:
+    // `campos`: the fields read of a found record, by name.
+    RegistrosLeidos(TBuscaRegistro& registros, std::vector<const char*> campos);
+    ~RegistrosLeidos();
+
+    struct Hallado {
+        Registro registro = Registro::Ninguno;
+        uint32_t recno = 0;
+        explicit operator bool() const { return registro != Registro::Ninguno; }
+    };
+    Hallado Busca(const QString& codigo, std::initializer_list<Registro> orden = TBuscaRegistro::kOrden);
+    // The i-th field of `campos` of the record found.
+    xbase::Date date(const Hallado& h, int campo) const;
+    QString text(const Hallado& h, int campo) const;
+
+private:
+    struct Leido {
+        std::unique_ptr<TablaLeida> t;
+        std::vector<int> columna; // per field asked, its column in t (-1: the register lacks it)
+        std::unordered_map<std::string, uint32_t> porCodigo;
+    };
+    Leido* leido(Registro r) const;
+    TBuscaRegistro& registros_;
+    std::vector<const char*> campos_;
+    std::array<std::unique_ptr<Leido>, 5> leidos_; // by Registro; null: sought in the data set
+};
+
+} // namespace checks
