@@ -6,6 +6,8 @@
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 
+#include <algorithm>
+
 namespace checks {
 
 namespace {
@@ -44,9 +46,21 @@ bool tagEsElCodigo(xbase::WorkArea& a, Registro r)
     return false;
 }
 
+// By text, each text's lowest record first (they come in record order).
+void ordena(std::vector<std::pair<std::string_view, uint32_t>>& v)
+{
+    std::stable_sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+}
+
+uint32_t primero(const std::vector<std::pair<std::string_view, uint32_t>>& v, std::string_view clave)
+{
+    const auto it = std::lower_bound(v.begin(), v.end(), clave, [](const auto& x, std::string_view k) { return x.first < k; });
+    return it != v.end() && it->first == clave ? it->second : 0;
+}
+
 } // namespace
 
-RegistrosLeidos::RegistrosLeidos(TBuscaRegistro& registros, std::vector<const char*> campos)
+RegistrosLeidos::RegistrosLeidos(TBuscaRegistro& registros, std::vector<const char*> campos, bool mismoAnimal)
     : registros_(registros), campos_(std::move(campos))
 {
     for (Registro r : TBuscaRegistro::kOrden) {
@@ -64,7 +78,13 @@ RegistrosLeidos::RegistrosLeidos(TBuscaRegistro& registros, std::vector<const ch
         l->t = std::make_unique<TablaLeida>(a, std::move(fields));
         l->porCodigo.reserve(l->t->size());
         for (uint32_t rec = 1; rec <= l->t->size(); ++rec)
-            if (!l->t->borrado(rec)) l->porCodigo.emplace(std::string(l->t->str(rec, 0)), rec);
+            if (!l->t->borrado(rec)) l->porCodigo.push_back({l->t->str(rec, 0), rec});
+        if (mismoAnimal) {
+            l->porNumero = l->porCodigo;
+            for (auto& n : l->porNumero) n.first.remove_prefix(2);
+            ordena(l->porNumero);
+        }
+        ordena(l->porCodigo);
         leidos_[size_t(r)] = std::move(l);
     }
 }
@@ -80,8 +100,23 @@ RegistrosLeidos::Hallado RegistrosLeidos::Busca(const QString& codigo, std::init
     const std::string clave = GETTEXTO(padTo(limpio, kCodigo));
     for (Registro r : orden) {
         if (Leido* l = leido(r)) {
-            if (const auto it = l->porCodigo.find(clave); it != l->porCodigo.end()) return {r, it->second};
+            if (const uint32_t rec = primero(l->porCodigo, clave)) return {r, rec};
         } else if (registros_.dataSet(r) && registros_.Busca(codigo, {r}) == r) {
+            return {r, 0};
+        }
+    }
+    return {};
+}
+
+RegistrosLeidos::Hallado RegistrosLeidos::BuscaMismoAnimal(const QString& codigo, std::initializer_list<Registro> orden)
+{
+    const QString numero = codigo.trimmed().mid(2);
+    if (numero.isEmpty()) return {};
+    const std::string clave = GETTEXTO(padTo(numero, kCodigo - 2));
+    for (Registro r : orden) {
+        if (Leido* l = leido(r)) {
+            if (const uint32_t rec = primero(l->porNumero, clave)) return {r, rec};
+        } else if (registros_.dataSet(r) && registros_.BuscaMismoAnimal(codigo, {r}) == r) {
             return {r, 0};
         }
     }

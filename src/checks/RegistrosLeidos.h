@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace checks {
@@ -22,7 +22,8 @@ namespace checks {
 class RegistrosLeidos {
 public:
     // `campos`: the fields read of a found record, by name.
-    RegistrosLeidos(TBuscaRegistro& registros, std::vector<const char*> campos);
+    // With `mismoAnimal`, BuscaMismoAnimal too (the tags it would seek on are the caller's).
+    RegistrosLeidos(TBuscaRegistro& registros, std::vector<const char*> campos, bool mismoAnimal = false);
     ~RegistrosLeidos();
 
     struct Hallado {
@@ -31,6 +32,8 @@ public:
         explicit operator bool() const { return registro != Registro::Ninguno; }
     };
     Hallado Busca(const QString& codigo, std::initializer_list<Registro> orden = TBuscaRegistro::kOrden);
+    // TBuscaRegistro::BuscaMismoAnimal: the code's number in any flock.
+    Hallado BuscaMismoAnimal(const QString& codigo, std::initializer_list<Registro> orden = TBuscaRegistro::kOrden);
     // The i-th field of `campos` of the record found.
     xbase::Date date(const Hallado& h, int campo) const;
     QString text(const Hallado& h, int campo) const;
@@ -39,7 +42,9 @@ private:
     struct Leido {
         std::unique_ptr<TablaLeida> t;
         std::vector<int> columna; // per field asked, its column in t (-1: the register lacks it)
-        std::unordered_map<std::string, uint32_t> porCodigo;
+        // Codes (and codes from their third character) as stored, each with its lowest record,
+        // sorted; the texts are those of t.
+        std::vector<std::pair<std::string_view, uint32_t>> porCodigo, porNumero;
     };
     Leido* leido(Registro r) const;
     TBuscaRegistro& registros_;
