@@ -35,7 +35,7 @@ bool TFrmCubTestOvejasDeBaja::Test()
     oDbfCub->setOrder(QStringLiteral("Madre"));
     const CamposCub f(a);
     enum { Madre, Fecha };
-    const checks::TablaLeida c(a, {f.Madre, f.Fecha});
+    const TablaLeida c(a, {f.Madre, f.Fecha});
     checks::BajasLeidas bajas(*oRegistros, *oDbfTrat);
     aFilas.clear();
     Progreso(QStringLiteral("Test de ovejas de baja"));

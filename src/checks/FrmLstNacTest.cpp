@@ -24,7 +24,7 @@ bool TFrmLstNacTest::Test()
 {
     TagMadreParto();
     xbase::WorkArea& a = oDbfPartos->workArea();
-    const checks::TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
+    const TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
     Progreso(cTitulo);
     const bool ok = recorreCamadas(a, t, [this] { return Sigue(); }, [&](const Camada& c, auto) {
         if (c.nDistinto)

@@ -25,7 +25,7 @@ bool TFrmLstNacTest5Meses::Test()
 {
     TagMadreParto();
     xbase::WorkArea& a = oDbfPartos->workArea();
-    const checks::TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
+    const TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
     Progreso(cTitulo);
     const bool ok = recorreCamadas(a, t, [this] { return Sigue(); }, [&](const Camada& c, std::span<const uint32_t> resto) {
         if (resto.empty() || !checks::mismaMadre(t, resto[0], c.registros[0])) return;

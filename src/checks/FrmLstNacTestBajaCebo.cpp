@@ -28,7 +28,7 @@ bool TFrmLstNacTestBajaCebo::Test()
     oDbfPartos->setOrder(1);
     const CamposParto f(a);
     enum { Parto, Carne, NumProv, Madre };
-    const checks::TablaLeida t(a, {f.FechaParto, f.FechaCarne, f.NumProv, f.Madre});
+    const TablaLeida t(a, {f.FechaParto, f.FechaCarne, f.NumProv, f.Madre});
     Progreso(cTitulo);
     const bool ok = RecorreLeidos(t.orden(a), [&](uint32_t r) {
         const xbase::Date parto = t.date(r, Parto), carne = t.date(r, Carne);

@@ -61,7 +61,7 @@ bool TFrmLstNacTestDiasFechas::Test()
     oDbfPartos->setOrder(1);
     const CamposParto f(a);
     enum { Parto, Baja, Carne, NumProv, Madre, Motivos };
-    const checks::TablaLeida t(a, {f.FechaParto, f.FechaBaja, f.FechaCarne, f.NumProv, f.Madre, f.Motivos});
+    const TablaLeida t(a, {f.FechaParto, f.FechaBaja, f.FechaCarne, f.NumProv, f.Madre, f.Motivos});
     Progreso(cTitulo);
     const bool ok = RecorreLeidos(t.orden(a), [&](uint32_t r) {
         const xbase::Date parto = t.date(r, Parto), baja = t.date(r, Baja), carne = t.date(r, Carne);

@@ -9,6 +9,7 @@
 #include <set>
 
 using checks::TLinea;
+using checks::texto;
 using checks::CamposParto;
 
 TFrmLstNacTestInscritasOk::TFrmLstNacTestInscritasOk(QWidget* parent) : TFrmTest(parent)
@@ -34,7 +35,7 @@ bool TFrmLstNacTestInscritasOk::Test()
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
     enum { Madre, Parto };
-    const checks::TablaLeida p(a, {f.Madre, f.FechaParto});
+    const TablaLeida p(a, {f.Madre, f.FechaParto});
     enum { FRNac, Nacimiento, FechaI, TipoNac };
     checks::RegistrosLeidos registros(*oRegistros, {"FRNac", "Nacimiento", "FechaI", "Tipo_Nac"});
     std::vector<std::pair<QString, TLinea>> rows;

@@ -30,7 +30,7 @@ bool TFrmLstNacTestNumProvDuplicado::Test()
     oDbfPartos->setOrder(QStringLiteral("NumProv"));
     const CamposParto f(a);
     enum { NumProv, Parto, Madre };
-    const checks::TablaLeida t(a, {f.NumProv, f.FechaParto, f.Madre});
+    const TablaLeida t(a, {f.NumProv, f.FechaParto, f.Madre});
     Progreso(cTitulo, cTitulo);
     // A number's lambings by date, those of one date by mother without her flock: two alike
     // side by side are a line. Only the lambings that share a date with another are compared.

@@ -45,7 +45,7 @@ bool TFrmLstNacTestPartoBaja::Test()
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
     enum { Madre, Parto };
-    const checks::TablaLeida p(a, {f.Madre, f.FechaParto});
+    const TablaLeida p(a, {f.Madre, f.FechaParto});
     // Each animal's first treatment that means a leaving (the treatments of an animal come in
     // date order).
     const auto tratamientos = checks::primerasBajas(checks::TratamientosLeidos(*oDbfTrat));

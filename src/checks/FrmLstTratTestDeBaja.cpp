@@ -46,7 +46,7 @@ bool TFrmLstTratTestDeBaja::Test()
     const bool server = shell::ESSERVER();
     const TDbfRegistros registros = registrosDe(this);
     const checks::TratamientosLeidos trat(*oDbfTrat);
-    const checks::TablaLeida& t = trat.t;
+    const TablaLeida& t = trat.t;
     using T = checks::TratamientosLeidos;
     // The "+" counts the animal's identifications from its own on, as the table stands after a
     // seek on it; read once for the whole run rather than walking the table per animal.

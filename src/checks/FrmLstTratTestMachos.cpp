@@ -28,7 +28,7 @@ bool TFrmLstTratTestMachos::Test()
 {
     static const QStringList hembras = QStringLiteral("ESPO|VACI|PREÑ|SECA|A OR|SINC").split(QLatin1Char('|'));
     const checks::TratamientosLeidos trat(*oDbfTrat);
-    const checks::TablaLeida& t = trat.t;
+    const TablaLeida& t = trat.t;
     using T = checks::TratamientosLeidos;
     // EsMacho of the registers, read once.
     checks::RegistrosLeidos leidos(*oRegistros, {"Sexo"});

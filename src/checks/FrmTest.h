@@ -7,7 +7,7 @@
 // or its nothing-found text (through the report engine, or with ERROR for the tests that
 // collect their rows before opening the report).
 
-#include "checks/TablaLeida.h"
+#include "common/TablaLeida.h"
 #include "common/Registros.h"
 #include "reports/base/ReportDialog.h"
 

@@ -2,7 +2,7 @@
 // What the lambing tests share: the lambing table's fields, the litter groups of the
 // temporary tag Madre_Parto and the columns of the lamb list.
 
-#include "checks/TablaLeida.h"
+#include "common/TablaLeida.h"
 #include "xbase/date.h"
 
 #include <QString>

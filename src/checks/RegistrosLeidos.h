@@ -5,7 +5,7 @@
 // of it, from memory instead of a seek and a record read per animal. A register whose code tag
 // is not its code field as stored is sought as before.
 
-#include "checks/TablaLeida.h"
+#include "common/TablaLeida.h"
 #include "common/Registros.h"
 
 #include <QString>

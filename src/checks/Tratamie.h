@@ -1,7 +1,7 @@
 #pragma once
 // The treatment table's fields, as the treatment tests read them.
 
-#include "checks/TablaLeida.h"
+#include "common/TablaLeida.h"
 #include "xbase/workarea.h"
 
 #include <string>

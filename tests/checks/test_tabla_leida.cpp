@@ -2,7 +2,7 @@
 // gives: the same records in the same order (blank keys, deleted records, equal keys, a
 // filter) and the same field values.
 
-#include "checks/TablaLeida.h"
+#include "common/TablaLeida.h"
 #include "xbase/workarea.h"
 
 #include <QTemporaryDir>
@@ -60,7 +60,7 @@ TEST_P(TablaLeidaTest, GivesTheRecordsAndFieldsOfTheTagWalk)
     if (c.filtro) a->setFilter([](WorkArea& w) { return int(w.getNumber(1)) % 2 == 0; });
     a->setOrder(1);
 
-    const checks::TablaLeida t(*a, {2, 0});
+    const TablaLeida t(*a, {2, 0});
     const std::vector<uint32_t> esperado = recorrido(*a);
     EXPECT_EQ(t.orden(*a), esperado);
     for (uint32_t r : esperado) {

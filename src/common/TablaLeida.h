@@ -6,6 +6,8 @@
 
 #include "xbase/date.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +16,20 @@
 
 namespace xbase { class WorkArea; }
 
-namespace checks {
+// A stored text (OEM) in capitals, asked for the words it holds, as the screen text's toUpper()
+// would answer: a text of plain ASCII is compared as stored, another goes through the screen
+// text (capitals of some other letters are ASCII ones).
+class MayusculasOem {
+public:
+    explicit MayusculasOem(std::string_view oem);
+    bool contiene(const char* palabra) const;
+
+private:
+    char upper_[64];
+    bool ascii_;
+    std::string_view texto_;
+    QString text_;
+};
 
 class TablaLeida {
 public:
@@ -39,6 +54,8 @@ public:
     // blank ("!" sought softly) sees them: deleted records and those appended after the read
     // are left out. The area is left where that seek put it.
     std::vector<uint32_t> orden(xbase::WorkArea& a) const;
+    // The same from the order's top (goTop), blank keys too; the area does not move.
+    std::vector<uint32_t> ordenCompleto(xbase::WorkArea& a) const;
 
 private:
     // Memory asked of the system in large pages where it gives them: a scan's tables are
@@ -60,4 +77,3 @@ private:
     char* borrados_ = nullptr; // in datos_, after the fields
 };
 
-} // namespace checks

@@ -1,5 +1,6 @@
-#include "checks/TablaLeida.h"
+#include "common/TablaLeida.h"
 
+#include "kit/Cp1252.h"
 #include "xbase/dbf.h"
 #include "xbase/fieldcodec.h"
 #include "xbase/workarea.h"
@@ -10,12 +11,27 @@
 
 #include <sys/mman.h>
 
-namespace checks {
-
 namespace {
 constexpr size_t kBloque = size_t(1) << 20; // bytes asked of the file at a time
 constexpr size_t kPagina = size_t(2) << 20;  // a large page
 } // namespace
+
+MayusculasOem::MayusculasOem(std::string_view oem)
+{
+    ascii_ = oem.size() <= sizeof(upper_);
+    for (size_t i = 0; ascii_ && i < oem.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(oem[i]);
+        if (c >= 0x80) ascii_ = false;
+        else upper_[i] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    if (ascii_) texto_ = std::string_view(upper_, oem.size());
+    else text_ = kit::fromOem(oem).toUpper();
+}
+
+bool MayusculasOem::contiene(const char* palabra) const
+{
+    return ascii_ ? texto_.find(palabra) != std::string_view::npos : text_.contains(QLatin1String(palabra));
+}
 
 TablaLeida::Memoria::Memoria(size_t bytes)
 {
@@ -67,6 +83,25 @@ xbase::Date TablaLeida::date(uint32_t recno, int i) const { return xbase::codec:
 
 double TablaLeida::number(uint32_t recno, int i) const { return xbase::codec::decodeNumber(str(recno, i)); }
 
+std::vector<uint32_t> TablaLeida::ordenCompleto(xbase::WorkArea& a) const
+{
+    std::vector<uint32_t> out;
+    auto leido = [this](uint32_t r) { return r >= 1 && r <= nRegistros_ && !borrado(r); };
+    if (a.hasFilter()) {
+        const xbase::WorkArea::Position antes = a.savePosition();
+        for (a.goTop(); !a.eof(); a.skip())
+            if (leido(a.recNo())) out.push_back(a.recNo());
+        a.restorePosition(antes);
+        return out;
+    }
+    out.reserve(nRegistros_);
+    a.forEachKey([&](uint32_t r) {
+        if (leido(r)) out.push_back(r);
+        return true;
+    });
+    return out;
+}
+
 std::vector<uint32_t> TablaLeida::orden(xbase::WorkArea& a) const
 {
     std::vector<uint32_t> out;
@@ -92,4 +127,3 @@ std::vector<uint32_t> TablaLeida::orden(xbase::WorkArea& a) const
     return claves;
 }
 
-} // namespace checks
