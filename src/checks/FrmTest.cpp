@@ -275,10 +275,14 @@ bool TFrmTest::CodigosDistintos(kit::TDbfDataSet& ds, const std::vector<std::pai
 {
     QSet<QString> vistos;
     xbase::WorkArea& a = ds.workArea();
-    for (const auto& [tag, campo] : tagCampo) {
-        ds.setOrder(tag);
-        const bool ok = RecorreGrupos(a, a.fieldIndexOrThrow(campo.toStdString()), [&](const std::string& clave) {
-            const QString code = SETTEXTO(clave).trimmed();
+    // The table read once for every tag.
+    std::vector<int> campos;
+    for (const auto& tc : tagCampo) campos.push_back(a.fieldIndexOrThrow(tc.second.toStdString()));
+    const TablaLeida t(a, campos);
+    for (size_t i = 0; i < tagCampo.size(); ++i) {
+        ds.setOrder(tagCampo[i].first);
+        const bool ok = RecorreGruposLeidos(t, t.orden(a), int(i), [&](std::span<const uint32_t> grupo) {
+            const QString code = texto(t, grupo[0], int(i));
             if (!vistos.contains(code)) {
                 vistos.insert(code);
                 codigos << code;
