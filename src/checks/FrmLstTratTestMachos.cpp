@@ -32,14 +32,10 @@ bool TFrmLstTratTestMachos::Test()
     using T = checks::TratamientosLeidos;
     // EsMacho of the registers, read once.
     checks::RegistrosLeidos leidos(*oRegistros, {"Sexo"});
-    const auto esMacho = [&](const QString& codigo) {
-        const auto h = leidos.Busca(codigo, {Registro::Genealo, Registro::Bajas, Registro::Auxiliar, Registro::Otras});
-        return h.registro != Registro::Auxiliar && h && leidos.text(h, 0) == u"M";
-    };
     Progreso(QStringLiteral("Procesando"), cTitulo);
     const bool ok = RecorreGruposLeidos(t, trat.orden, T::Ident, [&](std::span<const uint32_t> grupo) {
         const QString animal = texto(t, grupo[0], T::Ident);
-        if (!esMacho(animal)) return;
+        if (!leidos.EsMacho(animal, 0)) return;
         for (uint32_t rec : grupo) {
             const QString tr = texto(t, rec, T::Tratamien);
             if (hembras.contains(ESPUPPER(tr).left(4))) Linea({1, {animal, t.date(rec, T::Fecha), tr}, {}});

@@ -123,6 +123,12 @@ RegistrosLeidos::Hallado RegistrosLeidos::BuscaMismoAnimal(const QString& codigo
     return {};
 }
 
+bool RegistrosLeidos::EsMacho(const QString& codigo, int sexo)
+{
+    const Hallado h = Busca(codigo, {Registro::Genealo, Registro::Bajas, Registro::Auxiliar, Registro::Otras});
+    return h && h.registro != Registro::Auxiliar && text(h, sexo) == u"M";
+}
+
 xbase::Date RegistrosLeidos::date(const Hallado& h, int campo) const
 {
     if (!h) return {};

@@ -34,6 +34,8 @@ public:
     Hallado Busca(const QString& codigo, std::initializer_list<Registro> orden = TBuscaRegistro::kOrden);
     // TBuscaRegistro::BuscaMismoAnimal: the code's number in any flock.
     Hallado BuscaMismoAnimal(const QString& codigo, std::initializer_list<Registro> orden = TBuscaRegistro::kOrden);
+    // TBuscaRegistro::EsMacho, with "Sexo" the `sexo`-th field of `campos`.
+    bool EsMacho(const QString& codigo, int sexo);
     // The i-th field of `campos` of the record found.
     xbase::Date date(const Hallado& h, int campo) const;
     QString text(const Hallado& h, int campo) const;
