@@ -1,8 +1,10 @@
 // A table read once for a scan must give the scan what the area's own walk in its tag's order
 // gives: the same records in the same order (blank keys, deleted records, equal keys, a
-// filter) and the same field values.
+// filter) and the same field values. A stored text in capitals must hold the words its screen
+// text in capitals holds.
 
 #include "common/TablaLeida.h"
+#include "kit/Cp1252.h"
 #include "xbase/workarea.h"
 
 #include <QTemporaryDir>
@@ -89,7 +91,21 @@ const Caso kCasos[] = {
     {"AnEmptyTable", true, {}, {}, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Checks, TablaLeidaTest, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Common, TablaLeidaTest, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(MayusculasOem, HoldsTheWordsOfTheScreenTextInCapitals)
+{
+    // OEM texts: plain ASCII in either case, accented letters, a sharp s (0xE1, two capitals),
+    // a byte with no letter (0xD5) and blanks.
+    const std::string textos[] = {"VENDIDO CEBO", "vendido cebo", "Vendido", "REPOSICI\xE0N", "Reposicion",
+                                  "muerto", "VEND\xD5" "DO CEBO", "VENDIDO\xE1 CEBO", "\xE1MUERTO", "  MUERT", "",
+                                  std::string(20, ' ')};
+    const char* palabras[] = {"VENDIDO CEBO", "VENDIDO", "VENTA", "REPOSICION", "MUERT"};
+    for (const std::string& t : textos)
+        for (const char* p : palabras)
+            EXPECT_EQ(MayusculasOem(t).contiene(p), kit::fromOem(t).toUpper().contains(QLatin1String(p)))
+                << "'" << t << "' / " << p;
+}
 
 } // namespace
