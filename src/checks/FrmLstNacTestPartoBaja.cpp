@@ -48,7 +48,7 @@ bool TFrmLstNacTestPartoBaja::Test()
     const TablaLeida p(a, {f.Madre, f.FechaParto});
     // Each animal's first treatment that means a leaving (the treatments of an animal come in
     // date order).
-    const auto tratamientos = checks::primerasBajas(checks::TratamientosLeidos(*oDbfTrat));
+    const checks::PrimerasBajas tratamientos{checks::TratamientosLeidos(*oDbfTrat)};
     enum { FBaja, FechaBaja };
     checks::RegistrosLeidos registros(*oRegistros, {"FBaja", "FechaBaja"});
     Progreso(cTitulo);
@@ -62,8 +62,7 @@ bool TFrmLstNacTestPartoBaja::Test()
         if (r == Registro::Bajas) baja = registros.date(h, FBaja);
         else if (r == Registro::Otras) baja = registros.date(h, FechaBaja);
         xbase::Date tratamiento;
-        if (r != Registro::Ninguno)
-            if (const auto it = tratamientos.find(std::string(oem)); it != tratamientos.end()) tratamiento = it->second;
+        if (r != Registro::Ninguno) tratamiento = tratamientos.de(oem);
         for (uint32_t rec : grupo) {
             const xbase::Date parto = p.date(rec, Parto);
             if (r == Registro::Ninguno) {

@@ -4,6 +4,8 @@
 #include "common/Tablas.h"
 #include "kit/DbfDataSet.h"
 
+#include <algorithm>
+
 namespace checks {
 
 namespace {
@@ -38,13 +40,22 @@ bool tratamientoBaja(std::string_view oem)
     return TRATAMIENTOBAJA(SETTEXTO(oem).trimmed());
 }
 
-std::unordered_map<std::string, xbase::Date> primerasBajas(const TratamientosLeidos& trat)
+PrimerasBajas::PrimerasBajas(const TratamientosLeidos& trat)
 {
-    std::unordered_map<std::string, xbase::Date> out;
     for (uint32_t r : trat.orden)
         if (tratamientoBaja(trat.t.str(r, TratamientosLeidos::Tratamien)))
-            out.emplace(std::string(trat.t.str(r, TratamientosLeidos::Ident)), trat.t.date(r, TratamientosLeidos::Fecha));
-    return out;
+            bajas_.push_back({std::string(trat.t.str(r, TratamientosLeidos::Ident)), trat.t.date(r, TratamientosLeidos::Fecha)});
+    // In the tag's order an animal's treatments come together, by date: its first is kept.
+    std::stable_sort(bajas_.begin(), bajas_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    bajas_.erase(std::unique(bajas_.begin(), bajas_.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+                 bajas_.end());
+}
+
+xbase::Date PrimerasBajas::de(std::string_view ident) const
+{
+    const auto it = std::lower_bound(bajas_.begin(), bajas_.end(), ident,
+                                     [](const auto& x, std::string_view k) { return x.first < k; });
+    return it != bajas_.end() && it->first == ident ? it->second : xbase::Date();
 }
 
 } // namespace checks

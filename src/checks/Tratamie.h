@@ -6,7 +6,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kit { class TDbfDataSet; }
@@ -36,6 +36,14 @@ struct TratamientosLeidos {
 bool tratamientoBaja(std::string_view oem);
 
 // Each animal's first treatment that means a leaving, by the animal's code as stored.
-std::unordered_map<std::string, xbase::Date> primerasBajas(const TratamientosLeidos& trat);
+class PrimerasBajas {
+public:
+    explicit PrimerasBajas(const TratamientosLeidos& trat);
+    // The date, empty when the animal has none.
+    xbase::Date de(std::string_view ident) const;
+
+private:
+    std::vector<std::pair<std::string, xbase::Date>> bajas_; // by code, one per animal
+};
 
 } // namespace checks
