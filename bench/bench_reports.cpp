@@ -112,21 +112,6 @@ public:
 
 } // namespace
 
-// FNV-1a over the texts of every page of a preview, in order (BENCH_PREVIEW_DIGEST).
-unsigned long long previewDigest(const kit::PageDoc* doc, unsigned long long h = 1469598103934665603ull)
-{
-    if (!doc) return h;
-    for (int p = 0; p < doc->pageCount(); ++p) {
-        for (const kit::PageOp& op : doc->page(p)) {
-            if (op.kind != kit::PageOp::Text) continue;
-            for (QChar c : op.text) h = (h ^ c.unicode()) * 1099511628211ull;
-            h = (h ^ '\n') * 1099511628211ull;
-        }
-        h = (h ^ '\f') * 1099511628211ull;
-    }
-    return h;
-}
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -399,7 +384,6 @@ int main(int argc, char** argv)
         for (const QString& name : shell::registeredLaunchers()) {
             int pages = 0, runs = 0;
             double t = 0;
-            unsigned long long digest = previewDigest(nullptr);
             auto run = [&](reports::ReportDialog& r) {
                 if (r.oDesde) r.oDesde->setText(kit::dateToText(desde));
                 if (r.oHasta) r.oHasta->setText(kit::dateToText(hasta));
@@ -417,7 +401,6 @@ int main(int argc, char** argv)
                 }
                 t += seconds(Clock::now() - start);
                 pages += ui.doc ? ui.doc->pageCount() : 0;
-                digest = previewDigest(ui.doc.get(), digest);
                 ++runs;
             };
             service.report = run;
@@ -436,7 +419,6 @@ int main(int argc, char** argv)
             if (atOnce) {
                 t += launcher;
                 pages += ui.doc->pageCount();
-                digest = previewDigest(ui.doc.get(), digest);
                 ++runs;
             }
             QCoreApplication::processEvents();
@@ -453,8 +435,6 @@ int main(int argc, char** argv)
             const QStringList said = ui.errors + service.said;
             const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
             std::printf("report %s: %d pages%s: %.3f s\n", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
-            if (qEnvironmentVariableIsSet("BENCH_PREVIEW_DIGEST"))
-                std::printf("preview %s: %016llx\n", name.toUtf8().constData(), digest);
             std::fflush(stdout);
         }
         std::printf("every report, %d launchers: slowest %s, %.3f s\n", reportsRun, slowestName.toUtf8().constData(),
