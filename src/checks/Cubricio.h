@@ -7,13 +7,17 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kit { class TDbfDataSet; }
 namespace reports { class ReportDialog; }
 namespace xbase { class WorkArea; }
 
 namespace checks {
+
+class RegistrosLeidos;
 
 struct CamposCub {
     explicit CamposCub(xbase::WorkArea& a);
@@ -38,5 +42,21 @@ void tagsDeBaja(kit::TDbfDataSet& trat, TBuscaRegistro& registros);
 // treatments.
 xbase::Date bajaDe(TBuscaRegistro& registros, kit::TDbfDataSet& trat, const QString& codigo, xbase::Date antes,
                    int& fuente);
+
+// bajaDe for every animal of a scan, the registers and the treatments read once; needs the
+// tags Tmp of the registers only.
+class BajasLeidas {
+public:
+    BajasLeidas(TBuscaRegistro& registros, kit::TDbfDataSet& trat);
+    ~BajasLeidas();
+    xbase::Date bajaDe(const QString& codigo, xbase::Date antes, int& fuente);
+
+private:
+    std::unique_ptr<RegistrosLeidos> registros_;
+    // The treatments meaning a leaving: the animal's code from its third character as stored
+    // and the date, sorted by the code, in record order within it (the order of equal keys in
+    // the tag Tmp).
+    std::vector<std::pair<std::string, xbase::Date>> tratamientos_;
+};
 
 } // namespace checks

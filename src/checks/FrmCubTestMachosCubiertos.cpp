@@ -1,6 +1,7 @@
 #include "checks/FrmCubTestMachosCubiertos.h"
 
 #include "checks/Cubricio.h"
+#include "checks/RegistrosLeidos.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -23,11 +24,13 @@ bool TFrmCubTestMachosCubiertos::Test()
     xbase::WorkArea& a = oDbfCub->workArea();
     oDbfCub->setOrder(QStringLiteral("Madre"));
     const CamposCub f(a);
+    const TablaLeida t(a, {f.Madre});
+    checks::RegistrosLeidos leidos(*oRegistros, {"Sexo"});
     QStringList codigos;
     Progreso(cTitulo);
-    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
-        const QString madre = SETTEXTO(oem).trimmed();
-        if (oRegistros->EsMacho(madre)) codigos << madre;
+    const bool ok = RecorreGruposLeidos(t, t.orden(a), 0, [&](std::span<const uint32_t> grupo) {
+        const QString madre = checks::texto(t, grupo[0], 0);
+        if (leidos.EsMacho(madre, 0)) codigos << madre;
     });
     FinProgreso();
     ListaCodigos(codigos);

@@ -12,8 +12,6 @@ using checks::TLinea;
 using checks::CamposCub;
 using checks::kTagsAux;
 using checks::kMarcas;
-using checks::bajaDe;
-using checks::tagsDeBaja;
 
 TFrmCubTestOvejasDeBaja::TFrmCubTestOvejasDeBaja(QWidget* parent) : TFrmTest(parent)
 {
@@ -30,21 +28,25 @@ TFrmCubTestOvejasDeBaja::TFrmCubTestOvejasDeBaja(QWidget* parent) : TFrmTest(par
 
 bool TFrmCubTestOvejasDeBaja::Test()
 {
-    TagsTemporales(kTagsAux, [this] { tagsDeBaja(*oDbfTrat, *oRegistros); });
+    // The registers' tags serve a register that cannot be read whole; the treatments are read
+    // whole.
+    TagsTemporales(kTagsAux, [this] { oRegistros->TagsMismoAnimal({Registro::Bajas, Registro::Otras}); });
     xbase::WorkArea& a = oDbfCub->workArea();
     oDbfCub->setOrder(QStringLiteral("Madre"));
     const CamposCub f(a);
+    enum { Madre, Fecha };
+    const TablaLeida c(a, {f.Madre, f.Fecha});
+    checks::BajasLeidas bajas(*oRegistros, *oDbfTrat);
     aFilas.clear();
     Progreso(QStringLiteral("Test de ovejas de baja"));
-    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
-        const QString madre = SETTEXTO(oem).trimmed();
+    const bool ok = RecorreGruposLeidos(c, c.orden(a), Madre, [&](std::span<const uint32_t> grupo) {
+        const QString madre = checks::texto(c, grupo[0], Madre);
         int fuente = 0;
-        const xbase::Date baja = bajaDe(*oRegistros, *oDbfTrat, madre, xbase::Date(), fuente);
+        const xbase::Date baja = bajas.bajaDe(madre, xbase::Date(), fuente);
         if (baja.empty()) return;
         std::set<xbase::Date> fechas;
-        for (; !a.eof() && a.getString(f.Madre) == oem; a.skip())
-            if (a.getDate(f.Fecha) > baja && fechas.insert(a.getDate(f.Fecha)).second)
-                aFilas.push_back({madre, a.getDate(f.Fecha), fuente});
+        for (uint32_t r : grupo)
+            if (const xbase::Date d = c.date(r, Fecha); d > baja && fechas.insert(d).second) aFilas.push_back({madre, d, fuente});
     });
     FinProgreso();
     std::stable_sort(aFilas.begin(), aFilas.end(), [](const Fila& x, const Fila& y) {

@@ -24,14 +24,14 @@ bool TFrmLstNacTest::Test()
 {
     TagMadreParto();
     xbase::WorkArea& a = oDbfPartos->workArea();
-    const CamposParto f(a);
+    const TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
     Progreso(cTitulo);
-    const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
+    const bool ok = recorreCamadas(a, t, [this] { return Sigue(); }, [&](const Camada& c, auto) {
         if (c.nDistinto)
-            Linea({1, {ColMadre(c.madre), c.fecha, c.n}, QStringLiteral("Error en número de crías")});
+            Linea({1, {ColMadre(c.madre()), c.fecha, c.n}, QStringLiteral("Error en número de crías")});
         // A lone abortion is a litter of none.
-        if (c.numeros.size() != c.n && (c.n > 0 || c.numeros.size() > 1))
-            AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, c.numeros);
+        const qsizetype crias = qsizetype(c.registros.size());
+        if (crias != c.n && (c.n > 0 || crias > 1)) AddCorderos(1, {ColMadre(c.madre()), c.fecha, c.n}, c.numeros());
     });
     FinProgreso();
     return ok;

@@ -25,17 +25,15 @@ bool TFrmLstNacTest5Meses::Test()
 {
     TagMadreParto();
     xbase::WorkArea& a = oDbfPartos->workArea();
-    const CamposParto f(a);
+    const TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
     Progreso(cTitulo);
-    const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
-        if (a.eof() || SETTEXTO(a.getString(f.Madre)).trimmed() != c.madre) return;
-        if (a.getDate(f.FechaParto) - c.fecha >= kGestacionMin || a.getNumber(f.NCrias) <= 0) return;
+    const bool ok = recorreCamadas(a, t, [this] { return Sigue(); }, [&](const Camada& c, std::span<const uint32_t> resto) {
+        if (resto.empty() || !checks::mismaMadre(t, resto[0], c.registros[0])) return;
+        if (t.date(resto[0], checks::cFecha) - c.fecha >= kGestacionMin || t.number(resto[0], checks::cNCrias) <= 0) return;
         // The next lambing is read ahead and then examined as a group of its own.
-        const auto at = a.recNo();
-        const Camada next = leeCamada(a, f);
-        a.goTo(at);
-        AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, c.numeros);
-        AddCorderos(2, {next.fecha, int(next.numeros.size())}, next.numeros);
+        const Camada next = leeCamada(t, resto);
+        AddCorderos(1, {ColMadre(c.madre()), c.fecha, c.n}, c.numeros());
+        AddCorderos(2, {next.fecha, int(next.registros.size())}, next.numeros());
     });
     FinProgreso();
     return ok;

@@ -27,11 +27,13 @@ bool TFrmLstNacTestBajaCebo::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     oDbfPartos->setOrder(1);
     const CamposParto f(a);
+    enum { Parto, Carne, NumProv, Madre };
+    const TablaLeida t(a, {f.FechaParto, f.FechaCarne, f.NumProv, f.Madre});
     Progreso(cTitulo);
-    const bool ok = RecorreTodo(a, [&] {
-        const xbase::Date parto = a.getDate(f.FechaParto), carne = a.getDate(f.FechaCarne);
+    const bool ok = RecorreLeidos(t.orden(a), [&](uint32_t r) {
+        const xbase::Date parto = t.date(r, Parto), carne = t.date(r, Carne);
         if (!carne.empty() && carne - parto > 60)
-            Linea({1, {texto(a, f.NumProv), parto, carne, carne - parto, texto(a, f.Madre)}, {}});
+            Linea({1, {texto(t, r, NumProv), parto, carne, carne - parto, texto(t, r, Madre)}, {}});
     });
     FinProgreso();
     return ok;

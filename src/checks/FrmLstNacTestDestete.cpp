@@ -24,13 +24,13 @@ bool TFrmLstNacTestDestete::Test()
 {
     TagMadreParto();
     xbase::WorkArea& a = oDbfPartos->workArea();
-    const CamposParto f(a);
+    const TablaLeida t = checks::leeParaCamadas(a, CamposParto(a));
     Progreso(cTitulo);
-    const bool ok = recorreCamadas(a, f, [this] { return Sigue(); }, [&](const Camada& c) {
+    const bool ok = recorreCamadas(a, t, [this] { return Sigue(); }, [&](const Camada& c, auto) {
         QStringList pronto;
-        for (size_t i = 0; i < c.carne.size(); ++i)
-            if (!c.carne[i].empty() && c.carne[i] < c.fecha.addDays(5)) pronto << c.numeros[qsizetype(i)];
-        if (!pronto.isEmpty()) AddCorderos(1, {ColMadre(c.madre), c.fecha, c.n}, pronto);
+        for (size_t i = 0; i < c.registros.size(); ++i)
+            if (const xbase::Date carne = c.carne(i); !carne.empty() && carne < c.fecha.addDays(5)) pronto << c.numero(i);
+        if (!pronto.isEmpty()) AddCorderos(1, {ColMadre(c.madre()), c.fecha, c.n}, pronto);
     });
     FinProgreso();
     return ok;

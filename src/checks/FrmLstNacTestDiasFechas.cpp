@@ -60,13 +60,13 @@ bool TFrmLstNacTestDiasFechas::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     oDbfPartos->setOrder(1);
     const CamposParto f(a);
+    enum { Parto, Baja, Carne, NumProv, Madre, Motivos };
+    const TablaLeida t(a, {f.FechaParto, f.FechaBaja, f.FechaCarne, f.NumProv, f.Madre, f.Motivos});
     Progreso(cTitulo);
-    const bool ok = RecorreTodo(a, [&] {
-        const xbase::Date parto = a.getDate(f.FechaParto), baja = a.getDate(f.FechaBaja),
-                          carne = a.getDate(f.FechaCarne);
+    const bool ok = RecorreLeidos(t.orden(a), [&](uint32_t r) {
+        const xbase::Date parto = t.date(r, Parto), baja = t.date(r, Baja), carne = t.date(r, Carne);
         if (TestDias(parto, baja) || TestDias(parto, carne))
-            Linea(
-                {1, {texto(a, f.NumProv), parto, texto(a, f.Madre), baja, carne, texto(a, f.Motivos)}, {}});
+            Linea({1, {texto(t, r, NumProv), parto, texto(t, r, Madre), baja, carne, texto(t, r, Motivos)}, {}});
     });
     FinProgreso();
     return ok;

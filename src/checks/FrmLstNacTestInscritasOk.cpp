@@ -1,6 +1,7 @@
 #include "checks/FrmLstNacTestInscritasOk.h"
 
 #include "checks/Partos.h"
+#include "checks/RegistrosLeidos.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -8,6 +9,7 @@
 #include <set>
 
 using checks::TLinea;
+using checks::texto;
 using checks::CamposParto;
 
 TFrmLstNacTestInscritasOk::TFrmLstNacTestInscritasOk(QWidget* parent) : TFrmTest(parent)
@@ -32,36 +34,41 @@ bool TFrmLstNacTestInscritasOk::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
+    enum { Madre, Parto };
+    const TablaLeida p(a, {f.Madre, f.FechaParto});
+    enum { FRNac, Nacimiento, FechaI, TipoNac };
+    checks::RegistrosLeidos registros(*oRegistros, {"FRNac", "Nacimiento", "FechaI", "Tipo_Nac"});
     std::vector<std::pair<QString, TLinea>> rows;
     Progreso(cTitulo, cTitulo);
-    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
-        const QString m = SETTEXTO(oem).trimmed();
-        const Registro r = oRegistros->Busca(m);
+    const bool ok = RecorreGruposLeidos(p, p.orden(a), Madre, [&](std::span<const uint32_t> grupo) {
+        const QString m = texto(p, grupo[0], Madre);
+        const auto h = registros.Busca(m);
+        const Registro r = h.registro;
         std::set<xbase::Date> aFechas;
-        while (!a.eof() && a.getString(f.Madre) == oem) {
-            const xbase::Date d = a.getDate(f.FechaParto);
+        for (size_t at = 0; at < grupo.size();) {
+            const xbase::Date d = p.date(grupo[at], Parto);
             // The lambs of this lambing that follow one another.
             int crias = 0;
-            for (; !a.eof() && a.getString(f.Madre) == oem && a.getDate(f.FechaParto) == d; a.skip()) ++crias;
+            for (; at < grupo.size() && p.date(grupo[at], Parto) == d; ++at) ++crias;
             if (!aFechas.insert(d).second) continue;
             const int c = crias == 1 ? 0 : crias;
             auto row = [&](const char* tipo, xbase::Date fecha) {
                 rows.push_back({m, {1, {m, QString::fromUtf8(tipo), fecha, d, c}, {}}});
             };
             auto comoGenealo = [&] {
-                const xbase::Date frnac = oRegistros->date(r, "FRNac");
-                const xbase::Date nac = oRegistros->date(r, "Nacimiento");
+                const xbase::Date frnac = registros.date(h, FRNac);
+                const xbase::Date nac = registros.date(h, Nacimiento);
                 if (!frnac.empty() && frnac > d) row("Inscrita", frnac);
                 else if (!nac.empty() && nac.addDays(300) > d) row("Nacida", nac);
             };
-            auto nac = [&] { return oRegistros->date(r, "Nacimiento"); };
+            auto nac = [&] { return registros.date(h, Nacimiento); };
             switch (r) {
             case Registro::Genealo: comoGenealo(); break;
             case Registro::Auxiliar:
-                if (xbase::Date fi = oRegistros->date(r, "FechaI"); !fi.empty() && fi > d) row("Inscrita", fi);
+                if (xbase::Date fi = registros.date(h, FechaI); !fi.empty() && fi > d) row("Inscrita", fi);
                 break;
             case Registro::Bajas:
-                if (!oRegistros->text(r, "Tipo_Nac").isEmpty()) comoGenealo();
+                if (!registros.text(h, TipoNac).isEmpty()) comoGenealo();
                 else if (!nac().empty() && nac() > d) row("Inscrita", nac());
                 break;
             case Registro::Otras:

@@ -1,6 +1,7 @@
 #include "checks/FrmLstNacTestMachos.h"
 
 #include "checks/Partos.h"
+#include "checks/RegistrosLeidos.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -25,12 +26,15 @@ bool TFrmLstNacTestMachos::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
+    enum { Madre, NumProv };
+    const TablaLeida t(a, {f.Madre, f.NumProv});
+    checks::RegistrosLeidos leidos(*oRegistros, {"Sexo"});
     Progreso(cTitulo);
-    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
-        const QString madre = SETTEXTO(oem).trimmed();
-        if (!oRegistros->EsMacho(madre)) return;
+    const bool ok = RecorreGruposLeidos(t, t.orden(a), Madre, [&](std::span<const uint32_t> grupo) {
+        const QString madre = texto(t, grupo[0], Madre);
+        if (!leidos.EsMacho(madre, 0)) return;
         QStringList numeros;
-        for (; !a.eof() && a.getString(f.Madre) == oem; a.skip()) numeros << texto(a, f.NumProv);
+        for (uint32_t r : grupo) numeros << texto(t, r, NumProv);
         AddCorderos(1, {ColMadre(madre)}, numeros);
     });
     FinProgreso();

@@ -1,6 +1,8 @@
 #include "checks/FrmLstNacTestPartoBaja.h"
 
 #include "checks/Partos.h"
+#include "checks/RegistrosLeidos.h"
+#include "checks/Tratamie.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
@@ -42,28 +44,27 @@ bool TFrmLstNacTestPartoBaja::Test()
     xbase::WorkArea& a = oDbfPartos->workArea();
     oDbfPartos->setOrder(QStringLiteral("Madre"));
     const CamposParto f(a);
-    xbase::WorkArea& t = oDbfTrat->workArea();
-    oDbfTrat->setOrder(1);
-    const int tIdent = t.fieldIndexOrThrow("Ident"), tFecha = t.fieldIndexOrThrow("Fecha"),
-              tTexto = t.fieldIndexOrThrow("Tratamien");
+    enum { Madre, Parto };
+    const TablaLeida p(a, {f.Madre, f.FechaParto});
+    // Each animal's first treatment that means a leaving (the treatments of an animal come in
+    // date order).
+    const checks::PrimerasBajas tratamientos{checks::TratamientosLeidos(*oDbfTrat)};
+    enum { FBaja, FechaBaja };
+    checks::RegistrosLeidos registros(*oRegistros, {"FBaja", "FechaBaja"});
     Progreso(cTitulo);
-    // A mother's lambings come together: her registers and her treatments are read once.
-    const bool ok = RecorreGrupos(a, f.Madre, [&](const std::string& oem) {
+    // A mother's lambings come together: her registers are read once.
+    const bool ok = RecorreGruposLeidos(p, p.orden(a), Madre, [&](std::span<const uint32_t> grupo) {
+        const std::string_view oem = p.str(grupo[0], Madre);
         const QString madre = SETTEXTO(oem).trimmed();
-        const Registro r = oRegistros->Busca(madre);
+        const auto h = registros.Busca(madre);
+        const Registro r = h.registro;
         xbase::Date baja;
-        if (r == Registro::Bajas) baja = oRegistros->date(r, "FBaja");
-        else if (r == Registro::Otras) baja = oRegistros->date(r, "FechaBaja");
-        // Her first treatment that means a leaving (the treatments of an animal come in date order).
+        if (r == Registro::Bajas) baja = registros.date(h, FBaja);
+        else if (r == Registro::Otras) baja = registros.date(h, FechaBaja);
         xbase::Date tratamiento;
-        if (r != Registro::Ninguno)
-            for (t.seek(oem, true); !t.eof() && t.getString(tIdent) == oem; t.skip())
-                if (TRATAMIENTOBAJA(texto(t, tTexto))) {
-                    tratamiento = t.getDate(tFecha);
-                    break;
-                }
-        for (; !a.eof() && a.getString(f.Madre) == oem; a.skip()) {
-            const xbase::Date parto = a.getDate(f.FechaParto);
+        if (r != Registro::Ninguno) tratamiento = tratamientos.de(oem);
+        for (uint32_t rec : grupo) {
+            const xbase::Date parto = p.date(rec, Parto);
             if (r == Registro::Ninguno) {
                 if (!ignorar && !YaEsta(madre, parto))
                     Linea({1, {ColMadre(madre), parto, QString(), QStringLiteral("Inexistente")}, {}});

@@ -1,5 +1,6 @@
 #include "checks/FrmLstTratTestDeBaja.h"
 
+#include "checks/RegistrosLeidos.h"
 #include "checks/Tratamie.h"
 #include "common/Codigos.h"
 #include "common/Helpers.h"
@@ -10,8 +11,10 @@
 #include "shell/ServerSets.h"
 #include "xbase/workarea.h"
 
+#include <functional>
+#include <utility>
+
 using checks::texto;
-using checks::CamposTrat;
 
 TFrmLstTratTestDeBaja::TFrmLstTratTestDeBaja(QWidget* parent) : TFrmTest(parent)
 {
@@ -42,44 +45,54 @@ bool TFrmLstTratTestDeBaja::Test()
 {
     const bool server = shell::ESSERVER();
     const TDbfRegistros registros = registrosDe(this);
-    xbase::WorkArea& a = oDbfTrat->workArea();
-    oDbfTrat->setOrder(1);
-    const CamposTrat f(a);
+    const checks::TratamientosLeidos trat(*oDbfTrat);
+    const TablaLeida& t = trat.t;
+    using T = checks::TratamientosLeidos;
     // The "+" counts the animal's identifications from its own on, as the table stands after a
     // seek on it; read once for the whole run rather than walking the table per animal.
     BolosPorAnimal bolos;
+    enum { FBaja, FechaBaja, Bolo, CodSana };
+    checks::RegistrosLeidos leidos(*oRegistros, {"FBaja", "FechaBaja", "Bolo", "CodSana"});
     Progreso(QStringLiteral("Procesando"), cTitulo);
-    const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
-        const QString animal = SETTEXTO(ident).trimmed();
+    const bool ok = RecorreGruposLeidos(t, trat.orden, T::Ident, [&](std::span<const uint32_t> grupo) {
+        const QString animal = texto(t, grupo[0], T::Ident);
         xbase::Date baja;
+        // The transponder and ear tag are looked up for the animals printed only.
+        std::function<void()> identifica;
         QString bolo, crotal;
-        switch (const Registro r = oRegistros->Busca(animal)) {
+        const auto h = leidos.Busca(animal);
+        switch (h.registro) {
         case Registro::Bajas:
-            baja = oRegistros->date(r, "FBaja");
+            baja = leidos.date(h, FBaja);
             if (server) {
-                bolo = SEEKBOLOSERVER(registros, animal);
-                crotal = SEEKBOLOCROTALSERVER(registros, animal);
+                identifica = [&] {
+                    bolo = SEEKBOLOSERVER(registros, animal);
+                    crotal = bolo.isEmpty() ? QString() : QStringLiteral("ES") + bolo.mid(4);
+                };
             } else {
-                if (registros.oDbfEquivale)
-                    bolo = bolos.sayBolo(*registros.oDbfEquivale, animal, oRegistros->text(r, "Bolo"));
-                crotal = SEEKSAYCROTAL(registros.oDbfSanas, animal);
+                identifica = [&, bajas = leidos.text(h, Bolo)] {
+                    if (registros.oDbfEquivale) bolo = bolos.sayBolo(*registros.oDbfEquivale, animal, bajas);
+                    crotal = SEEKSAYCROTAL(registros.oDbfSanas, animal);
+                };
             }
             break;
         case Registro::Otras: {
-            baja = oRegistros->date(r, "FechaBaja");
-            const QString b = oRegistros->text(r, "Bolo");
+            baja = leidos.date(h, FechaBaja);
+            const QString b = leidos.text(h, Bolo);
             if (!b.isEmpty()) bolo = b.left(6) + QStringLiteral("  ") + b.mid(6);
-            crotal = oRegistros->text(r, "CodSana");
+            crotal = leidos.text(h, CodSana);
             break;
         }
         default: break;
         }
-        for (; !a.eof() && a.getString(f.Ident) == ident; a.skip()) {
-            const xbase::Date d = a.getDate(f.Fecha);
-            const QString t = texto(a, f.Tratamien);
+        for (uint32_t rec : grupo) {
+            const xbase::Date d = t.date(rec, T::Fecha);
             if (!baja.empty()) {
-                if (d > baja) Linea({1, {animal, bolo, crotal, d, t, baja}, {}});
-            } else if (TRATAMIENTOBAJA(t)) {
+                if (d > baja) {
+                    if (identifica) std::exchange(identifica, nullptr)();
+                    Linea({1, {animal, bolo, crotal, d, texto(t, rec, T::Tratamien), baja}, {}});
+                }
+            } else if (checks::tratamientoBaja(t.str(rec, T::Tratamien))) {
                 baja = d;
             }
         }

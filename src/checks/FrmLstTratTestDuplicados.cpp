@@ -7,7 +7,6 @@
 
 #include <QSet>
 
-using checks::CamposTrat;
 
 TFrmLstTratTestDuplicados::TFrmLstTratTestDuplicados(QWidget* parent) : TFrmTest(parent)
 {
@@ -23,21 +22,23 @@ TFrmLstTratTestDuplicados::TFrmLstTratTestDuplicados(QWidget* parent) : TFrmTest
 
 bool TFrmLstTratTestDuplicados::Test()
 {
-    xbase::WorkArea& a = oDbfTrat->workArea();
-    oDbfTrat->setOrder(1);
-    const CamposTrat f(a);
+    const checks::TratamientosLeidos trat(*oDbfTrat);
+    const TablaLeida& t = trat.t;
+    using T = checks::TratamientosLeidos;
     Progreso(cTitulo);
-    const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
-        while (!a.eof() && a.getString(f.Ident) == ident) {
-            const xbase::Date fecha = a.getDate(f.Fecha);
+    const bool ok = RecorreGruposLeidos(t, trat.orden, T::Ident, [&](std::span<const uint32_t> grupo) {
+        for (size_t at = 0; at < grupo.size();) {
+            const xbase::Date fecha = t.date(grupo[at], T::Fecha);
             // One animal on one day: any text already given that day is a repetition, next to
             // it or not.
-            QSet<std::string> vistos;
-            for (; !a.eof() && a.getString(f.Ident) == ident && a.getDate(f.Fecha) == fecha; a.skip()) {
-                const std::string t = a.getString(f.Tratamien);
-                if (vistos.contains(t))
-                    Linea({1, {SETTEXTO(ident).trimmed(), fecha, SETTEXTO(t).trimmed()}, {}});
-                vistos.insert(t);
+            const size_t desde = at;
+            for (; at < grupo.size() && t.date(grupo[at], T::Fecha) == fecha; ++at) {
+                const std::string_view texto = t.str(grupo[at], T::Tratamien);
+                for (size_t antes = desde; antes < at; ++antes)
+                    if (t.str(grupo[antes], T::Tratamien) == texto) {
+                        Linea({1, {checks::texto(t, grupo[0], T::Ident), fecha, SETTEXTO(texto).trimmed()}, {}});
+                        break;
+                    }
             }
         }
     });

@@ -1,12 +1,12 @@
 #include "checks/FrmLstTratTestMachos.h"
 
+#include "checks/RegistrosLeidos.h"
 #include "checks/Tratamie.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"
 
 using checks::texto;
-using checks::CamposTrat;
 
 TFrmLstTratTestMachos::TFrmLstTratTestMachos(QWidget* parent) : TFrmTest(parent)
 {
@@ -27,16 +27,18 @@ TFrmLstTratTestMachos::TFrmLstTratTestMachos(QWidget* parent) : TFrmTest(parent)
 bool TFrmLstTratTestMachos::Test()
 {
     static const QStringList hembras = QStringLiteral("ESPO|VACI|PREÑ|SECA|A OR|SINC").split(QLatin1Char('|'));
-    xbase::WorkArea& a = oDbfTrat->workArea();
-    oDbfTrat->setOrder(1);
-    const CamposTrat f(a);
+    const checks::TratamientosLeidos trat(*oDbfTrat);
+    const TablaLeida& t = trat.t;
+    using T = checks::TratamientosLeidos;
+    // EsMacho of the registers, read once.
+    checks::RegistrosLeidos leidos(*oRegistros, {"Sexo"});
     Progreso(QStringLiteral("Procesando"), cTitulo);
-    const bool ok = RecorreGrupos(a, f.Ident, [&](const std::string& ident) {
-        const QString animal = SETTEXTO(ident).trimmed();
-        if (!oRegistros->EsMacho(animal)) return;
-        for (; !a.eof() && a.getString(f.Ident) == ident; a.skip()) {
-            const QString t = texto(a, f.Tratamien);
-            if (hembras.contains(ESPUPPER(t).left(4))) Linea({1, {animal, a.getDate(f.Fecha), t}, {}});
+    const bool ok = RecorreGruposLeidos(t, trat.orden, T::Ident, [&](std::span<const uint32_t> grupo) {
+        const QString animal = texto(t, grupo[0], T::Ident);
+        if (!leidos.EsMacho(animal, 0)) return;
+        for (uint32_t rec : grupo) {
+            const QString tr = texto(t, rec, T::Tratamien);
+            if (hembras.contains(ESPUPPER(tr).left(4))) Linea({1, {animal, t.date(rec, T::Fecha), tr}, {}});
         }
     });
     FinProgreso();

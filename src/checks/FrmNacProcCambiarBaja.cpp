@@ -4,7 +4,11 @@
 #include "checks/FrmNacProc.h"
 #include "common/MsgBox.h"
 #include "common/RedFile.h"
+#include "common/TablaLeida.h"
 #include "kit/DbfDataSet.h"
+#include "xbase/workarea.h"
+
+#include <vector>
 
 #include <QLabel>
 
@@ -58,7 +62,24 @@ void TFrmNacProcCambiarBaja::Listado(ZtPrnEngine& prn)
         p.update();
         return true;
     };
-    for (p.goTop(); !p.eof(); p.skip()) {
+    // The table is read once in large blocks; only the records a change is due to are visited,
+    // in the table's order, and judged again as they stand when changed.
+    xbase::WorkArea& a = p.workArea();
+    enum { Motivos, Parto, Baja, Carne };
+    const TablaLeida t(a, {a.fieldIndexOrThrow("Motivos"), a.fieldIndexOrThrow("FechaParto"),
+                           a.fieldIndexOrThrow("FechaBaja"), a.fieldIndexOrThrow("FechaCarne")});
+    const auto debido = [&](uint32_t r) {
+        const MayusculasOem motivo(t.str(r, Motivos));
+        const xbase::Date parto = t.date(r, Parto), baja = t.date(r, Baja);
+        const bool cebo = motivo.contiene("VENDIDO CEBO");
+        return (!baja.empty() && baja - parto > 60 && !cebo && !motivo.contiene("REPOSICION") && !motivo.contiene("MUERT")) ||
+               (cebo && !t.date(r, Carne).empty());
+    };
+    std::vector<uint32_t> debidos;
+    for (uint32_t r : t.ordenCompleto(a))
+        if (debido(r)) debidos.push_back(r);
+    for (uint32_t r : debidos) {
+        if (!p.goTo(r)) continue;
         const QString motivo = Campo(p, "Motivos").toUpper();
         const xbase::Date parto = p.getDate(QStringLiteral("FechaParto"));
         const xbase::Date baja = p.getDate(QStringLiteral("FechaBaja"));

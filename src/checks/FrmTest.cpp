@@ -24,6 +24,7 @@ constexpr int kTextoAlto = 80; // the explanatory text's share of the panel, abo
 }
 
 QString texto(xbase::WorkArea& area, int field) { return SETTEXTO(area.getString(field)).trimmed(); }
+QString texto(const TablaLeida& t, uint32_t recno, int campo) { return SETTEXTO(t.str(recno, campo)).trimmed(); }
 
 const std::vector<std::string>& TFrmTest::propias()
 {
@@ -246,15 +247,42 @@ bool TFrmTest::RecorreGrupos(xbase::WorkArea& a, int campo, const std::function<
     return true;
 }
 
+bool TFrmTest::RecorreLeidos(const std::vector<uint32_t>& orden, const std::function<void(uint32_t)>& registro)
+{
+    for (uint32_t r : orden) {
+        if (!Sigue()) return false;
+        registro(r);
+    }
+    return true;
+}
+
+bool TFrmTest::RecorreGruposLeidos(const TablaLeida& t, const std::vector<uint32_t>& orden, int campo,
+                                   const std::function<void(std::span<const uint32_t>)>& grupo)
+{
+    for (size_t at = 0; at < orden.size();) {
+        if (!Sigue()) return false;
+        const std::string_view clave = t.str(orden[at], campo);
+        size_t fin = at + 1;
+        while (fin < orden.size() && t.str(orden[fin], campo) == clave) ++fin;
+        grupo(std::span<const uint32_t>(orden.data() + at, fin - at));
+        at = fin;
+    }
+    return true;
+}
+
 bool TFrmTest::CodigosDistintos(kit::TDbfDataSet& ds, const std::vector<std::pair<QString, QString>>& tagCampo,
                                 QStringList& codigos)
 {
     QSet<QString> vistos;
     xbase::WorkArea& a = ds.workArea();
-    for (const auto& [tag, campo] : tagCampo) {
-        ds.setOrder(tag);
-        const bool ok = RecorreGrupos(a, a.fieldIndexOrThrow(campo.toStdString()), [&](const std::string& clave) {
-            const QString code = SETTEXTO(clave).trimmed();
+    // The table read once for every tag.
+    std::vector<int> campos;
+    for (const auto& tc : tagCampo) campos.push_back(a.fieldIndexOrThrow(tc.second.toStdString()));
+    const TablaLeida t(a, campos);
+    for (size_t i = 0; i < tagCampo.size(); ++i) {
+        ds.setOrder(tagCampo[i].first);
+        const bool ok = RecorreGruposLeidos(t, t.orden(a), int(i), [&](std::span<const uint32_t> grupo) {
+            const QString code = texto(t, grupo[0], int(i));
             if (!vistos.contains(code)) {
                 vistos.insert(code);
                 codigos << code;

@@ -7,6 +7,7 @@
 // or its nothing-found text (through the report engine, or with ERROR for the tests that
 // collect their rows before opening the report).
 
+#include "common/TablaLeida.h"
 #include "common/Registros.h"
 #include "reports/base/ReportDialog.h"
 
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -113,6 +115,12 @@ protected:
     // By groups of records with the same field: `grupo` gets the key with the area on the
     // group's first record and reads what it needs; the records it leaves are passed over.
     bool RecorreGrupos(xbase::WorkArea& a, int campo, const std::function<void(const std::string& clave)>& grupo);
+    // The same scans over a table read once (TablaLeida): each record of `orden`, or each run of
+    // records of `orden` with the same field `campo` (of those read), moving the progress window
+    // per record or group; false once cancelled.
+    bool RecorreLeidos(const std::vector<uint32_t>& orden, const std::function<void(uint32_t recno)>& registro);
+    bool RecorreGruposLeidos(const TablaLeida& t, const std::vector<uint32_t>& orden, int campo,
+                             const std::function<void(std::span<const uint32_t> grupo)>& grupo);
     // The distinct codes of the data set's fields, each in its tag's order, in the order found.
     bool CodigosDistintos(kit::TDbfDataSet& ds, const std::vector<std::pair<QString, QString>>& tagCampo,
                           QStringList& codigos);
@@ -152,5 +160,7 @@ void MUESTRATEST(const char* className, QWidget* parent)
 
 // A text field of the work area's record as screen text, trailing blanks removed.
 QString texto(xbase::WorkArea& area, int field);
+// The same of a field read by a TablaLeida.
+QString texto(const TablaLeida& t, uint32_t recno, int campo);
 
 } // namespace checks

@@ -28,27 +28,47 @@ void columnasCorderos(std::vector<double>& anchos, QStringList& titulos, std::ve
     alinea = {PrnLeft, PrnLeft, PrnCenter};
 }
 
-Camada leeCamada(xbase::WorkArea& a, const CamposParto& f)
+TablaLeida leeParaCamadas(xbase::WorkArea& a, const CamposParto& f)
+{
+    return TablaLeida(a, {f.Madre, f.FechaParto, f.NCrias, f.NumProv, f.FechaCarne});
+}
+
+QStringList Camada::numeros() const
+{
+    QStringList out;
+    for (size_t i = 0; i < registros.size(); ++i) out << numero(i);
+    return out;
+}
+
+Camada leeCamada(const TablaLeida& t, std::span<const uint32_t> resto)
 {
     Camada c;
-    const std::string madre = a.getString(f.Madre);
-    c.madre = SETTEXTO(madre).trimmed();
-    c.fecha = a.getDate(f.FechaParto);
-    c.n = int(a.getNumber(f.NCrias));
-    for (; !a.eof() && a.getString(f.Madre) == madre && a.getDate(f.FechaParto) == c.fecha; a.skip()) {
-        c.nDistinto |= int(a.getNumber(f.NCrias)) != c.n;
-        c.numeros << texto(a, f.NumProv);
-        c.carne.push_back(a.getDate(f.FechaCarne));
-    }
+    c.t = &t;
+    const std::string_view madre = t.str(resto[0], cMadre);
+    c.fecha = t.date(resto[0], cFecha);
+    c.n = int(t.number(resto[0], cNCrias));
+    size_t i = 0;
+    for (; i < resto.size() && t.str(resto[i], cMadre) == madre && t.date(resto[i], cFecha) == c.fecha; ++i)
+        c.nDistinto |= int(t.number(resto[i], cNCrias)) != c.n;
+    c.registros = resto.first(i);
     return c;
 }
 
-bool recorreCamadas(xbase::WorkArea& a, const CamposParto& f, const std::function<bool()>& sigue,
-                    const std::function<void(const Camada&)>& camada)
+bool mismaMadre(const TablaLeida& t, uint32_t r1, uint32_t r2)
 {
-    for (a.seek("!", true); !a.eof();) {
+    return t.str(r1, cMadre) == t.str(r2, cMadre) || texto(t, r1, cMadre) == texto(t, r2, cMadre);
+}
+
+bool recorreCamadas(xbase::WorkArea& a, const TablaLeida& t, const std::function<bool()>& sigue,
+                    const std::function<void(const Camada&, std::span<const uint32_t>)>& camada)
+{
+    const std::vector<uint32_t> orden = t.orden(a);
+    const std::span<const uint32_t> todo(orden);
+    for (size_t at = 0; at < todo.size();) {
         if (!sigue()) return false;
-        camada(leeCamada(a, f));
+        const Camada c = leeCamada(t, todo.subspan(at));
+        at += c.registros.size();
+        camada(c, todo.subspan(at));
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
+#include "common/Procesando.h"
+#include "common/TablaLeida.h"
 #include "kit/DbfDataSet.h"
 #include "printing/ZtPrnExcel.h"
 #include "xbase/workarea.h"
@@ -11,6 +13,7 @@
 
 #include <numeric>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -85,62 +88,102 @@ QString TFrmLstServerBase::NombreGanaderia(const QString& flock)
     return QString();
 }
 
-bool TFrmLstServerBase::RecorreMadres(const std::function<void(xbase::WorkArea&)>& accept)
+struct TFrmLstServerBase::Leidos {
+    enum { Madre, Parto, Motivos, Baja, Carne, Puntos };
+    explicit Leidos(xbase::WorkArea& a)
+        : t(a, {a.fieldIndexOrThrow("Madre"), a.fieldIndexOrThrow("FechaParto"), a.fieldIndexOrThrow("Motivos"),
+                a.fieldIndexOrThrow("FechaBaja"), a.fieldIndexOrThrow("FechaCarne"), a.fieldIndexOrThrow("Puntos")}),
+          orden(t.ordenCompleto(a))
+    {
+    }
+    TablaLeida t;
+    std::vector<uint32_t> orden;
+};
+
+bool TFrmLstServerBase::RecorreMadres(const std::function<void(const Cordero&)>& accept, bool guarda)
 {
     xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("Madre");
     const std::string flock = GETTEXTO(cGanaderia());
+    if (flock.empty()) {
+        std::shared_ptr<Leidos> leidos = guarda ? oLeidos : std::exchange(oLeidos, nullptr);
+        if (!leidos) leidos = std::make_shared<Leidos>(area);
+        if (guarda) oLeidos = leidos;
+        const TablaLeida& t = leidos->t;
+        ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+        for (uint32_t r : leidos->orden) {
+            scr->Avanza();
+            if (scr->lCancelar()) {
+                scr->Close();
+                return false;
+            }
+            const xbase::Date parto = t.date(r, Leidos::Parto);
+            if (!EnFechas(parto)) continue;
+            accept({t.str(r, Leidos::Madre), t.str(r, Leidos::Motivos), parto, t.date(r, Leidos::Baja),
+                    t.date(r, Leidos::Carne), t.number(r, Leidos::Puntos)});
+        }
+        scr->Close();
+        return true;
+    }
     const int madre = area.fieldIndexOrThrow("Madre");
     const int fecha = area.fieldIndexOrThrow("FechaParto");
+    const int motivos = area.fieldIndexOrThrow("Motivos"), baja = area.fieldIndexOrThrow("FechaBaja"),
+              carne = area.fieldIndexOrThrow("FechaCarne"), puntos = area.fieldIndexOrThrow("Puntos");
     reports::Seleccion sel;
-    if (!flock.empty()) sel.bWhile = [&area, flock, madre] { return area.getString(madre).starts_with(flock); };
+    sel.bWhile = [&area, flock, madre] { return area.getString(madre).starts_with(flock); };
     sel.bFor = [this, &area, fecha] { return EnFechas(area.getDate(fecha)); };
-    return Recorre(area, flock, sel, [&] { accept(area); });
-}
-
-bool TFrmLstServerBase::GetVentas()
-{
-    aVentas.clear();
-    const bool conSinBaja = !cGanaderia().isEmpty();
-    return RecorreMadres([&](xbase::WorkArea& a) {
-        const QString flock = SETTEXTO(a.getString("Madre")).left(2);
-        const xbase::Date parto = a.getDate("FechaParto");
-        const auto destino = TVentasGanaderia::DESTINO(SETTEXTO(a.getString("Motivos")), parto, a.getDate("FechaBaja"));
-        if (destino == TVentasGanaderia::Ninguno) return;
-        TVentasGanaderia& v = aVentas[flock];
-        v.aNum[destino] += 1;
-        if (destino == TVentasGanaderia::SinBaja) {
-            if (conSinBaja) v.nTotal += 1;
-            return;
-        }
-        v.nTotal += 1;
-        if (const xbase::Date carne = a.getDate("FechaCarne"); !carne.empty()) {
-            v.aDias[destino] += carne - parto;
-            v.aConDias[destino] += 1;
-        }
+    return Recorre(area, flock, sel, [&] {
+        const std::string m = area.getString(madre), mot = area.getString(motivos);
+        accept({m, mot, area.getDate(fecha), area.getDate(baja), area.getDate(carne), area.getNumber(puntos)});
     });
 }
 
-bool TFrmLstServerBase::GetCalificaciones()
+bool TFrmLstServerBase::GetVentas(bool guarda)
+{
+    aVentas.clear();
+    const bool conSinBaja = !cGanaderia().isEmpty();
+    return RecorreMadres(
+        [&](const Cordero& a) {
+            // Only reasons that can have a fate are made screen texts.
+            const auto destino = a.baja.empty() ? TVentasGanaderia::SinBaja
+                                                : TVentasGanaderia::DESTINO(SETTEXTO(a.motivos), a.parto, a.baja);
+            if (destino == TVentasGanaderia::Ninguno) return;
+            TVentasGanaderia& v = aVentas[SETTEXTO(a.madre).left(2)];
+            v.aNum[destino] += 1;
+            if (destino == TVentasGanaderia::SinBaja) {
+                if (conSinBaja) v.nTotal += 1;
+                return;
+            }
+            v.nTotal += 1;
+            if (!a.carne.empty()) {
+                v.aDias[destino] += a.carne - a.parto;
+                v.aConDias[destino] += 1;
+            }
+        },
+        guarda);
+}
+
+bool TFrmLstServerBase::GetCalificaciones(bool guarda)
 {
     aCalificaciones.clear();
     // The lambs of one mother come together in this order: her first record of a date is the
     // lambing.
     std::string madreActual;
     std::set<int> fechas;
-    return RecorreMadres([&](xbase::WorkArea& a) {
-        const std::string madre = a.getString("Madre");
-        if (madre != madreActual) {
-            madreActual = madre;
-            fechas.clear();
-        }
-        if (!fechas.insert(a.getDate("FechaParto").julian()).second) return;
-        TCalificacionesGanaderia& c = aCalificaciones[SETTEXTO(madre).left(2)];
-        c.nPartos += 1;
-        const int p = int(a.getNumber("Puntos"));
-        if (p >= 1 && p <= 9) c.aPuntos[size_t(p - 1)] += 1;
-        else c.nSinCalificar += 1;
-    });
+    return RecorreMadres(
+        [&](const Cordero& a) {
+            if (a.madre != madreActual) {
+                madreActual = a.madre;
+                fechas.clear();
+            }
+            if (!fechas.insert(a.parto.julian()).second) return;
+            TCalificacionesGanaderia& c = aCalificaciones[SETTEXTO(a.madre).left(2)];
+            c.nPartos += 1;
+            const int p = int(a.puntos);
+            if (p >= 1 && p <= 9) c.aPuntos[size_t(p - 1)] += 1;
+            else c.nSinCalificar += 1;
+        },
+        guarda);
 }
 
 void TFrmLstServerBase::PrnVentas(ZtPrnEngine& prn, const TVentasGanaderia& v)
@@ -321,7 +364,9 @@ bool TFrmLstServerInfGeneral::Calcula(ZtPrnSection&)
     std::optional<TResultadoParidera> res = GETRESULTADOPARIDERA(area, RecorridoDe(area, ClaveDesde(dDesde), SeleccionPartos(area)));
     if (!res) return false;
     oRes = *res;
-    return GetCalificaciones() && GetVentas();
+    const bool ok = GetCalificaciones(true) && GetVentas();
+    oLeidos.reset();
+    return ok;
 }
 
 void TFrmLstServerInfGeneral::Listado(ZtPrnEngine& prn)

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <string_view>
 
 // The fates of a flock's lambs.
 struct TVentasGanaderia {
@@ -45,12 +47,21 @@ protected:
     bool Apaisado() const override { return cGanaderia().isEmpty() && lApaisadoTodas; }
 
     // The fates of the lambs per flock (the chosen one, else every flock found); false when
-    // cancelled.
-    bool GetVentas();
+    // cancelled. With `guarda`, the lambing table read for every flock is kept for the next walk.
+    bool GetVentas(bool guarda = false);
     // The scores of the lambings per flock, likewise.
-    bool GetCalificaciones();
-    // The walk of the lamb records of the chosen flock (or all) in mother order.
-    bool RecorreMadres(const std::function<void(xbase::WorkArea&)>& accept);
+    bool GetCalificaciones(bool guarda = false);
+    // A lamb record as the walks read it (texts as stored).
+    struct Cordero {
+        std::string_view madre, motivos;
+        xbase::Date parto, baja, carne;
+        double puntos = 0;
+    };
+    // The walk of the lamb records of the chosen flock (or all) in mother order, those born in
+    // the dates asked. Every flock: the table is read once in large blocks.
+    bool RecorreMadres(const std::function<void(const Cordero&)>& accept, bool guarda = false);
+    struct Leidos;
+    std::shared_ptr<Leidos> oLeidos;
     QString NombreGanaderia(const QString& flock);
 
     static void PrnVentas(ZtPrnEngine& prn, const TVentasGanaderia& v);

@@ -1,6 +1,8 @@
 #include "reports/reproduction/ResultadoParidera.h"
 
 #include "common/Codigos.h"
+#include "common/Procesando.h"
+#include "common/TablaLeida.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Modos.h"
 #include "xbase/workarea.h"
@@ -27,29 +29,33 @@ TResultadoParidera::TResultadoParidera(xbase::WorkArea& area)
 
 void TResultadoParidera::Suma(xbase::WorkArea& area)
 {
+    Suma(area.getString(fPadre), area.getNumber(fCrias), area.getString(fSexo), area.getString(fMotivos),
+         area.getDate(fParto), area.getDate(fBaja), area.getDate(fCarne));
+}
+
+void TResultadoParidera::Suma(std::string_view sire, double nCrias, std::string_view sexo, std::string_view motivos,
+                              xbase::Date fechaParto, xbase::Date fechaBaja, xbase::Date fechaCarne)
+{
     TResultadoParidera& r = *this;
-    const std::string sire = area.getString(fPadre);
     const int fila = sire.starts_with("IA") || sire.starts_with("IC") ? kIns : kNat;
-    const int crias = int(area.getNumber(fCrias));
+    const int crias = int(nCrias);
     const int columna = crias <= 0 ? kAbortos : crias <= 3 ? crias : kOtros;
     r.aDat[fila][columna] += 1;
     if (crias <= 0) return;
 
     r.nNacidos += 1;
-    const bool hembra = area.getString(fSexo).starts_with('H');
+    const bool hembra = sexo.starts_with('H');
     (hembra ? r.nHembras : r.nMachos) += 1;
-    const QString motivo = SETTEXTO(area.getString(fMotivos)).toUpper();
-    const xbase::Date fechaParto = area.getDate(fParto);
-    const bool cebo = motivo.contains(QLatin1String("VENDIDO CEBO"));
-    const bool venta = motivo.contains(QLatin1String("VENTA")) || motivo.contains(QLatin1String("VENDIDO"));
-    const bool reposicion = motivo.contains(QLatin1String("REPOSICION"));
-    if (fechaParto == area.getDate(fBaja)) (hembra ? r.nHemNm : r.nMacNm) += 1;
+    const MayusculasOem motivo(motivos);
+    const bool cebo = motivo.contiene("VENDIDO CEBO");
+    const bool venta = motivo.contiene("VENTA") || motivo.contiene("VENDIDO");
+    const bool reposicion = motivo.contiene("REPOSICION");
+    if (fechaParto == fechaBaja) (hembra ? r.nHemNm : r.nMacNm) += 1;
     else if (cebo) (hembra ? r.nHemCebo : r.nMacCebo) += 1;
     else if (venta) (hembra ? r.nHemVen : r.nMacVen) += 1;
-    else if (motivo.contains(QLatin1String("MUERT"))) (hembra ? r.nHemMue : r.nMacMue) += 1;
+    else if (motivo.contiene("MUERT")) (hembra ? r.nHemMue : r.nMacMue) += 1;
     else if (reposicion) (hembra ? r.nHemRep : r.nMacRep) += 1;
 
-    const xbase::Date fechaCarne = area.getDate(fCarne);
     if (fechaCarne.empty()) return;
     const int destino = cebo ? 2 : venta ? 0 : reposicion ? 1 : -1;
     if (destino < 0) return;
@@ -286,6 +292,32 @@ std::function<bool(const QString&)> TFrmLstResFecha::Madres()
     const QString prov = cProvincia();
     if (prov.isEmpty()) return {};
     return [this, prov](const QString& madre) { return FiltroProvincia(prov, madre); };
+}
+
+bool TFrmLstResNum::Calcula(ZtPrnSection& seccion)
+{
+    // The whole table from the first number (no bounds, no flock): the count does not depend on
+    // the order, so the table is read once in large blocks and taken in the tag's order.
+    xbase::WorkArea& area = oDbfPartos->workArea();
+    const auto [desde, sel] = Posiciona(area);
+    if (desde != "!" || sel.bWhile || sel.bFor) return TFrmLstResBase::Calcula(seccion);
+    TResultadoParidera r(area);
+    enum { Padre, Crias, Sexo, Motivos, Parto, Baja, Carne };
+    const TablaLeida t(area, {r.fPadre, r.fCrias, r.fSexo, r.fMotivos, r.fParto, r.fBaja, r.fCarne});
+    ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    for (uint32_t rec : t.orden(area)) {
+        scr->Avanza();
+        if (scr->lCancelar()) {
+            scr->Close();
+            return false;
+        }
+        r.Suma(t.str(rec, Padre), t.number(rec, Crias), t.str(rec, Sexo), t.str(rec, Motivos), t.date(rec, Parto),
+               t.date(rec, Baja), t.date(rec, Carne));
+    }
+    scr->Close();
+    r.Cierra();
+    oRes = r;
+    return true;
 }
 
 void MNULSTRESNUM(QWidget* parent)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class TResultadoParidera {
@@ -34,6 +35,9 @@ public:
     explicit TResultadoParidera(xbase::WorkArea& area);
     // Adds the lamb record the area is on.
     void Suma(xbase::WorkArea& area);
+    // Adds a lamb record from its fields as stored (the padded, OEM texts of the table).
+    void Suma(std::string_view padre, double crias, std::string_view sexo, std::string_view motivos,
+              xbase::Date fechaParto, xbase::Date fechaBaja, xbase::Date fechaCarne);
     // The totals, once every record is added.
     void Cierra();
     // The fields of the lambing table it reads.
@@ -79,6 +83,7 @@ protected:
     QString Titulo() const override { return QStringLiteral("Resumen de nacimientos por número provisional"); }
     void Cabecera(QStringList& aCab) override;
     std::pair<std::string, reports::Seleccion> Posiciona(xbase::WorkArea& area) override;
+    bool Calcula(ZtPrnSection& seccion) override;
 };
 
 class TFrmLstResFecha : public TFrmLstResBase {
