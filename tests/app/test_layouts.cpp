@@ -1,7 +1,7 @@
 // Every window at its default size with the fonts in use: no control outside its window or its
 // parent, and no text cut in a label (a data label filled with the longest value it declares),
 // a button, a check box, a combo box, a group box's title, a tab or a column header, nor grid
-// columns running off the grid. The screens are found through the launcher registry the
+// columns running off the grid, nor the window's title in its title bar. The screens are found through the launcher registry the
 // program runs with (so a screen registered tomorrow is walked too), plus the main window and
 // the dialogs that screens open from inside.
 
