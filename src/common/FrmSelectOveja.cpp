@@ -4,6 +4,7 @@
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "kit/DbfModel.h"
+#include "kit/TitleBar.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,10 +18,7 @@ void TFrmSelectOveja::CreateForm()
 {
     setWindowTitle(QStringLiteral("Seleccionar oveja"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // Wide enough for its title in the window's caption (a bold font, with the close button beside it).
-    QFont caption = font();
-    caption.setBold(true);
-    const int w = std::max(185, QFontMetrics(caption).horizontalAdvance(windowTitle()) + 100);
+    const int w = std::max(185, kit::titleWidth(*this));
     setFixedSize(w, 300);
     DBBrowse1 = new QTableView(this);
     DBBrowse1->setObjectName(QStringLiteral("DBBrowse1"));

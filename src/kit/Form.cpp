@@ -2,6 +2,7 @@
 
 #include "kit/FieldChecks.h"
 #include "kit/Help.h"
+#include "kit/TitleBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,7 +106,10 @@ void TForm::initializeOnce()
 
 void TForm::showEvent(QShowEvent* e)
 {
+    // Fitted before the initialisation too, which may stop on an error and leave the form shown.
+    fitTitle(*this);
     initializeOnce();
+    fitTitle(*this);
     // A form closed and shown again counts as open again.
     auto& r = registry();
     if (std::none_of(r.begin(), r.end(), [this](const QPointer<TForm>& p) { return p == this; }))

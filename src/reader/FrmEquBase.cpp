@@ -4,12 +4,12 @@
 #include "common/MsgBox.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
+#include "kit/TitleBar.h"
 #include "kit/TaggedText.h"
 #include "shell/Aspecto.h"
 #include "shell/ShellUtils.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,10 +142,7 @@ void TFrmEquBase::EndLayout()
             y += f.extra->height() + 6;
         }
     }
-    QFont bold = font();
-    bold.setBold(true);
-    const int caption = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 100;
-    const int width = std::max({derecha + kMargen, caption, 2 * 90 + 2 * kMargen, 300});
+    const int width = std::max({derecha + kMargen, kit::titleWidth(*this), 2 * 90 + 2 * kMargen, 300});
     const int height = y + 10 + 25 + kMargen;
     setFixedSize(width, height);
     oCancelar->setGeometry(width - kMargen - 80, height - kMargen - 25, 80, 25);

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <algorithm>
+
 #include <tuple>
 
 namespace registro {
@@ -54,24 +56,32 @@ TGrupoGanaderia nuevoGrupoGanaderia(QWidget* parent)
     g.oGrupo = new QGroupBox(QStringLiteral("Ganadería"), parent);
     g.oGrupo->setObjectName(QStringLiteral("oGrpGanaderia"));
     auto* l = new QGridLayout(g.oGrupo);
-    int row = 0;
-    auto line = [&](const char* caption, const char* name, QLabel*& out) {
-        l->addWidget(new QLabel(QString::fromUtf8(caption), g.oGrupo), row, 0);
+    // The long texts (names, address, town, holding) down the left, the short ones on the right.
+    auto line = [&](int row, int column, const char* caption, const char* name, QLabel*& out) {
+        l->addWidget(new QLabel(QString::fromUtf8(caption), g.oGrupo), row, column);
         out = new QLabel(g.oGrupo);
         out->setObjectName(QLatin1String(name));
         out->setProperty("cargo", QStringLiteral("C"));
-        l->addWidget(out, row++, 1);
+        l->addWidget(out, row, column + 1);
     };
-    line("Sigla:", "oSigla", g.oSigla);
-    line("Ganadero:", "oGanadero", g.oGanadero);
-    line("Dirección:", "oDireccion", g.oDireccion);
-    line("Población:", "oPoblacion", g.oPoblacion);
-    line("Provincia:", "oProvincia", g.oProvincia);
-    line("Teléfono:", "oTelefono", g.oTelefono);
-    line("Explotación:", "oExplotacion", g.oExplotacion);
-    for (QLabel* libre : {g.oGanadero, g.oDireccion, g.oPoblacion, g.oProvincia}) shell::recortaTexto(libre);
+    line(0, 0, "Ganadero:", "oGanadero", g.oGanadero);
+    line(1, 0, "Dirección:", "oDireccion", g.oDireccion);
+    line(2, 0, "Población:", "oPoblacion", g.oPoblacion);
+    line(3, 0, "Explotación:", "oExplotacion", g.oExplotacion);
+    line(0, 2, "Sigla:", "oSigla", g.oSigla);
+    line(1, 2, "Teléfono:", "oTelefono", g.oTelefono);
+    line(2, 2, "Provincia:", "oProvincia", g.oProvincia);
+    // Whole at the widths of the farm table's fields; a text wider still shows "…" and its tool tip.
+    for (QLabel* libre : {g.oGanadero, g.oDireccion, g.oPoblacion, g.oExplotacion, g.oTelefono, g.oProvincia})
+        shell::recortaTexto(libre);
     l->setColumnStretch(1, 1);
     return g;
+}
+
+void tamanoFicha(QWidget* card)
+{
+    card->resize(683, std::max(461 + 60, card->sizeHint().height()));
+    card->setFixedSize(card->size());
 }
 
 QGroupBox* grupoFicha(QWidget* parent, const char* titulo, const char* nombre)

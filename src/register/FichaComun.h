@@ -47,8 +47,11 @@ struct TGrupoGanaderia {
 
     void Muestra(const TGanaderia& g);
 };
-// The group "Ganadería" with its captions, on the parent.
+// The group "Ganadería" with its captions, on the parent: the card puts it across its whole
+// width, where the farm table's texts show whole.
 TGrupoGanaderia nuevoGrupoGanaderia(QWidget* parent);
+// The card's fixed size: 683 wide, and 461 high below its bars or as high as its groups need.
+void tamanoFicha(QWidget* card);
 
 // A group of the card ("oGrp..." names).
 QGroupBox* grupoFicha(QWidget* parent, const char* titulo, const char* nombre);

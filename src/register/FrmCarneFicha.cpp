@@ -72,7 +72,6 @@ void TFrmCarneFicha::CreateForm()
                                          "oTbFinal", "|", "oMnuGenealo", "oMnuPrint", "oMnuVG", "oMnuNotas", "|",
                                          "oMnuSalir"});
 
-    auto* top = new QHBoxLayout;
     QGroupBox* oveja = registro::grupoFicha(this, "Datos de la oveja", "oGrpOveja");
     registro::lineasFicha(oveja,
                           {{"Código oveja:", "oCodigo"}, {"Sexo:", "oSexo"}, {"F. nacimiento:", "oNacido"}, {"Calificación", "oPuntos"},
@@ -83,10 +82,9 @@ void TFrmCarneFicha::CreateForm()
     registro::anchoBolo(campo("oBolo"));
     registro::anchoCrotal(campo("oCrotal"));
     shell::recortaTexto(campo("oPremios"));
-    top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
-    top->addWidget(oGrpGanaderia.oGrupo, 2);
-    body->addLayout(top);
+    body->addWidget(oveja);
+    body->addWidget(oGrpGanaderia.oGrupo);
     QGroupBox* asc = registro::grupoFicha(this, "Ascendientes", "oGrpAscendientes");
     registro::lineasFicha(asc,
                           {{"Padre:", "oPadre"}, {"Madre:", "oMadre"}, {"Crías", "oMCrias"}, {"Partos:", "oMPartos"},
@@ -105,8 +103,7 @@ void TFrmCarneFicha::CreateForm()
         abuelas->addWidget(g);
     }
     body->addLayout(abuelas);
-    resize(683, 461 + 60);
-    setFixedSize(size());
+    registro::tamanoFicha(this);
 }
 
 void TFrmCarneFicha::openTables()

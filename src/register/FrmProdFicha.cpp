@@ -63,7 +63,6 @@ void TFrmProdFicha::CreateForm()
                                          "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuGenealo", "oMnuPrint",
                                          "oMnuVG", "oMnuNotas", "|", "oMnuSalir"});
 
-    auto* top = new QHBoxLayout;
     QGroupBox* oveja = registro::grupoFicha(this, "Datos de la oveja", "oGrpOveja");
     oLblVg = registro::lineasFicha(oveja,
                                    {{"Código oveja:", "oCodigo"},
@@ -86,10 +85,9 @@ void TFrmProdFicha::CreateForm()
     registro::anchoBolo(campo("oBolo"));
     registro::anchoCrotal(campo("oCrotal"));
     shell::recortaTexto(campo("oPremios"));
-    top->addWidget(oveja, 3);
     oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
-    top->addWidget(oGrpGanaderia.oGrupo, 2);
-    body->addLayout(top);
+    body->addWidget(oveja);
+    body->addWidget(oGrpGanaderia.oGrupo);
 
     oGrpAscendientes = registro::grupoFicha(this, "Ascendientes", "oGrpAscendientes");
     registro::lineasFicha(oGrpAscendientes,
@@ -119,8 +117,7 @@ void TFrmProdFicha::CreateForm()
         abuelas->addWidget(g);
     }
     body->addLayout(abuelas);
-    resize(683, 461 + 60);
-    setFixedSize(size());
+    registro::tamanoFicha(this);
 }
 
 void TFrmProdFicha::openTables()

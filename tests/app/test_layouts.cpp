@@ -1,13 +1,14 @@
 // Every window at its default size with the fonts in use: no control outside its window or its
 // parent, and no text cut in a label (a data label filled with the longest value it declares),
 // a button, a check box, a combo box, a group box's title, a tab or a column header, nor grid
-// columns running off the grid. The screens are found through the launcher registry the
+// columns running off the grid, nor the window's title in its title bar. The screens are found through the launcher registry the
 // program runs with (so a screen registered tomorrow is walked too), plus the main window and
 // the dialogs that screens open from inside.
 
 #include "../shell/workdir_fixture.h"
 
 #include "common/FrmSelectOveja.h"
+#include "farmbooks/FrmLibro.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
@@ -40,6 +41,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +111,23 @@ Part partOf(const QWidget* w, const QWidget* top)
         if (qobject_cast<const QScrollArea*>(p)) part = Part::Scrolled;
     }
     return part;
+}
+
+// What is wrong with a window's caption, or nothing: the title bar shows it bold, in the
+// window's font or the desktop's title font (the wider), beside the bar's icon and buttons,
+// which take 120 px (a 16-px icon, three 28-px buttons and 10 px at each end).
+QString captionFault(const QWidget* top)
+{
+    const QString title = top->windowTitle().trimmed();
+    if (title.isEmpty()) return QString();
+    int text = 0;
+    for (QFont font : {top->font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        text = std::max(text, QFontMetrics(font).horizontalAdvance(title));
+    }
+    const int need = text + 120;
+    if (need <= top->width()) return QString();
+    return QStringLiteral("caption \"%1\" needs %2 px, the window is %3").arg(title).arg(need).arg(top->width());
 }
 
 // Where a control shows something: a label only as far as its text reaches.
@@ -251,11 +270,7 @@ QStringList layoutFaults(QWidget* top)
         }
     }
     checkOverlaps(top, faults);
-    // The caption, in the bold font title bars use, beside the window's buttons.
-    QFont caption = top->font();
-    caption.setBold(true);
-    const int need = QFontMetrics(caption).horizontalAdvance(top->windowTitle().trimmed()) + 100;
-    if (need > top->width()) faults << QStringLiteral("caption needs %1 px, the window is %2").arg(need).arg(top->width());
+    if (const QString caption = captionFault(top); !caption.isEmpty()) faults << caption;
     return faults;
 }
 
@@ -271,6 +286,7 @@ QString titleOf(const QWidget* w, const QString& fallback)
 class Walker : public kit::MessageService {
 public:
     QStringList faults;
+    QStringList captions;  // the caption faults among them, for a walk that looks at nothing else
     QSet<QString> seen;
 
     void check(QWidget& w, const QString& name)
@@ -294,6 +310,7 @@ public:
         }
         found.removeDuplicates();
         for (const QString& f : found) faults << titleOf(&w, name) + " / " + f;
+        if (const QString caption = captionFault(&w); !caption.isEmpty()) captions << titleOf(&w, name) + " / " + caption;
         if (!wasVisible) w.hide();
     }
 
@@ -318,6 +335,16 @@ public:
         return QDialog::Accepted;
     }
 };
+
+// The dialogs a screen opens from its own buttons, met by the walker as they come up modal
+// (accepted unpressed, so they change nothing): a farm book's entry form and its print form.
+void openInnerDialogs(kit::TForm& form)
+{
+    if (auto* libro = qobject_cast<farmbooks::TFrmLibro*>(&form)) {
+        libro->MnuAlta();
+        libro->MnuImprimir();
+    }
+}
 
 // The program's main window shown and checked, with a walker as the message service.
 struct WalkedProgram {
@@ -477,7 +504,10 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
     Walker& walker = program.walker;
     shell::FrmMain& main = program.main;
 
-    const QStringList escaped = runEveryLauncher(main, [&](kit::TForm& f, const QString& name) { walker.check(f, name); });
+    const QStringList escaped = runEveryLauncher(main, [&](kit::TForm& f, const QString& name) {
+        walker.check(f, name);
+        openInnerDialogs(f);
+    });
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
 
     // Dialogs that screens open from inside themselves.
@@ -494,12 +524,18 @@ TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
 }
 
 // A folder the program has never run in: every screen either opens or says what is missing in
-// a box, and none fails with an error escaping to the error window.
+// a box, and none fails with an error escaping to the error window. Every window met, screen,
+// dialog or box, shows its title whole.
 TEST_P(NewFolder, EveryScreenOpensOrSaysWhatIsMissing)
 {
     WalkedProgram program;
-    const QStringList escaped = runEveryLauncher(program.main, nullptr);
+    Walker& walker = program.walker;
+    const QStringList escaped = runEveryLauncher(program.main, [&](kit::TForm& f, const QString& name) {
+        walker.check(f, name);
+        openInnerDialogs(f);
+    });
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
+    EXPECT_TRUE(walker.captions.isEmpty()) << walker.captions.join("\n").toStdString();
 }
 
 TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
@@ -507,7 +543,10 @@ TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
     WalkedProgram program;
     Walker& walker = program.walker;
     shell::FrmMain& main = program.main;
-    const Opened check = [&](kit::TForm& f, const QString& name) { walker.check(f, name); };
+    const Opened check = [&](kit::TForm& f, const QString& name) {
+        walker.check(f, name);
+        openInnerDialogs(f);
+    };
     QStringList escaped = runEveryLauncher(main, check);
 
     // The screens of one animal, on an animal of each kind.

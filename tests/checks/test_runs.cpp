@@ -4,6 +4,7 @@
 #include "checks_fixture.h"
 
 #include "kit/Settings.h"
+#include "kit/TitleBar.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -137,10 +138,13 @@ TEST_F(Runs, EveryTestHasTheFamilyForm)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<checks::TFrmTest*>(w); t && t->isVisible()) form = t;
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->size(), QSize(500, 300));
-        EXPECT_EQ(form->oBevel1->geometry(), QRect(15, 15, 470, 230));
-        EXPECT_EQ(form->findChild<QPushButton*>("oAceptar")->geometry(), QRect(315, 260, 80, 25));
-        EXPECT_EQ(form->findChild<QPushButton*>("oCancelar")->geometry(), QRect(405, 260, 80, 25));
+        // 500 wide, or as wide as its title needs, the content then in the middle.
+        const int ancho = std::max(500, kit::titleWidth(*form));
+        const int dx = (ancho - 500) / 2;
+        EXPECT_EQ(form->size(), QSize(ancho, 300));
+        EXPECT_EQ(form->oBevel1->geometry(), QRect(15 + dx, 15, 470, 230));
+        EXPECT_EQ(form->findChild<QPushButton*>("oAceptar")->geometry(), QRect(315 + dx, 260, 80, 25));
+        EXPECT_EQ(form->findChild<QPushButton*>("oCancelar")->geometry(), QRect(405 + dx, 260, 80, 25));
         for (QWidget* w : form->oBevel1->findChildren<QWidget*>())
             if (w->isVisibleTo(form)) {
                 EXPECT_TRUE(form->oBevel1->rect().contains(w->geometry())) << w->objectName().toStdString();

@@ -13,6 +13,7 @@
 #include "common/Pickers.h"
 #include "kit/DbfModel.h"
 #include "kit/Settings.h"
+#include "kit/TitleBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -340,7 +341,8 @@ TEST_F(LookupTest, RegisterListPicksFromACopyAndLeavesTheScreenAsItWas)
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmLeeSelect").withTitle("Seleccionar").handle([&](QDialog& d) {
         auto& list = static_cast<TFrmLeeSelect&>(d);
-        EXPECT_EQ(list.width(), 208);
+        // 208 wide, or as wide as its title needs in the title bar
+        EXPECT_EQ(list.width(), std::max(208, kit::titleWidth(list)));
         for (int r = 0; r < list.oModel->rowCount(); ++r) shown.push_back(list.oModel->index(r, 0).data().toString());
         list.oModel->setCurrentRow(0);
         list.oAceptar->click();

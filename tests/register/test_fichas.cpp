@@ -5,6 +5,7 @@
 #include "production_fixture.h"
 
 #include "kit/AppData.h"
+#include "kit/Cp1252.h"
 #include "kit/ArrayBrowse.h"
 #include "register/FrmCarneFicha.h"
 #include "register/FrmProdFicha.h"
@@ -73,6 +74,61 @@ TEST_F(FichaTest, BothCardsMarkTheEarTagPrizeNotesAndMaediOfTheAnimalAndItsDam)
     check(carne, &TFrmCarneFicha::SeekOtra);
     TFrmProdFicha leche;
     check(leche, &TFrmProdFicha::Inicializa);
+}
+
+// A farm whose texts fill their fields to the last character, in capitals with accents as the
+// association writes them: both cards show each of them whole, in a Ganadería group as wide as
+// the card's widest group.
+TEST_F(FichaTest, TheFarmsTextsShowWholeAtTheFullWidthOfTheirFields)
+{
+    struct Campo {
+        const char* field;
+        const char* label;
+        const char* text;
+    };
+    const Campo farm[] = {
+        {"GANADERO", "oGanadero", "SÁNCHEZ PÉREZ DE LA ÑORA, MARÍA REMEDIOS"},
+        {"DIRECCION", "oDireccion", "TRAVESÍA DEL MOLINO DE ARRIBA Nº 12, 3ºB"},
+        {"POBLACION", "oPoblacion", "VILLANUEVA DE LA CAÑADA REÑÓSA"},
+        {"EXPLOTAC", "oExplotacion", "FINCA EL CAÑUELO DE LOS PRÍNCI"},
+        {"TELEFONO", "oTelefono", "923 456 789-654"},
+    };
+    {
+        auto area = xbase::WorkArea::open("ganaderi.dat", {false, false, ""});
+        ASSERT_TRUE(area->append());
+        area->putString("SIGLA", "GH");
+        for (const Campo& c : farm) {
+            const QString text = QString::fromUtf8(c.text);
+            const int width = area->fields().at(size_t(area->fieldIndexOrThrow(c.field))).width;
+            ASSERT_EQ(text.size(), width) << c.field << " is not filled to its width";
+            area->putString(c.field, kit::toOem(text));
+        }
+        area->putString("CPOSTAL", "37999");
+        area->putString("CPROVINCIA", "37");
+        area->commit();
+    }
+    auto check = [&](auto& card, auto showCode) {
+        SCOPED_TRACE(card.metaObject()->className());
+        show(card);
+        (card.*showCode)(QStringLiteral("GHGH000010"));
+        QCoreApplication::processEvents();
+        std::vector<std::pair<const char*, QString>> shown{{"oProvincia", QStringLiteral("37999    37")}};
+        for (const Campo& c : farm) shown.emplace_back(c.label, QString::fromUtf8(c.text));
+        for (const auto& [name, text] : shown) {
+            const auto* l = card.template findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(l, nullptr) << name;
+            EXPECT_EQ(l->text(), text) << name;
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(text)) << name << " is cut";
+        }
+        const auto* ganaderia = card.template findChild<QGroupBox*>(QStringLiteral("oGrpGanaderia"));
+        int widest = 0;
+        for (const QGroupBox* g : card.template findChildren<QGroupBox*>()) widest = std::max(widest, g->width());
+        EXPECT_EQ(ganaderia->width(), widest);
+    };
+    TFrmProdFicha leche;
+    check(leche, &TFrmProdFicha::Inicializa);
+    TFrmCarneFicha carne;
+    check(carne, &TFrmCarneFicha::SeekOtra);
 }
 
 class FichaLecheTest : public FichaTest {

@@ -14,6 +14,7 @@
 #include "kit/FieldChecks.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/TitleBar.h"
 #include "shell/Aspecto.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,10 +238,8 @@ void ReportDialog::EndLayout()
     if (const int shift = labels - kFieldX; shift > 0)
         for (auto* w : oBevel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->x() >= kFieldX) w->move(w->x() + shift, w->y());
-    // The caption, bold in the title bar, beside the window's buttons.
-    QFont bold = font();
-    bold.setBold(true);
-    const int caption = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 100 - 2 * kMargin;
+    // The caption whole in the title bar.
+    const int caption = kit::titleWidth(*this) - 2 * kMargin;
     const int bevelWidth = std::max({380, caption, oBevel1->childrenRect().right() + 15});
     oBevel1->resize(bevelWidth, nextRow_ + 5);
     auto* excel = findChild<QPushButton*>(QStringLiteral("oExcel"));
