@@ -442,6 +442,7 @@ int main(int argc, char** argv)
         shell::FrmMain main;
         main.show();
         QStringList escaped;
+        const bool otraVez = !qEnvironmentVariableIsEmpty("BENCH_SECOND_RUN");
         int reportsRun = 0;
         double slowest = 0;
         QString slowestName;
@@ -490,9 +491,26 @@ int main(int argc, char** argv)
                 ++runs;
             }
             QCoreApplication::processEvents();
+            // BENCH_SECOND_RUN: a dialog's report run again on the same open form (its temporary
+            // tags built by the first), printed on a line of its own after the first run's.
+            QString segunda;
             for (kit::TForm* f : kit::TForm::openForms()) {
                 if (std::find(before.begin(), before.end(), f) != before.end()) continue;
-                if (auto* r = qobject_cast<reports::ReportDialog*>(f)) run(*r);
+                if (auto* r = qobject_cast<reports::ReportDialog*>(f)) {
+                    run(*r);
+                    if (otraVez) {
+                        const double t1 = t;
+                        const int p1 = pages;
+                        run(*r);
+                        segunda += QStringLiteral("report %1, run 2: %2 pages: %3 s\n")
+                                       .arg(name)
+                                       .arg(pages - p1)
+                                       .arg(t - t1, 0, 'f', 3);
+                        t = t1;
+                        pages = p1;
+                        --runs;
+                    }
+                }
                 f->close();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -504,7 +522,7 @@ int main(int argc, char** argv)
             const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
             std::printf("report %s: %d pages%s: %.3f s", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
             if (digest) std::printf("   preview %016llx", preview);
-            std::printf("\n");
+            std::printf("\n%s", segunda.toUtf8().constData());
             std::fflush(stdout);
         }
         std::printf("every report, %d launchers: slowest %s, %.3f s\n", reportsRun, slowestName.toUtf8().constData(),
