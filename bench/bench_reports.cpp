@@ -19,6 +19,7 @@
 // BENCH_STEPS="ewes to milking,report MNULSTSINCRO" runs only the steps whose printed name
 // begins with one of the comma-separated texts (a launcher's step is "report <launcher>");
 // BENCH_PREVIEW_DIGEST=1 adds a digest of each run's preview texts to its line.
+// BENCH_SECOND_RUN=1 runs each dialog of the last step a second time and prints that run too.
 //
 // Lay the folder out first (about 500,000 lambs):
 //
