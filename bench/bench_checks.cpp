@@ -14,6 +14,7 @@
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
 #include "keep_preview.h"
+#include "run_peak.h"
 #include "checks/FrmTest.h"
 #include "checks/Launchers.h"
 #include "printing/VelmorPrn.h"
@@ -60,22 +61,6 @@ struct CountPages : ZtPrnUi {
     }
     std::shared_ptr<kit::PageDoc> doc;  // kept until the run is timed
 };
-
-// The resident peak since the last reset (VmHWM), in MB; the process's peak where it cannot
-// be reset. Memory freed by the runs before is given back to the system first, so that the
-// peak starts from what is still held.
-void resetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-long runPeakMb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
-    return -1;
-}
 
 const char* const kTests[][2] = {
     {"MNULSTNACTEST", "TFrmLstNacTest"},
@@ -163,7 +148,7 @@ int main(int argc, char** argv)
             ui.pages = 0;
             ui.doc.reset();
             msgs.clearRecords();
-            resetPeak();
+            bench::resetPeak();
             xbase::io::resetCallCounts();
             const auto start = Clock::now();
             form->Imprimir(false);
@@ -173,7 +158,7 @@ int main(int argc, char** argv)
                         "stat %llu map %llu)   peak %4ld MB",
                         className, run, size_t(form->nLineas), ui.pages, t, (unsigned long long)c.total(),
                         (unsigned long long)c.reads, (unsigned long long)c.writes, (unsigned long long)c.locks,
-                        (unsigned long long)c.stats, (unsigned long long)c.maps, runPeakMb());
+                        (unsigned long long)c.stats, (unsigned long long)c.maps, bench::runPeakMb());
             if (digest) std::printf("   preview %016llx", bench::previewDigest(ui.doc.get()));
             std::printf("\n");
             ui.doc.reset();

@@ -20,12 +20,14 @@
 // begins with one of the comma-separated texts (a launcher's step is "report <launcher>");
 // BENCH_PREVIEW_DIGEST=1 adds a digest of each run's preview texts to its line.
 // BENCH_SECOND_RUN=1 runs each dialog of the last step a second time and prints that run too.
+// Each launcher's line ends with the engine's system calls of its (first) run and its memory peak.
 //
 // Lay the folder out first (about 500,000 lambs):
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
 #include "keep_preview.h"
+#include "run_peak.h"
 #include "Lanzadores.h"
 #include "common/Helpers.h"
 #include "common/TempTags.h"
@@ -69,6 +71,7 @@
 #include <QLineEdit>
 
 #include "xbase/filename.h"
+#include "xbase/fileio.h"
 
 #include <chrono>
 #include <cstdio>
@@ -477,6 +480,8 @@ int main(int argc, char** argv)
             ui.errors.clear();
             const std::vector<kit::TForm*> before = kit::TForm::openForms();
             ui.doc.reset();
+            bench::resetPeak();
+            xbase::io::resetCallCounts();
             const auto start = Clock::now();
             try {
                 shell::runLauncher(name, &main);
@@ -495,6 +500,7 @@ int main(int argc, char** argv)
             // BENCH_SECOND_RUN: a dialog's report run again on the same open form (its temporary
             // tags built by the first), printed on a line of its own after the first run's.
             QString segunda;
+            unsigned long long llamadas = 0;  // the engine's system calls up to the end of the first run
             for (kit::TForm* f : kit::TForm::openForms()) {
                 if (std::find(before.begin(), before.end(), f) != before.end()) continue;
                 if (auto* r = qobject_cast<reports::ReportDialog*>(f)) {
@@ -502,6 +508,7 @@ int main(int argc, char** argv)
                     if (otraVez) {
                         const double t1 = t;
                         const int p1 = pages;
+                        llamadas = xbase::io::callCounts().total();
                         run(*r);
                         segunda += QStringLiteral("report %1, run 2: %2 pages: %3 s\n")
                                        .arg(name)
@@ -521,7 +528,9 @@ int main(int argc, char** argv)
             // What it said instead of printing (nothing found, a criterion missing).
             const QStringList said = ui.errors + service.said;
             const QString dicho = said.isEmpty() ? QString() : " (" + said.join(" / ").simplified() + ")";
-            std::printf("report %s: %d pages%s: %.3f s", name.toUtf8().constData(), pages, dicho.toUtf8().constData(), t);
+            if (segunda.isEmpty()) llamadas = xbase::io::callCounts().total();
+            std::printf("report %s: %d pages%s: %.3f s   calls %llu   peak %ld MB", name.toUtf8().constData(), pages,
+                        dicho.toUtf8().constData(), t, llamadas, bench::runPeakMb());
             if (digest) std::printf("   preview %016llx", preview);
             std::printf("\n%s", segunda.toUtf8().constData());
             std::fflush(stdout);
