@@ -69,6 +69,13 @@ TEST_F(LambingChart, CountsTheSameDaysWhateverTheLambingIndex)
         {"the name on another key", {{"Parto_Madre", "madre+dtos(fechaparto)", "", false, false}, numProv}},
         {"a filtered tag of the key", {{"Parto_Madre", "dtos(fechaparto)+madre", "sexo='M'", false, false}, numProv}},
     };
+    // The farm's chart of 01/03/24-04/03/24.
+    auto abre = [&] {
+        auto form = open<TFrmLstResGrafico>();
+        form->oDesde->setText("01/03/24");
+        form->oHasta->setText("04/03/24");
+        return form;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
@@ -76,9 +83,7 @@ TEST_F(LambingChart, CountsTheSameDaysWhateverTheLambingIndex)
             area->createIndex("nacimien.ind", c.tags);
         }
         kit::ScriptedMessages msgs;
-        auto form = open<TFrmLstResGrafico>();
-        form->oDesde->setText("01/03/24");
-        form->oHasta->setText("04/03/24");
+        auto form = abre();
         auto chart = expectChart(msgs);
         run(*form, false);
         EXPECT_EQ(chart->values, expected);
@@ -88,9 +93,7 @@ TEST_F(LambingChart, CountsTheSameDaysWhateverTheLambingIndex)
     // A lambing written after the first run of a dialog that had to order the table itself
     // counts in the next run.
     kit::ScriptedMessages msgs;
-    auto form = open<TFrmLstResGrafico>();
-    form->oDesde->setText("01/03/24");
-    form->oHasta->setText("04/03/24");
+    auto form = abre();
     auto chart = expectChart(msgs);
     run(*form, false);
     EXPECT_EQ(chart->values, expected);
