@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         form.done(2);
     }
     if (wanted(QStringLiteral("server lambing chart window"))) {
-        // The chart of the issue as the user sees it: 334 days, the window built, shown and
+        // The association's chart as the user sees it: 334 days, the window built, shown and
         // painted five times over.
         TFrmLstResServerGrafico form;
         form.show();
