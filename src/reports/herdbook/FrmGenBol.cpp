@@ -1,4 +1,5 @@
 #include "reports/herdbook/FrmGenBol.h"
+#include "reports/herdbook/CampoCea.h"
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
@@ -72,28 +73,13 @@ TFrmGenBolLst::TFrmGenBolLst(QWidget* parent) : TFrmGenBolBase(parent)
     oMostrarCea->setObjectName(QStringLiteral("oMostrarCea"));
     oCea = AddCombo(QStringLiteral("Sólo con C.E.A:"), QStringList{QString()} + kit::AppData().aCeas(), QString(), 150);
     oCea->setObjectName(QStringLiteral("oCea"));
-    oTxtCea = new QLabel(oCea->parentWidget());
-    oTxtCea->setObjectName(QStringLiteral("oTxtCea"));
-    oTxtCea->setGeometry(oCea->x() + oCea->width() + 8, oCea->y() + 3, 220, 16);
+    oTxtCea = NOMBRECEA(oCea, oDbfCeas);
     EndLayout();
-    connect(oCea, &QComboBox::currentIndexChanged, this, [this] { CeaChange(); });
-}
-
-void TFrmGenBolLst::CeaChange()
-{
-    const QString cea = oCea->currentText().trimmed();
-    QString nombre;
-    if (!cea.isEmpty() && openArea(oDbfCeas)) {
-        TDbfLookup look(*oDbfCeas);
-        if (look.find("Sigla", "Sigla", padTo(kit::AppData().cSigla(), 2) + cea, 16)) nombre = look.text("Nombre");
-    }
-    oTxtCea->setText(nombre);
 }
 
 void TFrmGenBolLst::Cabecera(QStringList& lines)
 {
-    const QString cea = oCea->currentText().trimmed();
-    if (!cea.isEmpty()) lines << QStringLiteral("Con C.E.A:  ") + cea + QStringLiteral("  ") + oTxtCea->text();
+    CABECERACEA(oCea, oTxtCea, lines);
 }
 
 bool TFrmGenBolLst::Calcula(ZtPrnSection& seccion)

@@ -36,7 +36,6 @@ public:
     QComboBox* oMostrarCea = nullptr;
     QComboBox* oCea = nullptr;
     QLabel* oTxtCea = nullptr;
-    void CeaChange();
 
 protected:
     void Cabecera(QStringList& aCab) override;

@@ -1,4 +1,5 @@
 #include "reports/herdbook/FrmGenLstVivas.h"
+#include "reports/herdbook/CampoCea.h"
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
@@ -34,29 +35,14 @@ TFrmGenLstVivas::TFrmGenLstVivas(QWidget* parent) : ReportDialog(parent)
     oSexo->setObjectName(QStringLiteral("oSexo"));
     oCea = AddCombo(QStringLiteral("Sólo con C.E.A:"), QStringList{QString()} + kit::AppData().aCeas(), QString(), 150);
     oCea->setObjectName(QStringLiteral("oCea"));
-    oTxtCea = new QLabel(oCea->parentWidget());
-    oTxtCea->setObjectName(QStringLiteral("oTxtCea"));
-    oTxtCea->setGeometry(oCea->x() + oCea->width() + 8, oCea->y() + 3, 220, 16);
+    oTxtCea = NOMBRECEA(oCea, oDbfCeas);
     EndLayout();
-    connect(oCea, &QComboBox::currentIndexChanged, this, [this] { CeaChange(); });
-}
-
-void TFrmGenLstVivas::CeaChange()
-{
-    const QString cea = oCea->currentText().trimmed();
-    QString nombre;
-    if (!cea.isEmpty() && openArea(oDbfCeas)) {
-        TDbfLookup look(*oDbfCeas);
-        if (look.find("Sigla", "Sigla", padTo(kit::AppData().cSigla(), 2) + cea, 16)) nombre = look.text("Nombre");
-    }
-    oTxtCea->setText(nombre);
 }
 
 void TFrmGenLstVivas::Cabecera(QStringList& lines)
 {
     CABLST(4, lines, oOvejaDesde->text().trimmed(), oOvejaHasta->text().trimmed(), QStringLiteral("oveja"));
-    const QString cea = oCea->currentText().trimmed();
-    if (!cea.isEmpty()) lines << QStringLiteral("Con C.E.A:  ") + cea + QStringLiteral("  ") + oTxtCea->text();
+    CABECERACEA(oCea, oTxtCea, lines);
 }
 
 bool TFrmGenLstVivas::Calcula(ZtPrnSection& seccion)

@@ -26,8 +26,6 @@ public:
     // {code, register letter} in print order.
     std::vector<std::pair<QString, QChar>> aFilas;
 
-    // The chosen holding's name from the holdings table.
-    void CeaChange();
 
 protected:
     void Cabecera(QStringList& aCab) override;
