@@ -302,11 +302,10 @@ void TFrmLstNacRecria::Listado(ZtPrnEngine& prn)
 
 // ---------------------------------------------------------------- replacement rams and ewes
 
-TFrmLstRecMachos::TFrmLstRecMachos(QWidget* parent, const QString& sexo) : ReportDialog(parent), cSexo(sexo)
+TFrmLstRecDefinitivos::TFrmLstRecDefinitivos(QWidget* parent) : ReportDialog(parent) {}
+
+void TFrmLstRecDefinitivos::AbreTablas()
 {
-    const bool machos = cSexo == u"M";
-    SetCaption(machos ? QStringLiteral("Listado de machos de recría") : QStringLiteral("Listado de hembras de recría"));
-    ReportDialog::CreateForm(true);
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
     oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
@@ -316,21 +315,17 @@ TFrmLstRecMachos::TFrmLstRecMachos(QWidget* parent, const QString& sexo) : Repor
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
-    AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
-    oAnimales = AddCombo(QStringLiteral("Animales a listar:"),
-                         {QStringLiteral("Todos"), machos ? QStringLiteral("Hijos de madre con Maedi") : QStringLiteral("Hijas de madre con Maedi")},
-                         QString(), 200);
-    oAnimales->setObjectName(QStringLiteral("oAnimales"));
-    EndLayout();
 }
 
-void TFrmLstRecMachos::Cabecera(QStringList& lines)
+void TFrmLstRecDefinitivos::AddAnimales(const QString& conMaedi)
 {
-    ReportDialog::Cabecera(lines);
-    if (oAnimales->currentIndex() == 1) lines << oAnimales->currentText();
+    oAnimales = AddCombo(QStringLiteral("Animales a listar:"), {QStringLiteral("Todos"), conMaedi}, QString(), 200);
+    oAnimales->setObjectName(QStringLiteral("oAnimales"));
 }
 
-bool TFrmLstRecMachos::Calcula(ZtPrnSection&)
+bool TFrmLstRecDefinitivos::ConMaedi() const { return oAnimales->currentIndex() == 1; }
+
+bool TFrmLstRecDefinitivos::Recoge(const QString& sexo, const QString& ganaderia)
 {
     aFilas.clear();
     oValGen.New(this);
@@ -338,14 +333,33 @@ bool TFrmLstRecMachos::Calcula(ZtPrnSection&)
     area.setOrder("Parto_Madre");
     const CamposCria campos(area);
     std::function<bool(const QString&)> madreOk;
-    if (oAnimales->currentIndex() == 1) madreOk = [this](const QString& madre) { return enMaedi(oDbfMaedi, madre); };
-    const reports::Seleccion sel = seleccionDefinitivos(area, campos, dHasta, cSexo, QString(), madreOk);
+    if (ConMaedi()) madreOk = [this](const QString& madre) { return enMaedi(oDbfMaedi, madre); };
+    const reports::Seleccion sel = seleccionDefinitivos(area, campos, dHasta, sexo, ganaderia, madreOk);
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] { aFilas.push_back(campos.fila(area)); });
     ARESTORE(aviso);
     reports::ASORTSTABLE(aFilas, [](const Fila& f) { return f.cNumDef; });
     return completo;
 }
+
+TFrmLstRecMachos::TFrmLstRecMachos(QWidget* parent, const QString& sexo) : TFrmLstRecDefinitivos(parent), cSexo(sexo)
+{
+    const bool machos = cSexo == u"M";
+    SetCaption(machos ? QStringLiteral("Listado de machos de recría") : QStringLiteral("Listado de hembras de recría"));
+    ReportDialog::CreateForm(true);
+    AbreTablas();
+    AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
+    AddAnimales(machos ? QStringLiteral("Hijos de madre con Maedi") : QStringLiteral("Hijas de madre con Maedi"));
+    EndLayout();
+}
+
+void TFrmLstRecMachos::Cabecera(QStringList& lines)
+{
+    ReportDialog::Cabecera(lines);
+    if (ConMaedi()) lines << oAnimales->currentText();
+}
+
+bool TFrmLstRecMachos::Calcula(ZtPrnSection&) { return Recoge(cSexo, QString()); }
 
 void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
 {
@@ -393,25 +407,15 @@ void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
 
 // ---------------------------------------------------------------- the association's list
 
-TFrmLstRecZolta::TFrmLstRecZolta(QWidget* parent) : ReportDialog(parent)
+TFrmLstRecZolta::TFrmLstRecZolta(QWidget* parent) : TFrmLstRecDefinitivos(parent)
 {
     SetCaption(QStringLiteral("Listado Zolta"));
     ReportDialog::CreateForm(true);
-    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
-    oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
-    oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
-    oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
-    oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    AbreTablas();
     RegistrosServidor({QStringLiteral("MAEDI"), QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
     AddFlockBand();
     AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
-    oAnimales = AddCombo(QStringLiteral("Animales a listar:"), {QStringLiteral("Todos"), QStringLiteral("Hijos de madre con Maedi")},
-                         QString(), 200);
-    oAnimales->setObjectName(QStringLiteral("oAnimales"));
+    AddAnimales(QStringLiteral("Hijos de madre con Maedi"));
     EndLayout();
 }
 
@@ -442,8 +446,6 @@ void TFrmLstRecZolta::FormInitialize()
     }
 }
 
-bool TFrmLstRecZolta::ConMaedi() const { return oAnimales->currentIndex() == 1; }
-
 bool TFrmLstRecZolta::Resumen() const { return shell::USOZOLTA() && cGanaderia().isEmpty(); }
 
 QString TFrmLstRecZolta::Titulo() const
@@ -463,21 +465,8 @@ void TFrmLstRecZolta::Cabecera(QStringList& lines)
 
 bool TFrmLstRecZolta::Calcula(ZtPrnSection&)
 {
-    aFilas.clear();
     aDatVg.clear();
-    oValGen.New(this);
-    xbase::WorkArea& area = oDbfPartos->workArea();
-    area.setOrder("Parto_Madre");
-    const CamposCria campos(area);
-    std::function<bool(const QString&)> madreOk;
-    if (ConMaedi()) madreOk = [this](const QString& madre) { return enMaedi(oDbfMaedi, madre); };
-    const reports::Seleccion sel =
-        seleccionDefinitivos(area, campos, dHasta, QString(), shell::USOZOLTA() ? cGanaderia() : QString(), madreOk);
-    NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
-    const bool completo = Recorre(area, ClaveDesde(dDesde), sel, [&] { aFilas.push_back(campos.fila(area)); });
-    ARESTORE(aviso);
-    reports::ASORTSTABLE(aFilas, [](const TCriaRecria& f) { return f.cNumDef; });
-    return completo;
+    return Recoge(QString(), shell::USOZOLTA() ? cGanaderia() : QString());
 }
 
 QString TFrmLstRecZolta::PieMadres() const

@@ -73,13 +73,11 @@ private:
     std::map<QString, TMadreRecria> aMadres;
 };
 
-// The replacement rams (cSexo "M") or ewes ("H").
-class TFrmLstRecMachos : public reports::ReportDialog {
+// The lists of the lambs kept with a definitive number: their tables, the choice of the
+// lambs of mothers with Maedi, and the walk that gathers them in number order.
+class TFrmLstRecDefinitivos : public reports::ReportDialog {
     Q_OBJECT
 public:
-    explicit TFrmLstRecMachos(QWidget* parent = nullptr, const QString& sexo = QStringLiteral("M"));
-
-    QString cSexo;
     QComboBox* oAnimales = nullptr;
     kit::TDbfDataSet* oDbfPartos = nullptr;
     kit::TDbfDataSet* oDbfGenealo = nullptr;
@@ -92,6 +90,26 @@ public:
     std::vector<Fila> aFilas;
 
 protected:
+    explicit TFrmLstRecDefinitivos(QWidget* parent);
+    // The lambing, health, non-registered, genetic-value and register tables.
+    void AbreTablas();
+    // "Animales a listar:": every lamb, or those of mothers with Maedi (`conMaedi`).
+    void AddAnimales(const QString& conMaedi);
+    bool ConMaedi() const;
+    // The lambs of the period with a definitive number, of sex `sexo` and flock `ganaderia`
+    // (empty: any), into aFilas in number order.
+    bool Recoge(const QString& sexo, const QString& ganaderia);
+};
+
+// The replacement rams (cSexo "M") or ewes ("H").
+class TFrmLstRecMachos : public TFrmLstRecDefinitivos {
+    Q_OBJECT
+public:
+    explicit TFrmLstRecMachos(QWidget* parent = nullptr, const QString& sexo = QStringLiteral("M"));
+
+    QString cSexo;
+
+protected:
     void Cabecera(QStringList& aCab) override;
     bool Calcula(ZtPrnSection& seccion) override;
     void Listado(ZtPrnEngine& prn) override;
@@ -99,19 +117,10 @@ protected:
 
 // "Listado Zolta": the replacement list for the association, or, in the association's editions
 // without a flock, each flock's count of the listed lambs' mothers by genetic value.
-class TFrmLstRecZolta : public reports::ReportDialog {
+class TFrmLstRecZolta : public TFrmLstRecDefinitivos {
     Q_OBJECT
 public:
     explicit TFrmLstRecZolta(QWidget* parent = nullptr);
-
-    QComboBox* oAnimales = nullptr;
-    kit::TDbfDataSet* oDbfPartos = nullptr;
-    kit::TDbfDataSet* oDbfGenealo = nullptr;
-    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
-    kit::TDbfDataSet* oDbfBajas = nullptr;
-    kit::TDbfDataSet* oDbfMaedi = nullptr;
-    TValorGenetico oValGen;
-    std::vector<TCriaRecria> aFilas;
 
     // The mothers' genetic-value classes of the listed lambs: per flock, high, low, unvalued.
     struct DatVg {
@@ -131,7 +140,6 @@ protected:
 
 private:
     bool Resumen() const;
-    bool ConMaedi() const;
     void PS_RESUMENVG(ZtPrnEngine& prn);
     void LstHijasMadresMaedi(ZtPrnEngine& prn);
     void PS_LISTADO(ZtPrnEngine& prn);
