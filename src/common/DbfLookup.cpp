@@ -46,6 +46,25 @@ QString TDbfLookup::text(const char* field)
 xbase::Date TDbfLookup::date(const char* field) { return area_.getDate(field); }
 double TDbfLookup::number(const char* field) { return area_.getNumber(field); }
 
+bool BUSCAREGISTROS(kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,
+                    const QString& codigo, const std::function<void(TDbfLookup& registro, char letra)>& visto)
+{
+    struct Registro {
+        kit::TDbfDataSet* ds;
+        const char* campo;
+        char letra;
+    };
+    for (const Registro& r : {Registro{genealo, "Identific", 'G'}, Registro{auxiliar, "Codigo", 'A'}, Registro{bajas, "Identific", 'B'}}) {
+        xbase::WorkArea* a = openArea(r.ds);
+        if (!a) continue;
+        TDbfLookup l(*a);
+        if (!l.find(r.campo, r.campo, codigo, 10)) continue;
+        visto(l, r.letra);
+        return true;
+    }
+    return false;
+}
+
 xbase::WorkArea* openArea(kit::TDbfDataSet* dataSet)
 {
     return dataSet && dataSet->isOpen() ? &dataSet->workArea() : nullptr;

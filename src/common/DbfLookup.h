@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,13 @@ private:
 xbase::WorkArea* openArea(kit::TDbfDataSet* dataSet);
 // Text padded with blanks or cut to the width.
 QString padTo(const QString& text, int width);
+
+// An animal's record in the registers: the genealogy, auxiliary (code field Codigo) and culled
+// registers are sought in that order for `codigo` (10 characters) and `visto` is called with the
+// lookup on the first that holds it and that register's letter, 'G', 'A' or 'B'. False when none
+// does. A missing data set is passed over.
+bool BUSCAREGISTROS(kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar, kit::TDbfDataSet* bajas,
+                    const QString& codigo, const std::function<void(TDbfLookup& registro, char letra)>& visto);
 
 class QObject;
 

@@ -122,20 +122,9 @@ void TFrmLstEstacionalidad::Cabecera(QStringList& cab)
 
 QString TFrmLstEstacionalidad::Estado(const QString& codigo)
 {
-    struct Registro {
-        kit::TDbfDataSet* ds;
-        const char* tag;
-        const char* campo;
-        const char* letra;
-    };
-    for (const Registro& r : {Registro{oDbfGenealo, "Identific", "Identific", "G"}, Registro{oDbfAuxiliar, "Codigo", "Codigo", "A"},
-                              Registro{oDbfBajas, "Identific", "Identific", "B"}}) {
-        xbase::WorkArea* area = openArea(r.ds);
-        if (!area) continue;
-        TDbfLookup l(*area);
-        if (l.find(r.tag, r.campo, codigo, 10)) return QString::fromLatin1(r.letra);
-    }
-    return QString();
+    QString estado;
+    BUSCAREGISTROS(oDbfGenealo, oDbfAuxiliar, oDbfBajas, codigo, [&](TDbfLookup&, char letra) { estado = QChar(letra); });
+    return estado;
 }
 
 bool TFrmLstEstacionalidad::Esponja(const std::string& id, xbase::Date parto)

@@ -79,19 +79,11 @@ QString TFrmLstInsMachosBase::Muestra(const QString& codigo)
 
 QString TFrmLstInsMachosBase::Filovi(const QString& codigo)
 {
-    struct Registro {
-        kit::TDbfDataSet* ds;
-        const char* tag;
-        const char* campo;
-    };
-    for (const Registro& r : {Registro{oDbfGenealo, "Identific", "Identific"}, Registro{oDbfAuxiliar, "Codigo", "Codigo"},
-                              Registro{oDbfBajas, "Identific", "Identific"}}) {
-        xbase::WorkArea* a = openArea(r.ds);
-        if (!a) continue;
-        TDbfLookup l(*a);
-        if (l.find(r.tag, r.campo, codigo, 10)) return l.date("Filovi").empty() ? QStringLiteral(" ") : QStringLiteral("F");
-    }
-    return QStringLiteral(" ");
+    QString filovi = QStringLiteral(" ");
+    BUSCAREGISTROS(oDbfGenealo, oDbfAuxiliar, oDbfBajas, codigo, [&](TDbfLookup& l, char) {
+        if (!l.date("Filovi").empty()) filovi = QStringLiteral("F");
+    });
+    return filovi;
 }
 
 // --- male lambs to bleed

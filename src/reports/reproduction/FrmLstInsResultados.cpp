@@ -155,23 +155,12 @@ double TFrmLstInsResultados::Edad(const QString& oveja, xbase::Date fecha)
 
 xbase::Date TFrmLstInsResultados::Nacimiento(const QString& oveja)
 {
-    struct Registro {
-        kit::TDbfDataSet* ds;
-        const char* tag;
-        const char* campo;
-        const char* nacimiento;
-    };
-    for (const Registro& r : {Registro{oDbfGenealo, "Identific", "Identific", "Nacimiento"},
-                              Registro{oDbfAuxiliar, "Codigo", "Codigo", "FechaI"},
-                              Registro{oDbfBajas, "Identific", "Identific", "Nacimiento"},
-                              Registro{oDbfCruce, "Identific", "Identific", "Nacimiento"}}) {
-        xbase::WorkArea* a = openArea(r.ds);
-        if (!a) continue;
-        TDbfLookup l(*a);
-        if (!l.find(r.tag, r.campo, oveja, 10)) continue;
-        return l.date(r.nacimiento);
-    }
-    return {};
+    xbase::Date nacimiento;
+    const auto fecha = [&](TDbfLookup& l, char letra) { nacimiento = l.date(letra == 'A' ? "FechaI" : "Nacimiento"); };
+    // The crossbred ewes last, as a register of their own.
+    if (!BUSCAREGISTROS(oDbfGenealo, oDbfAuxiliar, oDbfBajas, oveja, fecha))
+        BUSCAREGISTROS(oDbfCruce, nullptr, nullptr, oveja, fecha);
+    return nacimiento;
 }
 
 TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xbase::Date cubricion)

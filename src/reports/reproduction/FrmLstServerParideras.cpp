@@ -183,22 +183,11 @@ void TFrmLstServerParideras::Ovejas(Sesion& s, const QString& tipo, const std::v
         o.cEstrellas = QString(vg.nEstrellas, u'*');
         o.cMaedi = enMaedi ? QStringLiteral("Maedi") : QString();
         int puntos = 0;
-        struct Registro {
-            kit::TDbfDataSet* ds;
-            const char* tag;
-            const char* campo;
-        };
-        for (const Registro& r : {Registro{oDbfGenealo, "Identific", "Identific"}, Registro{oDbfAuxiliar, "Codigo", "Codigo"},
-                                  Registro{oDbfBajas, "Identific", "Identific"}}) {
-            xbase::WorkArea* a = openArea(r.ds);
-            if (!a) continue;
-            TDbfLookup l(*a);
-            if (!l.find(r.tag, r.campo, madre, 10)) continue;
+        BUSCAREGISTROS(oDbfGenealo, oDbfAuxiliar, oDbfBajas, madre, [&](TDbfLookup& l, char letra) {
             o.cFilovi = l.date("Filovi").empty() ? QString() : QStringLiteral("F");
-            o.cBaja = r.ds == oDbfBajas ? QStringLiteral("BAJA") : QString();
+            o.cBaja = letra == 'B' ? QStringLiteral("BAJA") : QString();
             puntos = int(l.number("Puntos"));
-            break;
-        }
+        });
         bool lineal = false;
         if (xbase::WorkArea* u = openArea(ubres)) {
             TDbfLookup l(*u);
