@@ -14,6 +14,7 @@
 #include "checks/FrmVarCnfNormalizar.h"
 #include "common/Helpers.h"
 #include "flockfolder.h"
+#include "server_edition.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/IniFile.h"
@@ -77,27 +78,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: bench_correcciones <carpeta> [ganaderías ovejas temporadas]\n");
         return 2;
     }
-    bench::FolderSpec spec;
-    if (argc >= 5) {
-        spec.flocks = std::atoi(argv[2]);
-        spec.ewes = std::atoi(argv[3]);
-        spec.seasons = std::atoi(argv[4]);
-    }
+    const bench::FolderSpec spec = bench::specOf(argc, argv);
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QDir(folder).removeRecursively();
     auto start = Clock::now();
-    const bench::FolderCounts counts = bench::layOutServerFolder(folder.toStdString(), spec);
-    uint32_t lambs = 0, treatments = 0;
-    for (const auto& [file, n] : counts) {
-        if (QString::fromStdString(file).compare(QStringLiteral("nacimien.dat"), Qt::CaseInsensitive) == 0) lambs = n;
-        if (QString::fromStdString(file).compare(QStringLiteral("tratamie.dat"), Qt::CaseInsensitive) == 0) treatments = n;
-    }
-    std::printf("%-36s %6.2f s (%u lambs, %u treatments)\n", "layout", seconds(Clock::now() - start), lambs, treatments);
-    QDir::setCurrent(folder);
-    kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "Insemina", "PathZolta", folder);
-    kit::AppData().set("cTipoServer", "L");
-    kit::AppData().set("cSigla", "AA");
-    prnEntorno().lServer = true;
+    const bench::FolderCounts counts = bench::freshServerFolder(folder, spec);
+    std::printf("%-36s %6.2f s (%u lambs, %u treatments)\n", "layout", seconds(Clock::now() - start),
+                bench::recordsOf(counts, "nacimien.dat"), bench::recordsOf(counts, "tratamie.dat"));
+    bench::dairyServerEdition(folder, QStringLiteral("AA"));
     kit::ScriptedMessages msgs;
     msgs.setFailureHandler([](const std::string&, const char*, int) {}); // boxes are answered by default
 

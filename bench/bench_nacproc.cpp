@@ -13,6 +13,7 @@
 #include "checks/FrmNacProcPadresMN.h"
 #include "checks/FrmNacProcReposicion.h"
 #include "flockfolder.h"
+#include "server_edition.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/AppData.h"
@@ -78,25 +79,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: bench_nacproc <carpeta> [ganaderías ovejas temporadas]\n");
         return 2;
     }
-    bench::FolderSpec spec;
-    if (argc >= 5) {
-        spec.flocks = std::atoi(argv[2]);
-        spec.ewes = std::atoi(argv[3]);
-        spec.seasons = std::atoi(argv[4]);
-    }
+    const bench::FolderSpec spec = bench::specOf(argc, argv);
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QDir(folder).removeRecursively();
     auto start = Clock::now();
-    const bench::FolderCounts counts = bench::layOutServerFolder(folder.toStdString(), spec);
-    uint32_t lambs = 0;
-    for (const auto& [file, n] : counts)
-        if (QString::fromStdString(file).compare(QStringLiteral("nacimien.dat"), Qt::CaseInsensitive) == 0) lambs = n;
-    std::printf("%-36s %6.2f s (%u lambs)\n", "layout", seconds(Clock::now() - start), lambs);
-    QDir::setCurrent(folder);
-    kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "Insemina", "PathZolta", folder);
-    kit::AppData().set("cTipoServer", "L");
-    kit::AppData().set("cSigla", "AA");
-    prnEntorno().lServer = true;
+    const bench::FolderCounts counts = bench::freshServerFolder(folder, spec);
+    std::printf("%-36s %6.2f s (%u lambs)\n", "layout", seconds(Clock::now() - start), bench::recordsOf(counts, "nacimien.dat"));
+    bench::dairyServerEdition(folder, QStringLiteral("AA"));
     NoPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -38,6 +39,34 @@ inline QString serverFolder(int argc, char** argv, const char* usage)
         return {};
     }
     return folder;
+}
+
+// The association of argv[2..4] (flocks, ewes, seasons), the generator's default without them.
+inline FolderSpec specOf(int argc, char** argv)
+{
+    FolderSpec spec;
+    if (argc >= 5) {
+        spec.flocks = std::atoi(argv[2]);
+        spec.ewes = std::atoi(argv[3]);
+        spec.seasons = std::atoi(argv[4]);
+    }
+    return spec;
+}
+
+// The folder laid out from `spec` (over whatever it held), then made the working folder.
+inline FolderCounts freshServerFolder(const QString& folder, const FolderSpec& spec)
+{
+    const FolderCounts counts = layOutServerFolder(folder.toStdString(), spec);
+    QDir::setCurrent(folder);
+    return counts;
+}
+
+// The records the layout wrote into `file` (any case).
+inline uint32_t recordsOf(const FolderCounts& counts, const char* file)
+{
+    for (const auto& [name, n] : counts)
+        if (QString::fromStdString(name).compare(QLatin1String(file), Qt::CaseInsensitive) == 0) return n;
+    return 0;
 }
 
 // A dairy server edition on the folder (its PathZolta), the farm code given, the report engine
