@@ -11,6 +11,7 @@
 // The folder is laid out by the flock generator when it has no Genealo.dat yet.
 
 #include "keep_preview.h"
+#include "server_edition.h"
 #include "timing.h"
 
 #include "common/Helpers.h"
@@ -70,10 +71,7 @@ int main(int argc, char** argv)
         std::printf("server folder laid out: %.1f s\n", bench::ms(bench::Clock::now() - start) / 1000);
     }
     QDir::setCurrent(QString::fromStdString(folder));
-    kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "Insemina", "PathZolta", QString::fromStdString(folder));
-    kit::AppData().set("cTipoServer", "L");
-    kit::AppData().set("cSigla", "AA");
-    prnEntorno().lServer = true;
+    bench::dairyServerEdition(QString::fromStdString(folder), QStringLiteral("AA"));
     bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;

@@ -27,6 +27,7 @@
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
 #include "keep_preview.h"
+#include "server_edition.h"
 #include "run_peak.h"
 #include "Lanzadores.h"
 #include "common/Helpers.h"
@@ -169,11 +170,7 @@ int main(int argc, char** argv)
     kit::setCenturyDisplay(false);
     const xbase::Date hasta = desde.addDays(365);   // a season: 366 days
 
-    // A dairy server edition on the folder.
-    kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "Insemina", "PathZolta", folder);
-    kit::AppData().set("cTipoServer", "L");
-    kit::AppData().set("cSigla", "AA");
-    prnEntorno().lServer = true;
+    bench::dairyServerEdition(folder, QStringLiteral("AA"));
     bench::KeepPreview ui;
     setZtPrnUi(&ui);
     kit::ScriptedMessages msgs;
