@@ -26,3 +26,19 @@ ProgressRef PROCESANDO(QWidget* parent, const QString& title = QString(), const 
 // The progress-bar window; without its message line it is 20 pixels lower.
 ProgressRef BARRAPROGRESO(QWidget* parent, const QString& title = QString(), int maximum = 0,
                           bool showMessage = true);
+
+// Closes the progress window held in `p` and drops it when the scope ends, however it ends.
+class CierraProceso {
+public:
+    explicit CierraProceso(ProgressRef& p) : p_(p) {}
+    ~CierraProceso()
+    {
+        if (p_) p_->Close();
+        p_.reset();
+    }
+    CierraProceso(const CierraProceso&) = delete;
+    CierraProceso& operator=(const CierraProceso&) = delete;
+
+private:
+    ProgressRef& p_;
+};

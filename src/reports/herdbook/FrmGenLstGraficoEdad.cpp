@@ -4,6 +4,7 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -156,14 +157,7 @@ bool TFrmGenLstGraficoEdad::GetDatosTotal(Serie& serie)
 bool TFrmGenLstGraficoEdad::Calcula(ZtPrnSection&)
 {
     progreso_ = PROCESANDO(this, QStringLiteral("Gráfico de edades de los animales"), QStringLiteral("Obteniendo datos"));
-    struct Cierra {
-        ProgressRef& p;
-        ~Cierra()
-        {
-            if (p) p->Close();
-            p.reset();
-        }
-    } cierra{progreso_};
+    const CierraProceso cierra(progreso_);
     const QString flock = Flock();
     serie_ = {};
     asociacion_ = {};

@@ -4,6 +4,7 @@
 #include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Procesando.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
@@ -234,14 +235,7 @@ bool TFrmLstEstacionalidad::Calcula(ZtPrnSection&)
     aTotal = {};
     lDetalle = false;
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    struct Cierra {
-        ProgressRef& p;
-        ~Cierra()
-        {
-            if (p) p->Close();
-            p.reset();
-        }
-    } cierra{oScr};
+    const CierraProceso cierra(oScr);
     xbase::WorkArea& partos = oDbfPartos->workArea();
     const bool todas = shell::ESSERVER() && cGanaderia().isEmpty();
     if (!todas) {

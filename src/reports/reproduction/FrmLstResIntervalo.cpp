@@ -4,6 +4,7 @@
 #include "common/GruposOvejas.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -181,14 +182,7 @@ bool TFrmLstResIntervalo::Calcula(ZtPrnSection&)
         }
     }
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    struct Cierra {
-        ProgressRef& p;
-        ~Cierra()
-        {
-            if (p) p->Close();
-            p.reset();
-        }
-    } cierra{oScr};
+    const CierraProceso cierra(oScr);
     for (const QString& flock : flocks) {
         Resultado res;
         if (!Calcula(flock, res)) return false;

@@ -5,6 +5,7 @@
 #include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Procesando.h"
 #include "common/Tablas.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"
@@ -223,14 +224,7 @@ bool TFrmLstServerParideras::Calcula(ZtPrnSection&)
     const int fFecha = cub.fieldIndexOrThrow("Fecha");
     const int fTipo = cub.fieldIndexOrThrow("Tipo");
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
-    struct Cierra {
-        ProgressRef& p;
-        ~Cierra()
-        {
-            if (p) p->Close();
-            p.reset();
-        }
-    } cierra{oScr};
+    const CierraProceso cierra(oScr);
     const bool detalle = Detallado();
     for (const QString& flock : flocks) {
         const std::string f = GETTEXTO(flock);
