@@ -5,6 +5,9 @@
 // Each step runs in a child process so that its peak memory is its own. Beside each step, the
 // system calls the engine made per operation (a record appended, indexed or walked, a seek),
 // as counted by its I/O layer.
+//
+// BENCH_STEPS="build tags,100000 seeks" runs only the steps whose printed name begins with one
+// of its texts (comma-separated), on the table the folder already holds.
 
 #include "flockgen.h"
 #include "xbase/cdx.h"
@@ -116,8 +119,24 @@ static void stepSharedAppends()
 }
 
 // `operations` is what the step's system calls are divided by.
+static bool wanted(const char* name)
+{
+    const char* only = std::getenv("BENCH_STEPS");
+    if (!only || !*only) return true;
+    std::string list = only;
+    for (size_t from = 0; from <= list.size();) {
+        size_t to = list.find(',', from);
+        if (to == std::string::npos) to = list.size();
+        std::string text = list.substr(from, to - from);
+        if (!text.empty() && std::string(name).compare(0, text.size(), text) == 0) return true;
+        from = to + 1;
+    }
+    return false;
+}
+
 static void run(const char* name, double operations, const std::function<void()>& step)
 {
+    if (!wanted(name)) return;
     int fds[2];
     if (pipe(fds) != 0) {
         std::perror("pipe");

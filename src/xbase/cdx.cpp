@@ -96,9 +96,12 @@ void KeyList::reserve(size_t count)
 
 void KeyList::add(std::string_view key, uint32_t recno)
 {
-    size_t n = std::min(key.size(), size_t(keyLength_));
-    keys_.append(key.data(), n);
-    keys_.append(size_t(keyLength_) - n, pad_);
+    const size_t at = keys_.size(), length = size_t(keyLength_);
+    keys_.resize(at + length);
+    uint8_t* to = keys_.data() + at;
+    size_t n = std::min(key.size(), length);
+    std::memcpy(to, key.data(), n);
+    if (n < length) std::memset(to + n, pad_, length - n);
     recnos_.push_back(recno);
 }
 

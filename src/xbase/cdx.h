@@ -9,6 +9,7 @@
 // the write lock; each update bumps the change counter so other programs drop their cached
 // pages. Exclusive mode takes no locks and leaves the counter alone.
 
+#include "xbase/bigbuffer.h"
 #include "xbase/date.h"
 
 #include <cstdint>
@@ -56,14 +57,17 @@ public:
     void add(std::string_view key, uint32_t recno);
     size_t size() const { return recnos_.size(); }
     int keyLength() const { return keyLength_; }
-    std::string_view key(size_t i) const { return {keys_.data() + i * size_t(keyLength_), size_t(keyLength_)}; }
+    std::string_view key(size_t i) const
+    {
+        return {reinterpret_cast<const char*>(keys_.data()) + i * size_t(keyLength_), size_t(keyLength_)};
+    }
     uint32_t recno(size_t i) const { return recnos_[i]; }
 
 private:
     int keyLength_;
     char pad_;
-    std::string keys_;
-    std::vector<uint32_t> recnos_;
+    BigArray<uint8_t> keys_;
+    BigArray<uint32_t> recnos_;
 };
 
 struct CheckReport {

@@ -126,15 +126,16 @@ uint32_t CdxFile::Impl::build(const CdxTree& t, KeyList& list, std::vector<uint3
     const size_t n = list.size();
     const uint8_t* keys = n ? reinterpret_cast<const uint8_t*>(list.key(0).data()) : nullptr;
 
-    std::unique_ptr<Item[]> items(new Item[n]);
+    BigArray<Item> items(n);
     for (size_t i = 0; i < n; ++i) items[i] = {prefixAt(keys + i * size_t(kl), kl, 0), uint32_t(i), list.recno(i)};
     {
-        std::unique_ptr<Item[]> tmp(new Item[n]);
-        sortRange(items.get(), tmp.get(), n, keys, kl, 0);
+        BigArray<Item> tmp(n);
+        sortRange(items.data(), tmp.data(), n, keys, kl, 0);
     }
 
-    std::vector<uint8_t> buf;
-    // Room for the worst case, so that the buffer is never copied; untouched room costs nothing.
+    // Room for the worst case, so that the buffer is never copied; untouched room costs nothing,
+    // and the pages come zeroed.
+    BigArray<uint8_t> buf;
     buf.reserve((n * size_t(kl + 8) / (kPageSize - kLeafHeader) + 2) * kPageSize * 2);
     uint32_t pages = 0;
     auto newPage = [&]() {

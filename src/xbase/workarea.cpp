@@ -454,12 +454,18 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
 void WorkArea::buildTags(IndexFile& file, std::vector<Tag*> tags, const std::function<bool(const TagSpec&)>& beforeTag,
                          bool& cancelled)
 {
-    for (Tag* tag : tags) {
+    // Without a caller to tell between tags, the keys of every tag come from one read of the
+    // table; told, each tag reads the table when its turn comes, so that the caller's word
+    // (a progress window, a stop) comes between the tags' work.
+    std::vector<KeyList> collected;
+    if (!beforeTag && tags.size() > 1) collected = collectKeys(tags);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        Tag* tag = tags[i];
         if (beforeTag && !beforeTag(tag->spec)) {
             cancelled = true;
             return;
         }
-        KeyList entries = collectKeys(*tag);
+        KeyList entries = collected.empty() ? collectKeys(*tag) : std::move(collected[i]);
         TagDef def;
         def.name = tag->spec.name;
         def.keyExpr = tag->spec.key;
@@ -478,12 +484,18 @@ void WorkArea::buildTags(IndexFile& file, std::vector<Tag*> tags, const std::fun
     }
 }
 
-// Every record's key of one tag (deleted records keep theirs), read in big sequential runs.
-KeyList WorkArea::collectKeys(Tag& tag)
+KeyList WorkArea::collectKeys(Tag& tag) { return std::move(collectKeys(std::vector<Tag*>{&tag}).front()); }
+
+// Every record's key of each tag (deleted records keep theirs), from one read of the table in
+// big sequential runs.
+std::vector<KeyList> WorkArea::collectKeys(const std::vector<Tag*>& tags)
 {
     const uint32_t count = table_->recordCount();
-    KeyList entries(tag.length, tag.type == KeyType::Character ? ' ' : '\0');
-    entries.reserve(count);
+    std::vector<KeyList> lists;
+    for (Tag* tag : tags) {
+        lists.emplace_back(tag->length, tag->type == KeyType::Character ? ' ' : '\0');
+        lists.back().reserve(count);
+    }
     const uint32_t run = 4096;
     const unsigned length = table_->recordLength();
     std::string block(size_t(run) * length, ' ');
@@ -498,13 +510,15 @@ KeyList WorkArea::collectKeys(Tag& tag)
         for (uint32_t i = 0; i < got; ++i) {
             context.raw = block.data() + size_t(i) * length;
             context.recno = first + i;
-            bool included = true;
-            keyOf(tag, context, included, key);
-            if (included) entries.add(key, first + i);
+            for (size_t t = 0; t < tags.size(); ++t) {
+                bool included = true;
+                keyOf(*tags[t], context, included, key);
+                if (included) lists[t].add(key, first + i);
+            }
         }
         if (got == 0) break;
     }
-    return entries;
+    return lists;
 }
 
 // Each tag reuses its own pages; but when the file's pages cannot be trusted (a page in two
@@ -525,7 +539,8 @@ void WorkArea::rebuildAll()
             sound = false;
         }
         if (sound) {
-            for (Tag* tag : tags) file->cdx->rebuildTag(tag->number, collectKeys(*tag));
+            std::vector<KeyList> lists = collectKeys(tags);
+            for (size_t i = 0; i < tags.size(); ++i) file->cdx->rebuildTag(tags[i]->number, std::move(lists[i]));
             continue;
         }
         std::vector<TagDef> defs;
@@ -535,7 +550,8 @@ void WorkArea::rebuildAll()
         }
         CdxFile::UpdateBatch batch(*file->cdx);
         file->cdx->reset();
-        for (size_t i = 0; i < tags.size(); ++i) tags[i]->number = file->cdx->addTag(defs[i], collectKeys(*tags[i]));
+        std::vector<KeyList> lists = collectKeys(tags);
+        for (size_t i = 0; i < tags.size(); ++i) tags[i]->number = file->cdx->addTag(defs[i], std::move(lists[i]));
     }
 }
 

@@ -236,6 +236,7 @@ private:
     void rebuildAll();
     void updateWriteBehind();
     KeyList collectKeys(Tag& tag);
+    std::vector<KeyList> collectKeys(const std::vector<Tag*>& tags);
 
     std::unique_ptr<DbfTable> table_;
     AreaOptions options_;

@@ -479,6 +479,43 @@ TEST(WorkArea, VerifyFindsUniqueDescendingAndForTagsSound)
     EXPECT_EQ(walk(*area), (std::vector<uint32_t>{7}));
 }
 
+// Tags built from one read of the table (no caller to tell between tags) and tags built one
+// read each (a progress window told before each) make the same file, byte for byte, over more
+// records than one block read holds.
+TEST(WorkArea, TagsBuiltTogetherOrOneByOneMakeTheSameFile)
+{
+    TempDir dir;
+    WorkArea::create(dir.file("t.dat"), kLambFields);
+    {
+        auto area = WorkArea::open(dir.file("t.dat"));
+        std::mt19937 rng(7);
+        for (int i = 0; i < 9000; ++i)
+            addRow(*area, {std::to_string(100000 + rng() % 900000), "ES" + std::to_string(rng() % 5000),
+                           Date::fromYmd(2020 + int(rng() % 5), 1 + int(rng() % 12), 1 + int(rng() % 28)),
+                           double(rng() % 600) / 10});
+    }
+    const std::vector<TagSpec> tags = {kLambTags[0], kLambTags[1], kLambTags[2],
+                                       {"Pesados", "madre", "peso > 30", false, false},
+                                       {"Unica", "madre", "", false, true}};
+    auto area = WorkArea::open(dir.file("t.dat"));
+    area->createIndex(dir.file("juntas.ind"), tags);
+    std::vector<std::string> told;
+    area->createIndex(dir.file("unaauna.ind"), tags, [&](const TagSpec& spec) {
+        told.push_back(spec.name);
+        return true;
+    });
+    area.reset();
+    EXPECT_EQ(told, (std::vector<std::string>{"Parto_Madre", "Madre", "Peso", "Pesados", "Unica"}));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string together = bytes(dir.file("juntas.ind"));
+    EXPECT_GT(together.size(), 100000u);
+    EXPECT_TRUE(together == bytes(dir.file("unaauna.ind")));
+    expectIndexSound(dir.file("t.dat"), dir.file("juntas.ind"));
+}
+
 // Building an index file again, as the notes store does to put its index right, replaces the
 // file this area has open; while another user has it open, it stays as it was and in use.
 TEST(WorkArea, CreatingAgainAnIndexThisAreaHasOpenReplacesIt)
