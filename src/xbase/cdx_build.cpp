@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace xbase {
 
@@ -53,6 +55,8 @@ void radixByPrefix(Item* a, Item* tmp, size_t n)
     if (src != a) std::copy(src, src + n, a);
 }
 
+void sortGroups(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen, int rest);
+
 // Sorts by the key bytes from `offset` on, then the record number. Each level sorts on the 8
 // bytes held in the items, and goes into the keys only for items equal in those.
 void sortRange(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen, int offset)
@@ -79,6 +83,13 @@ void sortRange(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen, in
         return;
     }
     radixByPrefix(a, tmp, n);
+    sortGroups(a, tmp, n, keys, keyLen, rest);
+}
+
+// Sorts further each run of items equal in their prefix (the items are in prefix order), by
+// the key bytes from `rest` on, then the record number.
+void sortGroups(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen, int rest)
+{
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
         while (j < n && a[j].prefix == a[i].prefix) ++j;
@@ -92,6 +103,40 @@ void sortRange(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen, in
         }
         i = j;
     }
+}
+
+// The whole sort of a build. A large one sorts the first 8 bytes in one pass, then the runs
+// of equal first bytes on several processors, each its own share of runs (the runs are apart
+// in memory, and the work on them is most of a sort's).
+void sortAll(Item* a, Item* tmp, size_t n, const uint8_t* keys, int keyLen)
+{
+    const unsigned cores = std::min(4u, std::thread::hardware_concurrency());
+    if (n < (size_t(1) << 16) || cores < 2) {
+        sortRange(a, tmp, n, keys, keyLen, 0);
+        return;
+    }
+    radixByPrefix(a, tmp, n);
+    std::vector<size_t> cuts{0};
+    for (unsigned c = 1; c < cores; ++c) {
+        size_t at = std::max(cuts.back(), n * c / cores);
+        while (at < n && at > 0 && a[at].prefix == a[at - 1].prefix) ++at;
+        cuts.push_back(at);
+    }
+    cuts.push_back(n);
+    std::vector<std::thread> helpers;
+    for (size_t c = 1; c + 1 < cuts.size(); ++c) {
+        if (cuts[c + 1] == cuts[c]) continue;
+        Item* from = a + cuts[c];
+        Item* spare = tmp + cuts[c];
+        const size_t count = cuts[c + 1] - cuts[c];
+        try {
+            helpers.emplace_back(sortGroups, from, spare, count, keys, keyLen, 8);
+        } catch (const std::system_error&) {
+            sortGroups(from, spare, count, keys, keyLen, 8);  // no thread to be had: here, then
+        }
+    }
+    sortGroups(a, tmp, cuts[1], keys, keyLen, 8);
+    for (std::thread& t : helpers) t.join();
 }
 
 struct Upper {
@@ -130,7 +175,7 @@ uint32_t CdxFile::Impl::build(const CdxTree& t, KeyList& list, std::vector<uint3
     for (size_t i = 0; i < n; ++i) items[i] = {prefixAt(keys + i * size_t(kl), kl, 0), uint32_t(i), list.recno(i)};
     {
         BigArray<Item> tmp(n);
-        sortRange(items.data(), tmp.data(), n, keys, kl, 0);
+        sortAll(items.data(), tmp.data(), n, keys, kl);
     }
 
     // Room for the worst case, so that the buffer is never copied; untouched room costs nothing,

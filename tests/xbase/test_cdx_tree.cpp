@@ -138,7 +138,8 @@ TEST_F(CdxTree, BulkBuildMatchesSortAndTakesUpdates)
     Model model;
     KeyList keys(24);
     std::vector<std::string> keyOf(1);
-    for (uint32_t r = 1; r <= 60000; ++r) {
+    // Enough keys for a build that sorts on several processors.
+    for (uint32_t r = 1; r <= 80000; ++r) {
         keyOf.push_back(randomKey(rng, 24, 5000));
         keys.add(keyOf[r], r);
         model.emplace(keyOf[r], r);
@@ -147,12 +148,12 @@ TEST_F(CdxTree, BulkBuildMatchesSortAndTakesUpdates)
     int tag = f->addTag(tagDef("PARTO", "dtos(fechaparto)+madre+numprov", 24), std::move(keys));
     expectSame(*f, tag, model);
     // Packed leaves split on the first insert into them.
-    for (uint32_t r = 60001; r <= 63000; ++r) {
+    for (uint32_t r = 80001; r <= 83000; ++r) {
         std::string k = randomKey(rng, 24, 5000);
         ASSERT_TRUE(f->insertKey(tag, k, r));
         model.emplace(k, r);
     }
-    for (uint32_t r = 1; r <= 60000; r += 3) {
+    for (uint32_t r = 1; r <= 80000; r += 3) {
         ASSERT_TRUE(f->removeKey(tag, keyOf[r], r));
         model.erase({keyOf[r], r});
     }
