@@ -111,7 +111,9 @@ void ZtPrnUi::printingOpen(const QString& caption, const QString& title)
 void ztPrnLetEventsThrough()
 {
     static QElapsedTimer last;
-    if (last.isValid() && last.elapsed() < 40)
+    static unsigned calls = 0;
+    // Reading the clock is a system call on some machines: it is looked at every 16th time.
+    if (last.isValid() && (++calls % 16 != 0 || last.elapsed() < 40))
         return;
     QCoreApplication::processEvents();
     last.start();
