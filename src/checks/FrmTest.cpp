@@ -23,7 +23,15 @@ namespace {
 constexpr int kTextoAlto = 80; // the explanatory text's share of the panel, above the fields
 }
 
-QString texto(xbase::WorkArea& area, int field) { return SETTEXTO(area.getString(field)).trimmed(); }
+QString texto(xbase::WorkArea& area, int field)
+{
+    // Read where it lies, and only what is between its blanks converted: a test that prints
+    // every lamb asks for several fields a row.
+    std::string_view v = area.table().rawField(area.recordData(), field);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return SETTEXTO(v).trimmed();
+}
 QString texto(const TablaLeida& t, uint32_t recno, int campo) { return SETTEXTO(t.str(recno, campo)).trimmed(); }
 
 const std::vector<std::string>& TFrmTest::propias()

@@ -13,7 +13,18 @@ int dateTextLength() { return g_century ? 10 : 8; }
 
 QString dateToText(xbase::Date d)
 {
-    const int y = d.empty() ? -1 : d.year();
+    if (d.empty()) return QString::fromStdString(g_century ? d.toText4() : d.toText());
+    // The engine's day number to day, month and year in one go (asking the date for each part
+    // converts it three times).
+    const int32_t a = d.julian() + 32044;
+    const int32_t b = (4 * a + 3) / 146097;
+    const int32_t c = a - 146097 * b / 4;
+    const int32_t dd = (4 * c + 3) / 1461;
+    const int32_t e = c - 1461 * dd / 4;
+    const int32_t mm = (5 * e + 2) / 153;
+    const int day = e - (153 * mm + 2) / 5 + 1;
+    const int month = mm + 3 - 12 * (mm / 10);
+    const int y = 100 * b + dd - 4800 + mm / 10;
     if (y < 0 || y > 9999) return QString::fromStdString(g_century ? d.toText4() : d.toText());
     // A list prints a date in every row: the digits are written in place.
     QString out(dateTextLength(), Qt::Uninitialized);
@@ -22,9 +33,9 @@ QString dateToText(xbase::Date d)
         *p++ = char16_t(u'0' + n / 10 % 10);
         *p++ = char16_t(u'0' + n % 10);
     };
-    two(d.day());
+    two(day);
     *p++ = u'/';
-    two(d.month());
+    two(month);
     *p++ = u'/';
     if (g_century) two(y / 100);
     two(y % 100);

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -36,42 +37,232 @@ PageDoc::PageDoc() = default;
 
 PageDoc::~PageDoc() = default;
 
-void PageDoc::spool(PackedPage& page)
+// A finished page, encoded. The cells of a list repeat a handful of values: the left edges and
+// widths of their columns, the top and height of their row, the style and alignment of the cell
+// before. Each coordinate is looked up in a small table of the values met on the page, one table
+// per coordinate, at a slot chosen by the value's bits: a hit is written as the slot's number, a
+// miss as the value itself, which then takes the slot. The decoder keeps the same tables, so
+// every value comes back bit for bit. The texts take one byte a character when they can.
+//
+//   page:      varint operations, varint characters, byte 0 (one byte a character) or 1 (UTF-16),
+//              the operations, the characters
+//   operation: byte (bits 0-1 the kind; 2: flags follow, else the previous operation's; 3: style
+//              follows, else the previous one; 4: text start follows, else where the previous
+//              text ended for a text and 0 otherwise; 5: text length follows, else 0), the
+//              varints so announced, then for each of a, b, c, d a slot byte, with the value's
+//              8 bytes after it when the byte is kNewValue.
+namespace {
+
+constexpr int kSlotBits = 6;
+constexpr unsigned char kNewValue = 1u << kSlotBits;
+// The most an operation takes: its byte, four varints of five bytes, four values of nine.
+constexpr size_t kMaxOpBytes = 1 + 4 * 5 + 4 * 9;
+
+struct ValueSlots {
+    quint64 bits[4][1u << kSlotBits] = {};
+    static unsigned slotOf(quint64 v) { return unsigned((v * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)); }
+};
+
+inline quint64 bitsOf(double d)
 {
-    static_assert(std::is_trivially_copyable_v<PackedOp>);
-    if (!spool_ || page.spoolAt >= 0)
-        return;
-    const qint64 at = spool_->size();
-    const auto opBytes = qint64(page.ops.size() * sizeof(PackedOp));
-    const auto textBytes = qint64(page.text.size() * sizeof(QChar));
-    // A page that cannot be written whole stays in memory: nothing of it is lost.
-    if (!spool_->seek(at)
-        || spool_->write(reinterpret_cast<const char*>(page.ops.data()), opBytes) != opBytes
-        || spool_->write(reinterpret_cast<const char*>(page.text.constData()), textBytes) != textBytes) {
-        spool_->resize(at);
-        return;
+    quint64 v;
+    std::memcpy(&v, &d, sizeof v);
+    return v;
+}
+
+inline char* putVarint(char* p, quint32 v)
+{
+    while (v >= 0x80) {
+        *p++ = char(v | 0x80);
+        v >>= 7;
     }
-    page.spoolAt = at;
-    page.opCount = quint32(page.ops.size());
-    page.textLength = quint32(page.text.size());
-    std::vector<PackedOp>().swap(page.ops);
-    page.text = QString();
+    *p++ = char(v);
+    return p;
+}
+
+// False at the end of the data or on a number longer than 32 bits.
+inline bool getVarint(const char*& p, const char* end, quint32& v)
+{
+    v = 0;
+    for (int shift = 0; shift < 35 && p < end; shift += 7) {
+        const auto b = static_cast<unsigned char>(*p++);
+        v |= quint32(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+size_t PageDoc::encode(const PackedPage& page, std::string& out)
+{
+    const size_t count = page.ops.size();
+    const qsizetype chars = page.text.size();
+    const char16_t* text = reinterpret_cast<const char16_t*>(page.text.constData());
+    const bool narrow = std::all_of(text, text + chars, [](char16_t c) { return c < 0x100; });
+    const size_t bound = 16 + count * kMaxOpBytes + size_t(chars) * 2;
+    if (out.size() < bound)
+        out.resize(bound);
+    char* p = out.data();
+    p = putVarint(p, quint32(count));
+    p = putVarint(p, quint32(chars));
+    *p++ = narrow ? 0 : 1;
+    ValueSlots seen;
+    quint32 flags = 0, ref = 0, next = 0;
+    for (const PackedOp& op : page.ops) {
+        const bool isText = op.kind == PageOp::Text;
+        unsigned char head = op.kind & 3;
+        if (quint32(op.flags) != flags)
+            head |= 4;
+        if (op.ref != ref)
+            head |= 8;
+        if (op.textStart != (isText ? next : 0))
+            head |= 16;
+        if (isText || op.textLength != 0)
+            head |= 32;
+        *p++ = char(head);
+        if (head & 4)
+            p = putVarint(p, flags = quint32(op.flags));
+        if (head & 8)
+            p = putVarint(p, ref = op.ref);
+        if (head & 16)
+            p = putVarint(p, op.textStart);
+        if (head & 32)
+            p = putVarint(p, op.textLength);
+        if (isText)
+            next = op.textStart + op.textLength;
+        const double values[4] = {op.a, op.b, op.c, op.d};
+        for (int i = 0; i < 4; ++i) {
+            const quint64 v = bitsOf(values[i]);
+            const unsigned slot = ValueSlots::slotOf(v);
+            if (seen.bits[i][slot] == v) {
+                *p++ = char(slot);
+            } else {
+                *p++ = char(kNewValue);
+                std::memcpy(p, &v, sizeof v);
+                p += sizeof v;
+                seen.bits[i][slot] = v;
+            }
+        }
+    }
+    if (narrow) {
+        for (qsizetype i = 0; i < chars; ++i)
+            *p++ = char(text[i]);
+    } else {
+        std::memcpy(p, text, size_t(chars) * 2);
+        p += chars * 2;
+    }
+    return size_t(p - out.data());
+}
+
+bool PageDoc::decode(const char* p, const char* end, PackedPage& out) const
+{
+    quint32 count = 0, chars = 0;
+    if (!getVarint(p, end, count) || !getVarint(p, end, chars) || p >= end)
+        return false;
+    const bool narrow = *p++ == 0;
+    // Every operation takes at least five bytes: no more of them than the data holds.
+    if (count > quint64(end - p) / 5 || chars > quint64(end - p))
+        return false;
+    out.ops.resize(count);
+    ValueSlots seen;
+    quint32 flags = 0, ref = 0, next = 0;
+    for (PackedOp& op : out.ops) {
+        if (p >= end)
+            return false;
+        const auto head = static_cast<unsigned char>(*p++);
+        op.kind = head & 3;
+        const bool isText = op.kind == PageOp::Text;
+        if ((head & 4) && !getVarint(p, end, flags))
+            return false;
+        if ((head & 8) && !getVarint(p, end, ref))
+            return false;
+        op.flags = qint32(flags);
+        op.ref = ref;
+        op.textStart = isText ? next : 0;
+        op.textLength = 0;
+        if ((head & 16) && !getVarint(p, end, op.textStart))
+            return false;
+        if ((head & 32) && !getVarint(p, end, op.textLength))
+            return false;
+        if (quint64(op.textStart) + op.textLength > chars)
+            return false;
+        if (isText)
+            next = op.textStart + op.textLength;
+        if (op.kind == PageOp::Image ? op.ref >= images_.size() : op.ref >= styles_.size())
+            return false;
+        double* values[4] = {&op.a, &op.b, &op.c, &op.d};
+        for (int i = 0; i < 4; ++i) {
+            if (p >= end)
+                return false;
+            const auto slot = static_cast<unsigned char>(*p++);
+            quint64 v;
+            if (slot == kNewValue) {
+                if (end - p < qsizetype(sizeof v))
+                    return false;
+                std::memcpy(&v, p, sizeof v);
+                p += sizeof v;
+                seen.bits[i][ValueSlots::slotOf(v)] = v;
+            } else if (slot < kNewValue) {
+                v = seen.bits[i][slot];
+            } else {
+                return false;
+            }
+            std::memcpy(values[i], &v, sizeof v);
+        }
+    }
+    if (end - p != qsizetype(narrow ? chars : quint64(chars) * 2))
+        return false;
+    out.text.resize(qsizetype(chars));
+    char16_t* text = reinterpret_cast<char16_t*>(out.text.data());
+    if (narrow) {
+        for (quint32 i = 0; i < chars; ++i)
+            text[i] = static_cast<unsigned char>(p[i]);
+    } else {
+        std::memcpy(text, p, size_t(chars) * 2);
+    }
+    return true;
+}
+
+void PageDoc::finish(PackedPage& page)
+{
+    const size_t bytes = encode(page, buffer_);
+    if (spool_) {
+        const qint64 at = spoolEnd_;
+        // Unbuffered and written at its end: a page costs one system call.
+        if ((spool_->pos() == at || spool_->seek(at)) && spool_->write(buffer_.data(), qint64(bytes)) == qint64(bytes)) {
+            page.spoolAt = at;
+            page.spoolBytes = quint32(bytes);
+            spoolEnd_ = at + qint64(bytes);
+            return;
+        }
+        // A page that cannot be written whole stays in memory: nothing of it is lost.
+        spool_->resize(at);
+        spool_->seek(at);
+    }
+    page.encoded.assign(buffer_.data(), bytes);
 }
 
 const PageDoc::PackedPage& PageDoc::load(int index, PackedPage& scratch, bool* readable) const
 {
     const PackedPage& page = pages_[size_t(index)];
-    if (page.spoolAt < 0)
+    if (!page.finished())
         return page;
     scratch = PackedPage();
-    scratch.ops.resize(page.opCount);
-    scratch.text.resize(qsizetype(page.textLength));
-    const auto opBytes = qint64(page.opCount * sizeof(PackedOp));
-    const auto textBytes = qint64(page.textLength * sizeof(QChar));
-    if (!spool_->seek(page.spoolAt)
-        || spool_->read(reinterpret_cast<char*>(scratch.ops.data()), opBytes) != opBytes
-        || spool_->read(reinterpret_cast<char*>(scratch.text.data()), textBytes) != textBytes) {
-        qWarning("Página %d del listado ilegible en %s", index + 1, qPrintable(spool_->fileName()));
+    const char* data = page.encoded.data();
+    size_t size = page.encoded.size();
+    bool ok = true;
+    if (page.spoolAt >= 0) {
+        size = page.spoolBytes;
+        if (buffer_.size() < size)
+            buffer_.resize(size);
+        data = buffer_.data();
+        ok = spool_->seek(page.spoolAt) && spool_->read(buffer_.data(), qint64(size)) == qint64(size);
+    }
+    if (!ok || !decode(data, data + size, scratch)) {
+        qWarning("Página %d del listado ilegible en %s", index + 1,
+                 spool_ ? qPrintable(spool_->fileName()) : "memoria");
         scratch = PackedPage();
         if (readable)
             *readable = false;
@@ -90,7 +281,10 @@ void PageCanvas::beginPage()
 {
     if (open_)
         endPage();
-    doc_->pages_.emplace_back();
+    auto& page = doc_->pages_.emplace_back();
+    // The buffers the last page grew: a list's pages are alike.
+    page.ops.swap(spareOps_);
+    page.text.swap(spareText_);
     open_ = true;
 }
 
@@ -98,13 +292,13 @@ void PageCanvas::endPage()
 {
     if (open_ && !doc_->pages_.empty()) {
         auto& page = doc_->pages_.back();
-        doc_->spool(page);
-        // A closed page kept in memory takes no more operations: give back what growing it
-        // reserved (a spooled page gave it all back).
-        if (page.spoolAt < 0) {
-            page.ops.shrink_to_fit();
-            page.text.squeeze();
-        }
+        doc_->finish(page);
+        spareOps_.swap(page.ops);
+        spareOps_.clear();
+        spareText_.swap(page.text);
+        spareText_.resize(0);
+        page.ops = {};
+        page.text = QString();
     }
     open_ = false;
 }
@@ -113,6 +307,7 @@ void PageCanvas::abort()
 {
     doc_->pages_.clear();
     doc_->spool_.reset();
+    doc_->spoolEnd_ = 0;
     open_ = false;
 }
 
@@ -138,6 +333,7 @@ bool PageCanvas::setSpoolFile(const QString& fileName)
     if (!QFile::remove(fileName))
         return false;
     doc_->spool_ = std::move(file);
+    doc_->spoolEnd_ = 0;
     return true;
 }
 
@@ -251,7 +447,13 @@ const QFontMetricsF& PageCanvas::metrics() const
 
 double PageCanvas::textWidth(const QString& text) const { return metrics().horizontalAdvance(text); }
 
-double PageCanvas::lineHeight() const { return metrics().height(); }
+double PageCanvas::lineHeight() const
+{
+    // Asked for at every row of a list: the font's height is looked up in its engine each time.
+    if (lineHeight_ < 0)
+        lineHeight_ = metrics().height();
+    return lineHeight_;
+}
 
 PageOp PageDoc::unpack(const PackedPage& page, const PackedOp& packed) const
 {

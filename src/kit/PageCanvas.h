@@ -14,6 +14,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QFile;
@@ -42,8 +43,10 @@ using Page = std::vector<PageOp>;
 
 // A long list runs to hundreds of thousands of lines, so a page keeps its operations packed:
 // plain numbers, the texts in one buffer per page, and fonts, pens and brushes once for the
-// whole document (a report uses a handful of them). With a spool file, every finished page
-// goes there and is read back when it is drawn, so the pages take no memory at all.
+// whole document (a report uses a handful of them). A finished page is stored encoded (see
+// PageCanvas.cpp: a list's cells repeat their columns, rows and styles, so a page takes a
+// fifth of its packed size); with a spool file it goes there and is read back when it is
+// drawn, so the pages take no memory at all.
 class PageDoc {
 public:
     PageDoc();
@@ -77,21 +80,33 @@ private:
         quint32 ref = 0;                     // into styles_, or into images_ for an Image
         quint8 kind = 0;
     };
+    // The page being drawn holds its operations and text; a finished page holds them encoded,
+    // in memory or in the spool file.
     struct PackedPage {
         std::vector<PackedOp> ops;
         QString text;
-        qint64 spoolAt = -1;   // where the page is in the spool file, or -1 while in memory
-        quint32 opCount = 0;   // of a spooled page
-        quint32 textLength = 0;
+        std::string encoded;   // a finished page kept in memory
+        qint64 spoolAt = -1;   // where the finished page is in the spool file, or -1
+        quint32 spoolBytes = 0;
+        bool finished() const { return spoolAt >= 0 || !encoded.empty(); }
     };
 
     PageOp unpack(const PackedPage& page, const PackedOp& op) const;
-    // The page itself while it is in memory, else `scratch` read back from the spool.
+    // The page itself while it is drawn, else `scratch` decoded from memory or the spool.
     const PackedPage& load(int index, PackedPage& scratch, bool* readable = nullptr) const;
-    void spool(PackedPage& page);
+    // Encodes the page and sends it to the spool file, or keeps it encoded in memory when
+    // there is none or the file cannot take it; the drawn operations and text are left in
+    // `page` for the caller to reuse.
+    void finish(PackedPage& page);
+    // The page's encoded form into `out` (grown as needed, never shrunk); its length.
+    static size_t encode(const PackedPage& page, std::string& out);
+    // False when the data is not a whole page of this document.
+    bool decode(const char* data, const char* end, PackedPage& out) const;
 
     std::vector<PackedPage> pages_;
     std::unique_ptr<QFile> spool_;   // open and nameless: it goes with the document
+    qint64 spoolEnd_ = 0;            // the end of what was written to it
+    mutable std::string buffer_;     // a page being encoded, or read back
     std::vector<Style> styles_;
     std::vector<QImage> images_;
 };
@@ -120,7 +135,7 @@ public:
     // with them; the canvas goes on with an empty document of the same paper, in memory.
     void release();
 
-    void setFont(const QFont& font) { font_ = font; metrics_.reset(); styleChanged(); }
+    void setFont(const QFont& font) { font_ = font; metrics_.reset(); lineHeight_ = -1; styleChanged(); }
     const QFont& font() const { return font_; }
     void setPen(const QPen& pen) { pen_ = pen; styleChanged(); }
     const QPen& pen() const { return pen_; }
@@ -155,8 +170,12 @@ private:
     // The measures of font_, made when first asked for after a change of font: a list asks
     // for the line height at every row.
     mutable std::optional<QFontMetricsF> metrics_;
+    mutable double lineHeight_ = -1;
     QPen pen_;
     QBrush brush_;
+    // The operations and text buffers of the last finished page, for the next one to fill.
+    std::vector<PageDoc::PackedOp> spareOps_;
+    QString spareText_;
 };
 
 // Draws one page scaled into the target rectangle (device units of the painter). False when

@@ -207,10 +207,7 @@ void XZtPrn::NuevaFila()
     // Keep the "Imprimiendo" window alive and see whether its Cancel was pressed. Letting the
     // events through costs more than printing a row, so it is done every few hundredths of a
     // second, not at every row; a click on Cancel is seen at the first row after it.
-    if (!oEventos.isValid() || oEventos.elapsed() >= 40) {
-        QCoreApplication::processEvents();
-        oEventos.start();
-    }
+    ztPrnLetEventsThrough();
     if (ztPrnUi().printingCancelled())
         CancelPrint();
     if (nRow == 0 || nRow + RowHeight() > nMaxAlto) {
@@ -229,14 +226,16 @@ void XZtPrn::ColLinea()
         ColRecuadro();
 }
 
-void XZtPrn::ColPrint(const PrnValue& valor)
+void XZtPrn::Cell(const QString& texto)
 {
     if (nCol >= 1 && nCol <= int(aCols.size()) && oCanvas) {
         const PrnCol& c = aCols[size_t(nCol - 1)];
-        oCanvas->drawText(QRectF(c.nLeft, nRow, c.nWidth, nAltoLinea), Flags(), valor.text());
+        oCanvas->drawText(QRectF(c.nLeft, nRow, c.nWidth, nAltoLinea), Flags(), texto);
     }
     ++nCol;
 }
+
+void XZtPrn::ColPrint(const PrnValue& valor) { Cell(valor.text()); }
 
 void XZtPrn::ColPrint(const PrnValues& valores)
 {
@@ -250,7 +249,7 @@ void XZtPrn::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString&
         ColPrintDate(d, formato);
 }
 
-void XZtPrn::ColPrintDate(const xbase::Date& fecha, const QString&) { ColPrint(PrnValue(prnDateText(fecha))); }
+void XZtPrn::ColPrintDate(const xbase::Date& fecha, const QString&) { Cell(prnDateText(fecha)); }
 
 void XZtPrn::ColPrintNum(const std::vector<double>& numeros, int decimales)
 {
@@ -258,7 +257,7 @@ void XZtPrn::ColPrintNum(const std::vector<double>& numeros, int decimales)
         ColPrintNum(n, decimales);
 }
 
-void XZtPrn::ColPrintNum(double numero, int decimales) { ColPrint(PrnValue(prnNumText0(numero, decimales))); }
+void XZtPrn::ColPrintNum(double numero, int decimales) { Cell(prnNumText0(numero, decimales)); }
 
 void XZtPrn::ColPrintStr(const QStringList& textos)
 {
@@ -266,7 +265,7 @@ void XZtPrn::ColPrintStr(const QStringList& textos)
         ColPrintStr(t);
 }
 
-void XZtPrn::ColPrintStr(const QString& texto) { ColPrint(PrnValue(texto)); }
+void XZtPrn::ColPrintStr(const QString& texto) { Cell(texto); }
 
 void XZtPrn::ColRaya(int avance)
 {
@@ -350,7 +349,7 @@ void XZtPrn::PrintCab()
 {
     oCanvas->beginPage();
     ztPrnUi().printingPage(nPagina);
-    QCoreApplication::processEvents();
+    ztPrnLetEventsThrough();
     if (bCabLst) {
         bCabLst(*this);
     } else if (nModoCab == 0) {
@@ -445,7 +444,7 @@ void XZtPrn::Recuadro(double x, double y, double ancho, double alto, std::option
 
 void XZtPrn::SaltaPagina()
 {
-    QCoreApplication::processEvents();
+    ztPrnLetEventsThrough();
     if (ztPrnUi().printingCancelled())
         CancelPrint();
     if (oCanvas && oCanvas->pageOpen())

@@ -6,7 +6,6 @@
 #include "xbase/date.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QPen>
 #include <QString>
@@ -246,6 +245,8 @@ public:
 protected:
     // Steps 1 and 2 of a new row: cancel check and page break.
     void NuevaFila();
+    // A text in the current column, and on to the next one.
+    void Cell(const QString& texto);
     double PaperWidth() const { return nPaperWidth98 > 0 ? nPaperWidth98 : nPaperWidth; }
     double RowHeight() const;
     int Flags() const;
@@ -253,8 +254,6 @@ protected:
     std::unique_ptr<kit::PageCanvas> oCanvas;
     int nAlign = PrnLeft;
     bool lAbierto = false;
-    // When the window's events were last let through while rows are printed.
-    QElapsedTimer oEventos;
 };
 
 class TZtPrn : public XZtPrn {};

@@ -11,7 +11,7 @@
 
 void ZtPrnSheetBase::CheckCancel()
 {
-    QCoreApplication::processEvents();
+    ztPrnLetEventsThrough();
     if (ztPrnUi().printingCancelled())
         CancelPrint();
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QPrintDialog>
@@ -107,17 +108,28 @@ void ZtPrnUi::printingOpen(const QString& caption, const QString& title)
     QCoreApplication::processEvents();
 }
 
+void ztPrnLetEventsThrough()
+{
+    static QElapsedTimer last;
+    static unsigned calls = 0;
+    // Reading the clock is a system call on some machines: it is looked at every 16th time.
+    if (last.isValid() && (++calls % 16 != 0 || last.elapsed() < 40))
+        return;
+    QCoreApplication::processEvents();
+    last.start();
+}
+
 void ZtPrnUi::printingPage(int page)
 {
     if (printing_)
         printing_->oPagina->setText(QString::number(page));
-    QCoreApplication::processEvents();
+    ztPrnLetEventsThrough();
 }
 
 bool ZtPrnUi::printingCancelled()
 {
     // The window stays responsive while the report runs on this thread.
-    QCoreApplication::processEvents();
+    ztPrnLetEventsThrough();
     return printing_ && printing_->lCancelar;
 }
 

@@ -41,6 +41,10 @@ private:
 };
 
 ZtPrnUi& ztPrnUi();
+// Lets the window's events through (the "Imprimiendo" window and its Cancel) unless that was
+// done less than 40 ms ago: a long list asks at every row, and the events cost more than the
+// row itself.
+void ztPrnLetEventsThrough();
 
 // The window the previews shown while a guard lives belong to (a report's dialog while it
 // runs, hidden or not). Guards nest.

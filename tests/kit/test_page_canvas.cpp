@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -171,6 +172,64 @@ TEST_P(PageCanvasTest, PagesReadBackAsDrawnAndDrawTheSame)
     EXPECT_THROW(doc.page(-1), std::out_of_range);
 }
 
+// Pages of a long list: hundreds of cells whose coordinates repeat by column and row, more
+// distinct values than a page's tables keep, texts in one byte a character and beyond it.
+TEST_P(PageCanvasTest, ListPagesReadBackBitForBit)
+{
+    ASSERT_TRUE(dir.isValid());
+    PageCanvas canvas;
+    if (GetParam().spooled) {
+        ASSERT_TRUE(canvas.setSpoolFile(dir.filePath(QStringLiteral("prn1.pag"))));
+    }
+    const QString texts[] = {QStringLiteral("ES0123456789"), QStringLiteral("Hembra"), QString(),
+                             QStringLiteral("Baja por €uros"), QStringLiteral("Peña ÑANDÚ"), QStringLiteral("Ωμέγα")};
+    struct Cell {
+        QRectF rect;
+        QString text;
+        int flags = 0;
+        bool line = false;
+    };
+    std::vector<std::vector<Cell>> expected(4);
+    const double row = 1000.0 / 3;
+    for (int p = 0; p < 4; ++p) {
+        canvas.beginPage();
+        canvas.setFont(kit::fontTenths(QStringLiteral("Arial"), p % 2 ? 7.5 : 10));
+        for (int r = 0; r < 70; ++r) {
+            for (int c = 0; c < (p == 2 ? 90 : 12); ++c) {
+                const QRectF rect(150 + c * 23.7, 300 + r * row, 20 + c * 0.1, row + p);
+                // Beyond one byte a character on the last page only.
+                const QString& t = texts[size_t((r + c) % (p == 3 ? 6 : 5))];
+                const int flags = c % 3 == 0 ? Qt::AlignRight : Qt::AlignLeft;
+                canvas.drawText(rect, flags, t);
+                expected[size_t(p)].push_back({rect, t, flags});
+            }
+            canvas.drawLine(QLineF(150, 300 + r * row, 2000, 300 + r * row));
+            expected[size_t(p)].push_back({QRectF(), QString(), 0, true});
+        }
+        canvas.endPage();
+    }
+    const kit::PageDoc& doc = *canvas.doc();
+    ASSERT_EQ(doc.pageCount(), 4);
+    auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        const kit::Page page = doc.page(p);
+        ASSERT_EQ(page.size(), expected[size_t(p)].size());
+        for (size_t n = 0; n < page.size(); ++n) {
+            const Cell& want = expected[size_t(p)][n];
+            const QRectF& rect = want.rect;
+            ASSERT_EQ(page[n].kind == PageOp::Line, want.line) << n;
+            if (want.line)
+                continue;
+            ASSERT_EQ(page[n].text, want.text) << n;
+            ASSERT_TRUE(same(page[n].rect.x(), rect.x()) && same(page[n].rect.y(), rect.y())
+                        && same(page[n].rect.width(), rect.width()) && same(page[n].rect.height(), rect.height()))
+                << n;
+            ASSERT_EQ(page[n].flags, want.flags) << n;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, PageCanvasTest,
                          ::testing::Values(Storage{"InMemory", false}, Storage{"Spooled", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -223,19 +282,28 @@ TEST(PageCanvasSpool, APageTheFileCannotTakeStaysInMemory)
     ASSERT_TRUE(dir.isValid());
     PageCanvas inMemory;
     const auto expected = drawSample(inMemory);
+    // What the first two pages take in the file.
+    qint64 twoPages = 0;
+    {
+        PageCanvas probe;
+        ASSERT_TRUE(probe.setSpoolFile(dir.filePath(QStringLiteral("prn0.pag"))));
+        drawSample(probe);
+        twoPages = openSize(dir.filePath(QStringLiteral("prn0.pag")));
+        ASSERT_GT(twoPages, 1);
+    }
     PageCanvas canvas;
     const QString spool = dir.filePath(QStringLiteral("prn1.pag"));
     ASSERT_TRUE(canvas.setSpoolFile(spool));
     const auto doc = canvas.doc();
     {
         // Room for the first page and part of the second: the disk fills in mid-report.
-        FileSizeLimit full(400);
+        FileSizeLimit full(rlim_t(twoPages - 1));
         drawSample(canvas);
         canvas.release();
     }
     const qint64 written = openSize(spool);
     EXPECT_GT(written, 0);
-    EXPECT_LE(written, 400) << "a page written in part is cut off again";
+    EXPECT_LT(written, twoPages) << "a page written in part is cut off again";
     ASSERT_EQ(doc->pageCount(), 3);
     for (int i = 0; i < doc->pageCount(); ++i) {
         SCOPED_TRACE(i);

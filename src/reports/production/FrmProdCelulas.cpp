@@ -79,8 +79,14 @@ void TFrmProdCelulas::Cabecera(QStringList& lines)
     if (const int n = Umbral(); n > 0) lines << QStringLiteral("Número de células superior a: ") + QString::number(n);
 }
 
-double TFrmProdCelulas::GetMedia(const QString& oveja)
+double TFrmProdCelulas::GetMedia(const QString& oveja, const std::vector<Secado>* secados)
 {
+    auto seca = [&](xbase::Date parto) {
+        if (!secados) return ESTASECA(oveja, parto, *oDbfCtrl);
+        for (const Secado& s : *secados)
+            if (s.dParto == parto) return s.lSeca;
+        return false;
+    };
     TDbfLookup produc(*oDbfProduc);
     xbase::WorkArea& area = produc.area();
     area.setOrder("Identific");
@@ -89,7 +95,7 @@ double TFrmProdCelulas::GetMedia(const QString& oveja)
     double litros = 0;
     int secas = 0;
     for (area.seek(codigo, true); !area.eof() && area.getString(fIdent) == codigo; area.skip()) {
-        if (!ESTASECA(oveja, produc.date("Fech_Parto"), *oDbfCtrl)) continue;
+        if (!seca(produc.date("Fech_Parto"))) continue;
         litros += produc.number("Lact_Real");
         ++secas;
     }
@@ -104,8 +110,13 @@ bool TFrmProdCelulas::Calcula(ZtPrnSection&)
     const bool crotal = ConCrotal();
     const TDbfRegistros registros = registrosDe(this);
     xbase::WorkArea& area = oDbfCtrl->workArea();
-    area.setOrder("Identific");
+    const bool porCodigo = area.setOrder("Identific") && QString::fromStdString(area.orderKey()).trimmed().toUpper() == u"IDENTIFIC";
     const int fIdent = area.fieldIndexOrThrow("IDENTIFIC");
+    const int fParto = area.fieldIndex("FPARTO"), fSecado = area.fieldIndex("SECADO");
+    // The lactations of the ewe walked, from her own records: where the tag's key is the code
+    // itself, the records ESTASECA would seek are those just walked.
+    const bool secadosPropios = porCodigo && fParto >= 0 && fSecado >= 0;
+    std::vector<Secado> secados;
     struct Campos {
         int fecha, celulas, litros;
     };
@@ -130,7 +141,9 @@ bool TFrmProdCelulas::Calcula(ZtPrnSection&)
         if (oveja.aControles.empty()) return;
         std::stable_sort(oveja.aControles.begin(), oveja.aControles.end(),
                          [](const Control& a, const Control& b) { return a.dFecha < b.dFecha; });
-        oveja.nMedia = GetMedia(oveja.cOveja);
+        // A code stored with blanks before it or in another width is sought as ESTASECA does.
+        const bool propios = secadosPropios && GETTEXTO(padTo(oveja.cOveja, 10)) == actual;
+        oveja.nMedia = GetMedia(oveja.cOveja, propios ? &secados : nullptr);
         if (crotal) oveja.cCrotal = GETCROTALSANEAMIENTO(oveja.cOveja, registros);
         aOvejas.push_back(std::move(oveja));
     };
@@ -140,7 +153,9 @@ bool TFrmProdCelulas::Calcula(ZtPrnSection&)
             actual = std::move(codigo);
             oveja = Oveja{SETTEXTO(actual).trimmed(), {}, 0, {}};
             omitida = vivas && !enRegistro(oveja.cOveja);
+            secados.clear();
         }
+        if (secadosPropios) secados.push_back({area.getDate(fParto), !area.getDate(fSecado).empty()});
         if (omitida) return;
         for (const Campos& c : campos) {
             const xbase::Date fecha = area.getDate(c.fecha);

@@ -35,8 +35,15 @@ public:
     };
     std::vector<Oveja> aOvejas;
 
-    // The mean litres of her lactations that are dried off; 0 when none is.
-    double GetMedia(const QString& oveja);
+    // A lactation of a ewe's control records as ESTASECA sees it: the first record of that
+    // lambing date says whether it is dried off.
+    struct Secado {
+        xbase::Date dParto;
+        bool lSeca = false;
+    };
+    // The mean litres of her lactations that are dried off; 0 when none is. With `secados`
+    // (her control records in code order) they are not looked up again.
+    double GetMedia(const QString& oveja, const std::vector<Secado>* secados = nullptr);
     // The threshold typed ("@E 99,999"): the thousands point is allowed.
     int Umbral() const;
 

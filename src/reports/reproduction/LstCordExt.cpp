@@ -90,7 +90,14 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
     if (layout == Layout::Normal || layout == Layout::Bajas) prn.SetFontSize(7.5);
     prn.SetCols(cols);
     int machos = 0, hembras = 0;
-    auto text = [&](int field) { return SETTEXTO(area.getString(field)).trimmed(); };
+    // A field's text without its blanks: every cell of every row comes through here, so the
+    // field is read where it lies and only what is between its blanks is converted.
+    auto text = [&](int field) {
+        std::string_view v = area.table().rawField(area.recordData(), field);
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+        return SETTEXTO(v).trimmed();
+    };
     auto animal = [&](int field) {
         const QString code = text(field);
         return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
