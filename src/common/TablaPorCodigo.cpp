@@ -6,6 +6,8 @@
 #include "xbase/fieldcodec.h"
 #include "xbase/workarea.h"
 
+#include <algorithm>
+
 TablaPorCodigo::TablaPorCodigo(xbase::WorkArea& area, const char* tag, const std::vector<const char*>& campos)
 {
     std::vector<int> leer;
@@ -28,18 +30,22 @@ TablaPorCodigo::TablaPorCodigo(xbase::WorkArea& area, const char* tag, const std
         const std::string_view codigo = tabla_->str(orden_[i], 0);
         uint32_t fin = i + 1;
         while (fin < orden_.size() && tabla_->str(orden_[fin], 0) == codigo) ++fin;
-        codigos_.try_emplace(codigo, i, fin - i);
+        grupos_.push_back({codigo, i, fin - i});
         i = fin;
     }
+    // The tag orders the codes as their bytes do; another collation is sorted here.
+    auto menor = [](const Grupo& a, const Grupo& b) { return a.codigo < b.codigo; };
+    if (!std::is_sorted(grupos_.begin(), grupos_.end(), menor)) std::stable_sort(grupos_.begin(), grupos_.end(), menor);
 }
 
 std::span<const uint32_t> TablaPorCodigo::de(const QString& codigo) const
 {
     if (!tabla_) return {};
     const std::string clave = kit::toOem(padTo(codigo, ancho_));
-    const auto it = codigos_.find(clave);
-    if (it == codigos_.end()) return {};
-    return std::span<const uint32_t>(orden_).subspan(it->second.first, it->second.second);
+    const auto it = std::lower_bound(grupos_.begin(), grupos_.end(), std::string_view(clave),
+                                     [](const Grupo& g, std::string_view c) { return g.codigo < c; });
+    if (it == grupos_.end() || it->codigo != clave) return {};
+    return std::span<const uint32_t>(orden_).subspan(it->desde, it->cuantos);
 }
 
 std::string_view TablaPorCodigo::str(uint32_t recno, int i) const

@@ -10,9 +10,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace xbase { class WorkArea; }
@@ -40,5 +40,9 @@ private:
     int ancho_ = 0;              // the code field's width
     std::unique_ptr<TablaLeida> tabla_;
     std::vector<uint32_t> orden_;
-    std::unordered_map<std::string_view, std::pair<uint32_t, uint32_t>> codigos_; // first, count in orden_
+    struct Grupo {
+        std::string_view codigo; // as stored, in tabla_
+        uint32_t desde, cuantos; // in orden_
+    };
+    std::vector<Grupo> grupos_;   // by code, for a binary search
 };
