@@ -2,6 +2,7 @@
 
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
+#include "common/TablaPorCodigo.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/Cp1252.h"
@@ -164,6 +165,16 @@ bool TratBaja(kit::TDbfDataSet& tratamie, const QString& oveja)
     return baja;
 }
 
+bool TratBaja(const TablaPorCodigo& tratamie, const QString& oveja)
+{
+    for (const uint32_t t : tratamie.de(oveja)) {
+        std::string_view texto = tratamie.str(t, 1);
+        while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+        if (TRATAMIENTOBAJA(kit::fromOem(texto))) return true;
+    }
+    return false;
+}
+
 bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja, xbase::Date desde,
                  bool abortosComoPartos)
 {
@@ -234,31 +245,78 @@ xbase::Date ULTIMOPARTO(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, co
     return ultimo;
 }
 
+namespace {
+
+// The fields of a lactation read for her figures, in this order (the code first).
+const char* const kCamposLactacion[] = {"Ident", "Fech_Parto", "N_Crias", "Lac_T_Dias", "Lact_Real", "Orden_120D", "Grasa", "Proteinas"};
+enum CampoLactacion { kIdent, kFechParto, kNCrias, kDias, kLitros, kLitros120, kGrasa, kProteinas };
+
+// Adds one lactation to her figures; `numero` reads a number field of it (a CampoLactacion).
+template <class Numero>
+void sumaLactacion(TLactacionesOveja& r, xbase::Date parto, Numero numero)
+{
+    ++r.nLactaciones;
+    r.nCrias += numero(kNCrias);
+    r.nDias += numero(kDias);
+    const double litros = numero(kLitros);
+    r.nLitros += litros;
+    r.nLitros120 += numero(kLitros120);
+    if (const double grasa = numero(kGrasa); grasa > 0) {
+        r.nGrasa += grasa;
+        ++r.nConGrasa;
+    }
+    if (const double prot = numero(kProteinas); prot > 0) {
+        r.nProteinas += prot;
+        ++r.nConProteinas;
+    }
+    // The tag orders her lactations by lambing date: the last one read is the newest.
+    r.dUltimoParto = parto;
+    r.nLitrosUltima = litros;
+}
+
+} // namespace
+
 TLactacionesOveja LACTACIONESOVEJA(kit::TDbfDataSet& produc, const QString& oveja, kit::TDbfDataSet* rcontrol)
 {
     TLactacionesOveja r;
     walkAnimal(produc, "Identific", oveja, {}, [&](TDbfLookup& p) {
         const xbase::Date parto = p.date("Fech_Parto");
         if (rcontrol && !ESTASECA(oveja, parto, *rcontrol)) return true;
-        ++r.nLactaciones;
-        r.nCrias += p.number("N_Crias");
-        r.nDias += p.number("Lac_T_Dias");
-        const double litros = p.number("Lact_Real");
-        r.nLitros += litros;
-        r.nLitros120 += p.number("Orden_120D");
-        if (const double grasa = p.number("Grasa"); grasa > 0) {
-            r.nGrasa += grasa;
-            ++r.nConGrasa;
-        }
-        if (const double prot = p.number("Proteinas"); prot > 0) {
-            r.nProteinas += prot;
-            ++r.nConProteinas;
-        }
-        // The tag orders her lactations by lambing date: the last one read is the newest.
-        r.dUltimoParto = parto;
-        r.nLitrosUltima = litros;
+        sumaLactacion(r, parto, [&](int campo) { return p.number(kCamposLactacion[campo]); });
         return true;
     });
+    return r;
+}
+
+std::unique_ptr<TablaPorCodigo> LEELACTACIONES(kit::TDbfDataSet& produc)
+{
+    if (!produc.isOpen()) return nullptr;
+    return std::make_unique<TablaPorCodigo>(produc.workArea(), "Identific",
+                                            std::vector<const char*>(std::begin(kCamposLactacion), std::end(kCamposLactacion)));
+}
+
+std::unique_ptr<TablaPorCodigo> LEECONTROLES(kit::TDbfDataSet& rcontrol)
+{
+    if (!rcontrol.isOpen()) return nullptr;
+    return std::make_unique<TablaPorCodigo>(rcontrol.workArea(), "Identific", std::vector<const char*>{"Identific", "FParto", "Secado"});
+}
+
+TLactacionesOveja LACTACIONESOVEJA(const TablaPorCodigo* produc, const QString& oveja, const TablaPorCodigo* rcontrol)
+{
+    TLactacionesOveja r;
+    if (!produc) return r;
+    // Dried off: her first milk-recording record of the lambing date has a drying-off date (ESTASECA).
+    const std::span<const uint32_t> controles = rcontrol ? rcontrol->de(oveja) : std::span<const uint32_t>();
+    auto seca = [&](xbase::Date parto) {
+        for (const uint32_t c : controles)
+            if (rcontrol->date(c, 1) == parto) return !rcontrol->date(c, 2).empty();
+        return false;
+    };
+    for (const uint32_t p : produc->de(oveja)) {
+        const xbase::Date parto = produc->date(p, kFechParto);
+        if (rcontrol && !seca(parto)) continue;
+        sumaLactacion(r, parto, [&](int campo) { return produc->number(p, campo); });
+    }
     return r;
 }
 

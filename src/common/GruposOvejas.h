@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TDbfLookup;
+class TablaPorCodigo;
 namespace kit { class TDbfDataSet; }
 
 // The registers a walk of the farm's own animals reads, each found by a prefix seek on its code
@@ -74,6 +76,9 @@ bool TRATAMIENTOBAJA4(kit::TDbfDataSet& tratamie, const QString& oveja);
 // True when one of the animal's treatments (any date) records that it left the flock: a death,
 // a leaving or a disappearance (TRATAMIENTOBAJA).
 bool TratBaja(kit::TDbfDataSet& tratamie, const QString& oveja);
+// The same on the treatments read once (the fields Ident and Tratamien, in that order, by the
+// tag Identific).
+bool TratBaja(const TablaPorCodigo& tratamie, const QString& oveja);
 
 // True when the ewe lambed on or after the date: a lamb record with litter size above 0 (or an
 // abortion too, when abortions count as lambings), or a lactation of produc.dat (may be null).
@@ -132,6 +137,11 @@ struct TLactacionesOveja {
     double MediaProteinas() const { return nConProteinas ? nProteinas / nConProteinas : 0; }
 };
 TLactacionesOveja LACTACIONESOVEJA(kit::TDbfDataSet& produc, const QString& oveja, kit::TDbfDataSet* rcontrol = nullptr);
+// The same for many ewes: produc.dat, and the milk-recording table when given, read once
+// (nullptr when the data set is closed), then each ewe's figures from them.
+std::unique_ptr<TablaPorCodigo> LEELACTACIONES(kit::TDbfDataSet& produc);
+std::unique_ptr<TablaPorCodigo> LEECONTROLES(kit::TDbfDataSet& rcontrol);
+TLactacionesOveja LACTACIONESOVEJA(const TablaPorCodigo* produc, const QString& oveja, const TablaPorCodigo* rcontrol = nullptr);
 
 // True when one of her lamb records born in [desde, hasta] (an empty end: no end) has no
 // leaving date and a comment not beginning with `amamanta` (any case), the text that marks a

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/TablaPorCodigo.h"
 #include "kit/Settings.h"
 #include "kit/DbfDataSet.h"
 #include "register/Campos.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace registro {
 
@@ -56,6 +59,68 @@ DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit:
     return leeRegistro(codigo, QStringLiteral("GBA"), genealo, bajas, auxiliar);
 }
 
+namespace {
+
+// The fields of a genealogy or culled record and of an auxiliary one that a DatosRegistro
+// takes, read through `campos` (texto, numero, fecha by field name; a missing field is empty).
+template <class Campos>
+void deGenealogico(DatosRegistro& d, const char* letter, const Campos& c)
+{
+    d.cFile = QLatin1String(letter);
+    d.dNace = c.fecha("Nacimiento");
+    d.dBaja = c.fecha("FBaja");
+    d.nPuntos = c.numero("Puntos");
+    d.cBolo = c.texto("Bolo");
+    d.cGenotipo = c.texto("Genotipo");
+    d.cSexo = c.texto("Sexo");
+    d.cPadre = c.texto("Padre");
+    d.cMadre = c.texto("Madre");
+    d.nRtroNac = c.numero("RNac");
+    d.nRtroDef = c.numero("RDef");
+    d.cTipoNac = c.texto("Tipo_Nac");
+}
+
+template <class Campos>
+void deAuxiliar(DatosRegistro& d, const Campos& c)
+{
+    d.cFile = QStringLiteral("A");
+    d.dNace = c.fecha("FechaI");
+    d.nPuntos = c.numero("Puntos");
+    d.cBolo = c.texto("Bolo");
+    d.cGenotipo = c.texto("Genotipo");
+    d.cSexo = QStringLiteral("H");
+}
+
+// The fields of the record a data set stands on.
+struct CamposDataSet {
+    const kit::TDbfDataSet& ds;
+    QString texto(const char* f) const { return campoTexto(ds, f); }
+    double numero(const char* f) const { return campoNumero(ds, f); }
+    xbase::Date fecha(const char* f) const { return fechaCampo(ds, f); }
+};
+
+const std::vector<const char*> kCamposGenealogico{"Identific", "Nacimiento", "FBaja", "Puntos", "Bolo", "Genotipo",
+                                                  "Sexo", "Padre", "Madre", "RNac", "RDef", "Tipo_Nac"};
+const std::vector<const char*> kCamposAuxiliar{"Codigo", "FechaI", "Puntos", "Bolo", "Genotipo"};
+
+// The fields of a record of a register read once.
+struct CamposLeidos {
+    const TablaPorCodigo& t;
+    const std::vector<const char*>& nombres;
+    uint32_t recno;
+    int indice(const char* f) const
+    {
+        for (size_t i = 0; i < nombres.size(); ++i)
+            if (std::strcmp(nombres[i], f) == 0) return int(i);
+        return -1;
+    }
+    QString texto(const char* f) const { return SETTEXTO(t.str(recno, indice(f))).trimmed(); }
+    double numero(const char* f) const { return t.number(recno, indice(f)); }
+    xbase::Date fecha(const char* f) const { return t.date(recno, indice(f)); }
+};
+
+} // namespace
+
 DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbfDataSet* genealo,
                           kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar)
 {
@@ -66,30 +131,14 @@ DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbf
         if (!ds || !ds->isOpen()) return false;
         kit::TDbfDataSet::SavedPosition keep(*ds);
         if (!standsOn(ds, code)) return false;
-        d.cFile = QLatin1String(letter);
-        d.dNace = fechaCampo(*ds, "Nacimiento");
-        d.dBaja = fechaCampo(*ds, "FBaja");
-        d.nPuntos = campoNumero(*ds, "Puntos");
-        d.cBolo = campoTexto(*ds, "Bolo");
-        d.cGenotipo = campoTexto(*ds, "Genotipo");
-        d.cSexo = campoTexto(*ds, "Sexo");
-        d.cPadre = campoTexto(*ds, "Padre");
-        d.cMadre = campoTexto(*ds, "Madre");
-        d.nRtroNac = campoNumero(*ds, "RNac");
-        d.nRtroDef = campoNumero(*ds, "RDef");
-        d.cTipoNac = campoTexto(*ds, "Tipo_Nac");
+        deGenealogico(d, letter, CamposDataSet{*ds});
         return true;
     };
     auto fundacion = [&] {
         if (!auxiliar || !auxiliar->isOpen()) return false;
         kit::TDbfDataSet::SavedPosition keep(*auxiliar);
         if (!auxiliar->seek(kit::DbfKey(code)) || auxiliar->getString(QStringLiteral("Codigo")) != code) return false;
-        d.cFile = QStringLiteral("A");
-        d.dNace = fechaCampo(*auxiliar, "FechaI");
-        d.nPuntos = campoNumero(*auxiliar, "Puntos");
-        d.cBolo = campoTexto(*auxiliar, "Bolo");
-        d.cGenotipo = campoTexto(*auxiliar, "Genotipo");
-        d.cSexo = QStringLiteral("H");
+        deAuxiliar(d, CamposDataSet{*auxiliar});
         return true;
     };
     for (const QChar letra : orden) {
@@ -98,6 +147,47 @@ DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbf
                              : letra == u'A' ? fundacion()
                                              : false;
         if (hallado) break;
+    }
+    return d;
+}
+
+RegistrosLeidos::RegistrosLeidos(kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar)
+{
+    auto lee = [](kit::TDbfDataSet* ds, const char* tag, const std::vector<const char*>& campos) {
+        return ds && ds->isOpen() ? std::make_unique<TablaPorCodigo>(ds->workArea(), tag, campos) : nullptr;
+    };
+    genealo_ = lee(genealo, "Identific", kCamposGenealogico);
+    bajas_ = lee(bajas, "Identific", kCamposGenealogico);
+    auxiliar_ = lee(auxiliar, "Codigo", kCamposAuxiliar);
+}
+
+RegistrosLeidos::~RegistrosLeidos() = default;
+
+DatosRegistro leeRegistro(const QString& codigo, const QString& orden, const RegistrosLeidos& registros)
+{
+    DatosRegistro d;
+    const QString code = padded(codigo);
+    if (code.trimmed().isEmpty()) return d;
+    // The first record of the code in the tag's order, as a seek finds it.
+    auto primero = [&](const std::unique_ptr<TablaPorCodigo>& t) -> std::optional<uint32_t> {
+        if (!t) return std::nullopt;
+        const std::span<const uint32_t> r = t->de(code);
+        if (r.empty()) return std::nullopt;
+        return r.front();
+    };
+    for (const QChar letra : orden) {
+        if (letra == u'G' || letra == u'B') {
+            const auto& t = letra == u'G' ? registros.genealo_ : registros.bajas_;
+            if (const auto r = primero(t)) {
+                deGenealogico(d, letra == u'G' ? "G" : "B", CamposLeidos{*t, kCamposGenealogico, *r});
+                break;
+            }
+        } else if (letra == u'A') {
+            if (const auto r = primero(registros.auxiliar_)) {
+                deAuxiliar(d, CamposLeidos{*registros.auxiliar_, kCamposAuxiliar, *r});
+                break;
+            }
+        }
     }
     return d;
 }

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QObject;
+class TablaPorCodigo;
 namespace kit { class TDbfDataSet; }
 
 namespace registro {
@@ -40,6 +42,20 @@ struct DatosRegistro {
     bool enRegistro() const { return cFile != u" "; }
 };
 
+// The registers given (a null or closed data set stays empty) read once, for a report that looks
+// up many animals: see leeRegistro below.
+class RegistrosLeidos {
+public:
+    RegistrosLeidos(kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar);
+    ~RegistrosLeidos();
+    RegistrosLeidos(const RegistrosLeidos&) = delete;
+    RegistrosLeidos& operator=(const RegistrosLeidos&) = delete;
+
+private:
+    friend DatosRegistro leeRegistro(const QString&, const QString&, const RegistrosLeidos&);
+    std::unique_ptr<TablaPorCodigo> genealo_, bajas_, auxiliar_;
+};
+
 // Looks the code up in the registers that are given (a null data set is skipped); each data set
 // is left where it was.
 DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* bajas,
@@ -48,6 +64,8 @@ DatosRegistro leeRegistro(const QString& codigo, kit::TDbfDataSet* genealo, kit:
 // animals, "A" auxiliary register ("GBA" is the call above; "GA" passes the culled ones over).
 DatosRegistro leeRegistro(const QString& codigo, const QString& orden, kit::TDbfDataSet* genealo,
                           kit::TDbfDataSet* bajas, kit::TDbfDataSet* auxiliar);
+// The same in the registers read once (the record a seek of the code would find in each).
+DatosRegistro leeRegistro(const QString& codigo, const QString& orden, const RegistrosLeidos& registros);
 
 // The parents of an animal from the genealogy register, else the culled animals: {mother,
 // father}, empty when the animal is in neither.

@@ -3,6 +3,7 @@
 #include "register/DatosAnimal.h"
 
 #include "common/Helpers.h"
+#include "common/TablaPorCodigo.h"
 #include "kit/DbfDataSet.h"
 #include "register/Campos.h"
 
@@ -83,7 +84,55 @@ TValorGenetico& TValorGenetico::New(const QObject* screen)
         oDbfVgCarne = findByName(screen, "oDbfVgCarne");
         oDbfVgLeche = findByName(screen, "oDbfVgLeche");
     }
+    leidas_.reset();
+    leidasDe_ = nullptr;
     return *this;
+}
+
+namespace {
+// The fields of an evaluation GetVg reads, in this order.
+enum CampoVg { kIdentific, kFecha, kGlobal, kEstrellas, kEstrellasR, kDecilR, kPartos, kPrecision };
+} // namespace
+
+TValorGenetico& TValorGenetico::LeeEvaluaciones(const QString& tipo)
+{
+    kit::TDbfDataSet* ds = tipo.startsWith(QLatin1Char('L')) ? oDbfVgLeche.data() : oDbfVgCarne.data();
+    leidas_.reset();
+    leidasDe_ = nullptr;
+    if (!usable(ds)) return *this;
+    leidas_ = std::make_shared<const TablaPorCodigo>(
+        ds->workArea(), "Identific",
+        std::vector<const char*>{"Identific", "Fecha", "Global", "Estrellas", "EstrellasR", "DecilR", "Partos", "Precision"});
+    leidasDe_ = ds;
+    return *this;
+}
+
+bool TValorGenetico::vgLeida(const QString& codigo)
+{
+    const TablaPorCodigo& t = *leidas_;
+    // The newest: among records of one date the one first in the tag's order, as newest() does.
+    std::optional<uint32_t> best;
+    xbase::Date bestDate;
+    for (const uint32_t r : t.de(codigo)) {
+        const xbase::Date d = t.date(r, kFecha);
+        if (!best || d > bestDate) {
+            best = r;
+            bestDate = d;
+        }
+    }
+    if (!best) return false;
+    const double global = t.number(*best, kGlobal);
+    if (global == 0) return true;
+    cVg = NTRIM(global, 2);
+    cAnnoVg = QString::fromStdString(bestDate.toText()).right(2).trimmed();
+    nEstrellas = GETESTRELLASVG(t.number(*best, kEstrellas), t.number(*best, kEstrellasR));
+    cEstrellas = estrellas(nEstrellas);
+    nDecil = t.number(*best, kDecilR);
+    nVg = global;
+    nPartos = t.number(*best, kPartos);
+    nPrecision = t.number(*best, kPrecision);
+    dFecha = bestDate;
+    return true;
 }
 
 void TValorGenetico::reset()
@@ -166,6 +215,7 @@ void TValorGenetico::indicePedigri(kit::TDbfDataSet& registro, const QString& ti
 bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones)
 {
     if (!usable(evaluaciones)) return false;
+    if (leidas_ && evaluaciones == leidasDe_) return vgLeida(codigo);
     const std::optional<uint32_t> recno = newest(*evaluaciones, codigo);
     if (!recno) return false;
     evaluaciones->goTo(*recno);
@@ -233,6 +283,8 @@ TValorGenetico& TValorGenetico::GetIndPed(const QString& padre, const QString& m
         padreOMadre.oDbfBajas = oDbfBajas;
         padreOMadre.oDbfVgCarne = oDbfVgCarne;
         padreOMadre.oDbfVgLeche = oDbfVgLeche;
+        padreOMadre.leidas_ = leidas_;
+        padreOMadre.leidasDe_ = leidasDe_;
         padreOMadre.lIndPed = false;
         padreOMadre.GetDatos(codigo, tipo);
         if (!padreOMadre.lAntiguo) v = {padreOMadre.nVg, padreOMadre.cVg};

@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QObject;
+class TablaPorCodigo;
 namespace kit { class TDbfDataSet; }
 
 class TValorGenetico {
@@ -40,6 +43,10 @@ public:
     // Takes the five data sets from the screen's children of those names (in any case, so a
     // screen's oDbfVGCarne serves as well); with no screen they stay unset.
     TValorGenetico& New(const QObject* screen = nullptr);
+    // For a report that asks for many animals: the evaluation table of the type ("L" milk,
+    // anything else meat) read once, so that GetVg finds an animal's newest record in memory
+    // (the data set is then not moved). New() forgets it.
+    TValorGenetico& LeeEvaluaciones(const QString& tipo);
 
     // Fills every value for the animal; see the .cpp for where each comes from.
     TValorGenetico& GetDatos(const QString& codigo, const QString& tipo);
@@ -55,6 +62,11 @@ public:
     TValorGenetico& GetIndPed(const QString& padre, const QString& madre, const QString& tipo);
 
 private:
+    // The evaluation table read once, and the data set it was read from.
+    std::shared_ptr<const TablaPorCodigo> leidas_;
+    const kit::TDbfDataSet* leidasDe_ = nullptr;
+    bool vgLeida(const QString& codigo);
+
     void reset();
     // The milk values of a genealogy or culled record, with the pedigree index of a male.
     void registroGenealogico(kit::TDbfDataSet& registro, const QString& tipo);

@@ -52,6 +52,16 @@ protected:
             {{"Identific", "ABAB800001"}, {"Fecha", "01/01/22"}, {"Global", "6"}},
             {{"Identific", "ABAB900001"}, {"Fecha", "01/01/22"}, {"Global", "8"}},
         });
+        // A deleted evaluation, the newest of its animal, counts neither way.
+        addRecord("VGLECHE", {{"Identific", "ABAB000022"}, {"Fecha", "01/01/23"}, {"Global", "77"}});
+        {
+            auto vg = xbase::WorkArea::open(FILEDAT("VGLECHE").cFileDat, {true, false, {}});
+            ASSERT_TRUE(vg->goTo(vg->table().recordCount()));
+            ASSERT_TRUE(vg->lockRecord());
+            vg->deleteRecord();
+            vg->commit();
+            vg->unlockAll();
+        }
         genealo_ = open("oDbfGenealo", "GENEALO");
         open("oDbfAuxiliar", "AUXILIAR");
         open("oDbfBajas", "BAJAS");
@@ -112,10 +122,13 @@ TEST_F(ValorGeneticoTest, ValueOfEachKindOfAnimal)
         {"", "L", elsewhere, "", "", "", "", 0, false, false, ""},
         {"   ", "C", elsewhere, "", "", "", "", 0, false, false, ""},
     };
+    // Sought animal by animal, then with the evaluation table read once as a report reads it.
+    for (const bool leidas : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " " + c.tipo);
+        SCOPED_TRACE(std::string(c.code) + " " + c.tipo + (leidas ? " read once" : ""));
         ASSERT_TRUE(genealo_->seek(kit::DbfKey(QLatin1String(c.at))));
         const uint32_t before = genealo_->recNo();
+        if (leidas) vg_.LeeEvaluaciones(QLatin1String(c.tipo));
         vg_.GetDatos(QLatin1String(c.code), QLatin1String(c.tipo));
         EXPECT_EQ(vg_.cVg, QLatin1String(c.cVg));
         EXPECT_EQ(vg_.cAnnoVg, QLatin1String(c.cAnnoVg));
@@ -131,6 +144,22 @@ TEST_F(ValorGeneticoTest, ValueOfEachKindOfAnimal)
         // the lookups never move the screen's genealogy record
         EXPECT_EQ(genealo_->recNo(), before);
     }
+}
+
+TEST_F(ValorGeneticoTest, EvaluationFiguresReadOnceAndForgottenByNew)
+{
+    vg_.LeeEvaluaciones(QStringLiteral("L"));
+    vg_.GetDatos(QStringLiteral("ABAB000022"), QStringLiteral("L"));
+    EXPECT_DOUBLE_EQ(vg_.nDecil, 4);
+    EXPECT_DOUBLE_EQ(vg_.nPartos, 3);
+    EXPECT_DOUBLE_EQ(vg_.nPrecision, 0.55);
+    // A record added after the read is seen once New() has forgotten the read.
+    addRecord("VGLECHE", {{"Identific", "ABAB000022"}, {"Fecha", "01/01/24"}, {"Global", "55"}});
+    vg_.GetDatos(QStringLiteral("ABAB000022"), QStringLiteral("L"));
+    EXPECT_DOUBLE_EQ(vg_.nVg, 1234.5);
+    vg_.New();
+    vg_.GetDatos(QStringLiteral("ABAB000022"), QStringLiteral("L"));
+    EXPECT_DOUBLE_EQ(vg_.nVg, 55);
 }
 
 TEST_F(ValorGeneticoTest, EvaluationFiguresAndTheRecordLeftCurrent)

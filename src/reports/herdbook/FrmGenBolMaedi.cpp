@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/Registros.h"
+#include "common/TablaPorCodigo.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -133,6 +134,7 @@ QString TFrmGenBolMaedi::PrnVg(const QString& codigo)
 double TFrmGenBolMaedi::GetProdLeche(const QString& codigo)
 {
     if (!openArea(oDbfProduc)) return 0;
+    if (oLactaciones_) return LACTACIONESOVEJA(oLactaciones_.get(), codigo, oControles_.get()).Media();
     return LACTACIONESOVEJA(*oDbfProduc, codigo, openArea(oDbfRControl) ? oDbfRControl : nullptr).Media();
 }
 
@@ -176,6 +178,26 @@ bool TFrmGenBolMaedi::Calcula(ZtPrnSection&)
         if (!ok) return false;
     }
 
+    // The evaluations, lactations and milk recordings of every animal read once, not sought
+    // animal by animal.
+    if (!oVg_) {
+        oVg_ = std::make_unique<TValorGenetico>();
+        oVg_->New(this);
+    }
+    oVg_->LeeEvaluaciones(kit::AppData().lCarne() ? QStringLiteral("C") : QStringLiteral("L"));
+    if (!kit::AppData().lCarne() && openArea(oDbfProduc)) {
+        oLactaciones_ = LEELACTACIONES(*oDbfProduc);
+        if (openArea(oDbfRControl)) oControles_ = LEECONTROLES(*oDbfRControl);
+    }
+    struct Suelta {
+        TFrmGenBolMaedi* f;
+        ~Suelta()
+        {
+            f->oVg_->New();
+            f->oLactaciones_.reset();
+            f->oControles_.reset();
+        }
+    } suelta{this};
     TBuscaRegistro registros(registrosDe(this), false);
     for (const auto& [codigo, annos] : animales) {
         QString annoFila;
@@ -186,6 +208,13 @@ bool TFrmGenBolMaedi::Calcula(ZtPrnSection&)
         if ((ovejas == 0 && !viva) || (ovejas == 1 && r != Registro::Bajas)) continue;
         Fila f;
         f.cCodigo = codigo;
+        // Her mother from the record just found (the genealogy's, else the culled one's).
+        QString madre;
+        if (r == Registro::Genealo || r == Registro::Bajas) {
+            std::string m = registros.dataSet(r)->workArea().getString("Madre");
+            while (!m.empty() && m.back() == ' ') m.pop_back();
+            madre = SETTEXTO(m);
+        }
         f.cCrotal = SEEKSAYCROTAL(oDbfSanas, codigo);
         QString sexo;
         switch (r) {
@@ -209,8 +238,7 @@ bool TFrmGenBolMaedi::Calcula(ZtPrnSection&)
         f.cAnno = annoFila;
         f.cVg = PrnVg(codigo);
         f.cProd = Produccion(codigo);
-        if (r == Registro::Genealo || r == Registro::Bajas)
-            if (const QString madre = GetMadre(codigo); !madre.isEmpty() && positivas.contains(madre)) f.cMadre = QStringLiteral("Positiva");
+        if (!madre.isEmpty() && positivas.contains(madre)) f.cMadre = QStringLiteral("Positiva");
         aFilas.push_back(f);
     }
 

@@ -6,6 +6,7 @@
 #include "reports/base/ReportDialog.h"
 
 class TValorGenetico;
+class TablaPorCodigo;
 
 #include <map>
 #include <memory>
@@ -63,6 +64,8 @@ private:
     bool lAnno_ = false;
     // On the screen's registers and evaluations, taken once.
     std::unique_ptr<TValorGenetico> oVg_;
+    // produc.dat and the milk recordings read once for a run; none outside a run.
+    std::unique_ptr<TablaPorCodigo> oLactaciones_, oControles_;
 };
 
 class TFrmGenBolAgalaxia : public TFrmGenBolMaedi {

@@ -5,6 +5,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "register/DatosAnimal.h"
 #include "xbase/workarea.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -127,6 +129,10 @@ bool TFrmCarneLstProd::Cargar(xbase::WorkArea& t)
     const std::string tope = cHasta.isEmpty() ? std::string() : GETTEXTO(padTo(cHasta, 10));
     const xbase::Date hoy = kit::today();
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    // The registers and meat evaluations of every mother read once, not sought one by one.
+    const registro::RegistrosLeidos registros(oDbfGenealo, oDbfBajas, oDbfAuxiliar);
+    oValGen.LeeEvaluaciones(QStringLiteral("C"));
+    const std::unique_ptr<TValorGenetico, void (*)(TValorGenetico*)> olvida(&oValGen, [](TValorGenetico* v) { v->New(); });
     area.seek(ClaveTexto(cDesde), true);
     bool completo = true;
     while (!area.eof()) {
@@ -155,8 +161,28 @@ bool TFrmCarneLstProd::Cargar(xbase::WorkArea& t)
             }
         }
         const QString codigo = SETTEXTO(madre).trimmed();
-        if (codigo.isEmpty() || !enVentana || !MuestraEstado(Estado(codigo))) continue;
-        TEdadOveja e = EDADOVEJA(codigo, oDbfGenealo, oDbfAuxiliar, oDbfBajas);
+        if (codigo.isEmpty() || !enVentana) continue;
+        // Her state and age from the registers read once. A male of the genealogy or culled
+        // register (his meat value may be a pedigree index from the record the register stands
+        // on) and an animal in no register are sought as before.
+        const registro::DatosRegistro r = registro::leeRegistro(codigo, QStringLiteral("GAB"), registros);
+        TEdadOveja e;
+        if (!r.enRegistro() || (r.cFile != u"A" && r.cSexo == u"M")) {
+            if (!MuestraEstado(Estado(codigo))) continue;
+            e = EDADOVEJA(codigo, oDbfGenealo, oDbfAuxiliar, oDbfBajas);
+        } else {
+            e.cRegistro = r.cFile.at(0);
+            if (!MuestraEstado(ESTADOREGISTRO(e.cRegistro))) continue;
+            if (e.cRegistro == u'G') {
+                e.dNacimiento = r.dNace;
+                if (!e.dNacimiento.empty()) e.nDias = hoy - e.dNacimiento;
+            } else if (e.cRegistro == u'A') {
+                if (!r.dNace.empty()) e.nDias = hoy - r.dNace;
+            } else {
+                e.dNacimiento = r.dNace;
+                if (!e.dNacimiento.empty() && !r.dBaja.empty()) e.nDias = r.dBaja - e.dNacimiento;
+            }
+        }
         // A non-registered ewe: from her birth to her leaving, or to today.
         if (e.cRegistro.isNull() && oDbfOtras && oDbfOtras->isOpen()) {
             xbase::WorkArea& o = oDbfOtras->workArea();

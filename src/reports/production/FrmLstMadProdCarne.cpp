@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 TFrmLstMadProdCarne::TFrmLstMadProdCarne(QWidget* parent, const QString& caption, const QString& help)
     : TFrmRelacionMadres(parent, caption, help)
@@ -92,9 +93,13 @@ bool TFrmLstMadProdCarne::Cargar(xbase::Date desde, xbase::Date hasta, xbase::Wo
     xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("Madre");
     const int fMadre = area.fieldIndexOrThrow("Madre");
+    // The registers and evaluations of every mother read once, not sought one by one.
+    const registro::RegistrosLeidos registros(oDbfGenealo, nullptr, oDbfAuxiliar);
+    oVg.LeeEvaluaciones(QStringLiteral("C"));
+    const std::unique_ptr<TValorGenetico, void (*)(TValorGenetico*)> olvida(&oVg, [](TValorGenetico* v) { v->New(); });
     auto carga = [&](const std::string& madre, const std::vector<registro::FilaParto>& partos) {
         const QString oveja = SETTEXTO(madre).trimmed();
-        const registro::DatosRegistro r = registro::leeRegistro(oveja, QStringLiteral("GA"), oDbfGenealo, nullptr, oDbfAuxiliar);
+        const registro::DatosRegistro r = registro::leeRegistro(oveja, QStringLiteral("GA"), registros);
         if (!r.enRegistro()) return;
         if (r.dNace.empty()) {
             // Her age cannot be known: said, not guessed.

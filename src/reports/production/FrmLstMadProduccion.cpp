@@ -3,6 +3,7 @@
 #include "common/Codigos.h"
 #include "common/GruposOvejas.h"
 #include "common/Helpers.h"
+#include "common/TablaPorCodigo.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -10,6 +11,7 @@
 #include "xbase/workarea.h"
 
 #include <cmath>
+#include <memory>
 
 TFrmLstMadProduccion::TFrmLstMadProduccion(QWidget* parent)
     : TFrmRelacionMadres(parent, QStringLiteral("Relación de madres con producción"),
@@ -51,15 +53,20 @@ bool TFrmLstMadProduccion::Cargar(xbase::Date desde, xbase::Date hasta, xbase::W
     const int fMadre = area.fieldIndexOrThrow("Madre"), fParto = area.fieldIndexOrThrow("FechaParto");
     // An empty date leaves an empty period.
     const bool periodo = !desde.empty() && !hasta.empty();
+    // The registers, lactations and evaluations of every mother read once, not sought one by one.
+    const registro::RegistrosLeidos registros(oDbfGenealo, nullptr, oDbfAuxiliar);
+    const std::unique_ptr<TablaPorCodigo> lactaciones = oDbfProduc ? LEELACTACIONES(*oDbfProduc) : nullptr;
+    oVg.LeeEvaluaciones(QStringLiteral("L"));
+    const std::unique_ptr<TValorGenetico, void (*)(TValorGenetico*)> olvida(&oVg, [](TValorGenetico* v) { v->New(); });
     std::string madre;
     bool enPeriodo = false;
     auto carga = [&] {
         if (madre.empty() || !enPeriodo) return;
         const QString oveja = SETTEXTO(madre).trimmed();
         const double edad =
-            registro::edadRegistro(registro::leeRegistro(oveja, QStringLiteral("GA"), oDbfGenealo, nullptr, oDbfAuxiliar), hoy);
+            registro::edadRegistro(registro::leeRegistro(oveja, QStringLiteral("GA"), registros), hoy);
         if (edad <= 0) return;
-        const TLactacionesOveja l = LACTACIONESOVEJA(*oDbfProduc, oveja);
+        const TLactacionesOveja l = LACTACIONESOVEJA(lactaciones.get(), oveja);
         oVg.GetDatos(oveja, QStringLiteral("L"));
         const double media = std::round(l.Media());
         madres::anadeFila(tmp, oveja, [&] {

@@ -9,6 +9,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "register/DatosAnimal.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
 #include "xbase/workarea.h"
@@ -157,9 +158,14 @@ xbase::Date TFrmLstInsResultados::Nacimiento(const QString& oveja)
 {
     xbase::Date nacimiento;
     const auto fecha = [&](TDbfLookup& l, char letra) { nacimiento = l.date(letra == 'A' ? "FechaI" : "Nacimiento"); };
+    if (oRegistros_) {
+        if (const registro::DatosRegistro r = registro::leeRegistro(oveja, QStringLiteral("GAB"), *oRegistros_); r.enRegistro())
+            return r.dNace;
+    } else if (BUSCAREGISTROS(oDbfGenealo, oDbfAuxiliar, oDbfBajas, oveja, fecha)) {
+        return nacimiento;
+    }
     // The crossbred ewes last, as a register of their own.
-    if (!BUSCAREGISTROS(oDbfGenealo, oDbfAuxiliar, oDbfBajas, oveja, fecha))
-        BUSCAREGISTROS(oDbfCruce, nullptr, nullptr, oveja, fecha);
+    BUSCAREGISTROS(oDbfCruce, nullptr, nullptr, oveja, fecha);
     return nacimiento;
 }
 
@@ -237,14 +243,25 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
     oItem.SetDbf(this);
     xbase::WorkArea& partos = oDbfPartos->workArea();
     partos.setOrder("Madre");
+    // The ewes' births from the registers read once.
+    oRegistros_ = std::make_shared<const registro::RegistrosLeidos>(oDbfGenealo, oDbfBajas, oDbfAuxiliar);
+    struct Suelta {
+        std::shared_ptr<const registro::RegistrosLeidos>& r;
+        ~Suelta() { r.reset(); }
+    } suelta{oRegistros_};
     for (const Fila& f : aDatos) {
         oItem.Get(f.dFecha, f.cMacho, f.cOveja, f.cObserva);
-        // Her first lambing after the covering.
+        // Her first lambing after the covering: among the lambings Get read (it reads them
+        // by her code in capitals).
         xbase::Date post;
-        const std::string clave = GETTEXTO(padTo(f.cOveja, 10));
-        for (partos.seek(clave, true); !partos.eof() && partos.getString("Madre") == clave; partos.skip()) {
-            const xbase::Date d = partos.getDate("FechaParto");
-            if (d > f.dFecha && (post.empty() || d < post)) post = d;
+        if (f.cOveja == f.cOveja.toUpper()) {
+            post = oItem.PrimerPartoTras(f.dFecha);
+        } else {
+            const std::string clave = GETTEXTO(padTo(f.cOveja, 10));
+            for (partos.seek(clave, true); !partos.eof() && partos.getString("Madre") == clave; partos.skip()) {
+                const xbase::Date d = partos.getDate("FechaParto");
+                if (d > f.dFecha && (post.empty() || d < post)) post = d;
+            }
         }
         const TResultadosUltCtrl ctrl = UltimoControl(f.cOveja, f.dFecha);
         const xbase::Date previo = oItem.dPartoPrevio;

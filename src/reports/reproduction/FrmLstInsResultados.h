@@ -5,7 +5,10 @@
 #include "reports/reproduction/ItemInfIns.h"
 #include "reports/base/ReportDialog.h"
 
+#include <memory>
 #include <vector>
+
+namespace registro { class RegistrosLeidos; }
 
 // The milk control that preceded a covering.
 class TResultadosUltCtrl {
@@ -59,6 +62,8 @@ private:
     QString cEdadOveja_, cCtrlOveja_;
     xbase::Date dNacimiento_;
     std::vector<std::pair<int, uint32_t>> aLactaciones_;
+    // The registers read once while the rows are printed.
+    std::shared_ptr<const registro::RegistrosLeidos> oRegistros_;
 };
 
 void MNULSTINSRESULTADOS(QWidget* parent = nullptr);

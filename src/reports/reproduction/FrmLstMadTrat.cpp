@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/LeeTabla.h"
 #include "common/Procesando.h"
+#include "common/TablaPorCodigo.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -172,7 +173,7 @@ void TFrmLstMadTrat::Cabecera(QStringList& lines)
 std::pair<double, double> TFrmLstMadTrat::GetProduc(const QString& oveja)
 {
     if (!carne()) {
-        const TLactacionesOveja l = LACTACIONESOVEJA(*oDbfProduc, oveja);
+        const TLactacionesOveja l = oLactaciones_ ? LACTACIONESOVEJA(oLactaciones_.get(), oveja) : LACTACIONESOVEJA(*oDbfProduc, oveja);
         return {l.Media(), double(l.nLactaciones)};
     }
     double vivos = 0;
@@ -269,6 +270,13 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
         }
     }
     ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
+    // The evaluations and lactations of every ewe are read once, not sought ewe by ewe.
+    oValGen.LeeEvaluaciones(carne() ? QStringLiteral("C") : QStringLiteral("L"));
+    if (!carne() && oDbfProduc) oLactaciones_ = LEELACTACIONES(*oDbfProduc);
+    struct Suelta {
+        TFrmLstMadTrat* f;
+        ~Suelta() { f->oLactaciones_.reset(); f->oValGen.New(); }
+    } suelta{this};
     for (auto& [oveja, datos] : aOvejas) {
         scr->Avanza();
         if (scr->lCancelar()) {

@@ -6,7 +6,10 @@
 #include "register/ValorGenetico.h"
 #include "reports/base/ReportDialog.h"
 
+class TablaPorCodigo;
+
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,6 +71,8 @@ private:
     // elsewhere: the farm's folder holds its own only.
     QString PrefijoGanaderia() const;
     std::map<QString, Oveja> aOvejas;
+    // The lactations of produc.dat read once for a run's ewes (milk flocks); none outside a run.
+    std::shared_ptr<const TablaPorCodigo> oLactaciones_;
 };
 
 void MNULSTMADTRAT(QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
+#include "common/TablaPorCodigo.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -80,13 +81,15 @@ void TFrmLstResIntervalo::Cabecera(QStringList& cab)
 
 bool TFrmLstResIntervalo::NoParida(const QString& oveja)
 {
-    if (TratBaja(*oDbfTrat, oveja)) return false;
+    if (oTratLeidos_ ? TratBaja(*oTratLeidos_, oveja) : TratBaja(*oDbfTrat, oveja)) return false;
     kit::TDbfDataSet* produc = shell::ESSERVER() ? oProducServidor_ : oDbfProduc;
-    xbase::WorkArea& partos = oDbfPartos->workArea();
     const std::string clave = padTo(oveja, 10).toStdString();
-    for (partos.seek(clave, true); !partos.eof() && partos.getString("Madre") == clave; partos.skip()) {
-        const xbase::Date d = partos.getDate("FechaParto");
-        if (d >= dInicio && d <= dFinal) return false;
+    // Her lambings were seen in the flock's walk.
+    if (aParidas_.count(clave)) return false;
+    if (oProducLeida_) {
+        for (const uint32_t r : oProducLeida_->de(oveja))
+            if (const xbase::Date d = oProducLeida_->date(r, 1); d >= dInicio && d <= dFinal) return false;
+        return true;
     }
     if (xbase::WorkArea* p = openArea(produc)) {
         TDbfLookup lac(*p);
@@ -113,12 +116,14 @@ bool TFrmLstResIntervalo::Calcula(const QString& flock, Resultado& res)
     const int madre = partos.fieldIndexOrThrow("Madre");
     const int fecha = partos.fieldIndexOrThrow("FechaParto");
     std::set<std::pair<std::string, int>> lambings;
+    aParidas_.clear();
     reports::Seleccion sel;
     sel.bWhile = [&] { return partos.getString(madre).starts_with(prefijo); };
     partos.seek(prefijo, true);
     const bool completo = reports::CAMINA(partos, sel, oScr.get(), [&] {
         const xbase::Date d = partos.getDate(fecha);
         if (!d.empty() && d >= dDesde && d <= dHasta) lambings.insert({partos.getString(madre), d.julian()});
+        if (d >= dInicio && d <= dFinal) aParidas_.insert(partos.getString(madre));
     });
     if (!completo) return false;
     res.nPartos = double(lambings.size());
@@ -183,6 +188,22 @@ bool TFrmLstResIntervalo::Calcula(ZtPrnSection&)
     }
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
     const CierraProceso cierra(oScr);
+    // Over several flocks the treatments and lactations are read once, not sought ewe by ewe.
+    struct Suelta {
+        TFrmLstResIntervalo* f;
+        ~Suelta()
+        {
+            f->oTratLeidos_.reset();
+            f->oProducLeida_.reset();
+        }
+    } suelta{this};
+    if (flocks.size() > 1) {
+        if (openArea(oDbfTrat))
+            oTratLeidos_ = std::make_shared<const TablaPorCodigo>(oDbfTrat->workArea(), "Identific",
+                                                                  std::vector<const char*>{"Ident", "Tratamien"});
+        if (kit::TDbfDataSet* produc = shell::ESSERVER() ? oProducServidor_ : oDbfProduc; openArea(produc))
+            oProducLeida_ = LEELACTACIONES(*produc);
+    }
     for (const QString& flock : flocks) {
         Resultado res;
         if (!Calcula(flock, res)) return false;

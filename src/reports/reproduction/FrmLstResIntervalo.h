@@ -6,7 +6,12 @@
 
 #include "reports/base/ReportDialog.h"
 
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
+
+class TablaPorCodigo;
 
 class TFrmLstResIntervalo : public reports::ReportDialog {
     Q_OBJECT
@@ -51,6 +56,11 @@ private:
     bool NoParida(const QString& oveja);
     bool lTodas = false;
     kit::TDbfDataSet* oProducServidor_ = nullptr;
+    // The flock's mothers (as stored) with a lambing in the not-lambed test's window, from the
+    // flock's walk of its lambings.
+    std::set<std::string> aParidas_;
+    // The treatments and lactations read once for a run over every flock; none otherwise.
+    std::shared_ptr<const TablaPorCodigo> oTratLeidos_, oProducLeida_;
 };
 
 void MNULSTRESINTERVALO(QWidget* parent = nullptr);

@@ -109,6 +109,14 @@ void ItemInfIns::leePartos(const std::string& madre)
     std::stable_sort(partos_.begin(), partos_.end(), [](const Registro& x, const Registro& y) { return x.fecha < y.fecha; });
 }
 
+xbase::Date ItemInfIns::PrimerPartoTras(xbase::Date fecha) const
+{
+    xbase::Date post;
+    for (const Registro& r : partos_)
+        if (r.fecha > fecha && (post.empty() || r.fecha < post)) post = r.fecha;
+    return post;
+}
+
 bool ItemInfIns::Muerta(xbase::Date fecha)
 {
     const std::string codigo = codigo10(cOveja);

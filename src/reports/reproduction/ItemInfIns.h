@@ -74,6 +74,8 @@ public:
 
     // Counts for the success rate: a covering with a note that gave no lambs does not.
     bool EsValido() const { return lNotas && !lParto ? false : lValido; }
+    // Her first lambing after the date among those the last Get read (empty: none).
+    xbase::Date PrimerPartoTras(xbase::Date fecha) const;
     // Notes 1 to 5 (dirty, lost, sick, pregnant, past) make a covering doubtful; 6 (diluted) does not.
     bool HayNota() const;
     // The ewe was lost during the pregnancy: culled, or a leaving treatment, within 155 days.
