@@ -109,9 +109,11 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
         prn.Left();
     };
     const bool completo = recorre([&] {
-        const double ptos = area.getNumber(fPuntos);
+        // The points are printed by two layouts only.
+        const bool conPuntos = puntos || layout == Layout::Paridera || layout == Layout::FechaCarne;
+        const double ptos = conPuntos ? area.getNumber(fPuntos) : 0;
         if (puntos && int(ptos) != *puntos) return;
-        const bool macho = area.getString(fSexo).starts_with('M');
+        const bool macho = area.table().rawField(area.recordData(), fSexo).starts_with('M');
         (macho ? machos : hembras)++;
         prn.ColLinea();
         prn.ColPrintStr(text(fNum));
