@@ -96,7 +96,10 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
         std::string_view v = area.table().rawField(area.recordData(), field);
         while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        return SETTEXTO(v).trimmed();
+        QString t = SETTEXTO(v);
+        // Other blanks (a tab, a hard space) are rare: trimmed only when there are some at its ends.
+        if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) t = std::move(t).trimmed();
+        return t;
     };
     auto animal = [&](int field) {
         const QString code = text(field);
