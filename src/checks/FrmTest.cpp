@@ -30,7 +30,10 @@ QString texto(xbase::WorkArea& area, int field)
     std::string_view v = area.table().rawField(area.recordData(), field);
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
     while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return SETTEXTO(v).trimmed();
+    QString t = SETTEXTO(v);
+    // Other blanks (a tab, a hard space) are rare: trimmed only when there are some at its ends.
+    if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) t = std::move(t).trimmed();
+    return t;
 }
 QString texto(const TablaLeida& t, uint32_t recno, int campo) { return SETTEXTO(t.str(recno, campo)).trimmed(); }
 

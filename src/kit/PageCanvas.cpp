@@ -100,7 +100,10 @@ size_t PageDoc::encode(const PackedPage& page, std::string& out)
     const size_t count = page.ops.size();
     const qsizetype chars = page.text.size();
     const char16_t* text = reinterpret_cast<const char16_t*>(page.text.constData());
-    const bool narrow = std::all_of(text, text + chars, [](char16_t c) { return c < 0x100; });
+    char16_t wide = 0;
+    for (qsizetype i = 0; i < chars; ++i)
+        wide |= text[i];
+    const bool narrow = wide < 0x100;
     const size_t bound = 16 + count * kMaxOpBytes + size_t(chars) * 2;
     if (out.size() < bound)
         out.resize(bound);

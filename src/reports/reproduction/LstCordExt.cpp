@@ -96,7 +96,10 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
         std::string_view v = area.table().rawField(area.recordData(), field);
         while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        return SETTEXTO(v).trimmed();
+        QString t = SETTEXTO(v);
+        // Other blanks (a tab, a hard space) are rare: trimmed only when there are some at its ends.
+        if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) t = std::move(t).trimmed();
+        return t;
     };
     auto animal = [&](int field) {
         const QString code = text(field);
@@ -109,9 +112,11 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
         prn.Left();
     };
     const bool completo = recorre([&] {
-        const double ptos = area.getNumber(fPuntos);
+        // The points are printed by two layouts only.
+        const bool conPuntos = puntos || layout == Layout::Paridera || layout == Layout::FechaCarne;
+        const double ptos = conPuntos ? area.getNumber(fPuntos) : 0;
         if (puntos && int(ptos) != *puntos) return;
-        const bool macho = area.getString(fSexo).starts_with('M');
+        const bool macho = area.table().rawField(area.recordData(), fSexo).starts_with('M');
         (macho ? machos : hembras)++;
         prn.ColLinea();
         prn.ColPrintStr(text(fNum));
