@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
+#include "common/TablaPorCodigo.h"
 #include "common/MsgBox.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"
@@ -245,6 +246,7 @@ TFrmLstTrat::Animal& TFrmLstTrat::LeeAnimal(const QString& codigo)
     Animal a;
     TBuscaRegistro& b = *oBusca;
     auto conMaedi = [&] {
+        if (oMaediLeido_) return !oMaediLeido_->de(codigo).empty();
         xbase::WorkArea* m = openArea(oDbfMaedi);
         if (!m) return false;
         TDbfLookup look(*m);
@@ -303,6 +305,13 @@ bool TFrmLstTrat::Calcula(ZtPrnSection&)
     aFilas.clear();
     aAnimales.clear();
     MakeIndTmp();
+    // Each animal's Maedi tests from the table read once, not sought animal by animal.
+    if (xbase::WorkArea* m = openArea(oDbfMaedi))
+        oMaediLeido_ = std::make_shared<const TablaPorCodigo>(*m, "Identific", std::vector<const char*>{"Identific"});
+    struct Suelta {
+        std::shared_ptr<const TablaPorCodigo>& t;
+        ~Suelta() { t.reset(); }
+    } suelta{oMaediLeido_};
     const int orden = oOrden->currentIndex();
     const QString aviso = QStringLiteral("Ordenando tratamientos");
     if (orden == PorCrotalZolta)

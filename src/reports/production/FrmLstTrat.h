@@ -9,7 +9,10 @@
 #include "reports/base/ReportDialog.h"
 
 #include <map>
+#include <memory>
 #include <vector>
+
+class TablaPorCodigo;
 
 class TFrmLstTrat : public reports::ReportDialog {
     Q_OBJECT
@@ -92,6 +95,8 @@ private:
 
     std::map<QString, Animal> aAnimales;
     std::optional<TBuscaRegistro> oBusca;
+    // The Maedi tests read once for a run (their codes); none outside a run.
+    std::shared_ptr<const TablaPorCodigo> oMaediLeido_;
     QStringList abTrat;
     QString cGanCea = QStringLiteral("?");
 };
