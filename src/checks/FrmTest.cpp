@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/TempTags.h"
+#include "common/TextoCampo.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -23,18 +24,7 @@ namespace {
 constexpr int kTextoAlto = 80; // the explanatory text's share of the panel, above the fields
 }
 
-QString texto(xbase::WorkArea& area, int field)
-{
-    // Read where it lies, and only what is between its blanks converted: a test that prints
-    // every lamb asks for several fields a row.
-    std::string_view v = area.table().rawField(area.recordData(), field);
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    QString t = SETTEXTO(v);
-    // Other blanks (a tab, a hard space) are rare: trimmed only when there are some at its ends.
-    if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) t = std::move(t).trimmed();
-    return t;
-}
+QString texto(xbase::WorkArea& area, int field) { return TEXTOCAMPO(area.table().rawField(area.recordData(), field)); }
 QString texto(const TablaLeida& t, uint32_t recno, int campo) { return SETTEXTO(t.str(recno, campo)).trimmed(); }
 
 const std::vector<std::string>& TFrmTest::propias()

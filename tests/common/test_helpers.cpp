@@ -1,4 +1,5 @@
 #include "common/Helpers.h"
+#include "common/TextoCampo.h"
 #include "kit/DateText.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "xbase/codepage.h"
@@ -225,6 +226,25 @@ TEST(TextHelpers, TableTextCrossesCodePages)
     std::string every;
     for (int b = 0; b < 256; ++b) every += char(b);
     EXPECT_EQ(SETTEXTO(every), fromAnsi(xbase::oemToAnsi(every)));
+}
+
+// A stored field without its blanks at either end, whatever blanks they are; blanks inside stay.
+TEST(TextHelpers, StoredFieldTextLosesItsEndBlanks)
+{
+    const struct {
+        std::string stored;
+        QString shown;
+    } cases[] = {
+        {"", ""},
+        {"      ", ""},
+        {"  ES012345  ", "ES012345"},
+        {"\xA5" "and\xA3   ", "Ñandú"},
+        {"A B   ", "A B"},
+        {"\tAB\t  ", "AB"},            // a tab at an end
+        {"AB\xFF  ", "AB"},             // a hard space (code page 850) at an end
+        {" \xFF" "A\xFF" "B ", "A\u00A0B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TEXTOCAMPO(c.stored), c.shown) << c.stored;
 }
 
 TEST(ArrayText, KnownLayoutAndRoundTrip)

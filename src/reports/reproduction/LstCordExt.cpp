@@ -1,6 +1,7 @@
 #include "reports/reproduction/LstCordExt.h"
 
 #include "common/Codigos.h"
+#include "common/TextoCampo.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "shell/Modos.h"
@@ -90,17 +91,8 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
     if (layout == Layout::Normal || layout == Layout::Bajas) prn.SetFontSize(7.5);
     prn.SetCols(cols);
     int machos = 0, hembras = 0;
-    // A field's text without its blanks: every cell of every row comes through here, so the
-    // field is read where it lies and only what is between its blanks is converted.
-    auto text = [&](int field) {
-        std::string_view v = area.table().rawField(area.recordData(), field);
-        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        QString t = SETTEXTO(v);
-        // Other blanks (a tab, a hard space) are rare: trimmed only when there are some at its ends.
-        if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) t = std::move(t).trimmed();
-        return t;
-    };
+    // Every cell of every row comes through here: the field is read where it lies.
+    auto text = [&](int field) { return TEXTOCAMPO(area.table().rawField(area.recordData(), field)); };
     auto animal = [&](int field) {
         const QString code = text(field);
         return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
