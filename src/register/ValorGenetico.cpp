@@ -123,16 +123,23 @@ bool TValorGenetico::vgLeida(const QString& codigo)
     if (!best) return false;
     const double global = t.number(*best, kGlobal);
     if (global == 0) return true;
-    cVg = NTRIM(global, 2);
-    cAnnoVg = QString::fromStdString(bestDate.toText()).right(2).trimmed();
-    nEstrellas = GETESTRELLASVG(t.number(*best, kEstrellas), t.number(*best, kEstrellasR));
-    cEstrellas = estrellas(nEstrellas);
-    nDecil = t.number(*best, kDecilR);
-    nVg = global;
-    nPartos = t.number(*best, kPartos);
-    nPrecision = t.number(*best, kPrecision);
-    dFecha = bestDate;
+    tomaVg(global, bestDate, t.number(*best, kEstrellas), t.number(*best, kEstrellasR), t.number(*best, kDecilR),
+           t.number(*best, kPartos), t.number(*best, kPrecision));
     return true;
+}
+
+void TValorGenetico::tomaVg(double global, xbase::Date fecha, double estrellasG, double estrellasR, double decil,
+                            double partos, double precision)
+{
+    cVg = NTRIM(global, 2);
+    cAnnoVg = QString::fromStdString(fecha.toText()).right(2).trimmed();
+    nEstrellas = GETESTRELLASVG(estrellasG, estrellasR);
+    cEstrellas = estrellas(nEstrellas);
+    nDecil = decil;
+    nVg = global;
+    nPartos = partos;
+    nPrecision = precision;
+    dFecha = fecha;
 }
 
 void TValorGenetico::reset()
@@ -222,17 +229,9 @@ bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones
     const double global = evaluaciones->getNumber(QStringLiteral("Global"));
     // A newest evaluation without a value hides every older one and the register's.
     if (global == 0) return true;
-    const xbase::Date fecha = evaluaciones->getDate(QStringLiteral("Fecha"));
-    cVg = NTRIM(global, 2);
-    cAnnoVg = QString::fromStdString(fecha.toText()).right(2).trimmed();
-    nEstrellas = GETESTRELLASVG(evaluaciones->getNumber(QStringLiteral("Estrellas")),
-                                evaluaciones->getNumber(QStringLiteral("EstrellasR")));
-    cEstrellas = estrellas(nEstrellas);
-    nDecil = campoNumero(*evaluaciones, "DecilR");
-    nVg = global;
-    nPartos = campoNumero(*evaluaciones, "Partos");
-    nPrecision = campoNumero(*evaluaciones, "Precision");
-    dFecha = fecha;
+    tomaVg(global, evaluaciones->getDate(QStringLiteral("Fecha")), evaluaciones->getNumber(QStringLiteral("Estrellas")),
+           evaluaciones->getNumber(QStringLiteral("EstrellasR")), campoNumero(*evaluaciones, "DecilR"),
+           campoNumero(*evaluaciones, "Partos"), campoNumero(*evaluaciones, "Precision"));
     return true;
 }
 

@@ -66,6 +66,9 @@ private:
     std::shared_ptr<const TablaPorCodigo> leidas_;
     const kit::TDbfDataSet* leidasDe_ = nullptr;
     bool vgLeida(const QString& codigo);
+    // Takes the figures of the evaluation found (its global value not 0), sought or read once.
+    void tomaVg(double global, xbase::Date fecha, double estrellas, double estrellasR, double decil, double partos,
+                double precision);
 
     void reset();
     // The milk values of a genealogy or culled record, with the pedigree index of a male.
