@@ -171,17 +171,8 @@ bool TFrmCarneLstProd::Cargar(xbase::WorkArea& t)
             if (!MuestraEstado(Estado(codigo))) continue;
             e = EDADOVEJA(codigo, oDbfGenealo, oDbfAuxiliar, oDbfBajas);
         } else {
-            e.cRegistro = r.cFile.at(0);
-            if (!MuestraEstado(ESTADOREGISTRO(e.cRegistro))) continue;
-            if (e.cRegistro == u'G') {
-                e.dNacimiento = r.dNace;
-                if (!e.dNacimiento.empty()) e.nDias = hoy - e.dNacimiento;
-            } else if (e.cRegistro == u'A') {
-                if (!r.dNace.empty()) e.nDias = hoy - r.dNace;
-            } else {
-                e.dNacimiento = r.dNace;
-                if (!e.dNacimiento.empty() && !r.dBaja.empty()) e.nDias = r.dBaja - e.dNacimiento;
-            }
+            if (!MuestraEstado(ESTADOREGISTRO(r.cFile.at(0)))) continue;
+            e = EDADREGISTRO(r.cFile.at(0), r.dNace, r.dBaja, hoy);
         }
         // A non-registered ewe: from her birth to her leaving, or to today.
         if (e.cRegistro.isNull() && oDbfOtras && oDbfOtras->isOpen()) {

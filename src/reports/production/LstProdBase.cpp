@@ -35,21 +35,29 @@ QChar ESTADOOVEJA(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDat
 TEdadOveja EDADOVEJA(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar,
                      kit::TDbfDataSet* bajas)
 {
-    TEdadOveja e;
     const xbase::Date hoy = kit::today();
-    if (busca(genealo, "Identific", codigo)) {
-        e.cRegistro = QLatin1Char('G');
-        e.dNacimiento = genealo->workArea().getDate("Nacimiento");
-        if (!e.dNacimiento.empty()) e.nDias = hoy - e.dNacimiento;
-    } else if (busca(auxiliar, "Codigo", codigo)) {
-        e.cRegistro = QLatin1Char('A');
-        if (const xbase::Date alta = auxiliar->workArea().getDate("FechaI"); !alta.empty()) e.nDias = hoy - alta;
-    } else if (busca(bajas, "Identific", codigo)) {
-        e.cRegistro = QLatin1Char('B');
-        e.dNacimiento = bajas->workArea().getDate("Nacimiento");
-        const xbase::Date baja = bajas->workArea().getDate("FBaja");
-        if (!e.dNacimiento.empty() && !baja.empty()) e.nDias = baja - e.dNacimiento;
+    if (busca(genealo, "Identific", codigo))
+        return EDADREGISTRO(QLatin1Char('G'), genealo->workArea().getDate("Nacimiento"), {}, hoy);
+    if (busca(auxiliar, "Codigo", codigo))
+        return EDADREGISTRO(QLatin1Char('A'), auxiliar->workArea().getDate("FechaI"), {}, hoy);
+    if (busca(bajas, "Identific", codigo))
+        return EDADREGISTRO(QLatin1Char('B'), bajas->workArea().getDate("Nacimiento"), bajas->workArea().getDate("FBaja"),
+                            hoy);
+    return {};
+}
+
+TEdadOveja EDADREGISTRO(QChar registro, xbase::Date nace, xbase::Date baja, xbase::Date hoy)
+{
+    TEdadOveja e;
+    e.cRegistro = registro;
+    if (registro == QLatin1Char('A')) {
+        if (!nace.empty()) e.nDias = hoy - nace;
+        return e;
     }
+    e.dNacimiento = nace;
+    if (nace.empty()) return e;
+    if (registro == QLatin1Char('G')) e.nDias = hoy - nace;
+    else if (!baja.empty()) e.nDias = baja - nace;
     return e;
 }
 

@@ -25,6 +25,9 @@ struct TEdadOveja {
 };
 TEdadOveja EDADOVEJA(const QString& codigo, kit::TDbfDataSet* genealo, kit::TDbfDataSet* auxiliar,
                      kit::TDbfDataSet* bajas);
+// The same from the record already found in register `registro` ('G', 'A' or 'B'): its birth
+// (the entry for the auxiliary register) and its leaving date.
+TEdadOveja EDADREGISTRO(QChar registro, xbase::Date nace, xbase::Date baja, xbase::Date hoy);
 
 // The state of a ewe by the register EDADOVEJA found her in: 'V', 'M' or 'D'.
 QChar ESTADOREGISTRO(QChar registro);
