@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -189,15 +190,11 @@ bool TFrmGenBolMaedi::Calcula(ZtPrnSection&)
         oLactaciones_ = LEELACTACIONES(*oDbfProduc);
         if (openArea(oDbfRControl)) oControles_ = LEECONTROLES(*oDbfRControl);
     }
-    struct Suelta {
-        TFrmGenBolMaedi* f;
-        ~Suelta()
-        {
-            f->oVg_->New();
-            f->oLactaciones_.reset();
-            f->oControles_.reset();
-        }
-    } suelta{this};
+    const auto suelta = qScopeGuard([this] {
+        oVg_->New();
+        oLactaciones_.reset();
+        oControles_.reset();
+    });
     TBuscaRegistro registros(registrosDe(this), false);
     for (const auto& [codigo, annos] : animales) {
         QString annoFila;

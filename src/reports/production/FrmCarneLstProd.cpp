@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <map>
@@ -132,7 +133,7 @@ bool TFrmCarneLstProd::Cargar(xbase::WorkArea& t)
     // The registers and meat evaluations of every mother read once, not sought one by one.
     const registro::RegistrosLeidos registros(oDbfGenealo, oDbfBajas, oDbfAuxiliar);
     oValGen.LeeEvaluaciones(QStringLiteral("C"));
-    const std::unique_ptr<TValorGenetico, void (*)(TValorGenetico*)> olvida(&oValGen, [](TValorGenetico* v) { v->New(); });
+    const auto olvida = qScopeGuard([this] { oValGen.New(); });
     area.seek(ClaveTexto(cDesde), true);
     bool completo = true;
     while (!area.eof()) {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -308,10 +309,7 @@ bool TFrmLstTrat::Calcula(ZtPrnSection&)
     // Each animal's Maedi tests from the table read once, not sought animal by animal.
     if (xbase::WorkArea* m = openArea(oDbfMaedi))
         oMaediLeido_ = std::make_shared<const TablaPorCodigo>(*m, "Identific", std::vector<const char*>{"Identific"});
-    struct Suelta {
-        std::shared_ptr<const TablaPorCodigo>& t;
-        ~Suelta() { t.reset(); }
-    } suelta{oMaediLeido_};
+    const auto suelta = qScopeGuard([this] { oMaediLeido_.reset(); });
     const int orden = oOrden->currentIndex();
     const QString aviso = QStringLiteral("Ordenando tratamientos");
     if (orden == PorCrotalZolta)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <map>
@@ -245,10 +246,7 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
     partos.setOrder("Madre");
     // The ewes' births from the registers read once.
     oRegistros_ = std::make_shared<const registro::RegistrosLeidos>(oDbfGenealo, oDbfBajas, oDbfAuxiliar);
-    struct Suelta {
-        std::shared_ptr<const registro::RegistrosLeidos>& r;
-        ~Suelta() { r.reset(); }
-    } suelta{oRegistros_};
+    const auto suelta = qScopeGuard([this] { oRegistros_.reset(); });
     for (const Fila& f : aDatos) {
         oItem.Get(f.dFecha, f.cMacho, f.cOveja, f.cObserva);
         // Her first lambing after the covering: among the lambings Get read (it reads them

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 
 #include <set>
 #include <tuple>
@@ -273,10 +274,10 @@ bool TFrmLstMadTrat::Calcula(ZtPrnSection&)
     // The evaluations and lactations of every ewe are read once, not sought ewe by ewe.
     oValGen.LeeEvaluaciones(carne() ? QStringLiteral("C") : QStringLiteral("L"));
     if (!carne() && oDbfProduc) oLactaciones_ = LEELACTACIONES(*oDbfProduc);
-    struct Suelta {
-        TFrmLstMadTrat* f;
-        ~Suelta() { f->oLactaciones_.reset(); f->oValGen.New(); }
-    } suelta{this};
+    const auto suelta = qScopeGuard([this] {
+        oLactaciones_.reset();
+        oValGen.New();
+    });
     for (auto& [oveja, datos] : aOvejas) {
         scr->Avanza();
         if (scr->lCancelar()) {

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <set>
 #include <utility>
@@ -189,14 +190,10 @@ bool TFrmLstResIntervalo::Calcula(ZtPrnSection&)
     oScr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
     const CierraProceso cierra(oScr);
     // Over several flocks the treatments and lactations are read once, not sought ewe by ewe.
-    struct Suelta {
-        TFrmLstResIntervalo* f;
-        ~Suelta()
-        {
-            f->oTratLeidos_.reset();
-            f->oProducLeida_.reset();
-        }
-    } suelta{this};
+    const auto suelta = qScopeGuard([this] {
+        oTratLeidos_.reset();
+        oProducLeida_.reset();
+    });
     if (flocks.size() > 1) {
         if (openArea(oDbfTrat))
             oTratLeidos_ = std::make_shared<const TablaPorCodigo>(oDbfTrat->workArea(), "Identific",
