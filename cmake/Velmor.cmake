@@ -9,10 +9,13 @@ function(velmor_add_subdirs)
   endforeach()
 endfunction()
 
-# One test executable per test_*.cpp file of the calling folder, linked with the given libraries.
+# The test_*.cpp files of the calling folder make one test program, <folder>_tests (the folder's
+# path under tests/ with "_" for "/"), linked with the given libraries; the folder's support_*.cpp
+# helpers are built once for it. Each file stays a test of its own, <folder>_<file>, that runs the
+# program on that file's tests only, in a process of its own.
 # The test's working folder is a fresh temporary folder made by the test itself.
 function(velmor_add_tests)
-  velmor_add_tests_impl(GTest::gtest_main ${ARGN})
+  velmor_add_tests_impl(velmor_test_main ${ARGN})
 endfunction()
 
 # The same for tests that need a Qt application: their main() creates it.
@@ -25,18 +28,13 @@ function(velmor_add_tests_impl test_main)
   file(GLOB helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support_*.cpp)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
+  set(program ${prefix}_tests)
+  add_executable(${program} ${test_sources} ${helper_sources})
+  target_link_libraries(${program} PRIVATE ${ARGN} GTest::gtest ${test_main})
+  target_precompile_headers(${program} REUSE_FROM ${test_main})
   foreach(src IN LISTS test_sources)
     get_filename_component(name ${src} NAME_WE)
-    set(target ${prefix}_${name})
-    add_executable(${target} ${src} ${helper_sources})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest ${test_main})
-    if(test_main STREQUAL "velmor_qt_test_main")
-      target_precompile_headers(${target} REUSE_FROM velmor_qt_test_main)
-    else()
-      target_compile_definitions(${target} PRIVATE VELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                 VELMOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    endif()
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    add_test(NAME ${prefix}_${name} COMMAND ${program} --test-file=${name}.cpp)
+    set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
   endforeach()
 endfunction()

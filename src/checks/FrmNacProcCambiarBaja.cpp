@@ -16,14 +16,14 @@ using checks::Campo;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Cambiar motivo de baja");
+const QString kCaptionNacProcCambiarBaja = QStringLiteral("Cambiar motivo de baja");
 
 } // namespace
 
 TFrmNacProcCambiarBaja::TFrmNacProcCambiarBaja(QWidget* parent) : ReportDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmNacProcCambiarBaja"));
-    SetCaption(kCaption);
+    SetCaption(kCaptionNacProcCambiarBaja);
     CreateForm(true);
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"), false);
     checks::TextoExplicacion(

@@ -17,11 +17,11 @@ using checks::TMarcasLista;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Madres en distinga ganadería que el cordero en Nacimentos");
+const QString kCaptionNacProcCodMadres = QStringLiteral("Madres en distinga ganadería que el cordero en Nacimentos");
 
 } // namespace
 
-TFrmNacProcCodMadres::TFrmNacProcCodMadres(QWidget* parent) : TFrmNacProcListaDlg(parent, kCaption)
+TFrmNacProcCodMadres::TFrmNacProcCodMadres(QWidget* parent) : TFrmNacProcListaDlg(parent, kCaptionNacProcCodMadres)
 {
     setObjectName(QStringLiteral("TFrmNacProcCodMadres"));
     AbreTablas(false);
@@ -72,7 +72,7 @@ TFrmNacProcCodMadresMostrar::TFrmNacProcCodMadresMostrar(checks::TFrmNacProcList
 TMarcasLista TFrmNacProcCodMadresMostrar::Definicion()
 {
     TMarcasLista l;
-    l.cCaption = kCaption;
+    l.cCaption = kCaptionNacProcCodMadres;
     l.nAncho = 748;
     l.aColumnas = {checks::ColumnaFecha(), checks::ColumnaPadre(), checks::ColumnaNumProv(), checks::ColumnaNumDef(),
                    checks::ColumnaMadre(),

@@ -29,14 +29,14 @@ using checks::TDuplicado;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Comprobar números provisionales duplicados");
+const QString kCaptionNacProcDuplicados = QStringLiteral("Comprobar números provisionales duplicados");
 const QString kHecho = QStringLiteral("S");
 
 QString Dtos(xbase::Date fecha) { return QString::fromLatin1(fecha.dtos()); }
 
 } // namespace
 
-TFrmNacProcDuplicados::TFrmNacProcDuplicados(QWidget* parent) : TFrmNacProc(parent, kCaption)
+TFrmNacProcDuplicados::TFrmNacProcDuplicados(QWidget* parent) : TFrmNacProc(parent, kCaptionNacProcDuplicados)
 {
     setObjectName(QStringLiteral("TFrmNacProcDuplicados"));
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("Nacimien.dat"), QStringLiteral("nacimien.ind"), false);

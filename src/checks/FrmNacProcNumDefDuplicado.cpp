@@ -32,14 +32,14 @@ using checks::Campo;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Corregir números definitivos duplicados");
+const QString kCaptionNacProcNumDefDuplicado = QStringLiteral("Corregir números definitivos duplicados");
 
 // The fixed identifier of a definitive number, trimmed.
 QString IdNumDef(const kit::TDbfDataSet& p) { return Campo(p, "NumDef").mid(2); }
 
 } // namespace
 
-TFrmNacProcNumDefDuplicado::TFrmNacProcNumDefDuplicado(QWidget* parent) : checks::TFrmNacProc(parent, kCaption)
+TFrmNacProcNumDefDuplicado::TFrmNacProcNumDefDuplicado(QWidget* parent) : checks::TFrmNacProc(parent, kCaptionNacProcNumDefDuplicado)
 {
     setObjectName(QStringLiteral("TFrmNacProcNumDefDuplicado"));
     AbreTablas(false);
@@ -137,7 +137,7 @@ TFrmNacProcNumDefDuplShow::TFrmNacProcNumDefDuplShow(TFrmNacProcNumDefDuplicado*
     : kit::TForm(parent), aDatos(std::move(datos)), dialogo_(parent)
 {
     setObjectName(QStringLiteral("TFrmNacProcNumDefDuplShow"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaptionNacProcNumDefDuplicado);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(700, 620);
 

@@ -14,11 +14,11 @@ using checks::TMarcasLista;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Padres de monta natural no confirmados");
+const QString kCaptionNacProcPadresMN = QStringLiteral("Padres de monta natural no confirmados");
 
 } // namespace
 
-TFrmNacProcPadresMN::TFrmNacProcPadresMN(QWidget* parent) : TFrmNacProcListaDlg(parent, kCaption)
+TFrmNacProcPadresMN::TFrmNacProcPadresMN(QWidget* parent) : TFrmNacProcListaDlg(parent, kCaptionNacProcPadresMN)
 {
     setObjectName(QStringLiteral("TFrmNacProcPadresMN"));
     AbreTablas(true);
@@ -103,7 +103,7 @@ TFrmNacProcPadresMNMostrar::TFrmNacProcPadresMNMostrar(checks::TFrmNacProcListaD
 TMarcasLista TFrmNacProcPadresMNMostrar::Definicion()
 {
     TMarcasLista l;
-    l.cCaption = kCaption;
+    l.cCaption = kCaptionNacProcPadresMN;
     l.nAncho = 820;
     const auto noExiste = [](const TFilaNac& f) { return f.lExiste ? QString() : QStringLiteral("(No existe)"); };
     l.aColumnas = {checks::ColumnaMadre(), checks::ColumnaFecha(), checks::ColumnaPadre(), checks::ColumnaNumProv(),

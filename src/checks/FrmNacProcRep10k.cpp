@@ -17,7 +17,7 @@ using checks::Campo;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Depurar fecha carne en reposición");
+const QString kCaptionNacProcRep10k = QStringLiteral("Depurar fecha carne en reposición");
 
 QString Motivo(const kit::TDbfDataSet& p) { return Campo(p, "Motivos").toUpper(); }
 
@@ -25,7 +25,7 @@ int Clase(double nCrias) { return std::min(int(nCrias), 3) - 1; }
 
 } // namespace
 
-TFrmNacProcRep10k::TFrmNacProcRep10k(QWidget* parent) : TFrmNacProc(parent, kCaption)
+TFrmNacProcRep10k::TFrmNacProcRep10k(QWidget* parent) : TFrmNacProc(parent, kCaptionNacProcRep10k)
 {
     setObjectName(QStringLiteral("TFrmNacProcRep10k"));
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"), false);
@@ -104,7 +104,7 @@ void TFrmNacProcRep10k::AceptarClick()
     nDepuradas = 0;
     bool ok = false;
     try {
-        ProgressRef scr = PROCESANDO(this, kCaption, QStringLiteral("Calculando medias"));
+        ProgressRef scr = PROCESANDO(this, kCaptionNacProcRep10k, QStringLiteral("Calculando medias"));
         ok = Medias(*scr);
         scr->Close();
     } catch (const xbase::Error& e) {
@@ -120,12 +120,12 @@ void TFrmNacProcRep10k::AceptarClick()
                                         QStringLiteral("Nacimientos dobles:  ") + media(1),
                                         QStringLiteral("Nacimientos triples: ") + media(2)}
                                 .join(QLatin1Char('\n')),
-                            kCaption)) {
+                            kCaptionNacProcRep10k)) {
         close();
         return;
     }
     try {
-        ProgressRef scr = PROCESANDO(this, kCaption, QStringLiteral("Depurando datos"));
+        ProgressRef scr = PROCESANDO(this, kCaptionNacProcRep10k, QStringLiteral("Depurando datos"));
         Depura(*scr);
         scr->Close();
     } catch (const xbase::Error& e) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Cambiar código de una oveja");
+const QString kCaptionVarCambiarCodigo = QStringLiteral("Cambiar código de una oveja");
 
 // A code as typed: a number gets the farm's code before it.
 QString Completa(QLineEdit* edit)
@@ -34,7 +34,7 @@ QString Completa(QLineEdit* edit)
 
 } // namespace
 
-TFrmVarCambiarCodigo::TFrmVarCambiarCodigo(QWidget* parent) : TFrmNacProc(parent, kCaption)
+TFrmVarCambiarCodigo::TFrmVarCambiarCodigo(QWidget* parent) : TFrmNacProc(parent, kCaptionVarCambiarCodigo)
 {
     setObjectName(QStringLiteral("TFrmVarCambiarCodigo"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kCodigo = 10;
-constexpr int kBolo = 16;
+constexpr int kBoloCodigos = 16;
 
 QString cSigla() { return kit::AppData().cSigla(); }
 
@@ -182,7 +182,7 @@ QString BolosPorAnimal::sayBolo(kit::TDbfDataSet& equivale, const QString& codig
         }
         // The soft seek stands on the first key not below the bolus (keys hold no character
         // below a blank, so padding it compares as the seek does).
-        const QString desde = padTo(bolo, kBolo);
+        const QString desde = padTo(bolo, kBoloCodigos);
         for (const QString& suyo : bolos_.value(padTo(codigo, kCodigo)))
             if (suyo >= desde && ++registros > 1)
                 break;
@@ -195,7 +195,7 @@ void BolosPorAnimal::leer(xbase::WorkArea& area)
     bolos_.clear();
     TDbfLookup look(area); // puts the caller's position, scope and filter back
     for (area.goTop(); !area.eof(); area.skip())
-        bolos_[padTo(look.text("Identific"), kCodigo)] << padTo(look.text("Bolo"), kBolo);
+        bolos_[padTo(look.text("Identific"), kCodigo)] << padTo(look.text("Bolo"), kBoloCodigos);
 }
 
 namespace {
@@ -306,7 +306,7 @@ QString BOLO2COD(const QString& bolo)
     for (const Registro& reg : porTag) {
         if (xbase::WorkArea* area = ws.find(reg.alias)) {
             TDbfLookup look(*area);
-            if (look.find("Bolo", "Bolo", bolo, kBolo))
+            if (look.find("Bolo", "Bolo", bolo, kBoloCodigos))
                 return look.text(reg.codigo);
         }
     }
@@ -322,7 +322,7 @@ QString BOLO2COD(const QString& bolo)
     if (kit::AppData().lCruce())
         if (xbase::WorkArea* area = ws.find("Otras")) {
             TDbfLookup look(*area);
-            if (look.find("Bolo", "Bolo", bolo, kBolo))
+            if (look.find("Bolo", "Bolo", bolo, kBoloCodigos))
                 return look.text("Identific");
         }
     return QString();
@@ -333,7 +333,7 @@ QString SETCODBOLO(kit::TDbfDataSet* tblBolos, const QString& bolo, kit::TDbfDat
     QString cabecera;
     if (openArea(equivale)) {
         TDbfLookup look(*equivale);
-        if (look.find("Bolo", "Bolo", bolo, kBolo))
+        if (look.find("Bolo", "Bolo", bolo, kBoloCodigos))
             cabecera = look.text("Cabecera").trimmed();
     }
     if (cabecera.isEmpty() && openArea(tblBolos)) {

@@ -4,7 +4,7 @@
 
 namespace {
 constexpr qint64 kBlock = 1024;
-constexpr char kEndMark = '\x1a';
+constexpr char kEndMarkFileLineas = '\x1a';
 } // namespace
 
 bool TFileLineas::Abre(const QString& fileName)
@@ -35,7 +35,7 @@ bool TFileLineas::LeeBloque()
     }
     nMax -= block.size();
     cStr += block;
-    cStr.replace(QByteArray(1, kEndMark), QByteArray());
+    cStr.replace(QByteArray(1, kEndMarkFileLineas), QByteArray());
     return true;
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kCodigo = 10;
+constexpr int kCodigoGruposOvejas = 10;
 
 std::string oem(const QString& text) { return kit::toOem(text); }
 
@@ -30,7 +30,7 @@ void walkAnimal(kit::TDbfDataSet& dataSet, const char* tag, const QString& codig
     TDbfLookup look(dataSet);
     xbase::WorkArea& area = look.area();
     if (!area.setOrder(tag)) return;
-    const std::string code = oem(padTo(codigo, kCodigo));
+    const std::string code = oem(padTo(codigo, kCodigoGruposOvejas));
     area.seek(desde.empty() ? code : code + desde.dtos(), true);
     for (; !area.eof(); area.skip()) {
         if (area.currentKey().compare(0, code.size(), code) != 0) break;
@@ -196,7 +196,7 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
                      xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas, const TReglaDestete& regla)
 {
-    const QString codigo = padTo(oveja, kCodigo);
+    const QString codigo = padTo(oveja, kCodigoGruposOvejas);
     if (nodrizas.aNodrizas.contains(codigo)) return false;
     int n = -1;
     bool aborto = false;

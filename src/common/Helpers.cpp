@@ -436,7 +436,7 @@ void writeItem(const Item& item, QString& out)
         item.value);
 }
 
-struct Reader {
+struct ReaderHelpers {
     const QString& text;
     int pos;
     bool ok = true;
@@ -495,7 +495,7 @@ QString ATOC(const ItemArray& array)
 
 ItemArray CTOA(const QString& text, int start)
 {
-    Reader r{text, std::max(0, start - 1)};
+    ReaderHelpers r{text, std::max(0, start - 1)};
     return r.array();
 }
 

@@ -267,9 +267,9 @@ const QSet<QString>& skippedDestinations()
     return names;
 }
 
-class Reader {
+class ReaderRtf {
 public:
-    Reader(const QString& rtf, QTextDocument& doc) : s_(rtf), doc_(doc), cursor_(&doc) {}
+    ReaderRtf(const QString& rtf, QTextDocument& doc) : s_(rtf), doc_(doc), cursor_(&doc) {}
 
     void run()
     {
@@ -650,7 +650,7 @@ bool read(const QString& rtf, QTextDocument& doc)
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
-    Reader(rtf, doc).run();
+    ReaderRtf(rtf, doc).run();
     doc.setUndoRedoEnabled(undo);
     return true;
 }

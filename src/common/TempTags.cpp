@@ -15,9 +15,9 @@
 
 namespace {
 
-using FileStamp = TSelloFichero;
+using TagFileStamp = TSelloFichero;
 
-FileStamp stampOf(const QString& file) { return SELLOFICHERO(file); }
+TagFileStamp stampOf(const QString& file) { return SELLOFICHERO(file); }
 
 // The temporary tags of one data set; a child of it, so that they go with it.
 class TempTagStore : public QObject {
@@ -25,7 +25,7 @@ public:
     struct Entry {
         QString tag;
         QString file;
-        FileStamp table;   // the table file when the tag was built
+        TagFileStamp table;   // the table file when the tag was built
     };
 
     explicit TempTagStore(kit::TDbfDataSet* dataSet) : QObject(dataSet), dataSet_(dataSet)

@@ -21,7 +21,7 @@
 namespace {
 
 // The proposed range begins on the first day of the month three months back.
-constexpr int kDiasAtras = 90;
+constexpr int kDiasAtrasVarExpDisco = 90;
 
 QLineEdit* fechaEdit(QWidget* form, const QString& label, const QString& name, int y)
 {
@@ -68,7 +68,7 @@ TFrmVarExpDisco::TFrmVarExpDisco(QWidget* parent, const QString& objectName, con
     oCancelar->setGeometry(400, 260, 90, 28);
     GETFECHA(oDesde, oAceptar);
     GETFECHA(oHasta, oAceptar);
-    const xbase::Date atras = kit::today().addDays(-kDiasAtras);
+    const xbase::Date atras = kit::today().addDays(-kDiasAtrasVarExpDisco);
     oDesde->setText(kit::dateToText(xbase::Date::fromYmd(atras.year(), atras.month(), 1)));
     oHasta->setText(kit::dateToText(kit::today()));
     checks().skipTowardAlways(oCancelar);

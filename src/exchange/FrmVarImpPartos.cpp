@@ -45,7 +45,7 @@ const QString kFicheroPruebas = QStringLiteral(".\\Pruebas\\SEGDAT.ZIP");
 // Two lambings of a ewe closer than this are one and the same lambing recorded twice.
 constexpr int kDiasEntrePartos = 137;
 
-std::string ajustado(std::string text, int width)
+std::string ajustadoVarImpPartos(std::string text, int width)
 {
     text.resize(size_t(width), ' ');
     return text;
@@ -238,8 +238,8 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
     for (src.goTop(); !src.eof(); src.skip()) {
         const xbase::Date fecha = src.getDate(fFecha);
         if (fecha.empty() || fecha < desde) continue;
-        const std::string madre = ajustado(src.getString(fMadre), anchoMadre);
-        if (partos.seek(fecha.dtos() + madre + ajustado(src.getString(fNumProv), anchoNumProv))) {
+        const std::string madre = ajustadoVarImpPartos(src.getString(fMadre), anchoMadre);
+        if (partos.seek(fecha.dtos() + madre + ajustadoVarImpPartos(src.getString(fNumProv), anchoNumProv))) {
             if (!reemplazar || !partos.lockRecord()) continue;
             campos.fill();
             partos.unlockRecord();
@@ -319,7 +319,7 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         const std::string ident = sinBlancos(src.getString(fIdent));
         const xbase::Date fecha = src.getDate(fFecha);
         if (ident.empty() || fecha.empty() || fecha < desde) continue;
-        const std::string animal = ajustado(ident, anchoIdent);
+        const std::string animal = ajustadoVarImpPartos(ident, anchoIdent);
         const std::string texto = sinBlancos(src.getString(fTexto));
         bool presente = false;
         for (trat.seek(animal + fecha.dtos());

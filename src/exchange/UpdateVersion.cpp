@@ -17,7 +17,7 @@
 namespace {
 
 // The descriptor and the notes are small: they come without a progress window.
-bool quietly(qint64, qint64) { return true; }
+bool quietlyUpdateVersion(qint64, qint64) { return true; }
 
 QString withoutExtension(const QString& name)
 {
@@ -74,7 +74,7 @@ bool TUpdateVersion::Descargar(const QString& remote, const QString& local, bool
                 name = e.name;
             }
     if (found) *found = files == 1;
-    return files == 1 && ZTGETFILEFTP(oFtp, name, local, quietly);
+    return files == 1 && ZTGETFILEFTP(oFtp, name, local, quietlyUpdateVersion);
 }
 
 bool TUpdateVersion::LeeVersion()

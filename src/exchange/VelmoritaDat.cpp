@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kCodigo = 10;
+constexpr int kCodigoVelmoritaDat = 10;
 // Births this close to a recorded lambing are the same lambing.
 constexpr int kDiasMismoParto = 5;
 
@@ -50,7 +50,7 @@ void porCodigo(kit::TDbfDataSet* ds, const char* tag, const char* campo, const Q
     TDbfLookup look(*ds);
     xbase::WorkArea& area = look.area();
     area.setOrder(tag);
-    const std::string clave = GETTEXTO(codigo.leftJustified(kCodigo, u' ', true));
+    const std::string clave = GETTEXTO(codigo.leftJustified(kCodigoVelmoritaDat, u' ', true));
     for (area.seek(std::string_view(clave), true); !area.eof(); area.skip()) {
         if (area.getString(campo) != clave) break;
         if (!visita(area)) break;

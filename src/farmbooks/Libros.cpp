@@ -157,7 +157,7 @@ void menusMovimiento(TLibroDef& d)
     d.lApaisado = true;
 }
 
-TLibroDef altasyBajas()
+TLibroDef altasyBajasLibros()
 {
     TLibroDef d = nuevo(Libro::AltasyBajas, s("LIBROCENSO"), s("Tipo"));
     d.nLineas = 16;
@@ -171,7 +171,7 @@ TLibroDef altasyBajas()
     return d;
 }
 
-TLibroDef entregas()
+TLibroDef entregasLibros()
 {
     TLibroDef d = nuevo(Libro::Entregas, s("LIBROENTREGAS"), s("Fecha"));
     d.lVersion = d.lEspecie = false;
@@ -232,7 +232,7 @@ QStringList textosMotivo()
 
 const TLibroDef& LIBRODEF(Libro libro)
 {
-    static const std::vector<TLibroDef> defs{alimentos(), medicamentos(), piensos(), altasyBajas(), entregas(),
+    static const std::vector<TLibroDef> defs{alimentos(), medicamentos(), piensos(), altasyBajasLibros(), entregasLibros(),
                                              altasyBajasLotes()};
     return defs.at(size_t(libro));
 }

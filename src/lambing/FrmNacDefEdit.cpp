@@ -31,7 +31,7 @@
 
 namespace {
 const QString kReposicion = QStringLiteral("REPOSICION");
-QString fecha(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
+QString fechaNacDefEdit(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 QString yy(xbase::Date d) { return QString::number(d.year() % 100).rightJustified(2, u'0'); }
 } // namespace
 
@@ -106,10 +106,10 @@ void TFrmNacDefEdit::preparaEdicion()
     const QString sexo = oDbfPartos->getString(QStringLiteral("Sexo")).trimmed();
     oSexoEdit->setCurrentIndex(sexo == u"M" ? 0 : sexo == u"H" ? 1 : -1);
     oSexoEdit->setEnabled(lShowSexo);
-    oFechaCarneEdit->setText(fecha(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
+    oFechaCarneEdit->setText(fechaNacDefEdit(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
     const int puntos = int(oDbfPartos->getNumber(QStringLiteral("Puntos")));
     oPuntosEdit->setText(puntos == 0 ? QString() : QString::number(puntos));
-    oFechaBajaEdit->setText(fecha(dBaja));
+    oFechaBajaEdit->setText(fechaNacDefEdit(dBaja));
     focusField(oFechaBajaEdit);
     oFechaBajaEdit->selectAll();
 }
@@ -335,7 +335,7 @@ bool TFrmNacDefEdit::GetMadre()
             for (uint32_t r : suyos) {
                 oDbfPartos->goTo(r);
                 auto text = [&](const char* f) { return oDbfPartos->getString(QLatin1String(f)).trimmed(); };
-                rows.push_back({text("NumProv"), TXTSEXO(text("Sexo")), fecha(fechaPartoLamb()), text("Comentario"),
+                rows.push_back({text("NumProv"), TXTSEXO(text("Sexo")), fechaNacDefEdit(fechaPartoLamb()), text("Comentario"),
                                 text("NumDef")});
             }
             list.SetDatos(QStringLiteral("Seleccionar cordero"), rows,

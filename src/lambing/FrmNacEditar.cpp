@@ -32,11 +32,11 @@
 namespace {
 
 const QString kMadre = QStringLiteral("Madre");
-const QString kNumProv = QStringLiteral("NumProv");
+const QString kNumProvNacEditar = QStringLiteral("NumProv");
 const QString kTituloCordero = QStringLiteral("Editar nacimientos por cordero");
 const QString kTituloMadre = QStringLiteral("Editar nacimientos por madre");
 
-QString fecha(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
+QString fechaNacEditar(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
 } // namespace
 
@@ -159,7 +159,7 @@ void TFrmNacEditar::DbfPartoPostOpen()
 {
     FILECAMPOS("Partos", *oDbfParto);
     // Records without a provisional number sort first: the first numbered lamb.
-    oDbfParto->setOrder(kNumProv);
+    oDbfParto->setOrder(kNumProvNacEditar);
     oDbfParto->seek(kit::DbfKey("     !"), true);
 }
 
@@ -188,10 +188,10 @@ void TFrmNacEditar::ShowDatos()
 void TFrmNacEditar::setNumberOrder()
 {
     cCodigo.clear();
-    if (lNumProv && oDbfParto->orderName().compare(kNumProv, Qt::CaseInsensitive) == 0) return;
+    if (lNumProv && oDbfParto->orderName().compare(kNumProvNacEditar, Qt::CaseInsensitive) == 0) return;
     lNumProv = true;
     setWindowTitle(kTituloCordero);
-    oDbfParto->setOrder(kNumProv);
+    oDbfParto->setOrder(kNumProvNacEditar);
 }
 
 void TFrmNacEditar::setMotherOrder()
@@ -211,7 +211,7 @@ std::vector<TFrmNacEditar::PartoMadre> TFrmNacEditar::GetPartosMadre(const QStri
     oDbfParto->setOrder(kMadre);
     oDbfParto->setScope(kit::DbfKey(key));
     for (oDbfParto->goTop(); !oDbfParto->eof(); oDbfParto->skip())
-        out.push_back({oDbfParto->getDate(QStringLiteral("FechaParto")), oDbfParto->getString(kNumProv),
+        out.push_back({oDbfParto->getDate(QStringLiteral("FechaParto")), oDbfParto->getString(kNumProvNacEditar),
                        oDbfParto->recNo()});
     std::stable_sort(out.begin(), out.end(), [](const PartoMadre& a, const PartoMadre& b) {
         if (a.fecha != b.fecha) return a.fecha < b.fecha;
@@ -289,9 +289,9 @@ void TFrmNacEditar::MnuPartos()
     for (const PartoMadre& p : partos) {
         oDbfParto->withRecord(p.recno, [&] {
             rows.push_back({p.numProv.trimmed(), TXTSEXO(oDbfParto->getString(QStringLiteral("Sexo")).trimmed()),
-                            fecha(p.fecha), QString::number(int(oDbfParto->getNumber(QStringLiteral("NCrias")))),
+                            fechaNacEditar(p.fecha), QString::number(int(oDbfParto->getNumber(QStringLiteral("NCrias")))),
                             oDbfParto->getString(QStringLiteral("Comentario")).trimmed(),
-                            fecha(oDbfParto->getDate(QStringLiteral("FechaBaja")))});
+                            fechaNacEditar(oDbfParto->getDate(QStringLiteral("FechaBaja")))});
         });
     }
     TZtFrmArraySelect dlg(this);
@@ -368,7 +368,7 @@ bool TFrmNacEditar::step(bool forward)
         }
         return true;
     }
-    if (out || (!forward && oDbfParto->getString(kNumProv).trimmed().isEmpty())) {
+    if (out || (!forward && oDbfParto->getString(kNumProvNacEditar).trimmed().isEmpty())) {
         oDbfParto->restorePosition(at);
         shell::reportEndOfFile(move);
         return false;

@@ -35,7 +35,7 @@ constexpr int kSalida = 1;
 constexpr int kBajaNoAmparada = 2;
 constexpr int kDescalificado = 3;
 constexpr int kNoIncluido = 4;
-constexpr int kAmamanta = 6; // place of "AMAMANTA:" among the comment keywords
+constexpr int kAmamantaNacEditarEdit = 6; // place of "AMAMANTA:" among the comment keywords
 
 bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 xbase::Date dateOf(const QLineEdit* e) { return kit::textToDate(e->text()); }
@@ -350,7 +350,7 @@ bool TFrmNacEditarEdit::ComentarioExit()
     if (text.size() == 1 && text[0] >= u'1' && text[0] <= u'6') oComentario->setText(COMENTARIOS(text.toInt()));
     // The status is the user's to change in its list: a comment never turns a disqualified or
     // excluded lamb into a leaving one (that would drop the disqualification date).
-    if (lambing::comentarioPorInicio(oComentario->text()) == kAmamanta) {
+    if (lambing::comentarioPorInicio(oComentario->text()) == kAmamantaNacEditarEdit) {
         QLineEdit pick;
         if (SELECCIONAHEMBRA(this, &pick, nullptr))
             oComentario->setText(QStringLiteral("AMAMANTA: ") + pick.text().trimmed());

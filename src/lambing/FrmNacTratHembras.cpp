@@ -6,7 +6,7 @@
 
 namespace {
 
-TFrmNacTratLote::Estilo estilo()
+TFrmNacTratLote::Estilo estiloNacTratHembras()
 {
     TFrmNacTratLote::Estilo e;
     e.cTeclas = QStringLiteral("BVL");
@@ -17,7 +17,7 @@ TFrmNacTratLote::Estilo estilo()
 
 TFrmNacTratHembras::TFrmNacTratHembras(QWidget* parent)
     : TFrmNacTratLote(parent, "TFrmNacTratHembras", QStringLiteral("Tratamientos de hembras"),
-                      QStringLiteral("Tratamientos por lotes hembras"), kRegistros, estilo())
+                      QStringLiteral("Tratamientos por lotes hembras"), kRegistros, estiloNacTratHembras())
 {
     oNacidas = addDate("oNacidas", QStringLiteral("Nacidas antes de:"), kit::dateToText(kit::today()));
     addFechaCampo(oNacidas, true);

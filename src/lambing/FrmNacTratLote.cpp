@@ -28,7 +28,7 @@ namespace {
 constexpr int kEtiqueta = 15;
 constexpr int kCampo = 195;
 
-bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
+bool blankNacTratLote(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 void dateField(QLineEdit* edit, QWidget* form)
 {
@@ -152,8 +152,8 @@ void TFrmNacTratLote::addFechaCampo(QLineEdit* edit, bool lVacia) { checkFecha(e
 bool TFrmNacTratLote::PeriodoExit(QLineEdit* edit, QLineEdit* inicio, bool lVacia)
 {
     if (!EDITFECHA(edit)) return refuse(QStringLiteral("Fecha incorrecta"), edit);
-    if (blank(edit)) return lVacia || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
-    if (inicio && !blank(inicio) && lambing::fechaDe(edit) < lambing::fechaDe(inicio))
+    if (blankNacTratLote(edit)) return lVacia || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
+    if (inicio && !blankNacTratLote(inicio) && lambing::fechaDe(edit) < lambing::fechaDe(inicio))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), edit);
     return true;
 }
@@ -207,7 +207,7 @@ bool TFrmNacTratLote::refuse(const QString& text, QWidget* field)
 bool TFrmNacTratLote::FechaExit()
 {
     if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
-    if (blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha del tratamiento"), oFecha);
+    if (blankNacTratLote(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha del tratamiento"), oFecha);
     return true;
 }
 

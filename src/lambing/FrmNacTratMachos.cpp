@@ -2,7 +2,7 @@
 
 namespace {
 
-TFrmNacTratLote::Estilo estilo()
+TFrmNacTratLote::Estilo estiloNacTratMachos()
 {
     TFrmNacTratLote::Estilo e;
     e.aTratamientos = {QStringLiteral("Desparasitada"), QStringLiteral("Vacunada"), QStringLiteral("Desp+Basquilla+O"),
@@ -16,7 +16,7 @@ TFrmNacTratLote::Estilo estilo()
 
 TFrmNacTratMachos::TFrmNacTratMachos(QWidget* parent)
     : TFrmNacTratLote(parent, "TFrmNacTratMachos", QStringLiteral("Tratamientos de machos"),
-                      QStringLiteral("Tratamientos por lotes machos"), kRegistros, estilo())
+                      QStringLiteral("Tratamientos por lotes machos"), kRegistros, estiloNacTratMachos())
 {
     finish();
 }

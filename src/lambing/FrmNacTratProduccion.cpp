@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kSinInferior = 0;
 constexpr int kSinSuperior = 999;
-constexpr int kCodigo = 10;
+constexpr int kCodigoNacTratProduccion = 10;
 
 QLineEdit* litros(TFrmNacTratLote* form, QLineEdit* edit, int valor)
 {
@@ -68,11 +68,11 @@ void TFrmNacTratProduccion::ObtenerDatos()
         bool inscrita = false;
         if (oDbfGenealo->isOpen()) {
             TDbfLookup g(*oDbfGenealo);
-            if ((inscrita = g.find("Identific", "Identific", madre, kCodigo))) nacida = g.date("Nacimiento");
+            if ((inscrita = g.find("Identific", "Identific", madre, kCodigoNacTratProduccion))) nacida = g.date("Nacimiento");
         }
         if (!inscrita && oDbfAuxiliar->isOpen()) {
             TDbfLookup a(*oDbfAuxiliar);
-            if ((inscrita = a.find("Codigo", "Codigo", madre, kCodigo))) nacida = a.date("FechaI");
+            if ((inscrita = a.find("Codigo", "Codigo", madre, kCodigoNacTratProduccion))) nacida = a.date("FechaI");
         }
         if (!inscrita) continue;
         // An unknown date gives no age to hold against her.
@@ -82,7 +82,7 @@ void TFrmNacTratProduccion::ObtenerDatos()
         if (oDbfProduc && oDbfProduc->isOpen()) {
             TDbfLookup p(*oDbfProduc);
             xbase::WorkArea& pa = p.area();
-            const std::string code = kit::toOem(padTo(madre, kCodigo));
+            const std::string code = kit::toOem(padTo(madre, kCodigoNacTratProduccion));
             if (pa.setOrder("Identific"))
                 for (pa.seek(code, true); !pa.eof() && pa.currentKey().compare(0, code.size(), code) == 0; pa.skip()) {
                     ++m.nPartos;

@@ -25,11 +25,11 @@
 
 namespace {
 
-const QString kIdent = QStringLiteral("Ident");
-const QString kFecha = QStringLiteral("Fecha");
+const QString kIdentTratamientoEdit = QStringLiteral("Ident");
+const QString kFechaTratamientoEdit = QStringLiteral("Fecha");
 const QString kTratamien = QStringLiteral("Tratamien");
 
-bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
+bool blankTratamientoEdit(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 } // namespace
 
@@ -116,8 +116,8 @@ void TFrmTratamientoEdit::FormInitialize()
         return;
     }
     kit::PauseChecks pause(checks());
-    oOvejaTexto->setText(oDbf->getString(kIdent).trimmed());
-    dFechaInicial = oDbf->getDate(kFecha);
+    oOvejaTexto->setText(oDbf->getString(kIdentTratamientoEdit).trimmed());
+    dFechaInicial = oDbf->getDate(kFechaTratamientoEdit);
     oFecha->setText(kit::dateToText(dFechaInicial));
     const QString stored = oDbf->getString(kTratamien).trimmed();
     int at = -1;
@@ -150,7 +150,7 @@ QString TFrmTratamientoEdit::codigo() const
 
 bool TFrmTratamientoEdit::OvejaExit()
 {
-    if (blank(oOveja)) {
+    if (blankTratamientoEdit(oOveja)) {
         reject();
         return true;
     }
@@ -185,7 +185,7 @@ bool TFrmTratamientoEdit::FechaExit()
         ERROR(QStringLiteral("Fecha incorrecta"));
         return false;
     }
-    if (blank(oFecha)) {
+    if (blankTratamientoEdit(oFecha)) {
         ERROR(QStringLiteral("Ha de indicar la fecha de tratamiento"));
         return false;
     }
@@ -206,7 +206,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
         focusField(field);
     };
     if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
-    if (blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de tratamiento"), oFecha);
+    if (blankTratamientoEdit(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de tratamiento"), oFecha);
     if (oTratamiento->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el tratamiento"), oTratamiento);
     const QString code = lAlta ? EXPSIGLA(oOveja->text()) : codigo();
     if (code.isEmpty()) return refuse(QStringLiteral("Ha de indicar el código de la oveja"), oOveja);
@@ -229,8 +229,8 @@ void TFrmTratamientoEdit::BtnAceptarClick()
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return;
         }
-        if (lAlta) t.putString(kIdent, code);
-        t.putDate(kFecha, fecha);
+        if (lAlta) t.putString(kIdentTratamientoEdit, code);
+        t.putDate(kFechaTratamientoEdit, fecha);
         t.putRaw(kTratamien, oem);
         // A reader's hour belongs to the date it read.
         if (t.hasField(QStringLiteral("Hora")) && (lAlta || fecha != dFechaInicial))

@@ -50,17 +50,17 @@ const QStringList& igpItems()
                                    QStringLiteral("Descalificado"), QStringLiteral("No incluido")};
     return items;
 }
-constexpr const char* kIgpLetters = "ASBDN";
+constexpr const char* kIgpLettersLambingEntryForm = "ASBDN";
 constexpr int kIgpDescalificado = 3;
 
-xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
+xbase::Date dateOfLambingEntryForm(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
-bool blank(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
+bool blankLambingEntryForm(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
 // A date field that must hold a valid date: false, after telling the user, when it does not.
 bool validDate(QLineEdit* edit, const char* emptyMessage)
 {
-    if (blank(edit)) {
+    if (blankLambingEntryForm(edit)) {
         ERROR(QString::fromUtf8(emptyMessage));
         return false;
     }
@@ -442,7 +442,7 @@ bool LambingEntryForm::YaEstaNumProv()
 
 bool LambingEntryForm::NumProvExit()
 {
-    if (blank(oNumProv)) {
+    if (blankLambingEntryForm(oNumProv)) {
         ERROR(QStringLiteral("Ha de indicar el número provisional"));
         return false;
     }
@@ -455,7 +455,7 @@ bool LambingEntryForm::NumProvExit()
 bool LambingEntryForm::FechaPartoExit()
 {
     if (!validDate(oFechaParto, "Ha de indicar la fecha de parto")) return false;
-    dFechaAlta = dateOf(oFechaParto);
+    dFechaAlta = dateOfLambingEntryForm(oFechaParto);
     if (oFechaCopia) oFechaCopia->setText(oFechaParto->text());
     return true;
 }
@@ -470,7 +470,7 @@ bool LambingEntryForm::SexoExit()
 void LambingEntryForm::MadreEnter()
 {
     // With bolus reading on, an empty mother field starts a reading at once.
-    if (lGetBolo && blank(oMadre)) {
+    if (lGetBolo && blankLambingEntryForm(oMadre)) {
         QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         QApplication::sendEvent(oMadre, &f8);
     }
@@ -478,7 +478,7 @@ void LambingEntryForm::MadreEnter()
 
 bool LambingEntryForm::MadreExit()
 {
-    if (blank(oMadre)) {
+    if (blankLambingEntryForm(oMadre)) {
         oBoloMadre->clear();
         ERROR(QStringLiteral("Ha de indicarse la madre"));
         return false;
@@ -508,14 +508,14 @@ void LambingEntryForm::proposeFather(const QString& madre)
 
 bool LambingEntryForm::PadreExit()
 {
-    if (blank(oPadre)) return true;
+    if (blankLambingEntryForm(oPadre)) return true;
     expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 
 bool LambingEntryForm::NCriasExit()
 {
-    if (blank(oMadre)) {
+    if (blankLambingEntryForm(oMadre)) {
         ERROR(QStringLiteral("Ha de indicarse la madre"));
         focusField(oMadre);
         return true;
@@ -550,7 +550,7 @@ int LambingEntryForm::comentarioCode() const { return GetNumComentario(oComentar
 
 void LambingEntryForm::ComentarioEnter()
 {
-    if (oNumProv->text().contains(QLatin1Char('M')) && blank(oComentario)) {
+    if (oNumProv->text().contains(QLatin1Char('M')) && blankLambingEntryForm(oComentario)) {
         // A lamb numbered in the death series is recorded dead.
         oComentario->setText(QStringLiteral("1"));
         QTimer::singleShot(0, this, [this] {
@@ -571,8 +571,8 @@ bool LambingEntryForm::ComentarioExit()
     }
     const int code = comentarioCode();
     const ComentarioRule& rule = comentarioRule(code);
-    if (rule.igp) oIgp->setCurrentIndex(int(std::string_view(kIgpLetters).find(rule.igp)));
-    else if (code == kSinCodigo && lSoloIgp && blank(oComentario)) oIgp->setCurrentIndex(0);
+    if (rule.igp) oIgp->setCurrentIndex(int(std::string_view(kIgpLettersLambingEntryForm).find(rule.igp)));
+    else if (code == kSinCodigo && lSoloIgp && blankLambingEntryForm(oComentario)) oIgp->setCurrentIndex(0);
     if (code == kMuerto && !oNumProv->text().contains(QLatin1Char('M'))) SetMuerto();
     if (code == kAmamanta) {
         QLineEdit pick;
@@ -609,11 +609,11 @@ void LambingEntryForm::ComentarioClick()
 bool LambingEntryForm::FechaBajaExit()
 {
     // A replacement lamb may stay without one.
-    if (blank(oFechaBaja) && !comentarioRule(comentarioCode()).fechaBajaRequired) return true;
+    if (blankLambingEntryForm(oFechaBaja) && !comentarioRule(comentarioCode()).fechaBajaRequired) return true;
     if (!validDate(oFechaBaja, "Ha de indicar la fecha de baja")) return false;
-    const xbase::Date baja = dateOf(oFechaBaja);
+    const xbase::Date baja = dateOfLambingEntryForm(oFechaBaja);
     if (baja < dFechaAlta) ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
-    const xbase::Date descl = dateOf(oFechaDescl);
+    const xbase::Date descl = dateOfLambingEntryForm(oFechaDescl);
     if (oIgp->currentIndex() == kIgpDescalificado && !descl.empty() && baja < descl)
         ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
     return true;
@@ -629,8 +629,8 @@ void LambingEntryForm::IgpExit()
 bool LambingEntryForm::FechaDesclExit()
 {
     if (!validDate(oFechaDescl, "Ha de indicar la fecha de descalificación")) return false;
-    const xbase::Date descl = dateOf(oFechaDescl);
-    const xbase::Date baja = dateOf(oFechaBaja);
+    const xbase::Date descl = dateOfLambingEntryForm(oFechaDescl);
+    const xbase::Date baja = dateOfLambingEntryForm(oFechaBaja);
     if (descl < dFechaAlta) ERROR(QStringLiteral("La fecha de descalificación no puede ser anterior al parto"));
     if (!baja.empty() && descl > baja)
         ERROR(QStringLiteral("La fecha de descalificación no puede ser posterior a la de baja"));
@@ -639,7 +639,7 @@ bool LambingEntryForm::FechaDesclExit()
 
 bool LambingEntryForm::NumDefExit()
 {
-    if (blank(oNumDef)) return true;
+    if (blankLambingEntryForm(oNumDef)) return true;
     const QString code = EXPSIGLA(oNumDef->text());
     oNumDef->setText(code);
     if (code.mid(4, 2) != oFechaParto->text().trimmed().right(2))
@@ -741,7 +741,7 @@ bool LambingEntryForm::NCriasChar(int key)
 bool LambingEntryForm::IgpChar(int key)
 {
     const int i = key >= Qt::Key_A && key <= Qt::Key_Z
-                      ? int(std::string_view(kIgpLetters).find(char('A' + (key - Qt::Key_A))))
+                      ? int(std::string_view(kIgpLettersLambingEntryForm).find(char('A' + (key - Qt::Key_A))))
                       : -1;
     if (key == Qt::Key_Escape) {
         close();
@@ -798,13 +798,13 @@ void LambingEntryForm::AceptarClick()
     };
     // A date typed and left toward Cancelar was never taken: it is taken now, and the mother's
     // exit, which proposes the father for the date, runs again.
-    if (oFechaParto && oFechaParto->isVisible() && oFechaParto->isEnabled() && dateOf(oFechaParto) != dFechaAlta) {
+    if (oFechaParto && oFechaParto->isVisible() && oFechaParto->isEnabled() && dateOfLambingEntryForm(oFechaParto) != dFechaAlta) {
         if (!FechaPartoExit()) return focusField(oFechaParto);
         madreHecha_.clear();
     }
-    const bool noMother = blank(oMadre);
+    const bool noMother = blankLambingEntryForm(oMadre);
     auto numberAndSex = [&] {
-        if (blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
+        if (blankLambingEntryForm(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
         // The number proposed after a lamb may never have been left, so never tested.
         if (YaEstaNumProv()) return focusField(oNumProv), false;
         if (oSexo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el sexo"), oSexo), false;
@@ -843,12 +843,12 @@ void LambingEntryForm::AceptarClick()
     if (!oFechaBaja->text().trimmed().isEmpty() && !EDITFECHA(oFechaBaja))
         return refuse(QStringLiteral("Fecha incorrecta"), oFechaBaja);
     if (oFechaDescl->isVisible() && !EDITFECHA(oFechaDescl)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaDescl);
-    lamb.fechaBaja = dateOf(oFechaBaja);
+    lamb.fechaBaja = dateOfLambingEntryForm(oFechaBaja);
     if (rule.fechaBajaRequired && lamb.fechaBaja.empty())
         return refuse(QStringLiteral("Ha de indicar la fecha de baja"), oFechaBaja);
     const bool descalificado = igp == kIgpDescalificado;
     if (descalificado) {
-        lamb.fechaDescl = dateOf(oFechaDescl);
+        lamb.fechaDescl = dateOfLambingEntryForm(oFechaDescl);
         if (lamb.fechaDescl.empty())
             return refuse(QStringLiteral("Ha de indicar la fecha de descalificación"), oFechaDescl);
         if (lamb.fechaDescl < dFechaAlta)
@@ -863,11 +863,11 @@ void LambingEntryForm::AceptarClick()
     if (code == kMuerto) lamb.fechaBaja = dFechaAlta;
     // A leaving date typed in a field that the comment hides is not the lamb's.
     if (!rule.fechaBaja && code != kMuerto) lamb.fechaBaja = {};
-    lamb.estadoIgp = QString(QLatin1Char(kIgpLetters[std::clamp(igp, 0, 4)]));
+    lamb.estadoIgp = QString(QLatin1Char(kIgpLettersLambingEntryForm[std::clamp(igp, 0, 4)]));
     if (!lamb.fechaBaja.empty() && code != kBajaSin10Kg && code != kVendidoCebo &&
         !lamb.comentario.toUpper().startsWith(QStringLiteral("MUER")))
         lamb.fechaCarne = lamb.fechaBaja;
-    if (lPuntos && !blank(oPuntos)) lamb.puntos = oPuntos->text().toInt();
+    if (lPuntos && !blankLambingEntryForm(oPuntos)) lamb.puntos = oPuntos->text().toInt();
     if (oNumDef && code == kReposicion) lamb.numDef = oNumDef->text().trimmed();
     if (lamb.nCrias == 0) {
         lamb.fechaBaja = lamb.fechaDescl = dFechaAlta;
@@ -994,7 +994,7 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     // The first ewe's bolus can be read at once.
-    if (form->layout_ == Layout::ByMother && form->lGetBolo && blank(form->oMadre)) {
+    if (form->layout_ == Layout::ByMother && form->lGetBolo && blankLambingEntryForm(form->oMadre)) {
         QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         QApplication::sendEvent(form->oMadre, &f8);
     }

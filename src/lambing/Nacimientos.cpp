@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kMadre = QStringLiteral("Madre");
+const QString kMadreNacimientos = QStringLiteral("Madre");
 const QString kFechaParto = QStringLiteral("FechaParto");
 const QString kNCrias = QStringLiteral("NCrias");
 const QString kParto_Madre = QStringLiteral("Parto_Madre");
@@ -132,7 +132,7 @@ bool TESTNUMEROCRIAS(const QString& madre, xbase::Date fecha)
 bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QString& madreAnterior)
 {
     const xbase::Date fecha = births.getDate(kFechaParto);
-    const QString madre = births.getString(kMadre);
+    const QString madre = births.getString(kMadreNacimientos);
     const QString padre = births.getString(QStringLiteral("Padre"));
     const double puntos = births.getNumber(QStringLiteral("Puntos"));
     const uint32_t current = births.recNo();
@@ -142,7 +142,7 @@ bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QStr
         births.setOrder(kParto_Madre);
         births.setScope(kit::DbfKey(lambingKey(fechaAnterior, madreAnterior)));
         auto differs = [&] {
-            return births.getDate(kFechaParto) != fecha || births.getString(kMadre) != madre ||
+            return births.getDate(kFechaParto) != fecha || births.getString(kMadreNacimientos) != madre ||
                    births.getString(QStringLiteral("Padre")) != padre ||
                    births.getNumber(QStringLiteral("Puntos")) != puntos;
         };
@@ -155,7 +155,7 @@ bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QStr
             try {
                 if (!births.edit()) throw xbase::Error("registro bloqueado");
                 births.putDate(kFechaParto, fecha);
-                births.putString(kMadre, madre);
+                births.putString(kMadreNacimientos, madre);
                 births.putString(QStringLiteral("Padre"), padre);
                 births.putNumber(QStringLiteral("Puntos"), puntos);
                 births.update();

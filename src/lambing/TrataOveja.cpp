@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kCodigo = 10;
+constexpr int kCodigoTrataOveja = 10;
 
 } // namespace
 
@@ -20,7 +20,7 @@ bool TRATAOVEJA(const QString& oveja, const TTratamiento& tratamiento, kit::TDbf
         TDbfLookup look(oDbfTrat);
         xbase::WorkArea& area = look.area();
         if (!area.setOrder("Identific")) throw xbase::Error("tratamie.dat sin la etiqueta Identific");
-        const std::string code = GETTEXTO(padTo(oveja, kCodigo));
+        const std::string code = GETTEXTO(padTo(oveja, kCodigoTrataOveja));
         const std::string hasta = code + tratamiento.dFecha.dtos();
         for (area.seek(code, true); !area.eof(); area.skip()) {
             const std::string key = area.currentKey();

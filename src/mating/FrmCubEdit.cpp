@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kMadre = QStringLiteral("Madre");
+const QString kMadreCubEdit = QStringLiteral("Madre");
 
 } // namespace
 
@@ -104,9 +104,9 @@ void TFrmCubEdit::FormInitialize()
     // The covering appended last: records without a ewe at the end of the file are passed over.
     oDbfCub->setOrder(0);
     oDbfCub->goBottom();
-    while (!oDbfCub->eof() && !oDbfCub->bof() && oDbfCub->getString(kMadre).trimmed().isEmpty()) oDbfCub->skip(-1);
-    const bool found = !oDbfCub->eof() && !oDbfCub->bof() && !oDbfCub->getString(kMadre).trimmed().isEmpty();
-    oDbfCub->setOrder(kMadre);
+    while (!oDbfCub->eof() && !oDbfCub->bof() && oDbfCub->getString(kMadreCubEdit).trimmed().isEmpty()) oDbfCub->skip(-1);
+    const bool found = !oDbfCub->eof() && !oDbfCub->bof() && !oDbfCub->getString(kMadreCubEdit).trimmed().isEmpty();
+    oDbfCub->setOrder(kMadreCubEdit);
     if (!found) moveRecord(shell::RecordMove::First);
     MuestraDatos();
 }
@@ -122,7 +122,7 @@ bool TFrmCubEdit::moveRecord(shell::RecordMove move)
         if (oDbfCub->eof()) return false;
         const auto at = oDbfCub->savePosition();
         oDbfCub->skip(-1);
-        if (oDbfCub->bof() || oDbfCub->getString(kMadre).trimmed().isEmpty()) {
+        if (oDbfCub->bof() || oDbfCub->getString(kMadreCubEdit).trimmed().isEmpty()) {
             oDbfCub->restorePosition(at);
             return false;
         }

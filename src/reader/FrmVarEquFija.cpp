@@ -35,7 +35,7 @@ const QString kVacia = QStringLiteral("La fecha no puede quedar en blanco");
 const QString kOrden = QStringLiteral("La fecha final no puede ser anterior a la inicial");
 const QString kSieteDias = QStringLiteral("La fecha final no puede exceder de 7 días");
 const QString kMarcaDefecto = QStringLiteral(" Marcada");
-constexpr int kDiasInseminacion = 7;
+constexpr int kDiasInseminacionVarEquFija = 7;
 constexpr int kControlesCelulas = 6;
 
 QString marca(bool on, const char* letra) { return on ? QString::fromLatin1(letra) : QStringLiteral(" "); }
@@ -246,7 +246,7 @@ bool TFrmVarEquFija::Criterios()
     case Tipo::Basica:
         if (!vacio(oInsem2) && !vacio(oInsem1)) {
             if (fechaDe(oInsem2) < fechaDe(oInsem1)) return refuse(kOrden, oInsem2);
-            if (fechaDe(oInsem2) - fechaDe(oInsem1) > kDiasInseminacion) return refuse(kSieteDias, oInsem2);
+            if (fechaDe(oInsem2) - fechaDe(oInsem1) > kDiasInseminacionVarEquFija) return refuse(kSieteDias, oInsem2);
         }
         p.dInsem1 = vacio(oInsem1) ? fechaDe(oInsem2) : fechaDe(oInsem1);
         p.dInsem2 = vacio(oInsem1) ? xbase::Date() : fechaDe(oInsem2);
@@ -437,7 +437,7 @@ void TFrmVarEquFija::AceptarClick()
 
 namespace {
 
-void avisoExportados(int n)
+void avisoExportadosVarEquFija(int n)
 {
     MSGAVISO(QStringLiteral("Exportados ") + QString::number(n) + QStringLiteral(" registros"));
 }
@@ -457,7 +457,7 @@ void TFrmVarEquFija::Exporta()
         OPENFILEEXPEQUI(tabla);
         MSGAVISO(QStringLiteral("Generado fichero vacío"));
     } else {
-        avisoExportados(reader::exportaEquivalencias(*oValores, pantalla(tipo).lAuxiliarPropios, Ancho(),
+        avisoExportadosVarEquFija(reader::exportaEquivalencias(*oValores, pantalla(tipo).lAuxiliarPropios, Ancho(),
                                                      [this](const TAnimalEquiv& a) { return Texto(a); }));
     }
     LLAMADAMT(QStringLiteral("C"));
@@ -513,7 +513,7 @@ void TFrmVarEquFija::Selecciona()
     }
     const int n = EXPORTAREQUIVALENCIAS(area, v.oDbfTblBolos, v.oDbfEquivale, Ancho());
     OPENFILEEXPEQUI(tabla);
-    avisoExportados(n);
+    avisoExportadosVarEquFija(n);
     LLAMADAMT(QStringLiteral("C"));
     close();
 }

@@ -24,12 +24,12 @@
 
 namespace {
 
-const QString kVacia = QStringLiteral("La fecha no puede quedar en blanco");
-const QString kOrden = QStringLiteral("La fecha final no puede ser anterior a la inicial");
+const QString kVaciaVarLstPrevia = QStringLiteral("La fecha no puede quedar en blanco");
+const QString kOrdenVarLstPrevia = QStringLiteral("La fecha final no puede ser anterior a la inicial");
 const QByteArray kFin = QByteArrayLiteral("\r\n");
-constexpr int kCodigo = 10;
+constexpr int kCodigoVarLstPrevia = 10;
 
-QByteArray oem(const QString& text)
+QByteArray oemVarLstPrevia(const QString& text)
 {
     const std::string b = GETTEXTO(text);
     return QByteArray(b.data(), qsizetype(b.size()));
@@ -62,7 +62,7 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
     }
     ADDERR();
     NoticeRef aviso = AVISO(QStringLiteral("Creando ficheros de datos"));
-    const auto linea = [&](const QString& texto) { file.write(oem(texto) + kFin); };
+    const auto linea = [&](const QString& texto) { file.write(oemVarLstPrevia(texto) + kFin); };
     linea(QStringLiteral("W002"));
     linea(QStringLiteral("[CABECERA],2"));
     linea(QStringLiteral("3842,") + LOADCNFPRG(QStringLiteral("PrvDispositivo")));
@@ -79,7 +79,7 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
             ADDERR(QStringLiteral("La oveja ") + cod + QStringLiteral(" no tiene bolo. No se la incluye en la lista previa"));
             return;
         }
-        file.write("3825," + oem(cod) + ",7802," + boloAnimal.leftJustified(16, u' ', true).toLatin1() + kFin);
+        file.write("3825," + oemVarLstPrevia(cod) + ",7802," + boloAnimal.leftJustified(16, u' ', true).toLatin1() + kFin);
         ++n;
     });
     linea(QString());
@@ -126,8 +126,8 @@ std::pair<QLineEdit*, QLineEdit*> TFrmVarLstPrevia::fechas(const char* desde, co
     const QString hoy = kit::dateToText(kit::today());
     a->setText(hoy);
     b->setText(hoy);
-    checkFecha(a, nullptr, kVacia, QString());
-    checkFecha(b, a, kVacia, kOrden);
+    checkFecha(a, nullptr, kVaciaVarLstPrevia, QString());
+    checkFecha(b, a, kVaciaVarLstPrevia, kOrdenVarLstPrevia);
     aFechas.push_back({a, nullptr, true});
     aFechas.push_back({b, a, true});
     return {a, b};
@@ -138,10 +138,10 @@ bool TFrmVarLstPrevia::Criterios()
     for (const auto& [campo, inicio, requerida] : aFechas) {
         if (!EDITFECHA(campo)) return refuse(QStringLiteral("Fecha incorrecta"), campo);
         if (vacio(campo)) {
-            if (requerida) return refuse(kVacia, campo);
+            if (requerida) return refuse(kVaciaVarLstPrevia, campo);
             continue;
         }
-        if (inicio && !vacio(inicio) && fechaDe(campo) < fechaDe(inicio)) return refuse(kOrden, campo);
+        if (inicio && !vacio(inicio) && fechaDe(campo) < fechaDe(inicio)) return refuse(kOrdenVarLstPrevia, campo);
     }
     return true;
 }
@@ -153,7 +153,7 @@ QString TFrmVarLstPrevia::BoloDe(const QString& codigo)
     for (const auto& [ds, campo] : registros) {
         if (!openArea(ds)) continue;
         TDbfLookup look(*ds);
-        if (look.find(campo, campo, codigo, kCodigo))
+        if (look.find(campo, campo, codigo, kCodigoVarLstPrevia))
             return QString::fromLatin1(QByteArray::fromStdString(look.area().getString("Bolo")));
     }
     return QString();
@@ -323,7 +323,7 @@ void TFrmVarLstEdad::Selecciona(const reader::EscribeAnimal& escribe)
 namespace {
 
 template <class Form>
-void muestra(QWidget* parent, const char* clase)
+void muestraVarLstPrevia(QWidget* parent, const char* clase)
 {
     if (MUESTRAFORM(QLatin1String(clase))) return;
     auto* form = new Form(parent ? parent : kit::mainForm());
@@ -333,8 +333,8 @@ void muestra(QWidget* parent, const char* clase)
 
 } // namespace
 
-void MNUVARLSTORDENO(QWidget* parent) { muestra<TFrmVarLstOrdeno>(parent, "TFrmVarLstOrdeno"); }
-void MNUVARLSTCONCORD(QWidget* parent) { muestra<TFrmVarLstConCord>(parent, "TFrmVarLstConCord"); }
-void MNUVARLSTNOPARIDAS(QWidget* parent) { muestra<TFrmVarLstNoParidas>(parent, "TFrmVarLstNoParidas"); }
-void MNUVARLSTTRAT(QWidget* parent) { muestra<TFrmVarLstTrat>(parent, "TFrmVarLstTrat"); }
-void MNUVARLSTEDAD(QWidget* parent) { muestra<TFrmVarLstEdad>(parent, "TFrmVarLstEdad"); }
+void MNUVARLSTORDENO(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstOrdeno>(parent, "TFrmVarLstOrdeno"); }
+void MNUVARLSTCONCORD(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstConCord>(parent, "TFrmVarLstConCord"); }
+void MNUVARLSTNOPARIDAS(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstNoParidas>(parent, "TFrmVarLstNoParidas"); }
+void MNUVARLSTTRAT(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstTrat>(parent, "TFrmVarLstTrat"); }
+void MNUVARLSTEDAD(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstEdad>(parent, "TFrmVarLstEdad"); }

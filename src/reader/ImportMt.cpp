@@ -39,9 +39,9 @@ using lecturas::field;
 
 namespace {
 
-constexpr int kCodigo = 10;
+constexpr int kCodigoImportMt = 10;
 // Older readings than this are asked about: a reader whose clock was wrong gives far-off dates.
-constexpr int kDiasFechaAntigua = 60;
+constexpr int kDiasFechaAntiguaImportMt = 60;
 // Two lambings of a ewe closer than this are refused ("no hace 5 meses").
 constexpr int kDiasEntrePartos = 150;
 
@@ -139,7 +139,7 @@ bool checkKind(QStringList& records, const QString& movi)
             return false;
         }
     bool aceptadas = false;
-    const xbase::Date limite = kit::today().addDays(-kDiasFechaAntigua);
+    const xbase::Date limite = kit::today().addDays(-kDiasFechaAntiguaImportMt);
     for (QString& r : records) {
         QStringList f = lecturas::fields(r);
         const xbase::Date fecha = lecturas::parseDate(f[1], movi);
@@ -283,7 +283,7 @@ public:
         const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
         const QString sep = clase == Clase::Parto ? QStringLiteral(". ") : QString();
         const QString tail = clase == Clase::Parto ? sep + cola : QString();
-        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigo)) {
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigoImportMt)) {
             if (pc && text(*g, "Sexo") == u"M") {
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), tail);
                 return false;
@@ -293,13 +293,13 @@ public:
                 ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" nace el ") + fechaTexto(nace));
             return true;
         }
-        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigo)) {
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigoImportMt)) {
             const xbase::Date alta = a->getDate("FechaI");
             if (clase == Clase::Tratamiento && !alta.empty() && fecha < alta)
                 ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" inscrita el ") + fechaTexto(alta));
             return true;
         }
-        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigo)) {
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigoImportMt)) {
             const xbase::Date baja = b->getDate("FBaja");
             const xbase::Date nace = b->getDate("Nacimiento");
             if (clase == Clase::Parto)
@@ -313,7 +313,7 @@ public:
                 ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" está de baja desde ") + fechaTexto(baja));
             return true;
         }
-        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigo)) {
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigoImportMt)) {
             if (!o->getDate("FechaBaja").empty())
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), tail);
             if (pc && text(*o, "Sexo") == u"M") {
@@ -426,7 +426,7 @@ public:
     {
         xbase::WorkArea& nac = *area("PARTO");
         nac.setOrder("Parto_Madre");
-        const std::string key = fecha.dtos() + kit::toOem(padTo(madre, kCodigo));
+        const std::string key = fecha.dtos() + kit::toOem(padTo(madre, kCodigoImportMt));
         for (nac.seek(key); !nac.eof() && nac.currentKey().compare(0, key.size(), key) == 0; nac.skip())
             if (nac.getDate("FechaBaja") == fecha)
                 return true;
@@ -504,7 +504,7 @@ public:
             if (!p.aborto()) {
                 bool mismo = false, cerca = false;
                 nac.setOrder("Madre");
-                const std::string key = kit::toOem(padTo(x, kCodigo));
+                const std::string key = kit::toOem(padTo(x, kCodigoImportMt));
                 for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip()) {
                     const xbase::Date otro = nac.getDate("FechaParto");
                     if (otro == fecha) mismo = true;
@@ -551,7 +551,7 @@ public:
     {
         xbase::WorkArea& cub = *area("CUB");
         cub.setOrder("Madre");
-        return cub.seek(kit::toOem(padTo(madre, kCodigo)) + fecha.dtos());
+        return cub.seek(kit::toOem(padTo(madre, kCodigoImportMt)) + fecha.dtos());
     }
 
     void appendCubricion(const QString& padre, const QString& madre, xbase::Date fecha, const QString& tipo,
@@ -573,7 +573,7 @@ public:
     {
         xbase::WorkArea& trat = *area("TRAT");
         trat.setOrder("Identific");
-        const std::string key = kit::toOem(padTo(x, kCodigo)) + fecha.dtos();
+        const std::string key = kit::toOem(padTo(x, kCodigoImportMt)) + fecha.dtos();
         for (trat.seek(key); !trat.eof() && trat.currentKey().compare(0, key.size(), key) == 0; trat.skip())
             if (text(trat, "codigo") == codigo.trimmed())
                 return true;
@@ -699,7 +699,7 @@ public:
         if (!lCruce || !(t.startsWith(QStringLiteral("BAJA")) || t.startsWith(QStringLiteral("MUERT"))))
             return;
         xbase::WorkArea* o = area("OTRAS");
-        if (!o || !seekExact(*o, "Identific", x, kCodigo) || !o->getDate("FechaBaja").empty())
+        if (!o || !seekExact(*o, "Identific", x, kCodigoImportMt) || !o->getDate("FechaBaja").empty())
             return;
         if (!o->lockRecord())
             return;
@@ -772,20 +772,20 @@ public:
     bool estadoOrlix(const QString& x, Clase clase, const QString& cola)
     {
         const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
-        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigo)) {
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigoImportMt)) {
             if (pc && text(*g, "Sexo") == u"M") {
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), cola);
                 return false;
             }
             return true;
         }
-        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigo))
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigoImportMt))
             return true;
-        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigo)) {
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigoImportMt)) {
             ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja"), cola);
             return pc;
         }
-        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigo)) {
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigoImportMt)) {
             if (!o->getDate("FechaBaja").empty()) {
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), cola);
                 return false;
@@ -841,7 +841,7 @@ public:
             if (x.isEmpty())
                 continue;
             nac.setOrder("Madre");
-            const std::string key = kit::toOem(padTo(x, kCodigo));
+            const std::string key = kit::toOem(padTo(x, kCodigoImportMt));
             for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
                 if (fecha - nac.getDate("FechaParto") < kDiasEntrePartos) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);

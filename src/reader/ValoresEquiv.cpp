@@ -22,7 +22,7 @@ namespace reader {
 
 namespace {
 
-constexpr int kCodigo = 10;
+constexpr int kCodigoValoresEquiv = 10;
 constexpr double kDiasHembraAdulta = 547.5;
 constexpr int kDiasAuxiliarAdulta = 365;
 constexpr int kDiasMismoParto = 5;
@@ -30,7 +30,7 @@ constexpr int kControles = 10;
 constexpr int kSlicesCea = 5;
 constexpr int kAnchoCea = 14;
 
-QString pad(const QString& codigo) { return codigo.leftJustified(kCodigo, u' ', true); }
+QString pad(const QString& codigo) { return codigo.leftJustified(kCodigoValoresEquiv, u' ', true); }
 
 QString texto(const kit::TDbfDataSet& ds, const char* campo)
 {
@@ -44,7 +44,7 @@ xbase::Date fecha(const kit::TDbfDataSet& ds, const char* campo)
     return ds.hasField(name) ? ds.getDate(name) : xbase::Date();
 }
 
-QString bolo(const kit::TDbfDataSet& ds, const char* campo)
+QString boloValoresEquiv(const kit::TDbfDataSet& ds, const char* campo)
 {
     const QString name = QLatin1String(campo);
     if (!ds.hasField(name)) return QString();
@@ -141,7 +141,7 @@ TAnimalEquiv TValoresEquiv::leeGenealo()
     a.cSexo = texto(ds, "Sexo");
     a.dNace = fecha(ds, "Nacimiento");
     a.cMadre = texto(ds, "Madre");
-    a.cBolo = bolo(ds, "Bolo");
+    a.cBolo = boloValoresEquiv(ds, "Bolo");
     a.cCubricion = texto(ds, "Cubricion");
     a.cPaternidad = texto(ds, "Paternidad");
     a.cGenotipo = texto(ds, "Genotipo");
@@ -159,7 +159,7 @@ TAnimalEquiv TValoresEquiv::leeAuxiliar()
     a.cCodigo = pad(texto(ds, "Codigo"));
     a.cSexo = QStringLiteral("H");
     a.dNace = fecha(ds, "FechaI");
-    a.cBolo = bolo(ds, "Bolo");
+    a.cBolo = boloValoresEquiv(ds, "Bolo");
     a.cGenotipo = texto(ds, "Genotipo");
     a.cCea = texto(ds, "Cea");
     a.lFilovi = !fecha(ds, "Filovi").empty();
@@ -176,8 +176,8 @@ TAnimalEquiv TValoresEquiv::leeOtras()
     a.cSexo = texto(ds, "Sexo");
     a.dNace = fecha(ds, "Nacimiento");
     a.dBaja = fecha(ds, "FechaBaja");
-    a.cBolo = bolo(ds, "Bolo");
-    a.cBolo2 = bolo(ds, "Bolo2");
+    a.cBolo = boloValoresEquiv(ds, "Bolo");
+    a.cBolo2 = boloValoresEquiv(ds, "Bolo2");
     a.cGenotipo = texto(ds, "Genotipo");
     a.cMaedi = texto(ds, "Maedi");
     a.cCodSana = texto(ds, "CodSana");

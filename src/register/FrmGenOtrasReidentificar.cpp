@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kNoSeGraba = QStringLiteral("No se ha podido grabar el transponder: ");
+const QString kNoSeGrabaGenOtrasReidentificar = QStringLiteral("No se ha podido grabar el transponder: ");
 
 } // namespace
 
@@ -155,7 +155,7 @@ void TFrmGenOtrasReidentificar::MnuEliminar()
     if (!MSGBORRAR(QStringLiteral("¿Eliminar el transponder indicado?"))) return;
     const QString bolo = oDbf->getString(QStringLiteral("Bolo"));
     const QString cab = cabecera();
-    const bool deleted = registro::escribe(*oDbf, kNoSeGraba, [this] {
+    const bool deleted = registro::escribe(*oDbf, kNoSeGrabaGenOtrasReidentificar, [this] {
         return redRecord([this] { return oDbf->deleteRecord(); });
     });
     if (!deleted) {
@@ -166,7 +166,7 @@ void TFrmGenOtrasReidentificar::MnuEliminar()
     if (oDbf->eof()) oDbf->goBottom();
     // Only its own record: another transponder of the bolus keeps its header.
     if (seekEquivale(bolo, cab))
-        registro::escribe(*oDbfEquivale, kNoSeGraba, [this] {
+        registro::escribe(*oDbfEquivale, kNoSeGrabaGenOtrasReidentificar, [this] {
             return redRecord([this] { return oDbfEquivale->deleteRecord(); });
         });
     MuestraDatos();

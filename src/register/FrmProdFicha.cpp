@@ -25,7 +25,7 @@
 namespace {
 
 using registro::padded;
-QString identOf(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
+QString identOfProdFicha(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
 
 } // namespace
 
@@ -192,7 +192,7 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
     kit::TDbfDataSet& p = *oDbfProduc;
     auto standOn = [&] {
         if (p.eof()) return false;
-        cCodigo = identOf(p);
+        cCodigo = identOfProdFicha(p);
         return true;
     };
     switch (move) {
@@ -202,7 +202,7 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
         bool found = false;
         if (!cCodigo.trimmed().isEmpty()) {
             p.seek(kit::DbfKey(cCodigo), true);
-            while (!p.eof() && identOf(p) == cCodigo) p.skip();
+            while (!p.eof() && identOfProdFicha(p) == cCodigo) p.skip();
             found = !p.eof();
         }
         if (!found) {
@@ -216,7 +216,7 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
         p.seek(kit::DbfKey(cCodigo), true);
         if (!p.eof()) p.skip(-1);
         else p.goBottom();
-        if (p.bof() || p.eof() || identOf(p).trimmed().isEmpty() || cCodigo.trimmed().isEmpty()) {
+        if (p.bof() || p.eof() || identOfProdFicha(p).trimmed().isEmpty() || cCodigo.trimmed().isEmpty()) {
             shell::reportEndOfFile(move);
             p.seek(kit::DbfKey(QStringLiteral("!")), true);
         }

@@ -38,7 +38,7 @@ using registro::padded;
 const QColor kGris(128, 128, 128);
 const QColor kPlata(192, 192, 192);
 
-QString identOf(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
+QString identOfProducciones(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
 
 } // namespace
 
@@ -183,10 +183,10 @@ void TFrmProducciones::ShowDatos()
     nLitros = nDias = 0;
     cFile = QStringLiteral(" ");
     aNoSecas.clear();
-    cCodigo = oDbfProduc->eof() ? QString() : identOf(*oDbfProduc);
+    cCodigo = oDbfProduc->eof() ? QString() : identOfProducciones(*oDbfProduc);
     // Summing starts from her first lactation wherever the data set was left on her.
     if (!cCodigo.trimmed().isEmpty() && oDbfProduc->seek(kit::DbfKey(cCodigo))) {
-        for (; !oDbfProduc->eof() && identOf(*oDbfProduc) == cCodigo; oDbfProduc->skip()) {
+        for (; !oDbfProduc->eof() && identOfProducciones(*oDbfProduc) == cCodigo; oDbfProduc->skip()) {
             const xbase::Date parto = oDbfProduc->getDate(QStringLiteral("Fech_Parto"));
             if (ESTASECA(cCodigo, parto, *oDbfRControl)) {
                 ++nPartos;
@@ -252,7 +252,7 @@ bool TFrmProducciones::moveRecord(shell::RecordMove move)
         }
         p.seek(kit::DbfKey(cCodigo));
         p.skip(-1);
-        if (p.bof() || p.eof() || identOf(p).trimmed().isEmpty()) {
+        if (p.bof() || p.eof() || identOfProducciones(p).trimmed().isEmpty()) {
             p.seek(kit::DbfKey(cCodigo));
             return false;
         }

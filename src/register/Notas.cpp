@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kIdentWidth = 10;
-const QString kNoSeGraba = QStringLiteral("No se ha podido grabar la nota: ");
+const QString kNoSeGrabaNotas = QStringLiteral("No se ha podido grabar la nota: ");
 
 NotasServer& notasServer()
 {
@@ -106,7 +106,7 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
     const std::string text = toStored(form.cTexto);
     if (!hadNote && text.empty()) return;
 
-    const bool done = registro::escribe(index, kNoSeGraba, [&] {
+    const bool done = registro::escribe(index, kNoSeGrabaNotas, [&] {
         if (hadNote) {
             if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return false;
         } else if (!takeIndexRecord(index, code)) {

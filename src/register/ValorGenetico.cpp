@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kAnchoCodigo = 10;
+constexpr int kAnchoCodigoValorGenetico = 10;
 
 bool usable(const kit::TDbfDataSet* ds) { return ds && ds->isOpen(); }
 
@@ -166,7 +166,7 @@ TValorGenetico& TValorGenetico::GetDatos(const QString& codigo, const QString& t
     cTipo = tipo;
     reset();
     if (codigo.trimmed().isEmpty()) return *this;
-    const QString code = codigo.leftJustified(kAnchoCodigo, QLatin1Char(' '));
+    const QString code = codigo.leftJustified(kAnchoCodigoValorGenetico, QLatin1Char(' '));
 
     if (tipo.startsWith(QLatin1Char('L'))) {
         if (GetVg(code, oDbfVgLeche)) return *this;

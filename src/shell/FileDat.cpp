@@ -22,7 +22,7 @@ std::vector<TagInfo> tagsLibro()
 
 // In the order the key is tested: the first entry whose word begins the key wins, so a longer
 // word that shares a beginning with an earlier one needs the earlier one to be exact.
-const std::vector<Entrada>& catalogo()
+const std::vector<Entrada>& catalogoFileDat()
 {
     static const std::vector<Entrada> list{
         {"AGALAXIA", false, "Agalaxia.dat", "Agalaxia.ind", "Agalaxia",
@@ -113,7 +113,7 @@ TFileDat FILEDAT(std::string_view key)
 {
     TFileDat entry;
     entry.cAlias = shell::upperAscii(key);
-    for (const auto& e : catalogo()) {
+    for (const auto& e : catalogoFileDat()) {
         if (!shell::catalogKeyMatches(entry.cAlias, e.key, e.exact)) continue;
         entry.cFileDat = e.fileDat;
         entry.cFileInd = e.fileInd;

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr char kEof = '\x1a';
-const QByteArray kCrLf("\r\n");
+constexpr char kEofZtError = '\x1a';
+const QByteArray kCrLfZtError("\r\n");
 
 std::optional<QStringList>& moduleList()
 {
@@ -127,7 +127,7 @@ QByteArray FILETOSTR(const QString& file)
 bool writeErrorLines(const QString& file, const QStringList& lines)
 {
     QByteArray bytes;
-    for (const QString& l : lines) bytes += QByteArray::fromStdString(toAnsi(l)) + kCrLf;
+    for (const QString& l : lines) bytes += QByteArray::fromStdString(toAnsi(l)) + kCrLfZtError;
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         ERROR(QStringLiteral("No se puede crear el fichero ") + file);
@@ -155,11 +155,11 @@ HistoryWrite prependErrorHistory(const QByteArray& entry, const QByteArray& sepa
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly)) return HistoryWrite::OpenFailed;
         older = old.readAll();
-        older.replace(QByteArray(1, kEof), QByteArray());
+        older.replace(QByteArray(1, kEofZtError), QByteArray());
     }
     QByteArray text = entry;
     if (!older.isEmpty()) text += separator + older;
-    text += kEof;
+    text += kEofZtError;
     if (!kit::writeWhole(path, text)) return existed ? HistoryWrite::OpenFailed : HistoryWrite::CreateFailed;
     return HistoryWrite::Ok;
 }
@@ -169,8 +169,8 @@ bool TOERRORESHST(const QString& logFile, const QString& tag)
     QByteArray entry;
     if (!logFile.isEmpty()) {
         entry = FILETOSTR(logFile);
-        entry.replace(QByteArray(1, kEof), kCrLf);
-        if (!entry.isEmpty() && !entry.endsWith('\n')) entry += kCrLf;
+        entry.replace(QByteArray(1, kEofZtError), kCrLfZtError);
+        if (!entry.isEmpty() && !entry.endsWith('\n')) entry += kCrLfZtError;
     }
     QString closing = kit::applicationTitle() + QLatin1Char(' ');
     if (!tag.isEmpty()) closing += tag + QLatin1Char(' ');
@@ -179,9 +179,9 @@ bool TOERRORESHST(const QString& logFile, const QString& tag)
     const QDate d = exe.date();
     closing += QLatin1Char(' ') + DTOC2(xbase::Date::fromYmd(d.year(), d.month(), d.day())) + QStringLiteral("  ") +
                exe.time().toString(QStringLiteral("HH:mm"));
-    entry += QByteArray::fromStdString(toAnsi(closing)) + kCrLf;
+    entry += QByteArray::fromStdString(toAnsi(closing)) + kCrLfZtError;
 
-    switch (prependErrorHistory(entry, kCrLf)) {
+    switch (prependErrorHistory(entry, kCrLfZtError)) {
     case HistoryWrite::OpenFailed: ERROR(QStringLiteral("Error abriendo el histórico de errores")); return false;
     case HistoryWrite::CreateFailed: ERROR(QStringLiteral("Error creando el histórico de errores")); return false;
     case HistoryWrite::Ok: break;

@@ -20,12 +20,12 @@ namespace {
 
 using namespace lambing_test;
 
-struct Trat {
+struct TratOveja {
     std::string ident, fecha, hora, texto; // texto as stored (OEM bytes)
-    bool operator==(const Trat&) const = default;
+    bool operator==(const TratOveja&) const = default;
 };
 
-void PrintTo(const Trat& t, std::ostream* os) { *os << "{" << t.ident << " " << t.fecha << " " << t.hora << " " << t.texto << "}"; }
+void PrintTo(const TratOveja& t, std::ostream* os) { *os << "{" << t.ident << " " << t.fecha << " " << t.hora << " " << t.texto << "}"; }
 
 class TreatmentTest : public LambingTest {
 protected:
@@ -40,10 +40,10 @@ protected:
     {
         append("tratamie.dat", "Tratamie.ind", {{"Ident", ident}, {"Fecha", fecha}, {"Tratamien", texto}, {"Hora", hora}});
     }
-    static std::vector<Trat> treatments()
+    static std::vector<TratOveja> treatments()
     {
         auto area = xbase::WorkArea::open("tratamie.dat", {true, true, ""});
-        std::vector<Trat> out;
+        std::vector<TratOveja> out;
         auto raw = [&](const char* f) { return QString::fromLatin1(area->getString(f)).trimmed().toLatin1().toStdString(); };
         for (area->goTop(); !area->eof(); area->skip())
             out.push_back({raw("Ident"), kit::dateToText(area->getDate("Fecha")).toStdString(), raw("Hora"), raw("Tratamien")});
@@ -113,7 +113,7 @@ TEST_F(TreatmentTest, AddingCyclesRefuseTheSameTreatmentTwiceAndEndOnAnEmptyCode
     msgs.verify();
     b.reset();
     const std::string espanola = "ESPA\xA5OLA";
-    EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000101", dayText().toStdString(), "", espanola},
+    EXPECT_EQ(treatments(), (std::vector<TratOveja>{{"ABAB000101", dayText().toStdString(), "", espanola},
                                                {"ABAB000101", dayText(1).toStdString(), "", espanola},
                                                {"ABAB000102", dayText().toStdString(), "", espanola}}));
 }
@@ -147,7 +147,7 @@ TEST_F(TreatmentTest, TheAnimalFieldFindsTheFarmsAnimalsByPartOfTheCodeOrInTheLi
     TRATEDIT(*b, false);
     msgs.verify();
     b.reset();
-    EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000102", dayText().toStdString(), "", "VACUNA"},
+    EXPECT_EQ(treatments(), (std::vector<TratOveja>{{"ABAB000102", dayText().toStdString(), "", "VACUNA"},
                                                {"ABAB000103", dayText().toStdString(), "", "VACUNA"}}));
 }
 
@@ -157,7 +157,7 @@ TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
         const char* name;
         int days;
         int item;
-        Trat after;
+        TratOveja after;
     };
     const Case cases[] = {
         {"text only", 0, 2, {"ABAB000101", dayText().toStdString(), "0930", "BAJA"}},
@@ -186,7 +186,7 @@ TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
         press(*b, Qt::Key_Return);
         msgs.verify();
         b.reset();
-        EXPECT_EQ(treatments(), (std::vector<Trat>{c.after}));
+        EXPECT_EQ(treatments(), (std::vector<TratOveja>{c.after}));
     }
 }
 

@@ -26,14 +26,14 @@ namespace {
 using namespace mating_test;
 
 const QString kNinguna = QStringLiteral("No se ha cubierto ninguna oveja");
-const char* kHoy = "01/03/24";
+const char* kHoyLotes = "01/03/24";
 
 class GroupTest : public MatingTest {
 protected:
     void SetUp() override
     {
         MatingTest::SetUp();
-        today_ = std::make_unique<kit::FixedToday>(day(kHoy));
+        today_ = std::make_unique<kit::FixedToday>(day(kHoyLotes));
         tmp_ = std::make_unique<OwnTempFolder>(path(QStringLiteral("tmp")));
         make("tratamie.dat", "tratamie.ind", "TRAT", ESTRUCTURA("TRAT"));
         make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTOS"));
@@ -48,7 +48,7 @@ protected:
         MatingTest::TearDown();
     }
 
-    static std::string ago(int days) { return kit::dateToText(day(kHoy).addDays(-days)).toStdString(); }
+    static std::string ago(int days) { return kit::dateToText(day(kHoyLotes).addDays(-days)).toStdString(); }
 
     static void put(const char* dat, const char* ind, const FieldValues& values) { appendRecord(dat, ind, values); }
     static void lamb(const char* madre, const std::string& parto, int crias, const char* comentario = "",
@@ -342,9 +342,9 @@ TEST_F(GroupTest, MothersToMilkingCoverWeanedLitters)
     kit::ScriptedMessages msgs;
     msgs.expect("MSGAVISO", "Cubiertas 3 ovejas");
     run<TFrmCubLotesOrdeno>({{"oPartoDesde", QString::fromStdString(ago(90))},
-                             {"oPartoHasta", kHoy},
+                             {"oPartoHasta", kHoyLotes},
                              {"oBajaDesde", QString::fromStdString(ago(20))},
-                             {"oBajaHasta", kHoy}});
+                             {"oBajaHasta", kHoyLotes}});
     msgs.verify();
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000301", "ABAB000308", "ABAB000311"}));
 }

@@ -32,6 +32,7 @@
 namespace {
 
 using namespace register_test;
+using register_test::lineWith;
 
 // Ewe 1 (genealogy): two dried-off lactations and an open one; ewe 2 (auxiliary register): one
 // open lactation; ewe 3 (in no register): one dried-off lactation.

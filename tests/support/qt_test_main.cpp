@@ -1,11 +1,14 @@
 // Test entry for tests that need a Qt application (run offscreen).
+#include "test_file_filter.h"
+
 #include <QApplication>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const std::string file = velmortest::takeTestFileArgument(argc, argv);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (!velmortest::selectTestFile(file)) return 1;
     return RUN_ALL_TESTS();
 }

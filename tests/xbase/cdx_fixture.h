@@ -18,7 +18,7 @@ namespace cdxtest {
 using xbase::KeyType;
 using xbase::TagDef;
 
-TagDef tagDef(const char* name, const char* expr, int keyLength, KeyType type = KeyType::Character)
+inline TagDef tagDef(const char* name, const char* expr, int keyLength, KeyType type = KeyType::Character)
 {
     TagDef d;
     d.name = name;
@@ -44,13 +44,13 @@ protected:
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes readFile(const std::string& path)
+inline Bytes readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::string& path, const Bytes& bytes)
+inline void writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

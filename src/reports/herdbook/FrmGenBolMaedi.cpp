@@ -44,7 +44,7 @@ const Prueba& prueba(const QString& tipo)
     return pruebas[0];
 }
 
-bool muestraDialogo() { return shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1"; }
+bool muestraDialogoGenBolMaedi() { return shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1"; }
 
 } // namespace
 
@@ -403,5 +403,5 @@ void MNUGENBOLOVIS(QWidget* parent)
 void MNUGENBOLEVOL(QWidget* parent)
 {
     if (!tablasPresentes(QStringLiteral("maedi.dat"))) return;
-    reports::EJECUTAREPORT<TFrmGenBolEvol>(QStringLiteral("TFrmGenBolEvol"), parent, muestraDialogo);
+    reports::EJECUTAREPORT<TFrmGenBolEvol>(QStringLiteral("TFrmGenBolEvol"), parent, muestraDialogoGenBolMaedi);
 }

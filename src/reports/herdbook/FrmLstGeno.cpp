@@ -20,7 +20,7 @@
 
 namespace {
 
-QString sexoTexto(QChar s) { return s == u'M' ? QStringLiteral("Macho") : QStringLiteral("Hembra"); }
+QString sexoTextoLstGeno(QChar s) { return s == u'M' ? QStringLiteral("Macho") : QStringLiteral("Hembra"); }
 
 // The label the panel put before a field.
 QLabel* etiquetaDe(const std::vector<QLabel*>& labels, const QWidget* campo)
@@ -228,7 +228,7 @@ void TFrmLstGeno::PrnInforme(ZtPrnEngine& prn)
             prn.ColLinea();
             prn.ColPrintStr(crotal ? GETCROTALSANEAMIENTO(f.cCodigo, registros) : f.cCodigo);
             prn.ColPrintStr(f.cGenotipo);
-            prn.ColPrintStr(sexoTexto(f.cSexo));
+            prn.ColPrintStr(sexoTextoLstGeno(f.cSexo));
         }
     } else if (!corto && conSexo) {
         prn.AbrePrint(cTitulo, aCab);
@@ -240,7 +240,7 @@ void TFrmLstGeno::PrnInforme(ZtPrnEngine& prn)
         prn.AbrePrint(cTitulo, aCab, reports::SubCabecera({animal, segunda, animal, segunda, animal, segunda}));
         prn.SetCols(corto ? std::vector<double>{26, 22, 26, 22, 26, 20} : std::vector<double>{26, 22, 26, 22, 26, 22});
         reports::TCodigosPorLinea linea(prn, 3);
-        for (const Fila& f : aFilas) linea.Imprime({f.cCodigo, corto ? f.cGenotipo : sexoTexto(f.cSexo)});
+        for (const Fila& f : aFilas) linea.Imprime({f.cCodigo, corto ? f.cGenotipo : sexoTextoLstGeno(f.cSexo)});
     }
     prn.ColRaya();
     prn.PrintLinea(QString::number(aFilas.size()) + QLatin1Char(' ') + n);
@@ -257,7 +257,7 @@ void TFrmLstGeno::PrnAnalisis(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cCodigo);
         prn.ColPrintDate(f.dAnalisis);
-        prn.ColPrintStr(sexoTexto(f.cSexo));
+        prn.ColPrintStr(sexoTextoLstGeno(f.cSexo));
     }
     prn.ColRaya();
     prn.PrintLinea(QString::number(aFilas.size()) + QStringLiteral(" ovejas"));

@@ -33,7 +33,7 @@ std::vector<xbase::FieldDef> camposTabla()
             {"INDCRIAS", 'C', 4, 0}};
 }
 
-const QStringList kClaves{QStringLiteral("Ident"), QStringLiteral("999-LactMedia"),
+const QStringList kClavesProdLst{QStringLiteral("Ident"), QStringLiteral("999-LactMedia"),
                           QStringLiteral("Str(1000 - Partos, 3) + Str( 999-LactMedia, 3)"),
                           QStringLiteral("IndCrias + Str( 999-LactMedia, 3)")};
 
@@ -269,7 +269,7 @@ bool TFrmProdLst::LstProduc(ZtPrnSection& seccion)
         oErrores.Close();
         return false;
     }
-    oTabla->Indexa(kClaves.value(oOrden->currentIndex(), kClaves.front()));
+    oTabla->Indexa(kClavesProdLst.value(oOrden->currentIndex(), kClavesProdLst.front()));
     return true;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kSinFecha = QStringLiteral("Ha de indicar la fecha de parto");
+const QString kSinFechaProdSinCtrl = QStringLiteral("Ha de indicar la fecha de parto");
 
 } // namespace
 
@@ -34,7 +34,7 @@ TFrmProdSinCtrl::TFrmProdSinCtrl(QWidget* parent) : ReportDialog(parent)
     oFecha = AddEdit(QStringLiteral("Ovejas paridas desde:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     EndLayout();
-    control_lechero::CompruebaFecha(checks(), oFecha, kSinFecha);
+    control_lechero::CompruebaFecha(checks(), oFecha, kSinFechaProdSinCtrl);
 }
 
 void TFrmProdSinCtrl::FormInitialize()
@@ -45,7 +45,7 @@ void TFrmProdSinCtrl::FormInitialize()
 
 bool TFrmProdSinCtrl::CriteriosOk()
 {
-    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, kSinFecha);
+    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, kSinFechaProdSinCtrl);
 }
 
 void TFrmProdSinCtrl::Cabecera(QStringList& lines)

@@ -28,12 +28,12 @@
 
 namespace {
 
-QString plural(int n, const QString& singular, const QString& plural)
+QString pluralLstInsRes(int n, const QString& singular, const QString& pluralLstInsRes)
 {
-    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : plural);
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : pluralLstInsRes);
 }
 
-QString porcentaje(double n) { return NTRIM0(n, 2); }
+QString porcentajeLstInsRes(double n) { return NTRIM0(n, 2); }
 
 // Text columns, then the figures right-aligned.
 std::vector<int> alineacion(int textos, int cifras)
@@ -75,10 +75,10 @@ QString TXTCLASELOTE(int clase)
     return clase >= 0 && clase < 6 ? QString::fromUtf8(textos[clase]) : QString();
 }
 
-int CLASEFERTILIDAD(double porcentaje)
+int CLASEFERTILIDAD(double porcentajeLstInsRes)
 {
-    if (porcentaje < 0.01) return -1;
-    return std::min(9, int(porcentaje / 10));
+    if (porcentajeLstInsRes < 0.01) return -1;
+    return std::min(9, int(porcentajeLstInsRes / 10));
 }
 
 // --- the figures
@@ -380,7 +380,7 @@ void TFrmLstInsRes::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr(claves);
         prn.Right();
         prn.ColPrintNum({c.nIns, c.nValidas, c.nPartos});
-        prn.ColPrintStr(porcentaje(c.Porcentaje()));
+        prn.ColPrintStr(porcentajeLstInsRes(c.Porcentaje()));
         prn.Left();
     };
     auto seccion = [&](const QString& texto, const QStringList& claves, const std::vector<double>& anchos, int lineas) {
@@ -780,11 +780,11 @@ void TFrmLstInsResINS::Resumen(ZtPrnEngine& prn, const QString& titulo, const QS
         prn.Right();
         prn.ColPrintNum({c.nIns, c.nPeriodo, c.nNoValidas, c.nValidas, c.nPartos});
         const bool b = prn.Bold(true);
-        prn.ColPrintStr(porcentaje(c.Porcentaje()));
+        prn.ColPrintStr(porcentajeLstInsRes(c.Porcentaje()));
         prn.Bold(b);
         if (lotes) {
             prn.ColPrintNum(c.nLotes);
-            prn.ColPrintStr(porcentaje(c.PorcentajeLote()));
+            prn.ColPrintStr(porcentajeLstInsRes(c.PorcentajeLote()));
         }
         prn.Left();
     };
@@ -855,7 +855,7 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
         prn.ColPrintNum(s.c.nIns);
         if (conVg) prn.ColPrintNum({s.vgMas, s.vgMenos, s.noVg});
         prn.ColPrintNum({s.c.nPeriodo, s.c.nNoValidas, s.c.nValidas, s.c.nPartos});
-        prn.ColPrintStr(porcentaje(s.c.Porcentaje()));
+        prn.ColPrintStr(porcentajeLstInsRes(s.c.Porcentaje()));
         prn.Left();
     };
     Suma total;
@@ -917,10 +917,10 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
             {QStringLiteral("Macho"), QStringLiteral("Pts"), QStringLiteral("Tipo"), QStringLiteral("Desc."), QStringLiteral("D.M"),
              QStringLiteral("D.H")},
             {20, 6, 16, 8, 7, 7}, lineas, true, QString::number(lineas.size()) + QStringLiteral(" Cubriciones"));
-    QString texto = QStringLiteral("Cubriciones: ") + plural(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales"));
-    if (otras > 0) texto += QStringLiteral(" y ") + plural(otras, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas"));
-    texto += QStringLiteral(", por ") + plural(int(machos.size()), QStringLiteral("Macho"), QStringLiteral("Machos")) +
-             QStringLiteral(" de ") + plural(int(origen.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
+    QString texto = QStringLiteral("Cubriciones: ") + pluralLstInsRes(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales"));
+    if (otras > 0) texto += QStringLiteral(" y ") + pluralLstInsRes(otras, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas"));
+    texto += QStringLiteral(", por ") + pluralLstInsRes(int(machos.size()), QStringLiteral("Macho"), QStringLiteral("Machos")) +
+             QStringLiteral(" de ") + pluralLstInsRes(int(origen.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
              QLatin1Char('.');
     prn.PrintLinea(texto);
 }
@@ -977,10 +977,10 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
         prn.Right();
         prn.ColPrintNum({l->c.nIns, l->vgMas, l->vgMenos, l->noVg, l->c.nPeriodo, l->c.nNoValidas, l->c.nValidas, l->c.nPartos});
         const bool b = prn.Bold(true);
-        prn.ColPrintStr(porcentaje(l->c.Porcentaje()));
+        prn.ColPrintStr(porcentajeLstInsRes(l->c.Porcentaje()));
         prn.Bold(b);
         prn.ColPrintNum(l->c.nLotes);
-        prn.ColPrintStr(porcentaje(l->c.PorcentajeLote()));
+        prn.ColPrintStr(porcentajeLstInsRes(l->c.PorcentajeLote()));
         prn.ColPrintNum({redondo(l->repH, l->cordH), redondo(l->repM, l->cordM)});
         prn.Left();
         total.c.Suma(l->c);
@@ -997,14 +997,14 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
     prn.Right();
     prn.ColPrintNum({total.c.nIns, total.vgMas, total.vgMenos, total.noVg, total.c.nPeriodo, total.c.nNoValidas, total.c.nValidas,
                      total.c.nPartos});
-    prn.ColPrintStr(porcentaje(total.c.Porcentaje()));
+    prn.ColPrintStr(porcentajeLstInsRes(total.c.Porcentaje()));
     prn.ColPrintNum(total.c.nLotes);
-    prn.ColPrintStr(porcentaje(total.c.PorcentajeLote()));
+    prn.ColPrintStr(porcentajeLstInsRes(total.c.PorcentajeLote()));
     prn.Left();
     prn.PrintLinea(QStringLiteral("Media animales:  ") + NTRIM(total.c.nIns / double(orden.size()), 2));
-    prn.PrintLinea(plural(int(ganaderias.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
-                   QStringLiteral(". Lotes: ") + plural(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales")) +
-                   QStringLiteral(" y ") + plural(intrauterinas, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas")) +
+    prn.PrintLinea(pluralLstInsRes(int(ganaderias.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
+                   QStringLiteral(". Lotes: ") + pluralLstInsRes(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales")) +
+                   QStringLiteral(" y ") + pluralLstInsRes(intrauterinas, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas")) +
                    QLatin1Char('.'));
 }
 
@@ -1034,7 +1034,7 @@ void TFrmLstInsResINS::PorDiasParto(ZtPrnEngine& prn)
         prn.ColPrintStr(texto);
         prn.Right();
         prn.ColPrintNum({c.nIns, c.nValidas, c.nPartos});
-        prn.ColPrintStr(porcentaje(c.Porcentaje()));
+        prn.ColPrintStr(porcentajeLstInsRes(c.Porcentaje()));
         prn.Left();
     };
     Cifras total;

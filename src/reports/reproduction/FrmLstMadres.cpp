@@ -31,7 +31,7 @@ QComboBox* siNo(QComboBox* combo, int inicial)
 }
 
 // The date of an edit; empty for blanks.
-xbase::Date fechaDe(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
+xbase::Date fechaDeLstMadres(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 } // namespace
 
@@ -261,7 +261,7 @@ TFrmLstMadresOrdeno::TFrmLstMadresOrdeno(QWidget* parent) : TFrmLstMadBase(paren
 bool TFrmLstMadresOrdeno::CriteriosOk()
 {
     for (QLineEdit* edit : {oDesde, oHasta, oBajaDesde, oBajaHasta})
-        if (fechaDe(edit).empty()) {
+        if (fechaDeLstMadres(edit).empty()) {
             ERROR(QStringLiteral("La fecha no puede quedar en blanco"));
             kit::PauseChecks pause(checks());
             edit->setFocus();
@@ -272,14 +272,14 @@ bool TFrmLstMadresOrdeno::CriteriosOk()
 
 void TFrmLstMadresOrdeno::Cabecera(QStringList& lines)
 {
-    lines << QStringLiteral("Parto desde ") + DTOC2(fechaDe(oDesde)) + QStringLiteral("  hasta ") + DTOC2(fechaDe(oHasta))
-          << QStringLiteral("Baja desde ") + DTOC2(fechaDe(oBajaDesde)) + QStringLiteral(" hasta ") + DTOC2(fechaDe(oBajaHasta));
+    lines << QStringLiteral("Parto desde ") + DTOC2(fechaDeLstMadres(oDesde)) + QStringLiteral("  hasta ") + DTOC2(fechaDeLstMadres(oHasta))
+          << QStringLiteral("Baja desde ") + DTOC2(fechaDeLstMadres(oBajaDesde)) + QStringLiteral(" hasta ") + DTOC2(fechaDeLstMadres(oBajaHasta));
 }
 
 bool TFrmLstMadresOrdeno::Calcula(ZtPrnSection&)
 {
     aOvejas.clear();
-    const xbase::Date bajaDesde = fechaDe(oBajaDesde), bajaHasta = fechaDe(oBajaHasta);
+    const xbase::Date bajaDesde = fechaDeLstMadres(oBajaDesde), bajaHasta = fechaDeLstMadres(oBajaHasta);
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     const TNodrizas nodrizas = GETAMAMANTA(*oDbfPartos, dDesde, dHasta, bajaDesde, bajaHasta);
     ARESTORE(aviso);
@@ -344,7 +344,7 @@ bool TFrmLstMadNoParidas::CriteriosOk()
     };
     for (QLineEdit* edit : {oNoParen, oNacidas})
         if (!FechaExit(edit)) return refusa(edit, QString());
-    const xbase::Date noParen = fechaDe(oNoParen), nacidas = fechaDe(oNacidas);
+    const xbase::Date noParen = fechaDeLstMadres(oNoParen), nacidas = fechaDeLstMadres(oNacidas);
     if (noParen.empty()) return refusa(oNoParen, QStringLiteral("Ha de indicar la fecha desde la que no paren las ovejas"));
     if (!nacidas.empty() && nacidas > noParen)
         return refusa(oNacidas, QStringLiteral("La fecha de nacimiento no puede ser posterior a la de parto"));
@@ -353,8 +353,8 @@ bool TFrmLstMadNoParidas::CriteriosOk()
 
 void TFrmLstMadNoParidas::Cabecera(QStringList& lines)
 {
-    lines << QStringLiteral("Ovejas no paridas desde: ") + DTOC2(fechaDe(oNoParen));
-    if (const xbase::Date nacidas = fechaDe(oNacidas); !nacidas.empty())
+    lines << QStringLiteral("Ovejas no paridas desde: ") + DTOC2(fechaDeLstMadres(oNoParen));
+    if (const xbase::Date nacidas = fechaDeLstMadres(oNacidas); !nacidas.empty())
         lines << QStringLiteral("Ovejas nacidas antes de:  ") + DTOC2(nacidas);
 }
 
@@ -362,14 +362,14 @@ bool TFrmLstMadNoParidas::Calcula(ZtPrnSection&)
 {
     aOvejas.clear();
     aUltimos.clear();
-    const xbase::Date desde = fechaDe(oNoParen);
+    const xbase::Date desde = fechaDeLstMadres(oNoParen);
     const bool abortos = oAbortos->currentIndex() == 0;
     const bool ultimo = oUltimo->currentIndex() == 0;
     // A year old at least, on her birth or, in the auxiliary register, her entry.
     TFiltroHembras filtro;
     filtro.lFundir = true;
     filtro.nDiasEdadMinima = 365;
-    filtro.dNacidasAntes = fechaDe(oNacidas);
+    filtro.dNacidasAntes = fechaDeLstMadres(oNacidas);
     filtro.lEdadAuxiliar = true;
     ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
     for (const QString& oveja : HEMBRASPROPIAS({oDbfGenealo, oDbfAuxiliar, oDbfOtras}, filtro)) {

@@ -178,7 +178,7 @@ TEST_F(Valoracion, BoundsTakeDigitsAndTheMinusSign)
 
 // The meat flock: a value at the top bound, a newest value 0, defects, a ram, auxiliary ewes
 // with equal values, a ewe of five lambings evaluated on two.
-class Carne : public Valoracion {
+class VgCarne : public Valoracion {
 protected:
     static void rebanoCarne()
     {
@@ -201,7 +201,7 @@ protected:
     }
 };
 
-TEST_F(Carne, MeatListRows)
+TEST_F(VgCarne, MeatListRows)
 {
     rebanoCarne();
     kit::ScriptedMessages msgs;
@@ -231,7 +231,7 @@ TEST_F(Carne, MeatListRows)
     EXPECT_EQ(codigos(lines(*form)), QStringList({"ABAB000011", "ABAB000013", "ABAB000014", "ABAB000020"}));
 }
 
-TEST_F(Carne, OnlyGarvenzaAppliesTheThresholdsToTheEvaluation)
+TEST_F(VgCarne, OnlyGarvenzaAppliesTheThresholdsToTheEvaluation)
 {
     rebanoCarne();
     // Five lambings in the register, two in her evaluation.

@@ -1,0 +1,10 @@
+// Test entry for the tests that need no Qt application.
+#include "test_file_filter.h"
+
+int main(int argc, char** argv)
+{
+    const std::string file = velmortest::takeTestFileArgument(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!velmortest::selectTestFile(file)) return 1;
+    return RUN_ALL_TESTS();
+}
