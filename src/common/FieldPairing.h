@@ -3,6 +3,7 @@
 // table into the farm's, an import file into a table): fields are paired by name, and each
 // value is converted to the target field's type and width.
 
+#include <string>
 #include <vector>
 
 namespace xbase {
@@ -19,6 +20,12 @@ public:
     // appended, or a found one the caller has locked), then commits it. Fields the source lacks
     // keep their value.
     void fill();
+
+    // Why the source's current record cannot be carried whole: the first paired value that
+    // does not fit its target field (a longer text, a number with more digits), in the user's
+    // words; empty when every value fits. A value is never cut to fit: a cut code can make
+    // one record pass for another.
+    std::string misfit() const;
 
     bool empty() const { return pairs_.empty(); }
 

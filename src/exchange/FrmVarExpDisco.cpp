@@ -6,6 +6,7 @@
 #include "exchange/FicherosIntercambio.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
+#include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "shell/Aspecto.h"
 #include "shell/VarBackup.h"
@@ -13,10 +14,14 @@
 #include "xbase/dbf.h"
 #include "xbase/workarea.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -101,22 +106,53 @@ void TFrmVarExpDisco::AceptarClick()
     hide();
     if (MSGACEPTARCANCELAR(QStringLiteral("Inserte el disco donde grabar los datos en la unidad ") +
                            shell::unidadBackup() + QStringLiteral(" y pulse Aceptar"))) {
-        Copiar(shell::unidadBackupFolder(), kit::textToDate(oDesde->text()), kit::textToDate(oHasta->text()));
+        try {
+            Copiar(shell::unidadBackupFolder(), kit::textToDate(oDesde->text()), kit::textToDate(oHasta->text()));
+        } catch (const xbase::Error& e) {
+            ERROR(QString::fromStdString(e.what()));
+        }
     }
     close();
 }
 
-void TFrmVarExpDisco::copiarPartos(const QString& carpeta, xbase::Date desde, xbase::Date hasta, const QString& aviso)
+void TFrmVarExpDisco::escribeEnSuSitio(const QString& carpeta, const QStringList& nombres,
+                                       const std::function<void(const QStringList& rutas)>& escribe)
+{
+    std::vector<std::unique_ptr<kit::FileBeside>> nuevos;
+    QStringList rutas;
+    for (const QString& nombre : nombres) {
+        const QString destino = kit::localPath(carpeta + nombre);
+        nuevos.push_back(std::make_unique<kit::FileBeside>(destino));
+        if (!nuevos.back()->ok())
+            throw xbase::Error((QStringLiteral("Error al crear el fichero: ") + QDir::toNativeSeparators(destino)).toStdString());
+        rutas << nuevos.back()->path();
+    }
+    try {
+        escribe(rutas);
+    } catch (const xbase::Error& e) {
+        QString texto = QString::fromStdString(e.what());
+        for (const auto& nuevo : nuevos) texto = nuevo->told(texto);
+        throw xbase::Error(texto.toStdString());
+    }
+    for (qsizetype i = 0; i < rutas.size(); ++i)
+        if (!nuevos[size_t(i)]->commit())
+            throw xbase::Error(
+                (QStringLiteral("Error al crear el fichero: ") + QDir::toNativeSeparators(kit::localPath(carpeta + nombres[i])))
+                    .toStdString());
+}
+
+void TFrmVarExpDisco::copiarPartos(const QString& fichero, xbase::Date desde, xbase::Date hasta, const QString& aviso)
 {
     NoticeRef notice = AVISO(aviso);
     const auto cerrar = qScopeGuard([&notice] { ARESTORE(notice); });
     auto partos = exchange::openCatalogTable("PARTO", true);
     // Same structure: the records go across as stored.
-    auto out = xbase::DbfTable::create(kit::localPath(carpeta + QStringLiteral("NACIMIEN.DAT")).toStdString(), partos->fields(), true);
+    auto out = xbase::DbfTable::create(fichero.toStdString(), partos->fields(), true);
     const int fFecha = partos->fieldIndexOrThrow("FechaParto");
     // Births without a lambing date have keys of blanks, below "!".
     for (partos->seek(desde.empty() ? std::string("!") : desde.dtos(), true); !partos->eof(); partos->skip()) {
         if (!hasta.empty() && partos->getDate(fFecha) > hasta) break;
         out->appendRecord(partos->recordData());
     }
+    out->flush();
 }

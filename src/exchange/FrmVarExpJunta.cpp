@@ -8,6 +8,7 @@
 #include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "reader/LlamadaMt.h"
@@ -188,11 +189,7 @@ int TFrmVarExpJunta::Exportar()
 
     const int modelo = modeloLector();
     const QString fichero = modelo == 3 ? QStringLiteral("DATOS\\TMP\\EQUIVALE.TXT") : QStringLiteral("DATOS\\EQUIVALE.TXT");
-    QFile file(kit::localPath(fichero));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
-        return 0;
-    }
+    QByteArray datos;
     int lineas = 0;
     for (tabla->goTop(); !tabla->eof(); tabla->skip()) {
         const QByteArray bolo = QByteArray::fromStdString(tabla->getString("Bolo"));
@@ -204,11 +201,15 @@ int TFrmVarExpJunta::Exportar()
             return QByteArray::fromStdString(GETTEXTO(SETCODBOLO(oDbfTblBolos, SETTEXTO(bolo.toStdString()))));
         });
         if (texto.isEmpty()) continue;
-        if (modelo == 3 && lineas == 0) file.write("Bolo|Oveja" + kFinLinea);
-        file.write(texto + kFinLinea);
+        if (modelo == 3 && lineas == 0) datos += "Bolo|Oveja" + kFinLinea;
+        datos += texto + kFinLinea;
         ++lineas;
     }
-    file.close();
+    // The reader must never be handed a cut list: the previous one stays until this one is whole.
+    if (!kit::writeWhole(kit::localPath(fichero), datos)) {
+        ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
+        return 0;
+    }
     return lineas;
 }
 

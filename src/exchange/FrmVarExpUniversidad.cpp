@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "exchange/FicherosIntercambio.h"
+#include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
@@ -90,42 +91,53 @@ void TFrmVarExpUniversidad::GenerarClick()
         return;
     }
     QDir().mkpath(kit::localPath(QStringLiteral(".\\datos")));
-    auto out = exchange::newTable(kFichero, {{"Ganaderia", 'C', 2, 0},
-                                             {"Cordero", 'C', 6, 0},
-                                             {"Sexo", 'C', 1, 0},
-                                             {"Madre", 'C', 10, 0},
-                                             {"Padre", 'C', 10, 0},
-                                             {"FechaCub", 'D', 8, 0},
-                                             {"FechaParto", 'D', 8, 0},
-                                             {"TipoCub", 'C', 2, 0}});
-    const int fNumProv = partos->fieldIndexOrThrow("NumProv");
-    const int fSexo = partos->fieldIndexOrThrow("Sexo");
-    const int fMadre = partos->fieldIndexOrThrow("Madre");
-    const int fPadre = partos->fieldIndexOrThrow("Padre");
-    const int fFecha = partos->fieldIndexOrThrow("FechaParto");
+    // The university's file is put in place whole or not at all: the previous one stays until then.
+    kit::FileBeside nuevo(kit::localPath(kFichero));
     int count = 0;
-    // Births without a lambing date have keys of blanks, below "!".
-    for (partos->seek("!", true); !partos->eof(); partos->skip()) {
-        proc->Avanza();
-        const std::string madre = partos->getString(fMadre);
-        const std::string padre = partos->getString(fPadre);
-        const xbase::Date parto = partos->getDate(fFecha);
-        BuscaCubricion(*cubricio, parto, SETTEXTO(madre).trimmed(), SETTEXTO(padre).trimmed());
-        out->append();
-        out->putString("Ganaderia", madre.substr(0, 2));
-        out->putString("Cordero", partos->getString(fNumProv));
-        out->putString("Sexo", partos->getString(fSexo));
-        out->putString("Madre", madre);
-        out->putString("Padre", padre);
-        out->putDate("FechaCub", dFechaCub);
-        out->putDate("FechaParto", parto);
-        out->putString("TipoCub", tipoUniversidad(cTipoCub));
-        out->commit();
-        ++count;
+    try {
+        if (!nuevo.ok()) throw xbase::Error(("Error al crear el fichero: " + kFichero).toStdString());
+        auto out = exchange::newTable(nuevo.path(), {{"Ganaderia", 'C', 2, 0},
+                                                     {"Cordero", 'C', 6, 0},
+                                                     {"Sexo", 'C', 1, 0},
+                                                     {"Madre", 'C', 10, 0},
+                                                     {"Padre", 'C', 10, 0},
+                                                     {"FechaCub", 'D', 8, 0},
+                                                     {"FechaParto", 'D', 8, 0},
+                                                     {"TipoCub", 'C', 2, 0}});
+        const int fNumProv = partos->fieldIndexOrThrow("NumProv");
+        const int fSexo = partos->fieldIndexOrThrow("Sexo");
+        const int fMadre = partos->fieldIndexOrThrow("Madre");
+        const int fPadre = partos->fieldIndexOrThrow("Padre");
+        const int fFecha = partos->fieldIndexOrThrow("FechaParto");
+        // Births without a lambing date have keys of blanks, below "!".
+        for (partos->seek("!", true); !partos->eof(); partos->skip()) {
+            proc->Avanza();
+            const std::string madre = partos->getString(fMadre);
+            const std::string padre = partos->getString(fPadre);
+            const xbase::Date parto = partos->getDate(fFecha);
+            BuscaCubricion(*cubricio, parto, SETTEXTO(madre).trimmed(), SETTEXTO(padre).trimmed());
+            out->append();
+            out->putString("Ganaderia", madre.substr(0, 2));
+            out->putString("Cordero", partos->getString(fNumProv));
+            out->putString("Sexo", partos->getString(fSexo));
+            out->putString("Madre", madre);
+            out->putString("Padre", padre);
+            out->putDate("FechaCub", dFechaCub);
+            out->putDate("FechaParto", parto);
+            out->putString("TipoCub", tipoUniversidad(cTipoCub));
+            out->commit();
+            ++count;
+        }
+        out.reset();
+        SETTODBF3(nuevo.path());
+        if (!nuevo.commit()) throw xbase::Error(("Error al crear el fichero: " + kFichero).toStdString());
+    } catch (const xbase::Error& e) {
+        proc->Close();
+        ERROR(nuevo.told(QString::fromStdString(e.what())));
+        done(kit::IdCancel);
+        return;
     }
-    out.reset();
     proc->Close();
-    SETTODBF3(kit::localPath(kFichero));
     if (count > 0)
         MSGINFO(QStringLiteral("Generado el fichero ") + kFichero + QStringLiteral(" con ") + QString::number(count) +
                 QStringLiteral(" animales"));

@@ -13,7 +13,9 @@ TFrmVarExpZolta::TFrmVarExpZolta(QWidget* parent)
 void TFrmVarExpZolta::Copiar(const QString& carpeta, xbase::Date desde, xbase::Date hasta)
 {
     try {
-        copiarPartos(carpeta, desde, hasta, QStringLiteral("Copiando partos para Zolta"));
+        escribeEnSuSitio(carpeta, {QStringLiteral("NACIMIEN.DAT")}, [&](const QStringList& rutas) {
+            copiarPartos(rutas[0], desde, hasta, QStringLiteral("Copiando partos para Zolta"));
+        });
     } catch (const std::exception&) {
         MSGINFO(QStringLiteral("Error al copiar los datos"));
     }

@@ -17,6 +17,7 @@
 #include "shell/Aspecto.h"
 #include "shell/FileCampos.h"
 #include "shell/Modos.h"
+#include "shell/ZtError.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 
@@ -61,6 +62,7 @@ kit::TDbfDataSet* abrirOrigen(QObject* form, const QString& file)
 {
     kit::TDbfDataSet* ds = NEWDBF(form);
     ds->cName = file;
+    ds->lWhole = true;
     try {
         ds->open();
     } catch (...) {
@@ -68,6 +70,26 @@ kit::TDbfDataSet* abrirOrigen(QObject* form, const QString& file)
         throw;
     }
     return ds;
+}
+
+// The fields the import reads that the source lacks, told to the user; true when it has them all.
+bool tieneCampos(xbase::WorkArea& src, const QString& fuente, std::initializer_list<const char*> campos)
+{
+    QStringList faltan;
+    for (const char* c : campos)
+        if (src.fieldIndex(c) < 0) faltan << QLatin1String(c);
+    if (faltan.isEmpty()) return true;
+    ERROR(QStringLiteral("Al fichero ") + exchange::fileNameOf(fuente) + QStringLiteral(" le faltan los campos ") +
+          faltan.join(QStringLiteral(", ")));
+    return false;
+}
+
+// The import's error lines, when a record could not be taken.
+void erroresImportacion(const QString& plural, const QString& archivo)
+{
+    TESTERROR(QStringLiteral("Existen errores en la importación de ") + plural,
+              QStringLiteral("Errores en la importación de ") + plural,
+              {QStringLiteral("Fichero: ") + exchange::fileNameOf(archivo)});
 }
 
 } // namespace
@@ -159,15 +181,27 @@ void TFrmVarImpPartos::ImportarClick()
     }
     const bool reemplazar = oReemplazar->currentText().startsWith(QLatin1Char('S'));
     CERRARALLFORM(this);
-    // Hidden as a plain widget: a dialog's own hide would end its modal run.
+    // Hidden as a plain widget: a dialog's own hide would end its modal run. It comes back on
+    // every way out but a failed start, which ends it.
     QWidget::setVisible(false);
-    if (!ImportarPartos(archivo, desde, reemplazar)) {
-        done(kit::IdCancel);
+    bool vuelve = true;
+    const auto reshow = qScopeGuard([&] {
+        if (vuelve) show();
+    });
+    try {
+        if (!ImportarPartos(archivo, desde, reemplazar)) {
+            vuelve = false;
+            done(kit::IdCancel);
+            return;
+        }
+        // A bare births table has no treatments beside it to take.
+        if (shell::SERVERCARNE() && !exchange::nameHas(nombre, QStringLiteral("NACIMIEN.DAT")))
+            ImportarTratamientos(archivo, desde);
+    } catch (const xbase::Error& e) {
+        // The records taken so far stay; the file is not moved aside, so it can be taken again.
+        ERROR(QString::fromStdString(e.what()));
         return;
     }
-    // A bare births table has no treatments beside it to take.
-    if (shell::SERVERCARNE() && !exchange::nameHas(nombre, QStringLiteral("NACIMIEN.DAT")))
-        ImportarTratamientos(archivo, desde);
     const QFileInfo fi(archivo);
     if (fi.dir().dirName().compare(QLatin1String("PROCESADOS"), Qt::CaseInsensitive) != 0) {
         // An existing "procesados" in any case is the one to use.
@@ -176,7 +210,6 @@ void TFrmVarImpPartos::ImportarClick()
             if (sub.compare(procesados, Qt::CaseInsensitive) == 0) procesados = sub;
         exchange::moveInto(archivo, fi.dir().filePath(procesados) + QLatin1Char('/'));
     }
-    show();
 }
 
 bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde, bool reemplazar)
@@ -198,6 +231,7 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
         return false;
     }
     const auto cerrarOrigen = qScopeGuard([origen] { delete origen; });
+    if (!tieneCampos(origen->workArea(), fuente, {"FechaParto", "Madre", "NumProv"})) return false;
     try {
         oDbfParto->open();
     } catch (const xbase::Error& e) {
@@ -234,10 +268,17 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
     };
     int importados = 0;
     int reemplazados = 0;
+    ADDERR();
     src.setOrder(0);
     for (src.goTop(); !src.eof(); src.skip()) {
         const xbase::Date fecha = src.getDate(fFecha);
         if (fecha.empty() || fecha < desde) continue;
+        // Cut to fit, a lamb's number would pass for its twin's.
+        if (const std::string fuera = campos.misfit(); !fuera.empty()) {
+            ADDERR(QStringLiteral("Parto de ") + SETTEXTO(src.getString(fMadre)).trimmed() + QStringLiteral(" del ") +
+                   kit::dateToText(fecha) + QStringLiteral(": ") + SETTEXTO(fuera));
+            continue;
+        }
         const std::string madre = ajustadoVarImpPartos(src.getString(fMadre), anchoMadre);
         if (partos.seek(fecha.dtos() + madre + ajustadoVarImpPartos(src.getString(fNumProv), anchoNumProv))) {
             if (!reemplazar || !partos.lockRecord()) continue;
@@ -267,6 +308,7 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
         MSGAVISO(QStringLiteral("Reemplazados ") + QString::number(reemplazados) + QStringLiteral(" partos"));
     else
         ERROR(QStringLiteral("No se han importado partos"));
+    erroresImportacion(QStringLiteral("partos"), archivo);
     return true;
 }
 
@@ -296,6 +338,7 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         return;
     }
     const auto cerrarOrigen = qScopeGuard([origen] { delete origen; });
+    if (!tieneCampos(origen->workArea(), fuente, {"Ident", "Fecha", "Tratamien"})) return;
 
     xbase::WorkArea& src = origen->workArea();
     xbase::WorkArea& trat = oDbfTrat->workArea();
@@ -314,11 +357,17 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         return s;
     };
     int count = 0;
+    ADDERR();
     src.setOrder(0);
     for (src.goTop(); !src.eof(); src.skip()) {
         const std::string ident = sinBlancos(src.getString(fIdent));
         const xbase::Date fecha = src.getDate(fFecha);
         if (ident.empty() || fecha.empty() || fecha < desde) continue;
+        if (const std::string fuera = campos.misfit(); !fuera.empty()) {
+            ADDERR(QStringLiteral("Tratamiento de ") + SETTEXTO(ident) + QStringLiteral(" del ") + kit::dateToText(fecha) +
+                   QStringLiteral(": ") + SETTEXTO(fuera));
+            continue;
+        }
         const std::string animal = ajustadoVarImpPartos(ident, anchoIdent);
         const std::string texto = sinBlancos(src.getString(fTexto));
         bool presente = false;
@@ -338,6 +387,7 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         MSGAVISO(QStringLiteral("Importados ") + QString::number(count) + QStringLiteral(" tratamientos"));
     else
         ERROR(QStringLiteral("No se han importado tratamientos"));
+    erroresImportacion(QStringLiteral("tratamientos"), archivo);
 }
 
 void MNUVARIMPPARTOS(QWidget* owner)

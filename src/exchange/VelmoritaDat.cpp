@@ -8,6 +8,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FileBeside.h"
 #include "kit/Settings.h"
 #include "register/ValorGenetico.h"
 #include "shell/Modos.h"
@@ -39,7 +40,8 @@ QString decimales(double n, int d) { return QString::number(n, 'f', d); }
 
 QString elemento(const QString& nombre, const QString& valor)
 {
-    return u'<' + nombre + u'>' + xmlVelmorita(valor.trimmed()) + QStringLiteral("</") + nombre + u'>';
+    // NUL padding counts as blanks: dropped with the bytes XML cannot hold, before the trim.
+    return u'<' + nombre + u'>' + xmlVelmorita(valor).trimmed() + QStringLiteral("</") + nombre + u'>';
 }
 
 // The records of the code from a tag whose key begins with it, visited until `visita` says stop.
@@ -290,9 +292,22 @@ xbase::Date mesesAtras(xbase::Date d, int meses)
 
 QString xmlVelmorita(const QString& texto)
 {
-    QString out = texto;
-    out.replace(u'&', QStringLiteral("&amp;"));
-    out.replace(u'<', QStringLiteral("&lt;"));
+    QString out;
+    out.reserve(texto.size());
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\'': out += QStringLiteral("&apos;"); break;
+        case u'\t': case u'\n': case u'\r': out += c; break;
+        default:
+            // Tables written by other tools hold control bytes and NUL padding, which no XML 1.0
+            // file may hold, not even as references.
+            if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) out += c;
+        }
+    }
     return out;
 }
 
@@ -430,8 +445,7 @@ TResultadoVelmorita escribeVelmoritaDat(const QString& fichero, const TOpcionesV
     x += QStringLiteral("<Config>") + elemento(QStringLiteral("NumProv"), LOADCNFPRG(QStringLiteral("NumProv"))) +
          QStringLiteral("</Config></Velmor>");
 
-    QFile file(kit::localPath(fichero));
-    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(x.toUtf8()) >= 0;
+    const bool ok = kit::writeWhole(kit::localPath(fichero), x.toUtf8());
     if (escrito) *escrito = ok;
     return e.res;
 }

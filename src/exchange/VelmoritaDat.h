@@ -42,12 +42,14 @@ struct TProducVelmorita {
 TProducVelmorita GetProduc(const QString& codigo, kit::TDbfDataSet* produc, kit::TDbfDataSet* rcontrol);
 
 // Writes the file (a path of the working folder); `avanza` is called once per record read.
-// Throws the engine's xbase::Error; false in `escrito` when the file could not be made.
+// Throws the engine's xbase::Error; false in `escrito` when the file could not be written whole,
+// and then the previous file is left as it was.
 TResultadoVelmorita escribeVelmoritaDat(const QString& fichero, const TOpcionesVelmorita& opciones,
                                         const std::function<void()>& avanza, bool* escrito = nullptr);
 
 // The date that many months back, the day kept when the month has it, else its last day.
 xbase::Date mesesAtras(xbase::Date fecha, int meses);
 
-// "<" and "&" as entities, nothing else escaped.
+// The text as XML 1.0 element content: "&", "<", ">" and quotes as entities, the control
+// characters (NUL included) other than tab, CR and LF left out.
 QString xmlVelmorita(const QString& texto);

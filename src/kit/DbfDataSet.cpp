@@ -63,6 +63,7 @@ void TDbfDataSet::open()
     xbase::AreaOptions options;
     options.shared = !lExclusive;
     options.readOnly = lReadOnly;
+    options.whole = lWhole;
     auto area = xbase::WorkArea::open(localPath(cName).toStdString(), options);
     for (const QString& index : aIdxFiles) area->openIndex(localPath(index).toStdString());
     area->goTop();

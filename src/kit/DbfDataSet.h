@@ -77,6 +77,7 @@ public:
     bool lReadOnly = false;
     bool lReuseDel = false;             // append takes a deleted record's place first
     bool lExclusive = false;            // open alone on the table instead of shared
+    bool lWhole = false;                // an import's source: a cut-short table is refused
     QStringList aIdxFiles;              // index files, attached in order; first tag controls
     QPointer<TCdxDataSource> oDataSource;
 

@@ -1,6 +1,7 @@
 #include "kit/Zip.h"
 
 #include "kit/Cp1252.h"
+#include "kit/FileBeside.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -85,9 +86,9 @@ QDateTime ZipReader::modified(const QString& name, bool caseSensitive)
                      QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
 }
 
-ZipWriter::ZipWriter(const QString& fileName, int level) : level_(level)
+ZipWriter::ZipWriter(const QString& fileName, int level) : beside_(std::make_unique<FileBeside>(fileName)), level_(level)
 {
-    zf_ = zipOpen64(QFile::encodeName(fileName).constData(), APPEND_STATUS_CREATE);
+    if (beside_->ok()) zf_ = zipOpen64(QFile::encodeName(beside_->path()).constData(), APPEND_STATUS_CREATE);
 }
 
 ZipWriter::~ZipWriter()
@@ -139,7 +140,8 @@ bool ZipWriter::close()
     if (!zf_) return false;
     const int rc = zipClose(static_cast<zipFile>(zf_), nullptr);
     zf_ = nullptr;
-    return rc == ZIP_OK && ok_;
+    if (rc != ZIP_OK) ok_ = false;
+    return ok_ && beside_->commit();
 }
 
 } // namespace kit

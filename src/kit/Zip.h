@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kit {
+
+class FileBeside;
 
 class ZipReader {
 public:
@@ -35,7 +38,8 @@ private:
 
 class ZipWriter {
 public:
-    // Creates (replacing) the archive; level 0-9 of deflate.
+    // Makes the archive beside its name: it replaces a previous one at close(), and only when
+    // whole; level 0-9 of deflate.
     explicit ZipWriter(const QString& fileName, int level = 8);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
@@ -45,10 +49,12 @@ public:
     // Adds a file's contents under the member name, with the file's date; false when the
     // file cannot be read or written into the archive.
     bool addFile(const QString& sourceFile, const QString& memberName);
-    // Writes the central directory; false when anything went wrong since the archive was made.
+    // Writes the central directory and puts the archive in place; false, and the previous one
+    // left as it was, when anything went wrong since the archive was made.
     bool close();
 
 private:
+    std::unique_ptr<FileBeside> beside_;
     void* zf_ = nullptr;
     int level_;
     bool ok_ = true;

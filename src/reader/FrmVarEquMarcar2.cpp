@@ -1,6 +1,7 @@
 #include "reader/FrmVarEquMarcar2.h"
 
 #include "common/MsgBox.h"
+#include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/ShellUtils.h"
@@ -124,13 +125,13 @@ int TFrmVarEquMarcar2::LeeMarcas(const QString& fichero)
 
 bool TFrmVarEquMarcar2::GrabaMarcas(const QString& fichero)
 {
-    QFile file(fichero);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QByteArray datos;
+    for (const auto& [codigo, marca] : aDatos)
+        if (marca == kMarcado) datos += codigo.leftJustified(kCodigo, u' ', true).toLatin1() + "\r\n";
+    if (!kit::writeWhole(fichero, datos)) {
         ERROR(QStringLiteral("Error grabando: ") + fichero);
         return false;
     }
-    for (const auto& [codigo, marca] : aDatos)
-        if (marca == kMarcado) file.write(codigo.leftJustified(kCodigo, u' ', true).toLatin1() + "\r\n");
     cFile = fichero;
     return true;
 }

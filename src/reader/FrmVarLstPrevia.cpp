@@ -10,6 +10,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/TablasTxt.h"
@@ -55,14 +56,10 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
     const QString fichero = ficheroListaPrevia(prefijo);
     if (QFileInfo::exists(fichero) && !MSGREEMPLAZARCANCELAR(QStringLiteral("¿Ya existe la lista previa?")))
         return false;
-    QFile file(fichero);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
-        return false;
-    }
     ADDERR();
     NoticeRef aviso = AVISO(QStringLiteral("Creando ficheros de datos"));
-    const auto linea = [&](const QString& texto) { file.write(oemVarLstPrevia(texto) + kFin); };
+    QByteArray datos;
+    const auto linea = [&](const QString& texto) { datos += oemVarLstPrevia(texto) + kFin; };
     linea(QStringLiteral("W002"));
     linea(QStringLiteral("[CABECERA],2"));
     linea(QStringLiteral("3842,") + LOADCNFPRG(QStringLiteral("PrvDispositivo")));
@@ -79,12 +76,16 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
             ADDERR(QStringLiteral("La oveja ") + cod + QStringLiteral(" no tiene bolo. No se la incluye en la lista previa"));
             return;
         }
-        file.write("3825," + oemVarLstPrevia(cod) + ",7802," + boloAnimal.leftJustified(16, u' ', true).toLatin1() + kFin);
+        datos += "3825," + oemVarLstPrevia(cod) + ",7802," + boloAnimal.leftJustified(16, u' ', true).toLatin1() + kFin;
         ++n;
     });
     linea(QString());
     linea(QStringLiteral("[TOTAL],") + QString::number(n));
-    file.close();
+    if (!kit::writeWhole(fichero, datos)) {
+        ARESTORE(aviso);
+        ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
+        return false;
+    }
     ARESTORE(aviso);
     if (n > 0) MSGAVISO(QStringLiteral("Exportados ") + QString::number(n) + QStringLiteral(" registros"));
     else ERROR(QStringLiteral("No se ha exportado ningún registro"));

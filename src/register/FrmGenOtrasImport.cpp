@@ -391,7 +391,13 @@ void TFrmGenOtras::MnuImpBajas()
 {
     if (!oDbfOtras) return;
     xbase::Date fecha = kit::today();
-    if (!DLGGETFECHA(QStringLiteral("Fecha de baja"), QStringLiteral("Baja de ovejas no inscritas"), fecha)) return;
+    // A ewe given a leaving without its date would stay among the living in every list.
+    for (;;) {
+        if (!DLGGETFECHA(QStringLiteral("Fecha de baja"), QStringLiteral("Baja de ovejas no inscritas"), fecha)) return;
+        if (!fecha.empty()) break;
+        ERROR(QStringLiteral("La fecha no puede quedar en blanco"));
+        fecha = kit::today();
+    }
     const QString file = chooseTextFile(this);
     if (file.isEmpty()) return;
     ADDERR();

@@ -234,6 +234,11 @@ void DbfTable::openFiles(OpenMode mode)
     uint64_t size = 0;
     if (!io::fileSize(fd_, size)) corrupt(io::reason(errno));
     count_ = uint32_t((size - headerLength_) / recordLength_);
+    if (mode.whole) {
+        unsigned char h[4];
+        if (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) != count_)
+            throw CorruptFile("El fichero " + std::string(baseName(path_)) + " está incompleto");
+    }
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
         std::string memoPath = resolvePath(replaceExtension(path_, ".fpt"));

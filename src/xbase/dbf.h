@@ -34,6 +34,10 @@ struct FieldDef {
 struct OpenMode {
     bool shared = true;
     bool readOnly = false;
+    // A table brought from elsewhere to be read in (an import's source): one whose header
+    // promises another number of records than its size holds was cut short on the way, and is
+    // refused as CorruptFile ("El fichero X está incompleto") instead of read as far as it goes.
+    bool whole = false;
 };
 
 class DbfTable {

@@ -266,7 +266,7 @@ WorkArea::WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options)
 
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const AreaOptions& options)
 {
-    auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly});
+    auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly, options.whole});
     std::unique_ptr<WorkArea> area(new WorkArea(std::move(table), options));
     area->updateWriteBehind();
     area->goTop();

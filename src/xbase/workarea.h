@@ -25,6 +25,7 @@ struct AreaOptions {
     bool shared = true;
     bool readOnly = false;
     std::string alias; // defaults to the file's base name, upper case
+    bool whole = false; // an import's source: see OpenMode
 };
 
 // A tag to build: name, key expression, optional FOR condition.

@@ -11,6 +11,7 @@
 
 #include "dbf_files.h"
 #include "exchange_fixture.h"
+#include "../xbase/failing_write.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +140,38 @@ TEST_F(ExpDiscoTest, AFailedCopyForTheAssociationIsToldAndTheScreenCloses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(msgs.last("AVISO") && msgs.last("AVISO")->closed) << "the notice is closed";
+}
+
+// A drive that fills while either table is written: the controllers keep both previous tables
+// (never this range's lambings beside another's drying-offs), the user reads why, no file is
+// left half-written on the drive.
+TEST_F(ExpDiscoTest, AFullDriveKeepsBothPreviousTablesAndSaysWhy)
+{
+    const QByteArray oldBirths = "an older copy", oldTreatments = "older drying-offs";
+    for (const char* table : {"NACIMIEN.DAT", "TRATAMIE.DAT"}) {
+        atEveryWriteOf(std::string("unidad/") + table, [&](bool full) {
+            write("unidad/NACIMIEN.DAT", oldBirths);
+            write("unidad/TRATAMIE.DAT", oldTreatments);
+            TFrmVarExpControladores form;
+            form.oDesde->setText("01/05/23");
+            kit::ScriptedMessages msgs;
+            msgs.expect("MSGACEPTARCANCELAR").answer(true);
+            if (full) msgs.expect("ERROR", QStringLiteral("unidad/") + table + QStringLiteral(": ")).containing();
+            form.oAceptar->click();
+        }, [&](bool full) {
+            if (full) {
+                EXPECT_EQ(read("unidad/NACIMIEN.DAT"), oldBirths);
+                EXPECT_EQ(read("unidad/TRATAMIE.DAT"), oldTreatments);
+            } else {
+                EXPECT_EQ(read("unidad/NACIMIEN.DAT"),
+                          dbfBytes(births_, {birthRow("M2", "20230501"), birthRow("M3", "20230515")}, yearByte()));
+                EXPECT_EQ(read("unidad/TRATAMIE.DAT"),
+                          dbfBytes(treatments_, {treatmentRow("M2", "20230502", "seca"), treatmentRow("M4", "20230601", "Secado")},
+                                   yearByte()));
+            }
+            EXPECT_EQ(QDir("unidad").entryList(QDir::Files), QStringList({"NACIMIEN.DAT", "TRATAMIE.DAT"}));
+        });
+    }
 }
 
 TEST_F(ExpDiscoTest, RangeChecks)

@@ -12,6 +12,7 @@
 #include "../common/append_record.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
+#include "../xbase/failing_write.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -174,6 +175,26 @@ TEST_F(ExpJuntaTest, AFileThatCannotBeMadeIsReported)
     kit::ScriptedMessages msgs;
     msgs.expectError("Error al crear el fichero: DATOS\\EQUIVALE.TXT");
     exportar();
+}
+
+// The reader must not be loaded from a cut list: a disk that fills keeps the previous one.
+TEST_F(ExpJuntaTest, AFullDiskKeepsThePreviousListAndStartsNoReaderTool)
+{
+    readerTool();
+    model("1");
+    const QByteArray previous = "[0964000000000001|ES1             ]\r\n";
+    atEveryWriteOf("DATOS/EQUIVALE.TXT", [&](bool full) {
+        writeFile("DATOS/EQUIVALE.TXT", previous);
+        QFile::remove(path("datos/ran.txt"));
+        kit::ScriptedMessages msgs;
+        if (full) msgs.expectError("Error al crear el fichero: DATOS\\EQUIVALE.TXT");
+        else msgs.expect("MSGAVISO", "Exportados 1 registros");
+        exportar();
+    }, [&](bool full) {
+        EXPECT_EQ(readFile("DATOS/EQUIVALE.TXT"), full ? previous : QByteArray("[0964000000012345|ES012345678    M]\r\n"));
+        EXPECT_EQ(toolRan(), !full);
+        EXPECT_EQ(QDir(path("DATOS")).entryList(QDir::Files), QStringList{"EQUIVALE.TXT"});
+    });
 }
 
 TEST_F(ExpJuntaTest, TheMenuShowsOneFormWithoutBlocking)

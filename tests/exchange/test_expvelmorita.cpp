@@ -11,6 +11,7 @@
 
 #include "../common/append_record.h"
 #include "../kit/support_servers.h"
+#include "../xbase/failing_write.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
 
@@ -132,6 +133,48 @@ TEST_F(ExpVelmoritaTest, InternetExportUploadsAndCounts)
     QFile sent(remote("VelmoritaDat-AB.xml"));
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
     EXPECT_EQ(sent.readAll(), readFile("Tmp/VelmoritaDat-AB.xml"));
+}
+
+// A drive that fills while the file is written: the export says so, the previous file stays as
+// it was and nothing is sent; a drive with room gets the whole file.
+TEST_F(ExpVelmoritaTest, AFullDiskKeepsThePreviousFileAndSendsNothing)
+{
+    // Enough animals for the file to take several writes.
+    for (int i = 3; i <= 250; ++i)
+        appendRecord("Genealo.dat", "Genealo.ind",
+                     {{"Identific", QStringLiteral("ABAB%1").arg(i, 6, 10, QLatin1Char('0')).toStdString()}, {"Sexo", "H"}});
+    const QByteArray previous = "<Velmor>el fichero de la semana pasada</Velmor>";
+    const QString file = "unidad/Velmorita/VelmoritaDat.xml";
+    atEveryWriteOf("VelmoritaDat.xml", [&](bool full) {
+        writeFile(file, previous);
+        TFrmVarExpVelmorita form(nullptr, false);
+        form.BuscaDestino();
+        options(form, "01/01/24", false);
+        kit::ScriptedMessages msgs;
+        if (full) msgs.expect("ERROR", "Error al crear el fichero: ").containing();
+        else msgs.expect("MSGAVISO", "Exportados datos de 250 animales");
+        form.oExportar->click();
+    }, [&](bool full) {
+        const QByteArray xml = readFile(file);
+        if (full) {
+            EXPECT_EQ(xml, previous);
+        } else {
+            EXPECT_TRUE(xml.startsWith("<Velmor><Genealogias><Oveja><Identific>ABAB000001</Identific>"));
+            EXPECT_TRUE(xml.endsWith("</Config></Velmor>"));
+        }
+        EXPECT_EQ(QDir(path("unidad/Velmorita")).entryList(QDir::Files), QStringList{"VelmoritaDat.xml"});
+    });
+
+    connectionFile();
+    {
+        FailingWrite full("VelmoritaDat-AB.xml");
+        TFrmVarExpVelmorita form(nullptr, true);
+        options(form, "01/01/24");
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR", "Error al crear el fichero: ").containing();
+        form.oExportar->click();
+    }
+    EXPECT_FALSE(QFile::exists(remote("VelmoritaDat-AB.xml")));
 }
 
 TEST_F(ExpVelmoritaTest, InternetFailuresSendNothingOrSayIt)

@@ -306,6 +306,142 @@ TEST_F(PartosTest, ABareBirthsTableIsTakenAsItIsWithoutTreatments)
     EXPECT_TRUE(exists("partos/procesados/NACIMIEN.DAT"));
 }
 
+// A table cut short on its way (a copy that stopped, a farm's full disk) or whose header
+// another tool left wrong is refused whole: nothing of it is taken and the file stays.
+TEST_F(PartosTest, ASourceWhoseHeaderAndSizeDisagreeIsRefused)
+{
+    serverMode(false);
+    struct Case {
+        const char* name;
+        const char* file; // in "partos" or "insem"
+        const char* member;
+        int headerCount;  // the count written into the header; -1 leaves it
+        int cutBytes;     // bytes cut off the end
+        QString error;
+    };
+    const std::vector<Case> cases{
+        {"births cut inside their second record", "partos/NACIMIEN.DAT", nullptr, -1, 40,
+         "Error abriendo NACIMIEN.DAT\nEl fichero NACIMIEN.DAT está incompleto"},
+        {"births holding more than their header says", "partos/NACIMIEN.DAT", nullptr, 2, 0,
+         "Error abriendo NACIMIEN.DAT\nEl fichero NACIMIEN.DAT está incompleto"},
+        {"coverings cut in an archive", "insem/I0001.ZIP", "Cubricio.dat", -1, 40,
+         "Error abriendo Cubricio.dat\nEl fichero Cubricio.dat está incompleto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        indexedTable("PARTO", {});
+        indexedTable("CUB", {});
+        const QString folder = QString(c.file).section('/', 0, 0);
+        const QString table = c.member ? folder + "/" + c.member : QString(c.file);
+        if (c.member)
+            ExchangeTest::table(table, fieldsOf("CUB"),
+                                {covering("M1", kParto), covering("M2", kParto), covering("M3", kParto)});
+        else
+            ExchangeTest::table(table, fieldsOf("PARTO"),
+                                {birth("M1", kParto, "L1"), birth("M2", kParto, "L1"), birth("M3", kParto, "L1")});
+        {
+            QFile f(table);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            if (c.headerCount >= 0) {
+                ASSERT_TRUE(f.seek(4));
+                const char count[4] = {char(c.headerCount), 0, 0, 0};
+                ASSERT_EQ(f.write(count, 4), 4);
+                ASSERT_TRUE(f.seek(0));
+            }
+            const QByteArray h = f.read(12);
+            const int header = uchar(h[8]) | uchar(h[9]) << 8, record = uchar(h[10]) | uchar(h[11]) << 8;
+            // Without its end mark, as other tools leave it.
+            ASSERT_TRUE(f.resize(header + 3 * record - c.cutBytes));
+        }
+        if (c.member) zipFiles(c.file, folder, {c.member});
+        kit::ScriptedMessages msgs;
+        if (c.member) {
+            importInseminations(msgs, c.file, "01/02/24").click("oCancelar");
+            msgs.expectError(c.error);
+            MNUVARIMPINSEM();
+        } else {
+            importBirths(msgs, "NACIMIEN.DAT", "No");
+            msgs.expectError(c.error);
+            MNUVARIMPPARTOS();
+        }
+        msgs.verify();
+        EXPECT_TRUE(births().isEmpty());
+        EXPECT_TRUE(coverings().isEmpty());
+        EXPECT_TRUE(exists(c.file)) << "not moved aside";
+        QFile::remove(c.file);
+    }
+}
+
+// A source lacking a field the import reads is told, field by field, and the screen is not
+// left hidden; on the meat server the births are in when the treatments lack theirs.
+TEST_F(PartosTest, ASourceLackingAFieldSaysWhichOne)
+{
+    serverMode(true);
+    indexedTable("PARTO", {});
+    indexedTable("TRAT", {});
+    std::vector<CampoDef> sinFecha;
+    for (const CampoDef& f : fieldsOf("PARTO"))
+        if (QString::fromStdString(f.name).compare("FechaParto", Qt::CaseInsensitive) != 0) sinFecha.push_back(f);
+    table("partos/NACIMIEN.DAT", sinFecha, {{{"Madre", text("M1")}, {"NumProv", text("L1")}}});
+    kit::ScriptedMessages msgs;
+    importBirths(msgs, "NACIMIEN.DAT", "Si");
+    msgs.expectError("Al fichero NACIMIEN.DAT le faltan los campos FechaParto");
+    MNUVARIMPPARTOS();
+    msgs.verify();
+    EXPECT_TRUE(births().isEmpty());
+    EXPECT_TRUE(exists("partos/NACIMIEN.DAT"));
+
+    std::vector<CampoDef> tratamientos;
+    for (const CampoDef& f : fieldsOf("TRAT")) {
+        const QString name = QString::fromStdString(f.name);
+        if (name.compare("Ident", Qt::CaseInsensitive) != 0 && name.compare("Tratamien", Qt::CaseInsensitive) != 0)
+            tratamientos.push_back(f);
+    }
+    QFile::remove("partos/NACIMIEN.DAT");
+    table("partos/Nacimien.dat", fieldsOf("PARTO"), {birth("M1", kParto, "L1")});
+    table("partos/Tratamie.dat", tratamientos, {{{"Fecha", xbase::Value::ofDate(kParto)}}});
+    zipFiles("partos/SEGDAT.ZIP", "partos", {"Nacimien.dat", "Tratamie.dat"});
+    msgs.expectDialog("TFrmVarImpPartos").handle([](QDialog& d) {
+        auto* screen = static_cast<TFrmVarImpPartos*>(&d);
+        screen->oFichero->setText("partos/SEGDAT.ZIP");
+        screen->oFecha->setText("01/02/24");
+        screen->oImportar->click();
+        EXPECT_TRUE(d.isVisible()) << "the screen comes back";
+        return kit::IdCancel;
+    });
+    msgs.expect("MSGAVISO", "Importados 1 partos");
+    msgs.expectError("Al fichero Tratamie.dat le faltan los campos Ident, Tratamien");
+    MNUVARIMPPARTOS();
+    msgs.verify();
+    EXPECT_EQ(births(), QStringList{"M1|20240301|L1|P1|"});
+    EXPECT_TRUE(rows("Tratamie.dat", {"Fecha"}).isEmpty());
+}
+
+// A value wider than the server's field is an error line, never cut to fit: cut, a lamb's
+// number passes for its twin's, and the twin is dropped as already there.
+TEST_F(PartosTest, AValueWiderThanItsFieldIsAnErrorLine)
+{
+    serverMode(false);
+    indexedTable("PARTO", {});
+    std::vector<CampoDef> wide = fieldsOf("PARTO");
+    int numProvWidth = 0;
+    for (CampoDef& f : wide)
+        if (QString::fromStdString(f.name).compare("NumProv", Qt::CaseInsensitive) == 0) {
+            numProvWidth = f.width;
+            f.width = 8;
+        }
+    ASSERT_LT(numProvWidth, 8);
+    table("partos/NACIMIEN.DAT", wide,
+          {birth("M1", kParto, "10000001"), birth("M1", kParto, "10000002"), birth("M2", kParto, "L1")});
+    kit::ScriptedMessages msgs;
+    importBirths(msgs, "NACIMIEN.DAT", "No");
+    msgs.expect("MSGAVISO", "Importados 1 partos");
+    msgs.expect("MSGDEFNUM", "Existen errores en la importación de partos").press("&Salir");
+    MNUVARIMPPARTOS();
+    msgs.verify();
+    EXPECT_EQ(births(), QStringList{"M2|20240301|L1|P1|"});
+}
+
 TEST_F(PartosTest, ANameWithoutFolderIsLookedForInPathPartos)
 {
     serverMode(false);

@@ -126,7 +126,7 @@ TEST_F(VelmoritaTest, GoldenFileOfAFarmWithEveryRegister)
     EXPECT_EQ(r.nCorderos, 2);
     const QByteArray xml = readFile("VelmoritaDat.xml");
     EXPECT_EQ(xml.toStdString(), std::string(
-        "<Velmor><Ganaderia><Sigla>AB</Sigla><Ganadero>José Peña</Ganadero><Direccion>C/ Real &amp; 5 &lt;2></Direccion><Poblacion>Ávila</Poblacion><Cpostal></Cpostal><Provincia></Provincia><CProvincia>05</CProvincia><Telefono></Telefono><Explotac></Explotac><NumExplot></NumExplot><CodExplot></CodExplot><Nucleo></Nucleo><OtrosCodex></OtrosCodex><Prolific>S</Prolific><LastUpdate>20240320</LastUpdate></Ganaderia>"
+        "<Velmor><Ganaderia><Sigla>AB</Sigla><Ganadero>José Peña</Ganadero><Direccion>C/ Real &amp; 5 &lt;2&gt;</Direccion><Poblacion>Ávila</Poblacion><Cpostal></Cpostal><Provincia></Provincia><CProvincia>05</CProvincia><Telefono></Telefono><Explotac></Explotac><NumExplot></NumExplot><CodExplot></CodExplot><Nucleo></Nucleo><OtrosCodex></OtrosCodex><Prolific>S</Prolific><LastUpdate>20240320</LastUpdate></Ganaderia>"
         "<Genealogias>"
         "<Oveja><Identific>ABAB000001</Identific><Bolo>0964000000000001</Bolo><Crotal>ES1234</Crotal><Tipo_nac>D</Tipo_nac><Cubricion></Cubricion><Sexo>H</Sexo><Nacimiento>20200201</Nacimiento><Madre>ABAB000000</Madre><Padre>ABAB900001</Padre><Puntos>80</Puntos><Cea></Cea><Genotipo>ARR/ARQ</Genotipo><BOvis></BOvis><Maedi>2021</Maedi><VG>0.00</VG><VGAnno></VGAnno><VgIndPed></VgIndPed><Estrellas>0</Estrellas><VgIsIp>0</VgIsIp><Mge></Mge><Paternidad></Paternidad><FechaPater></FechaPater><Sangrado></Sangrado><Filovi></Filovi><RNac>1234</RNac><FRNac>20200305</FRNac><RDef>0</RDef><FRDef></FRDef><RMer>0</RMer><FRMer>20210406</FRMer><MBaja>M</MBaja><FBaja>20240102</FBaja><Fichero>G</Fichero><NumPartos>1</NumPartos><NumCrias>2</NumCrias><NumAbortos>0</NumAbortos><UltParto>20240301</UltParto><LMedia>0</LMedia><LUltima>0</LUltima><UltProd></UltProd><Garvenza>0</Garvenza></Oveja>"
         "<Oveja><Identific>ABAB000002</Identific><Bolo></Bolo><Crotal></Crotal><Tipo_nac></Tipo_nac><Cubricion></Cubricion><Sexo>H</Sexo><Nacimiento></Nacimiento><Madre></Madre><Padre></Padre><Puntos>75</Puntos><Cea></Cea><Genotipo></Genotipo><BOvis></BOvis><Maedi></Maedi><VG>0.00</VG><VGAnno></VGAnno><VgIndPed></VgIndPed><Estrellas>0</Estrellas><VgIsIp>0</VgIsIp><Mge></Mge><Paternidad></Paternidad><FechaPater></FechaPater><Sangrado></Sangrado><Filovi></Filovi><RNac>77</RNac><FRNac>20190303</FRNac><RDef></RDef><FRDef></FRDef><RMer></RMer><FRMer></FRMer><MBaja></MBaja><FBaja></FBaja><Fichero>F</Fichero><NumPartos>0</NumPartos><NumCrias>0</NumCrias><NumAbortos>0</NumAbortos><UltParto></UltParto><LMedia>0</LMedia><LUltima>0</LUltima><UltProd></UltProd><Garvenza>0</Garvenza></Oveja>"
@@ -139,6 +139,43 @@ TEST_F(VelmoritaTest, GoldenFileOfAFarmWithEveryRegister)
         "<TablaTratamientos><Tratamiento><Codigo>1</Codigo><Nombre>VACUNA</Nombre></Tratamiento><Tratamiento><Codigo>5</Codigo><Nombre>BAÑO</Nombre></Tratamiento></TablaTratamientos>"
         "<Config><NumProv>2</NumProv></Config></Velmor>"));
     EXPECT_EQ(parse("VelmoritaDat.xml"), QStringLiteral("ok 4"));
+}
+
+// Texts as other DBF tools and years of hand entry leave them: markup characters, a control
+// byte, NUL padding. The file stays well-formed and says what the user typed.
+TEST_F(VelmoritaTest, StoredTextsOfOtherToolsKeepTheFileWellFormed)
+{
+    farmRecord();
+    appendRecord("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB000001"}, {"Sexo", "H"}});
+    using namespace std::string_literals;
+    const struct {
+        const char* table;
+        const char* field;
+        std::string stored;
+        const char* element;
+    } cases[] = {
+        {"ganaderi.dat", "GANADERO", "Finca ]]> \"El Pino\" 'B'", "<Ganadero>Finca ]]&gt; &quot;El Pino&quot; &apos;B&apos;</Ganadero>"},
+        {"ganaderi.dat", "DIRECCION", "C/ Real\x01 5\x1f", "<Direccion>C/ Real 5</Direccion>"},
+        {"ganaderi.dat", "POBLACION", "Mora\0\0\0\0\0\0\0\0"s, "<Poblacion>Mora</Poblacion>"},
+        {"ganaderi.dat", "TELEFONO", "\0\0\0\0\0\0\0\0\0"s, "<Telefono></Telefono>"},
+        {"Genealo.dat", "Genotipo", "ARR\0ARQ\0\0"s, "<Genotipo>ARRARQ</Genotipo>"},
+    };
+    for (const auto& c : cases) {
+        auto area = xbase::WorkArea::open(c.table, {true, false, ""});
+        area->goTop();
+        ASSERT_TRUE(area->lockRecord());
+        const xbase::FieldDef& f = area->fields()[size_t(area->fieldIndexOrThrow(c.field))];
+        // Written whole, as the other tool left it: no blank padding put in place of the NULs.
+        std::string raw = c.stored;
+        raw.resize(std::max(raw.size(), size_t(f.width)), '\0');
+        area->putString(c.field, raw.substr(0, f.width));
+        area->commit();
+        area->unlockAll();
+    }
+    escribe();
+    const QByteArray xml = readFile("VelmoritaDat.xml");
+    for (const auto& c : cases) EXPECT_TRUE(xml.contains(c.element)) << c.element << "\n" << xml.left(800).toStdString();
+    EXPECT_EQ(parse("VelmoritaDat.xml"), QStringLiteral("ok 1"));
 }
 
 // The figures of ABAB000001 from the tables as filled by the test.

@@ -1,6 +1,7 @@
 // The pre-list files of the reader software and the mark files of the marking window.
 
 #include "reader_fixture.h"
+#include "../xbase/failing_write.h"
 
 #include "kit/Form.h"
 #include "reader/FrmVarEquMarcar2.h"
@@ -103,6 +104,29 @@ TEST_F(ListasPreviasTest, TheSameDaysListIsReplacedOnlyWhenConfirmed)
     msgs.expect("MSGREEMPLAZARCANCELAR", "¿Ya existe la lista previa?").press("Cancelar");
     form.oAceptar->click();
     EXPECT_EQ(lista("PE"), primera);
+}
+
+TEST_F(ListasPreviasTest, AFullDiskKeepsTheReplacedListAsItWas)
+{
+    append("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB000104"}, {"Sexo", "H"}, {"Nacimiento", "06/01/24"},
+                                          {"Bolo", "9410000000000104"}});
+    const QString fichero = reader::ficheroListaPrevia(QStringLiteral("PE"));
+    const QByteArray anterior = kCabecera + linea("ABAB000001", "9410000000000001") + "\r\n[TOTAL],1\r\n";
+    atEveryWriteOf("PE240320.PRV", [&](bool full) {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(anterior) == anterior.size());
+        f.close();
+        TFrmVarLstEdad form;
+        form.oDesde->setText(QStringLiteral("01/01/24"));
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGREEMPLAZARCANCELAR", "¿Ya existe la lista previa?").answer(true);
+        if (full) msgs.expectError("Error al crear el fichero: " + fichero);
+        else msgs.expect("MSGAVISO", "Exportados 1 registros");
+        form.oAceptar->click();
+    }, [&](bool full) {
+        EXPECT_EQ(lista("PE"), full ? anterior : kCabecera + linea("ABAB000104", "9410000000000104") + "\r\n[TOTAL],1\r\n");
+        EXPECT_EQ(QDir(shell::unidadBackupFolder()).entryList(QDir::Files), QStringList{"PE240320.PRV"});
+    });
 }
 
 TEST_F(ListasPreviasTest, MothersToMilkingLeaveOutAEweStillWithALamb)

@@ -222,6 +222,34 @@ TEST_F(GenOtrasImportTest, CullsComeByEitherBolusAndLeaveTheIndexAlone)
     EXPECT_EQ(s->oCodigo->text(), QStringLiteral("ABAB000002"));
 }
 
+// A leaving without its date would leave the ewe among the living: the date is asked again.
+TEST_F(GenOtrasImportTest, CullsAreNotTakenWithoutALeavingDate)
+{
+    ewes({{{"IDENTIFIC", "ABAB000001"}, {"BOLO", "0724080000000001"}}});
+    kit::ScriptedMessages msgs;
+    TFrmGenOtras* s = open();
+    ASSERT_NE(s, nullptr);
+    const QString file = textFile("bajas.txt", {"0724080000000001"});
+    const QString day = DTOC2(xbase::Date::fromYmd(2025, 3, 4));
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "").click("oAceptar");
+    msgs.expectError("La fecha no puede quedar en blanco");
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "").click("oAceptar");
+    msgs.expectError("La fecha no puede quedar en blanco");
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", day).click("oAceptar");
+    chooses(msgs, file);
+    msgs.expect("MSGARRAY").withTitle(QStringLiteral("Resultado de la importación"));
+    s->MnuImpBajas();
+    msgs.verify();
+    EXPECT_EQ(stored({"FECHABAJA"}), QStringList{"ABAB000001|20250304"});
+
+    // Given up at the question, nothing is read.
+    msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "").click("oAceptar");
+    msgs.expectError("La fecha no puede quedar en blanco");
+    msgs.expectDialog("TZtFrmDlgGetFecha").click("oCancelar");
+    s->MnuImpBajas();
+    msgs.verify();
+}
+
 // --- workbooks made by the spreadsheet program from CSV files
 
 class GenOtrasWorkbookTest : public GenOtrasImportTest {

@@ -1,4 +1,5 @@
 #include "reports/production/FrmCarneLstProd.h"
+#include "reports/production/Madres.h"
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
@@ -198,20 +199,23 @@ bool TFrmCarneLstProd::Cargar(xbase::WorkArea& t)
         if (intervalo < 0 || intervalo > 99999) intervalo = 0;
         const double produccion = double(nCrias) / nPartos;
         oValGen.GetDatos(codigo, QStringLiteral("C"));
-        if (!t.append()) continue;
-        t.putString("IDENT", GETTEXTO(codigo));
-        t.putNumber("EDAD", edad);
-        t.putNumber("PRIMER", primer);
-        t.putNumber("PARTOS", nPartos);
-        t.putNumber("CRIAS", nCrias);
-        t.putNumber("PRODUCCION", produccion);
-        t.putNumber("INTERVALO", intervalo);
-        t.putNumber("INDPROD", indice(produccion));
-        t.putString("INDCRIAS", nCrias > 0 ? QString::number(10000 - nCrias).rightJustified(4).toStdString() : std::string("ZZZZ"));
-        t.putNumber("DIASCRIAS", vendidos > 0 ? diasVenta / vendidos : 0);
-        t.putNumber("VG", oValGen.nVg);
-        t.putNumber("ESTRELLAS", oValGen.nEstrellas);
-        t.commit();
+        // A figure too wide for the listing (a birth typed a century early, a sale years late)
+        // leaves her row out, said so, and the listing goes on.
+        madres::anadeFila(t, codigo, [&] {
+            t.putString("IDENT", GETTEXTO(codigo));
+            t.putNumber("EDAD", edad);
+            t.putNumber("PRIMER", primer);
+            t.putNumber("PARTOS", nPartos);
+            t.putNumber("CRIAS", nCrias);
+            t.putNumber("PRODUCCION", produccion);
+            t.putNumber("INTERVALO", intervalo);
+            t.putNumber("INDPROD", indice(produccion));
+            t.putString("INDCRIAS",
+                        nCrias > 0 ? QString::number(10000 - nCrias).rightJustified(4).toStdString() : std::string("ZZZZ"));
+            t.putNumber("DIASCRIAS", vendidos > 0 ? diasVenta / vendidos : 0);
+            t.putNumber("VG", oValGen.nVg);
+            t.putNumber("ESTRELLAS", oValGen.nEstrellas);
+        });
     }
     oScr->Close();
     oScr.reset();

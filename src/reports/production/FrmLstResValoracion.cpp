@@ -20,7 +20,9 @@
 #include "shell/ServerSets.h"
 #include "xbase/workarea.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,12 +203,29 @@ std::pair<int, int> TFrmLstResValoracion::GetIa(const QString& oveja)
     return {inseminaciones, partos};
 }
 
+namespace {
+
+// The figures go into a new workbook beside the user's, never into it: the program reads only
+// part of what a workbook holds (no comments, styles or other sheets' formats) and would lose
+// the rest. "<name> resultados.xlsx", numbered when that is taken.
+QString libroResultados(const QString& libro)
+{
+    const QFileInfo fi(libro);
+    const QString base = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(" resultados"));
+    QString nombre = base + QStringLiteral(".xlsx");
+    for (int n = 2; QFileInfo::exists(nombre); ++n) nombre = base + QStringLiteral(" %1.xlsx").arg(n);
+    return nombre;
+}
+
+} // namespace
+
 void TFrmLstResValoracion::Importar()
 {
     const QString fichero = oCampo.oFichero->text().trimmed();
+    const QString libro = QFile::exists(fichero) ? fichero : kit::localPath(fichero);
     nSum = 0;
     TZtExcel excel;
-    if (!excel.AbreFichero(QFile::exists(fichero) ? fichero : kit::localPath(fichero))) {
+    if (!excel.AbreFichero(libro)) {
         ERROR(QStringLiteral("No se puede abrir el fichero ") + fichero);
         return;
     }
@@ -231,7 +250,12 @@ void TFrmLstResValoracion::Importar()
         if (ganaderia.isEmpty()) continue;
         const QString oveja = (ganaderia + codigo).toUpper();
         scr->Msg(QStringLiteral("Oveja ") + oveja, true);
-        if (scr->lCancelar()) break;
+        if (scr->lCancelar()) {
+            // Half the figures would pass for all of them: nothing is saved.
+            excel.Salir();
+            scr->Close();
+            return;
+        }
         GetPartos(oveja);
         int calificados = 0, nacidos = 0, bajas = 0, carne = 0;
         for (const registro::FilaParto& f : aPartos) {
@@ -245,19 +269,26 @@ void TFrmLstResValoracion::Importar()
                                          inseminaciones, partosIA, nHijosIA}});
         ++nSum;
     }
+    if (nSum == 0) {
+        excel.Salir();
+        scr->Close();
+        ERROR(QStringLiteral("No se han importado datos"));
+        return;
+    }
     scr->Msg(QStringLiteral("Pasando a Excel..."));
     // Typed as a Spanish desktop shows it; the file keeps "#,##0.00".
-    if (!filas.empty()) excel.Formato(QStringLiteral("C2:C%1").arg(filas.back().first), QStringLiteral("#.##0,00"));
+    excel.Formato(QStringLiteral("C2:C%1").arg(filas.back().first), QStringLiteral("#.##0,00"));
     for (const auto& [n, valores] : filas) excel.Datos(QStringLiteral("C%1").arg(n), valores);
-    const bool grabado = excel.Graba();
+    const QString resultados = libroResultados(libro);
+    const bool grabado = excel.Graba(resultados);
     excel.Salir();
     scr->Close();
     if (!grabado) {
-        ERROR(QStringLiteral("No se puede grabar el fichero ") + excel.cFichero);
+        ERROR(QStringLiteral("No se puede grabar el fichero ") + resultados);
         return;
     }
-    if (nSum > 0) MSGAVISO(QStringLiteral("Importados ") + QString::number(nSum) + QStringLiteral(" datos de animales"));
-    else ERROR(QStringLiteral("No se han importado datos"));
+    MSGAVISO(QStringList{QStringLiteral("Importados ") + QString::number(nSum) + QStringLiteral(" datos de animales"),
+              QStringLiteral("Guardados en el libro ") + QFileInfo(resultados).fileName()});
 }
 
 void MNULSTRESVALORACION(QWidget* parent)

@@ -1,4 +1,5 @@
 #include "reports/production/ListaValoracion.h"
+#include "reports/production/Madres.h"
 
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
@@ -123,13 +124,13 @@ bool TFrmListaValoracion::Calcula(ZtPrnSection& seccion)
         const bool defecto = TieneDefecto(r, codigo);
         const bool maedi = TieneMaedi(codigo);
         if (lSoloMaedi ? !maedi : (maedi && lHideMaedi) || (defecto && lHideDefecto)) return;
-        t.append();
-        t.putString("Identific", GETTEXTO(codigo));
-        t.putNumber("Global", Valor());
-        t.putLogical("Maedi", maedi);
-        t.putNumber("Defecto", defecto ? r.number("Puntos") : 0);
-        t.putString("CodSana", GETTEXTO(CodSana(codigo)));
-        t.commit();
+        madres::anadeFila(t, codigo, [&] {
+            t.putString("Identific", GETTEXTO(codigo));
+            t.putNumber("Global", Valor());
+            t.putLogical("Maedi", maedi);
+            t.putNumber("Defecto", defecto ? r.number("Puntos") : 0);
+            t.putString("CodSana", GETTEXTO(CodSana(codigo)));
+        });
     };
     // The auxiliary register holds females only.
     if (sexo != u"M" && LeeAuxiliar() && !RecorrePropias({.auxiliar = oDbfAuxiliar}, false, visita)) return false;

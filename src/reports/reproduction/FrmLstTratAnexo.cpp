@@ -7,6 +7,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FileBeside.h"
 #include "kit/FieldChecks.h"
 #include "kit/Settings.h"
 #include "shell/Modos.h"
@@ -244,12 +245,10 @@ void TFrmLstTratAnexo::FileTxtClick()
     QByteArray datos;
     for (const QString& a : animales) datos += QByteArray::fromStdString(toAnsi(a)) + "\r\n";
     datos += '\x1A';
-    QFile file(QDir(carpeta).filePath(nombre));
-    if (!QDir().mkpath(carpeta) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(datos) != datos.size()) {
+    if (!QDir().mkpath(carpeta) || !kit::writeWhole(QDir(carpeta).filePath(nombre), datos)) {
         ERROR(QStringLiteral("No se ha podido escribir el fichero ") + QDir(carpeta).filePath(nombre));
         return;
     }
-    file.close();
     MSGAVISO({QStringLiteral("Generado el fichero ") + nombre, QStringLiteral("Guardado en la carpeta Datos\\Bajas"), QString(),
               QStringLiteral("Número de animales exportados: ") + QString::number(animales.size())});
 }

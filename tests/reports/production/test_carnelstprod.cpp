@@ -146,6 +146,26 @@ TEST_F(CarneLstProd, OrdersAndFilters)
     EXPECT_EQ(ui.errors.last(), "No hay datos de producciones");
 }
 
+// A figure too wide for the listing (a birth typed a century early, a lamb's sale typed ten
+// years late) leaves that ewe's row out with a word; the listing goes on with the others.
+TEST_F(CarneLstProd, AFigureTooWideLeavesOutOnlyItsEwe)
+{
+    genealo("ABAB000060", "H", "01/01/1910");
+    genealo("ABAB000070", "H", "01/01/08");
+    births({{hace(100), "250001", "H", "ABAB000060"},
+            {"01/01/10", "100001", "M", "ABAB000070", "", 1, "", "01/01/20", "VENDIDO"}});
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmCarneLstProd>();
+    f->oOrden->setCurrentIndex(0);
+    msgs.expectError("Error en datos de la oveja: ABAB000060");
+    msgs.expectError("Error en datos de la oveja: ABAB000070");
+    const QStringList lines = listado(*f);
+    msgs.verify();
+    EXPECT_EQ(codigos(lines), QStringList{"ABAB000020"});
+    EXPECT_EQ(lineWith(lines, "Total"), "Total 1 Ovejas");
+    EXPECT_TRUE(msgs.last("PROCESANDO") == nullptr || msgs.last("PROCESANDO")->closed) << "the progress window closes";
+}
+
 TEST_F(CarneLstProd, ANonRegisteredEweGoneIsCulled)
 {
     kit::AppData().set(QStringLiteral("lShowCrotal"), true);

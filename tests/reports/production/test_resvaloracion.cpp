@@ -69,12 +69,15 @@ TEST_F(ResValoracion, WorkbookFiguresPerEwe)
 
     const QString file = libro({{"AB000801", "AB"}, {"AB000802", "CD"}, {"AB000803", ""}, {"AB000804", "AB"},
                                 {"", "AB"}, {"AB000805", "AB"}});
+    const QByteArray userBook = readFile("ovejas.xlsx");
     kit::ScriptedMessages msgs;
     importa(msgs, file);
-    msgs.expect("MSGAVISO", "Importados 3 datos de animales");
+    msgs.expect("MSGAVISO", "Importados 3 datos de animales\nGuardados en el libro ovejas resultados.xlsx");
     EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
     msgs.verify();
-    const QStringList rows = csv(file);
+    EXPECT_EQ(readFile("ovejas.xlsx"), userBook) << "the user's workbook is never rewritten";
+    const QString results = path(QStringLiteral("ovejas resultados.xlsx"));
+    const QStringList rows = csv(results);
     ASSERT_EQ(rows.size(), 7) << rows.join('\n').toStdString();
     EXPECT_EQ(rows[0], "Oveja,Ganadería,Edad,Nº partos,Calificados,Nacidos,Partos con baja,Partos con fecha 10Kg,"
                        "Inseminadas,Partos IA,Hijos IA");
@@ -84,7 +87,7 @@ TEST_F(ResValoracion, WorkbookFiguresPerEwe)
     EXPECT_EQ(rows[4], "AB000804,AB,1.00,0,0,0,0,0,0,0,0");
     EXPECT_EQ(rows[6], "AB000805,AB,,,,,,,,,");
     TZtExcel x;
-    ASSERT_TRUE(x.AbreFichero(file));
+    ASSERT_TRUE(x.AbreFichero(results));
     EXPECT_DOUBLE_EQ(x.DevuelveN("C5"), 366 / 365.0) << "the age is kept whole, only shown with two decimals";
 }
 
@@ -94,6 +97,8 @@ TEST_F(ResValoracion, AnOldWorkbookGetsItsFiguresBesideItAndNoneIsToldApart)
     const QString xlsx = libro({{"AB000802", "AB"}}, QStringLiteral("viejo.xlsx"));
     ASSERT_TRUE(sofficeConvert({xlsx}, QStringLiteral("xls"), path(QStringLiteral("xls"))));
     const QString xls = path(QStringLiteral("xls/viejo.xls"));
+    // A workbook of the same name beside it is the user's too.
+    writeFile("xls/viejo.xlsx", "otro libro");
     QFile original(xls);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray antes = original.readAll();
@@ -101,12 +106,13 @@ TEST_F(ResValoracion, AnOldWorkbookGetsItsFiguresBesideItAndNoneIsToldApart)
 
     kit::ScriptedMessages msgs;
     importa(msgs, xls);
-    msgs.expect("MSGAVISO", "Importados 1 datos de animales");
+    msgs.expect("MSGAVISO", "Importados 1 datos de animales\nGuardados en el libro viejo resultados.xlsx");
     EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
     msgs.verify();
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), antes) << "the .xls is left as it was";
-    const QStringList rows = csv(xls + QLatin1Char('x'));
+    EXPECT_EQ(readFile("xls/viejo.xlsx"), "otro libro");
+    const QStringList rows = csv(path(QStringLiteral("xls/viejo resultados.xlsx")));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1], "AB000802,AB,0.00,1,0,1,0,0,0,0,0");
 
@@ -114,6 +120,29 @@ TEST_F(ResValoracion, AnOldWorkbookGetsItsFiguresBesideItAndNoneIsToldApart)
     importa(msgs, vacio);
     msgs.expectError("No se han importado datos");
     EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
+}
+
+// A run given up half-way saves nothing; each finished run gets a workbook of its own.
+TEST_F(ResValoracion, CancelSavesNothingAndEachRunGetsItsOwnWorkbook)
+{
+    births({Cria{"01/02/24", "24A001", "H", "ABAB000802", "", 1}});
+    const QString file = libro({{"AB000802", "AB"}, {"AB000803", "AB"}});
+    kit::ScriptedMessages msgs;
+    importa(msgs, file);
+    msgs.expectProgress("PROCESANDO").cancelAt(2); // at the second ewe
+    EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
+    msgs.verify();
+    EXPECT_EQ(QDir(path(QString())).entryList({QStringLiteral("*.xlsx")}), QStringList{"ovejas.xlsx"});
+
+    for (const char* name : {"ovejas resultados.xlsx", "ovejas resultados 2.xlsx"}) {
+        importa(msgs, file);
+        msgs.expect("MSGAVISO", QStringLiteral("Importados 2 datos de animales\nGuardados en el libro ") + name);
+        EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
+        msgs.verify();
+        TZtExcel x;
+        ASSERT_TRUE(x.AbreFichero(path(name)));
+        EXPECT_EQ(x.DevuelveN("D2"), 1) << "her lambing";
+    }
 }
 
 TEST_F(ResValoracion, TheServerReadsTheAssociationsRegisters)
@@ -128,11 +157,11 @@ TEST_F(ResValoracion, TheServerReadsTheAssociationsRegisters)
     const QString file = libro({{"AB000801", "CD"}});
     kit::ScriptedMessages msgs;
     importa(msgs, file);
-    msgs.expect("MSGAVISO", "Importados 1 datos de animales");
+    msgs.expect("MSGAVISO", "Importados 1 datos de animales\nGuardados en el libro ovejas resultados.xlsx");
     EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNULSTRESVALORACION")));
     msgs.verify();
     TZtExcel x;
-    ASSERT_TRUE(x.AbreFichero(file));
+    ASSERT_TRUE(x.AbreFichero(path(QStringLiteral("ovejas resultados.xlsx"))));
     EXPECT_DOUBLE_EQ(x.DevuelveN("C2"), 731 / 365.0);
 }
 

@@ -135,6 +135,24 @@ TEST_F(Valoracion, MilkListCriteria)
         << lines(*form).join('\n').toStdString();
 }
 
+// An evaluation too wide for the listing's column leaves that ewe's row out with a word; the
+// listing goes on with the others.
+TEST_F(Valoracion, AValueTooWideLeavesOutOnlyItsEwe)
+{
+    rebanoLeche();
+    genealo("ABAB000011", "H");
+    vgLeche("ABAB000011", "01/01/24", "-150");
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmProdLstVg>();
+    form->oVgDesde->setText("-200");
+    msgs.expectError("Error en datos de la oveja: ABAB000011");
+    const QStringList pdf = lines(*form);
+    msgs.verify();
+    const QStringList listed = codigos(pdf);
+    EXPECT_FALSE(listed.contains("ABAB000011"));
+    EXPECT_TRUE(listed.contains("ABAB000010") && listed.contains("ABAB000001")) << pdf.join('\n').toStdString();
+}
+
 TEST_F(Valoracion, MilkListOrders)
 {
     rebanoLeche();
