@@ -474,7 +474,10 @@ void ReportDialog::Cabecera(QStringList& lines)
 QString ReportDialog::Empresa() const
 {
     if (!shell::USOZOLTA()) return QString();
-    return cGanaderia().isEmpty() ? cZolta : oTxtGanaderia->text();
+    if (!cGanaderia().isEmpty()) return oTxtGanaderia->text();
+    if (lSoloPropia)
+        if (const QString nombre = shell::NOMBREGANSERVER(kit::AppData().cSigla()); !nombre.isEmpty()) return nombre;
+    return cZolta;
 }
 
 void ReportDialog::Imprimir(const QVariant& salida)
