@@ -39,7 +39,7 @@ TEST_F(EmpresaPropia, TheFarmsFlockNameHeadsTheListingsOfItsOwnAnimals)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.listado);
         const QStringList pdf = c.ejecuta();
-        ASSERT_FALSE(pdf.isEmpty()) << ui.errors.join('\n').toStdString();
+        ASSERT_GT(pdf.size(), 1) << ui.errors.join('\n').toStdString();
         EXPECT_FALSE(lineWith(pdf, "ANA GRANJA").isEmpty()) << pdf.join('\n').toStdString();
         EXPECT_TRUE(lineWith(pdf, "Zolta").isEmpty()) << pdf.join('\n').toStdString();
         EXPECT_TRUE(lineWith(pdf, "CDCD000001").isEmpty());
