@@ -6,6 +6,7 @@
 #include "kit/ScriptedMessagesGTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
