@@ -603,15 +603,7 @@ QString total(const QString& nombre, int machos, int hembras)
 } // namespace
 
 QString TOTALLSTOVEJAS(int machos, int hembras) { return total(QStringLiteral("ovejas"), machos, hembras); }
-QString TOTALLSTCORD(int machos, int hembras, int abortos)
-{
-    QString texto = total(QStringLiteral("corderos"), machos, hembras);
-    if (abortos > 0) {
-        if (machos + hembras > 0) texto += QStringLiteral(".  ");
-        texto += abortos == 1 ? QStringLiteral("1 aborto") : QString::number(abortos) + QStringLiteral(" abortos");
-    }
-    return texto;
-}
+QString TOTALLSTCORD(int machos, int hembras) { return total(QStringLiteral("corderos"), machos, hembras); }
 
 // ---------------------------------------------------------------------------------------
 // Lamb leavings

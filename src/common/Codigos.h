@@ -139,21 +139,7 @@ TNodrizas GETAMAMANTA(kit::TDbfDataSet& nacimien, xbase::Date desde, xbase::Date
 // The estimated birth date of an animal coded with a dot and a year digit (positions 5 and 6).
 xbase::Date FECHAESTNAC(const QString& codigo, xbase::Date fecha);
 QString TOTALLSTOVEJAS(int machos, int hembras);
-// The closing line of a lamb list; the abortions, which are no lambs, follow it ("5 abortos").
-QString TOTALLSTCORD(int machos, int hembras, int abortos = 0);
-
-// The records of a lamb list counted for its closing line: a lamb by its sex ("M" a male, any
-// other a female), an abortion record (litter size 0) apart.
-struct TCuentaCorderos {
-    int nMachos = 0, nHembras = 0, nAbortos = 0;
-    void Suma(double nCrias, bool macho)
-    {
-        if (nCrias <= 0) ++nAbortos;
-        else (macho ? nMachos : nHembras) += 1;
-    }
-    int Registros() const { return nMachos + nHembras + nAbortos; }
-    QString Total() const { return TOTALLSTCORD(nMachos, nHembras, nAbortos); }
-};
+QString TOTALLSTCORD(int machos, int hembras);
 
 // --- lamb leavings
 

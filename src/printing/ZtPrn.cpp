@@ -258,7 +258,6 @@ void XZtPrn::ColPrintNum(const std::vector<double>& numeros, int decimales)
 }
 
 void XZtPrn::ColPrintNum(double numero, int decimales) { Cell(prnNumText0(numero, decimales)); }
-void XZtPrn::ColPrintCifra(double numero, int decimales) { Cell(prnNumText(numero, decimales)); }
 
 void XZtPrn::ColPrintStr(const QStringList& textos)
 {

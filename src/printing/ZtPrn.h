@@ -137,10 +137,6 @@ public:
     virtual void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) { ColPrintDate(std::vector{fecha}, formato); }
     virtual void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) = 0;
     virtual void ColPrintNum(double numero, int decimales = 0) { ColPrintNum(std::vector{numero}, decimales); }
-    // A figure that is shown when it is 0 too ("0", "0,00"), where ColPrintNum leaves a zero
-    // blank: a count or a percentage of a summary. The spreadsheets get it as a number cell in
-    // the number's format, as ColPrintNum's.
-    virtual void ColPrintCifra(double numero, int decimales = 0) { ColPrintNum(numero, decimales); }
     virtual void ColPrintStr(const QStringList& textos) = 0;
     virtual void ColPrintStr(const QString& texto) { ColPrintStr(QStringList{texto}); }
     virtual void ColRaya(int avance = 1) = 0;
@@ -214,7 +210,6 @@ public:
     void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) override;
     void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) override;
     void ColPrintNum(double numero, int decimales = 0) override;
-    void ColPrintCifra(double numero, int decimales = 0) override;
     void ColPrintStr(const QStringList& textos) override;
     void ColPrintStr(const QString& texto) override;
     void ColRaya(int avance = 1) override;

@@ -219,15 +219,6 @@ void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
         ColPrint(PrnValue(prnNumText0(n, decimales)));
 }
 
-void XZtPrnExcel::ColPrintCifra(double numero, int decimales)
-{
-    const int col = nCol;
-    ColPrint(PrnValue(numero));
-    if (oHoja && col >= 1 && col <= Columnas())
-        oHoja->cell(col, Fila()).style.numFormat =
-            QStringLiteral("#,##0") + (decimales > 0 ? QLatin1Char('.') + QString(decimales, QLatin1Char('0')) : QString());
-}
-
 void XZtPrnExcel::ColPrintStr(const QStringList& textos)
 {
     for (const auto& t : textos)

@@ -77,7 +77,6 @@ public:
     void ColPrint(const PrnValues& valores) override;
     void ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato = {}) override;
     void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) override;
-    void ColPrintCifra(double numero, int decimales = 0) override;
     void ColPrintStr(const QStringList& textos) override;
     void ColRaya(int avance = 1) override;
     void IncRow(int filas = 1) override;

@@ -32,8 +32,8 @@ public:
     // and this returns when it is closed.
     virtual void showPreview(std::shared_ptr<kit::PageDoc> doc);
     virtual void print(std::shared_ptr<kit::PageDoc> doc);
-    // A written spreadsheet file handed to the desktop's program; when none takes it, a notice
-    // says where the file is. Does nothing while ztPrnOpenFiles() is off.
+    // A written spreadsheet file handed to the desktop's program; does nothing while
+    // ztPrnOpenFiles() is off.
     virtual void openFile(const QString& path);
 
 private:

@@ -6,7 +6,6 @@
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
 #include "kit/Settings.h"
-#include "xbase/error.h"
 #include "xbase/workarea.h"
 
 #include <QDir>
@@ -195,23 +194,6 @@ QString GANSERVER(xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja, const QS
     if (findFlock(ganBaja, code))
         return answer(ganBaja, true);
     ERROR(QStringLiteral("No se ha encontrado la ganadería con el código indicado"));
-    return {};
-}
-
-QString NOMBREGANSERVER(const QString& codigo)
-{
-    const QString code = codigo.trimmed();
-    if (code.size() < 2)
-        return {};
-    for (const char* file : {"Ganaderi.dbf", "GanBaja.dat"}) {
-        try {
-            auto area = xbase::WorkArea::open(serverFile(QLatin1String(file)).toStdString(), {true, true, {}});
-            if (findFlock(area.get(), code))
-                return SETTEXTO(area->getString("GANADERO")).trimmed();
-        } catch (const xbase::Error&) {
-            // A table the server folder lacks: the other may still name the flock.
-        }
-    }
     return {};
 }
 

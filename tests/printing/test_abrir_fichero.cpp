@@ -48,7 +48,7 @@ TEST_F(AbrirFicheroSinPrograma, TheNoticeNamesTheFileWritten)
     prn->SetCols({30, 20});
     prn->ColLinea();
     prn->ColPrintStr(QStringLiteral("Abortos"));
-    prn->ColPrintCifra(5);
+    prn->ColPrintStr(QStringLiteral("5"));
     prn->ClosePrint();
     msgs.verify();
     EXPECT_TRUE(QFileInfo(fichero).size() > 0);

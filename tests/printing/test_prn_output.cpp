@@ -445,41 +445,6 @@ std::set<int> ruledLines(const QString& xlsx)
     return lines;
 }
 
-// A summary's figures are printed when zero too, and reach both spreadsheets as numbers that can
-// be added up, not as texts.
-TEST_F(PrnOutput, FiguresPrintedWhenZeroAreNumbersInBothSpreadsheets)
-{
-    auto lista = [](ZtPrnEngine& prn) {
-        SETPRNDEF(prn, QStringLiteral("Granja de prueba"));
-        prn.AbrePrint(QStringLiteral("Cifras"));
-        prn.SetCols({28, 20, 20, 20});
-        prn.ColLinea();
-        prn.ColPrintStr(QStringLiteral("Abortos"));
-        prn.Right();
-        prn.ColPrintCifra(0);
-        prn.ColPrintCifra(2.04, 2);
-        prn.ColPrintCifra(7462);
-        prn.ClosePrint();
-    };
-    TZtPrn printer;
-    lista(printer);
-    ASSERT_EQ(ui.previews.size(), 1u);
-    for (const char* shown : {"Abortos", "0", "2,04", "7.462"})
-        EXPECT_TRUE(findText(*ui.previews[0], 0, QString::fromUtf8(shown))) << shown;
-
-    const QStringList read = bothSpreadsheetsAs(lista, QStringLiteral("cifras"), QStringLiteral("fods"));
-    ASSERT_EQ(read.size(), 2) << "the spreadsheet program is missing (scripts/setup installs libreoffice-calc)";
-    const QStringList expected{QStringLiteral("Abortos"), QStringLiteral("float:0"), QStringLiteral("float:2.04"),
-                               QStringLiteral("float:7462")};
-    for (const QString& file : read) {
-        SCOPED_TRACE(file.toStdString());
-        QStringList row;
-        for (const QStringList& r : typedRows(file))
-            if (r.value(0) == u"Abortos") row = r;
-        EXPECT_EQ(row, expected);
-    }
-}
-
 TEST_F(PrnOutput, BothSpreadsheetsRuleTheSameRows)
 {
     const auto datos = filas(3);

@@ -476,10 +476,7 @@ void ReportDialog::Cabecera(QStringList& lines)
 QString ReportDialog::Empresa() const
 {
     if (!shell::USOZOLTA()) return QString();
-    if (!cGanaderia().isEmpty()) return oTxtGanaderia->text();
-    if (lSoloPropia)
-        if (const QString nombre = shell::NOMBREGANSERVER(kit::AppData().cSigla()); !nombre.isEmpty()) return nombre;
-    return cZolta;
+    return cGanaderia().isEmpty() ? cZolta : oTxtGanaderia->text();
 }
 
 void ReportDialog::Imprimir(const QVariant& salida)

@@ -1,6 +1,7 @@
 #include "reports/herdbook/FrmLstRecria.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "common/DbfLookup.h"
 #include "common/Genotipos.h"
 #include "common/GruposOvejas.h"

@@ -40,7 +40,6 @@ TFrmProdCtrlEmitir::TFrmProdCtrlEmitir(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Emitir control por fecha"));
     ReportDialog::CreateForm(true);
-    lSoloPropia = true;
     oDbfCtrl = AddTable(QStringLiteral("oDbfCtrl"), QStringLiteral("rcontrol.dat"), QStringLiteral("rcontrol.ind"));
     oFecha = AddEdit(QStringLiteral("Fecha de control:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));

@@ -1,6 +1,7 @@
 #include "reports/reproduction/FrmLstNacVivos.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"

@@ -1,6 +1,7 @@
 #include "reports/reproduction/LstBajas.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "common/Tablas.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"

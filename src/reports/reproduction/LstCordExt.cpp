@@ -1,6 +1,7 @@
 #include "reports/reproduction/LstCordExt.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "common/TextoCampo.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"

@@ -3,6 +3,7 @@
 #include "../report_fixture.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "reports/reproduction/FrmLstMadres.h"
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/LstBajas.h"
