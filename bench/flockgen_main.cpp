@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     int arg = 1;
     const bool farm = argc > 1 && std::strcmp(argv[1], "--farm") == 0;
     if (farm) ++arg;
-    if (argc <= arg) return usage();
+    // An option where the folder goes (--help among them) gets the usage, not a folder of its name.
+    if (argc <= arg || argv[arg][0] == '-') return usage();
     const std::string folder = argv[arg++];
     long flock = 0;
     if (farm && (argc <= arg || !number(argv[arg++], 0, flock))) return usage();

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+#include <functional>
+
 namespace {
 
 const QString kCaptionVarCambiarCodigo = QStringLiteral("Cambiar código de una oveja");
@@ -31,6 +34,40 @@ QString Completa(QLineEdit* edit)
     edit->setText(codigo);
     return codigo;
 }
+
+// The lambs whose sire is the code, handed one by one to `cada` until it returns false (false
+// then). The sire is in no tag: one pass over the table.
+bool PorPadre(xbase::WorkArea& partos, const std::string& codigo, const std::function<bool()>& cada)
+{
+    partos.setOrder("NumProv");
+    const int fPadre = partos.fieldIndexOrThrow("Padre");
+    for (partos.goTop(); !partos.eof(); partos.skip())
+        if (partos.getString(fPadre) == codigo && !cada()) return false;
+    return true;
+}
+
+// The records of the code, as the change counts them: coverings, lambings, treatments, notes.
+using Cuentas = std::array<int, 4>;
+const QString kTextos[] = {QStringLiteral("Datos de cubriciones:"), QStringLiteral("Datos de nacimientos:"),
+                           QStringLiteral("Datos de tratamientos:"), QStringLiteral("Anotaciones:")};
+
+Cuentas CuentaCodigo(const checks::TAreasBloqueadas& areas, const std::string& codigo)
+{
+    xbase::WorkArea& cub = areas.area(QStringLiteral("Cub"));
+    xbase::WorkArea& partos = areas.area(QStringLiteral("Parto"));
+    int padres = 0;
+    PorPadre(partos, codigo, [&] {
+        ++padres;
+        return true;
+    });
+    return {checks::CUENTACODIGO(cub, "Padre", "Padre", codigo) + checks::CUENTACODIGO(cub, "Madre", "Madre", codigo),
+            checks::CUENTACODIGO(partos, "Madre", "Madre", codigo) + checks::CUENTACODIGO(partos, "NumDef", "NumDef", codigo) +
+                padres,
+            checks::CUENTACODIGO(areas.area(QStringLiteral("Trat")), "Identific", "Ident", codigo),
+            checks::CUENTACODIGO(areas.area(QStringLiteral("IdentNot")), "Identific", "Ident", codigo)};
+}
+
+int Total(const Cuentas& c) { return c[0] + c[1] + c[2] + c[3]; }
 
 } // namespace
 
@@ -112,6 +149,13 @@ void TFrmVarCambiarCodigo::AceptarClick()
         checks::TAreasBloqueadas areas(
             {QStringLiteral("Cub"), QStringLiteral("IdentNot"), QStringLiteral("Parto"), QStringLiteral("Trat")});
         if (!areas.ok()) return;
+        // Nothing changes before the user has seen what the change does, table by table.
+        try {
+            if (!Confirma(areas, viejo, nuevo)) return;
+        } catch (const xbase::Error& e) {
+            ERROR(QString::fromStdString(e.what()));
+            return;
+        }
         // Shown modally: hiding would end the dialog. It waits under the progress window.
         ProgressRef scr = PROCESANDO(this, QStringLiteral("Cambiar código de oveja"), QStringLiteral("Datos de cubriciones"));
         bool seguir = true;
@@ -135,26 +179,18 @@ void TFrmVarCambiarCodigo::AceptarClick()
             paso(partos, "Madre", "Madre", nPartos);
             paso(partos, "NumDef", "NumDef", nPartos);
             if (seguir) {
-                // The sire is in no tag: one pass over the table.
-                partos.setOrder("NumProv");
                 const int fPadre = partos.fieldIndexOrThrow("Padre");
-                for (partos.goTop(); !partos.eof(); partos.skip()) {
-                    if (cancelado()) {
-                        seguir = false;
-                        break;
-                    }
-                    if (partos.getString(fPadre) != viejo) continue;
+                seguir = PorPadre(partos, viejo, [&] {
+                    if (cancelado()) return false;
                     // The table is locked whole; a record of an area opened before needs its own.
                     const bool bloqueado = partos.recordLocked();
-                    if (!bloqueado && !partos.lockRecord()) {
-                        seguir = false;
-                        break;
-                    }
+                    if (!bloqueado && !partos.lockRecord()) return false;
                     partos.putString(fPadre, nuevo);
                     partos.commit();
                     if (!bloqueado) partos.unlockRecord();
                     ++nPartos;
-                }
+                    return true;
+                });
             }
             if (seguir) scr->Msg(QStringLiteral("Datos de tratamientos"));
             paso(areas.area(QStringLiteral("Trat")), "Identific", "Ident", nTrat);
@@ -167,11 +203,9 @@ void TFrmVarCambiarCodigo::AceptarClick()
     }
     if (!error.isEmpty()) ERROR(error);
     std::vector<std::pair<QString, QString>> cambios;
-    for (const auto& [texto, n] : {std::pair{QStringLiteral("Datos de cubriciones:"), nCub},
-                                   std::pair{QStringLiteral("Datos de nacimientos:"), nPartos},
-                                   std::pair{QStringLiteral("Datos de tratamientos:"), nTrat},
-                                   std::pair{QStringLiteral("Anotaciones:"), nNotas}})
-        if (n > 0) cambios.emplace_back(texto, QString::number(n));
+    const Cuentas hechos{nCub, nPartos, nTrat, nNotas};
+    for (size_t i = 0; i < hechos.size(); ++i)
+        if (hechos[i] > 0) cambios.emplace_back(kTextos[i], QString::number(hechos[i]));
     if (cambios.empty()) MSGAVISO(QStringLiteral("No se ha realizado ningún cambio"));
     else MSGARRAY(cambios, QStringLiteral("Cambios realizados"), QStringLiteral("ZtInformacion"));
 
@@ -180,6 +214,34 @@ void TFrmVarCambiarCodigo::AceptarClick()
                   QStringLiteral(" figura en Otras, ¿Eliminarla?")))
         if (!redRecord([this] { return oDbfOtras->deleteRecord(); }))
             ERROR(QStringLiteral("No se ha podido eliminar la oveja de Otras"));
+}
+
+bool TFrmVarCambiarCodigo::Confirma(const checks::TAreasBloqueadas& areas, const std::string& viejo,
+                                    const std::string& nuevo)
+{
+    const Cuentas previstos = CuentaCodigo(areas, viejo);
+    // Nothing under the old code: the run only says so.
+    if (Total(previstos) == 0) return true;
+    const QString o = QString::fromStdString(viejo).trimmed(), n = QString::fromStdString(nuevo).trimmed();
+    QStringList lineas;
+    lineas << (n.isEmpty() ? QStringLiteral("Se va a quitar el código ") + o +
+                                 QStringLiteral(": estos datos quedarán sin ninguna oveja.")
+                           : QStringLiteral("Se va a cambiar el código ") + o + QStringLiteral(" por ") + n + u':');
+    for (size_t i = 0; i < previstos.size(); ++i)
+        if (previstos[i] > 0) lineas << QStringLiteral("     ") + kTextos[i] + u' ' + QString::number(previstos[i]);
+    if (!n.isEmpty()) {
+        // A code that is another animal's: her records and these end up as one animal's.
+        const Registro registro = TBuscaRegistro(registrosDe(this), true).Busca(n);
+        const int suyos = Total(CuentaCodigo(areas, nuevo));
+        if (registro != Registro::Ninguno)
+            lineas << QStringLiteral("El código ") + n + QStringLiteral(" ya es de otra oveja ") + ETIQUETAREGISTRO(registro) +
+                          QStringLiteral(": sus datos y estos quedarán juntos en ella.");
+        else if (suyos > 0)
+            lineas << QStringLiteral("El código ") + n + QStringLiteral(" ya tiene ") + QString::number(suyos) +
+                          QStringLiteral(" datos de otra oveja: sus datos y estos quedarán juntos.");
+    }
+    lineas << QStringLiteral("¿Realizar el cambio?");
+    return MSGNOSI(lineas.join(u'\n'), kCaption);
 }
 
 void MNUVARCAMBIARCODIGO(QWidget* owner)

@@ -5,6 +5,12 @@
 
 #include "checks/FrmNacProc.h"
 
+#include <string>
+
+namespace checks {
+class TAreasBloqueadas;
+}
+
 class TFrmVarCambiarCodigo : public checks::TFrmNacProc {
     Q_OBJECT
 public:
@@ -17,6 +23,10 @@ public:
     void AceptarClick();
     bool DesdeExit();
     bool HastaExit();
+
+    // What the change will do, table by table, asked before anything is written (No by
+    // default). True when the user agrees, or when the old code has nothing to change.
+    bool Confirma(const checks::TAreasBloqueadas& areas, const std::string& viejo, const std::string& nuevo);
 
     // What the last run changed: coverings, lambings, treatments, notes.
     int nCub = 0, nPartos = 0, nTrat = 0, nNotas = 0;

@@ -14,6 +14,16 @@ std::string ANCHOCAMPO(xbase::WorkArea& area, std::string_view campo, const std:
     return out;
 }
 
+int CUENTACODIGO(xbase::WorkArea& area, std::string_view tag, std::string_view campo, const std::string& codigo)
+{
+    const int fCampo = area.fieldIndexOrThrow(campo);
+    const std::string c = ANCHOCAMPO(area, campo, codigo);
+    area.setOrder(tag);
+    int n = 0;
+    for (area.seek(c); !area.eof() && area.getString(fCampo) == c; area.skip()) ++n;
+    return n;
+}
+
 TRecodificacion RECODIFICA(xbase::WorkArea& area, std::string_view tag, std::string_view campo, const std::string& viejo,
                            const std::string& nuevo, const std::function<bool()>& cancelado,
                            std::string_view campoFecha, xbase::Date limite)

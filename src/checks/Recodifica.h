@@ -34,6 +34,10 @@ TRecodificacion RECODIFICA(xbase::WorkArea& area, std::string_view tag, std::str
                            const std::string& nuevo, const std::function<bool()>& cancelado,
                            std::string_view campoFecha = {}, xbase::Date limite = {});
 
+// The records of the tag whose `campo` holds `codigo` (as stored): what RECODIFICA would
+// rewrite, counted before the user is asked. The area's controlling order becomes `tag`.
+int CUENTACODIGO(xbase::WorkArea& area, std::string_view tag, std::string_view campo, const std::string& codigo);
+
 // The text padded with blanks (or cut) to the field's width, as the field stores it.
 std::string ANCHOCAMPO(xbase::WorkArea& area, std::string_view campo, const std::string& texto);
 

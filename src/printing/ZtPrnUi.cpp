@@ -168,8 +168,12 @@ void ZtPrnUi::print(std::shared_ptr<kit::PageDoc> doc)
 
 void ZtPrnUi::openFile(const QString& path)
 {
-    if (g_openFiles)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!g_openFiles)
+        return;
+    // A desktop without a program for the file (no file opener installed) opens nothing: the
+    // user is told where the file is, so that it can be opened by hand.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        MSGAVISO(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(path));
 }
 
 ZtPrnUi& ztPrnUi() { return g_ui ? *g_ui : g_default; }

@@ -55,25 +55,52 @@ QString chooseWorkbook(QWidget* parent, const QString& title)
     return chooseFile(parent, title, {QStringLiteral("Hoja de cálculo (*.XLS *.xls)")});
 }
 
+// " (línea 7)": where in the file a collected problem is.
+QString enLinea(int linea) { return QStringLiteral(" (línea %1)").arg(linea); }
+
 // Every line of the text file with at least `minFields` fields and a bolus, to `line` with
-// its fields and bolus; `line` returns false to stop. False when the file cannot be read (the
-// reader's message shown).
+// its fields, bolus and number (from 1); `line` returns false to stop. Any other line but a
+// blank one goes to the error list with its number and why. False, with a message, when the
+// file cannot be read, is empty, or has no line of that form (a wrong separator, a file of
+// another kind): nothing was imported.
 bool eachLine(const QString& file, int minFields,
-              const std::function<bool(const QStringList& fields, const QString& bolo)>& line)
+              const std::function<bool(const QStringList& fields, const QString& bolo, int linea)>& line)
 {
     TFileLineas f;
     if (!f.Abre(file)) {
         ERROR(f.cError);
         return false;
     }
+    const QString nombre = QFileInfo(file).fileName();
+    int linea = 0, conDatos = 0, validas = 0;
     while (!f.Eof()) {
         const QStringList fields = f.LeeLineaArray();
-        if (fields.size() < minFields) continue;
+        ++linea;
+        if (fields.join(QString()).trimmed().isEmpty()) continue;
+        ++conDatos;
+        if (fields.size() < minFields) {
+            ADDERR(QStringLiteral("Línea %1 con %2 campos, se esperan al menos %3").arg(linea).arg(fields.size()).arg(minFields));
+            continue;
+        }
         const QString bolo = bolusOf(fields.constFirst());
-        if (bolo.isEmpty()) continue;
-        if (!line(fields, bolo)) break;
+        if (bolo.isEmpty()) {
+            ADDERR(QStringLiteral("Línea %1 sin bolo").arg(linea));
+            continue;
+        }
+        ++validas;
+        if (!line(fields, bolo, linea)) break;
     }
     f.Cierra();
+    if (conDatos == 0) {
+        ERROR(QStringLiteral("El fichero ") + nombre + QStringLiteral(" está vacío: no se ha importado nada"));
+        return false;
+    }
+    if (validas == 0) {
+        ERROR(QStringList{QStringLiteral("El fichero ") + nombre + QStringLiteral(" no tiene ninguna línea con ") +
+                              QString::number(minFields) + QStringLiteral(" campos separados por \"|\" y un bolo:"),
+                          QStringLiteral("no se ha importado nada")});
+        return false;
+    }
     return true;
 }
 
@@ -198,13 +225,13 @@ void TFrmGenOtras::MnuImportar()
                                   {oDbfAuxiliar, "Codigo", "Auxiliar"},
                                   {oDbfBajas, "Identific", "Bajas"},
                                   {oDbfOtras, "Identific", "Otras"}};
-    const bool read = eachLine(file, 10, [&](const QStringList& f, const QString& bolo) {
+    const bool read = eachLine(file, 10, [&](const QStringList& f, const QString& bolo, int linea) {
         const QString numero = f[1].trimmed();
         QString code;
         if (numero.startsWith(sigla + sigla)) {
             code = numero;
         } else if (numero.size() > 6) {
-            ADDERR(QStringLiteral("La oveja ") + numero + QStringLiteral(" debe ajustarse a cinco caracteres"));
+            ADDERR(QStringLiteral("La oveja ") + numero + QStringLiteral(" debe ajustarse a cinco caracteres") + enLinea(linea));
             return true;
         } else {
             const QString rebano = f[4].trimmed();
@@ -224,14 +251,14 @@ void TFrmGenOtras::MnuImportar()
             if (!r.ds) continue;
             TDbfLookup look(*r.ds);
             if (look.find(r.tag, r.tag, code, 10)) {
-                ADDERR(enError + QStringLiteral(" ya figura en ") + QString::fromUtf8(r.name));
+                ADDERR(enError + QStringLiteral(" ya figura en ") + QString::fromUtf8(r.name) + enLinea(linea));
                 return true;
             }
         }
         // The laboratory dates its analysis; the ewe was born about half a year before.
         const xbase::Date analisis = labDate(f[2]);
         if (analisis.empty()) {
-            ADDERR(enError + QStringLiteral(" fecha incorrecta (") + f[2] + u')');
+            ADDERR(enError + QStringLiteral(" fecha incorrecta (") + f[2] + u')' + enLinea(linea));
             return true;
         }
         const QString resultado = f[6].trimmed();
@@ -258,7 +285,10 @@ void TFrmGenOtras::MnuImportar()
         return true;
     });
     ARESTORE(aviso);
-    if (!read) return;
+    if (!read) {
+        showErrors(file);
+        return;
+    }
     endImport(last);
     showResult(imported, existing, QStringLiteral("ovejas"), true);
     showErrors(file);
@@ -274,7 +304,7 @@ void TFrmGenOtras::MnuImpSanea()
     const uint32_t shown = oDbfOtras->eof() ? 0 : oDbfOtras->recNo();
     const QString prefijo = LOADCNFPRG(QStringLiteral("CodSana")).mid(3, 2);
     int imported = 0, existing = 0;
-    const bool read = eachLine(file, 2, [&](const QStringList& f, const QString& bolo) {
+    const bool read = eachLine(file, 2, [&](const QStringList& f, const QString& bolo, int linea) {
         if (!SeekPorBolo(bolo)) return true;
         const QString crotal = prefijo + f[1].trimmed();
         const QString actual = text(*oDbfOtras, "CodSana");
@@ -282,7 +312,7 @@ void TFrmGenOtras::MnuImpSanea()
             ++existing;
         } else if (!actual.isEmpty()) {
             ADDERR(QStringLiteral("Oveja ") + text(*oDbfOtras, "Identific") + QStringLiteral(" con bolo ") + bolo +
-                   QStringLiteral(" tiene otro código de saneamiento (") + crotal + u')');
+                   QStringLiteral(" tiene otro código de saneamiento (") + crotal + u')' + enLinea(linea));
         } else {
             if (!editaOveja([&] { oDbfOtras->putString(QStringLiteral("CodSana"), crotal); })) return false;
             ++imported;
@@ -290,7 +320,10 @@ void TFrmGenOtras::MnuImpSanea()
         return true;
     });
     ARESTORE(aviso);
-    if (!read) return;
+    if (!read) {
+        showErrors(file);
+        return;
+    }
     endImport(shown);
     showResult(imported, existing, QStringLiteral("saneamientos"));
     showErrors(file);
@@ -409,7 +442,7 @@ void TFrmGenOtras::MnuImpBajas()
         // A ewe may come by her second bolus: an order on it for this import only, in a file of
         // its own (otras.ind is held open by other users and stays as it is).
         ADDTEMPTAG(*oDbfOtras, kBolo2, QStringLiteral("Bolo2"));
-        read = eachLine(file, 1, [&](const QStringList&, const QString& bolo) {
+        read = eachLine(file, 1, [&](const QStringList&, const QString& bolo, int) {
             if (SeekPorBolo(bolo)) {
                 if (!oDbfOtras->getDate(QStringLiteral("FechaBaja")).empty()) {
                     ++already;
@@ -430,7 +463,10 @@ void TFrmGenOtras::MnuImpBajas()
     DROPTEMPTAGS(*oDbfOtras);
     ARESTORE(aviso);
     endImport(shown);
-    if (!read) return;
+    if (!read) {
+        showErrors(file);
+        return;
+    }
     if (culled == 0 && already == 0 && unknown == 0) {
         ERROR(QStringLiteral("No se han importado datos de bajas"));
     } else {

@@ -43,6 +43,12 @@ protected:
             return kit::IdCancel;
         });
     }
+    // The question before the change, answered Si.
+    static void confirmar(kit::ScriptedMessages& msgs, const QString& texto = QString())
+    {
+        auto& e = msgs.expect("MSGNOSI", texto).withTitle("Cambiar código de una oveja").answer(true);
+        if (texto.isEmpty()) e.containing();
+    }
     // The ewe under a mistyped code in every table that records animals by code.
     static void oveja777()
     {
@@ -106,6 +112,11 @@ TEST_F(Correcciones, CodeChangeRewritesEveryTableAndCountsIt)
     oveja777();
     kit::ScriptedMessages msgs;
     cambiar(msgs, QStringLiteral("ABAB000777"), QStringLiteral("000101")); // a registered ewe: allowed
+    confirmar(msgs, "Se va a cambiar el código ABAB000777 por ABAB000101:\n"
+                    "     Datos de cubriciones: 2\n     Datos de nacimientos: 4\n     Datos de tratamientos: 2\n"
+                    "     Anotaciones: 1\n"
+                    "El código ABAB000101 ya es de otra oveja (Genealogías): sus datos y estos quedarán juntos en ella.\n"
+                    "¿Realizar el cambio?");
     msgs.expect("MSGARRAY", "Datos de cubriciones:\t2\nDatos de nacimientos:\t4\nDatos de tratamientos:\t2\n"
                             "Anotaciones:\t1")
         .withTitle("Cambios realizados");
@@ -132,11 +143,44 @@ TEST_F(Correcciones, CodeChangeToNothingBlanksTheOldCode)
     oveja777();
     kit::ScriptedMessages msgs;
     cambiar(msgs, QStringLiteral("ABAB000777"), QString());
+    confirmar(msgs, "Se va a quitar el código ABAB000777: estos datos quedarán sin ninguna oveja.\n"
+                    "     Datos de cubriciones: 2\n     Datos de nacimientos: 4\n     Datos de tratamientos: 2\n"
+                    "     Anotaciones: 1\n¿Realizar el cambio?");
     msgs.expect("MSGARRAY").containing("Datos de nacimientos:\t4");
     shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
     msgs.verify();
     EXPECT_EQ(cuenta(QStringLiteral("ABAB000777")), todas(0, 0, 0, 0));
     EXPECT_EQ(columna("Tratamie.dat", "Ident").count(QString()), 2);
+}
+
+TEST_F(Correcciones, CodeChangeAsksBeforeBlankingOrMergingAndNoChangesNothing)
+{
+    oveja777();
+    // ABAB000555 is in no register but has a treatment of its own.
+    trat({{"Ident", "ABAB000555"}, {"Fecha", "01/12/24"}, {"Tratamien", "VACUNA"}});
+    const struct {
+        const char *nuevo, *aviso;
+    } casos[] = {
+        {"", "estos datos quedarán sin ninguna oveja"},
+        {"ABAB000101", "El código ABAB000101 ya es de otra oveja (Genealogías): sus datos y estos quedarán juntos en ella."},
+        {"000201", "El código ABAB000201 ya es de otra oveja (Auxiliar)"},
+        {"ABAB000555", "El código ABAB000555 ya tiene 1 datos de otra oveja: sus datos y estos quedarán juntos."},
+        {"ABAB000888", "Se va a cambiar el código ABAB000777 por ABAB000888:"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        kit::ScriptedMessages msgs;
+        cambiar(msgs, QStringLiteral("ABAB000777"), QString::fromUtf8(c.nuevo));
+        // No answer: the box's default button.
+        msgs.expect("MSGNOSI").containing(QString::fromUtf8(c.aviso));
+        shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
+        msgs.verify();
+        ASSERT_NE(msgs.last("MSGNOSI"), nullptr);
+        EXPECT_EQ(msgs.last("MSGNOSI")->answer, kit::IdNo);
+        EXPECT_EQ(msgs.count("MSGARRAY") + msgs.count("MSGAVISO"), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("ABAB000777")), todas(1, 1, 1, 1));
+    }
+    EXPECT_EQ(columna("Tratamie.dat", "Ident").count(QStringLiteral("ABAB000555")), 1);
 }
 
 TEST_F(Correcciones, CodeChangeWithALambingTableInUseChangesNothing)
@@ -164,6 +208,7 @@ TEST_F(Correcciones, CodeChangeCancelledKeepsWhatWasDoneAndReleasesTheTables)
     kit::ScriptedMessages msgs;
     msgs.expectProgress("PROCESANDO").cancelAt(3); // at the first lambing, the two coverings done
     cambiar(msgs, QStringLiteral("ABAB000777"), QStringLiteral("ABAB000888"));
+    confirmar(msgs);
     msgs.expect("MSGARRAY", "Datos de cubriciones:\t2");
     shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
     msgs.verify();
@@ -184,7 +229,10 @@ TEST_F(Correcciones, CodeChangeOffersToDeleteTheOldCodeFromOtras)
         cambiar(msgs, QStringLiteral("ABAB000777"), QStringLiteral("ABAB000888"));
         // The second run finds nothing left to change, but the record in Otras still.
         if (si) msgs.expect("MSGAVISO", "No se ha realizado ningún cambio");
-        else msgs.expect("MSGARRAY").containing();
+        else {
+            confirmar(msgs);
+            msgs.expect("MSGARRAY").containing();
+        }
         msgs.expect("MSGBORRAR", "La oveja ABAB000777 figura en Otras, ¿Eliminarla?").answer(si);
         shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
         msgs.verify();

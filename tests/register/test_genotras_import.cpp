@@ -1,7 +1,7 @@
 // The imports of the non-registered ewes' screen: laboratory text files, health ear tags,
 // genotype and Maedi workbooks made by the spreadsheet program, and culled batches.
 
-#include "genotras_fixture.h"
+#include "genotras_import_fixture.h"
 
 #include "../printing/support_prn.h"
 #include "common/Helpers.h"
@@ -15,56 +15,6 @@
 #include <QLineEdit>
 
 namespace {
-
-class GenOtrasImportTest : public GenOtrasTest {
-protected:
-    void SetUp() override
-    {
-        GenOtrasTest::SetUp();
-        // The genealogy's ewe ABAB50 and the bolus-header table get a bolus each.
-        {
-            auto area = xbase::WorkArea::open("Genealo.dat", {true, false, ""});
-            area->openIndex("Genealo.ind");
-            area->goTop();
-            ASSERT_TRUE(area->lockRecord());
-            area->putString("BOLO", "0724080000000050");
-            area->commit();
-            area->unlockAll();
-        }
-        auto equivale = xbase::WorkArea::open("equivale.dat", {true, false, ""});
-        equivale->openIndex("equivale.ind");
-        appendRow(*equivale, {{"BOLO", "0724080000000080"}});
-        equivale->unlockAll();
-    }
-
-    // A text file of the lines, each ended by CR LF.
-    QString textFile(const char* name, const QStringList& lines)
-    {
-        const QString file = path(QString::fromLatin1(name));
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const QString& l : lines) f.write(l.toLatin1() + "\r\n");
-        return file;
-    }
-
-    // The file dialog answered with the file, typed in its name field.
-    static void chooses(kit::ScriptedMessages& msgs, const QString& file)
-    {
-        msgs.expectDialog("QFileDialog").handle([file](QDialog& d) {
-            auto* name = d.findChild<QLineEdit*>("fileNameEdit");
-            if (!name) return -1;
-            name->setText(file);
-            d.accept();
-            return 0;
-        });
-    }
-
-    TFrmGenOtras* open()
-    {
-        MNUGENOTRAS();
-        return screen();
-    }
-};
 
 const char* const kErrores = "Existen errores en la importación";
 
@@ -87,15 +37,15 @@ TEST_F(GenOtrasImportTest, LaboratoryLinesMakeEwes)
          "Importados datos de 1 ovejas", nullptr},
         {"[|0724080012345603|7|010720||AB||999||02|00]", "ABAB-7|H|20200103|N|S", "Importados datos de 1 ovejas", nullptr},
         {"[|0724080012345604|12345678|010720||AB||999||00|01]", nullptr, "No se han importado ovejas",
-         "La oveja 12345678 debe ajustarse a cinco caracteres"},
+         "La oveja 12345678 debe ajustarse a cinco caracteres (línea 1)"},
         {"[|0724080012345605|1235|310220||AB||999||00|01]", nullptr, "No se han importado ovejas",
-         "Oveja ABAB-1235 con bolo 0724080012345605 fecha incorrecta (310220)"},
+         "Oveja ABAB-1235 con bolo 0724080012345605 fecha incorrecta (310220) (línea 1)"},
         {"[|0724080012345606|ABAB50|010720||AB||999||00|01]", nullptr, "No se han importado ovejas",
-         "Oveja ABAB50 con bolo 0724080012345606 ya figura en Genealogías"},
+         "Oveja ABAB50 con bolo 0724080012345606 ya figura en Genealogías (línea 1)"},
         {"[|0724080012345607|ABAB70|010720||AB||999||00|01]", nullptr, "No se han importado ovejas",
-         "Oveja ABAB70 con bolo 0724080012345607 ya figura en Auxiliar"},
+         "Oveja ABAB70 con bolo 0724080012345607 ya figura en Auxiliar (línea 1)"},
         {"[|0724080012345608|ABAB000001|010720||AB||999||00|01]", nullptr, "No se han importado ovejas",
-         "Oveja ABAB000001 con bolo 0724080012345608 ya figura en Otras"},
+         "Oveja ABAB000001 con bolo 0724080012345608 ya figura en Otras (línea 1)"},
         // Known boluses, of a ewe here, of the genealogy and of the bolus-header table.
         {"[|0724080000000001|1236|010720||AB||999||00|01]", nullptr, "No se han importado ovejas\n1 datos ya existentes",
          nullptr},
@@ -103,8 +53,10 @@ TEST_F(GenOtrasImportTest, LaboratoryLinesMakeEwes)
          nullptr},
         {"[|0724080000000080|1238|010720||AB||999||00|01]", nullptr, "No se han importado ovejas\n1 datos ya existentes",
          nullptr},
-        // Fewer than 10 fields: not a ewe's line.
-        {"[|0724080012345609|1239|010720||AB||999||00]", nullptr, "No se han importado ovejas", nullptr},
+        // Fewer than 10 fields: not a ewe's line, and the file has no other.
+        {"[|0724080012345609|1239|010720||AB||999||00]", nullptr,
+         "El fichero lab.txt no tiene ninguna línea con 10 campos separados por \"|\" y un bolo:\nno se ha importado nada",
+         "Línea 1 con 9 campos, se esperan al menos 10"},
     };
     kit::ScriptedMessages msgs;
     TFrmGenOtras* s = open();
@@ -166,7 +118,7 @@ TEST_F(GenOtrasImportTest, HealthEarTagsFillTheEmptyOnesOnly)
     EXPECT_EQ(QString::fromLatin1(log.readAll()),
               QStringLiteral("Fichero: ") + file +
                   QStringLiteral("\r\nOveja ABAB000002 con bolo 0724080000000002 tiene otro código de saneamiento "
-                                 "(ES340000000002)\r\n"));
+                                 "(ES340000000002) (línea 2)\r\n"));
     EXPECT_EQ(stored({"CODSANA"}),
               (QStringList{"ABAB000001|ES340000000001", "ABAB000002|ES349999999999", "ABAB000003|ES340000000003"}));
     // The same file again: nothing new.

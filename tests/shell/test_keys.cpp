@@ -51,6 +51,17 @@ void clashes(const QWidget* menu, const QString& path, QStringList& out)
         if (it->size() > 1) out << path + ": '" + it.key() + "' " + it->join(" / ");
 }
 
+// The entries that open a submenu without a hot letter: the keyboard cannot reach what is under them.
+void submenusSinLetra(const QWidget* menu, const QString& path, QStringList& out)
+{
+    for (QAction* a : menu->actions()) {
+        if (!a->menu() || !a->isVisible()) continue;
+        const QString text = a->text();
+        if (text.indexOf(QRegularExpression("&[^&]")) < 0) out << path + " > " + text;
+        submenusSinLetra(a->menu(), path + " > " + stripAmpersands(text), out);
+    }
+}
+
 } // namespace
 
 TEST_F(ShellFolder, TheCalculatorCalculatesOnEnter)
@@ -109,6 +120,9 @@ TEST_F(ShellFolder, EveryMenuHasItsOwnHotLetters)
         QStringList found;
         clashes(w.oMenu1, "menu bar", found);
         EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+        QStringList sinLetra;
+        submenusSinLetra(w.oMenu1, "menu bar", sinLetra);
+        EXPECT_TRUE(sinLetra.isEmpty()) << sinLetra.join("\n").toStdString();
         window.reset();
         QFile::remove("Velmor.ini");
     }

@@ -326,7 +326,9 @@ void ReportDialog::FormInitialize()
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (!lSoloVista) SHOWBTNPRNEXCEL(this);
+        // A dialog with its own Ver/Excel/Cancelar (AddExcelButton) takes no second set.
+        if (!lSoloVista && !findChild<QPushButton*>(QStringLiteral("oExcel"), Qt::FindDirectChildrenOnly))
+            SHOWBTNPRNEXCEL(this);
         setFixedSize(size());
         // The report buttons replace Cancelar with a button of their own.
         oCancelar = findChild<QPushButton*>(QStringLiteral("oCancelar"));

@@ -1,6 +1,7 @@
 #include "reports/herdbook/FrmLstRecria.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "common/DbfLookup.h"
 #include "common/Genotipos.h"
 #include "common/GruposOvejas.h"
@@ -90,6 +91,16 @@ reports::Seleccion seleccionDefinitivos(xbase::WorkArea& area, const CamposCria&
         return !madreOk || madreOk(c.texto(area, c.fMadre));
     };
     return sel;
+}
+
+// A row in the closing count of a list: an abortion record is no lamb and is counted apart.
+void cuentaCria(const TCriaRecria& f, int& machos, int& hembras, int& abortos)
+{
+    if (f.nCrias <= 0) ++abortos;
+    else {
+        machos += f.cSexo == u'M';
+        hembras += f.cSexo == u'H';
+    }
 }
 
 // The mothers' line of the replacement lists.
@@ -273,11 +284,10 @@ void TFrmLstNacRecria::Listado(ZtPrnEngine& prn)
                                         PrnRight}));
     const double codigo = crotal ? 21 : 19;
     prn.SetCols({10, 11, 10, codigo, codigo, 2, 7, 9, 12, 35, 11});
-    int machos = 0, hembras = 0;
+    int machos = 0, hembras = 0, abortos = 0;
     for (const Fila& f : aFilas) {
         const TMadreRecria& m = Madre(f.cMadre);
-        machos += f.cSexo == u'M';
-        hembras += f.cSexo == u'H';
+        cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
         prn.ColPrintStr(f.cNumProv);
         prn.ColPrintDate(f.dFecha);
@@ -297,7 +307,7 @@ void TFrmLstNacRecria::Listado(ZtPrnEngine& prn)
         prn.Left();
     }
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras));
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras, abortos));
     prn.ClosePrint();
 }
 
@@ -376,14 +386,13 @@ void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
                                        {PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnLeft, PrnLeft, PrnCenter, PrnLeft, PrnLeft,
                                         PrnLeft}));
     prn.SetCols({10, 11, 10, 20, 8, 3, 19, 2, 35, 11, 19});
-    int alto = 0, bajo = 0, sinValorar = 0, machos = 0, hembras = 0;
+    int alto = 0, bajo = 0, sinValorar = 0, machos = 0, hembras = 0, abortos = 0;
     for (const Fila& f : aFilas) {
         oValGen.GetDatos(f.cMadre, tipoVg());
         if (oValGen.cAnnoVg.isEmpty()) ++sinValorar;
         else if (oValGen.nEstrellas > 0) ++alto;
         else ++bajo;
-        machos += f.cSexo == u'M';
-        hembras += f.cSexo == u'H';
+        cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
         prn.ColPrintStr(f.cNumProv);
         prn.ColPrintDate(f.dFecha);
@@ -402,7 +411,7 @@ void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr(f.cNumDef);
     }
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("  ") + pieMadres(alto, bajo, sinValorar));
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras, abortos) + QStringLiteral("  ") + pieMadres(alto, bajo, sinValorar));
     prn.ClosePrint();
 }
 
@@ -544,10 +553,9 @@ void TFrmLstRecZolta::LstHijasMadresMaedi(ZtPrnEngine& prn)
                                        {PrnLeft, PrnLeft, PrnCenter, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnLeft,
                                         PrnLeft, PrnLeft, PrnRight}));
     prn.SetCols({26, 28, 4, 16, 16, 16, 26, 28, 12, 3, 26, 28, 12}, 1);
-    int machos = 0, hembras = 0;
+    int machos = 0, hembras = 0, abortos = 0;
     for (const auto& f : aFilas) {
-        machos += f.cSexo == u'M';
-        hembras += f.cSexo == u'H';
+        cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
         prn.ColPrintStr(f.cNumDef);
         prn.ColPrintStr(GETBOLOCROTAL(f.cNumDef, registros));
@@ -572,7 +580,7 @@ void TFrmLstRecZolta::LstHijasMadresMaedi(ZtPrnEngine& prn)
         prn.Left();
     }
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("   ") + PieMadres());
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras, abortos) + QStringLiteral("   ") + PieMadres());
     prn.ClosePrint();
 }
 
@@ -589,10 +597,9 @@ void TFrmLstRecZolta::PS_LISTADO(ZtPrnEngine& prn)
                                        {PrnLeft, PrnCenter, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnLeft, PrnLeft, PrnRight,
                                         PrnLeft}));
     prn.SetCols({24, 3, 14, 14, 14, 25.5, 9.5, 5, 23.5, 9.5, 25});
-    int machos = 0, hembras = 0;
+    int machos = 0, hembras = 0, abortos = 0;
     for (const auto& f : aFilas) {
-        machos += f.cSexo == u'M';
-        hembras += f.cSexo == u'H';
+        cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
         prn.ColPrintStr(f.cNumDef);
         prn.Center();
@@ -615,7 +622,7 @@ void TFrmLstRecZolta::PS_LISTADO(ZtPrnEngine& prn)
         prn.ColPrintStr(f.cCodSana.isEmpty() ? QString() : SAYCROTAL(f.cCodSana));
     }
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras) + QStringLiteral("   ") + PieMadres());
+    prn.PrintLinea(TOTALLSTCORD(machos, hembras, abortos) + QStringLiteral("   ") + PieMadres());
     prn.ClosePrint();
 }
 

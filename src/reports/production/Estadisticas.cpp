@@ -13,6 +13,7 @@
 #include "xbase/workarea.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,14 @@ namespace {
 
 const QString kSinFichero = QStringLiteral("No se dispone del fichero con los datos estadísticos");
 const char* const kCampos[] = {"LECHE", "PROLLECHE", "PROLCARNE"};
+
+// The file is delivered by the association: the user is told its name and where it is looked for.
+void sinFichero(const QString& fichero)
+{
+    const QFileInfo f(fichero);
+    ERROR(QStringList{kSinFichero, QStringLiteral("Falta el fichero ") + f.fileName() + QStringLiteral(" en la carpeta ") +
+                                       QDir::toNativeSeparators(f.absolutePath())});
+}
 
 // A figure of the farm file: a decimal point; empty or not a number reads 0.
 double cifra(const QString& texto)
@@ -84,7 +93,7 @@ void ESTADISTICAS(int modo)
     const QString fichero = kit::localPath(QStringLiteral("ResEstad.dat"));
     kit::IniFile ini(fichero);
     if (!QFileInfo(fichero).isFile() || !ini.load()) {
-        ERROR(kSinFichero);
+        sinFichero(fichero);
         return;
     }
     const QString datos = QStringLiteral("Datos");
@@ -148,7 +157,7 @@ std::optional<TFrmServerEstadistica::Datos> TFrmServerEstadistica::GetDatos()
 {
     const QString fichero = shell::serverFile(QStringLiteral("RESESTAD.DAT"));
     if (!QFileInfo(fichero).isFile()) {
-        ERROR(kSinFichero);
+        sinFichero(fichero);
         return std::nullopt;
     }
     ProgressRef scr = PROCESANDO(this, cTit, QStringLiteral("Obteniendo datos"));

@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
+#include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -27,6 +28,36 @@ int ultimoControl(xbase::WorkArea& area, int campo)
     return ok ? yy : -1;
 }
 
+// What a lactation's milk-recording record says: dried off or not, and the year (two digits) of
+// its last control, -1 without record or control.
+struct TRegistroControl {
+    bool lSeca = false;
+    int nAnno = -1;
+};
+
+TRegistroControl registroControl(kit::TDbfDataSet& rcontrol, const QString& codigo, xbase::Date fechaParto)
+{
+    TRegistroControl r;
+    TDbfLookup look(rcontrol);
+    xbase::WorkArea& area = look.area();
+    const QString buscado = padTo(codigo, 10);
+    if (!look.find("Identific", "Identific", buscado, 10)) return r;
+    for (; !area.eof() && padTo(look.text("Identific"), 10) == buscado; area.skip()) {
+        if (look.date("FPARTO") != fechaParto) continue;
+        r.lSeca = !look.date("SECADO").empty();
+        xbase::Date ultimo;
+        for (int n = 1; n <= 10; ++n) {
+            const int campo = area.fieldIndex(("FCtrl" + GETCODCTRLINT(n)).toStdString());
+            if (campo < 0) continue;
+            const xbase::Date d = area.getDate(campo);
+            if (!d.empty() && (ultimo.empty() || d > ultimo)) ultimo = d;
+        }
+        if (!ultimo.empty()) r.nAnno = ultimo.year() % 100;
+        return r;
+    }
+    return r;
+}
+
 } // namespace
 
 bool CARRERASLECHE(kit::TDbfDataSet& produc, kit::TDbfDataSet& rcontrol, const QString& prefijo, int yy,
@@ -34,15 +65,19 @@ bool CARRERASLECHE(kit::TDbfDataSet& produc, kit::TDbfDataSet& rcontrol, const Q
 {
     xbase::WorkArea& area = produc.workArea();
     const int fUltimo = area.fieldIndex("UltimoCtrl");
-    if (fUltimo < 0) return true;
     area.setOrder(1);
     const int fIdent = area.fieldIndexOrThrow("Ident"), fParto = area.fieldIndexOrThrow("Fech_Parto"),
               fDias = area.fieldIndexOrThrow("Lac_T_Dias"), fLitros = area.fieldIndexOrThrow("Lact_Real"),
               f120 = area.fieldIndexOrThrow("Orden_120D"), fGrasa = area.fieldIndexOrThrow("Grasa"),
               fProt = area.fieldIndexOrThrow("Proteinas");
     const std::string sigla = GETTEXTO(prefijo);
-    auto seca = [&](const std::string& ident) {
-        return ESTASECA(SETTEXTO(ident).trimmed(), area.getDate(fParto), rcontrol);
+    // The record's year and whether it counts (dried off; asked only in the year wanted).
+    auto lactacion = [&](const std::string& ident) {
+        if (fUltimo < 0) return registroControl(rcontrol, SETTEXTO(ident).trimmed(), area.getDate(fParto));
+        TRegistroControl l;
+        l.nAnno = ultimoControl(area, fUltimo);
+        l.lSeca = l.nAnno == yy && ESTASECA(SETTEXTO(ident).trimmed(), area.getDate(fParto), rcontrol);
+        return l;
     };
     // The ewe of the record before, in index order.
     std::string anterior;
@@ -51,7 +86,7 @@ bool CARRERASLECHE(kit::TDbfDataSet& produc, kit::TDbfDataSet& rcontrol, const Q
         const std::string ident = area.getString(fIdent);
         if (!ident.starts_with(sigla)) break;
         if (avanza && !avanza()) return false;
-        if (ultimoControl(area, fUltimo) != yy || !seca(ident)) {
+        if (const TRegistroControl l = lactacion(ident); l.nAnno != yy || !l.lSeca) {
             anterior = ident;
             area.skip();
             continue;
@@ -59,9 +94,11 @@ bool CARRERASLECHE(kit::TDbfDataSet& produc, kit::TDbfDataSet& rcontrol, const Q
         TCarreraLeche c;
         c.cOveja = SETTEXTO(ident).trimmed();
         c.lPrimerParto = anterior != ident;
-        for (; !area.eof() && area.getString(fIdent) == ident && ultimoControl(area, fUltimo) == yy; area.skip()) {
+        for (; !area.eof() && area.getString(fIdent) == ident; area.skip()) {
+            const TRegistroControl l = lactacion(ident);
+            if (l.nAnno != yy) break;
             anterior = ident;
-            if (!seca(ident)) continue;
+            if (!l.lSeca) continue;
             ++c.n;
             c.nDias += area.getNumber(fDias);
             c.nLitros += area.getNumber(fLitros);

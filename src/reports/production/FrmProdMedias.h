@@ -25,8 +25,10 @@ struct TCarreraLeche {
 };
 
 // The runs of year yy (two digits) of the flock's ewes (codes beginning with the prefix), in
-// code order: the lactations whose UltimoCtrl is yy and that were dried off. A table without
-// UltimoCtrl has none. False when the progress was cancelled.
+// code order: the lactations whose last control fell in yy and that were dried off. The year is
+// the lactation's UltimoCtrl; a table without that field (as the catalog makes it) takes it from
+// the last control date of the lactation's milk-recording record, the one that says whether it
+// was dried off. False when the progress was cancelled.
 bool CARRERASLECHE(kit::TDbfDataSet& produc, kit::TDbfDataSet& rcontrol, const QString& prefijo, int yy,
                    const std::function<void(const TCarreraLeche&)>& carrera,
                    const std::function<bool()>& avanza = {});

@@ -145,15 +145,22 @@ bool TFrmLstMadCordero::Calcula(ZtPrnSection&)
 
 // --- lambings per mother
 
-QString TOTALPARTOSMADRE(int partos, int machos, int hembras)
+QString TOTALPARTOSMADRE(int partos, int machos, int hembras, int abortos)
 {
     QString texto = partos == 1 ? QStringLiteral("Total 1 Parto. ")
                                 : QStringLiteral("Total ") + QString::number(partos) + QStringLiteral(" Partos. ");
-    if (machos + hembras == 1) return texto + QStringLiteral("1 cordero ") + (machos ? QStringLiteral("macho") : QStringLiteral("hembra"));
-    texto += QString::number(machos + hembras) + QStringLiteral(" corderos. ");
-    if (machos > 0) texto += machos == 1 ? QStringLiteral("1 Macho") : QString::number(machos) + QStringLiteral(" Machos");
-    if (machos > 0 && hembras > 0) texto += QStringLiteral(" y ");
-    if (hembras > 0) texto += hembras == 1 ? QStringLiteral("1 Hembra") : QString::number(hembras) + QStringLiteral(" Hembras");
+    if (machos + hembras == 1) {
+        texto += QStringLiteral("1 cordero ") + (machos ? QStringLiteral("macho") : QStringLiteral("hembra"));
+    } else if (machos + hembras > 1) {
+        texto += QString::number(machos + hembras) + QStringLiteral(" corderos. ");
+        if (machos > 0) texto += machos == 1 ? QStringLiteral("1 Macho") : QString::number(machos) + QStringLiteral(" Machos");
+        if (machos > 0 && hembras > 0) texto += QStringLiteral(" y ");
+        if (hembras > 0) texto += hembras == 1 ? QStringLiteral("1 Hembra") : QString::number(hembras) + QStringLiteral(" Hembras");
+    }
+    if (abortos > 0) {
+        if (machos + hembras > 0) texto += QStringLiteral(". ");
+        texto += abortos == 1 ? QStringLiteral("1 aborto") : QString::number(abortos) + QStringLiteral(" abortos");
+    }
     return texto;
 }
 
@@ -193,7 +200,7 @@ void TFrmLstMadPartos::Listado(ZtPrnEngine& prn)
     xbase::WorkArea& area = oDbfPartos->workArea();
     area.setOrder("Madre");
     const int fMadre = area.fieldIndexOrThrow("Madre"), fParto = area.fieldIndexOrThrow("FechaParto"),
-              fSexo = area.fieldIndexOrThrow("Sexo");
+              fSexo = area.fieldIndexOrThrow("Sexo"), fCrias = area.fieldIndexOrThrow("NCrias");
     reports::Seleccion sel;
     if (const QString hasta = oMadreHasta->text().trimmed(); !hasta.isEmpty()) {
         const std::string tope = GETTEXTO(padTo(hasta, 10));
@@ -208,22 +215,22 @@ void TFrmLstMadPartos::Listado(ZtPrnEngine& prn)
     const reports::Recorrido conResumen = [&](const std::function<void()>& accept) {
         std::string madre;
         std::set<xbase::Date> partos;
-        int machos = 0, hembras = 0, madres = 0;
+        int machos = 0, hembras = 0, abortos = 0, madres = 0;
         auto cierra = [&] {
-            if (machos + hembras == 0) return;
+            if (machos + hembras + abortos == 0) return;
             const std::vector<PrnCol> columnas = prn.aCols;
             const double margen = prn.nMargen;
             prn.nMargen = 13;
             prn.SetCols({140});
             prn.ColLinea();
-            prn.ColPrintStr(TOTALPARTOSMADRE(int(partos.size()), machos, hembras));
+            prn.ColPrintStr(TOTALPARTOSMADRE(int(partos.size()), machos, hembras, abortos));
             prn.ColLinea();
             prn.nMargen = margen;
             std::vector<double> anchos;
             for (const PrnCol& c : columnas) anchos.push_back(c.nWidth / 10);
             prn.SetCols(anchos);
             partos.clear();
-            machos = hembras = 0;
+            machos = hembras = abortos = 0;
             ++madres;
         };
         const bool completo = recorre([&] {
@@ -232,7 +239,8 @@ void TFrmLstMadPartos::Listado(ZtPrnEngine& prn)
                 madre = area.getString(fMadre);
             }
             partos.insert(area.getDate(fParto));
-            (area.getString(fSexo).starts_with('M') ? machos : hembras)++;
+            if (area.getNumber(fCrias) <= 0) ++abortos;
+            else (area.getString(fSexo).starts_with('M') ? machos : hembras)++;
             accept();
         });
         if (!completo) return false;

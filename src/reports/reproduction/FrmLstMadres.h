@@ -63,8 +63,9 @@ protected:
     void Listado(ZtPrnEngine& prn) override;
 };
 
-// The closing line of a mother's lambings: "Total 2 Partos. 3 corderos. 1 Macho y 2 Hembras".
-QString TOTALPARTOSMADRE(int partos, int machos, int hembras);
+// The closing line of a mother's lambings: "Total 2 Partos. 3 corderos. 1 Macho y 2 Hembras". An
+// abortion is a lambing without lamb: it follows apart ("Total 2 Partos. 1 cordero macho. 1 aborto").
+QString TOTALPARTOSMADRE(int partos, int machos, int hembras, int abortos = 0);
 
 class TFrmLstMadresOrdeno : public TFrmLstMadBase {
     Q_OBJECT

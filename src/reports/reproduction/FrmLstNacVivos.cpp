@@ -1,6 +1,7 @@
 #include "reports/reproduction/FrmLstNacVivos.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -65,7 +66,7 @@ void TFrmLstNacVivos::Listado(ZtPrnEngine& prn)
     else prn.SetCols({14, 15, 14, 26, 26, 8, 50, 9});
     xbase::WorkArea& area = oDbfPartos->workArea();
     const xbase::Date hoy = kit::today();
-    int machos = 0, hembras = 0;
+    TCuentaCorderos cuenta;
     for (uint32_t recno : aCrias) {
         area.goTo(recno);
         auto text = [&](const char* field) { return SETTEXTO(area.getString(field)).trimmed(); };
@@ -74,9 +75,9 @@ void TFrmLstNacVivos::Listado(ZtPrnEngine& prn)
             return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
         };
         const bool macho = text("Sexo").startsWith(QLatin1Char('M'));
-        (macho ? machos : hembras)++;
         const xbase::Date parto = area.getDate("FechaParto");
         const double crias = area.getNumber("NCrias");
+        cuenta.Suma(crias, macho);
         const int edad = hoy - parto;
         prn.ColLinea();
         prn.ColPrintStr(text("NumProv"));
@@ -96,7 +97,7 @@ void TFrmLstNacVivos::Listado(ZtPrnEngine& prn)
     }
     if (aCrias.empty()) prn.CancelPrint(reports::kSinCorderos);
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras));
+    prn.PrintLinea(cuenta.Total());
     prn.ClosePrint();
 }
 

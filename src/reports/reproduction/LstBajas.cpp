@@ -1,6 +1,7 @@
 #include "reports/reproduction/LstBajas.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "common/Tablas.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"
@@ -67,6 +68,7 @@ struct Fila {
         return crotal ? GETCROTALSANEAMIENTO(code, registros) : code;
     }
     bool macho() const { return text("Sexo").startsWith(QLatin1Char('M')); }
+    void cuenta(TCuentaCorderos& c) const { c.Suma(area.getNumber("NCrias"), macho()); }
     void litter(ZtPrnEngine& prn) const
     {
         const double crias = area.getNumber("NCrias");
@@ -86,10 +88,10 @@ void rightNum0(ZtPrnEngine& prn, double n)
 }
 
 // The total line with a mean in the last column, on the line of the count.
-void totalConMedia(ZtPrnEngine& prn, int machos, int hembras, double media)
+void totalConMedia(ZtPrnEngine& prn, const TCuentaCorderos& cuenta, double media)
 {
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras));
+    prn.PrintLinea(cuenta.Total());
     prn.nCol = int(prn.aCols.size());
     rightNum0(prn, std::round(media));
 }
@@ -122,11 +124,11 @@ void TFrmLstBajVenta::Listado(ZtPrnEngine& prn)
     prn.SetCols({10, 11, 10, 21, 19, 2, 35, 11, 10});
     xbase::WorkArea& area = oDbfPartos->workArea();
     const Fila f{area, kit::AppData().lShowCrotal(), registrosDe(this)};
-    int machos = 0, hembras = 0;
+    TCuentaCorderos cuenta;
     double edades = 0;
     for (uint32_t recno : aCrias) {
         area.goTo(recno);
-        (f.macho() ? machos : hembras)++;
+        f.cuenta(cuenta);
         const xbase::Date parto = area.getDate("FechaParto"), venta = area.getDate("FechaBaja");
         const int edad = venta.empty() ? 0 : venta - parto;
         edades += edad;
@@ -142,7 +144,7 @@ void TFrmLstBajVenta::Listado(ZtPrnEngine& prn)
         rightNum0(prn, edad);
     }
     if (aCrias.empty()) prn.CancelPrint(reports::kSinCorderos);
-    totalConMedia(prn, machos, hembras, edades / double(aCrias.size()));
+    totalConMedia(prn, cuenta, edades / double(aCrias.size()));
     prn.ClosePrint();
 }
 
@@ -203,11 +205,12 @@ void TFrmLstBajBajas::Listado(ZtPrnEngine& prn)
     prn.SetCols({10, 11, 2, crotal ? 20.0 : 19.0, 19, 2, 10, 21, 35, 18, 7});
     xbase::WorkArea& area = oDbfPartos->workArea();
     const Fila f{area, crotal, registrosDe(this)};
-    int machos = 0, hembras = 0, nDias = 0;
+    TCuentaCorderos cuenta;
+    int nDias = 0;
     double dias = 0;
     for (uint32_t recno : aCrias) {
         area.goTo(recno);
-        (f.macho() ? machos : hembras)++;
+        f.cuenta(cuenta);
         const xbase::Date parto = area.getDate("FechaParto"), carne = area.getDate("FechaCarne");
         const int d10k = carne.empty() ? 0 : std::max(0, carne - parto);
         if (d10k > 0) {
@@ -228,7 +231,7 @@ void TFrmLstBajBajas::Listado(ZtPrnEngine& prn)
         rightNum0(prn, d10k);
     }
     if (aCrias.empty()) prn.CancelPrint(reports::kSinCorderos);
-    totalConMedia(prn, machos, hembras, nDias ? dias / nDias : 0);
+    totalConMedia(prn, cuenta, nDias ? dias / nDias : 0);
     prn.ClosePrint();
 }
 

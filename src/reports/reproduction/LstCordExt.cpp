@@ -1,6 +1,7 @@
 #include "reports/reproduction/LstCordExt.h"
 
 #include "common/Codigos.h"
+#include "common/CuentaCorderos.h"
 #include "common/TextoCampo.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
@@ -90,7 +91,7 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
     prn.AbrePrint(titulo, aCab, reports::SubCabecera(titulos, alinea));
     if (layout == Layout::Normal || layout == Layout::Bajas) prn.SetFontSize(7.5);
     prn.SetCols(cols);
-    int machos = 0, hembras = 0;
+    TCuentaCorderos cuenta;
     // Every cell of every row comes through here: the field is read where it lies.
     auto text = [&](int field) { return TEXTOCAMPO(area.table().rawField(area.recordData(), field)); };
     auto animal = [&](int field) {
@@ -109,14 +110,15 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
         const double ptos = conPuntos ? area.getNumber(fPuntos) : 0;
         if (puntos && int(ptos) != *puntos) return;
         const bool macho = area.table().rawField(area.recordData(), fSexo).starts_with('M');
-        (macho ? machos : hembras)++;
+        const double crias = area.getNumber(fCrias);
+        cuenta.Suma(crias, macho);
         prn.ColLinea();
         prn.ColPrintStr(text(fNum));
         prn.ColPrintDate(area.getDate(fParto));
         prn.ColPrintStr(macho ? QStringLiteral("Macho") : QStringLiteral("Hembra"));
         prn.ColPrintStr(animal(fMadre));
         if (layout != Layout::FechaCarne) prn.ColPrintStr(animal(fPadre));
-        centred(area.getNumber(fCrias));
+        centred(crias);
         switch (layout) {
         case Layout::Normal:
             prn.ColPrintStr(text(fComent));
@@ -147,9 +149,9 @@ void LSTCORDEXT(ZtPrnEngine& prn, const QString& titulo, const QStringList& aCab
         }
     });
     if (!completo) prn.CancelPrint();
-    if (machos + hembras == 0) prn.CancelPrint(reports::kSinCorderos);
+    if (cuenta.Registros() == 0) prn.CancelPrint(reports::kSinCorderos);
     prn.ColRaya();
-    prn.PrintLinea(TOTALLSTCORD(machos, hembras));
+    prn.PrintLinea(cuenta.Total());
     prn.ClosePrint();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <numeric>
 
@@ -143,6 +144,19 @@ TEST_F(ServerAgeChart, FlockAssociationAndProductions)
     msgs.expectError("No hay datos con las condiciones indicadas");
     run(*form, false);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The dialog's own Ver, Excel and Cancelar, not a second Excel from the report buttons the
+// server editions give every report.
+TEST_F(ServerAgeChart, OneExcelButton)
+{
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmGenLstGraficoEdad>();
+    QStringList botones;
+    for (QPushButton* b : form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible()) botones << b->text();
+    botones.sort();
+    EXPECT_EQ(botones, (QStringList{"&Cancelar", "&Excel", "&Ver"}));
 }
 
 TEST_F(ServerAgeChart, WorkbookWithAndWithoutTheTemplate)

@@ -7,6 +7,7 @@
 #include "reports/production/Launchers.h"
 #include "shell/Launchers.h"
 
+#include <QDir>
 #include <QPushButton>
 
 using namespace report_test;
@@ -34,7 +35,9 @@ TEST_F(Estadisticas, FarmChartFromTheDeliveredFile)
 {
     {
         kit::ScriptedMessages msgs;
-        msgs.expectError("No se dispone del fichero con los datos estadísticos");
+        // Named with the folder it is looked for in.
+        msgs.expectError("No se dispone del fichero con los datos estadísticos\nFalta el fichero ResEstad.dat en la carpeta " +
+                         QDir::toNativeSeparators(QDir(path("")).absolutePath()));
         ASSERT_TRUE(estadisticas("1"));
     }
     writeFile("ResEstad.dat", "[Datos]\r\n"
@@ -193,7 +196,8 @@ TEST_F(ServerEstadisticas, TheTenOldestYearsAndTheMissingFile)
     EXPECT_EQ(chart->series[1].back(), 1.0);
 
     QFile::remove(path("srv/ResEstad.dat"));
-    msgs.expectError("No se dispone del fichero con los datos estadísticos");
+    msgs.expectError("No se dispone del fichero con los datos estadísticos\nFalta el fichero RESESTAD.DAT en la carpeta " +
+                     QDir::toNativeSeparators(QDir(path("srv")).absolutePath()));
     QTest::mouseClick(f->oAceptar, Qt::LeftButton);
     msgs.verify();
 }

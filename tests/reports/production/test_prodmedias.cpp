@@ -55,7 +55,7 @@ TEST_F(ProdMedias, FirstLambingsAndTheRestOfTheYear)
     }
 }
 
-TEST_F(ProdMedias, AYearWithoutRunsOrWithoutTheField)
+TEST_F(ProdMedias, AYearWithoutRuns)
 {
     flock("24");
     kit::ScriptedMessages msgs;
@@ -67,15 +67,59 @@ TEST_F(ProdMedias, AYearWithoutRunsOrWithoutTheField)
     f->oAnno->clear();
     EXPECT_TRUE(pdfText(*f).isEmpty());
     EXPECT_EQ(ui.errors.size(), 1);
+}
 
-    // A table without the year of the last control has no run.
+// produc.dat as the catalog makes it, without UltimoCtrl: a lactation's year is that of the last
+// control date of its milk-recording record.
+TEST_F(ProdMedias, WithoutTheFieldTheYearOfTheLastControl)
+{
     QFile::remove(path("produc.dat"));
     QFile::remove(path("produc.ind"));
     makeCatalogTable("produc.dat", "produc.ind", "PRODUC", ESTRUCTURAASOCIACION("PRODUC"));
-    lactaciones({{"ABAB000001", "01/01/24", 1, 150, 200}});
-    auto g = open<TFrmProdMedias>();
-    EXPECT_TRUE(pdfText(*g).isEmpty());
-    EXPECT_EQ(ui.errors.last(), "No hay datos de producciones en el ejercicio indicado");
+    struct Lactacion {
+        const char *ewe, *parto;
+        double dias, litros;
+        std::vector<const char*> controles;
+        const char* secado;
+    };
+    const Lactacion lactaciones[] = {
+        // The last control decides, not the first nor the order of the fields.
+        {"ABAB000001", "01/01/24", 150, 200, {"01/02/24", "15/03/24"}, "01/06/24"},
+        {"ABAB000002", "01/01/23", 160, 210, {"01/02/23", "10/01/24", "01/03/23"}, "01/02/24"},
+        {"ABAB000002", "01/10/23", 180, 250, {"01/11/23", "01/05/24"}, "01/06/24"},
+        {"ABAB000003", "01/03/23", 140, 180, {"01/04/23", "30/11/23"}, "01/12/23"},
+        {"ABAB000004", "01/01/24", 100, 150, {"01/02/24"}, ""},   // not dried off
+        {"ABAB000005", "01/01/24", 120, 170, {}, "01/06/24"},     // no control
+        {"ABAB000006", "01/01/24", 130, 160, {"01/02/24"}, nullptr}, // no milk-recording record
+    };
+    for (const Lactacion& l : lactaciones) {
+        appendRecord("produc.dat", "produc.ind",
+                     {{"Ident", l.ewe}, {"Fech_Parto", l.parto}, {"Lac_T_Dias", std::to_string(l.dias)},
+                      {"Lact_Real", std::to_string(l.litros)}});
+        if (!l.secado) continue;
+        FieldValues control{{"Identific", l.ewe}, {"FParto", l.parto}, {"Secado", l.secado}};
+        for (size_t i = 0; i < l.controles.size(); ++i) control["FCtrl" + std::to_string(i + 1)] = l.controles[i];
+        appendRecord("rcontrol.dat", "rcontrol.ind", control);
+    }
+    const struct {
+        const char* anno;
+        QStringList lineas;
+    } casos[] = {
+        {"2024", {"ABAB000001 150 200", "ABAB000002 170 230"}},
+        {"2023", {"ABAB000003 140 180"}},
+    };
+    kit::ScriptedMessages msgs;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.anno);
+        auto f = open<TFrmProdMedias>();
+        f->oAnno->setText(c.anno);
+        const QStringList lines = pdfText(*f).split('\n');
+        QStringList ovejas;
+        for (const QString& l : lines)
+            if (l.startsWith("ABAB")) ovejas << l;
+        EXPECT_EQ(ovejas, c.lineas) << lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
 }
 
 TEST_F(ProdMedias, FiveYearChartOfMeanLitres)

@@ -67,7 +67,11 @@ TEST_F(LambLists, EachDialogListsInItsOrder)
         auto form = c.make();
         const QString text = pdfText(*form);
         EXPECT_EQ(numbers(text), c.order) << text.toStdString();
-        EXPECT_TRUE(text.contains("Total " + QString::number(c.order.size()) + " corderos.")) << text.toStdString();
+        // 000200 is an abortion: no lamb, counted apart.
+        const bool aborto = c.order.contains("000200");
+        EXPECT_TRUE(text.contains("Total " + QString::number(c.order.size() - aborto) + " corderos."))
+            << text.toStdString();
+        EXPECT_EQ(text.contains("1 aborto"), aborto) << text.toStdString();
     }
     EXPECT_TRUE(ui.errors.isEmpty());
 }
@@ -150,7 +154,7 @@ TEST_F(LambLists, TheFourLayouts)
         EXPECT_EQ(lineWith(lines, "000100"), c.row);
         // An abortion prints no litter size.
         EXPECT_FALSE(lineWith(lines, "000200").contains(" 0 0")) << lineWith(lines, "000200").toStdString();
-        EXPECT_TRUE(lines.contains("Total 3 corderos. 1 Macho y 2 Hembras"));
+        EXPECT_TRUE(lines.contains("Total 2 corderos. 1 Macho y 1 Hembra. 1 aborto")) << lines.join('\n').toStdString();
     }
 }
 
