@@ -518,7 +518,8 @@ private:
                 if (a.birth >= when || (!a.culled.empty() && a.culled < when)) continue;
                 char anno[32];
                 std::snprintf(anno, sizeof anno, "%04d", year);
-                if (rnd.percent(20)) t("MAEDI").add().s("Identific", a.code).s("Anno", anno).s("Maedi", rnd.percent(2) ? "S" : "N");
+                // A test's result as the association writes it: "P" positive, "D" weak.
+                if (rnd.percent(20)) t("MAEDI").add().s("Identific", a.code).s("Anno", anno).s("Maedi", rnd.percent(2) ? "P" : "D");
                 if (a.sex == 'M') t("OVIS").add().s("Identific", a.code).s("Anno", anno);
                 if (rnd.percent(5)) t("AGALAXIA").add().s("Identific", a.code).s("Anno", anno);
                 const int partos = int(std::count_if(a.lambings.begin(), a.lambings.end(), [&](const Animal::Lambing& l) { return l.date < when; }));

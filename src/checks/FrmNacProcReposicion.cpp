@@ -2,6 +2,7 @@
 
 #include "common/Cubriciones.h"
 #include "common/DbfLookup.h"
+#include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/LogFile.h"
 #include "common/MsgBox.h"
@@ -27,6 +28,8 @@ using checks::Campo;
 namespace {
 
 const QString kReposicion = QStringLiteral("REPOSICION");
+// The coverings' temporary order by the ewe's fixed identifier and date.
+constexpr const char* kIdFijoMadre = "IdFijoMadre";
 
 // A parentage test, or the register's own record of how the animal was conceived.
 bool PaternidadOk(const QString& paternidad) { return !paternidad.isEmpty() && QStringLiteral("PAN").contains(paternidad); }
@@ -73,13 +76,25 @@ QString TFrmNacProcReposicion::TipoNac(int nCrias)
 bool TFrmNacProcReposicion::EnParteCubricion(const QString& cPadre, const QString& cMadre, xbase::Date dParto)
 {
     if (!oDbfCub || cPadre.trimmed().isEmpty() || dParto.empty()) return false;
-    return CUBRICIONVENTANA(*oDbfCub, cMadre, dParto, EligeCubricion::Primera, cPadre, ComparaPadre::MismoAnimal)
-        .lAlgunoCoincide;
+    // The ewe's coverings under whatever flock code they were recorded: she may have been
+    // covered in another flock, or her code changed flock since.
+    TDbfLookup keep(*oDbfCub);
+    xbase::WorkArea& a = keep.area();
+    if (!a.setOrder(kIdFijoMadre)) return false;
+    const std::string id = GETTEXTO(IdFijo(cMadre));
+    const xbase::Date hasta = dParto.addDays(-kGestacionMin);
+    const int fMadre = a.fieldIndexOrThrow("Madre"), fFecha = a.fieldIndexOrThrow("Fecha"),
+              fPadre = a.fieldIndexOrThrow("Padre");
+    a.seek(id + dParto.addDays(-kGestacionMax).dtos(), true);
+    for (; !a.eof() && a.getString(fMadre).substr(2) == id && a.getDate(fFecha) <= hasta; a.skip())
+        if (PADRECOINCIDE(cPadre, SETTEXTO(a.getString(fPadre)), ComparaPadre::MismoAnimal)) return true;
+    return false;
 }
 
 void TFrmNacProcReposicion::Indices()
 {
     oIdFijo = IndicesReposicion();
+    if (oDbfCub) ADDTEMPTAG(*oDbfCub, QString::fromLatin1(kIdFijoMadre), QStringLiteral("SubStr( Madre, 3) + Dtos(Fecha)"));
     lIndice = true;
 }
 
@@ -234,11 +249,8 @@ void TFrmNacProcReposicion::ConNumDef()
     if (regPadre.isEmpty() || padre == regPadre) {
         // Nothing in the register to give or to compare with.
     } else if (padre.isEmpty()) {
-        // The ewe's coverings may be under the lamb's mother code or under the register's.
-        const QString regMadre = Campo(*oDbf, "Madre");
         nuevoPadre = PaternidadOk(Campo(*oDbf, "Paternidad")) || CubricionOk(Campo(*oDbf, "Cubricion")) ||
-                     EnParteCubricion(regPadre, madre, fecha) ||
-                     (regMadre != madre && IDFIJOIGUAL(regMadre, madre) && EnParteCubricion(regPadre, regMadre, fecha));
+                     EnParteCubricion(regPadre, madre, fecha);
     } else if (IDFIJOIGUAL(padre, regPadre)) {
         nuevoPadre = true;
     } else {
@@ -308,10 +320,7 @@ void TFrmNacProcReposicion::Reponer2(size_t nCria, size_t nParto)
     const xbase::Date fecha = p.getDate(QStringLiteral("FechaParto"));
     const QString madre = Campo(p, "Madre");
     QString confirmado;
-    if (PaternidadOk(cria.cPaternidad) ||
-        EnParteCubricion(cria.cPadre, cria.cMadre, fecha) ||
-        (madre != cria.cMadre && EnParteCubricion(cria.cPadre, madre, fecha)))
-        confirmado = cria.cPadre;
+    if (PaternidadOk(cria.cPaternidad) || EnParteCubricion(cria.cPadre, madre, fecha)) confirmado = cria.cPadre;
     const bool cambiaPadre = !padre.isEmpty() && !padre.startsWith(confirmado);
     const bool ok = Graba([&](kit::TDbfDataSet& d) {
         d.putString(QStringLiteral("NumDef"), cria.cCodigo);

@@ -28,10 +28,12 @@ QString busca(const TBolo2Zolta::Areas& areas, TBolo2Zolta::Bolos2& bolos2, cons
         return QString();
     const std::pair<xbase::WorkArea*, const char*> porTag[] = {
         {areas.genealo, "Identific"}, {areas.bajas, "Identific"}, {areas.auxiliar, "Codigo"}, {areas.equivale, "Identific"}};
+    // A transponder given only a header (the special transponders of the non-registered ewes)
+    // has an equivalence record without animal: the search goes on to the ewe herself.
     for (const auto& [a, codigo] : porTag)
         if (a) {
             TDbfLookup look(*a);
-            if (look.find("Bolo", "Bolo", bolo, kBolo))
+            if (look.find("Bolo", "Bolo", bolo, kBolo) && !look.text(codigo).trimmed().isEmpty())
                 return look.text(codigo);
         }
     if (!kit::AppData().lCruce() || !areas.otras)

@@ -1,5 +1,6 @@
 #include "common/ModelosLector.h"
 
+
 namespace {
 
 const ModeloLector kModelos[] = {
@@ -25,4 +26,14 @@ QStringList MODELOSLECTOR()
     for (const ModeloLector& m : kModelos)
         if (m.nModelo > 0) names << QString::fromLatin1(m.cNombre);
     return names;
+}
+
+namespace {
+constexpr char kMarcosLector[] = {'[', ']', '|'};
+} // namespace
+
+QByteArray TEXTOLECTOR(QByteArray texto)
+{
+    for (char c : kMarcosLector) texto.replace(c, ' ');
+    return texto;
 }

@@ -3,6 +3,7 @@
 // each, how wide its display is, where its equivalence file goes, which loading tool of the datos
 // folder serves it and how its files write dates.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,3 +20,7 @@ struct ModeloLector {
 const ModeloLector& MODELOLECTOR(const QString& moviDef);
 // The names of models 1 to 4 in the order of their digits.
 QStringList MODELOSLECTOR();
+
+// A text for a reader's display as the equivalence files write it: "[", "]" and "|" frame the
+// reader's lines and fields, so each of them inside a text becomes a blank.
+QByteArray TEXTOLECTOR(QByteArray texto);

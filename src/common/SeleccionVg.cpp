@@ -29,8 +29,9 @@ TUmbralGarvenza UMBRALGARVENZA()
 
 bool PASAGARVENZA(const TUmbralGarvenza& umbral, bool maedi, double vg, double partos, int estrellas, bool suspensa)
 {
-    if (umbral.cMaedi == u"C" && !maedi) return false;
-    if (umbral.cMaedi == u"S" && maedi) return false;
+    // The setting is read by its first letter: "C" (con), "S" (sin).
+    if (umbral.cMaedi.startsWith(u'C') && !maedi) return false;
+    if (umbral.cMaedi.startsWith(u'S') && maedi) return false;
     return vg >= umbral.nVg && partos >= umbral.nPartos && estrellas >= umbral.nEstrellas && !suspensa;
 }
 
@@ -51,8 +52,8 @@ void SAVEUMBRALGENOMICA(const TUmbralGenomica& umbral)
 bool SANGRARGENOMICA(const TUmbralGenomica& umbral, bool enGenomica, double precision, xbase::Date nacimiento,
                      xbase::Date hoy)
 {
-    if (enGenomica) return false;
-    const bool adulta = !nacimiento.empty() && hoy - nacimiento > kDiasAdultaGenomica;
+    if (enGenomica || nacimiento.empty()) return false;
+    const bool adulta = hoy - nacimiento > kDiasAdultaGenomica;
     // Figures come with two decimals; a threshold typed as 0.45 must accept 0.45.
     constexpr double kHolgura = 1e-9;
     return precision + kHolgura >= (adulta ? umbral.nFia : umbral.nFiaJoven);

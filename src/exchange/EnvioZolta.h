@@ -19,6 +19,8 @@ QString farmCode();
 
 // prefix + code + ".ENV"; the dots of a code would read as an extension on the server.
 QString packageName(const QString& prefix, const QString& code);
+// The prefix of an insemination centre's package, before the centre's code.
+inline const QString kPrefijoInseminador = QStringLiteral("DINSE-");
 
 // Puts the local package under `remoteName` into the folder of the connection file in use. The
 // user is told what failed; false when the package did not arrive (nothing is left on the server).

@@ -92,7 +92,7 @@ bool writeInseminatorPackage(const QString& folder, QString& package, QStringLis
         made << kit::localPath(t);
         members.emplaceBack(kit::localPath(t), t);
     }
-    package = QDir(folder).filePath(packageName(QStringLiteral("DINSE-"), inseminatorCode()));
+    package = QDir(folder).filePath(packageName(exchange::kPrefijoInseminador, inseminatorCode()));
     return zipMembers(package, members);
 }
 

@@ -44,7 +44,7 @@ int modeloLector()
 QByteArray linea(int modelo, const QByteArray& bolo, const QByteArray& crotal, const QByteArray& maedi,
                  const std::function<QByteArray()>& identificacion)
 {
-    const QByteArray resto = crotal + ' ' + maedi;
+    const QByteArray resto = TEXTOLECTOR(crotal + ' ' + maedi);
     switch (modelo) {
     case 0: return "[E" + bolo + '|' + resto + ']';
     case 1: return '[' + bolo + '|' + resto + ']';
@@ -177,7 +177,10 @@ int TFrmVarExpJunta::Exportar()
         for (area.goTop(); !area.eof(); area.skip()) {
             if (!area.getDate("FechaBaja").empty()) continue;
             const QString codSana = textoDe(area, "CodSana");
-            const QString crotal = codSana.isEmpty() ? QString() : QStringLiteral("ESP") + codSana;
+            // A full tag ("ES" and the digits) is written as it is; a bare number takes the prefix.
+            const QString crotal = codSana.isEmpty() || codSana.startsWith(QStringLiteral("ES"))
+                                       ? codSana
+                                       : QStringLiteral("ESP") + codSana;
             const QString maedi =
                 codSana.isEmpty() ? QString() : (textoDe(area, "Maedi") == u"S" ? QStringLiteral("M") : QStringLiteral(" "));
             for (const char* campo : {"Bolo", "Bolo2"}) {

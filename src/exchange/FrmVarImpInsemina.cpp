@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/ZipUtil.h"
+#include "exchange/EnvioZolta.h"
 #include "exchange/FicherosIntercambio.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
@@ -86,7 +87,10 @@ void TFrmVarImpInsemina::ImportarClick()
         oFichero->setFocus();
         return;
     }
-    const QString base = exchange::fileNameOf(nombre).toUpper();
+    // A centre's upload is named "DINSE-" + the centre's code, which begins with its scheme's
+    // letter ("C" meat); archives made by hand begin with the letter themselves.
+    QString base = exchange::fileNameOf(nombre).toUpper();
+    if (base.startsWith(exchange::kPrefijoInseminador)) base.remove(0, exchange::kPrefijoInseminador.size());
     if (shell::SERVERLECHE() && !base.startsWith(QLatin1Char('I'))) {
         ERROR(QStringLiteral("El nombre del fichero no corresponde a una inseminación del esquema de Leche"));
         oFichero->setFocus();

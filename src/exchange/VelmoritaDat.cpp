@@ -326,11 +326,12 @@ TPartosVelmorita GetPartos(const QString& codigo, kit::TDbfDataSet* produc, kit:
         suma(a.getNumber("N_Crias"));
         return true;
     });
-    const std::vector<xbase::Date> deProduc = fechas;
+    // Each birth is measured against every date listed so far, those of earlier births included:
+    // the lambs of one lambing recorded on two close days are one lambing.
     porCodigo(nacimien, "Madre", "Madre", codigo, [&](xbase::WorkArea& a) {
         const xbase::Date f = a.getDate("FechaParto");
         if (f.empty() || std::find(fechas.begin(), fechas.end(), f) != fechas.end()) return true;
-        for (xbase::Date d : deProduc)
+        for (xbase::Date d : fechas)
             if (std::abs(f - d) <= kDiasMismoParto) return true;
         fechas.push_back(f);
         suma(a.getNumber("NCrias"));

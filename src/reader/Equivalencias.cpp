@@ -151,7 +151,7 @@ int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, ki
     tabla.setOrder("Bolo");
     for (tabla.goTop(); !tabla.eof(); tabla.skip()) {
         const QByteArray bolo = QByteArray::fromStdString(tabla.getString("BOLO"));
-        const QByteArray texto = QByteArray::fromStdString(tabla.getString("IDENTIFIC"));
+        const QByteArray texto = TEXTOLECTOR(QByteArray::fromStdString(tabla.getString("IDENTIFIC")));
         auto identificacion = [&] {
             return SETCODBOLO(tblBolos, QString::fromLatin1(bolo), equivale).toLatin1();
         };
@@ -239,7 +239,7 @@ void TFrmExtS3::FileWriteTxt(const TExpEquivItem& item)
 {
     if (!hFile) return;
     const QString texto = ajusta(item.cIdentific.right(nLenCod) + SetDatos(item, cFrmTxt), nLendisplay);
-    hFile->write("[" + oem(Identificacion(item.cBolo)) + "|" + oem(texto) + "]" + kFinLinea);
+    hFile->write("[" + oem(Identificacion(item.cBolo)) + "|" + TEXTOLECTOR(oem(texto)) + "]" + kFinLinea);
     ++nReg;
 }
 

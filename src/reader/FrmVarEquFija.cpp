@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -209,6 +210,9 @@ TFrmVarEquFija::TFrmVarEquFija(QWidget* parent, Tipo t)
         break;
     case Tipo::Marcar:
         oMarca = addTexto("oMarca", QStringLiteral("Marca a mostrar:"), 8, 90);
+        // The reader's framing characters would cut the line the mark goes into.
+        oMarca->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\[\\]|]*")), oMarca));
         break;
     case Tipo::Crotal:
         addNota(QStringLiteral("Se exporta el código con el crotal de saneamiento de cada oveja."));

@@ -144,6 +144,30 @@ TEST_F(NacProc, SiresThatNothingConfirmsAreListedAndErased)
     EXPECT_EQ(msgs.count("PROCESANDO"), 0);
 }
 
+// The register's own record of a conception by insemination ("I") or embryo ("C") confirms its
+// sire as a parentage test does; a natural mating ("M") does not.
+TEST_F(NacProc, TheRegistersConceptionByInseminationConfirmsTheSire)
+{
+    const char* cubricion[] = {"I", "C", "M", ""};
+    int n = 0;
+    for (const char* c : cubricion) {
+        const std::string k = std::to_string(++n);
+        cordero(("23G00" + k).c_str(), ("ABAB00016" + k).c_str(), "01/03/23", "ABAB900001", ("ABAB00091" + k).c_str());
+        genealo({{"Identific", "ABAB00091" + k}, {"Sexo", "H"}, {"Padre", "ABAB900001"}, {"Cubricion", c}});
+    }
+    auto form = dialogo<TFrmNacProcPadresMN>();
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNacProcPadresMNMostrar").handle([&](QDialog& d) {
+        auto& l = static_cast<checks::TFrmNacProcMarcas&>(d);
+        EXPECT_EQ(filas(l), QStringList({"|ABAB000163|01/03/23|ABAB900001|23G003|ABAB000913||",
+                                         "|ABAB000164|01/03/23|ABAB900001|23G004|ABAB000914||"}));
+        l.oCancelar->click();
+        return 0;
+    });
+    form->oAceptar->click();
+    msgs.verify();
+}
+
 TEST_F(NacProc, MothersUnderAnotherFlockTakeTheLambsOriginFlock)
 {
     cordero("23G001", "CDEF123456", "01/03/23", "ABAB900001", "CDAB000555");

@@ -291,6 +291,37 @@ TEST_F(Duplicados, RepeatedNumbersAreRenumberedOrDeleted)
     EXPECT_FALSE(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
 }
 
+// An insemination centre has no table of the association's flocks: the flock is typed and used
+// without a name beside it.
+TEST_F(Duplicados, AnInseminationCentreTypesTheFlockWithoutItsName)
+{
+    kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("I"));
+    kit::AppData().set(QStringLiteral("cTipoInsemina"), QStringLiteral("L"));
+    nacido("26D001", "ABAB000102", "01/03/26", "H");
+    nacido("26D001", "ABAB000102", "01/03/26", "M");
+    nacido("26D007", "CDCD000102", "01/03/26", "H");
+    nacido("26D007", "CDCD000102", "01/03/26", "H");
+    ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
+    QCoreApplication::processEvents();
+    auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->oGanaderia->isVisible());
+    EXPECT_TRUE(form->oLabelGan->isVisible());
+    EXPECT_FALSE(form->oTxtGanaderia->isVisible());
+    kit::ScriptedMessages msgs;
+    form->oGanaderia->setText(QStringLiteral("CD"));
+    msgs.expectDialog("TFrmNacProcDuplEdit").handle([&](QDialog& d) {
+        EXPECT_EQ(Duplicados::filas(static_cast<TFrmNacProcDuplEdit&>(d)),
+                  QStringList({"     26D007|01/03/26|Hembra|CDCD000102|", "     26D007|01/03/26|Hembra|CDCD000102|"}));
+        return kit::IdCancel;
+    });
+    form->oAceptar->click();
+    msgs.verify();
+    EXPECT_TRUE(msgs.texts("ERROR").isEmpty()) << msgs.texts("ERROR").join('\n').toStdString();
+    EXPECT_TRUE(form->isVisible()) << "the centre stays for another flock";
+    form->close();
+}
+
 TEST_F(Duplicados, TheAssociationChecksTheFlockTypedAndStaysForAnother)
 {
     serverMode();

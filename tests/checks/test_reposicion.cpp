@@ -132,8 +132,11 @@ TEST_F(Reposicion, TheSireIsConfirmedByAParentageTestOrACoveringOf137To155Days)
         const char* paternidad;
         int dias; // covering this many days before the lambing; 0 none
         bool confirmado;
+        const char* cubierta = nullptr; // the ewe's code in the covering, when not hers
     } cases[] = {{"ABAB000121", "P", 0, true},    {"ABAB000122", "", 137, true}, {"ABAB000123", "", 155, true},
-                 {"ABAB000124", "", 136, false},  {"ABAB000125", "", 156, false}, {"ABAB000126", "", 0, false}};
+                 {"ABAB000124", "", 136, false},  {"ABAB000125", "", 156, false}, {"ABAB000126", "", 0, false},
+                 // the same ewe covered under another flock's code; another ewe's covering
+                 {"ABAB000127", "", 140, true, "CDAB000127"}, {"ABAB000128", "", 140, false, "ABAB000129"}};
     const xbase::Date parto = kit::textToDate(QStringLiteral("01/04/23"));
     int n = 0;
     for (const Case& c : cases) {
@@ -142,11 +145,11 @@ TEST_F(Reposicion, TheSireIsConfirmedByAParentageTestOrACoveringOf137To155Days)
         cordero(numProv.c_str(), "H", c.madre, "01/04/23");
         cria(codigo.c_str(), "H", c.madre, "01/04/23", "ABAB900001", c.paternidad);
         if (c.dias > 0)
-            cub({{"Madre", c.madre}, {"Padre", "CDAB900001"}, {"Tipo", "M"},
+            cub({{"Madre", c.cubierta ? c.cubierta : c.madre}, {"Padre", "CDAB900001"}, {"Tipo", "M"},
                  {"Fecha", kit::dateToText(parto.addDays(-c.dias)).toStdString()}});
     }
     kit::ScriptedMessages msgs;
-    msgs.expect("MSGARRAY", "Reposiciones actualizadas:\t6");
+    msgs.expect("MSGARRAY", "Reposiciones actualizadas:\t8");
     EXPECT_EQ(run(), QStringList());
     n = 0;
     for (const Case& c : cases) {
@@ -211,6 +214,40 @@ TEST_F(Reposicion, LambsWithANumberAreCheckedAgainstTheRegister)
     EXPECT_EQ(lamb("23D007").at("NumDef"), "ABAB000804");
     EXPECT_EQ(lamb("23D007").at("Padre"), "ABAB900002");
     EXPECT_EQ(lamb("23D001").at("NumDef"), "ABAB009999");
+}
+
+// A lamb already numbered and without sire takes the register's sire when the register shows
+// a parentage test or a conception by insemination ("I") or embryo ("C"), or when a covering of
+// the ewe, under any flock's code, confirms it.
+TEST_F(Reposicion, ANumberedLambTakesTheSireTheRegisterOrACoveringConfirms)
+{
+    struct Case {
+        const char* cubricion;     // the register's Cubricion
+        const char* cubierta;      // the ewe's code in a covering 140 days before; nullptr none
+        bool confirmado;
+    } cases[] = {{"I", nullptr, true}, {"C", nullptr, true}, {"M", nullptr, false}, {"", nullptr, false},
+                 {"", "CDAB000155", true}, {"", "ABAB000157", false}};
+    const xbase::Date parto = kit::textToDate(QStringLiteral("01/05/23"));
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string madre = "ABAB00015" + std::to_string(++n);
+        const std::string codigo = "ABAB00085" + std::to_string(n);
+        genealo({{"Identific", codigo}, {"Sexo", "H"}, {"Madre", madre}, {"Nacimiento", "01/05/23"}, {"Tipo_nac", "S"},
+                 {"Padre", "ABAB900001"}, {"Cubricion", c.cubricion}});
+        cordero(("23F00" + std::to_string(n)).c_str(), "H", madre.c_str(), "01/05/23", "", 1, codigo.c_str());
+        if (c.cubierta)
+            cub({{"Madre", c.cubierta}, {"Padre", "ABAB900001"}, {"Tipo", "M"},
+                 {"Fecha", kit::dateToText(parto.addDays(-140)).toStdString()}});
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGARRAY", "Códigos de padres actualizados:\t3");
+    EXPECT_EQ(run(), QStringList());
+    n = 0;
+    for (const Case& c : cases) {
+        const std::string numProv = "23F00" + std::to_string(++n);
+        SCOPED_TRACE(numProv);
+        EXPECT_EQ(lamb(numProv).at("Padre"), c.confirmado ? "ABAB900001" : "");
+    }
 }
 
 TEST_F(Reposicion, TheLogNamesEveryChangeAndARunWithoutChangesWritesNone)

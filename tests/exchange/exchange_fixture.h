@@ -73,6 +73,13 @@ protected:
     {
         table(QString::fromStdString(shell::dataFilePath(FILEDAT(key))), fieldsOf(key), records);
     }
+    // The farm's table of the key with its index, as the screens open it.
+    static void indexedTable(const char* key, const std::vector<Record>& records)
+    {
+        farmTable(key, records);
+        auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT(key)), {false, false, "INDEXADA"});
+        ASSERT_TRUE(shell::buildIndexFile(*area, FILEDAT(key)));
+    }
     // A table of the exchange folder under the member's name.
     static void driveTable(const QString& member, const char* key, const std::vector<Record>& records)
     {

@@ -151,6 +151,35 @@ TEST_F(ExpJuntaTest, RowsComeFromEveryRegisterOnceByTransponder)
     EXPECT_FALSE(readFile("DATOS/EQUIVALE.TXT").contains("ESP"));
 }
 
+// A non-registered ewe's health code may be the bare number or the whole tag; a character that
+// frames the reader's lines is written as a blank.
+TEST_F(ExpJuntaTest, ANonRegisteredEwesTagIsPrefixedOnlyWhenBare)
+{
+    model("1");
+    kit::AppData().set(QStringLiteral("lCruce"), true);
+    struct Case {
+        const char* bolo;
+        const char* codSana;
+        const char* linea;
+    } cases[] = {
+        {"0964000000000021", "ES123456789012", "[0964000000000021|ES123456789012 M]\r\n"},
+        {"0964000000000022", "123456789012", "[0964000000000022|ESP12345678901 M]\r\n"},
+        {"0964000000000023", "12[3]4|5", "[0964000000000023|ESP12 3 4 5    M]\r\n"},
+    };
+    QByteArray esperado;
+    int n = 0;
+    for (const Case& c : cases) {
+        appendRecord("Otras.dat", "Otras.ind",
+                     {{"Identific", "ABX000002" + std::to_string(++n)}, {"Bolo", c.bolo}, {"CodSana", c.codSana},
+                      {"Maedi", "S"}});
+        esperado += c.linea;
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Exportados 4 registros");
+    exportar();
+    EXPECT_TRUE(readFile("DATOS/EQUIVALE.TXT").startsWith(esperado)) << readFile("DATOS/EQUIVALE.TXT").toStdString();
+}
+
 TEST_F(ExpJuntaTest, NoRowWritesAnEmptyFileAndSaysNothing)
 {
     readerTool();

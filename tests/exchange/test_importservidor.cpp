@@ -33,12 +33,6 @@ protected:
         mode("1", meat ? "IC" : "I0");
         shell::applyOperatingMode();
     }
-    static void indexedTable(const char* key, const std::vector<Record>& records)
-    {
-        farmTable(key, records);
-        auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT(key)), {false, false, "INDEXADA"});
-        ASSERT_TRUE(shell::buildIndexFile(*area, FILEDAT(key)));
-    }
     static Record covering(const char* ewe, xbase::Date when, const char* ram = "IA001")
     {
         return {{"Madre", text(ewe)}, {"Padre", text(ram)}, {"Fecha", xbase::Value::ofDate(when)},

@@ -77,13 +77,6 @@ protected:
                               "Enviar", "127.0.0.1", kSmtpUser, CODIFICA(kSmtpPassword), "velmor@ejemplo.es", "",
                               QString::number(smtpPort), "1", "", ""}));
     }
-    // A farm table with its index, as the screens open it.
-    static void indexedTable(const char* key, const std::vector<Record>& records)
-    {
-        farmTable(key, records);
-        auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT(key)), {false, false, "INDEXADA"});
-        ASSERT_TRUE(shell::buildIndexFile(*area, FILEDAT(key)));
-    }
     static QString remote(const QString& name) { return QDir(ftp_->root()).filePath("Enviar/" + name); }
     static QStringList remoteNames() { return QDir(ftp_->root() + "/Enviar").entryList(QDir::Files, QDir::Name); }
 

@@ -219,6 +219,35 @@ TEST_F(VelmoritaTest, LambingsOfBothTablesWithinFiveDaysCountOnce)
     }
 }
 
+TEST_F(VelmoritaTest, BirthsCloseToAnEarlierBirthAreTheSameLambing)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> nacimientos; // births of ABAB000001, two lambs each
+        int partos, crias;
+        const char* ultimo;
+    } cases[] = {
+        {"two days apart", {"02/03/23", "04/03/23"}, 1, 2, "20230302"},
+        {"five days after the first", {"02/03/23", "07/03/23"}, 1, 2, "20230302"},
+        {"six days apart", {"02/03/23", "08/03/23"}, 2, 4, "20230308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh("Produc.dat", "Produc.ind", "PRODUC", ESTRUCTURAASOCIACION("PRODUC"));
+        fresh("Nacimien.dat", "Nacimien.ind", "PARTO", ESTRUCTURA("Parto"));
+        int prov = 0;
+        for (const char* fecha : c.nacimientos)
+            appendRecord("Nacimien.dat", "Nacimien.ind",
+                         {{"NumProv", std::to_string(++prov)}, {"Madre", "ABAB000001"}, {"FechaParto", fecha}, {"NCrias", "2"}});
+        QObject owner;
+        const TPartosVelmorita p = GetPartos("ABAB000001", openTable(&owner, "produc.dat", "produc.ind"),
+                                             openTable(&owner, "nacimien.dat", "nacimien.ind"));
+        EXPECT_EQ(p.nPartos, c.partos);
+        EXPECT_EQ(p.nCrias, c.crias);
+        EXPECT_EQ(p.dUltimo.dtos(), c.ultimo);
+    }
+}
+
 TEST_F(VelmoritaTest, MilkFiguresOnlyOverDriedLactations)
 {
     auto lactacion = [this](const char* parto, const char* litros, const char* secado) {

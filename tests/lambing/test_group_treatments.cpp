@@ -571,6 +571,28 @@ TEST_F(GroupTreatmentTest, SpongesGoSixteenDaysBeforeInseminationsWithoutOne)
     EXPECT_EQ(treatments().size(), 6u);
 }
 
+// A sponge put in 14 to 18 days before the insemination is hers; one day nearer or further is not.
+TEST_F(GroupTreatmentTest, ASpongeCountsFrom18To14DaysBeforeTheInsemination)
+{
+    const xbase::Date inseminacion = xbase::Date::fromYmd(2024, 5, 20);
+    const std::pair<const char*, int> dias[] = {{"ABAB000101", 13}, {"ABAB000102", 14}, {"ABAB000103", 18}, {"ABAB000104", 19}};
+    for (const auto& [madre, antes] : dias) {
+        append("cubricio.dat", "cubricio.ind",
+               {{"Madre", madre}, {"Padre", "ABAB900001"}, {"Fecha", "20/05/24"}, {"Tipo", "I"}});
+        treatment(madre, kit::dateToText(inseminacion.addDays(-antes)).toStdString().c_str(), "Esponja");
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expectProgress("PROCESANDO", "Tratamiento de esponja").withTitle("Asignando tratamiento");
+    msgs.expect("MSGAVISO", "Asignado tratamiento de esponja a 2 ovejas");
+    auto f = open<TFrmNacTratEsponja>();
+    typeIn(*f, "oDesde", "01/05/24");
+    typeIn(*f, "oHasta", "31/05/24");
+    f->AceptarClick();
+    msgs.verify();
+    EXPECT_EQ(treated("Esponja", kit::dateToText(inseminacion.addDays(-16)).toStdString()),
+              (Codes{"ABAB000101", "ABAB000104"}));
+}
+
 TEST_F(GroupTreatmentTest, SpongePeriodChecks)
 {
     kit::ScriptedMessages msgs;

@@ -65,6 +65,10 @@ TEST_F(EquivalenciasTest, EachModelWritesItsOwnLineLayout)
         // A code and seven flags: the 16-character display loses the last one.
         {"1", diecisiete, "DATOS/EQUIVALE.TXT", "[0123456789012345|ABAB000101  IV+M]\r\n"},
         {"3", diecisiete, "DATOS/TMP/EQUIVALE.TXT", "B1234560123456789012345|ABAB000101  IV+MI      \r\n"},
+        // The reader's framing characters inside a text are written as blanks.
+        {"1", QStringLiteral("[AB000101 V|A]X"), "DATOS/EQUIVALE.TXT", "[0123456789012345| AB000101 V A X ]\r\n"},
+        {"3", QStringLiteral("[AB000101 V|A]X"), "DATOS/TMP/EQUIVALE.TXT",
+         "B1234560123456789012345| AB000101 V A X        \r\n"},
     };
     for (const Case& c : cases) {
         QFile::remove(path("DATOS/EQUIVALE.TXT"));
@@ -262,6 +266,9 @@ TEST(SeleccionVg, GarvenzaThresholds)
         {"", false, 100, 2, 0, false, false}, {"", false, 150, 5, 3, true, false},
         {"C", false, 150, 5, 3, false, false}, {"C", true, 150, 5, 3, false, true},
         {"S", true, 150, 5, 3, false, false},  {"S", false, 150, 5, 3, false, true},
+        // the setting as typed in full: its first letter counts
+        {"CON", false, 150, 5, 3, false, false}, {"SIN", true, 150, 5, 3, false, false},
+        {"CON", true, 150, 5, 3, false, true},
     };
     for (const Case& c : cases) {
         TUmbralGarvenza u = base;
@@ -301,7 +308,7 @@ TEST(SeleccionVg, GenomicsSamplingByAgeAndReliability)
     } cases[] = {
         {false, 0.45, 1826, true},  {false, 0.44, 1826, false}, {false, 0.44, 1825, true},
         {false, 0.40, 1825, true},  {false, 0.39, 300, false},   {true, 0.90, 2000, false},
-        {false, 0.41, 0, true},
+        {false, 0.41, 0, false}, // no birth date: left out
     };
     for (const Case& c : cases) {
         const xbase::Date nace = c.diasEdad ? hoy.addDays(-c.diasEdad) : xbase::Date();

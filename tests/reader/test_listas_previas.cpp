@@ -146,6 +146,22 @@ TEST_F(ListasPreviasTest, MothersToMilkingLeaveOutAEweStillWithALamb)
     EXPECT_EQ(lista("OR"), kCabecera + linea("ABAB000102", kBoloOveja2) + "\r\n[TOTAL],1\r\n");
 }
 
+// A lamb gone with a reason and no date yet has left her as much as one with a date.
+TEST_F(ListasPreviasTest, MothersToMilkingCountALambGoneWithoutDate)
+{
+    for (const auto& [baja, motivo] : {std::pair{"10/03/24", "Venta"}, std::pair{"", "Muerte"}})
+        append("Nacimien.dat", "Nacimien.ind",
+               {{"Madre", "ABAB000101"}, {"FechaParto", "01/03/24"}, {"NCrias", "2"}, {"FechaBaja", baja},
+                {"Motivos", motivo}});
+    TFrmVarLstOrdeno form;
+    form.oPartoDesde->setText(QStringLiteral("01/03/24"));
+    form.oBajaDesde->setText(QStringLiteral("01/03/24"));
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Exportados 1 registros");
+    form.oAceptar->click();
+    EXPECT_EQ(lista("OR"), kCabecera + linea("ABAB000101", kBoloOveja) + "\r\n[TOTAL],1\r\n");
+}
+
 TEST_F(ListasPreviasTest, MothersWithLambAndEwesNotLambed)
 {
     append("Nacimien.dat", "Nacimien.ind", {{"Madre", "ABAB000101"}, {"FechaParto", "01/03/24"}, {"NCrias", "1"}});

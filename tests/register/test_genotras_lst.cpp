@@ -63,6 +63,35 @@ TEST_F(GenOtrasLstTest, TransponderOrderWithACodeRange)
                            "Total 3 ovejas."}));
 }
 
+// The code range holds both its ends in every order; "Crotal Junta" lists by health ear tag,
+// the ewes without one first.
+TEST_F(GenOtrasLstTest, CodeOrderAndEarTagOrderWithACodeRange)
+{
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmGenOtrasLst>();
+    struct Case {
+        int orden;
+        const char* desde;
+        const char* hasta;
+        QStringList codigos;
+    } cases[] = {
+        {0, "ABAB000002", "ABAB000003", {"ABAB000002", "ABAB000003"}},
+        {0, "", "ABAB000001", {"ABAB000001"}},
+        {1, "", "", {"ABAB000002", "ABAB000003", "ABAB000004", "ABAB000001"}},
+        {1, "ABAB000001", "ABAB000003", {"ABAB000002", "ABAB000003", "ABAB000001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.orden) + " " + c.desde + "-" + c.hasta);
+        form->oOrden->setCurrentIndex(c.orden);
+        form->oOvejaDesde->setText(QLatin1String(c.desde));
+        form->oOvejaHasta->setText(QLatin1String(c.hasta));
+        QStringList codigos;
+        for (const QString& r : rows(*form))
+            if (r.startsWith(QStringLiteral("ABAB"))) codigos << r.section(u' ', 0, 0);
+        EXPECT_EQ(codigos, c.codigos);
+    }
+}
+
 TEST_F(GenOtrasLstTest, FiltersAndTheGenotypeTypedOverTheMarks)
 {
     kit::ScriptedMessages msgs;

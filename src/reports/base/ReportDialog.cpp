@@ -16,6 +16,7 @@
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "kit/TitleBar.h"
+#include "reports/base/BandaGanaderia.h"
 #include "shell/Aspecto.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
@@ -288,6 +289,8 @@ void ReportDialog::FormInitialize()
             for (QWidget* b : kit::lookupButtons(oGanaderia))
                 if (const int right = b->mapTo(oBevel1, QPoint(b->width(), 0)).x(); oTxtGanaderia->x() < right + 5)
                     oTxtGanaderia->move(right + 5, oTxtGanaderia->y());
+        } else if (property(kBandaInseminador).toBool() && shell::ESINSEMINA()) {
+            oTxtGanaderia->hide();
         } else {
             shell::HIDEBANDAGAN(this);
             quitaFila(-1);
@@ -392,6 +395,8 @@ bool ReportDialog::RangosOk()
 
 bool ReportDialog::GanaderiaExit(QWidget*)
 {
+    // Only the server editions have the association's flocks to name.
+    if (!shell::ESSERVER()) return true;
     auto* gan = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanaderia"));
     auto* baja = findChild<kit::TDbfDataSet*>(QStringLiteral("oDbfGanBaja"));
     auto area = [](kit::TDbfDataSet* ds) { return ds && ds->isOpen() ? &ds->workArea() : nullptr; };

@@ -58,6 +58,7 @@ TFrmGenBolLstSangrarGenomica::TFrmGenBolLstSangrarGenomica(QWidget* parent) : Re
 bool TFrmGenBolLstSangrarGenomica::Calcula(ZtPrnSection&)
 {
     aCodigos.clear();
+    nSinFecha = 0;
     cTipoGan = kit::AppData().lCarne() ? QStringLiteral("C") : QStringLiteral("L");
     nGnmFia = umbralDe(oGnmFia);
     nGnmFiaJoven = umbralDe(oGnmFiaJoven);
@@ -81,6 +82,10 @@ bool TFrmGenBolLstSangrarGenomica::Calcula(ZtPrnSection&)
         const QString codigo = r.text(fichero == u'A' ? "Codigo" : "Identific");
         const xbase::Date nacido = r.date(fichero == u'A' ? "FechaI" : "Nacimiento");
         if (enGenomica(codigo)) return true;
+        if (nacido.empty()) {
+            ++nSinFecha;
+            return true;
+        }
         oValGen.GetDatos(codigo, cTipoGan);
         if (SANGRARGENOMICA(umbral, false, oValGen.nPrecision, nacido, hoy)) aCodigos << codigo;
         return true;
@@ -104,6 +109,7 @@ void TFrmGenBolLstSangrarGenomica::Listado(ZtPrnEngine& prn)
     }
     prn.ColRaya();
     prn.PrintLinea(QStringLiteral("Total %1 animales").arg(aCodigos.size()));
+    if (nSinFecha > 0) prn.PrintLinea(QStringLiteral("%1 animales sin fecha de nacimiento").arg(nSinFecha));
     prn.ClosePrint();
 }
 

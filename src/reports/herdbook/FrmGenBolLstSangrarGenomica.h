@@ -25,6 +25,8 @@ public:
     double nGnmFiaJoven = 0;
     // The codes to bleed, in order.
     QStringList aCodigos;
+    // Animals not yet genotyped left out for want of a birth (or entry) date.
+    int nSinFecha = 0;
 
 protected:
     bool Calcula(ZtPrnSection& seccion) override;

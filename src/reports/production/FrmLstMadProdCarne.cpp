@@ -168,11 +168,11 @@ bool TFrmLstMadProdCarne::EvaluarGarvenza(xbase::WorkArea& tmp)
 {
     const QString codigo = SETTEXTO(tmp.getString("IDENT")).trimmed();
     TUmbralGarvenza u;
-    u.cMaedi = cGarvenzaMaedi.left(1);
+    u.cMaedi = cGarvenzaMaedi;
     u.nVg = nGarvenzaVg;
     u.nPartos = nGarvenzaPartos;
     u.nEstrellas = nGarvenzaEstrellas;
-    const bool maedi = (u.cMaedi == u"C" || u.cMaedi == u"S") && ConMaedi(codigo);
+    const bool maedi = (u.cMaedi.startsWith(u'C') || u.cMaedi.startsWith(u'S')) && ConMaedi(codigo);
     return PASAGARVENZA(u, maedi, tmp.getNumber("VG"), tmp.getNumber("PARTOS"), int(tmp.getNumber("ESTRELLAS")),
                         EnSuspensas(codigo));
 }

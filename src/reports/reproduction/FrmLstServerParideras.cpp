@@ -272,10 +272,14 @@ void TFrmLstServerParideras::Listado(ZtPrnEngine& prn)
         prn.ClosePrint();
         return;
     }
+    // With the official ear tags shown the ewe's column takes the room of a longer tag.
+    const bool crotal = kit::AppData().lShowCrotal();
+    const TDbfRegistros registros = registrosDe(this);
     prn.nMargen = 0;
-    prn.SetCols({8, 13.5, 13.5, 13.5, 24.5, 3, 4, 10, 11, 10, 30, 11});
+    if (crotal) prn.SetCols({5, 13.4, 13.4, 13.4, 28, 3, 4, 9.7, 11, 10, 30, 11});
+    else prn.SetCols({8, 13.5, 13.5, 13.5, 24.5, 3, 4, 10, 11, 10, 30, 11});
     prn.AbrePrint(cTitulo, aCab,
-                  reports::SubCabecera({QStringLiteral("Gan."), QStringLiteral("Insemin."), QStringLiteral("Inicio P."),
+                  reports::SubCabecera({crotal ? QStringLiteral("G.") : QStringLiteral("Gan."), QStringLiteral("Insemin."), QStringLiteral("Inicio P."),
                                         QStringLiteral("Final P."), QStringLiteral("Oveja"), QString(), QStringLiteral("*"), QString(),
                                         QStringLiteral("V.G."), QString(), QStringLiteral("Defecto"), QStringLiteral("I.P.E.")},
                                        {PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnLeft, PrnRight, PrnLeft,
@@ -297,7 +301,7 @@ void TFrmLstServerParideras::Listado(ZtPrnEngine& prn)
                 prn.ColPrintStr({QString(), QString(), QString(), QString()});
             }
             enLinea = false;
-            prn.ColPrintStr({o.cCodigo, o.cFilovi, o.cEstrellas, o.cBaja});
+            prn.ColPrintStr({crotal ? GETCROTALSANEAMIENTO(o.cCodigo, registros) : o.cCodigo, o.cFilovi, o.cEstrellas, o.cBaja});
             prn.Right();
             prn.ColPrintStr(NTRIM(o.nVg, 2));
             prn.Left();

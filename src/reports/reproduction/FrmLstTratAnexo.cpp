@@ -184,12 +184,20 @@ QStringList TFrmLstTratAnexo::Identificadores()
     const int fIdent = area.fieldIndexOrThrow("Ident"), fFecha = area.fieldIndexOrThrow("Fecha"),
               fTrat = area.fieldIndexOrThrow("Tratamien");
     const std::string flock = shell::ESSERVER() ? GETTEXTO(cGanaderia()) : std::string();
-    const std::string baja = GETTEXTO(kBaja);
-    area.seek(GETTEXTO(padTo(kBaja, 20)) + dia.dtos(), true);
-    for (; !area.eof() && area.getDate(fFecha) == dia && area.getString(fTrat).starts_with(baja); area.skip()) {
-        const std::string ident = area.getString(fIdent);
-        if (!flock.empty() && !ident.starts_with(flock)) continue;
-        out << Identificador(padTo(SETTEXTO(ident), 10));
+    // The treatment is written "BAJA" by most programs and "Baja" by others, and its tag tells
+    // the cases apart: each way of writing the four letters is sought.
+    for (int mayusculas = 0; mayusculas < 1 << kBaja.size(); ++mayusculas) {
+        QString texto = kBaja;
+        for (int i = 0; i < texto.size(); ++i)
+            texto[i] = (mayusculas & (1 << i)) != 0 ? texto[i].toUpper() : texto[i].toLower();
+        area.seek(GETTEXTO(padTo(texto, 20)) + dia.dtos(), true);
+        for (; !area.eof() && area.getDate(fFecha) == dia &&
+               SETTEXTO(area.getString(fTrat)).startsWith(texto);
+             area.skip()) {
+            const std::string ident = area.getString(fIdent);
+            if (!flock.empty() && !ident.starts_with(flock)) continue;
+            out << Identificador(padTo(SETTEXTO(ident), 10));
+        }
     }
     out.sort();
     return out;

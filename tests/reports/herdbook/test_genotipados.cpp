@@ -201,6 +201,22 @@ TEST_F(Bleeding, TheThresholdsByAgeAndTheSex)
     EXPECT_EQ(LOADCNFPRG("CnfEquivGnmFia"), "0.99");
 }
 
+// An animal whose age is not known gets neither threshold: it is left out and counted.
+TEST_F(Bleeding, AnimalsWithoutBirthDateAreLeftOutAndCounted)
+{
+    animal("ABAB000006", "H", "", "0.90");
+    animal("ABAB000007", "M", "", "0.10");
+    auxiliar("ABAB000008", {});
+    vg("ABAB000008", "0.90");
+    animal("ABAB000009", "H", "", "0.90");
+    appendRecord("genomica.dat", "genomica.ind", {{"Identific", "ABAB000009"}}); // already genotyped: not counted
+    kit::ScriptedMessages msgs;
+    auto f = open<TFrmGenBolLstSangrarGenomica>();
+    const QStringList lines = this->lines(*f);
+    EXPECT_EQ(codigos(lines), (QStringList{"ABAB000001", "ABAB000003", "ABAB000005"})) << lines.join('\n').toStdString();
+    EXPECT_EQ(lineWith(lines, "sin fecha"), "3 animales sin fecha de nacimiento");
+}
+
 TEST_F(Bleeding, WithoutTheGenomicsTableNothingOpens)
 {
     kit::ScriptedMessages msgs;

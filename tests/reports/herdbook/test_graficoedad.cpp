@@ -209,6 +209,9 @@ TEST_F(ServerAgeChart, WorkbookWithAndWithoutTheTemplate)
         EXPECT_NEAR(flockTotal, 100, 1e-9);
         EXPECT_NEAR(asociacion, 100, 1e-9);
         EXPECT_NEAR(libro.DevuelveN("C3"), 50, 1e-9);
+        // The first column is the flock's own (CD: its one animal of two years), else the association's.
+        EXPECT_NEAR(libro.DevuelveN("B3"), *flock ? 0 : 50, 1e-9);
+        EXPECT_NEAR(libro.DevuelveN("B5"), *flock ? 100 : 25, 1e-9);
         kit::ZipReader zip(ui.opened.back());
         QString charts;
         for (const QString& name : zip.names())

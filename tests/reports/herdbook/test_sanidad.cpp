@@ -98,6 +98,7 @@ TEST_F(Disease, FirstFoundInTheYearOrAnyRecordOfIt)
     genealo("ABAB000003", "H", "01/02/15");
     positiva("maedi.dat", "ABAB000003", "2021");
     positiva("maedi.dat", "ABAB000003", "2019");
+    positiva("maedi.dat", "ABAB000003", "2023");
     kit::ScriptedMessages msgs;
     auto form = open<TFrmGenBolMaedi>();
     const struct {
@@ -106,7 +107,9 @@ TEST_F(Disease, FirstFoundInTheYearOrAnyRecordOfIt)
         QStringList filas;
     } cases[] = {
         {"2021", 0, {}},
+        // A year between her first and her last record.
         {"2021", 1, {"ABAB000003 Hembra Gen."}},
+        {"2019", 0, {"ABAB000003 Hembra Gen."}},
         {"", 0, {"ABAB000003 Hembra 2019 Gen."}},
     };
     for (const auto& c : cases) {

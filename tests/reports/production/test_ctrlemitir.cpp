@@ -21,15 +21,16 @@ protected:
     {
         MilkTest::SetUp();
         ganaderia({{"NUCLEO", "N-07"}, {"NUMEXPLOT", "ES3700012"}, {"POBLACION", "VILLAR"}, {"PROVINCIA", "ZAMORA"}});
-        auto ctrl1 = [](const char* litros) {
-            return FieldValues{{"FCTRL1", "10/04/24"}, {"LITROS1", litros}, {"HORAS1", "7"}, {"TURNO1", "M"}};
+        // The heading's hours and shift are the first ewe's: the others of a control differ.
+        auto ctrl1 = [](const char* litros, const char* horas = "7", const char* turno = "M") {
+            return FieldValues{{"FCTRL1", "10/04/24"}, {"LITROS1", litros}, {"HORAS1", horas}, {"TURNO1", turno}};
         };
         controles("ABAB000001", "15/02/24", "", ctrl1("250"), 2);
         controles("ABAB000002", "20/02/24", "", ctrl1("300"));
-        controles("ABAB000003", "01/03/24", "", ctrl1("280"));
+        controles("ABAB000003", "01/03/24", "", ctrl1("280", "8", "T"));
         controles("ABAB000004", "01/01/24", "",
                   {{"FCTRL1", "20/02/24"}, {"FCTRL3", "10/04/24"}, {"LITROS3", "190"}, {"HORAS3", "19"}, {"TURNO3", "T"}});
-        controles("ABAB000005", "02/01/24", "", {{"FCTRL3", "10/04/24"}, {"LITROS3", "210"}, {"HORAS3", "19"}, {"TURNO3", "T"}});
+        controles("ABAB000005", "02/01/24", "", {{"FCTRL3", "10/04/24"}, {"LITROS3", "210"}, {"HORAS3", "20"}, {"TURNO3", "M"}});
         // Another date, and a third control alone on its date.
         controles("ABAB000006", "01/03/24", "",
                   {{"FCTRL1", "11/04/24"}, {"LITROS1", "100"}, {"FCTRL3", "12/04/24"}, {"LITROS3", "120"},

@@ -68,6 +68,21 @@ TEST_F(Leche, TheDetailedCullingList)
     }
 }
 
+// Each lamb of a litter above three weighs a quarter of a lambing: seven of seven make 1,75.
+TEST_F(Leche, ALargeLitterCountsAQuarterOfALambingPerLamb)
+{
+    kit::ScriptedMessages msgs;
+    auxiliar("ABAB000009", {{"FechaI", hace(1000)}});
+    std::vector<Cria> septima;
+    for (int i = 1; i <= 7; ++i)
+        septima.push_back({.fechaParto = "01/03/23", .numProv = "00009" + std::to_string(i), .sexo = "H",
+                           .madre = "ABAB000009", .nCrias = 7});
+    births(septima);
+    auto f = open<TFrmLstMadDesvieje>();
+    const QStringList lines = pdfText(*f).split('\n');
+    EXPECT_EQ(lineWith(lines, "ABAB000009"), "ABAB000009 2,74 2 7");
+}
+
 TEST_F(Leche, TheCullingListByCodesAndItsRange)
 {
     kit::ScriptedMessages msgs;

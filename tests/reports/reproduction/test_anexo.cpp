@@ -20,7 +20,10 @@ protected:
         kit::AppData().set("lCruce", true);
         appendRecord("otras.dat", "otras.ind", {{"Identific", "ABAB000201"}, {"Sexo", "H"}, {"CodSana", "123456789012"}});
         appendRecord("saneadas.dat", "saneadas.ind", {{"Identific", "ABAB000202"}, {"CodSana", "ES 12 345"}});
-        for (const char* code : {"ABAB000201", "ABAB000202", "ABAB2031"}) baja(code, "10/05/24");
+        // The leaving treatment as each program writes it.
+        for (const auto& [code, texto] : {std::pair{"ABAB000201", "BAJA"}, std::pair{"ABAB000202", "Baja"},
+                                          std::pair{"ABAB2031", "baja"}})
+            baja(code, "10/05/24", texto);
         baja("ABAB000204", "11/05/24");
         appendRecord("tratamie.dat", "tratamie.ind", {{"Ident", "ABAB000205"}, {"Fecha", "10/05/24"}, {"Tratamien", "VACUNA"}});
         // The farm's holding, of province 37.
@@ -33,9 +36,9 @@ protected:
         area->putString("CODEXPLOT", "ES370000000001");
         area->commit();
     }
-    static void baja(const std::string& code, const std::string& fecha)
+    static void baja(const std::string& code, const std::string& fecha, const std::string& texto = "Baja")
     {
-        appendRecord("tratamie.dat", "tratamie.ind", {{"Ident", code}, {"Fecha", fecha}, {"Tratamien", "Baja"}});
+        appendRecord("tratamie.dat", "tratamie.ind", {{"Ident", code}, {"Fecha", fecha}, {"Tratamien", texto}});
     }
     std::unique_ptr<TFrmLstTratAnexo> form(const char* fecha = "10/05/24")
     {

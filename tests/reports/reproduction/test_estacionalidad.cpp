@@ -33,6 +33,24 @@ protected:
     }
 };
 
+// The minimum of lambings is one digit the arrow keys move within 0 to 9.
+TEST_F(Seasonality, TheArrowKeysMoveTheMinimumOfLambings)
+{
+    auto form = open<TFrmLstEstacionalidad>();
+    const auto pulsa = [&](Qt::Key k) {
+        QTest::keyClick(form->oMinPartos, k);
+        QCoreApplication::processEvents();
+    };
+    form->oMinPartos->setFocus(Qt::TabFocusReason);
+    pulsa(Qt::Key_Up);
+    EXPECT_EQ(form->oMinPartos->value(), 5);
+    for (int i = 0; i < 7; ++i) pulsa(Qt::Key_Down);
+    EXPECT_EQ(form->oMinPartos->value(), 0);
+    form->oMinPartos->setValue(9);
+    pulsa(Qt::Key_Up);
+    EXPECT_EQ(form->oMinPartos->value(), 9);
+}
+
 TEST_F(Seasonality, EwesOfTheFarmByQuarterAndByMonth)
 {
     genealo("ABAB000001", "H", "01/01/19");

@@ -124,6 +124,25 @@ TEST_F(ComingLambings, DetailedListOfAFlockWithItsFilters)
     }
 }
 
+// With the official ear tags shown the ewes are listed by their health ear tag (their code when
+// they have none) under the short flock title.
+TEST_F(ComingLambings, TheDetailedListWithTheOfficialEarTags)
+{
+    kit::AppData().set(QStringLiteral("lShowCrotal"), true);
+    appendRecord("saneadas.dat", "saneadas.ind", {{"Identific", "ABAB000001"}, {"CodSana", "ES 0100 0001"}});
+    auto form = open<TFrmLstServerParideras>();
+    type(form->oGanaderia, "AB");
+    key(Qt::Key_Tab);
+    form->oTipo->setCurrentIndex(1);
+    const QString text = pdfText(*form);
+    const QStringList lines = text.split('\n');
+    kit::AppData().set(QStringLiteral("lShowCrotal"), QVariant());
+    EXPECT_EQ(lineWith(lines, "Insemin.").section(u' ', 0, 1), "G. Insemin.") << text.toStdString();
+    EXPECT_TRUE(lineWith(lines, "ES01000001").startsWith("AB 01/03/23 16/07/23 03/08/23 ES01000001 F **")) << text.toStdString();
+    EXPECT_TRUE(lineWith(lines, "ABAB000001").isEmpty());
+    EXPECT_EQ(lineWith(lines, "ABAB000002"), "ABAB000002 50,00 Maedi 25,00");
+}
+
 TEST_F(ComingLambings, CriteriaAndDefectTexts)
 {
     kit::ScriptedMessages msgs;

@@ -48,6 +48,9 @@ TEST_F(Inseminacion, OutcomeOfACovering)
          .motivos = "MUERTO AL NACER", .numDef = "ABAB123456"},
         // An earlier lambing of ewe 111: her previous lambing for the summaries.
         {.fechaParto = dia(d, -70), .numProv = "000010", .sexo = "H", .madre = "ABAB000111", .padre = s2},
+        // Late lambings: the last day that still follows from the covering, and the first that does not.
+        {.fechaParto = dia(d, 229), .numProv = "000011", .sexo = "H", .madre = "ABAB000113", .padre = s2},
+        {.fechaParto = dia(d, 230), .numProv = "000012", .sexo = "H", .madre = "ABAB000114", .padre = s2},
     });
     culled("ABAB000106", dia(d, 100));
     treatments({{"ABAB000107", dia(d, 150), "MUERTE"}, {"ABAB000112", dia(d, 20), "VACUNA"}});
@@ -87,6 +90,8 @@ TEST_F(Inseminacion, OutcomeOfACovering)
         {"ABAB000109", 0, "5", "", false, false, false, -1},
         {"ABAB000110", 200, "", "", true, false, false, -1},   // covered 100 days ago
         {"ABAB000112", 0, "", "", true, false, false, -1},     // a treatment that is no leaving
+        {"ABAB000113", 0, "", "Parto posterior a inseminación 74 días", true, false, true, 229},
+        {"ABAB000114", 0, "", "", true, false, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.oveja) + " nota " + c.nota);
