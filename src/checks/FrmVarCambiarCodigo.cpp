@@ -241,7 +241,7 @@ bool TFrmVarCambiarCodigo::Confirma(const checks::TAreasBloqueadas& areas, const
                           QStringLiteral(" datos de otra oveja: sus datos y estos quedarán juntos.");
     }
     lineas << QStringLiteral("¿Realizar el cambio?");
-    return MSGNOSI(lineas.join(u'\n'), kCaption);
+    return MSGNOSI(lineas.join(u'\n'), kCaptionVarCambiarCodigo);
 }
 
 void MNUVARCAMBIARCODIGO(QWidget* owner)
