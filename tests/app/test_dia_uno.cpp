@@ -346,8 +346,9 @@ protected:
 TEST_F(DiaUnoFarm, AnEquivalenceExportWritesItsFolderOrStopsAtTheError)
 {
     start();
+    // A file where the data folder should be: neither it nor its files can be made.
+    ASSERT_TRUE(QDir(path(QStringLiteral("DATOS"))).removeRecursively());
     writeFile(QStringLiteral("DATOS"), "un fichero donde iría la carpeta");
-    QDir().remove(path(QStringLiteral("DATOS/TMP")));
     kit::TForm* form = shown(QStringLiteral("MNUVAREQUBASE"), "TFrmVarEquBas");
     ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
     press(*form, "oAceptar");
@@ -355,7 +356,7 @@ TEST_F(DiaUnoFarm, AnEquivalenceExportWritesItsFolderOrStopsAtTheError)
     EXPECT_FALSE(said(QStringLiteral("Exportados"))) << service.said.join("\n").toStdString();
     EXPECT_FALSE(service.handedOver);
     // The screen stays with what was typed in it, to try again.
-    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(form->isVisible());
 
     QFile::remove(path(QStringLiteral("DATOS")));
     service.said.clear();
@@ -423,14 +424,16 @@ TEST_F(DiaUnoFarm, AReportDialogStartsInItsFirstFieldAndEndsOnVer)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), vivos->oDesde);
     QStringList tabs;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         tabs << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(tabs, (QStringList{QStringLiteral("oDesde"), QStringLiteral("oHasta"), QStringLiteral("oAceptar"),
-                                 QStringLiteral("oImprimir"), QStringLiteral("oExcel"), QStringLiteral("oCancelar")}));
-    vivos->oHasta->setFocus();
-    QTest::keyClick(vivos->oHasta, Qt::Key_Return);
+    EXPECT_EQ(tabs.join(", "), QStringLiteral("oDesde, oHasta, oOrden, oAceptar, oImprimir, oExcel, oCancelar"));
+    // Enter in the last field: "Ver", not "Imprimir".
+    auto* orden = vivos->findChild<QWidget*>(QStringLiteral("oOrden"));
+    ASSERT_NE(orden, nullptr);
+    orden->setFocus();
+    QTest::keyClick(orden, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), vivos->findChild<QPushButton*>(QStringLiteral("oAceptar")));
 }
 
