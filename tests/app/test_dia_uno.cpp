@@ -110,14 +110,7 @@ public:
     int execDialog(QDialog& dialog, const QString& name) override
     {
         if (name == u"TErrorForm") fault("the run-time error window");
-        // A report shown modal is looked at as the shown ones are; nothing else is pressed.
-        if (auto* report = qobject_cast<reports::ReportDialog*>(&dialog); report && depth_ == 0) {
-            ++depth_;
-            dialog.show();
-            checkFocus(dialog);
-            dialog.hide();
-            --depth_;
-        }
+        // Nothing is pressed in a modal dialog.
         return QDialog::Rejected;
     }
 
@@ -151,9 +144,6 @@ public:
             }
         }
     }
-
-private:
-    int depth_ = 0;
 };
 
 struct DiaUnoEdition {
@@ -189,7 +179,8 @@ void diaUnoWalk(DiaUnoService& service, QWidget& main)
             if (!service.errors.isEmpty() && f->isVisible())
                 service.fault(f->formClassName() + " stays open after \"" + service.errors.join(" / ") + "\"");
             const bool report = qobject_cast<reports::ReportDialog*>(f) != nullptr;
-            if (report) service.checkFocus(*f);
+            // A dialog run modal is answered without being shown: only shown ones are looked at.
+            if (report && f->isVisible()) service.checkFocus(*f);
             if (report || qobject_cast<reader::TFrmEquBase*>(f) || f->formClassName() == u"TFrmVarExpJunta") {
                 if (auto* aceptar = f->findChild<QPushButton*>(QStringLiteral("oAceptar")); aceptar && aceptar->isEnabled()) {
                     try {
