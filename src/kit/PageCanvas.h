@@ -41,6 +41,25 @@ struct PageOp {
 
 using Page = std::vector<PageOp>;
 
+// What a text on a page is. A title, a heading, a criteria line, a column title or a closing
+// line is there to be read whole; a data value is cut at its column's edge.
+enum class TextRole : quint8 { Data, Title, Heading, Criteria, ColumnTitle, Closing };
+QString roleName(TextRole role);
+
+// A text that does not show whole on its page: wider than the room it was drawn in (and cut
+// there), running off the paper, or drawn over another text.
+struct CutText {
+    int page = 0;           // from 0
+    QString text;
+    TextRole role = TextRole::Data;
+    QRectF room;            // the rectangle it was drawn in (the paper for a text not cut)
+    double width = 0;       // the width it needs
+    QString over;           // the text it is drawn over; empty when it is only cut
+    TextRole overRole = TextRole::Data;
+    // A data value cut by its column is what the column's width means; anything else is not.
+    bool fault() const { return role != TextRole::Data || (!over.isEmpty() && overRole != TextRole::Data); }
+};
+
 // A long list runs to hundreds of thousands of lines, so a page keeps its operations packed:
 // plain numbers, the texts in one buffer per page, and fonts, pens and brushes once for the
 // whole document (a report uses a handful of them). A finished page is stored encoded (see
@@ -57,6 +76,11 @@ public:
     QString title;
     QSizeF paper{2100, 2970};   // tenths of a millimetre
     int copies = 1;   // copies the printer makes of the document
+    // The texts that do not show whole, in the order drawn: every one that is not a data
+    // value, and the first kMaxDataCuts data values cut (dataCuts counts them all).
+    std::vector<CutText> cuts;
+    int dataCuts = 0;
+    static constexpr int kMaxDataCuts = 200;
 
     int pageCount() const { return int(pages_.size()); }
     // The operations of a page, unpacked; throws std::out_of_range for a page not there.
@@ -135,12 +159,25 @@ public:
     // with them; the canvas goes on with an empty document of the same paper, in memory.
     void release();
 
-    void setFont(const QFont& font) { font_ = font; metrics_.reset(); lineHeight_ = -1; styleChanged(); }
+    // Texts are measured and laid out without hinting, as a printer does: the preview shows
+    // the widths the paper gets.
+    void setFont(const QFont& font)
+    {
+        font_ = font;
+        font_.setHintingPreference(QFont::PreferNoHinting);
+        metrics_.reset();
+        lineHeight_ = -1;
+        styleChanged();
+    }
     const QFont& font() const { return font_; }
     void setPen(const QPen& pen) { pen_ = pen; styleChanged(); }
     const QPen& pen() const { return pen_; }
     void setBrush(const QBrush& brush) { brush_ = brush; styleChanged(); }
     const QBrush& brush() const { return brush_; }
+
+    // What the texts drawn from now on are (data values unless told).
+    void setRole(TextRole role) { role_ = role; }
+    TextRole role() const { return role_; }
 
     void drawText(const QRectF& rect, int flags, const QString& text);
     void drawText(const QPointF& topLeft, const QString& text);
@@ -161,6 +198,12 @@ private:
     PageDoc::PackedPage& current();
     PageDoc::PackedOp& append(PageOp::Kind kind);
     quint32 styleOf(PageOp::Kind kind, double angle);
+    // Notes a text that its rectangle cuts or that leaves the paper, and keeps where it shows
+    // for the page's check of texts drawn over each other.
+    void watch(const QRectF& rect, int flags, const QString& text);
+    void record(CutText cut);
+    // The texts of the page drawn over each other, noted once the page is whole.
+    void checkOverlaps();
 
     std::shared_ptr<PageDoc> doc_;
     bool open_ = false;
@@ -173,6 +216,14 @@ private:
     mutable double lineHeight_ = -1;
     QPen pen_;
     QBrush brush_;
+    TextRole role_ = TextRole::Data;
+    // Where each text of the open page shows: the band of its line and its horizontal reach.
+    struct Shown {
+        double top, bottom, left, right;
+        QString text;
+        TextRole role;
+    };
+    std::vector<Shown> shown_;
     // The operations and text buffers of the last finished page, for the next one to fill.
     std::vector<PageDoc::PackedOp> spareOps_;
     QString spareText_;

@@ -32,7 +32,7 @@ void TFrmGrafico::PintaEjeX()
         p.drawLine(nOrigenX + i * nSepX, nOrigenY, nOrigenX + i * nSepX, nOrigenY + 4);
     for (int i = 0; i < n && i < aRotulosX.size(); ++i) {
         const int cx = nOrigenX + i * nSepX;
-        p.drawText(QRect(cx - nSepX / 2 + 1, nOrigenY + 10 - 6, std::max(0, nSepX - 2), 14), Qt::AlignCenter, aRotulosX[i]);
+        pintaTexto(QRect(cx - nSepX / 2 + 1, nOrigenY + 10 - 6, std::max(0, nSepX - 2), 14), Qt::AlignCenter, aRotulosX[i]);
     }
 }
 
@@ -67,7 +67,7 @@ void TFrmGrafico::PintaLeyenda()
         p.setPen(QPen(aColores[size_t(i - 1)], 2));
         p.drawLine(x + 5, top + 17 * i - 3, x + 35, top + 17 * i - 3);
         p.setPen(old);
-        p.drawText(QRect(x + 40, top + 17 * i - 10, 85, 14), Qt::AlignLeft | Qt::AlignVCenter, aTitSeries[i - 1]);
+        pintaTexto(QRect(x + 40, top + 17 * i - 10, 85, 14), Qt::AlignLeft | Qt::AlignVCenter, aTitSeries[i - 1]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -52,8 +53,8 @@ void TFrmGraficoBase::PintaEjeY()
         p.drawLine(nOrigenX - 5, y, nOrigenX, y);
         const double v = i * nEsc;
         const QString text = v == std::floor(v) ? QString::number(qlonglong(v)) : QString::number(v, 'f', 1);
-        p.drawText(QRect(15, y - 8, std::max(0, nOrigenX - 25), 16), Qt::AlignRight | Qt::AlignVCenter,
-                   text.rightJustified(10));
+        // From the window's edge to the tick: a scale of thousands keeps its first digit.
+        pintaTexto(QRect(2, y - 8, std::max(0, nOrigenX - 10), 16), Qt::AlignRight | Qt::AlignVCenter, text);
     }
 }
 
@@ -74,14 +75,26 @@ void TFrmGraficoBase::pintaLineaTitulo(const QString& text, int top, int height,
     f.setPointSize(pointSize);
     f.setBold(bold);
     p.setFont(f);
-    p.drawText(QRect(0, top, width(), height), Qt::AlignHCenter | Qt::AlignVCenter, text);
+    pintaTexto(QRect(0, top, width(), height), Qt::AlignHCenter | Qt::AlignVCenter, text);
     p.setFont(old);
+}
+
+void TFrmGraficoBase::pintaTexto(const QRect& caja, int flags, const QString& text)
+{
+    QPainter& p = *oCanvas;
+    const QFontMetricsF fm = p.fontMetrics();
+    const double width = fm.horizontalAdvance(text.trimmed());
+    if (!(flags & Qt::TextDontClip) && !text.trimmed().isEmpty() && (width > caja.width() || fm.height() > caja.height() + 1))
+        aCortados << QStringLiteral("\"%1\" needs %2 x %3 px, has %4 x %5")
+                         .arg(text.trimmed()).arg(std::ceil(width)).arg(std::ceil(fm.height())).arg(caja.width()).arg(caja.height());
+    p.drawText(caja, flags, text);
 }
 
 void TFrmGraficoBase::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     oCanvas = &p;
+    aCortados.clear();
     p.setPen(QPen(Qt::black, 1));
     p.setFont(font());
     ShowGrafico();

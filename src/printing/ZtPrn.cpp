@@ -221,6 +221,10 @@ void XZtPrn::NuevaFila()
 void XZtPrn::ColLinea()
 {
     NuevaFila();
+    if (nEnCabecera == 0) {
+        lCierre = std::exchange(lTrasRaya, false);
+        Role();
+    }
     nCol = 1;
     if (lRecuadro)
         ColRecuadro();
@@ -230,9 +234,40 @@ void XZtPrn::Cell(const QString& texto)
 {
     if (nCol >= 1 && nCol <= int(aCols.size()) && oCanvas) {
         const PrnCol& c = aCols[size_t(nCol - 1)];
-        oCanvas->drawText(QRectF(c.nLeft, nRow, c.nWidth, nAltoLinea), Flags(), texto);
+        Role();
+        // Only a data value is cut at its column's edge.
+        const int clip = oCanvas->role() == kit::TextRole::Data ? 0 : int(Qt::TextDontClip);
+        oCanvas->drawText(QRectF(c.nLeft, nRow, c.nWidth, nAltoLinea), Flags() | clip, texto);
     }
     ++nCol;
+}
+
+void XZtPrn::Role()
+{
+    if (!oCanvas)
+        return;
+    kit::TextRole role = kit::TextRole::Data;
+    if (nTextKind == PrnText::ColumnTitle)
+        role = kit::TextRole::ColumnTitle;
+    else if (nEnCabecera > 0)
+        role = nRolCabecera;
+    else if (nTextKind == PrnText::Closing || lCierre)
+        role = kit::TextRole::Closing;
+    oCanvas->setRole(role);
+}
+
+PrnText XZtPrn::SetTextKind(PrnText kind)
+{
+    const PrnText old = ZtPrnEngine::SetTextKind(kind);
+    Role();
+    return old;
+}
+
+void XZtPrn::FreeRole()
+{
+    Role();
+    if (oCanvas && oCanvas->role() == kit::TextRole::Data)
+        oCanvas->setRole(kit::TextRole::Closing);
 }
 
 void XZtPrn::ColPrint(const PrnValue& valor) { Cell(valor.text()); }
@@ -269,6 +304,10 @@ void XZtPrn::ColPrintStr(const QString& texto) { Cell(texto); }
 
 void XZtPrn::ColRaya(int avance)
 {
+    // A rule under data rows: the row after it closes them (a total); under column titles it
+    // only parts them from the rows.
+    if (nEnCabecera == 0 && nTextKind != PrnText::ColumnTitle)
+        lTrasRaya = true;
     if (!aCols.empty() && oCanvas) {
         double y = nRow + nAltoLinea + 1;
         oCanvas->drawLine(QLineF(aCols.front().nLeft, y, aCols.back().nLeft + aCols.back().nWidth, y));
@@ -328,6 +367,7 @@ double XZtPrn::PrintAltBold(const QString& texto, double x)
         return x;
     if (x < 0)
         x = (nCol >= 1 && nCol <= int(aCols.size())) ? aCols[size_t(nCol - 1)].nLeft : (nMargen + nMargenIzq) * 10;
+    FreeRole();
     const bool old = oCanvas->font().bold();
     bool bold = old;
     const QStringList trozos = texto.split(QLatin1Char('|'));
@@ -350,6 +390,8 @@ void XZtPrn::PrintCab()
     oCanvas->beginPage();
     ztPrnUi().printingPage(nPagina);
     ztPrnLetEventsThrough();
+    ++nEnCabecera;
+    const kit::TextRole rol = std::exchange(nRolCabecera, kit::TextRole::Heading);
     if (bCabLst) {
         bCabLst(*this);
     } else if (nModoCab == 0) {
@@ -358,6 +400,9 @@ void XZtPrn::PrintCab()
     } else if (nModoCab == 1) {
         PrintCabModo1();
     }
+    nRolCabecera = rol;
+    --nEnCabecera;
+    Role();
 }
 
 void XZtPrn::PrintCabModo1()
@@ -370,17 +415,22 @@ void XZtPrn::PrintCabModo1()
     const double boxLeft = L + titleWidth + 50;
     auto titleArea = [&](double y) { return QRectF(L, y, titleWidth, h); };
     auto rightBox = [&](double y) { return QRectF(boxLeft, y, 250, h); };
-    const int left = Qt::AlignLeft | Qt::AlignTop, right = Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip;
+    // Nothing of the header is cut: a text too long for its place shows as drawn over the next.
+    const int left = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, right = Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip;
 
+    oCanvas->setRole(kit::TextRole::Title);
     oCanvas->drawText(titleArea(nRow), left, cTitulo);
     oCanvas->setFont(kit::fontTenths(QStringLiteral("Arial"), 10));
+    oCanvas->setRole(kit::TextRole::Heading);
     if (lFecha)
         oCanvas->drawText(rightBox(nRow), right, lHora ? cFecha + QStringLiteral("  ") + cHora : cFecha);
     nRow += std::floor(h / 2);
+    oCanvas->setRole(kit::TextRole::Criteria);
     for (const QString& linea : aCabecera) {
         nRow += h;
         oCanvas->drawText(titleArea(nRow), left, linea);
     }
+    oCanvas->setRole(kit::TextRole::Heading);
     if (!aCabecera.isEmpty() && !cEmpresa.isEmpty())
         nRow += std::floor(h / 2);
     if (!cEmpresa.isEmpty()) {
@@ -388,6 +438,10 @@ void XZtPrn::PrintCabModo1()
         oCanvas->drawText(titleArea(nRow), left, cEmpresa);
     }
     const QString pagina = QStringLiteral("Página: ") + QString::number(nPagina++);
+    // Half a row under the date the page text would touch it: under a date alone it takes
+    // the next row.
+    if (lFecha && cEmpresa.isEmpty() && aCabecera.isEmpty())
+        nRow = T + h;
     if (!lFecha && cEmpresa.isEmpty() && aCabecera.isEmpty()) {
         oCanvas->drawText(rightBox(T), right, pagina);
     } else {
@@ -398,8 +452,10 @@ void XZtPrn::PrintCabModo1()
     lHayDatos = true;
     nRow += h;
     nAltoLinea = int(std::lround(oCanvas->lineHeight()));
-    if (bSubCab)
+    if (bSubCab) {
+        nRolCabecera = kit::TextRole::ColumnTitle;
         bSubCab(*this);
+    }
 }
 
 double XZtPrn::PrintCont(const QString& texto, double x)
@@ -408,6 +464,7 @@ double XZtPrn::PrintCont(const QString& texto, double x)
         return x;
     if (x < 0)
         x = (nCol >= 1 && nCol <= int(aCols.size())) ? aCols[size_t(nCol - 1)].nLeft : (nMargen + nMargenIzq) * 10;
+    FreeRole();
     oCanvas->drawText(QPointF(x, nRow), texto);
     return x + oCanvas->textWidth(texto);
 }
@@ -415,8 +472,11 @@ double XZtPrn::PrintCont(const QString& texto, double x)
 void XZtPrn::PrintLinea(const QString& texto)
 {
     NuevaFila();
+    if (nEnCabecera == 0)
+        lTrasRaya = lCierre = false;
     if (lRecuadro)
         ColRecuadro();
+    FreeRole();
     oCanvas->drawText(QPointF((nMargen + nMargenIzq) * 10, nRow), texto);
 }
 
@@ -483,6 +543,7 @@ QString XZtPrn::TextEtc(const QString& texto, double ancho)
 
 void XZtPrn::TextOut(double x, double y, const QString& texto)
 {
+    FreeRole();
     if (oCanvas)
         oCanvas->drawText(QPointF((nMargenIzq + x) * 10, (nMargenSup + y) * 10), texto);
 }
@@ -495,6 +556,7 @@ void XZtPrn::TextRect(double x, double y, double ancho, double alto, const QStri
         alto = nAltoLinea / 10.0;
     int flags = opcion1 ? opcion1 : Flags();
     flags |= opcion2;
+    Role();
     oCanvas->drawText(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10), flags, texto);
 }
 

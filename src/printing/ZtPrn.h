@@ -15,10 +15,11 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
-namespace kit { class PageCanvas; class PageDoc; }
+namespace kit { class PageCanvas; class PageDoc; enum class TextRole : quint8; }
 class ZtPrnEngine;
 
 // One value for a column: a text, a number or a date. The printer shows numbers and dates as
@@ -80,6 +81,11 @@ struct PrnOpciones {
 // Text alignment of the following cells or rectangle texts (what Left/Center/Right set).
 enum PrnAlign { PrnLeft = 0, PrnCenter = 1, PrnRight = 2 };
 
+// What the following cells are. A data value is cut at its column's edge; a column title
+// or a closing line is printed whole, running into the room beside it as on paper. The row
+// after a rule under data rows is taken for a closing line without being told.
+enum class PrnText { Data, ColumnTitle, Closing };
+
 class ZtPrnEngine {
 public:
     ZtPrnEngine();
@@ -118,6 +124,7 @@ public:
     int nCopias = 1;
     double nRow = 0;
     double nSepCol = 3;
+    PrnText nTextKind = PrnText::Data;
 
     virtual bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) = 0;
     virtual int AltoFila() = 0;
@@ -143,6 +150,8 @@ public:
     virtual QString ColTextEtc(const QString& texto) = 0;
     virtual void ColRecuadro() = 0;
     virtual bool Cursiva(bool on) = 0;
+    // What the following cells are (see PrnText); returns what they were. Nothing on a sheet.
+    virtual PrnText SetTextKind(PrnText kind) { return std::exchange(nTextKind, kind); }
     virtual double GetAltoLinea() = 0;
     virtual void IncRow(int filas = 1) = 0;
     virtual int Left() = 0;
@@ -237,6 +246,7 @@ public:
                   int opcion2 = 0) override;
     double TextWidth(const QString& texto) override;
     void TextRectGirado(double x, double y, double ancho, double alto, const QString& texto, double grados) override;
+    PrnText SetTextKind(PrnText kind) override;
 
     // The pages drawn so far (the preview's document).
     std::shared_ptr<kit::PageDoc> document() const;
@@ -251,9 +261,18 @@ protected:
     double RowHeight() const;
     int Flags() const;
 
+    // What the texts drawn now are, by the part of the page being drawn and the kind of row.
+    void Role();
+    // The same for a text set at a point, never cut: a line of its own unless in a header.
+    void FreeRole();
+
     std::unique_ptr<kit::PageCanvas> oCanvas;
     int nAlign = PrnLeft;
     bool lAbierto = false;
+    int nEnCabecera = 0;      // drawing the page header (nested: a header may break a page)
+    bool lTrasRaya = false;   // a rule was drawn under data rows: the next row closes them
+    bool lCierre = false;     // the current row is a closing line
+    kit::TextRole nRolCabecera{};   // what the header's blocks draw
 };
 
 class TZtPrn : public XZtPrn {};

@@ -654,20 +654,75 @@ void TTmpTabla::Indexa(const QString& clave)
 
 // --- output helpers
 
+namespace {
+
+// Where a title shows on paper (tenths of a millimetre), from its column and alignment; it
+// runs out of a column too narrow for it on the side away from its alignment.
+std::pair<double, double> TitleReach(ZtPrnEngine& prn, const QString& titulo, const PrnCol& col, int align)
+{
+    const double w = prn.TextWidth(titulo) * 10;
+    const double left = align == PrnRight ? col.nLeft + col.nWidth - w : align == PrnCenter ? col.nLeft + (col.nWidth - w) / 2 : col.nLeft;
+    return {left, left + w};
+}
+
+// The title in two lines split at the blank that leaves the wider of them narrowest; the
+// title alone when it has no blank.
+QStringList TitleLines(ZtPrnEngine& prn, const QString& titulo)
+{
+    QStringList best{titulo};
+    double bestWidth = prn.TextWidth(titulo);
+    for (qsizetype at = titulo.indexOf(QLatin1Char(' ')); at > 0; at = titulo.indexOf(QLatin1Char(' '), at + 1)) {
+        const QString a = titulo.left(at).trimmed(), b = titulo.mid(at + 1).trimmed();
+        if (a.isEmpty() || b.isEmpty()) continue;
+        const double w = std::max(prn.TextWidth(a), prn.TextWidth(b));
+        if (w < bestWidth) {
+            bestWidth = w;
+            best = QStringList{a, b};
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion)
 {
     return [titulos, alineacion](ZtPrnEngine& prn) {
-        prn.ColLinea();
         const bool bold = prn.Bold(true);
+        auto align = [&](int i) { return size_t(i) < alineacion.size() ? alineacion[size_t(i)] : PrnLeft; };
+        // On paper a title that would run into the next one goes in two lines, its first line
+        // over the others' row; a spreadsheet's cells (no widths there) take them whole.
+        const int n = int(std::min(size_t(titulos.size()), prn.aCols.size()));
+        std::vector<QStringList> lineas(size_t(titulos.size()));
+        bool dos = false;
         for (int i = 0; i < titulos.size(); ++i) {
-            const int align = size_t(i) < alineacion.size() ? alineacion[size_t(i)] : PrnLeft;
-            if (align == PrnCenter) prn.Center();
-            else if (align == PrnRight) prn.Right();
-            prn.ColPrintStr(titulos[i]);
-            prn.Left();
+            lineas[size_t(i)] = {titulos[i]};
+            if (i >= n || titulos[i].isEmpty()) continue;
+            const auto [left, right] = TitleReach(prn, titulos[i], prn.aCols[size_t(i)], align(i));
+            bool choca = false;
+            for (int j : {i - 1, i + 1}) {
+                if (j < 0 || j >= n || titulos[j].trimmed().isEmpty()) continue;
+                const auto [l, r] = TitleReach(prn, titulos[j], prn.aCols[size_t(j)], align(j));
+                choca = choca || (std::min(right, r) > std::max(left, l));
+            }
+            if (!choca) continue;
+            lineas[size_t(i)] = TitleLines(prn, titulos[i]);
+            dos = dos || lineas[size_t(i)].size() > 1;
+        }
+        const PrnText kind = prn.SetTextKind(PrnText::ColumnTitle);
+        for (int fila = dos ? 0 : 1; fila < 2; ++fila) {
+            prn.ColLinea();
+            for (int i = 0; i < titulos.size(); ++i) {
+                if (align(i) == PrnCenter) prn.Center();
+                else if (align(i) == PrnRight) prn.Right();
+                const QStringList& l = lineas[size_t(i)];
+                prn.ColPrintStr(fila == 1 ? l.last() : l.size() > 1 ? l.first() : QString());
+                prn.Left();
+            }
         }
         prn.Bold(bold);
         prn.ColRaya();
+        prn.SetTextKind(kind);
     };
 }
 

@@ -83,7 +83,8 @@ void TFrmLstEstacionalidad::changeEvent(QEvent* e)
 }
 
 // The type is asked outside the server modes, and in them only for one flock; the landscape
-// choice only for one flock by month.
+// choice whenever the months are listed: every flock's totals are the ones that may need the
+// wider columns, and their warning sends the user to it.
 void TFrmLstEstacionalidad::Visibles()
 {
     const bool unaGanaderia = !shell::ESSERVER() || !cGanaderia().isEmpty();
@@ -92,7 +93,7 @@ void TFrmLstEstacionalidad::Visibles()
         label->setVisible(on);
     };
     muestra(oTipo, oLabelTipo_, unaGanaderia);
-    muestra(oApaisado, oLabelApaisado_, unaGanaderia && oAgrupar->currentIndex() == 0);
+    muestra(oApaisado, oLabelApaisado_, oAgrupar->currentIndex() == 0);
 }
 
 bool TFrmLstEstacionalidad::Apaisado() const

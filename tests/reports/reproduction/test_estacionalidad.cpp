@@ -153,4 +153,31 @@ TEST_F(Seasonality, EveryFlockCountsTheEwesBornInIt)
     EXPECT_TRUE(uno.contains("CDCD000003 0 2 2 0 0 0 0 0 0 0 0 0 4"));
 }
 
+// Every flock by month: the totals of the association are the ones that pass 9999, and the
+// warning about them sends the user to the landscape page, which is offered there too.
+TEST_F(Seasonality, EveryFlockByMonthOffersTheLandscapePage)
+{
+    serverMode();
+    makeCatalogTable("srv/Genealo.dbf", "srv/Genealo.ind", "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
+    makeCatalogTable("srv/Fundacio.dbf", "srv/Fundacio.ind", "AUXILIAR", ESTRUCTURAASOCIACION("AUXILIAR"));
+    makeCatalogTable("srv/Bajas.dbf", "srv/Bajas.ind", "BAJAS", ESTRUCTURAASOCIACION("BAJAS"));
+    appendRecord("srv/Genealo.dbf", "srv/Genealo.ind", {{"Identific", "CDCD000003"}, {"Sexo", "H"}});
+    births({{"01/02/21", "000001", "H", "CDCD000003"}, {"01/02/22", "000002", "H", "CDCD000003"}});
+    auto form = open<TFrmLstEstacionalidad>();
+    form->oMinPartos->setValue(1);
+    struct Case {
+        int agrupar;
+        bool offered;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agrupar);
+        form->oAgrupar->setCurrentIndex(c.agrupar);
+        EXPECT_EQ(form->oApaisado->isVisible(), c.offered);
+        form->oApaisado->setCurrentIndex(0);
+        ASSERT_FALSE(pdfText(*form).isEmpty());
+        const QSizeF paper = ui.previews.back()->paper;
+        EXPECT_EQ(paper.width() > paper.height(), c.offered);
+    }
+}
+
 } // namespace

@@ -185,6 +185,23 @@ TEST_F(ResumenServidor, SummariesOfTheAssociation)
     EXPECT_FALSE(uno.contains("RESUMEN POR INSEMINADOR"));
 }
 
+// Each summary's titles and closing lines read whole on paper: none cut, none drawn over the
+// next one (the tables of many narrow columns set their long titles in two lines).
+TEST_F(ResumenServidor, TitlesAndTotalsReadWhole)
+{
+    kit::ScriptedMessages msgs;
+    auto form = dialog();
+    for (const int modo : {0, 1}) {
+        SCOPED_TRACE(modo);
+        form->oModoResumen->setCurrentIndex(modo);
+        ASSERT_FALSE(pdfText(*form).isEmpty());
+        QStringList faults;
+        for (const kit::CutText& c : ui.previews.back()->cuts)
+            if (c.fault()) faults << kit::roleName(c.role) + " \"" + c.text + "\" " + (c.over.isEmpty() ? "cut" : "over \"" + c.over + '"');
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
 TEST_F(ResumenServidor, DetailAndFlock)
 {
     kit::ScriptedMessages msgs;

@@ -1,0 +1,212 @@
+// Texts the printed page cuts: a data value wider than its column is cut there and noted as
+// such; a column title, a heading or a closing line is printed whole, running into the room
+// beside it, and noted as a fault only where it runs into another text or off the paper.
+#include "printing/ZtPrn.h"
+#include "kit/PageCanvas.h"
+#include "reports/base/ReportDialog.h"
+#include "../../printing/support_prn.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <functional>
+
+namespace {
+
+class PrnCuts : public PrnTest {
+protected:
+    // The report drawn by `body` after opening it with these columns, as its preview gets it.
+    const kit::PageDoc& print(const std::vector<double>& cols, const PrnBlock& subCab,
+                              const std::function<void(ZtPrnEngine&)>& body, double points = 10)
+    {
+        ui.previews.clear();
+        prn = std::make_unique<TZtPrn>();
+        prn->nMargen = 0;
+        prn->SetFontSize(points);
+        prn->SetCols(cols);
+        prn->AbrePrint(QStringLiteral("Listado de prueba"), {QStringLiteral("Desde la fecha 01/01/24")}, subCab);
+        body(*prn);
+        prn->ClosePrint();
+        EXPECT_EQ(ui.previews.size(), 1u);
+        return *ui.previews.at(0);
+    }
+    static QStringList described(const kit::PageDoc& doc)
+    {
+        QStringList out;
+        for (const kit::CutText& c : doc.cuts)
+            out << kit::roleName(c.role) + ": " + c.text + (c.over.isEmpty() ? QString() : " / " + c.over) +
+                       (c.fault() ? " (fault)" : "");
+        return out;
+    }
+    std::unique_ptr<TZtPrn> prn;
+};
+
+void row(ZtPrnEngine& p, const QStringList& cells, bool right = false)
+{
+    p.ColLinea();
+    if (right) p.Right();
+    p.ColPrintStr(cells);
+    p.Left();
+}
+
+TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
+{
+    const QString largo = QStringLiteral("Un texto mucho más largo que su columna");
+    struct Case {
+        const char* name;
+        std::vector<double> cols;
+        PrnBlock head;
+        std::function<void(ZtPrnEngine&)> body;
+        QStringList cuts;
+    } cases[] = {
+        {"a data value is cut by its column, no fault",
+         {10, 30},
+         {},
+         [&](ZtPrnEngine& p) { row(p, {largo, QStringLiteral("b")}); },
+         {"data value: " + largo}},
+        {"a data value right-aligned is cut on its left",
+         {5, 30},
+         {},
+         [&](ZtPrnEngine& p) { row(p, {QStringLiteral("63.787")}, true); },
+         {QStringLiteral("data value: 63.787")}},
+        {"a column title runs into the empty room beside it",
+         {4, 5.1, 19},
+         reports::SubCabecera({QStringLiteral("T."), QStringLiteral("Ptos"), QStringLiteral("Padre")},
+                              {PrnLeft, PrnRight, PrnLeft}),
+         [&](ZtPrnEngine& p) { row(p, {QStringLiteral("S"), QStringLiteral("12"), QStringLiteral("ABAB0001")}); },
+         {}},
+        {"column titles that meet are a fault",
+         {9, 9},
+         reports::SubCabecera({QStringLiteral("Periodo"), QStringLiteral("Inseminadas")}, {PrnRight, PrnRight}),
+         [&](ZtPrnEngine& p) { row(p, {QStringLiteral("1"), QStringLiteral("2")}, true); },
+         {QStringLiteral("column title: Periodo / Inseminadas (fault)")}},
+        {"titles that would meet are set in two lines",
+         {9, 9},
+         reports::SubCabecera({QStringLiteral("No Vg"), QStringLiteral("No válidas")}, {PrnRight, PrnRight}),
+         [&](ZtPrnEngine& p) { row(p, {QStringLiteral("1"), QStringLiteral("2")}, true); },
+         {}},
+        {"the row after a rule under data closes them and is printed whole",
+         {8, 13.5, 13.5},
+         {},
+         [&](ZtPrnEngine& p) {
+             row(p, {QStringLiteral("AB"), QStringLiteral("1/1/24")});
+             p.ColRaya();
+             row(p, {QStringLiteral("Total: 1234 Ovejas")});
+         },
+         {}},
+        {"a closing line drawn over a value is a fault",
+         {8, 13.5},
+         {},
+         [&](ZtPrnEngine& p) {
+             p.ColRaya();
+             row(p, {QStringLiteral("Total: 1234 Ovejas"), QStringLiteral("5")});
+         },
+         {QStringLiteral("closing line: Total: 1234 Ovejas / 5 (fault)")}},
+        {"the row after the rule under the column titles is data",
+         {8, 30},
+         reports::SubCabecera({QStringLiteral("Gan."), QStringLiteral("Oveja")}),
+         [&](ZtPrnEngine& p) { row(p, {largo}); },
+         {"data value: " + largo}},
+        {"a line of its own running off the paper is a fault",
+         {10},
+         {},
+         [&](ZtPrnEngine& p) { p.PrintLinea(largo + largo + largo + largo); },
+         {"closing line: " + largo + largo + largo + largo + " (fault)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kit::PageDoc& doc = print(c.cols, c.head, c.body);
+        EXPECT_EQ(described(doc), c.cuts);
+    }
+}
+
+// What the page shows of a text: the data value cut at its column, the title whole.
+TEST_F(PrnCuts, OnlyADataValueIsClippedToItsColumn)
+{
+    const kit::PageDoc& doc = print({4, 5.1, 19}, reports::SubCabecera({QStringLiteral("T."), QStringLiteral("Ptos")}, {PrnLeft, PrnRight}),
+                                    [](ZtPrnEngine& p) {
+                                        row(p, {QStringLiteral("S"), QStringLiteral("1234567")}, true);
+                                        p.ColRaya();
+                                        row(p, {QStringLiteral("Total: 3 Ovejas")});
+                                    },
+                                    7.5);
+    const struct {
+        const char* text;
+        bool clipped;
+    } cases[] = {{"Ptos", false}, {"1234567", true}, {"Total: 3 Ovejas", false}, {"Listado de prueba", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto op = findText(doc, 0, QString::fromUtf8(c.text));
+        ASSERT_TRUE(op);
+        EXPECT_EQ(!(op->flags & Qt::TextDontClip), c.clipped);
+    }
+    // The listing of live animals' head at its own size: its score title is read whole.
+    for (const kit::CutText& c : doc.cuts) EXPECT_FALSE(c.fault()) << c.text.toStdString();
+}
+
+// Titles that would run into each other go in two lines, the first over the others' row; a
+// title with room stays on the row of the others, and the rows start under them.
+TEST_F(PrnCuts, TitlesThatWouldMeetGoInTwoLines)
+{
+    const kit::PageDoc& doc = print({13, 9, 9}, reports::SubCabecera({QStringLiteral("Fecha"), QStringLiteral("No Vg"), QStringLiteral("No válidas")},
+                                                                     {PrnLeft, PrnRight, PrnRight}),
+                                    [](ZtPrnEngine& p) { row(p, {QStringLiteral("AB"), QStringLiteral("1"), QStringLiteral("2")}); });
+    const auto top = [&](const char* text) {
+        const auto op = findText(doc, 0, QString::fromUtf8(text));
+        EXPECT_TRUE(op) << text;
+        return op ? op->rect.top() : -1.0;
+    };
+    EXPECT_LT(top("No"), top("válidas"));
+    EXPECT_EQ(top("Vg"), top("válidas"));
+    EXPECT_EQ(top("Fecha"), top("válidas"));
+    EXPECT_GT(top("AB"), top("válidas"));
+    EXPECT_FALSE(findText(doc, 0, QStringLiteral("No válidas")));
+    EXPECT_TRUE(doc.cuts.empty()) << described(doc).join('\n').toStdString();
+}
+
+// A header whose title is too long for the room beside the date is a fault, and names both;
+// under a date alone the page number takes a row of its own.
+TEST_F(PrnCuts, ATitleRunningIntoTheDateIsAFault)
+{
+    ui.previews.clear();
+    TZtPrn p;
+    p.SetCols({20});
+    p.AbrePrint(QStringLiteral("Informe de resultados de las inseminaciones por ganadería, por macho y por lote"));
+    p.ColLinea();
+    p.ColPrintStr(QStringLiteral("a"));
+    p.ClosePrint();
+    const kit::PageDoc& doc = *ui.previews.at(0);
+    ASSERT_EQ(doc.cuts.size(), 1u) << described(doc).join('\n').toStdString();
+    const kit::CutText& c = doc.cuts[0];
+    const bool titleFirst = c.role == kit::TextRole::Title;
+    EXPECT_EQ(titleFirst ? c.text : c.over, p.cTitulo);
+    EXPECT_TRUE((titleFirst ? c.over : c.text).startsWith(p.cFecha));
+    EXPECT_TRUE(doc.cuts[0].fault());
+}
+
+// The preview and the printer lay a text out with the same widths: a text that fits its
+// column on the screen fits it on paper.
+TEST(PrnMeasure, ThePrinterMeasuresAsThePreview)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("medida.pdf")));
+    QImage screen(100, 100, QImage::Format_RGB32);
+    for (double points : {7.5, 8.0, 10.0, 12.0}) {
+        for (const bool bold : {false, true}) {
+            QFont f = kit::fontTenths(QStringLiteral("Arial"), points, bold);
+            kit::PageCanvas canvas;
+            canvas.setFont(f);
+            f = canvas.font();
+            for (const QString& text : {QStringLiteral("Ptos"), QStringLiteral("No válidas"), QStringLiteral("Total: 12.345 Ovejas"),
+                                        QStringLiteral("9 madres con corderos machos")}) {
+                SCOPED_TRACE(text.toStdString() + " " + std::to_string(points) + (bold ? " bold" : ""));
+                EXPECT_NEAR(QFontMetricsF(f, &printer).horizontalAdvance(text), canvas.textWidth(text), 0.05);
+                EXPECT_NEAR(QFontMetricsF(f, &screen).horizontalAdvance(text), canvas.textWidth(text), 0.05);
+            }
+        }
+    }
+}
+
+} // namespace
