@@ -11,7 +11,6 @@
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasReidentificarEdit.h"
 #include "xbase/error.h"
-#include "shell/MakeFiles.h"
 
 #include <QDate>
 #include <QLabel>
@@ -76,8 +75,7 @@ TFrmGenOtrasReidentificar::TFrmGenOtrasReidentificar(QWidget* parent) : TRecordS
         oDbfEquivale->setOrder(QStringLiteral("Bolo"));
         oDbf = bolos;
     } catch (const xbase::Error& e) {
-        // A missing register is named as every screen names it.
-        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
+        ERROR(QString::fromStdString(e.what()));
     }
     setRecordDataSet(oDbf);
 }
