@@ -4,8 +4,6 @@
 #include "kit/CurlGlobal.h"
 #include "kit/SmtpMail.h"
 
-#include "kit/ShownPath.h"
-
 #include <QFile>
 
 TCDOMail::TCDOMail(QObject* oOwner) : QObject(oOwner)
@@ -68,7 +66,7 @@ TZtCdoMail& TZtCdoMail::New(QObject* oOwner)
 bool TZtCdoMail::SetSmtpFromCnc(const QString& cFile)
 {
     if (!QFile::exists(cFile)) {
-        ztFtpUi().error(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cFile));
+        ztFtpUi().error(QStringLiteral("Falta el fichero de configuración de internet ") + cFile);
         return false;
     }
     const QVariantList aCnc = CNCLEE(cFile);

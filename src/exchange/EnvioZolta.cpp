@@ -9,7 +9,6 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/Settings.h"
-#include "kit/ShownPath.h"
 
 #include <QFile>
 #include <QLabel>
@@ -40,7 +39,7 @@ bool uploadPackage(const QString& localFile, const QString& remoteName)
     const QString cnc = kit::AppData().cCnc();
     const QString cncPath = kit::localPath(cnc);
     if (!QFile::exists(cncPath)) {
-        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cnc));
+        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + cnc);
         return false;
     }
     NoticeRef notice = AVISO(QStringLiteral("Enviando datos por internet"));

@@ -21,7 +21,6 @@
 #include "register/FrmGenOtros2Bolo.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
-#include "shell/MakeFiles.h"
 #include "shell/Launchers.h"
 #include "xbase/error.h"
 
@@ -67,8 +66,7 @@ void TFrmGenOtras::openTables()
         otras->lReuseDel = true;
         oDbfOtras = otras;
     } catch (const xbase::Error& e) {
-        // A missing register is named as every screen names it.
-        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
+        ERROR(QString::fromStdString(e.what()));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "shell/Launchers.h"
 
 #include "common/MsgBox.h"
-#include "shell/MakeFiles.h"
 #include "xbase/error.h"
 
 #include <QHash>
@@ -73,7 +72,7 @@ bool runLauncher(const QString& name, QWidget* owner, const QString& argument)
         // A table the screen needs is not there (the association's folder out of reach, a file
         // removed by hand): that is said in a box, as other missing data is, and the screen
         // stays closed, instead of the error window meant for faults of the program.
-        sayFileMissing(QString::fromLocal8Bit(e.what()));
+        ERROR(QString::fromLocal8Bit(e.what()));
     }
     return true;
 }

@@ -108,7 +108,6 @@ void TFrmLstGeno::AnalisisChange()
 
 void TFrmLstGeno::SeleccionarGenotipos()
 {
-    if (!genotypeTableReady(aGenotipos)) return;
     TFrmMarcaGenotipo dlg(aGenotipos, this);
     kit::execModal(dlg);
     aGeno = markedGenotypes(aGenotipos);

@@ -177,6 +177,5 @@ void TFrmGenLstIns::Listado(ZtPrnEngine& prn)
 
 void MNUGENLSTINS(QWidget* parent)
 {
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("bajas.dat"), QStringLiteral("produc.dat")})) return;
-    reports::MUESTRAREPORT<TFrmGenLstIns>(QStringLiteral("TFrmGenLstIns"), parent, false, {"RCONTROL"});
+    reports::MUESTRAREPORT<TFrmGenLstIns>(QStringLiteral("TFrmGenLstIns"), parent, false, {"GENEALO", "BAJAS", "PRODUC", "RCONTROL"});
 }

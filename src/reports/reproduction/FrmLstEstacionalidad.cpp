@@ -332,7 +332,7 @@ void TFrmLstEstacionalidad::Listado(ZtPrnEngine& prn)
 
 void MNULSTESTACIONALIDAD(QWidget* parent)
 {
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
-    reports::MUESTRAREPORT<TFrmLstEstacionalidad>(QStringLiteral("TFrmLstEstacionalidad"), kit::mainForm(), false, {"PARTO", "CUB"});
+    reports::MUESTRAREPORT<TFrmLstEstacionalidad>(QStringLiteral("TFrmLstEstacionalidad"), kit::mainForm(), false,
+                                                 {"PARTO", "CUB", "GENEALO", "AUXILIAR", "BAJAS"});
     (void)parent;
 }
