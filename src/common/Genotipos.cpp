@@ -1,6 +1,7 @@
 #include "common/Genotipos.h"
 
 #include "common/DbfLookup.h"
+#include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/DbfDataSet.h"
 
@@ -29,6 +30,12 @@ MarkRows loadGenotypes()
     return rows;
 }
 
+bool genotypeTableReady(const MarkRows& aGenotipos)
+{
+    if (!aGenotipos.empty()) return true;
+    return associationRegistersPresent({QStringLiteral("CodGenot.dat")});
+}
+
 QStringList markedGenotypes(const MarkRows& aGenotipos)
 {
     QStringList marked;
@@ -41,6 +48,8 @@ bool TestGenotipo(const QString& genotipo, const MarkRows& aGenotipos)
 {
     const QString wanted = genotipo.trimmed();
     if (wanted.isEmpty()) return true;
+    // Without the table no code is valid: the table is what is missing.
+    if (!genotypeTableReady(aGenotipos)) return false;
     const auto anyCode = [&](auto&& test) {
         return std::any_of(aGenotipos.begin(), aGenotipos.end(), [&](const auto& row) { return test(row.first); });
     };

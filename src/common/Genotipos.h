@@ -11,6 +11,9 @@
 // Every genotype code of CodGenot.dat in code order, each unmarked (" "); blank codes and
 // repeated ones are left out. Empty when the farm has no CodGenot.dat.
 MarkRows loadGenotypes();
+// Whether the genotype codes can be offered: there are some, or CodGenot.dat is there (and
+// empty). Without the file, the message of the association's registers names it.
+bool genotypeTableReady(const MarkRows& aGenotipos);
 // The codes whose mark is "Si" (what TFrmMarcaGenotipo sets), in the rows' order.
 QStringList markedGenotypes(const MarkRows& aGenotipos);
 // Whether a typed genotype filter is valid against the codes: empty is; 7 characters must be

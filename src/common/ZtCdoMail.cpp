@@ -4,6 +4,8 @@
 #include "kit/CurlGlobal.h"
 #include "kit/SmtpMail.h"
 
+#include "kit/ShownPath.h"
+
 #include <QFile>
 
 TCDOMail::TCDOMail(QObject* oOwner) : QObject(oOwner)
@@ -66,7 +68,7 @@ TZtCdoMail& TZtCdoMail::New(QObject* oOwner)
 bool TZtCdoMail::SetSmtpFromCnc(const QString& cFile)
 {
     if (!QFile::exists(cFile)) {
-        ztFtpUi().error(QStringLiteral("Falta el fichero de configuración de internet ") + cFile);
+        ztFtpUi().error(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cFile));
         return false;
     }
     const QVariantList aCnc = CNCLEE(cFile);

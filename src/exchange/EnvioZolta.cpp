@@ -9,6 +9,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 
 #include <QFile>
 #include <QLabel>
@@ -39,7 +40,7 @@ bool uploadPackage(const QString& localFile, const QString& remoteName)
     const QString cnc = kit::AppData().cCnc();
     const QString cncPath = kit::localPath(cnc);
     if (!QFile::exists(cncPath)) {
-        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + cnc);
+        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cnc));
         return false;
     }
     NoticeRef notice = AVISO(QStringLiteral("Enviando datos por internet"));

@@ -13,6 +13,7 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Aspecto.h"
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
@@ -315,7 +316,7 @@ bool TFrmVarExpVelmorita::ExportarInet(const QString& fichero)
     if (cnc.isEmpty()) cnc = QStringLiteral("Velmorita.cni");
     const QString cncPath = kit::localPath(cnc);
     if (!QFile::exists(cncPath)) {
-        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + cncPath);
+        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cnc));
         return false;
     }
     const QString nombre = QFileInfo(fichero).fileName();

@@ -12,6 +12,7 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmMain.h"
 #include "shell/Modos.h"
@@ -162,7 +163,7 @@ void TFrmVarImpInet::Descargar(const QString& codigo)
     const QString cnc = kit::AppData().cCnc();
     const QString cncPath = kit::localPath(cnc);
     if (!QFile::exists(cncPath)) {
-        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + cnc);
+        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cnc));
         done(kit::IdCancel);
         return;
     }

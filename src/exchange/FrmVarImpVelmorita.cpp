@@ -11,6 +11,7 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "reader/ImportMt.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmVarBackup.h"
@@ -99,7 +100,7 @@ int TFrmVarImpVelmorita::DesdeFtp()
     const QString cncPath = kit::localPath(cnc);
     if (!QFile::exists(cncPath)) {
         ARESTORE(aviso);
-        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + cncPath);
+        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cnc));
         return -1;
     }
     kit::FtpSession ftp;

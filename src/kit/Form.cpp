@@ -108,7 +108,14 @@ void TForm::showEvent(QShowEvent* e)
 {
     // Fitted before the initialisation too, which may stop on an error and leave the form shown.
     fitTitle(*this);
-    initializeOnce();
+    try {
+        initializeOnce();
+    } catch (...) {
+        // A form that could not start (a table missing) is not left on screen half made: the
+        // error goes on to whoever says it, and the form closes once it has been said.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        throw;
+    }
     fitTitle(*this);
     // A form closed and shown again counts as open again.
     auto& r = registry();

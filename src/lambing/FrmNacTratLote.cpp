@@ -54,6 +54,13 @@ bool prepareTratLote(const char* className)
 
 void showTratLote(kit::TForm* form)
 {
+    // A treatment list left empty by the missing code tables would only say "Ha de indicar el
+    // tratamiento" at Aceptar.
+    if (auto* lote = qobject_cast<TFrmNacTratLote*>(form);
+        lote && lote->oTratamiento && lote->oTratamiento->count() == 0 && !tablaTratamientosPresente()) {
+        delete form;
+        return;
+    }
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
 }

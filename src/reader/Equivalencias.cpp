@@ -10,6 +10,7 @@
 #include "xbase/workarea.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -38,6 +39,8 @@ void errorFichero(const QString& fichero)
 std::unique_ptr<QFile> creaFichero(const QString& fichero)
 {
     auto file = std::make_unique<QFile>(kit::localPath(fichero));
+    // The data folder's DATOS may have been removed since the program started.
+    QDir().mkpath(QFileInfo(file->fileName()).absolutePath());
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
     return file;
 }
@@ -140,7 +143,7 @@ int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, ki
     std::unique_ptr<QFile> file = creaFichero(fichero);
     if (!file) {
         errorFichero(fichero);
-        return 0;
+        return -1;
     }
     if (!conocido) return 0;
     ancho = std::clamp(ancho, 0, kIdentificacion);

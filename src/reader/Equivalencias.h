@@ -35,7 +35,8 @@ void ADDEXPEQUI(xbase::WorkArea& tabla, const QString& bolo, const QString& text
 bool EXISTEEXPEQUI(xbase::WorkArea& tabla, const QString& bolo);
 
 // Writes the work table to the equivalence file of the reader model of MoviDef, in transponder
-// order; the number of lines written (0, after the error, when the file cannot be made). The
+// order; the number of lines written (-1, after the error, when the file cannot be made: the
+// caller stops there, before any hand-over to the reader). The
 // width is the display text's for model 3 (at most 23).
 int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, kit::TDbfDataSet* equivale,
                           int ancho = 23);

@@ -198,6 +198,7 @@ void TFrmVarEquCnf::AceptarClick()
     const int n = reader::exportaEquivalencias(*oValores, true, 23, [this, lenCod](const TAnimalEquiv& a) {
         return oValores->textoLetras(a, cFormato, lenCod, lCrotal);
     });
+    if (n < 0) return;
     avisoExportados(n);
     LLAMADAMT(QStringLiteral("C"));
     close();
@@ -252,11 +253,11 @@ int TFrmVarEquCnfExt::Exporta()
 {
     TFrmExtS3& frm = *oFrmExt;
     reader::TValoresEquiv& v = *oValores;
-    if (!frm.FileOpenTxt(QStringLiteral("DATOS/EQUIVALE.TXT"))) return 0;
+    if (!frm.FileOpenTxt(QStringLiteral("DATOS/EQUIVALE.TXT"))) return -1;
     const QString carpeta = LOADCNFPRG(QStringLiteral("PathExpEquiv")).trimmed();
     if (!frm.FileOpenCSV(QDir(kit::localPath(carpeta)).filePath(QStringLiteral("SEARCH.CSV")))) {
         frm.FileCloseTxt();
-        return 0;
+        return -1;
     }
     // equivale.dat has no tag on the animal: its transponders by animal, read once.
     QHash<QString, QStringList> otros;
@@ -301,6 +302,8 @@ void TFrmVarEquCnfExt::AceptarClick()
 {
     if (!Criterios()) return;
     const int n = Exporta();
+    // A file that could not be written was said already: nothing more, no hand-over.
+    if (n < 0) return;
     if (n > 0) {
         avisoExportados(n);
         LLAMADAMT(QStringLiteral("C"));

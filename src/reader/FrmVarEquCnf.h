@@ -66,7 +66,7 @@ public:
     QPushButton* oCarpeta = nullptr;
     void AceptarClick() override;
     void CarpetaClick();
-    // Writes both files; the number of equivalence lines.
+    // Writes both files; the number of equivalence lines, -1 when a file could not be made.
     int Exporta();
 };
 

@@ -457,12 +457,16 @@ void TFrmVarEquFija::Exporta()
     if (tipo == Tipo::Basica && oModo->currentIndex() == 1) {
         // The reader's table is emptied: a file without lines.
         std::unique_ptr<TFileExpEqui> tabla = OPENFILEEXPEQUI();
-        EXPORTAREQUIVALENCIAS(*tabla->oArea, oValores->oDbfTblBolos, oValores->oDbfEquivale, Ancho());
+        const int n = EXPORTAREQUIVALENCIAS(*tabla->oArea, oValores->oDbfTblBolos, oValores->oDbfEquivale, Ancho());
         OPENFILEEXPEQUI(tabla);
+        // A file that could not be written is not handed to the reader; the screen stays.
+        if (n < 0) return;
         MSGAVISO(QStringLiteral("Generado fichero vacío"));
     } else {
-        avisoExportadosVarEquFija(reader::exportaEquivalencias(*oValores, pantalla(tipo).lAuxiliarPropios, Ancho(),
-                                                     [this](const TAnimalEquiv& a) { return Texto(a); }));
+        const int n = reader::exportaEquivalencias(*oValores, pantalla(tipo).lAuxiliarPropios, Ancho(),
+                                                   [this](const TAnimalEquiv& a) { return Texto(a); });
+        if (n < 0) return;
+        avisoExportadosVarEquFija(n);
     }
     LLAMADAMT(QStringLiteral("C"));
     close();
@@ -517,6 +521,7 @@ void TFrmVarEquFija::Selecciona()
     }
     const int n = EXPORTAREQUIVALENCIAS(area, v.oDbfTblBolos, v.oDbfEquivale, Ancho());
     OPENFILEEXPEQUI(tabla);
+    if (n < 0) return;
     avisoExportadosVarEquFija(n);
     LLAMADAMT(QStringLiteral("C"));
     close();

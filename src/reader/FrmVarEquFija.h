@@ -17,7 +17,8 @@ class QLabel;
 namespace reader {
 
 // Exports the farm's transponders to the work table, each with the text the builder gives,
-// and writes the equivalence file with the width; the number of lines. `auxiliarPropios`
+// and writes the equivalence file with the width; the number of lines, -1 when the file could
+// not be written (said already). `auxiliarPropios`
 // reads only the farm's own animals of the auxiliary register.
 int exportaEquivalencias(TValoresEquiv& v, bool auxiliarPropios, int ancho,
                          const std::function<QString(const TAnimalEquiv&)>& texto);

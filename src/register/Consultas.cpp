@@ -7,6 +7,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/Form.h"
 #include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
 #include "xbase/error.h"
 
 #include <QFrame>
@@ -25,7 +26,8 @@ QWidget* abreConsulta(const char* clase, const std::function<QWidget*(QWidget*)>
     try {
         form = crea(parent ? parent : kit::mainForm());
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        // A missing register is named as every screen names it.
+        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
         return nullptr;
     }
     form->setAttribute(Qt::WA_DeleteOnClose);

@@ -21,6 +21,7 @@
 #include "register/FrmGenOtros2Bolo.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
+#include "shell/MakeFiles.h"
 #include "shell/Launchers.h"
 #include "xbase/error.h"
 
@@ -66,7 +67,8 @@ void TFrmGenOtras::openTables()
         otras->lReuseDel = true;
         oDbfOtras = otras;
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        // A missing register is named as every screen names it.
+        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -81,6 +81,7 @@ void TFrmGenOtrasLst::GenotipoClick()
 
 void TFrmGenOtrasLst::SeleccionarGenotiposClick()
 {
+    if (!genotypeTableReady(aGenotipos)) return;
     TFrmMarcaGenotipo dlg(aGenotipos, this);
     kit::execModal(dlg);
     aGeno = markedGenotypes(aGenotipos);

@@ -14,6 +14,7 @@
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
 #include "kit/FileBeside.h"
+#include "kit/ShownPath.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -573,7 +574,7 @@ bool TFrmVerErroresHst::EnviarErrores()
     const QString cnc = kit::AppData().cCnc();
     const QString cncPath = kit::localPath(cnc);
     if (!QFile::exists(cncPath)) {
-        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + cnc);
+        ERROR(QStringLiteral("Falta el fichero de configuración de internet ") + kit::shownPath(cnc));
         return false;
     }
     TZtCdoMail mail;

@@ -260,6 +260,10 @@ void TFrmVarCnf::CreateForm()
     bold.setBold(true);
     oUnidad->setFont(bold);
     oBtnUnidad = button(p, "oBtnUnidad", QStringLiteral("&Elegir"), 470, 94, 80);
+    // A drive letter names no folder here.
+    for (QWidget* w : std::initializer_list<QWidget*>{oUnidad, oBtnUnidad})
+        w->setToolTip(QStringLiteral("Sin carpeta elegida, o con una letra de unidad (A:), se usa la carpeta DATOS "
+                                     "de la carpeta de trabajo"));
     connect(oBtnUnidad, &QPushButton::clicked, this, &TFrmVarCnf::Button1Click);
     label(p, QStringLiteral("Correo electrónico Zolta:"), 12, 126);
     oEmail = textEdit(p, "oEmail", 200, 126, 260);
@@ -396,6 +400,10 @@ void TFrmVarCnf::CreateForm()
     connect(oBtnDebugTxt, &QPushButton::clicked, this,
             [this] { shell::runLauncher(QStringLiteral("MNUVARHERCORREGIRFECHAPARTOS"), this); });
     checks().check(oEstrellas, [this](QWidget*) { return EstrellasExit(); });
+    checks().check(oEquiv, [this](QWidget*) {
+        EquivPreview(true);
+        return true;
+    });
 
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
@@ -651,7 +659,8 @@ void TFrmVarCnf::EquivChange()
         oEquiv->setText(upper);
         oEquiv->setCursorPosition(pos);
     }
-    EquivPreview(true);
+    // The format is checked when the field is left: a box while typing would take the keys.
+    EquivPreview(false);
 }
 
 void TFrmVarCnf::EquivPreview(bool check)
@@ -684,7 +693,7 @@ void TFrmVarCnf::BtnSelectEquiv()
     if (elegida < 1) return;
     if (oEquiv->text().size() >= oEquiv->maxLength()) return;
     oEquiv->insert(filas[size_t(elegida - 1)][0]);
-    EquivChange();
+    EquivPreview(true);
 }
 
 void TFrmVarCnf::PathExpEquivClick()

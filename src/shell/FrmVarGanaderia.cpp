@@ -149,6 +149,8 @@ QString TFrmVarGanaderia::DbfCeasOpen(const QString& sigla, const QStringList& c
 
 void MNUVARGANADERIA(QWidget* owner)
 {
+    // The farm's identity comes with the association's data: a blank screen would not say so.
+    if (!associationRegistersPresent({QStringLiteral("ganaderi.dat")})) return;
     TFrmVarGanaderia form(owner ? owner : kit::mainForm());
     kit::execModal(form);
 }

@@ -1,6 +1,7 @@
 #include "shell/Launchers.h"
 
 #include "common/MsgBox.h"
+#include "shell/MakeFiles.h"
 #include "xbase/error.h"
 
 #include <QHash>
@@ -72,7 +73,7 @@ bool runLauncher(const QString& name, QWidget* owner, const QString& argument)
         // A table the screen needs is not there (the association's folder out of reach, a file
         // removed by hand): that is said in a box, as other missing data is, and the screen
         // stays closed, instead of the error window meant for faults of the program.
-        ERROR(QString::fromLocal8Bit(e.what()));
+        sayFileMissing(QString::fromLocal8Bit(e.what()));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "shell/Reindexar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace shell {
@@ -70,6 +71,16 @@ StartupActions& startupActions()
 
 void resetStartupActions() { startupActions() = defaults(); }
 
+QStringList makeWorkFolders()
+{
+    QStringList failed;
+    for (const char* folder : {"DATOS", "DATOS\\TMP", "Tmp"}) {
+        const QString path = kit::localPath(QLatin1String(folder));
+        if (!QDir().mkpath(path)) failed << QLatin1String(folder);
+    }
+    return failed;
+}
+
 QString settingsFileName() { return kit::localPath(QStringLiteral(".\\Velmor.ini")); }
 
 bool hatSeason(const QDate& date)
@@ -92,6 +103,9 @@ std::unique_ptr<FrmMain> startUp(const QStringList& arguments)
     // Without the file every setting reads as its plain default: the user must know why.
     if ((!QFileInfo::exists(settingsFileName()) || sw.lIni) && act.makeIni && !act.makeIni())
         errorGrabandoIni();
+    // A read-only folder still runs: its screens say so when they write.
+    if (const QStringList failed = makeWorkFolders(); !failed.isEmpty())
+        ERROR(QStringLiteral("No se han podido crear las carpetas de trabajo: ") + failed.join(QStringLiteral(", ")));
     if (sw.lVaciaLibros && act.vaciaLibros)
         act.vaciaLibros();
     if (sw.lMakeFiles && act.makeFiles)

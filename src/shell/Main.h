@@ -53,6 +53,11 @@ int MAIN();
 // 22 December to 6 January: the sheep wears its hat.
 bool hatSeason(const QDate& date);
 
+// The folders the program writes into, made where missing: the data folder's DATOS and
+// DATOS/TMP (reader files, equivalences, pre-lists) and the working folder's Tmp. The names
+// of those that could not be made; none when all are there.
+QStringList makeWorkFolders();
+
 // "Velmor.ini" of the working folder.
 QString settingsFileName();
 

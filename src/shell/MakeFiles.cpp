@@ -1,9 +1,11 @@
 #include "shell/MakeFiles.h"
 
 #include "common/Dbt.h"
+#include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/Form.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Areas.h"
 #include "shell/FileDat.h"
 #include "shell/FrmMakeFiles.h"
@@ -332,10 +334,52 @@ void TESTESTRDATOS()
 
 namespace shell {
 
+namespace {
+
+// The keys of the association's registers.
+const char* const kRegistrosAsociacion[] = {"GANADERI", "GENEALO", "AUXILIAR", "BAJAS",    "PRODUC",   "EQUIVALE",
+                                            "SANAS",    "MAEDI",   "OVIS",     "AGALAXIA", "GENOMICA", "PREMIOS",
+                                            "TBLMACHO", "VGLECHE", "VGCARNE",  "UBRES",    "CEAS",     "CMSUSPENSAS"};
+
+QString ficheroRegistro(const char* key)
+{
+    // The flocks' table has no entry in the catalog.
+    if (std::string_view(key) == "GANADERI") return QStringLiteral("ganaderi.dat");
+    return QString::fromStdString(FILEDAT(key).cFileDat);
+}
+
+} // namespace
+
+bool isAssociationRegister(const QString& file)
+{
+    const QString name = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    for (const char* key : kRegistrosAsociacion)
+        if (ficheroRegistro(key).compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void sayFileMissing(const QString& engineMessage)
+{
+    static const QString prefijo = QStringLiteral("No existe el fichero ");
+    if (!engineMessage.startsWith(prefijo)) {
+        ERROR(engineMessage);
+        return;
+    }
+    const QString path = engineMessage.mid(prefijo.size());
+    if (isAssociationRegister(path) && !associationRegistersPresent({QFileInfo(path).fileName()})) return;
+    ERROR(prefijo + kit::shownPath(path));
+}
+
 bool makeMissingTables(const std::vector<std::string>& keys)
 {
+    QStringList registros;
+    for (const std::string& key : keys)
+        if (isAssociationRegister(QString::fromStdString(FILEDAT(key).cFileDat)) || key == "GANADERI")
+            registros << ficheroRegistro(key.c_str());
+    if (!registros.isEmpty() && !associationRegistersPresent(registros)) return false;
     for (const std::string& key : keys) {
         const TFileDat entry = FILEDAT(key);
+        if (ESTRUCTURA(key).empty() && isAssociationRegister(QString::fromStdString(entry.cFileDat))) continue;
         const std::string data = dataFilePath(entry);
         if (xbase::pathExists(data)) continue;
         const QString cMsg = QString::fromStdString(entry.cMsg);

@@ -1,6 +1,7 @@
 #include "shell/TablasTxt.h"
 
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "common/Tablas.h"
 #include "kit/Settings.h"
 #include "shell/ShellUtils.h"
@@ -40,4 +41,12 @@ QStringList CARGATABLAS(const QString& filtro)
         textos << fila.texto;
     }
     return textos;
+}
+
+bool tablaTratamientosPresente()
+{
+    if (readTablasTxt()) return true;
+    ERROR(QStringLiteral("Falta la tabla de tratamientos (DATOS/TABLAS.TXT).\nSe trae con Varios > Importar datos > "
+                         "Datos de Zolta."));
+    return false;
 }

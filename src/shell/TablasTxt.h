@@ -20,3 +20,7 @@ std::optional<std::vector<FilaTablas>> readTablasTxt();
 // The treatment texts in file order, for display; empty when the file is missing. With a filter
 // beginning "L" the treatments that record an animal's leaving are left out.
 QStringList CARGATABLAS(const QString& filtro = QString());
+
+// Whether DATOS\TABLAS.TXT is there; otherwise the message that names it and where it comes
+// from (the association's data import), for a screen whose treatment list would be empty.
+bool tablaTratamientosPresente();

@@ -24,6 +24,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -180,7 +181,15 @@ QString unidadBackup()
     return unidad;
 }
 
-QString unidadBackupFolder() { return kit::localPath(unidadBackup()); }
+QString unidadBackupFolder()
+{
+    // A drive letter names no folder on this system: no unit, or a bare letter ("A:"), stands
+    // for the working folder's DATOS; anything else is a folder taken as it is.
+    static const QRegularExpression letra(QStringLiteral("^[A-Za-z]:[\\\\/]?$"));
+    const QString unidad = LOADCNFPRG(QStringLiteral("Unidad")).trimmed();
+    if (unidad.isEmpty() || letra.match(unidad).hasMatch()) return kit::localPath(QStringLiteral("DATOS\\"));
+    return kit::localPath(unidadBackup());
+}
 
 QStringList backupMembers()
 {

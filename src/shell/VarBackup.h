@@ -25,7 +25,8 @@ namespace shell {
 
 // The setting Unidad as written ("A:" when empty), ending in "\".
 QString unidadBackup();
-// The folder it names (a drive letter is a folder under the working folder), ending in "/".
+// The folder it names, ending in "/": a path as it is; none, or a drive letter ("A:"), the
+// working folder's DATOS.
 QString unidadBackupFolder();
 
 // The archive's members in order: the tables present, then the extracts and InfoPC.TXT.

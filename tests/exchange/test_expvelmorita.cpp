@@ -209,7 +209,7 @@ TEST_F(ExpVelmoritaTest, InternetFailuresSendNothingOrSayIt)
         TFrmVarExpVelmorita form(nullptr, true);
         options(form, "01/01/24");
         kit::ScriptedMessages msgs;
-        msgs.expectError("Falta el fichero de configuración de internet " + path("Velmorita.cni"));
+        msgs.expectError("Falta el fichero de configuración de internet Velmorita.cni");
         form.oExportar->click();
     }
 }

@@ -129,7 +129,7 @@ TEST_F(ImpVelmoritaTest, MissingConnectionFileIsTold)
     connectionFile();
     QFile::remove(path("Velmorita.cni"));
     onServer("AB_Vlt_Bc_20240301.txt", QDateTime::currentDateTime());
-    importa({"Falta el fichero de configuración de internet " + path("Velmorita.cni")});
+    importa({"Falta el fichero de configuración de internet Velmorita.cni"});
     EXPECT_EQ(serverNames(), QStringList{"AB_Vlt_Bc_20240301.txt"});
 }
 

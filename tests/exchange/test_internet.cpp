@@ -134,7 +134,7 @@ TEST_F(InternetTest, LeavingOrMissingPiecesChangeNothing)
         const char* error;  // or the offer is answered Salir
     };
     for (const Case& c : std::vector<Case>{{"Salir", true, true, nullptr},
-                                           {"no connection file", false, true, "Falta el fichero de configuración de internet .\\Velmor.cni"},
+                                           {"no connection file", false, true, "Falta el fichero de configuración de internet Velmor.cni"},
                                            {"nothing on the server", true, false, "No existen datos para actualizar"}}) {
         SCOPED_TRACE(c.name);
         server_->clear();

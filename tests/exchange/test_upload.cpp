@@ -226,7 +226,7 @@ TEST_F(UploadTest, AMissingConnectionFileIsNamed)
 {
     QFile::remove("Velmor.cni");
     kit::ScriptedMessages msgs;
-    msgs.expectError("Falta el fichero de configuración de internet .\\Velmor.cni");
+    msgs.expectError("Falta el fichero de configuración de internet Velmor.cni");
     sendFarmData();
     EXPECT_FALSE(exists("InfoPC.TXT"));
 }

@@ -101,7 +101,7 @@ TEST_F(ErrorMailTest, FailuresAreReportedUnlessTheSettingIgnoresThem)
         QStringList errors;
         int stops;
     };
-    const QString missing = QStringLiteral("Falta el fichero de configuración de internet .\\Velmor.cni");
+    const QString missing = QStringLiteral("Falta el fichero de configuración de internet Velmor.cni");
     const QString failed = QStringLiteral("Se ha producido un error enviando los errores por correo electrónico");
     const Case cases[] = {
         {"no connection file", false, "0", {missing, failed}, 0},

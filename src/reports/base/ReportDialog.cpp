@@ -12,6 +12,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "kit/FocusOrder.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "kit/TitleBar.h"
@@ -23,6 +24,7 @@
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -100,6 +102,11 @@ kit::TDbfDataSet* ReportDialog::AddTable(const QString& member, const QString& f
     ds->OnOpen = [index](kit::TDbfDataSet& d) { d.aIdxFiles = {index}; };
     if (openNow) ds->open();
     return ds;
+}
+
+kit::TDbfDataSet* ReportDialog::AddTableOpcional(const QString& member, const QString& file, const QString& index)
+{
+    return AddTable(member, file, index, true, QFileInfo::exists(kit::localPath(file)));
 }
 
 void ReportDialog::layoutRow(QLabel* label, QWidget* field, int fieldWidth)
@@ -330,6 +337,14 @@ void ReportDialog::FormInitialize()
         oCancelar = findChild<QPushButton*>(QStringLiteral("oCancelar"));
         checks().skipTowardAlways(oCancelar);
     }
+}
+
+void ReportDialog::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    if (focoOrdenado_) return;
+    focoOrdenado_ = true;
+    kit::fieldsThenButtons(*this, oAceptar);
 }
 
 void ReportDialog::quitaFila(int y)

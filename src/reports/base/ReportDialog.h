@@ -152,6 +152,9 @@ protected:
     // left closed for FormInitialize to open.
     kit::TDbfDataSet* AddTable(const QString& member, const QString& file, const QString& index, bool readOnly = true,
                                bool openNow = true);
+    // A table the report can do without (an association register the farm may not have yet):
+    // opened read-only when its file is there, else left closed.
+    kit::TDbfDataSet* AddTableOpcional(const QString& member, const QString& file, const QString& index);
     // In the server modes the registers (oDbfGenealo, oDbfAuxiliar, oDbfBajas and those the
     // keys name) are the association's, of every flock (AUXGENBAJSERVER).
     void RegistrosServidor(const QStringList& keys = QStringList());
@@ -181,6 +184,9 @@ protected:
     QPushButton* AddExcelButton();
 
     void FormInitialize() override;
+    // The first show: once the report's own initialisation is done, its criteria in their
+    // order, then the default button, then the others; the focus in the first criterion.
+    void showEvent(QShowEvent* e) override;
 
     // --- What a report says
     // Report title (the caption unless it says otherwise).
@@ -258,6 +264,7 @@ private:
     bool flockBand_ = false;
     // The flock whose name the band shows (its check last ran on it).
     QString ganaderiaNombrada_;
+    bool focoOrdenado_ = false;
 };
 
 // A temporary table of the report's own fields with one index tag, in the temporary folder;

@@ -108,6 +108,7 @@ void TFrmLstGeno::AnalisisChange()
 
 void TFrmLstGeno::SeleccionarGenotipos()
 {
+    if (!genotypeTableReady(aGenotipos)) return;
     TFrmMarcaGenotipo dlg(aGenotipos, this);
     kit::execModal(dlg);
     aGeno = markedGenotypes(aGenotipos);

@@ -160,6 +160,7 @@ TFrmLstNacRecria::TFrmLstNacRecria(QWidget* parent) : ReportDialog(parent)
     oSelGeno->setObjectName(QStringLiteral("oSelGeno"));
     EndLayout();
     connect(oSelGeno, &QPushButton::clicked, this, [this] {
+        if (!genotypeTableReady(aGenotipos)) return;
         TFrmMarcaGenotipo dlg(aGenotipos, this);
         kit::execModal(dlg);
         aGeno = markedGenotypes(aGenotipos);

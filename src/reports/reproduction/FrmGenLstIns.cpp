@@ -177,5 +177,6 @@ void TFrmGenLstIns::Listado(ZtPrnEngine& prn)
 
 void MNUGENLSTINS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmGenLstIns>(QStringLiteral("TFrmGenLstIns"), parent, false, {"GENEALO", "BAJAS", "PRODUC", "RCONTROL"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("bajas.dat"), QStringLiteral("produc.dat")})) return;
+    reports::MUESTRAREPORT<TFrmGenLstIns>(QStringLiteral("TFrmGenLstIns"), parent, false, {"RCONTROL"});
 }

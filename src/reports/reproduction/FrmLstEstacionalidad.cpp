@@ -332,7 +332,7 @@ void TFrmLstEstacionalidad::Listado(ZtPrnEngine& prn)
 
 void MNULSTESTACIONALIDAD(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstEstacionalidad>(QStringLiteral("TFrmLstEstacionalidad"), kit::mainForm(), false,
-                                                 {"PARTO", "CUB", "GENEALO", "AUXILIAR", "BAJAS"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstEstacionalidad>(QStringLiteral("TFrmLstEstacionalidad"), kit::mainForm(), false, {"PARTO", "CUB"});
     (void)parent;
 }

@@ -32,8 +32,8 @@ TFrmLstInsMachosBase::TFrmLstInsMachosBase(QWidget* parent, const QString& capti
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
     RegistrosServidor({QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
     // The band first: outside the server modes its row goes.
     AddFlockBand();
@@ -344,12 +344,12 @@ void TFrmLstInsMadresConMachos::Listado(ZtPrnEngine& prn)
 
 void MNULSTINSMACHOSASANGRAR(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstInsMachosASangrar>(QStringLiteral("TFrmLstInsMachosASangrar"), parent, false,
-                                                     {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS", "VGLECHE", "VGCARNE"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstInsMachosASangrar>(QStringLiteral("TFrmLstInsMachosASangrar"), parent, false, {"PARTO", "CUB", "TRAT"});
 }
 
 void MNULSTINSMADRESCONMACHOS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstInsMadresConMachos>(QStringLiteral("TFrmLstInsMadresConMachos"), parent, false,
-                                                      {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS", "VGLECHE", "VGCARNE"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstInsMadresConMachos>(QStringLiteral("TFrmLstInsMadresConMachos"), parent, false, {"PARTO", "CUB", "TRAT"});
 }

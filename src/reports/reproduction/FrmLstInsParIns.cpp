@@ -53,8 +53,8 @@ TFrmLstInsParIns::TFrmLstInsParIns(QWidget* parent) : ReportDialog(parent)
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
     RegistrosServidor({QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
     AddFlockBand();
     oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
@@ -324,6 +324,6 @@ void TFrmLstInsParIns::Listado(ZtPrnEngine& prn)
 
 void MNULSTINSPARINS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstInsParIns>(QStringLiteral("TFrmLstInsParIns"), parent, false,
-                                             {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS", "VGLECHE", "VGCARNE"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstInsParIns>(QStringLiteral("TFrmLstInsParIns"), parent, false, {"PARTO", "CUB", "TRAT"});
 }

@@ -14,6 +14,7 @@
 #include "kit/Settings.h"
 #include "shell/ServerSets.h"
 #include "shell/Modos.h"
+#include "xbase/error.h"
 #include "xbase/workarea.h"
 
 #include <QComboBox>
@@ -494,8 +495,8 @@ void TFrmLstInsRes::Listado(ZtPrnEngine& prn)
 
 void MNULSTINSRES(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstInsRes>(QStringLiteral("TFrmLstInsRes"), parent, false,
-                                          {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstInsRes>(QStringLiteral("TFrmLstInsRes"), parent, false, {"PARTO", "CUB", "TRAT"});
 }
 
 // --- the association's summary
@@ -521,8 +522,8 @@ TFrmLstInsResINS::TFrmLstInsResINS(QWidget* parent) : TFrmLstInsResBase(parent, 
     ReportDialog::CreateForm(true);
     cZolta = QStringLiteral("ZOLTA");
     CreateTables();
-    oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
     RegistrosServidor({QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
     AddFlockBand();
     oLabelGan->setText(QStringLiteral("Sólo de la ganadería:"));
@@ -637,7 +638,14 @@ bool TFrmLstInsResINS::CriteriosOk()
         return false;
     }
     if (!oDbfAgenda) {
-        oDbfAgenda = shell::NEWDATASETSERVER(this, cPathAgenda, QStringLiteral("Agenda.dat"), QStringLiteral("Agenda.ind"));
+        try {
+            oDbfAgenda = shell::NEWDATASETSERVER(this, cPathAgenda, QStringLiteral("Agenda.dat"), QStringLiteral("Agenda.ind"));
+        } catch (const xbase::FileMissing&) {
+            // The setting names a folder the agenda is not in: the setting is what to mend.
+            ERROR(QStringLiteral("No se encuentra la agenda (Agenda.dat) en la carpeta de la ruta a la agenda (PathAgenda) "
+                                 "de la configuración"));
+            return false;
+        }
         oDbfAgenda->setObjectName(QStringLiteral("oDbfAgenda"));
         oDbfAgenda->setOrder(QStringLiteral("Evento"));
     }
@@ -1207,6 +1215,6 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
 
 void MNULSTINSRESINS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstInsResINS>(QStringLiteral("TFrmLstInsResINS"), parent, false,
-                                             {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS", "VGLECHE", "VGCARNE"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstInsResINS>(QStringLiteral("TFrmLstInsResINS"), parent, false, {"PARTO", "CUB", "TRAT"});
 }

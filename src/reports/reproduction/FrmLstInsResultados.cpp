@@ -288,6 +288,6 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
 
 void MNULSTINSRESULTADOS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstInsResultados>(QStringLiteral("TFrmLstInsResultados"), parent, false,
-                                                 {"PARTO", "CUB", "TRAT", "GENEALO", "AUXILIAR", "BAJAS"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstInsResultados>(QStringLiteral("TFrmLstInsResultados"), parent, false, {"PARTO", "CUB", "TRAT"});
 }

@@ -58,10 +58,10 @@ TFrmLstMadTrat::TFrmLstMadTrat(QWidget* parent) : ReportDialog(parent)
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
     oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     RegistrosServidor({QStringLiteral("MAEDI"), QStringLiteral("PRODUC"), QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
     // The server folder holds every flock's treatments: the list is of one flock.
     AddFlockBand();
@@ -334,6 +334,6 @@ void TFrmLstMadTrat::Listado(ZtPrnEngine& prn)
 
 void MNULSTMADTRAT(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstMadTrat>(QStringLiteral("TFrmLstMadTrat"), parent, false,
-                                           {"PARTO", "TRAT", "PRODUC", "OTRAS", "MAEDI", "VGLECHE", "VGCARNE"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"), QStringLiteral("produc.dat"), QStringLiteral("maedi.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstMadTrat>(QStringLiteral("TFrmLstMadTrat"), parent, false, {"PARTO", "TRAT", "OTRAS"});
 }

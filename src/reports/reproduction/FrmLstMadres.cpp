@@ -435,6 +435,6 @@ void MNULSTMADRESORDENO(QWidget* parent)
 }
 void MNULSTMADNOPARIDAS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstMadNoParidas>(QStringLiteral("TFrmLstMadNoParidas"), parent, false,
-                                                {"PARTO", "TRAT", "PRODUC", "OTRAS"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("produc.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstMadNoParidas>(QStringLiteral("TFrmLstMadNoParidas"), parent, false, {"PARTO", "TRAT", "OTRAS"});
 }

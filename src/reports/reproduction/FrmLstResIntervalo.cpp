@@ -262,6 +262,6 @@ void TFrmLstResIntervalo::Listado(ZtPrnEngine& prn)
 
 void MNULSTRESINTERVALO(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmLstResIntervalo>(QStringLiteral("TFrmLstResIntervalo"), parent, false,
-                                               {"PARTO", "TRAT", "PRODUC", "GENEALO", "AUXILIAR", "BAJAS", "OTRAS"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"), QStringLiteral("produc.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstResIntervalo>(QStringLiteral("TFrmLstResIntervalo"), parent, false, {"PARTO", "TRAT", "OTRAS"});
 }

@@ -35,10 +35,10 @@ TFrmLstServerParideras::TFrmLstServerParideras(QWidget* parent) : ReportDialog(p
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfVgLeche = AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VgCarne.dat"), QStringLiteral("VgCarne.ind"));
-    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
-    oDbfUbres = AddTable(QStringLiteral("oDbfUbres"), QStringLiteral("ubres.dat"), QStringLiteral("ubres.ind"));
+    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VgCarne.dat"), QStringLiteral("VgCarne.ind"));
+    oDbfMaedi = AddTableOpcional(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    oDbfUbres = AddTableOpcional(QStringLiteral("oDbfUbres"), QStringLiteral("ubres.dat"), QStringLiteral("ubres.ind"));
     RegistrosServidor();
     AddFlockBand();
     oLabelGan->setText(QStringLiteral("Sólo de la ganadería:"));
@@ -320,6 +320,6 @@ void TFrmLstServerParideras::Listado(ZtPrnEngine& prn)
 void MNULSTSERVERPARIDERAS(QWidget* parent)
 {
     (void)parent;
-    reports::MUESTRAREPORT<TFrmLstServerParideras>(QStringLiteral("TFrmLstServerParideras"), kit::mainForm(), false,
-                                                  {"CUB", "GENEALO", "AUXILIAR", "BAJAS", "VGLECHE", "VGCARNE", "MAEDI", "UBRES"});
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
+    reports::MUESTRAREPORT<TFrmLstServerParideras>(QStringLiteral("TFrmLstServerParideras"), kit::mainForm(), false, {"CUB"});
 }

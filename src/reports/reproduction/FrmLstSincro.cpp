@@ -113,7 +113,7 @@ void TFrmLstSincro::Comienza(bool servidor)
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     if (servidor) {
         RegistrosServidor();
         AddFlockBand();
@@ -318,9 +318,11 @@ bool TFrmLstServerSincro::Empieza(const QString& ident, const QString& tratamien
 
 void MNULSTSINCRO(QWidget* parent)
 {
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
     reports::MUESTRAREPORT<TFrmLstSincro>(QStringLiteral("TFrmLstSincro"), parent, false, {"PARTO", "TRAT", "OTRAS"});
 }
 void MNULSTSERVERSINCRO(QWidget* parent)
 {
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")})) return;
     reports::MUESTRAREPORT<TFrmLstServerSincro>(QStringLiteral("TFrmLstServerSincro"), parent, false, {"PARTO", "TRAT", "OTRAS"});
 }

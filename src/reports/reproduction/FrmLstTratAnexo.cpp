@@ -45,7 +45,8 @@ TFrmLstTratAnexo::TFrmLstTratAnexo(QWidget* parent) : ReportDialog(parent)
     SetCaption(QStringLiteral("Anexo guía traslado"));
     ReportDialog::CreateForm(true);
     oDbfTrata = AddTable(QStringLiteral("oDbfTrata"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    // Without the health ear tags the annex goes without them.
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
     // The band is the panel's first row: outside the server modes it leaves no gap.
     AddFlockBand();
@@ -266,5 +267,5 @@ void MNULSTTRATANEXO(QWidget* parent)
     // Over the main form whoever asks.
     Q_UNUSED(parent);
     reports::MUESTRAREPORT<TFrmLstTratAnexo>(QStringLiteral("TFrmLstTratAnexo"), kit::mainForm(), false,
-                                             {"TRAT", "SANAS", "OTRAS"});
+                                             {"TRAT", "OTRAS"});
 }

@@ -1,0 +1,459 @@
+// A farmer's first day with the program, in every edition: a folder just made with /A, and a
+// farm folder with its own tables but none of the association's registers. Every launcher is
+// run; a screen that opens is run as its user would (its first button pressed with the
+// criteria it opens with). Either it opens and runs, or it says in a box what is missing and
+// what to do: never "Error creando", never the run-time error window, never the full path of
+// a missing file, never the reader hand-over after a write that failed. A report dialog opens
+// with the focus in its first field.
+
+#include "../shell/workdir_fixture.h"
+#include "../printing/support_prn.h"
+#include "../shell/catalog_tables.h"
+
+#include "Lanzadores.h"
+#include "kit/AppData.h"
+#include "kit/IniFile.h"
+#include "kit/MessageService.h"
+#include "kit/Settings.h"
+#include "kit/SilentMessages.h"
+#include "reader/FrmEquBase.h"
+#include "reports/base/ReportDialog.h"
+#include "shell/VarBackup.h"
+#include "shell/Estructura.h"
+#include "shell/FileDat.h"
+#include "shell/FrmMain.h"
+#include "shell/Launchers.h"
+#include "shell/Main.h"
+#include "shell/MakeFiles.h"
+#include "xbase/workarea.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// A field the user types or picks in, as opposed to a button.
+bool diaUnoIsField(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w);
+}
+
+// The first widget the Tab key reaches in a window that is a field, or null.
+QWidget* diaUnoFirstField(QWidget& form)
+{
+    QWidget* w = &form;
+    for (int guard = 0; guard < 500; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == &form) return nullptr;
+        if (w->isWindow() || !w->isVisibleTo(&form) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (diaUnoIsField(w)) return w;
+    }
+    return nullptr;
+}
+
+// Everything a first-day farmer meets, launcher by launcher, and what is wrong with it.
+class DiaUnoService : public kit::MessageService {
+public:
+    QString folder;      // the working folder: no message may show a path inside it
+    QString launcher;    // the launcher running now
+    bool failedWrite = false;
+    bool handedOver = false;
+    QStringList faults;
+    QStringList said;    // every box of the current launcher
+    QStringList errors;  // its error boxes
+
+    void fault(const QString& what) { faults << launcher + ": " + what; }
+
+    void look(const QString& text)
+    {
+        said << text;
+        if (text.contains(QLatin1String("Error creando"))) fault("\"" + text + "\"");
+        if (!folder.isEmpty() && text.contains(folder)) fault("a full path in \"" + text + "\"");
+        if (text.startsWith(QLatin1String("Error al crear el fichero"))) {
+            failedWrite = true;
+            fault("a write failed on a writable folder: \"" + text + "\"");
+        }
+    }
+
+    int showBox(const kit::BoxSpec& spec) override
+    {
+        if (spec.function == u"ERROR") errors << spec.text();
+        look(spec.text());
+        return spec.safeResult();
+    }
+    void showPairs(const kit::PairListSpec&) override {}
+    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString& text, const QString&) override
+    {
+        // The reader hand-over waits under this notice.
+        if (text == u"Esperando al lector") {
+            handedOver = true;
+            if (failedWrite) fault("the reader hand-over came after a failed write");
+        }
+        return std::make_unique<kit::SilentNotice>();
+    }
+    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
+    {
+        return std::make_unique<kit::SilentProgress>();
+    }
+    int execDialog(QDialog& dialog, const QString& name) override
+    {
+        if (name == u"TErrorForm") fault("the run-time error window");
+        // A report shown modal is looked at as the shown ones are; nothing else is pressed.
+        if (auto* report = qobject_cast<reports::ReportDialog*>(&dialog); report && depth_ == 0) {
+            ++depth_;
+            dialog.show();
+            checkFocus(dialog);
+            dialog.hide();
+            --depth_;
+        }
+        return QDialog::Rejected;
+    }
+
+    // A report dialog shown has the focus in its first field.
+    void checkFocus(QWidget& form)
+    {
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+        QWidget* first = diaUnoFirstField(form);
+        if (!first) return;
+        QWidget* focus = form.focusWidget();
+        if (focus != first)
+            fault(QStringLiteral("the focus is on %1, not on the first field %2")
+                      .arg(focus ? focus->objectName() + " " + focus->metaObject()->className() : QStringLiteral("nothing"),
+                           first->objectName()));
+        // Tab from the first field: every field, then the default button, then the others.
+        QStringList order;
+        bool buttons = false;
+        for (QWidget* w = first; w; w = w->nextInFocusChain()) {
+            if (order.size() > 200 || (w == first && !order.isEmpty())) break;
+            if (w == &form || w->isWindow() || !w->isVisibleTo(&form) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            auto* button = w->parentWidget() == &form ? qobject_cast<QPushButton*>(w) : nullptr;
+            order << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+            if (button && !buttons) {
+                buttons = true;
+                if (!button->isDefault()) fault("Tab goes from the fields to " + order.last() + ", not to the default button");
+            } else if (!button && buttons && diaUnoIsField(w)) {
+                fault("the field " + order.last() + " comes after the buttons in the Tab order: " + order.join(", "));
+                break;
+            }
+        }
+    }
+
+private:
+    int depth_ = 0;
+};
+
+struct DiaUnoEdition {
+    const char* name;
+    const char* zolta;
+    const char* insemina;
+    bool carne;
+};
+
+// Runs every launcher of the program from its main window. The screens a launcher leaves
+// open are run: a report's "Ver"/"Aceptar", an export's "Exportar", with what they open with.
+void diaUnoWalk(DiaUnoService& service, QWidget& main)
+{
+    PrnRecorder prn;
+    setZtPrnOpenFiles(false);
+    setZtPrnUi(&prn);
+    for (const QString& name : shell::registeredLaunchers()) {
+        service.launcher = name;
+        service.failedWrite = false;
+        service.said.clear();
+        service.errors.clear();
+        const std::vector<kit::TForm*> before = kit::TForm::openForms();
+        try {
+            shell::runLauncher(name, &main, QString());
+        } catch (const std::exception& e) {
+            service.fault("the run-time error window: " + QString::fromLocal8Bit(e.what()));
+        }
+        QCoreApplication::processEvents();
+        for (kit::TForm* f : kit::TForm::openForms()) {
+            if (std::find(before.begin(), before.end(), f) != before.end()) continue;
+            const QPointer<kit::TForm> vivo(f);
+            // A screen that could not start says so and closes.
+            if (!service.errors.isEmpty() && f->isVisible())
+                service.fault(f->formClassName() + " stays open after \"" + service.errors.join(" / ") + "\"");
+            const bool report = qobject_cast<reports::ReportDialog*>(f) != nullptr;
+            if (report) service.checkFocus(*f);
+            if (report || qobject_cast<reader::TFrmEquBase*>(f) || f->formClassName() == u"TFrmVarExpJunta") {
+                if (auto* aceptar = f->findChild<QPushButton*>(QStringLiteral("oAceptar")); aceptar && aceptar->isEnabled()) {
+                    try {
+                        aceptar->click();
+                    } catch (const std::exception& e) {
+                        service.fault("the run-time error window on " + aceptar->text() + ": " +
+                                      QString::fromLocal8Bit(e.what()));
+                    }
+                    QCoreApplication::processEvents();
+                }
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("TZtPreviewWindow")) w->close();
+            if (vivo) vivo->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    setZtPrnUi(nullptr);
+}
+
+// The farm's identity record, as the association's data import leaves it.
+void diaUnoFarmIdentity(bool carne)
+{
+    std::vector<xbase::FieldDef> defs;
+    for (const CampoDef& c : ESTRUCTURAASOCIACION("GANADERI")) defs.push_back({c.name, c.type, c.width, c.decimals});
+    const std::string ganaderi = QDir::current().filePath(QStringLiteral("ganaderi.dat")).toStdString();
+    xbase::WorkArea::create(ganaderi, defs);
+    auto area = xbase::WorkArea::open(ganaderi);
+    ASSERT_TRUE(area->append());
+    area->putString("SIGLA", "AB");
+    area->putString("GANADERO", "GRANJA DE PRUEBA");
+    area->putString("PROLIFIC", carne ? "S" : "N");
+    area->commit();
+}
+
+class DiaUno : public WorkDirTest, public ::testing::WithParamInterface<DiaUnoEdition> {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        shell::clearLaunchers();
+        auto& a = shell::startupActions();
+        a.showVersion = nullptr;
+        registerAllLaunchers();
+        const DiaUnoEdition& e = GetParam();
+        const QString ini = path(QStringLiteral("Velmor.ini"));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Insemina", QString::fromLatin1(e.insemina)));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathZolta", dir_.path()));
+        // The insemination agenda's folder chosen, the agenda not yet there.
+        QDir().mkpath(path(QStringLiteral("agenda")));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathAgenda", path(QStringLiteral("agenda"))));
+        service.folder = QDir(dir_.path()).canonicalPath();
+    }
+    void TearDown() override
+    {
+        for (kit::TForm* f : kit::TForm::openForms()) f->close();
+        shell::clearLaunchers();
+        shell::resetStartupActions();
+        WorkDirTest::TearDown();
+    }
+
+    // The program started as its user starts it, then every launcher walked.
+    void startAndWalk(const QStringList& arguments)
+    {
+        kit::MessageServiceGuard guard(service);
+        service.launcher = QStringLiteral("start-up");
+        std::unique_ptr<shell::FrmMain> main = shell::startUp(arguments);
+        ASSERT_NE(main, nullptr);
+        diaUnoWalk(service, *main);
+        service.faults.removeDuplicates();
+        EXPECT_TRUE(service.faults.isEmpty()) << service.faults.size() << " faults:\n"
+                                              << service.faults.join("\n").toStdString();
+    }
+
+    DiaUnoService service;
+};
+
+// A folder the program has never run in, started with /A.
+TEST_P(DiaUno, ANewFolderMadeWithA) { startAndWalk({QStringLiteral("velmor6"), QStringLiteral("/A")}); }
+
+// A farm that keeps its own records (its identity, its tables, its data folder) and has not yet
+// brought in the association's registers.
+TEST_P(DiaUno, AFarmWithoutTheAssociationsRegisters)
+{
+    {
+        kit::MessageServiceGuard guard(service);
+        MAKEFILES();
+    }
+    diaUnoFarmIdentity(GetParam().carne);
+    startAndWalk({QStringLiteral("velmor6")});
+}
+
+// A farm that has brought in the association's registers (empty), started as its user starts
+// it, for the screens looked at one by one.
+class DiaUnoFarm : public WorkDirTest {
+protected:
+    void SetUp() override
+    {
+        WorkDirTest::SetUp();
+        shell::clearLaunchers();
+        shell::startupActions().showVersion = nullptr;
+        registerAllLaunchers();
+        service.folder = QDir(dir_.path()).canonicalPath();
+        {
+            kit::MessageServiceGuard quiet(service);
+            MAKEFILES();
+        }
+        diaUnoFarmIdentity(false);
+        for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
+    }
+    void TearDown() override
+    {
+        for (kit::TForm* f : kit::TForm::openForms()) f->close();
+        main.reset();
+        shell::clearLaunchers();
+        shell::resetStartupActions();
+        WorkDirTest::TearDown();
+    }
+    void start()
+    {
+        main = shell::startUp({QStringLiteral("velmor6")});
+        ASSERT_NE(main, nullptr);
+        QCoreApplication::processEvents();
+    }
+    // The screen of that class the launcher left open, or null.
+    static kit::TForm* shown(const QString& launcher, const char* className)
+    {
+        shell::runLauncher(launcher, kit::mainForm());
+        QCoreApplication::processEvents();
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (f->formClassName() == QLatin1String(className) && f->isVisible()) return f;
+        return nullptr;
+    }
+    static void press(kit::TForm& form, const char* button)
+    {
+        auto* b = form.findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    bool said(const QString& start) const
+    {
+        return std::any_of(service.said.begin(), service.said.end(), [&](const QString& t) { return t.startsWith(start); });
+    }
+
+    DiaUnoService service;
+    kit::MessageServiceGuard guard{service};
+    std::unique_ptr<shell::FrmMain> main;
+};
+
+// The equivalences are written into DATOS, made again when it went missing; when it cannot be
+// written the export stops at its error: no count, no hand-over to the reader.
+TEST_F(DiaUnoFarm, AnEquivalenceExportWritesItsFolderOrStopsAtTheError)
+{
+    start();
+    writeFile(QStringLiteral("DATOS"), "un fichero donde iría la carpeta");
+    QDir().remove(path(QStringLiteral("DATOS/TMP")));
+    kit::TForm* form = shown(QStringLiteral("MNUVAREQUBASE"), "TFrmVarEquBas");
+    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    press(*form, "oAceptar");
+    EXPECT_TRUE(said(QStringLiteral("Error al crear el fichero: DATOS/EQUIVALE.TXT"))) << service.said.join("\n").toStdString();
+    EXPECT_FALSE(said(QStringLiteral("Exportados"))) << service.said.join("\n").toStdString();
+    EXPECT_FALSE(service.handedOver);
+    // The screen stays with what was typed in it, to try again.
+    EXPECT_TRUE(form->isVisible());
+
+    QFile::remove(path(QStringLiteral("DATOS")));
+    service.said.clear();
+    press(*form, "oAceptar");
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("DATOS/EQUIVALE.TXT"))).isFile());
+    EXPECT_TRUE(said(QStringLiteral("Exportados 0 registros"))) << service.said.join("\n").toStdString();
+    EXPECT_TRUE(service.handedOver);
+}
+
+// The folder that the setting "Importar/exportar datos" names: a drive letter names no folder
+// here.
+TEST_F(DiaUnoFarm, TheDataUnitIsTheDataFolderUnlessAFolderIsChosen)
+{
+    const QString datos = QDir(dir_.path()).filePath(QStringLiteral("DATOS")) + u'/';
+    const QString elegida = QDir(dir_.path()).filePath(QStringLiteral("pendrive")) + u'/';
+    QDir().mkpath(elegida);
+    const struct {
+        const char* unidad;
+        QString folder;
+    } cases[] = {
+        {"", datos}, {"A:", datos}, {"a:\\", datos}, {"X:/", datos}, {"pendrive", elegida}, {"pendrive\\", elegida},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unidad);
+        ASSERT_TRUE(kit::IniFile::write(path(QStringLiteral("Velmor.ini")), "General", "Unidad", QString::fromLatin1(c.unidad)));
+        EXPECT_EQ(shell::unidadBackupFolder(), c.folder);
+    }
+}
+
+// A pre-list with the unit of a new settings file ("A:") goes to DATOS, not to a folder named
+// "A:".
+TEST_F(DiaUnoFarm, APreListOfANewFolderGoesToItsDataFolder)
+{
+    start();
+    ASSERT_EQ(LOADCNFPRG(QStringLiteral("Unidad")), QStringLiteral("A:"));
+    kit::TForm* form = shown(QStringLiteral("MNUVARLSTNOPARIDAS"), "TFrmVarLstNoParidas");
+    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    press(*form, "oAceptar");
+    EXPECT_FALSE(said(QStringLiteral("Error al crear el fichero"))) << service.said.join("\n").toStdString();
+    EXPECT_FALSE(QDir(dir_.path()).exists(QStringLiteral("A:")));
+    EXPECT_EQ(QDir(path(QStringLiteral("DATOS"))).entryList({QStringLiteral("NP*.PRV")}, QDir::Files).size(), 1);
+}
+
+// What is typed in a report dialog as it opens goes into its first field; Tab and Enter go
+// through the fields, then to "Ver", then to the other buttons.
+TEST_F(DiaUnoFarm, AReportDialogStartsInItsFirstFieldAndEndsOnVer)
+{
+    ASSERT_TRUE(kit::IniFile::write(path(QStringLiteral("Velmor.ini")), "General", "ShowPrnExcel", "1"));
+    start();
+    auto* arbol = qobject_cast<reports::ReportDialog*>(shown(QStringLiteral("MNUGENARBOL"), "TFrmGenArbol"));
+    ASSERT_NE(arbol, nullptr) << service.said.join("\n").toStdString();
+    QApplication::setActiveWindow(arbol);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABAB000001"));
+    auto* oveja = arbol->findChild<QLineEdit*>(QStringLiteral("oOveja"));
+    ASSERT_NE(oveja, nullptr);
+    EXPECT_EQ(oveja->text(), QStringLiteral("ABAB000001"));
+    arbol->close();
+
+    auto* vivos = qobject_cast<reports::ReportDialog*>(shown(QStringLiteral("MNULSTNACVIVOS"), "TFrmLstNacVivos"));
+    ASSERT_NE(vivos, nullptr) << service.said.join("\n").toStdString();
+    ASSERT_NE(vivos->findChild<QPushButton*>(QStringLiteral("oImprimir")), nullptr) << "the three report buttons";
+    QApplication::setActiveWindow(vivos);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), vivos->oDesde);
+    QStringList tabs;
+    for (int i = 0; i < 6; ++i) {
+        tabs << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("oDesde"), QStringLiteral("oHasta"), QStringLiteral("oAceptar"),
+                                 QStringLiteral("oImprimir"), QStringLiteral("oExcel"), QStringLiteral("oCancelar")}));
+    vivos->oHasta->setFocus();
+    QTest::keyClick(vivos->oHasta, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), vivos->findChild<QPushButton*>(QStringLiteral("oAceptar")));
+}
+
+// Without the association's code tables the group treatments say which table is missing and
+// where it comes from, instead of offering an empty list.
+TEST_F(DiaUnoFarm, GroupTreatmentsNameTheMissingTreatmentTable)
+{
+    start();
+    EXPECT_EQ(shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno"), nullptr);
+    EXPECT_TRUE(said(QStringLiteral("Falta la tabla de tratamientos (DATOS/TABLAS.TXT)"))) << service.said.join("\n").toStdString();
+    writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Desparasitada]\r\n");
+    service.said.clear();
+    kit::TForm* form = shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno");
+    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    EXPECT_TRUE(service.said.isEmpty()) << service.said.join("\n").toStdString();
+}
+
+const DiaUnoEdition kDiaUnoEditions[] = {
+    {"FarmDairy", "0", "", false},         {"FarmMeat", "0", "", true},
+    {"ServerDairy", "1", "I0", false},     {"ServerMeat", "1", "IC", true},
+    {"InseminationDairy", "1", "L", false}, {"InseminationMeat", "1", "C", true},
+};
+std::string diaUnoEditionName(const ::testing::TestParamInfo<DiaUnoEdition>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Editions, DiaUno, ::testing::ValuesIn(kDiaUnoEditions), diaUnoEditionName);
+
+} // namespace
