@@ -12,6 +12,8 @@
 #include "shell/ServerSets.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
+#include "kit/ShownPath.h"
+#include <QFileInfo>
 
 #include <QLabel>
 
@@ -135,6 +137,12 @@ void TFrmHerDesasignarPadres::AceptarClick()
 
 void MNUHERDESASIGNARPADRES(QWidget* owner)
 {
+    // The association's transponder and tracing tables, named as they are on this system.
+    for (const char* tabla : {"Bolos.dat", "CmTrazas.dat"})
+        if (const QString f = shell::serverFile(QLatin1String(tabla)); !QFileInfo::exists(f)) {
+            ERROR(QStringLiteral("No existe el fichero ") + kit::shownPath(f));
+            return;
+        }
     std::unique_ptr<TFrmHerDesasignarPadres> form(checks::NUEVOFORM<TFrmHerDesasignarPadres>(owner));
     if (form) kit::execModal(*form);
 }

@@ -11,6 +11,7 @@
 #include "register/DatosAnimal.h"
 #include "register/FrmGenOtrasReidentificarEdit.h"
 #include "xbase/error.h"
+#include "shell/MakeFiles.h"
 
 #include <QDate>
 #include <QLabel>
@@ -75,7 +76,8 @@ TFrmGenOtrasReidentificar::TFrmGenOtrasReidentificar(QWidget* parent) : TRecordS
         oDbfEquivale->setOrder(QStringLiteral("Bolo"));
         oDbf = bolos;
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        // A missing register is named as every screen names it.
+        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
     }
     setRecordDataSet(oDbf);
 }

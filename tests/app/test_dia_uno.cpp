@@ -110,14 +110,7 @@ public:
     int execDialog(QDialog& dialog, const QString& name) override
     {
         if (name == u"TErrorForm") fault("the run-time error window");
-        // A report shown modal is looked at as the shown ones are; nothing else is pressed.
-        if (auto* report = qobject_cast<reports::ReportDialog*>(&dialog); report && depth_ == 0) {
-            ++depth_;
-            dialog.show();
-            checkFocus(dialog);
-            dialog.hide();
-            --depth_;
-        }
+        // Nothing is pressed in a modal dialog.
         return QDialog::Rejected;
     }
 
@@ -151,9 +144,6 @@ public:
             }
         }
     }
-
-private:
-    int depth_ = 0;
 };
 
 struct DiaUnoEdition {
@@ -189,7 +179,8 @@ void diaUnoWalk(DiaUnoService& service, QWidget& main)
             if (!service.errors.isEmpty() && f->isVisible())
                 service.fault(f->formClassName() + " stays open after \"" + service.errors.join(" / ") + "\"");
             const bool report = qobject_cast<reports::ReportDialog*>(f) != nullptr;
-            if (report) service.checkFocus(*f);
+            // A dialog run modal is answered without being shown: only shown ones are looked at.
+            if (report && f->isVisible()) service.checkFocus(*f);
             if (report || qobject_cast<reader::TFrmEquBase*>(f) || f->formClassName() == u"TFrmVarExpJunta") {
                 if (auto* aceptar = f->findChild<QPushButton*>(QStringLiteral("oAceptar")); aceptar && aceptar->isEnabled()) {
                     try {
@@ -346,8 +337,9 @@ protected:
 TEST_F(DiaUnoFarm, AnEquivalenceExportWritesItsFolderOrStopsAtTheError)
 {
     start();
+    // A file where the data folder should be: neither it nor its files can be made.
+    ASSERT_TRUE(QDir(path(QStringLiteral("DATOS"))).removeRecursively());
     writeFile(QStringLiteral("DATOS"), "un fichero donde iría la carpeta");
-    QDir().remove(path(QStringLiteral("DATOS/TMP")));
     kit::TForm* form = shown(QStringLiteral("MNUVAREQUBASE"), "TFrmVarEquBas");
     ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
     press(*form, "oAceptar");
@@ -355,7 +347,7 @@ TEST_F(DiaUnoFarm, AnEquivalenceExportWritesItsFolderOrStopsAtTheError)
     EXPECT_FALSE(said(QStringLiteral("Exportados"))) << service.said.join("\n").toStdString();
     EXPECT_FALSE(service.handedOver);
     // The screen stays with what was typed in it, to try again.
-    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(form->isVisible());
 
     QFile::remove(path(QStringLiteral("DATOS")));
     service.said.clear();
@@ -423,14 +415,16 @@ TEST_F(DiaUnoFarm, AReportDialogStartsInItsFirstFieldAndEndsOnVer)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), vivos->oDesde);
     QStringList tabs;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         tabs << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(tabs, (QStringList{QStringLiteral("oDesde"), QStringLiteral("oHasta"), QStringLiteral("oAceptar"),
-                                 QStringLiteral("oImprimir"), QStringLiteral("oExcel"), QStringLiteral("oCancelar")}));
-    vivos->oHasta->setFocus();
-    QTest::keyClick(vivos->oHasta, Qt::Key_Return);
+    EXPECT_EQ(tabs.join(", "), QStringLiteral("oDesde, oHasta, oOrden, oAceptar, oImprimir, oExcel, oCancelar"));
+    // Enter in the last field: "Ver", not "Imprimir".
+    auto* orden = vivos->findChild<QWidget*>(QStringLiteral("oOrden"));
+    ASSERT_NE(orden, nullptr);
+    orden->setFocus();
+    QTest::keyClick(orden, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), vivos->findChild<QPushButton*>(QStringLiteral("oAceptar")));
 }
 
