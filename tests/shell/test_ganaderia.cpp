@@ -140,12 +140,14 @@ TEST_F(GanaderiaTest, AnUnreadableTableIsReportedAndTheScreenStillOpens)
     show([](TFrmVarGanaderia& f) { EXPECT_TRUE(f.oSigla->text().isEmpty()); }, QStringLiteral("ganaderi.dat"));
 }
 
-TEST_F(GanaderiaTest, WithoutTheTableTheScreenIsEmpty)
+// The identity arrives with the association's data: without it a blank screen would not say
+// so; the box names the table and how it is brought in, and no screen opens.
+TEST_F(GanaderiaTest, WithoutTheTableTheUserIsToldWhereTheIdentityComesFrom)
 {
-    show([](TFrmVarGanaderia& f) {
-        EXPECT_TRUE(f.oSigla->text().isEmpty());
-        EXPECT_TRUE(f.oGanadero->text().isEmpty());
-    });
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Faltan los registros de la asociación: ganaderi.dat").containing();
+    MNUVARGANADERIA();
+    msgs.verify();
 }
 
 TEST_F(GanaderiaTest, TheAssociationRamsAreBrowsedAndPrintedFromTheFirstCode)
