@@ -1,6 +1,7 @@
 #include "common/FrmLeeBolo.h"
 
 #include "common/DbfLookup.h"
+#include "kit/DateText.h"
 #include "common/Helpers.h"
 #include "common/LeeDialog.h"
 #include "common/MsgBox.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-QString fechaTexto(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
 } // namespace
 
@@ -62,7 +62,7 @@ std::vector<TFrmLeeBolo::Hit> TFrmLeeBolo::Buscar(const QString& text)
         if (openArea(oDbfBajas)) {
             TDbfLookup look(*oDbfBajas);
             if (look.find("Identific", "Identific", codigo, 10)) {
-                hit.fechaBaja = fechaTexto(look.date("FBaja"));
+                hit.fechaBaja = kit::dateTextOrEmpty(look.date("FBaja"));
                 hit.activo = false;
                 return;
             }
@@ -71,7 +71,7 @@ std::vector<TFrmLeeBolo::Hit> TFrmLeeBolo::Buscar(const QString& text)
             TDbfLookup look(*oDbfOtras);
             if (look.find("Identific", "Identific", codigo, 10)) {
                 const xbase::Date baja = look.date("FechaBaja");
-                hit.fechaBaja = fechaTexto(baja);
+                hit.fechaBaja = kit::dateTextOrEmpty(baja);
                 hit.activo = baja.empty();
             }
         }
@@ -89,7 +89,7 @@ std::vector<TFrmLeeBolo::Hit> TFrmLeeBolo::Buscar(const QString& text)
         Hit h{bolo, look.text(r.codigo), QString(), true};
         if (r.baja) {
             const xbase::Date baja = look.date(r.baja);
-            h.fechaBaja = fechaTexto(baja);
+            h.fechaBaja = kit::dateTextOrEmpty(baja);
             h.activo = r.bajaActiva && baja.empty();
         }
         return h;

@@ -11,6 +11,8 @@ void setCenturyDisplay(bool on) { g_century = on; }
 bool centuryDisplay() { return g_century; }
 int dateTextLength() { return g_century ? 10 : 8; }
 
+QString dateTextOrEmpty(xbase::Date d) { return d.empty() ? QString() : dateToText(d); }
+
 QString dateToText(xbase::Date d)
 {
     if (d.empty()) return QString::fromStdString(g_century ? d.toText4() : d.toText());

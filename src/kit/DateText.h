@@ -19,6 +19,8 @@ int dateTextLength();
 // The date in the program's format; the empty date keeps its separators ("  /  /  "), as a
 // masked date edit shows it (DTOC2 gives blanks instead).
 QString dateToText(xbase::Date d);
+// The same, nothing at all for the empty date (a date shown in a field or a cell of its own).
+QString dateTextOrEmpty(xbase::Date d);
 // Screen text to a date with the program's epoch; bad or blank text gives the empty date.
 xbase::Date textToDate(const QString& text);
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -152,6 +153,8 @@ QWidget* ZTGETACTIVEFORM()
         if ((*it)->isVisible() && !(*it)->isPassing()) return *it;
     return g_mainForm;
 }
+
+bool blank(const QLineEdit* field) { return field->text().trimmed().isEmpty(); }
 
 void raiseOwner(QWidget* owner)
 {

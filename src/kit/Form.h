@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+class QLineEdit;
+
 namespace kit {
 
 class FieldChecks;
@@ -83,6 +85,9 @@ private:
     bool passing_ = false;
     FieldChecks* checks_ = nullptr;
 };
+
+// Whether nothing but blanks is typed in the field.
+bool blank(const QLineEdit* field);
 
 // The program's main window (or nothing before it exists).
 void setMainForm(QWidget* w);

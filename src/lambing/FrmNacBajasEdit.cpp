@@ -18,7 +18,6 @@
 #include <QLineEdit>
 
 namespace {
-QString fecha(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 // Dead lambs and those sold for fattening never reach the meat scheme's weight.
 bool sinCarne(const QString& motivo) { return motivo.startsWith(u'M') || motivo.contains(QStringLiteral("CEBO")); }
 } // namespace
@@ -58,9 +57,9 @@ bool TFrmNacBajasEdit::admite()
 
 void TFrmNacBajasEdit::preparaEdicion()
 {
-    oFechaBajaEdit->setText(fecha(dBaja));
+    oFechaBajaEdit->setText(kit::dateTextOrEmpty(dBaja));
     oMotivo->setCurrentIndex(nMotivo - 1);
-    oFechaCarneEdit->setText(fecha(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
+    oFechaCarneEdit->setText(kit::dateTextOrEmpty(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
     const int puntos = int(oDbfPartos->getNumber(QStringLiteral("Puntos")));
     oPuntosEdit->setText(puntos == 0 ? QStringLiteral("5") : QString::number(puntos));
     MotivoExit();

@@ -32,7 +32,6 @@ QString bajaDe(const kit::TDbfDataSet& p)
 {
     return QString::fromStdString(p.getDate(QStringLiteral("FechaBaja")).dtos()) + p.getString(QStringLiteral("Motivos"));
 }
-QString fechaNacCordero(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 } // namespace
 
 std::vector<uint32_t> corderosPorNumero(kit::TDbfDataSet& births, const QString& prefix, xbase::Date desde,
@@ -329,7 +328,7 @@ bool TFrmNacCordero::CodigoExit()
         for (uint32_t r : found) {
             oDbfPartos->goTo(r);
             auto text = [&](const char* f) { return oDbfPartos->getString(QLatin1String(f)).trimmed(); };
-            rows.push_back(QStringList{fechaNacCordero(fechaPartoLamb()), text("Sexo"), text("Madre"), text("Padre"),
+            rows.push_back(QStringList{kit::dateTextOrEmpty(fechaPartoLamb()), text("Sexo"), text("Madre"), text("Padre"),
                                        QString::number(int(oDbfPartos->getNumber(QStringLiteral("NCrias"))))} +
                            extraCells());
         }

@@ -31,7 +31,6 @@
 
 namespace {
 const QString kReposicion = QStringLiteral("REPOSICION");
-QString fechaNacDefEdit(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 QString yy(xbase::Date d) { return QString::number(d.year() % 100).rightJustified(2, u'0'); }
 } // namespace
 
@@ -106,10 +105,10 @@ void TFrmNacDefEdit::preparaEdicion()
     const QString sexo = oDbfPartos->getString(QStringLiteral("Sexo")).trimmed();
     oSexoEdit->setCurrentIndex(sexo == u"M" ? 0 : sexo == u"H" ? 1 : -1);
     oSexoEdit->setEnabled(lShowSexo);
-    oFechaCarneEdit->setText(fechaNacDefEdit(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
+    oFechaCarneEdit->setText(kit::dateTextOrEmpty(oDbfPartos->getDate(QStringLiteral("FechaCarne"))));
     const int puntos = int(oDbfPartos->getNumber(QStringLiteral("Puntos")));
     oPuntosEdit->setText(puntos == 0 ? QString() : QString::number(puntos));
-    oFechaBajaEdit->setText(fechaNacDefEdit(dBaja));
+    oFechaBajaEdit->setText(kit::dateTextOrEmpty(dBaja));
     focusField(oFechaBajaEdit);
     oFechaBajaEdit->selectAll();
 }
@@ -335,7 +334,7 @@ bool TFrmNacDefEdit::GetMadre()
             for (uint32_t r : suyos) {
                 oDbfPartos->goTo(r);
                 auto text = [&](const char* f) { return oDbfPartos->getString(QLatin1String(f)).trimmed(); };
-                rows.push_back({text("NumProv"), TXTSEXO(text("Sexo")), fechaNacDefEdit(fechaPartoLamb()), text("Comentario"),
+                rows.push_back({text("NumProv"), TXTSEXO(text("Sexo")), kit::dateTextOrEmpty(fechaPartoLamb()), text("Comentario"),
                                 text("NumDef")});
             }
             list.SetDatos(QStringLiteral("Seleccionar cordero"), rows,

@@ -1,6 +1,7 @@
 #include "lambing/FrmNacEditar.h"
 
 #include "common/Codigos.h"
+#include "kit/DateText.h"
 #include "common/DbfLookup.h"
 #include "common/FrmLeeAnimal.h"
 #include "common/Helpers.h"
@@ -36,7 +37,6 @@ const QString kNumProvNacEditar = QStringLiteral("NumProv");
 const QString kTituloCordero = QStringLiteral("Editar nacimientos por cordero");
 const QString kTituloMadre = QStringLiteral("Editar nacimientos por madre");
 
-QString fechaNacEditar(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
 } // namespace
 
@@ -289,9 +289,9 @@ void TFrmNacEditar::MnuPartos()
     for (const PartoMadre& p : partos) {
         oDbfParto->withRecord(p.recno, [&] {
             rows.push_back({p.numProv.trimmed(), TXTSEXO(oDbfParto->getString(QStringLiteral("Sexo")).trimmed()),
-                            fechaNacEditar(p.fecha), QString::number(int(oDbfParto->getNumber(QStringLiteral("NCrias")))),
+                            kit::dateTextOrEmpty(p.fecha), QString::number(int(oDbfParto->getNumber(QStringLiteral("NCrias")))),
                             oDbfParto->getString(QStringLiteral("Comentario")).trimmed(),
-                            fechaNacEditar(oDbfParto->getDate(QStringLiteral("FechaBaja")))});
+                            kit::dateTextOrEmpty(oDbfParto->getDate(QStringLiteral("FechaBaja")))});
         });
     }
     TZtFrmArraySelect dlg(this);

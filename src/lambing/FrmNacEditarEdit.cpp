@@ -1,6 +1,7 @@
 #include "lambing/FrmNacEditarEdit.h"
 
 #include "common/Codigos.h"
+#include "kit/Form.h"
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
@@ -37,7 +38,6 @@ constexpr int kDescalificado = 3;
 constexpr int kNoIncluido = 4;
 constexpr int kAmamantaNacEditarEdit = 6; // place of "AMAMANTA:" among the comment keywords
 
-bool blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 xbase::Date dateOf(const QLineEdit* e) { return kit::textToDate(e->text()); }
 QString dateText(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 
@@ -201,7 +201,7 @@ void TFrmNacEditarEdit::installChecks()
     c.check(oNumDef, [this](QWidget* next) {
         const bool ok = NumDefExit();
         // Without a definitive number there is no health code to type.
-        if (ok && blank(oNumDef) && next == oCodSana1) focusField(oIgp);
+        if (ok && kit::blank(oNumDef) && next == oCodSana1) focusField(oIgp);
         return ok;
     });
     c.check(oFechaDescl, [this](QWidget*) { return FechaDesclExit(); });
@@ -287,7 +287,7 @@ bool TFrmNacEditarEdit::YaEstaNumProv()
 
 bool TFrmNacEditarEdit::NumProvExit()
 {
-    if (blank(oNumProv)) {
+    if (kit::blank(oNumProv)) {
         ERROR(QStringLiteral("Ha de indicar el número provisional"));
         return false;
     }
@@ -303,7 +303,7 @@ bool TFrmNacEditarEdit::FechaPartoExit()
         ERROR(QStringLiteral("Fecha incorrecta"));
         return false;
     }
-    if (blank(oFechaParto)) {
+    if (kit::blank(oFechaParto)) {
         ERROR(QStringLiteral("Ha de indicar la fecha de nacimiento"));
         return false;
     }
@@ -319,7 +319,7 @@ bool TFrmNacEditarEdit::SexoExit()
 
 bool TFrmNacEditarEdit::MadreExit()
 {
-    if (blank(oMadre)) {
+    if (kit::blank(oMadre)) {
         ERROR(QStringLiteral("Ha de indicarse la madre"));
         return false;
     }
@@ -338,7 +338,7 @@ bool TFrmNacEditarEdit::MadreExit()
 
 bool TFrmNacEditarEdit::PadreExit()
 {
-    if (blank(oPadre)) return true;
+    if (kit::blank(oPadre)) return true;
     expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
@@ -390,10 +390,10 @@ bool TFrmNacEditarEdit::FechaBajaExit()
         ERROR(QStringLiteral("Fecha incorrecta"));
         return false;
     }
-    if (blank(oFechaBaja)) return true;
+    if (kit::blank(oFechaBaja)) return true;
     const xbase::Date baja = dateOf(oFechaBaja);
     if (baja < fechaParto()) ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
-    if (oIgp->currentIndex() == kDescalificado && !blank(oFechaDescl) && baja < dateOf(oFechaDescl))
+    if (oIgp->currentIndex() == kDescalificado && !kit::blank(oFechaDescl) && baja < dateOf(oFechaDescl))
         ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
     return true;
 }
@@ -407,7 +407,7 @@ bool TFrmNacEditarEdit::MotivosExit()
         return false;
     }
     const int igp = oIgp->currentIndex();
-    if (!blank(oMotivos) && igp != kDescalificado && igp != kNoIncluido)
+    if (!kit::blank(oMotivos) && igp != kDescalificado && igp != kNoIncluido)
         oIgp->setCurrentIndex(oMotivos->text().trimmed().startsWith(QStringLiteral("VENDIDO I.G.P.")) ? kSalida
                                                                                                    : kBajaNoAmparada);
     return true;
@@ -426,7 +426,7 @@ void TFrmNacEditarEdit::MotivosClick()
 
 bool TFrmNacEditarEdit::NumDefExit()
 {
-    if (blank(oNumDef)) {
+    if (kit::blank(oNumDef)) {
         for (QLineEdit* e : {oCodSana1, oCodSana2, oCodSana3}) e->clear();
         return true;
     }
@@ -453,7 +453,7 @@ bool TFrmNacEditarEdit::FechaDesclExit()
         ERROR(QStringLiteral("Fecha incorrecta"));
         return false;
     }
-    if (blank(oFechaDescl)) {
+    if (kit::blank(oFechaDescl)) {
         ERROR(QStringLiteral("Ha de indicar la fecha de descalificación"));
         return false;
     }
@@ -470,13 +470,13 @@ bool TFrmNacEditarEdit::FechaCarneExit()
         ERROR(QStringLiteral("Fecha incorrecta"));
         return false;
     }
-    if (blank(oFechaCarne)) return true;
+    if (kit::blank(oFechaCarne)) return true;
     const xbase::Date carne = dateOf(oFechaCarne);
     if (carne < fechaParto()) {
         ERROR(QStringLiteral("La fecha para carne no puede ser anterior al parto"));
         return false;
     }
-    if (!blank(oFechaBaja) && carne > dateOf(oFechaBaja)) {
+    if (!kit::blank(oFechaBaja) && carne > dateOf(oFechaBaja)) {
         ERROR(QStringLiteral("La fecha para carne no puede ser posterior a la baja"));
         return false;
     }
@@ -555,14 +555,14 @@ bool TFrmNacEditarEdit::checksPass()
         focusField(field);
         return false;
     };
-    if (blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv);
+    if (kit::blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv);
     if (oSexo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el sexo"), oSexo);
     if (!mellizo_) {
         if (!EDITFECHA(oFechaParto)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaParto);
-        if (blank(oFechaParto)) return refuse(QStringLiteral("Ha de indicar la fecha de nacimiento"), oFechaParto);
+        if (kit::blank(oFechaParto)) return refuse(QStringLiteral("Ha de indicar la fecha de nacimiento"), oFechaParto);
     }
     if (YaEstaNumProv()) return focusField(oNumProv), false;
-    if (!mellizo_ && blank(oMadre)) return refuse(QStringLiteral("Ha de indicarse la madre"), oMadre);
+    if (!mellizo_ && kit::blank(oMadre)) return refuse(QStringLiteral("Ha de indicarse la madre"), oMadre);
     if (!mellizo_ && !lambing::litterSizeGiven(oNCrias))
         return refuse(QStringLiteral("Ha de indicar el tipo de parto"), oNCrias);
     for (QLineEdit* e : {oFechaBaja, oFechaDescl, oFechaCarne})

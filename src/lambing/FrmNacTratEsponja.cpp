@@ -1,6 +1,7 @@
 #include "lambing/FrmNacTratEsponja.h"
 
 #include "common/DbfLookup.h"
+#include "kit/Form.h"
 #include "common/FechaCtrl.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -29,7 +30,6 @@ constexpr int kEsponjaDesde = 14;
 constexpr int kEsponjaHasta = 18;
 constexpr int kEsponjaNueva = 16;
 
-bool blankNacTratEsponja(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 } // namespace
 
@@ -111,22 +111,22 @@ bool TFrmNacTratEsponja::refuse(const QString& text, QWidget* field)
 bool TFrmNacTratEsponja::DesdeExit()
 {
     if (!EDITFECHA(oDesde)) return refuse(QStringLiteral("Fecha incorrecta"), oDesde);
-    if (blankNacTratEsponja(oDesde)) return refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde);
+    if (kit::blank(oDesde)) return refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde);
     return true;
 }
 
 bool TFrmNacTratEsponja::HastaExit()
 {
     if (!EDITFECHA(oHasta)) return refuse(QStringLiteral("Fecha incorrecta"), oHasta);
-    if (blankNacTratEsponja(oHasta)) return refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta);
-    if (!blankNacTratEsponja(oDesde) && lambing::fechaDe(oHasta) < lambing::fechaDe(oDesde))
+    if (kit::blank(oHasta)) return refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta);
+    if (!kit::blank(oDesde) && lambing::fechaDe(oHasta) < lambing::fechaDe(oDesde))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), oHasta);
     return true;
 }
 
 void TFrmNacTratEsponja::AceptarClick()
 {
-    if (blankNacTratEsponja(oHasta)) return void(refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta));
+    if (kit::blank(oHasta)) return void(refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta));
     // Fields typed into and never left are checked here, so no run starts on a wrong period.
     if (!DesdeExit() || !HastaExit()) return;
     const xbase::Date desde = lambing::fechaDe(oDesde), hasta = lambing::fechaDe(oHasta);

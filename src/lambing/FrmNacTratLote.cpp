@@ -1,6 +1,7 @@
 #include "lambing/FrmNacTratLote.h"
 
 #include "common/DbfLookup.h"
+#include "kit/Form.h"
 #include "common/FechaCtrl.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int kEtiqueta = 15;
 constexpr int kCampo = 195;
 
-bool blankNacTratLote(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 void dateField(QLineEdit* edit, QWidget* form)
 {
@@ -159,8 +159,8 @@ void TFrmNacTratLote::addFechaCampo(QLineEdit* edit, bool lVacia) { checkFecha(e
 bool TFrmNacTratLote::PeriodoExit(QLineEdit* edit, QLineEdit* inicio, bool lVacia)
 {
     if (!EDITFECHA(edit)) return refuse(QStringLiteral("Fecha incorrecta"), edit);
-    if (blankNacTratLote(edit)) return lVacia || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
-    if (inicio && !blankNacTratLote(inicio) && lambing::fechaDe(edit) < lambing::fechaDe(inicio))
+    if (kit::blank(edit)) return lVacia || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
+    if (inicio && !kit::blank(inicio) && lambing::fechaDe(edit) < lambing::fechaDe(inicio))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), edit);
     return true;
 }
@@ -214,7 +214,7 @@ bool TFrmNacTratLote::refuse(const QString& text, QWidget* field)
 bool TFrmNacTratLote::FechaExit()
 {
     if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
-    if (blankNacTratLote(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha del tratamiento"), oFecha);
+    if (kit::blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha del tratamiento"), oFecha);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "lambing/FrmTratamientoEdit.h"
 
 #include "common/Codigos.h"
+#include "kit/Form.h"
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
@@ -29,7 +30,6 @@ const QString kIdentTratamientoEdit = QStringLiteral("Ident");
 const QString kFechaTratamientoEdit = QStringLiteral("Fecha");
 const QString kTratamien = QStringLiteral("Tratamien");
 
-bool blankTratamientoEdit(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
 } // namespace
 
@@ -150,7 +150,7 @@ QString TFrmTratamientoEdit::codigo() const
 
 bool TFrmTratamientoEdit::OvejaExit()
 {
-    if (blankTratamientoEdit(oOveja)) {
+    if (kit::blank(oOveja)) {
         reject();
         return true;
     }
@@ -185,7 +185,7 @@ bool TFrmTratamientoEdit::FechaExit()
         ERROR(QStringLiteral("Fecha incorrecta"));
         return false;
     }
-    if (blankTratamientoEdit(oFecha)) {
+    if (kit::blank(oFecha)) {
         ERROR(QStringLiteral("Ha de indicar la fecha de tratamiento"));
         return false;
     }
@@ -206,7 +206,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
         focusField(field);
     };
     if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
-    if (blankTratamientoEdit(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de tratamiento"), oFecha);
+    if (kit::blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de tratamiento"), oFecha);
     if (oTratamiento->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el tratamiento"), oTratamiento);
     const QString code = lAlta ? EXPSIGLA(oOveja->text()) : codigo();
     if (code.isEmpty()) return refuse(QStringLiteral("Ha de indicar el código de la oveja"), oOveja);

@@ -1,6 +1,7 @@
 #include "lambing/LambingEntryForm.h"
 
 #include "common/Codigos.h"
+#include "kit/Form.h"
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/LeeAnimal.h"
@@ -55,12 +56,11 @@ constexpr int kIgpDescalificado = 3;
 
 xbase::Date dateOfLambingEntryForm(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
-bool blankLambingEntryForm(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
 // A date field that must hold a valid date: false, after telling the user, when it does not.
 bool validDate(QLineEdit* edit, const char* emptyMessage)
 {
-    if (blankLambingEntryForm(edit)) {
+    if (kit::blank(edit)) {
         ERROR(QString::fromUtf8(emptyMessage));
         return false;
     }
@@ -442,7 +442,7 @@ bool LambingEntryForm::YaEstaNumProv()
 
 bool LambingEntryForm::NumProvExit()
 {
-    if (blankLambingEntryForm(oNumProv)) {
+    if (kit::blank(oNumProv)) {
         ERROR(QStringLiteral("Ha de indicar el número provisional"));
         return false;
     }
@@ -470,7 +470,7 @@ bool LambingEntryForm::SexoExit()
 void LambingEntryForm::MadreEnter()
 {
     // With bolus reading on, an empty mother field starts a reading at once.
-    if (lGetBolo && blankLambingEntryForm(oMadre)) {
+    if (lGetBolo && kit::blank(oMadre)) {
         QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         QApplication::sendEvent(oMadre, &f8);
     }
@@ -478,7 +478,7 @@ void LambingEntryForm::MadreEnter()
 
 bool LambingEntryForm::MadreExit()
 {
-    if (blankLambingEntryForm(oMadre)) {
+    if (kit::blank(oMadre)) {
         oBoloMadre->clear();
         ERROR(QStringLiteral("Ha de indicarse la madre"));
         return false;
@@ -508,14 +508,14 @@ void LambingEntryForm::proposeFather(const QString& madre)
 
 bool LambingEntryForm::PadreExit()
 {
-    if (blankLambingEntryForm(oPadre)) return true;
+    if (kit::blank(oPadre)) return true;
     expandeMacho(oPadre, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras);
     return true;
 }
 
 bool LambingEntryForm::NCriasExit()
 {
-    if (blankLambingEntryForm(oMadre)) {
+    if (kit::blank(oMadre)) {
         ERROR(QStringLiteral("Ha de indicarse la madre"));
         focusField(oMadre);
         return true;
@@ -550,7 +550,7 @@ int LambingEntryForm::comentarioCode() const { return GetNumComentario(oComentar
 
 void LambingEntryForm::ComentarioEnter()
 {
-    if (oNumProv->text().contains(QLatin1Char('M')) && blankLambingEntryForm(oComentario)) {
+    if (oNumProv->text().contains(QLatin1Char('M')) && kit::blank(oComentario)) {
         // A lamb numbered in the death series is recorded dead.
         oComentario->setText(QStringLiteral("1"));
         QTimer::singleShot(0, this, [this] {
@@ -572,7 +572,7 @@ bool LambingEntryForm::ComentarioExit()
     const int code = comentarioCode();
     const ComentarioRule& rule = comentarioRule(code);
     if (rule.igp) oIgp->setCurrentIndex(int(std::string_view(kIgpLettersLambingEntryForm).find(rule.igp)));
-    else if (code == kSinCodigo && lSoloIgp && blankLambingEntryForm(oComentario)) oIgp->setCurrentIndex(0);
+    else if (code == kSinCodigo && lSoloIgp && kit::blank(oComentario)) oIgp->setCurrentIndex(0);
     if (code == kMuerto && !oNumProv->text().contains(QLatin1Char('M'))) SetMuerto();
     if (code == kAmamanta) {
         QLineEdit pick;
@@ -609,7 +609,7 @@ void LambingEntryForm::ComentarioClick()
 bool LambingEntryForm::FechaBajaExit()
 {
     // A replacement lamb may stay without one.
-    if (blankLambingEntryForm(oFechaBaja) && !comentarioRule(comentarioCode()).fechaBajaRequired) return true;
+    if (kit::blank(oFechaBaja) && !comentarioRule(comentarioCode()).fechaBajaRequired) return true;
     if (!validDate(oFechaBaja, "Ha de indicar la fecha de baja")) return false;
     const xbase::Date baja = dateOfLambingEntryForm(oFechaBaja);
     if (baja < dFechaAlta) ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
@@ -639,7 +639,7 @@ bool LambingEntryForm::FechaDesclExit()
 
 bool LambingEntryForm::NumDefExit()
 {
-    if (blankLambingEntryForm(oNumDef)) return true;
+    if (kit::blank(oNumDef)) return true;
     const QString code = EXPSIGLA(oNumDef->text());
     oNumDef->setText(code);
     if (code.mid(4, 2) != oFechaParto->text().trimmed().right(2))
@@ -802,9 +802,9 @@ void LambingEntryForm::AceptarClick()
         if (!FechaPartoExit()) return focusField(oFechaParto);
         madreHecha_.clear();
     }
-    const bool noMother = blankLambingEntryForm(oMadre);
+    const bool noMother = kit::blank(oMadre);
     auto numberAndSex = [&] {
-        if (blankLambingEntryForm(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
+        if (kit::blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv), false;
         // The number proposed after a lamb may never have been left, so never tested.
         if (YaEstaNumProv()) return focusField(oNumProv), false;
         if (oSexo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el sexo"), oSexo), false;
@@ -867,7 +867,7 @@ void LambingEntryForm::AceptarClick()
     if (!lamb.fechaBaja.empty() && code != kBajaSin10Kg && code != kVendidoCebo &&
         !lamb.comentario.toUpper().startsWith(QStringLiteral("MUER")))
         lamb.fechaCarne = lamb.fechaBaja;
-    if (lPuntos && !blankLambingEntryForm(oPuntos)) lamb.puntos = oPuntos->text().toInt();
+    if (lPuntos && !kit::blank(oPuntos)) lamb.puntos = oPuntos->text().toInt();
     if (oNumDef && code == kReposicion) lamb.numDef = oNumDef->text().trimmed();
     if (lamb.nCrias == 0) {
         lamb.fechaBaja = lamb.fechaDescl = dFechaAlta;
@@ -994,7 +994,7 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     // The first ewe's bolus can be read at once.
-    if (form->layout_ == Layout::ByMother && form->lGetBolo && blankLambingEntryForm(form->oMadre)) {
+    if (form->layout_ == Layout::ByMother && form->lGetBolo && kit::blank(form->oMadre)) {
         QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         QApplication::sendEvent(form->oMadre, &f8);
     }

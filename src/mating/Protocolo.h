@@ -3,6 +3,7 @@
 // sponges out, insemination) and its group of results, and the date fields they read.
 
 #include "common/Gestacion.h"
+#include "kit/Form.h"
 #include "xbase/date.h"
 
 #include <QGroupBox>
@@ -34,8 +35,7 @@ void dateField(QLineEdit* edit, QWidget* form);
 // One row of a small dialog: the caption at the left, the field at x `columna`, 21 high; `y`
 // moves on to the next row.
 void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWidget* field, int width);
-// A field holding nothing but blanks.
-bool blank(const QLineEdit* edit);
+using kit::blank;
 // The field's text as a date (the empty date when it holds none).
 xbase::Date dateOf(const QLineEdit* edit);
 

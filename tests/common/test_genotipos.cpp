@@ -36,15 +36,18 @@ TEST_F(GenotiposTest, LoadsEveryCodeOnceInCodeOrderUnmarked)
     EXPECT_TRUE(markedGenotypes(rows).isEmpty());
 }
 
-TEST_F(GenotiposTest, AFarmWithoutTheTableHasNoCodesAndIsNotTold)
+TEST_F(GenotiposTest, AFarmWithoutTheTableIsToldWhatIsMissingWhenACodeIsTyped)
 {
     kit::ScriptedMessages msgs;
+    // Loading says nothing: a report without a genotype filter needs no table.
     EXPECT_TRUE(loadGenotypes().empty());
     EXPECT_TRUE(msgs.records().empty());
-    // Then only an empty filter passes.
     EXPECT_TRUE(TestGenotipo(QString(), {}));
-    msgs.expectError(QStringLiteral("Código de genotipo no válido"));
+    // A typed code names the missing table and where it comes from, not a wrong code.
+    msgs.expectError(QStringLiteral("Faltan los registros de la asociación: CodGenot.dat.\n"
+                                    "Se traen con Varios > Importar datos > Datos de Zolta."));
     EXPECT_FALSE(TestGenotipo(QStringLiteral("ARR"), {}));
+    msgs.verify();
 }
 
 TEST_F(GenotiposTest, FilterIsACodeOrAThreeLetterPartOfOne)

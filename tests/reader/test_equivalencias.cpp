@@ -7,6 +7,7 @@
 #include "common/EquivaleCnf.h"
 #include "common/SeleccionVg.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
 #include "reader/Equivalencias.h"
 #include "reader/ValoresEquiv.h"
 #include "shell/FrmVarCnf.h"
@@ -98,10 +99,16 @@ TEST_F(EquivalenciasTest, AnEmptyWorkTableGivesAnEmptyFile)
 
 TEST_F(EquivalenciasTest, AFileThatCannotBeMadeIsReportedAndCountsNothing)
 {
+    // A missing folder is made; a file standing where the folder goes cannot be made into one.
     QDir(path("DATOS/TMP")).removeRecursively();
+    QFile stray(path("DATOS/TMP"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
     kit::ScriptedMessages msgs;
     msgs.expectError("Error al crear el fichero: DATOS/TMP/EQUIVALE.TXT");
-    EXPECT_EQ(exporta("3", {{"0123456789012345", "X"}}), 0);
+    EXPECT_EQ(exporta("3", {{"0123456789012345", "X"}}), -1);
+    msgs.verify();
+    QFile::remove(path("DATOS/TMP"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -548,12 +555,16 @@ TEST_F(EquivalenciasTest, TheSettingsDialogPreviewsTheFormat)
     EXPECT_TRUE(dlg.oEquivMuestra1->toolTip().contains(QStringLiteral("Número de partos")));
     dlg.oCnfEquivMostrar->setCurrentIndex(1);
     EXPECT_EQ(celdas(), "**CrotalAM P?");
-    // Past the display the overflow cells show the rest.
+    // Past the display the overflow cells show the rest; while typing nothing is said (a box would
+    // take the next keys), leaving the field says it.
     kit::ScriptedMessages msgs;
-    msgs.expectError("Se excede el número de caracteres que puede mostrar el visor");
     dlg.oEquiv->setText(QStringLiteral("AM PPPL"));
     dlg.EquivChange();
     EXPECT_EQ(celdas(), "**CrotalAM P?P?P???");
+    EXPECT_TRUE(msgs.records().empty());
+    msgs.expectError("Se excede el número de caracteres que puede mostrar el visor");
+    dlg.checks().run(dlg.oEquiv, dlg.oAceptar);
+    msgs.verify();
 }
 
 } // namespace

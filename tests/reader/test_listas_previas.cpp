@@ -125,7 +125,9 @@ TEST_F(ListasPreviasTest, AFullDiskKeepsTheReplacedListAsItWas)
         form.oAceptar->click();
     }, [&](bool full) {
         EXPECT_EQ(lista("PE"), full ? anterior : kCabecera + linea("ABAB000104", "9410000000000104") + "\r\n[TOTAL],1\r\n");
-        EXPECT_EQ(QDir(shell::unidadBackupFolder()).entryList(QDir::Files), QStringList{"PE240320.PRV"});
+        // Nothing left beside the list (the folder is the data folder, with the farm's own files).
+        EXPECT_EQ(QDir(shell::unidadBackupFolder()).entryList({QStringLiteral("PE240320*")}, QDir::Files | QDir::Hidden),
+                  QStringList{"PE240320.PRV"});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "kit/IniFile.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "printing/FrmGrafico.h"
 #include "printing/ZtExcel.h"
 #include "shell/Modos.h"
@@ -32,8 +33,10 @@ const char* const kCampos[] = {"LECHE", "PROLLECHE", "PROLCARNE"};
 void sinFichero(const QString& fichero)
 {
     const QFileInfo f(fichero);
+    const QString carpeta = kit::shownPath(f.absolutePath());
     ERROR(QStringList{kSinFichero, QStringLiteral("Falta el fichero ") + f.fileName() + QStringLiteral(" en la carpeta ") +
-                                       QDir::toNativeSeparators(f.absolutePath())});
+                                       (carpeta.isEmpty() || carpeta == u"." ? QStringLiteral("de trabajo")
+                                                                             : QDir::toNativeSeparators(carpeta))});
 }
 
 // A figure of the farm file: a decimal point; empty or not a number reads 0.

@@ -36,8 +36,8 @@ TEST_F(Estadisticas, FarmChartFromTheDeliveredFile)
     {
         kit::ScriptedMessages msgs;
         // Named with the folder it is looked for in.
-        msgs.expectError("No se dispone del fichero con los datos estadísticos\nFalta el fichero ResEstad.dat en la carpeta " +
-                         QDir::toNativeSeparators(QDir(path("")).absolutePath()));
+        msgs.expectError("No se dispone del fichero con los datos estadísticos\nFalta el fichero ResEstad.dat en la carpeta "
+                         "de trabajo");
         ASSERT_TRUE(estadisticas("1"));
     }
     writeFile("ResEstad.dat", "[Datos]\r\n"
@@ -196,8 +196,7 @@ TEST_F(ServerEstadisticas, TheTenOldestYearsAndTheMissingFile)
     EXPECT_EQ(chart->series[1].back(), 1.0);
 
     QFile::remove(path("srv/ResEstad.dat"));
-    msgs.expectError("No se dispone del fichero con los datos estadísticos\nFalta el fichero RESESTAD.DAT en la carpeta " +
-                     QDir::toNativeSeparators(QDir(path("srv")).absolutePath()));
+    msgs.expectError("No se dispone del fichero con los datos estadísticos\nFalta el fichero RESESTAD.DAT en la carpeta srv");
     QTest::mouseClick(f->oAceptar, Qt::LeftButton);
     msgs.verify();
 }
