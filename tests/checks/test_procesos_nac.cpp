@@ -167,15 +167,30 @@ protected:
     {
         parto({{"NumProv", numProv}, {"Madre", madre}, {"FechaParto", fecha}, {"Sexo", sexo}, {"NCrias", "2"}});
     }
+    // The form its launcher opens (null, with the test failed, when none).
+    static TFrmNacProcDuplicados* abrir()
+    {
+        EXPECT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
+        QCoreApplication::processEvents();
+        auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+        EXPECT_TRUE(form);
+        return form;
+    }
     // Aceptar on the form its launcher opened.
     static void comprobar()
     {
-        ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
-        QCoreApplication::processEvents();
-        auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+        TFrmNacProcDuplicados* form = abrir();
         ASSERT_TRUE(form);
         form->oAceptar->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Two flocks' duplicate numbers: ABAB000102's twins of either sex, CDCD000102's both ewe lambs.
+    static void dosGanaderias()
+    {
+        nacido("26D001", "ABAB000102", "01/03/26", "H");
+        nacido("26D001", "ABAB000102", "01/03/26", "M");
+        nacido("26D007", "CDCD000102", "01/03/26", "H");
+        nacido("26D007", "CDCD000102", "01/03/26", "H");
     }
     static QStringList filas(const TFrmNacProcDuplEdit& e)
     {
@@ -297,13 +312,8 @@ TEST_F(Duplicados, AnInseminationCentreTypesTheFlockWithoutItsName)
 {
     kit::AppData().set(QStringLiteral("cTipoServer"), QStringLiteral("I"));
     kit::AppData().set(QStringLiteral("cTipoInsemina"), QStringLiteral("L"));
-    nacido("26D001", "ABAB000102", "01/03/26", "H");
-    nacido("26D001", "ABAB000102", "01/03/26", "M");
-    nacido("26D007", "CDCD000102", "01/03/26", "H");
-    nacido("26D007", "CDCD000102", "01/03/26", "H");
-    ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
-    QCoreApplication::processEvents();
-    auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+    dosGanaderias();
+    TFrmNacProcDuplicados* form = abrir();
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->oGanaderia->isVisible());
     EXPECT_TRUE(form->oLabelGan->isVisible());
@@ -325,13 +335,8 @@ TEST_F(Duplicados, AnInseminationCentreTypesTheFlockWithoutItsName)
 TEST_F(Duplicados, TheAssociationChecksTheFlockTypedAndStaysForAnother)
 {
     serverMode();
-    nacido("26D001", "ABAB000102", "01/03/26", "H");
-    nacido("26D001", "ABAB000102", "01/03/26", "M");
-    nacido("26D007", "CDCD000102", "01/03/26", "H");
-    nacido("26D007", "CDCD000102", "01/03/26", "H");
-    ASSERT_TRUE(shell::runLauncher(QStringLiteral("MNUNACPROCDUPLICADOS")));
-    QCoreApplication::processEvents();
-    auto* form = qobject_cast<TFrmNacProcDuplicados*>(GETFORM(QStringLiteral("TFrmNacProcDuplicados")));
+    dosGanaderias();
+    TFrmNacProcDuplicados* form = abrir();
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->oGanaderia->isVisible());
     kit::ScriptedMessages msgs;

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using testsupport::LocalFtpServer;
 
 namespace {
 
@@ -33,16 +32,10 @@ TEST(FormatSizeDisk, UnitsAndDecimals)
     for (const auto& [bytes, text] : cases) EXPECT_EQ(FORMATSIZEDISK(bytes), QString(text)) << bytes;
 }
 
-class ExpVelmoritaTest : public WorkDirTest {
+class ExpVelmoritaTest : public testsupport::WithFtpServer<WorkDirTest> {
 protected:
     kit::FixedToday today_{xbase::Date::fromYmd(2024, 3, 20)};
 
-    static void SetUpTestSuite() { ftp_ = new LocalFtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete ftp_;
-        ftp_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -78,10 +71,8 @@ protected:
     }
     static QString remote(const QString& name) { return QDir(ftp_->root()).filePath("Recibir/" + name); }
 
-    static LocalFtpServer* ftp_;
 };
 
-LocalFtpServer* ExpVelmoritaTest::ftp_ = nullptr;
 
 TEST_F(ExpVelmoritaTest, DriveExportWritesTheFileAndKeepsTheOptions)
 {

@@ -17,20 +17,13 @@
 #include <QDir>
 #include <QPushButton>
 
-using testsupport::LocalFtpServer;
 
 namespace {
 
-class ImpVelmoritaTest : public WorkDirTest {
+class ImpVelmoritaTest : public testsupport::WithFtpServer<WorkDirTest> {
 protected:
     kit::FixedToday today_{xbase::Date::fromYmd(2024, 3, 20)};
 
-    static void SetUpTestSuite() { ftp_ = new LocalFtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete ftp_;
-        ftp_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -84,10 +77,8 @@ protected:
         form.oAceptar->click();
     }
 
-    static LocalFtpServer* ftp_;
 };
 
-LocalFtpServer* ImpVelmoritaTest::ftp_ = nullptr;
 
 TEST_F(ImpVelmoritaTest, DriveFilesAreCopiedAndMarkedOnce)
 {

@@ -19,16 +19,9 @@
 namespace exchange_test {
 namespace {
 
-using testsupport::LocalFtpServer;
 
-class CentroAServidorTest : public ExchangeTest {
+class CentroAServidorTest : public testsupport::WithFtpServer<ExchangeTest> {
 protected:
-    static void SetUpTestSuite() { ftp_ = new LocalFtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete ftp_;
-        ftp_ = nullptr;
-    }
     void SetUp() override
     {
         ExchangeTest::SetUp();
@@ -58,9 +51,7 @@ protected:
         window.reset();
     }
 
-    static LocalFtpServer* ftp_;
 };
-LocalFtpServer* CentroAServidorTest::ftp_ = nullptr;
 
 TEST_F(CentroAServidorTest, TheServerImportsThePackageAsUploaded)
 {

@@ -21,7 +21,6 @@
 namespace exchange_test {
 namespace {
 
-using testsupport::LocalFtpServer;
 
 TEST(VersionOrder, PartsCompareAsNumbers)
 {
@@ -38,14 +37,8 @@ TEST(VersionOrder, PartsCompareAsNumbers)
         EXPECT_EQ(exchange::compareVersions(c.a, c.b), c.order) << c.a << " / " << c.b;
 }
 
-class ServerTest : public ExchangeTest {
+class ServerTest : public testsupport::WithFtpServer<ExchangeTest> {
 protected:
-    static void SetUpTestSuite() { ftp_ = new LocalFtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete ftp_;
-        ftp_ = nullptr;
-    }
     void SetUp() override
     {
         ExchangeTest::SetUp();
@@ -64,9 +57,7 @@ protected:
         ASSERT_TRUE(QDir(ftp_->root()).mkpath(QFileInfo(path).path()));
         ASSERT_TRUE(testsupport::writeFile(QDir(ftp_->root()).filePath(path), bytes));
     }
-    static LocalFtpServer* ftp_;
 };
-LocalFtpServer* ServerTest::ftp_ = nullptr;
 
 class UpdateTest : public ServerTest {
 protected:

@@ -77,6 +77,19 @@ private:
     QString outDir() const { return dir_.filePath(QStringLiteral("mail")); }
 };
 
+// A test suite's own FTP server, started once for the suite; `Base` is the suite's fixture.
+template <class Base>
+class WithFtpServer : public Base {
+protected:
+    static void SetUpTestSuite() { ftp_ = new LocalFtpServer(); }
+    static void TearDownTestSuite()
+    {
+        delete ftp_;
+        ftp_ = nullptr;
+    }
+    static inline LocalFtpServer* ftp_ = nullptr;
+};
+
 // Serialises the bytes of a file for comparisons in failure messages.
 QByteArray readAll(const QString& path);
 bool writeFile(const QString& path, const QByteArray& data);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace reader_test;
 
@@ -108,16 +109,35 @@ TEST_F(PantallasTest, TreatmentsWithBothChosenMarkOnlyAnimalsWithBoth)
 
 TEST_F(PantallasTest, TreatmentMarkShowsTheStoredNameForTheReader)
 {
-    append("Tratamie.dat", "Tratamie.ind", {{"Ident", "ABAB000101"}, {"Fecha", "10/03/24"}, {"Tratamien", "piña"}});
-    TFrmVarEquTrat form;
-    form.oTratDesde->setText(QStringLiteral("01/03/24"));
-    form.oTratHasta->setText(QStringLiteral("20/03/24"));
-    kit::ScriptedMessages msgs;
-    msgs.expect("MSGAVISO", "Exportados 3 registros");
-    form.oAceptar->click();
-    // OEM 850: "ñ" is A4, shown upper case as A5; "í" (A1) would be an "I".
-    const QByteArray bytes = readFile("DATOS/EQUIVALE.TXT");
-    EXPECT_TRUE(bytes.contains(QByteArray("|AB000101    PI\xA5" "A]"))) << bytes.toStdString();
+    const struct {
+        const char* guardado;
+        QByteArray linea;
+    } cases[] = {
+        // OEM 850: "ñ" is A4, shown upper case as A5; "í" (A1) would be an "I".
+        {"piña", "|AB000101    PI\xA5" "A]"},
+        // The characters that frame the reader's lines and fields go as blanks.
+        {"V|A]X", QByteArray(kBoloOveja) + "|AB000101   V A X]\r\n"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path("DATOS/EQUIVALE.TXT"));
+        emptyTable("Tratamie.dat", "Tratamie.ind");
+        append("Tratamie.dat", "Tratamie.ind", {{"Ident", "ABAB000101"}, {"Fecha", "10/03/24"}, {"Tratamien", c.guardado}});
+        TFrmVarEquTrat form;
+        form.oTratDesde->setText(QStringLiteral("01/03/24"));
+        form.oTratHasta->setText(QStringLiteral("20/03/24"));
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", "Exportados 3 registros");
+        form.oAceptar->click();
+        const QByteArray bytes = readFile("DATOS/EQUIVALE.TXT");
+        EXPECT_TRUE(bytes.contains(c.linea)) << c.guardado << ": " << bytes.toStdString();
+    }
+}
+
+TEST_F(PantallasTest, TheMarkFieldRefusesFramingCharacters)
+{
+    TFrmVarEquMarcar form;
+    QTest::keyClicks(form.oMarca, QStringLiteral("[O|J]O"));
+    EXPECT_EQ(form.oMarca->text(), "OJO");
 }
 
 TEST_F(PantallasTest, AMeatFemaleForGarvenzaEndsInGarv)

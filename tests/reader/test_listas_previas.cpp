@@ -131,37 +131,43 @@ TEST_F(ListasPreviasTest, AFullDiskKeepsTheReplacedListAsItWas)
     });
 }
 
-TEST_F(ListasPreviasTest, MothersToMilkingLeaveOutAEweStillWithALamb)
+// A ewe goes to milking when every lamb of her lambing has left her; a lamb gone with a reason
+// and no date yet has left her as much as one with a date.
+TEST_F(ListasPreviasTest, MothersToMilkingAreThoseWhoseLambsAllLeft)
 {
-    // Twins of each ewe; one of ABAB000101's is still with her.
-    for (const auto& [madre, baja] : {std::pair{"ABAB000101", "10/03/24"}, std::pair{"ABAB000101", ""},
-                                      std::pair{"ABAB000102", "08/03/24"}, std::pair{"ABAB000102", "12/03/24"}})
-        append("Nacimien.dat", "Nacimien.ind",
-               {{"Madre", madre}, {"FechaParto", "01/03/24"}, {"NCrias", "2"}, {"FechaBaja", baja},
-                {"Motivos", *baja ? "Venta" : ""}});
-    TFrmVarLstOrdeno form;
-    form.oPartoDesde->setText(QStringLiteral("01/03/24"));
-    form.oBajaDesde->setText(QStringLiteral("01/03/24"));
-    kit::ScriptedMessages msgs;
-    msgs.expect("MSGAVISO", "Exportados 1 registros");
-    form.oAceptar->click();
-    EXPECT_EQ(lista("OR"), kCabecera + linea("ABAB000102", kBoloOveja2) + "\r\n[TOTAL],1\r\n");
-}
-
-// A lamb gone with a reason and no date yet has left her as much as one with a date.
-TEST_F(ListasPreviasTest, MothersToMilkingCountALambGoneWithoutDate)
-{
-    for (const auto& [baja, motivo] : {std::pair{"10/03/24", "Venta"}, std::pair{"", "Muerte"}})
-        append("Nacimien.dat", "Nacimien.ind",
-               {{"Madre", "ABAB000101"}, {"FechaParto", "01/03/24"}, {"NCrias", "2"}, {"FechaBaja", baja},
-                {"Motivos", motivo}});
-    TFrmVarLstOrdeno form;
-    form.oPartoDesde->setText(QStringLiteral("01/03/24"));
-    form.oBajaDesde->setText(QStringLiteral("01/03/24"));
-    kit::ScriptedMessages msgs;
-    msgs.expect("MSGAVISO", "Exportados 1 registros");
-    form.oAceptar->click();
-    EXPECT_EQ(lista("OR"), kCabecera + linea("ABAB000101", kBoloOveja) + "\r\n[TOTAL],1\r\n");
+    struct Cordero {
+        const char* madre;
+        const char* baja;
+        const char* motivo;
+    };
+    const struct {
+        const char* caso;
+        std::vector<Cordero> corderos;
+        const char* madre;
+        const char* bolo;
+    } cases[] = {
+        {"one of ABAB000101's twins still with her",
+         {{"ABAB000101", "10/03/24", "Venta"}, {"ABAB000101", "", ""}, {"ABAB000102", "08/03/24", "Venta"},
+          {"ABAB000102", "12/03/24", "Venta"}},
+         "ABAB000102", kBoloOveja2},
+        {"a lamb gone without a date", {{"ABAB000101", "10/03/24", "Venta"}, {"ABAB000101", "", "Muerte"}}, "ABAB000101",
+         kBoloOveja},
+    };
+    for (const auto& c : cases) {
+        emptyTable("Nacimien.dat", "Nacimien.ind");
+        QFile::remove(reader::ficheroListaPrevia(QStringLiteral("OR")));
+        for (const Cordero& l : c.corderos)
+            append("Nacimien.dat", "Nacimien.ind",
+                   {{"Madre", l.madre}, {"FechaParto", "01/03/24"}, {"NCrias", "2"}, {"FechaBaja", l.baja},
+                    {"Motivos", l.motivo}});
+        TFrmVarLstOrdeno form;
+        form.oPartoDesde->setText(QStringLiteral("01/03/24"));
+        form.oBajaDesde->setText(QStringLiteral("01/03/24"));
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", "Exportados 1 registros");
+        form.oAceptar->click();
+        EXPECT_EQ(lista("OR"), kCabecera + linea(c.madre, c.bolo) + "\r\n[TOTAL],1\r\n") << c.caso;
+    }
 }
 
 TEST_F(ListasPreviasTest, MothersWithLambAndEwesNotLambed)
