@@ -16,23 +16,15 @@
 namespace exchange_test {
 namespace {
 
-using testsupport::LocalFtpServer;
-
-class InternetTest : public ExchangeTest {
+class InternetTest : public testsupport::WithFtpServer<ExchangeTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new LocalFtpServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
-        server_->clear();
-        ASSERT_TRUE(QDir(server_->root()).mkpath("Enviar"));
-        setting("FtpPort", QString::number(server_->port()), "Internet");
+        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
+        ftp_->clear();
+        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        setting("FtpPort", QString::number(ftp_->port()), "Internet");
         connectionFile();
         farm({{"SIGLA", "AB"}, {"GANADERO", "GANADERO AB"}});
         farmTable("GENEALO", {{{"Identific", text("G-OLD")}}});
@@ -42,11 +34,11 @@ protected:
     static void connectionFile()
     {
         ASSERT_TRUE(CNCGRABA(QDir::current().filePath("Velmor.cni"),
-                             {"127.0.0.1", "", CODIFICA(server_->options().user),
-                              CODIFICA(server_->options().password), "Enviar"}));
+                             {"127.0.0.1", "", CODIFICA(ftp_->options().user),
+                              CODIFICA(ftp_->options().password), "Enviar"}));
     }
-    static QString remote(const QString& name) { return QDir(server_->root()).filePath("Enviar/" + name); }
-    static QStringList remoteNames() { return QDir(server_->root() + "/Enviar").entryList(QDir::Files, QDir::Name); }
+    static QString remote(const QString& name) { return QDir(ftp_->root()).filePath("Enviar/" + name); }
+    static QStringList remoteNames() { return QDir(ftp_->root() + "/Enviar").entryList(QDir::Files, QDir::Name); }
     // A package on the server under `name`: its genealogies hold `genealogy` (none when empty).
     static void serve(const QString& name, const char* genealogy, const QDateTime& when)
     {
@@ -78,11 +70,9 @@ protected:
         entry->trigger();
     }
 
-    static LocalFtpServer* server_;
     const QDateTime newer_ = QDateTime(QDate::currentDate().addDays(-1), QTime(10, 30));
     const QDateTime older_ = QDateTime(QDate::currentDate().addDays(-20), QTime(8, 15));
 };
-LocalFtpServer* InternetTest::server_ = nullptr;
 
 TEST_F(InternetTest, ATakenPackageIsOfferedAgainAndStaysAsItWas)
 {
@@ -137,8 +127,8 @@ TEST_F(InternetTest, LeavingOrMissingPiecesChangeNothing)
                                            {"no connection file", false, true, "Falta el fichero de configuración de internet Velmor.cni"},
                                            {"nothing on the server", true, false, "No existen datos para actualizar"}}) {
         SCOPED_TRACE(c.name);
-        server_->clear();
-        ASSERT_TRUE(QDir(server_->root()).mkpath("Enviar"));
+        ftp_->clear();
+        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
         if (c.package) serve("VEZO-AB.ENV", "G-ENV", newer_);
         if (c.connectionFile) connectionFile();
         else QFile::remove("Velmor.cni");
