@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <set>
 #include <tuple>
@@ -844,9 +845,11 @@ std::string indexBeside(const fs::path& table)
     return {};
 }
 
-// Every field of the table gets each kind of value in a record of its own, spread over the
-// table; then one record of each kind in every field is added (so an empty table holds them
-// too), and the table's index file is built again.
+// Fields of the table get each kind of value in records of their own, one value to a record,
+// spread over the table: at most half of its records, so that the others (the farm's own
+// flock record among them) still hold what the reports look for. Then one record of each kind
+// in every field is added (so every field holds each kind, an empty table too), and the
+// table's index file is built again.
 void spreadIntoTable(const fs::path& path)
 {
     {
@@ -854,14 +857,22 @@ void spreadIntoTable(const fs::path& path)
         const auto& fields = t->fields();
         std::string rec(t->recordLength(), ' ');
         const uint32_t count = t->recordCount();
-        for (size_t f = 0; f < fields.size() && count > 0; ++f)
-            for (int kind = 0; kind < kExtremeKinds; ++kind) {
-                const uint32_t recno = 1 + uint32_t((uint64_t(f * kExtremeKinds + size_t(kind)) * 7919u) % count);
-                if (!t->readRecord(recno, rec.data())) continue;
-                const std::string value = extremeField(fields[f], kind, t->rawField(rec.data(), int(f)));
-                std::copy(value.begin(), value.end(), rec.begin() + t->fieldOffset(int(f)));
-                t->writeRecord(recno, rec.data());
-            }
+        std::vector<std::pair<size_t, int>> changes;
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (int kind = 0; kind < kExtremeKinds; ++kind) changes.emplace_back(f, kind);
+        std::shuffle(changes.begin(), changes.end(), std::mt19937(count));
+        changes.resize(std::min(changes.size(), size_t(count / 2)));
+        // A step prime to the count reaches a different record at each change.
+        uint64_t step = 7919;
+        while (count > 0 && std::gcd(step, uint64_t(count)) != 1) step += 2;
+        for (size_t k = 0; k < changes.size(); ++k) {
+            const auto [f, kind] = changes[k];
+            const uint32_t recno = 1 + uint32_t((k * step) % count);
+            if (!t->readRecord(recno, rec.data())) continue;
+            const std::string value = extremeField(fields[f], kind, t->rawField(rec.data(), int(f)));
+            std::copy(value.begin(), value.end(), rec.begin() + t->fieldOffset(int(f)));
+            t->writeRecord(recno, rec.data());
+        }
         for (int kind = 0; kind < kExtremeKinds; ++kind) {
             rec = t->blankRecord();
             for (size_t f = 0; f < fields.size(); ++f) {
