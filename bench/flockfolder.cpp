@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <set>
 #include <tuple>
@@ -637,6 +638,17 @@ private:
     std::map<std::string, std::unique_ptr<Table>> tables_;
 };
 
+// The registers the server editions read under a name of their own (.dbf), as copies.
+const char* const kServerCopies[] = {"GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "RCONTROL"};
+
+// Copies the catalog table `dat` to its server name; returns that name.
+std::string copyForServer(const std::string& folder, const std::string& dat)
+{
+    const std::string dbf = fs::path(dat).replace_extension(".dbf").string();
+    fs::copy_file(folder + "/" + dat, folder + "/" + dbf, fs::copy_options::overwrite_existing);
+    return dbf;
+}
+
 void writeGanaderi(const std::string& folder, int flock)
 {
     auto t = serverTable(folder, "ganaderi.dat", "", ESTRUCTURAASOCIACION("GANADERI"), {});
@@ -741,13 +753,162 @@ FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spe
 
     // The multi-flock registers as the server editions name them: the same tables, so the
     // catalog's index file of the same name fits them too.
-    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "RCONTROL"}) {
+    for (const char* key : kServerCopies) {
         const std::string dat = FILEDAT(key).cFileDat;
-        const std::string dbf = fs::path(dat).replace_extension(".dbf").string();
-        fs::copy_file(folder + "/" + dat, folder + "/" + dbf, fs::copy_options::overwrite_existing);
+        const std::string dbf = copyForServer(folder, dat);
         counts[dbf] = counts[dat];
     }
     return counts;
+}
+
+namespace {
+
+// One value of each kind that years of hand entry and other DBF tools leave, as stored bytes
+// for a field of `def`: 0 the highest (dates of 2099, numbers at the widest their field holds,
+// texts full of brackets and bars), 1 the lowest (dates of 1900, the widest negative number,
+// control bytes padded with NUL), 2 the blank or nearly so (a blank date, -1, the stored text
+// padded with NUL instead of blanks), 3 a field of NUL bytes.
+constexpr int kExtremeKinds = 4;
+
+std::string extremeField(const xbase::FieldDef& def, int kind, std::string_view stored)
+{
+    const size_t w = size_t(def.width);
+    std::string out;
+    switch (def.type) {
+    case 'D':
+        out = kind == 0 ? "20991231" : kind == 1 ? "19000101" : kind == 2 ? "        " : std::string(8, '\0');
+        break;
+    case 'N': case 'F': {
+        const size_t d = size_t(def.decimals);
+        // Digits, with the point where the field's decimals put it.
+        auto digits = [&](size_t n, char fill) {
+            std::string t(n, fill);
+            if (d > 0 && d + 1 < n) t[n - d - 1] = '.';
+            return t;
+        };
+        if (kind == 0) out = digits(w, '9');
+        else if (kind == 1 && w < 2) out = "0"; // no room for a sign
+        else if (kind == 1 && d > 0 && w < d + 3) out = "-." + std::string(w - 2, '9'); // no room for a unit
+        else if (kind == 1) out = "-" + digits(w - 1, '9');
+        else if (kind == 2) out = w >= 2 ? std::string(w - 2, ' ') + "-1" : std::string("0");
+        else out.assign(w, '\0');
+        break;
+    }
+    case 'L':
+        out = kind == 0 ? "T" : kind == 1 ? "?" : kind == 2 ? " " : std::string(1, '\0');
+        break;
+    case 'C': {
+        if (kind == 0) {
+            static const std::string brackets = "]]>[|]";
+            for (size_t i = 0; i < w; ++i) out += brackets[i % brackets.size()];
+        } else if (kind == 1) {
+            out = std::string("\x01[\x1f]|\x07]]>").substr(0, w);
+            out.resize(w, '\0');
+        } else if (kind == 2) {
+            // Room for the padding kept, and something to pad in a blank field.
+            out = std::string(stored);
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            if (out.empty() || out[0] == ' ') out = "0";
+            out.resize(std::min(out.size(), std::max<size_t>(1, w / 2)));
+            out.resize(w, '\0');
+        } else {
+            out.assign(w, '\0');
+        }
+        break;
+    }
+    default:
+        return std::string(stored); // memos and other kinds stay as they are
+    }
+    out.resize(w, ' ');
+    return out;
+}
+
+bool isTableFile(const fs::path& p)
+{
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".dat" || ext == ".dbf";
+}
+
+// The index file of a table: the file of the same name ending in .ind, in any case.
+std::string indexBeside(const fs::path& table)
+{
+    for (const auto& e : fs::directory_iterator(table.parent_path())) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".ind") continue;
+        std::string a = e.path().stem().string(), b = table.stem().string();
+        if (a.size() == b.size() &&
+            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); }))
+            return e.path().string();
+    }
+    return {};
+}
+
+// Fields of the table get each kind of value in records of their own, one value to a record,
+// spread over the table: at most half of its records, so that the others (the farm's own
+// flock record among them) still hold what the reports look for. Then one record of each kind
+// in every field is added (so every field holds each kind, an empty table too), and the
+// table's index file is built again.
+void spreadIntoTable(const fs::path& path)
+{
+    {
+        auto t = xbase::DbfTable::open(path.string(), {false, false});
+        const auto& fields = t->fields();
+        std::string rec(t->recordLength(), ' ');
+        const uint32_t count = t->recordCount();
+        std::vector<std::pair<size_t, int>> changes;
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (int kind = 0; kind < kExtremeKinds; ++kind) changes.emplace_back(f, kind);
+        std::shuffle(changes.begin(), changes.end(), std::mt19937(count));
+        changes.resize(std::min(changes.size(), size_t(count / 2)));
+        // A step prime to the count reaches a different record at each change.
+        uint64_t step = 7919;
+        while (count > 0 && std::gcd(step, uint64_t(count)) != 1) step += 2;
+        for (size_t k = 0; k < changes.size(); ++k) {
+            const auto [f, kind] = changes[k];
+            const uint32_t recno = 1 + uint32_t((k * step) % count);
+            if (!t->readRecord(recno, rec.data())) continue;
+            const std::string value = extremeField(fields[f], kind, t->rawField(rec.data(), int(f)));
+            std::copy(value.begin(), value.end(), rec.begin() + t->fieldOffset(int(f)));
+            t->writeRecord(recno, rec.data());
+        }
+        for (int kind = 0; kind < kExtremeKinds; ++kind) {
+            rec = t->blankRecord();
+            for (size_t f = 0; f < fields.size(); ++f) {
+                const std::string value = extremeField(fields[f], kind, t->rawField(rec.data(), int(f)));
+                std::copy(value.begin(), value.end(), rec.begin() + t->fieldOffset(int(f)));
+            }
+            t->appendRecord(rec.data());
+        }
+        t->flush();
+    }
+    const std::string index = indexBeside(path);
+    if (index.empty()) return;
+    auto area = xbase::WorkArea::open(path.string(), {false, false, ""});
+    area->openIndex(index);
+    area->reindex();
+}
+
+} // namespace
+
+void spreadExtremeValues(const std::string& folder)
+{
+    // The server's copies of the registers share their index with the catalog's table: they
+    // are made again from it afterwards.
+    std::set<std::string> copies;
+    for (const char* key : kServerCopies)
+        if (fs::exists(fs::path(folder) / FILEDAT(key).cFileDat))
+            copies.insert(fs::path(FILEDAT(key).cFileDat).replace_extension(".dbf").string());
+    std::vector<fs::path> tables;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file() && isTableFile(e.path()) && !copies.count(e.path().filename().string()))
+            tables.push_back(e.path());
+    std::sort(tables.begin(), tables.end());
+    for (const fs::path& p : tables) spreadIntoTable(p);
+    for (const char* key : kServerCopies)
+        if (copies.count(fs::path(FILEDAT(key).cFileDat).replace_extension(".dbf").string()))
+            copyForServer(folder, FILEDAT(key).cFileDat);
 }
 
 } // namespace bench

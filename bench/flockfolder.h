@@ -43,4 +43,13 @@ FolderCounts layOutServerFolder(const std::string& folder, const FolderSpec& spe
 // every catalog table with that flock's records only, and its ganaderi.dat.
 FolderCounts layOutFarmFolder(const std::string& folder, int flock, const FolderSpec& spec = {});
 
+// Over a folder laid out above, the values that years of hand entry and other DBF tools leave,
+// spread into every table (.dat and .dbf): in each field, each of dates of 1900 and 2099 and
+// blank ones, numbers at the widest their field holds, negative ones, texts full of "[", "]",
+// "|" and "]]>", control bytes and NUL padding, and fields of NUL bytes, one to a record, in up
+// to half of the table's records; and one record more of each kind in every field. The index
+// files are built again.
+// Throws xbase::Error when a table cannot be written.
+void spreadExtremeValues(const std::string& folder);
+
 } // namespace bench

@@ -1,10 +1,12 @@
 // Lays out the tables folder of a synthetic association for the benchmarks:
 //
-//   flockgen <folder> [flocks ewes seasons [seed]]     (default 100 300 10 12345)
-//   flockgen --farm <folder> <flock> [flocks ewes seasons [seed]]
+//   flockgen [--extremos] <folder> [flocks ewes seasons [seed]]     (default 100 300 10 12345)
+//   flockgen [--extremos] --farm <folder> <flock> [flocks ewes seasons [seed]]
 //
 // The first form makes a server folder (every flock, and the tables the server editions read
 // from PathZolta); the second one flock's farm folder, its animals the same as in the server's.
+// --extremos then spreads into every table the values hand entry and other DBF tools leave
+// (bench::spreadExtremeValues).
 
 #include "flockfolder.h"
 
@@ -21,8 +23,10 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "uso: flockgen <carpeta> [ganaderías ovejas parideras [semilla]]\n"
-                         "     flockgen --farm <carpeta> <ganadería> [ganaderías ovejas parideras [semilla]]\n");
+    std::fprintf(stderr, "uso: flockgen [--extremos] <carpeta> [ganaderías ovejas parideras [semilla]]\n"
+                         "     flockgen [--extremos] --farm <carpeta> <ganadería> [ganaderías ovejas parideras [semilla]]\n"
+                         "     --extremos: valores extremos en cada tabla (fechas de 1900 y 2099, números al máximo,\n"
+                         "                 negativos, corchetes, barras, bytes de control y relleno NUL)\n");
     return 2;
 }
 
@@ -39,7 +43,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int arg = 1;
-    const bool farm = argc > 1 && std::strcmp(argv[1], "--farm") == 0;
+    const bool extremes = argc > arg && std::strcmp(argv[arg], "--extremos") == 0;
+    if (extremes) ++arg;
+    const bool farm = argc > arg && std::strcmp(argv[arg], "--farm") == 0;
     if (farm) ++arg;
     // An option where the folder goes (--help among them) gets the usage, not a folder of its name.
     if (argc <= arg || argv[arg][0] == '-') return usage();
@@ -60,6 +66,7 @@ int main(int argc, char** argv)
     bench::FolderCounts counts;
     try {
         counts = farm ? bench::layOutFarmFolder(folder, int(flock), spec) : bench::layOutServerFolder(folder, spec);
+        if (extremes) bench::spreadExtremeValues(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "flockgen: %s\n", e.what());
         return 1;

@@ -12,6 +12,7 @@
 #include "shell/VarBackup.h"
 #include "kit/Settings.h"
 #include "xbase/dbf.h"
+#include "xbase/error.h"
 #include "xbase/workarea.h"
 
 #include <QDir>

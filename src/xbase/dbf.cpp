@@ -565,7 +565,14 @@ void DbfTable::flushPending()
 void DbfTable::flush()
 {
     flushPending();
-    if (!readOnly_ && changed_) flushHeader();
+    if (readOnly_ || !changed_) return;
+    flushHeader();
+    if (!shared_) {
+        // The table is finished here, where a failed write escapes: the close, which could only
+        // swallow it, has nothing left to write.
+        writeEndMark(count_);
+        changed_ = false;
+    }
 }
 
 void DbfTable::setWriteBehind(uint32_t records)

@@ -114,7 +114,9 @@ public:
     // but a program that dies loses the records still held. 0 (the default) writes every
     // append at once.
     void setWriteBehind(uint32_t records);
-    // Writes held appends and the header now.
+    // Writes held appends and the header now; in exclusive use the end mark too, so that a
+    // table closed after a flush that succeeded is whole (a failed write escapes from here,
+    // never only from the destructor, which cannot tell it).
     void flush();
     // A new record: not deleted, every field blank.
     std::string blankRecord() const { return blank_; }

@@ -145,8 +145,7 @@ TEST_F(ExpDiscoTest, AFailedCopyForTheAssociationIsToldAndTheScreenCloses)
 // A drive that fills while either table is written: the controllers keep both previous tables
 // (never this range's lambings beside another's drying-offs), the user reads why, no file is
 // left half-written on the drive.
-// The disk export does not yet put its tables in place only when whole: this case stays off until it does.
-TEST_F(ExpDiscoTest, DISABLED_AFullDriveKeepsBothPreviousTablesAndSaysWhy)
+TEST_F(ExpDiscoTest, AFullDriveKeepsBothPreviousTablesAndSaysWhy)
 {
     const QByteArray oldBirths = "an older copy", oldTreatments = "older drying-offs";
     for (const char* table : {"NACIMIEN.DAT", "TRATAMIE.DAT"}) {

@@ -73,7 +73,7 @@ TEST_F(Leche, ALargeLitterCountsAQuarterOfALambingPerLamb)
 {
     kit::ScriptedMessages msgs;
     auxiliar("ABAB000009", {{"FechaI", hace(1000)}});
-    std::vector<Cria> septima;
+    std::vector<report_test::Cria> septima;
     for (int i = 1; i <= 7; ++i)
         septima.push_back({.fechaParto = "01/03/23", .numProv = "00009" + std::to_string(i), .sexo = "H",
                            .madre = "ABAB000009", .nCrias = 7});
