@@ -217,7 +217,7 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
 
     const QString ewe = firstValue("GENEALO", "IDENTIFIC");
     QStringList faults, escaped;
-    int reports = 0, landscape = 0, sheets = 0, titledSheets = 0;
+    int reports = 0, choices = 0, landscape = 0, sheets = 0, titledSheets = 0;
     const auto emite = [&](reports::ReportDialog& report, const QVariant& salida, const QString& where) {
         try {
             report.Imprimir(salida);
@@ -236,20 +236,36 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
         // A report of one animal (its pedigree, its offspring) on the flock's first ewe.
         if (auto* oveja = report->findChild<QLineEdit*>(QStringLiteral("oOveja"))) oveja->setText(ewe);
         const QPointer<reports::ReportDialog> alive(report);
-        // The upright page, then the landscape one where the dialog offers it.
-        auto* apaisado = report->findChild<QComboBox*>(QStringLiteral("oApaisado"));
-        for (const bool wide : {false, true}) {
-            if (wide && !(apaisado && apaisado->isVisibleTo(report))) break;
-            if (apaisado) apaisado->setCurrentIndex(wide ? 0 : 1);
-            const QString where = name + (wide ? QStringLiteral(" (landscape)") : QString());
+        const auto pages = [&](const QString& where) {
             const auto shown = prn.previews.size();
             emite(*report, false, where);
-            if (!alive) return;
-            landscape += wide;
-            for (auto i = shown; i < prn.previews.size(); ++i) faults += cutPageFaults(*prn.previews[i], where);
+            for (auto i = shown; i < prn.previews.size(); ++i) {
+                faults += cutPageFaults(*prn.previews[i], where);
+                landscape += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
+            }
+            prn.previews.clear();
+            return bool(alive);
+        };
+        if (!pages(name)) return;
+        // Each choice of the dialog's lists in turn, the others left as they come: the landscape
+        // page where the dialog offers it, the detailed list, every grouping.
+        for (QComboBox* combo : report->findChildren<QComboBox*>()) {
+            if (!combo->isVisibleTo(report) || !combo->isEnabled()) continue;
+            const int initial = combo->currentIndex();
+            for (int i = 0; i < combo->count(); ++i) {
+                if (i == initial) continue;
+                combo->setCurrentIndex(i);
+                ++choices;
+                if (!pages(QStringLiteral("%1 (%2 \"%3\")").arg(name, combo->objectName(), combo->itemText(i)))) return;
+            }
+            combo->setCurrentIndex(initial);
         }
-        prn.previews.clear();
-        if (apaisado) apaisado->setCurrentIndex(1);
+        // In the association's editions, one flock's report beside the whole association's.
+        if (report->oGanaderia && report->oGanaderia->isVisibleTo(report)) {
+            report->oGanaderia->setText(QStringLiteral("AA"));
+            if (!pages(name + QStringLiteral(" (flock AA)"))) return;
+            report->oGanaderia->clear();
+        }
         // The spreadsheet the Excel button writes.
         const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
         emite(*report, xml, name + QStringLiteral(" (spreadsheet)"));
@@ -268,12 +284,11 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
     EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
     // The walk met what it looks at.
     EXPECT_GT(reports, 20);
+    EXPECT_GT(choices, 20);
     EXPECT_GT(sheets, 10);
     EXPECT_GT(titledSheets, 5);
     EXPECT_GT(messages.charts, 0);
-    if (GetParam().association) {
-        EXPECT_GT(landscape, 0);
-    }
+    EXPECT_GT(landscape, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ReportTextsWhole, ::testing::ValuesIn(kEditions), editionName);
