@@ -1,8 +1,8 @@
 // Every report of the program run on the records of small flocks, in every edition, and read as
 // its pages show it: no title, heading, criteria line, column title or closing line is cut or
-// drawn over another text, on the upright page and on the landscape one where the dialog
-// offers it; no axis label, title or legend of a chart is cut; and the spreadsheet the report
-// writes shows each column title whole in its column.
+// drawn over another text, with each choice of the dialog's lists (the landscape page where the
+// dialog offers it) and, in the association, for one flock; no axis label, title or legend of a
+// chart is cut; and the spreadsheet the report writes shows each column title whole.
 
 #include "walk_folders.h"
 #include "../printing/support_prn.h"
