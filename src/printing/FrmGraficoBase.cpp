@@ -47,14 +47,23 @@ void TFrmGraficoBase::PintaEjeY()
     nSepY = std::max(0, alturaEjeY()) / div;
     nMaxY = div * nSepY;
     QPainter& p = *oCanvas;
+    const QFontMetricsF fm(p.fontMetrics());
+    QStringList textos;
+    int ancho = 0;
+    for (int i = 0; i <= div; ++i) {
+        const double v = i * nEsc;
+        textos << (v == std::floor(v) ? QString::number(qlonglong(v)) : QString::number(v, 'f', 1));
+        ancho = std::max(ancho, int(std::ceil(fm.horizontalAdvance(textos.back()))));
+    }
+    // The axis stands as far right as its widest number needs: a scale of hundreds of
+    // thousands keeps its first digit.
+    nOrigenX = std::max(nOrigenX, ancho + 10);
     p.drawLine(nOrigenX, nOrigenY, nOrigenX, nOrigenY - nMaxY);
     for (int i = 0; i <= div; ++i) {
         const int y = nOrigenY - i * nSepY;
         p.drawLine(nOrigenX - 5, y, nOrigenX, y);
-        const double v = i * nEsc;
-        const QString text = v == std::floor(v) ? QString::number(qlonglong(v)) : QString::number(v, 'f', 1);
-        // From the window's edge to the tick: a scale of thousands keeps its first digit.
-        pintaTexto(QRect(2, y - 8, std::max(0, nOrigenX - 10), 16), Qt::AlignRight | Qt::AlignVCenter, text);
+        // From the window's edge to the tick.
+        pintaTexto(QRect(2, y - 8, std::max(0, nOrigenX - 10), 16), Qt::AlignRight | Qt::AlignVCenter, textos[i]);
     }
 }
 

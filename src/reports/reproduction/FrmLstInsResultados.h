@@ -53,7 +53,9 @@ protected:
     void Cabecera(QStringList& aCab) override;
     bool Calcula(ZtPrnSection& seccion) override;
     void Listado(ZtPrnEngine& prn) override;
-    bool Apaisado() const override { return cMacho_.isEmpty() && cOveja_.isEmpty(); }
+    // Landscape always: without the ewe's or the sire's column the others still run past the
+    // upright page.
+    bool Apaisado() const override { return true; }
 
 private:
     xbase::Date Nacimiento(const QString& oveja);

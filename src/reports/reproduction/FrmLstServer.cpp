@@ -321,15 +321,23 @@ void TFrmLstServerCalificaciones::Listado(ZtPrnEngine& prn)
     cabecera.insert(cabecera.end(), {10, 10, 7});
     prn.SetCols(datos);
     prn.AbrePrint(cTitulo, aCab, [datos, cabecera](ZtPrnEngine& p) {
+        // A sheet's cells cannot span two columns: there the count and the percentage of
+        // each score have titles of their own.
+        const bool hoja = dynamic_cast<ZtPrnSheetBase*>(&p);
         QStringList titulos{QStringLiteral("Sg."), QStringLiteral("Ganadería")};
         std::vector<int> alineacion{PrnLeft, PrnLeft};
         for (int i = 1; i <= 9; ++i) {
-            titulos << QStringLiteral("Ptos %1 %").arg(i);
-            alineacion.push_back(PrnCenter);
+            if (hoja) {
+                titulos << QStringLiteral("Ptos %1").arg(i) << QStringLiteral("%");
+                alineacion.insert(alineacion.end(), {PrnRight, PrnRight});
+            } else {
+                titulos << QStringLiteral("Ptos %1 %").arg(i);
+                alineacion.push_back(PrnCenter);
+            }
         }
         titulos << QStringLiteral("Clf") << QStringLiteral("S/C") << QStringLiteral("%");
         alineacion.insert(alineacion.end(), {PrnRight, PrnRight, PrnRight});
-        p.SetCols(cabecera, 0);
+        if (!hoja) p.SetCols(cabecera, 0);
         reports::SubCabecera(titulos, alineacion)(p);
         p.SetCols(datos);
     });

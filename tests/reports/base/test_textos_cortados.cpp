@@ -3,7 +3,9 @@
 // beside it, and noted as a fault only where it runs into another text or off the paper.
 #include "printing/ZtPrn.h"
 #include "kit/PageCanvas.h"
+#include "reports/base/FrmGraficoParidera.h"
 #include "reports/base/ReportDialog.h"
+#include "printing/FrmGrafico.h"
 #include "../../printing/support_prn.h"
 
 #include <QFontMetricsF>
@@ -206,6 +208,45 @@ TEST(PrnMeasure, ThePrinterMeasuresAsThePreview)
                 EXPECT_NEAR(QFontMetricsF(f, &screen).horizontalAdvance(text), canvas.textWidth(text), 0.05);
             }
         }
+    }
+}
+
+// A chart shows its axis labels, title and legend whole whatever its scale: the association's
+// age chart counts tens of thousands of ewes in a class.
+TEST(ChartCuts, LargeScalesLongTitlesAndLegendsShowWhole)
+{
+    const QStringList edades{QStringLiteral("<1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("4"),  QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                             QStringLiteral("8"),  QStringLiteral("9"), QStringLiteral("10"), QStringLiteral(">10")};
+    const auto drawn = [](TFrmGraficoBase& chart) {
+        QImage img(chart.size(), QImage::Format_RGB32);
+        chart.render(&img);
+        return chart.aCortados.join(QLatin1Char('\n')).toStdString();
+    };
+    for (const double top : {9.0, 850.0, 1200.0, 63787.0, 987654.0}) {
+        SCOPED_TRACE(top);
+        TFrmGraficoParidera barras;
+        barras.aSeries = {{top, top / 2, top / 3, top / 4, 0, 1, 2, 3, 4, 5, 6, top / 5}};
+        barras.aRotulosX = edades;
+        barras.cTitulo = QStringLiteral("Gráfico de edades de la ganadería");
+        barras.GetMaxY();
+        barras.nOrigenX = 50;
+        barras.nOrigenY = barras.height() - 80;
+        EXPECT_EQ(drawn(barras), "");
+
+        TFrmGrafico lineas;
+        lineas.resize(850, 600);
+        lineas.nMaxAnchoGraf = 580;
+        lineas.nMaxAltoGraf = 380;
+        lineas.aTitSeries = {QStringLiteral("Ganadero"), QStringLiteral("Asociación")};
+        lineas.cTitulo = QStringLiteral("Gráfico comparativo de producción lechera");
+        lineas.cSubTitulo = QStringLiteral("Datos actualizados a fecha 31/12/2026");
+        lineas.aSeries = {{top / 2, top}, {top, top / 3}};
+        lineas.aRotulosX = {QStringLiteral("2025"), QStringLiteral("2026")};
+        lineas.GetMaxY();
+        lineas.nOrigenX = 50;
+        lineas.nOrigenY = lineas.height() - 80;
+        EXPECT_EQ(drawn(lineas), "");
     }
 }
 

@@ -100,20 +100,23 @@ TEST_F(AiResults, SortOrdersByWhatWasGiven)
         const char* oveja;
         int columnas;
         QStringList rows;
-        bool apaisado;
     } cases[] = {
         {"", "", 3, {"ABAB000001 ABAB009001 01/03/24", "ABAB000001 ABAB009002 05/03/24", "ABAB000002 ABAB009002 01/05/24",
-                     "ABAB000003 ABAB009001 01/03/24"}, true},
-        {"ABAB009001", "", 2, {"ABAB000001 01/03/24", "ABAB000003 01/03/24"}, false},
-        {"", "ABAB000001", 2, {"ABAB009001 01/03/24", "ABAB009002 05/03/24"}, false},
-        {"ABAB009002", "ABAB000001", 1, {"05/03/24"}, false},
+                     "ABAB000003 ABAB009001 01/03/24"}},
+        {"ABAB009001", "", 2, {"ABAB000001 01/03/24", "ABAB000003 01/03/24"}},
+        {"", "ABAB000001", 2, {"ABAB009001 01/03/24", "ABAB009002 05/03/24"}},
+        {"ABAB009002", "ABAB000001", 1, {"05/03/24"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.macho) + "/" + c.oveja);
         auto form = dialog(c.macho, c.oveja);
         const QString text = pdfText(*form);
         EXPECT_EQ(leads(text, c.columnas), c.rows) << text.toStdString();
-        EXPECT_EQ(ui.previews.back()->paper.width() > ui.previews.back()->paper.height(), c.apaisado);
+        // Landscape, whatever columns lead: the others alone run past the upright page; no title
+        // runs off it.
+        EXPECT_GT(ui.previews.back()->paper.width(), ui.previews.back()->paper.height());
+        for (const kit::CutText& cut : ui.previews.back()->cuts)
+            EXPECT_FALSE(cut.fault()) << cut.text.toStdString() << " on page " << cut.page + 1;
         EXPECT_EQ(text.contains(QString("Sólo del macho: ") + c.macho), *c.macho != 0);
     }
 }

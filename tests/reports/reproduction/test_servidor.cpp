@@ -115,6 +115,13 @@ TEST_F(Association, ScoresOfOneFlockAndOfEveryFlock)
     EXPECT_EQ(lineWith(lines, "AB "), "AB ANA GRANJA 0 0,00 2 28,57 2 28,57 0 0,00 1 14,29 0 0,00 2 28,57 0 0,00 0 0,00 7 0 0,00");
     EXPECT_EQ(lineWith(lines, "CD "), "CD CARLOS DIAZ 0 0,00 0 0,00 0 0,00 1 50,00 0 0,00 0 0,00 0 0,00 0 0,00 0 0,00 1 1 50,00");
     EXPECT_EQ(lineWith(lines, "TOTAL"), "TOTAL 0 0 2 22 2 22 1 11 1 11 0 0 2 22 0 0 0 0 8 1 11");
+    // A sheet's cell cannot stand over two columns: there the count and the percentage of each
+    // score have titles of their own, over their own columns.
+    run(*form, path("calificaciones.Xml"));
+    QDir().mkpath(path("csv"));
+    const QStringList csv = sofficeCsv({ui.opened.back()}, path("csv"));
+    ASSERT_EQ(csv.size(), 1);
+    EXPECT_TRUE(QString(csv[0]).remove('"').contains("Sg.,Ganadería,Ptos 1,%,Ptos 2,%,Ptos 3,%,")) << csv[0].toStdString();
 
     type(form->oGanaderia, "EF");
     key(Qt::Key_Tab);

@@ -1,0 +1,296 @@
+// Every report of the program run on the records of small flocks, in every edition, and read as
+// its pages show it: no title, heading, criteria line, column title or closing line is cut or
+// drawn over another text, with each choice of the dialog's lists (the landscape page where the
+// dialog offers it) and, in the association, for one flock; no axis label, title or legend of a
+// chart is cut; and the spreadsheet the report writes shows each column title whole.
+
+#include "walk_folders.h"
+#include "../printing/support_prn.h"
+
+#include "kit/MessageService.h"
+#include "kit/SilentMessages.h"
+#include "printing/FrmGraficoBase.h"
+#include "reports/base/ReportDialog.h"
+#include "shell/FrmMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace {
+
+// Boxes get their safe answer and dialogs are accepted unpressed, as in the other walks; a chart
+// that comes up is drawn, and the labels it could not show whole are noted under the launcher.
+class CutsWalkMessages : public kit::SilentMessages {
+public:
+    QString launcher;
+    QStringList faults;
+    int charts = 0;
+
+    int execDialog(QDialog& dialog, const QString& name) override
+    {
+        if (auto* chart = qobject_cast<TFrmGraficoBase*>(&dialog)) {
+            ++charts;
+            chart->grab();
+            for (const QString& cut : chart->aCortados)
+                faults << launcher + QStringLiteral(", chart \"") + chart->cTitulo + QStringLiteral("\": ") + cut;
+        }
+        return kit::SilentMessages::execDialog(dialog, name);
+    }
+};
+
+// The faults among the texts a report's pages do not show whole, one line each.
+QStringList cutPageFaults(const kit::PageDoc& doc, const QString& where)
+{
+    QStringList out;
+    for (const kit::CutText& c : doc.cuts) {
+        if (!c.fault())
+            continue;
+        QString line = QStringLiteral("%1, page %2: %3 \"%4\"").arg(where).arg(c.page + 1).arg(kit::roleName(c.role), c.text);
+        if (!c.over.isEmpty())
+            line += QStringLiteral(" drawn over %1 \"%2\"").arg(kit::roleName(c.overRole), c.over);
+        else
+            line += QStringLiteral(" needs %1 mm, has %2 mm").arg(c.width / 10, 0, 'f', 1).arg(c.room.width() / 10, 0, 'f', 1);
+        out << line;
+    }
+    return out;
+}
+
+// An XML Spreadsheet as the report engine writes it: column widths and cells with their styles.
+struct WalkedSheet {
+    struct Style {
+        bool bold = false;
+        double points = 10;
+        QString align;       // "Left", "Right", "Center" or empty (text to the left)
+        bool ruleAbove = false;
+    };
+    struct Cell {
+        QString text;
+        QString style;
+        bool number = false;
+    };
+    std::map<QString, Style> styles;
+    std::map<int, double> widths;                    // points, by column from 1
+    std::map<int, std::map<int, Cell>> rows;         // by row, then column
+    QString error;
+
+    explicit WalkedSheet(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("cannot be read");
+            return;
+        }
+        QXmlStreamReader x(&f);
+        QString style;
+        int row = 0, col = 0;
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto a = x.attributes();
+            const auto name = x.name();
+            if (name == u"Style") {
+                style = a.value(QLatin1String("ss:ID")).toString();
+                styles[style];
+            } else if (name == u"Alignment") {
+                styles[style].align = a.value(QLatin1String("ss:Horizontal")).toString();
+            } else if (name == u"Border") {
+                if (a.value(QLatin1String("ss:Position")) == u"Top") styles[style].ruleAbove = true;
+            } else if (name == u"Font") {
+                styles[style].bold = a.value(QLatin1String("ss:Bold")) == u"1";
+                if (a.hasAttribute(QLatin1String("ss:Size"))) styles[style].points = a.value(QLatin1String("ss:Size")).toDouble();
+            } else if (name == u"Column") {
+                widths[a.value(QLatin1String("ss:Index")).toInt()] = a.value(QLatin1String("ss:Width")).toDouble();
+            } else if (name == u"Row") {
+                row = a.value(QLatin1String("ss:Index")).toInt();
+            } else if (name == u"Cell") {
+                col = a.value(QLatin1String("ss:Index")).toInt();
+                rows[row][col].style = a.value(QLatin1String("ss:StyleID")).toString();
+            } else if (name == u"Data") {
+                rows[row][col].number = a.value(QLatin1String("ss:Type")) != u"String";
+                rows[row][col].text = x.readElementText();
+            }
+        }
+        if (x.hasError()) error = x.errorString();
+    }
+
+    bool empty(int row, int col) const
+    {
+        const auto r = rows.find(row);
+        if (r == rows.end()) return true;
+        const auto c = r->second.find(col);
+        return c == r->second.end() || c->second.text.trimmed().isEmpty();
+    }
+    // A column the report did not size has the spreadsheet's standard width.
+    double width(int col) const
+    {
+        const auto w = widths.find(col);
+        return w == widths.end() ? 48 : w->second;
+    }
+    // The rows of the column titles: those between the heading's rule and the rule over the
+    // first row under them (a title in up to three lines).
+    std::vector<int> titleRows() const
+    {
+        int heading = 0;
+        for (const auto& [row, cells] : rows)
+            for (const auto& [col, cell] : cells)
+                if (!heading && cell.style == u"LineaCabecera") heading = row;
+        if (!heading) return {};
+        for (int row = heading + 1; row <= heading + 4; ++row) {
+            const auto r = rows.find(row);
+            if (r == rows.end()) return {};
+            for (const auto& [col, cell] : r->second) {
+                const auto s = styles.find(cell.style);
+                if (s != styles.end() && s->second.ruleAbove) {
+                    std::vector<int> out;
+                    for (int t = heading + 1; t < row; ++t) out.push_back(t);
+                    return out;
+                }
+            }
+        }
+        return {};
+    }
+};
+
+// The column titles a spreadsheet cuts. A text wider than its column runs on into the empty
+// cells on the side away from its alignment, as the spreadsheet program shows it, and is cut at
+// the first cell that holds something (or at the sheet's left edge). Texts are measured in the
+// sheet's font, Arial of the style's size, with the cell's margins.
+QStringList cutSheetFaults(const WalkedSheet& sheet, const QString& where)
+{
+    constexpr double kCellMargins = 3;   // points, both sides together
+    QStringList out;
+    for (int row : sheet.titleRows()) {
+        for (const auto& [col, cell] : sheet.rows.at(row)) {
+            const QString text = cell.text.trimmed();
+            if (text.isEmpty() || cell.number) continue;
+            const WalkedSheet::Style style = sheet.styles.count(cell.style) ? sheet.styles.at(cell.style) : WalkedSheet::Style{};
+            // Measured at four times the size, in pixels: a point is a pixel at 72 to the inch.
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(qMax(1, qRound(style.points * 4)));
+            font.setBold(style.bold);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            const double need = QFontMetricsF(font).horizontalAdvance(text) / 4 + kCellMargins;
+            const bool toRight = style.align != u"Right", toLeft = style.align == u"Right" || style.align == u"Center";
+            const double room = sheet.width(col);
+            const double over = style.align == u"Center" ? (need - room) / 2 : need - room;
+            bool cut = false;
+            if (over > 0) {
+                double right = 0, left = 0;
+                for (int c = col + 1; toRight && right < over && sheet.empty(row, c) && c < col + 50; ++c) right += sheet.width(c);
+                for (int c = col - 1; toLeft && left < over && c >= 1 && sheet.empty(row, c); --c) left += sheet.width(c);
+                cut = (toRight && right < over) || (toLeft && left < over);
+            }
+            if (cut)
+                out << QStringLiteral("%1, sheet row %2 column %3: column title \"%4\" needs %5 pt, has %6 pt")
+                           .arg(where).arg(row).arg(col).arg(text).arg(need, 0, 'f', 1).arg(sheet.width(col), 0, 'f', 1);
+        }
+    }
+    return out;
+}
+
+// A folder of three flocks under an edition: enough ewes that the longer lists run over
+// several pages.
+class ReportTextsWhole : public FilledFolder {
+protected:
+    ReportTextsWhole()
+    {
+        ewesPerFlock = 80;
+        seasons = 4;
+    }
+};
+
+TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
+{
+    CutsWalkMessages messages;
+    kit::MessageServiceGuard guard{messages};
+    shell::FrmMain main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    PrnRecorder prn;
+    setZtPrnOpenFiles(false);
+    setZtPrnUi(&prn);
+
+    const QString ewe = firstValue("GENEALO", "IDENTIFIC");
+    QStringList faults, escaped;
+    int reports = 0, choices = 0, landscape = 0, sheets = 0, titledSheets = 0;
+    const auto emite = [&](reports::ReportDialog& report, const QVariant& salida, const QString& where) {
+        try {
+            report.Imprimir(salida);
+        } catch (const std::exception& e) {
+            escaped << where + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+        }
+        QCoreApplication::processEvents();
+    };
+    const Opened run = [&](kit::TForm& f, const QString& name) {
+        auto* report = qobject_cast<reports::ReportDialog*>(&f);
+        if (!report) return;
+        ++reports;
+        messages.launcher = name;
+        if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
+        if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
+        // A report of one animal (its pedigree, its offspring) on the flock's first ewe.
+        if (auto* oveja = report->findChild<QLineEdit*>(QStringLiteral("oOveja"))) oveja->setText(ewe);
+        const QPointer<reports::ReportDialog> alive(report);
+        const auto pages = [&](const QString& where) {
+            const auto shown = prn.previews.size();
+            emite(*report, false, where);
+            for (auto i = shown; i < prn.previews.size(); ++i) {
+                faults += cutPageFaults(*prn.previews[i], where);
+                landscape += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
+            }
+            prn.previews.clear();
+            return bool(alive);
+        };
+        if (!pages(name)) return;
+        // Each choice of the dialog's lists in turn, the others left as they come: the landscape
+        // page where the dialog offers it, the detailed list, every grouping.
+        for (QComboBox* combo : report->findChildren<QComboBox*>()) {
+            if (!combo->isVisibleTo(report) || !combo->isEnabled()) continue;
+            const int initial = combo->currentIndex();
+            for (int i = 0; i < combo->count(); ++i) {
+                if (i == initial) continue;
+                combo->setCurrentIndex(i);
+                ++choices;
+                if (!pages(QStringLiteral("%1 (%2 \"%3\")").arg(name, combo->objectName(), combo->itemText(i)))) return;
+            }
+            combo->setCurrentIndex(initial);
+        }
+        // In the association's editions, one flock's report beside the whole association's.
+        if (report->oGanaderia && report->oGanaderia->isVisibleTo(report)) {
+            report->oGanaderia->setText(QStringLiteral("AA"));
+            if (!pages(name + QStringLiteral(" (flock AA)"))) return;
+            report->oGanaderia->clear();
+        }
+        // The spreadsheet the Excel button writes.
+        const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
+        emite(*report, xml, name + QStringLiteral(" (spreadsheet)"));
+        if (!QFile::exists(xml)) return;
+        ++sheets;
+        const WalkedSheet sheet(xml);
+        if (!sheet.error.isEmpty()) escaped << name + QStringLiteral(" (spreadsheet): ") + sheet.error;
+        titledSheets += !sheet.titleRows().empty();
+        faults += cutSheetFaults(sheet, name + QStringLiteral(" (spreadsheet)"));
+    };
+    for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), run, escaped);
+    setZtPrnUi(nullptr);
+    faults += messages.faults;
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts not shown whole:\n" << faults.join('\n').toStdString();
+    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
+    // The walk met what it looks at.
+    EXPECT_GT(reports, 20);
+    EXPECT_GT(choices, 20);
+    EXPECT_GT(sheets, 10);
+    EXPECT_GT(titledSheets, 5);
+    EXPECT_GT(messages.charts, 0);
+    EXPECT_GT(landscape, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ReportTextsWhole, ::testing::ValuesIn(kEditions), editionName);
+
+} // namespace
