@@ -190,7 +190,7 @@ void TFrmCubResumen::Listado(ZtPrnEngine& prn)
     Fila total;
     auto cuentas = [&](const Fila& r) {
         prn.Right();
-        if (machos) prn.ColPrintStr(NTRIM0(r.nMachos));
+        if (machos) prn.ColPrintNum(r.nMachos);
         prn.ColPrintStr({NTRIM0(r.nNatural), NTRIM0(r.nCervical), NTRIM0(r.nIntra), NTRIM0(r.nOvejas)});
         prn.Left();
     };
@@ -211,7 +211,7 @@ void TFrmCubResumen::Listado(ZtPrnEngine& prn)
     prn.ColRaya();
     prn.ColLinea();
     if (fechas) prn.ColPrintStr(QStringLiteral("TOTAL"));
-    prn.ColPrintStr(NTRIM(double(aFilas.size())));
+    prn.ColPrintCifra(double(aFilas.size()));
     cuentas(total);
     prn.ClosePrint();
 }

@@ -106,7 +106,7 @@ void TFrmProdSinCtrl::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cOveja);
         prn.Center();
-        prn.ColPrintStr(NTRIM(f.nCrias));
+        prn.ColPrintCifra(f.nCrias);
         prn.Left();
         prn.ColPrintStr(DTOC2(f.dParto));
         prn.ColPrintStr(DTOC2(f.dBaja));

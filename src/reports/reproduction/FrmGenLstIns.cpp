@@ -165,8 +165,8 @@ void TFrmGenLstIns::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(texto);
         prn.Right();
-        prn.ColPrintStr(NTRIM(n, 0));
-        for (double v : {lac, dias, litros, l120}) prn.ColPrintStr(NTRIM(n ? v / n : 0, 2));
+        prn.ColPrintCifra(n, 0);
+        for (double v : {lac, dias, litros, l120}) prn.ColPrintCifra(n ? v / n : 0, 2);
         prn.Left();
     };
     fila(QStringLiteral("Inseminadas"), 1);

@@ -204,7 +204,7 @@ void TFrmLstInsMachosASangrar::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr({f.cCordero, DTOC2(f.dFechaParto), Muestra(f.cMadre), f.cFilovi, f.cEstrellas});
         prn.Right();
-        prn.ColPrintStr(NTRIM(f.nVgMadre, 2));
+        prn.ColPrintCifra(f.nVgMadre, 2);
         prn.Left();
         prn.ColPrintStr(Muestra(f.cPadre));
         prn.Right();
@@ -333,7 +333,7 @@ void TFrmLstInsMadresConMachos::Listado(ZtPrnEngine& prn)
         prn.Left();
         prn.ColPrintStr({f.cEstrellas, f.cPadre.isEmpty() ? QString() : Muestra(f.cPadre), f.cTipoCub});
         prn.Right();
-        prn.ColPrintStr(NTRIM(f.nRetirada, 2));
+        prn.ColPrintCifra(f.nRetirada, 2);
         prn.Left();
     }
     prn.ColRaya();

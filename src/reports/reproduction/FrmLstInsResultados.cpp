@@ -268,11 +268,11 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
         if (conMacho) prn.ColPrintStr(f.cMacho);
         prn.ColPrintStr(DTOC2(f.dFecha));
         prn.Right();
-        prn.ColPrintStr(NTRIM(Edad(f.cOveja, f.dFecha), 2));
+        prn.ColPrintCifra(Edad(f.cOveja, f.dFecha), 2);
         prn.Left();
         prn.ColPrintStr(DTOC2(previo));
         prn.Right();
-        prn.ColPrintStr(NTRIM(previo.empty() ? 0 : f.dFecha - previo, 0));
+        prn.ColPrintCifra(previo.empty() ? 0 : f.dFecha - previo, 0);
         prn.Left();
         prn.ColPrintStr(DTOC2(ctrl.dFecha));
         prn.Right();
