@@ -12,6 +12,7 @@ TFrmGenLstNum::TFrmGenLstNum(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Cantidad de Genealogías"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));

@@ -40,6 +40,7 @@ TFrmProdCtrlEmitir::TFrmProdCtrlEmitir(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Emitir control por fecha"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfCtrl = AddTable(QStringLiteral("oDbfCtrl"), QStringLiteral("rcontrol.dat"), QStringLiteral("rcontrol.ind"));
     oFecha = AddEdit(QStringLiteral("Fecha de control:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));

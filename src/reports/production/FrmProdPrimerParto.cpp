@@ -24,6 +24,7 @@ TFrmProdPrimerParto::TFrmProdPrimerParto(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Ovejas en control lechero de primer parto"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfProduc = AddTable(QStringLiteral("oDbfProduc"), QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
     oDbfCtrl = AddTable(QStringLiteral("oDbfCtrl"), QStringLiteral("rcontrol.dat"), QStringLiteral("rcontrol.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
