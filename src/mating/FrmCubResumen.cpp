@@ -191,7 +191,8 @@ void TFrmCubResumen::Listado(ZtPrnEngine& prn)
     auto cuentas = [&](const Fila& r) {
         prn.Right();
         if (machos) prn.ColPrintNum(r.nMachos);
-        prn.ColPrintStr({NTRIM0(r.nNatural), NTRIM0(r.nCervical), NTRIM0(r.nIntra), NTRIM0(r.nOvejas)});
+        prn.ColPrint({PrnValue::cifra0(r.nNatural), PrnValue::cifra0(r.nCervical), PrnValue::cifra0(r.nIntra),
+                      PrnValue::cifra0(r.nOvejas)});
         prn.Left();
     };
     for (const Fila& r : aFilas) {

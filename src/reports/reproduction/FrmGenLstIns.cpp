@@ -141,7 +141,8 @@ void TFrmGenLstIns::Listado(ZtPrnEngine& prn)
                 prn.ColLinea();
                 prn.ColPrintStr(o.cCodigo);
                 prn.Right();
-                prn.ColPrintStr({NTRIM(o.nLactaciones, 0), NTRIM(o.nDias, 2), NTRIM(o.nLitros, 2), NTRIM(o.nLitros120, 2)});
+                prn.ColPrint({PrnValue::cifra(o.nLactaciones, 0), PrnValue::cifra(o.nDias, 2), PrnValue::cifra(o.nLitros, 2),
+                              PrnValue::cifra(o.nLitros120, 2)});
                 prn.Left();
             }
         }

@@ -208,7 +208,7 @@ void TFrmLstInsMachosASangrar::Listado(ZtPrnEngine& prn)
         prn.Left();
         prn.ColPrintStr(Muestra(f.cPadre));
         prn.Right();
-        prn.ColPrintStr({NTRIM(f.nVgPadre, 2), NTRIM(f.nIpe, 2)});
+        prn.ColPrint({PrnValue::cifra(f.nVgPadre, 2), PrnValue::cifra(f.nIpe, 2)});
         prn.Left();
     }
     prn.ColRaya();
@@ -329,7 +329,7 @@ void TFrmLstInsMadresConMachos::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr({Muestra(f.cMadre), f.cNumProv, DTOC2(f.dFechaParto), f.cTipoNac});
         prn.Right();
-        prn.ColPrintStr({NTRIM(f.nPartos, 0), NTRIM(f.nVG, 2)});
+        prn.ColPrint({PrnValue::cifra(f.nPartos, 0), PrnValue::cifra(f.nVG, 2)});
         prn.Left();
         prn.ColPrintStr({f.cEstrellas, f.cPadre.isEmpty() ? QString() : Muestra(f.cPadre), f.cTipoCub});
         prn.Right();
