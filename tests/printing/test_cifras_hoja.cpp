@@ -83,13 +83,10 @@ TEST_F(CifrasHoja, ThePageShowsTheFiguresAsBefore)
         EXPECT_TRUE(texts[i].trimmed().isEmpty()) << texts.join('|').toStdString();
 }
 
-TEST_F(CifrasHoja, TheXlsxHoldsNumberCellsInTheFiguresFormat)
+// Every figure's cell: a number ("n" in the .xlsx, "Number" in the XML file) holding the
+// printed figure, in a format that shows it so; a blank zero has no value.
+void expectFigureCells(const std::map<QString, XlsxRawCell>& cells, const QString& numberType)
 {
-    TZtPrnExcel prn;
-    prn.cFileName = path(QStringLiteral("cifras.xlsx"));
-    cifrasList(prn);
-    ASSERT_EQ(prn.WrittenFile(), prn.cFileName);
-    const auto cells = xlsxRawCells(prn.cFileName);
     ASSERT_FALSE(cells.empty());
     for (const CifraCase& c : cifraCases()) {
         SCOPED_TRACE(c.label);
@@ -99,10 +96,19 @@ TEST_F(CifrasHoja, TheXlsxHoldsNumberCellsInTheFiguresFormat)
             continue;
         }
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->type, QStringLiteral("n"));
+        EXPECT_EQ(cell->type, numberType);
         EXPECT_EQ(cell->value, QString::fromUtf8(c.value));
         EXPECT_EQ(cell->format, QString::fromUtf8(c.format));
     }
+}
+
+TEST_F(CifrasHoja, TheXlsxHoldsNumberCellsInTheFiguresFormat)
+{
+    TZtPrnExcel prn;
+    prn.cFileName = path(QStringLiteral("cifras.xlsx"));
+    cifrasList(prn);
+    ASSERT_EQ(prn.WrittenFile(), prn.cFileName);
+    expectFigureCells(xlsxRawCells(prn.cFileName), QStringLiteral("n"));
 }
 
 TEST_F(CifrasHoja, TheXmlSpreadsheetHoldsNumberCellsInTheFiguresFormat)
@@ -113,20 +119,7 @@ TEST_F(CifrasHoja, TheXmlSpreadsheetHoldsNumberCellsInTheFiguresFormat)
     cifrasList(prn);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const auto cells = xmlSheetCells(f.readAll());
-    ASSERT_FALSE(cells.empty());
-    for (const CifraCase& c : cifraCases()) {
-        SCOPED_TRACE(c.label);
-        const XlsxRawCell* cell = figureOf(cells, c.label);
-        if (!c.value) {
-            EXPECT_TRUE(!cell || cell->value.isEmpty());
-            continue;
-        }
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->type, QStringLiteral("Number"));
-        EXPECT_EQ(cell->value, QString::fromUtf8(c.value));
-        EXPECT_EQ(cell->format, QString::fromUtf8(c.format));
-    }
+    expectFigureCells(xmlSheetCells(f.readAll()), QStringLiteral("Number"));
 }
 
 } // namespace
