@@ -73,9 +73,11 @@ TEST_F(CifrasHoja, ThePageShowsTheFiguresAsBefore)
     QStringList texts;
     for (const auto& op : textOps(*ui.previews[0], 0))
         texts << op.text;
-    for (const CifraCase& c : cifraCases())
-        if (c.page)
+    for (const CifraCase& c : cifraCases()) {
+        if (c.page) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(c.page))) << c.label << ": " << texts.join('|').toStdString();
+        }
+    }
     // The blank zero draws nothing after its label.
     const qsizetype vacia = texts.indexOf(QStringLiteral("vacia"));
     ASSERT_GE(vacia, 0);

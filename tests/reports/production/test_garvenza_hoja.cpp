@@ -70,7 +70,9 @@ TEST_F(GarvenzaHoja, TheEwesFiguresAreNumberCells)
             ASSERT_TRUE(it != cells.end());
             EXPECT_EQ(it->second.type, QString::fromLatin1(e.type) == u"n" ? numberType : textType);
             EXPECT_EQ(it->second.value, QString::fromUtf8(e.value));
-            if (QString::fromLatin1(e.type) == u"n") EXPECT_EQ(it->second.format, QString::fromUtf8(e.format));
+            if (QString::fromLatin1(e.type) == u"n") {
+                EXPECT_EQ(it->second.format, QString::fromUtf8(e.format));
+            }
         }
     };
 
