@@ -46,7 +46,6 @@ public:
     bool isNumber() const { return std::holds_alternative<double>(v_); }
     // A number given with its decimals (cifra): the sheets give it their number format.
     bool isCifra() const { return isNumber() && nDecimales_ >= 0; }
-    int decimales() const { return nDecimales_; }
     // The spreadsheet number format of a figure: "#,##0", "#,##0.00"...
     QString numFormat() const;
     // The number as the page shows it, rounded to its decimals, for the cell to add up as printed.
