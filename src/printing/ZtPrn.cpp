@@ -25,6 +25,9 @@ QString prnDateText(const xbase::Date& d) { return DTOC2(d); }
 
 PrnValue PrnValue::cifra(double numero, int decimales, const QString& cola)
 {
+    // No cell can hold what is not a number: the sheets get the printed text.
+    if (!std::isfinite(numero))
+        return PrnValue(prnNumText(numero, decimales) + cola);
     PrnValue v(numero);
     v.nDecimales_ = std::clamp(decimales, 0, 10);
     v.cCola_ = cola;

@@ -5,6 +5,7 @@
 #include "support_prn.h"
 #include "xlsx_cells.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -122,6 +123,37 @@ TEST_F(CifrasHoja, TheXmlSpreadsheetHoldsNumberCellsInTheFiguresFormat)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     expectFigureCells(xmlSheetCells(f.readAll()), QStringLiteral("Number"));
+}
+
+// A figure that is no number (a division by nothing the report did not guard) cannot be a
+// number cell: both workbooks get it as the text the page shows, and stay readable.
+TEST_F(CifrasHoja, AFigureThatIsNoNumberStaysAText)
+{
+    auto lista = [](ZtPrnEngine& prn) {
+        prn.AbrePrint(QStringLiteral("Cifras"));
+        prn.SetCols({30, 25});
+        prn.ColLinea();
+        prn.ColPrintStr(QStringLiteral("media"));
+        prn.ColPrintCifra(std::nan(""), 2);
+        prn.ClosePrint();
+    };
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("nan.xlsx"));
+    lista(xlsx);
+    const auto cells = xlsxRawCells(xlsx.cFileName);
+    const XlsxRawCell* cell = figureOf(cells, "media");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->type, QStringLiteral("n")) << cell->value.toStdString();
+
+    TZtFileExcel xml;
+    xml.New(path(QStringLiteral("nan.Xml")));
+    lista(xml);
+    QFile f(path(QStringLiteral("nan.Xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto xmlCells = xmlSheetCells(f.readAll());
+    cell = figureOf(xmlCells, "media");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->type, QStringLiteral("String")) << cell->value.toStdString();
 }
 
 } // namespace
