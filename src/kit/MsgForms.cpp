@@ -23,6 +23,10 @@ Qt::WindowFlags boxFlags()
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 
+// A box has a dialog border: it cannot be resized. A window the system may resize gets the
+// window manager's resize frame, which many themes draw as a strip along its bottom.
+void fixBoxSize(QWidget& box) { box.setFixedSize(box.size()); }
+
 QChar hotLetter(const QString& caption)
 {
     int i = caption.indexOf(QLatin1Char('&'));
@@ -233,6 +237,13 @@ void TZtMsg::keyPressEvent(QKeyEvent* e)
     TForm::keyPressEvent(e);
 }
 
+void TZtMsg::showEvent(QShowEvent* e)
+{
+    // After the title has widened the box, if it had to.
+    TForm::showEvent(e);
+    fixBoxSize(*this);
+}
+
 void TZtMsg::reject()
 {
     // Esc answers as the cancel button; a box without one cannot be left with Esc.
@@ -299,6 +310,12 @@ TZtFrmMsgArray::TZtFrmMsgArray(const PairListSpec& spec, QWidget* parent) : TFor
     centerOnScreen(this);
 }
 
+void TZtFrmMsgArray::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    fixBoxSize(*this);
+}
+
 TZtFrmAviso::TZtFrmAviso(const QString& title, QWidget* parent) : TForm(parent)
 {
     setPassing(true);
@@ -319,6 +336,12 @@ TZtFrmAviso::TZtFrmAviso(const QString& title, QWidget* parent) : TForm(parent)
     oTexto->setAlignment(Qt::AlignCenter);
     oTexto->setWordWrap(true);
     centerOnScreen(this);
+}
+
+void TZtFrmAviso::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    fixBoxSize(*this);
 }
 
 void TZtFrmAviso::Msg(const QString& text)

@@ -53,6 +53,7 @@ protected:
     TZtMsg(BoxStyle style, QWidget* parent);
     void CreateForm();
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
 private:
@@ -88,6 +89,9 @@ public:
     QPushButton* oAceptar = nullptr;
     std::vector<QLabel*> labels;
     std::vector<QLabel*> values;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 class TZtFrmAviso : public TForm {
@@ -97,6 +101,9 @@ public:
     void Msg(const QString& text);
     QFrame* oBevel1 = nullptr;
     QLabel* oTexto = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace kit

@@ -190,8 +190,9 @@ void TFrmCubResumen::Listado(ZtPrnEngine& prn)
     Fila total;
     auto cuentas = [&](const Fila& r) {
         prn.Right();
-        if (machos) prn.ColPrintStr(NTRIM0(r.nMachos));
-        prn.ColPrintStr({NTRIM0(r.nNatural), NTRIM0(r.nCervical), NTRIM0(r.nIntra), NTRIM0(r.nOvejas)});
+        if (machos) prn.ColPrintNum(r.nMachos);
+        prn.ColPrint({PrnValue::cifra0(r.nNatural), PrnValue::cifra0(r.nCervical), PrnValue::cifra0(r.nIntra),
+                      PrnValue::cifra0(r.nOvejas)});
         prn.Left();
     };
     for (const Fila& r : aFilas) {
@@ -211,7 +212,7 @@ void TFrmCubResumen::Listado(ZtPrnEngine& prn)
     prn.ColRaya();
     prn.ColLinea();
     if (fechas) prn.ColPrintStr(QStringLiteral("TOTAL"));
-    prn.ColPrintStr(NTRIM(double(aFilas.size())));
+    prn.ColPrintCifra(double(aFilas.size()));
     cuentas(total);
     prn.ClosePrint();
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <utility>
 
 XZtFileExcel::XZtFileExcel() = default;
 XZtFileExcel::~XZtFileExcel() = default;
@@ -169,7 +170,11 @@ void XZtFileExcel::ColPrint(const PrnValue& valor)
         return;
     }
     if (nCol >= 1 && nCol <= Columnas()) {
-        if (valor.isNumber())
+        if (valor.isCifra()) {
+            const QString old = std::exchange(cFrmNum, valor.numFormat());
+            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.shownNumber(), 'g', 15), GetEstilo());
+            cFrmNum = old;
+        } else if (valor.isNumber())
             Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.number(), 'g', 15), GetEstilo());
         else
             Put(nCol, int(nRow), QStringLiteral("String"), StrHtml(valor.text().trimmed()), GetEstilo());
@@ -191,16 +196,8 @@ void XZtFileExcel::ColPrintStr(const QStringList& textos)
 
 void XZtFileExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
 {
-    const QString old = cFrmNum;
-    cFrmNum = QStringLiteral("#,##0");
-    if (decimales > 0)
-        cFrmNum += QLatin1Char('.') + QString(decimales, QLatin1Char('0'));
-    for (double n : numeros) {
-        if (nCol >= 1 && nCol <= Columnas())
-            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(n, 'g', 15), GetEstilo());
-        ++nCol;
-    }
-    cFrmNum = old;
+    for (double n : numeros)
+        ColPrint(PrnValue::cifra0(n, decimales));
 }
 
 void XZtFileExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString& formato)

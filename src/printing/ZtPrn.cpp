@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -22,8 +23,44 @@ QString prnNumText(double n, int decimales) { return NTRIM(n, decimales); }
 QString prnNumText0(double n, int decimales) { return NTRIM0(n, decimales); }
 QString prnDateText(const xbase::Date& d) { return DTOC2(d); }
 
+PrnValue PrnValue::cifra(double numero, int decimales, const QString& cola)
+{
+    // No cell can hold what is not a number: the sheets get the printed text.
+    if (!std::isfinite(numero))
+        return PrnValue(prnNumText(numero, decimales) + cola);
+    PrnValue v(numero);
+    v.nDecimales_ = std::clamp(decimales, 0, 10);
+    v.cCola_ = cola;
+    return v;
+}
+
+PrnValue PrnValue::cifra0(double numero, int decimales)
+{
+    return numero == 0 || std::isnan(numero) ? PrnValue(QString()) : cifra(numero, decimales);
+}
+
+QString PrnValue::numFormat() const
+{
+    const int d = std::max(0, nDecimales_);
+    return QStringLiteral("#,##0") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('0')) : QString());
+}
+
+double PrnValue::shownNumber() const
+{
+    if (!isCifra())
+        return number();
+    // Read back from the printed text, so the cell holds exactly the figure on the page.
+    QString t = prnNumText(number(), nDecimales_);
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok ? n : number();
+}
+
 QString PrnValue::text() const
 {
+    if (isCifra())
+        return prnNumText(number(), nDecimales_) + cCola_;
     if (isText())
         return string();
     if (isDate())

@@ -35,8 +35,21 @@ public:
     PrnValue(long long i) : v_(double(i)) {}
     PrnValue(const xbase::Date& d) : v_(d) {}
 
+    // A figure of a list: the page shows it as the number helpers write it with these decimals,
+    // zero too ("0", "2,04"), followed by `cola` (the blank that keeps a figure off a box's
+    // rule); a sheet gets a number cell whose format shows the same figure.
+    static PrnValue cifra(double numero, int decimales = 0, const QString& cola = {});
+    // What ColPrintNum prints: the same figure, but a zero left blank (an empty text).
+    static PrnValue cifra0(double numero, int decimales = 0);
+
     bool isText() const { return std::holds_alternative<QString>(v_); }
     bool isNumber() const { return std::holds_alternative<double>(v_); }
+    // A number given with its decimals (cifra): the sheets give it their number format.
+    bool isCifra() const { return isNumber() && nDecimales_ >= 0; }
+    // The spreadsheet number format of a figure: "#,##0", "#,##0.00"...
+    QString numFormat() const;
+    // The number as the page shows it, rounded to its decimals, for the cell to add up as printed.
+    double shownNumber() const;
     bool isDate() const { return std::holds_alternative<xbase::Date>(v_); }
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
     QString string() const { return isText() ? std::get<QString>(v_) : QString(); }
@@ -47,6 +60,8 @@ public:
 
 private:
     std::variant<std::monostate, QString, double, xbase::Date> v_;
+    int nDecimales_ = -1;
+    QString cCola_;
 };
 using PrnValues = std::vector<PrnValue>;
 
@@ -144,6 +159,12 @@ public:
     virtual void ColPrintDate(const xbase::Date& fecha, const QString& formato = {}) { ColPrintDate(std::vector{fecha}, formato); }
     virtual void ColPrintNum(const std::vector<double>& numeros, int decimales = 0) = 0;
     virtual void ColPrintNum(double numero, int decimales = 0) { ColPrintNum(std::vector{numero}, decimales); }
+    // A figure of a summary (see PrnValue::cifra): printed when it is zero too, where
+    // ColPrintNum leaves a zero blank; a number cell in the sheets.
+    void ColPrintCifra(double numero, int decimales = 0, const QString& cola = {})
+    {
+        ColPrint(PrnValue::cifra(numero, decimales, cola));
+    }
     virtual void ColPrintStr(const QStringList& textos) = 0;
     virtual void ColPrintStr(const QString& texto) { ColPrintStr(QStringList{texto}); }
     virtual void ColRaya(int avance = 1) = 0;

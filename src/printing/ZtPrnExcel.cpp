@@ -178,7 +178,9 @@ void XZtPrnExcel::PutValue(int col, int row, const PrnValue& v)
     if (v.isNumber()) {
         kit::XlsxCell& c = oHoja->cell(col, row);
         c.type = kit::XlsxCell::Number;
-        c.number = v.number();
+        c.number = v.shownNumber();
+        if (v.isCifra())
+            c.style.numFormat = v.numFormat();
     } else if (v.isDate()) {
         kit::XlsxCell& c = oHoja->cell(col, row);
         c.type = v.date().empty() ? kit::XlsxCell::Empty : kit::XlsxCell::Date;
@@ -216,7 +218,7 @@ void XZtPrnExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QSt
 void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
 {
     for (double n : numeros)
-        ColPrint(PrnValue(prnNumText0(n, decimales)));
+        ColPrint(PrnValue::cifra0(n, decimales));
 }
 
 void XZtPrnExcel::ColPrintStr(const QStringList& textos)

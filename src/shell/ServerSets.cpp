@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace shell {
 
@@ -174,15 +176,12 @@ QStringList GETGANADERIAS(const QString& tipo)
     return codes;
 }
 
-QString GANSERVER(xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja, const QString& codigo, int what)
+namespace {
+
+// A flock's farmer name (in parentheses for a flock that left) or province, from the flock
+// tables; nothing when neither holds the flock.
+std::optional<QString> flockAnswer(xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja, const QString& code, int what)
 {
-    const QString code = codigo.trimmed();
-    if (code.isEmpty())
-        return {};
-    if (code.size() == 1) {
-        ERROR(QStringLiteral("Código de ganadería erroneo"));
-        return {};
-    }
     auto answer = [&](xbase::WorkArea* area, bool left) {
         if (what != 1)
             return SETTEXTO(area->getString("CPROVINCIA")).trimmed();
@@ -193,8 +192,41 @@ QString GANSERVER(xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja, const QS
         return answer(ganaderia, false);
     if (findFlock(ganBaja, code))
         return answer(ganBaja, true);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString GANSERVER(xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja, const QString& codigo, int what)
+{
+    const QString code = codigo.trimmed();
+    if (code.isEmpty())
+        return {};
+    if (code.size() == 1) {
+        ERROR(QStringLiteral("Código de ganadería erroneo"));
+        return {};
+    }
+    if (auto found = flockAnswer(ganaderia, ganBaja, code, what))
+        return *found;
     ERROR(QStringLiteral("No se ha encontrado la ganadería con el código indicado"));
     return {};
+}
+
+QString NOMBREGANADERIA(const QString& codigo)
+{
+    const QString code = codigo.trimmed();
+    if (code.size() < 2)
+        return {};
+    std::unique_ptr<xbase::WorkArea> tables[2];
+    const char* files[2] = {"Ganaderi.dbf", "GanBaja.dat"};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            tables[i] = xbase::WorkArea::open(serverFile(QLatin1String(files[i])).toStdString(), {true, true, {}});
+        } catch (const std::exception&) {
+            // A table the server folder lacks: the other may still name the flock.
+        }
+    }
+    return flockAnswer(tables[0].get(), tables[1].get(), code, 1).value_or(QString());
 }
 
 QString GETTIPOGAN(const QString& animal, xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja)

@@ -44,6 +44,9 @@ QStringList GETGANADERIAS(const QString& tipo = QString());
 // code (other values), from the screen's open flock tables. Codes of one character and codes
 // found nowhere are reported and give an empty text.
 QString GANSERVER(xbase::WorkArea* ganaderia, xbase::WorkArea* ganBaja, const QString& codigo, int what = 1);
+// The same name read from the server folder's flock tables, without a word when a table or the
+// flock is missing (empty then): for a page heading, not for a check.
+QString NOMBREGANADERIA(const QString& codigo);
 
 // "C" for an animal of a meat flock (by the code's first two characters), else "L"; the last
 // flock asked is remembered, so a run of animals of one flock looks it up once.

@@ -274,21 +274,17 @@ TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
     const int start = int(a.indexOf(QRegularExpression(QStringLiteral("^Oveja,Fecha,Litros,Nota"))));
     ASSERT_GE(start, 0) << csv[0].toStdString();
     EXPECT_EQ(b.indexOf(QRegularExpression(QStringLiteral("^Oveja,Fecha,Litros,Nota"))), start);
-    // Fields compared trimmed: the XML rule cells hold a blank. A zero is the one value that
-    // differs: the .xlsx gets the printed text (blank for zero), the XML file the number.
+    // Fields compared trimmed: the XML rule cells hold a blank. A zero the page leaves blank
+    // is blank in both.
     auto campos = [](const QString& row) {
         QStringList f = row.split(QLatin1Char(','));
         for (QString& x : f)
             x = x.trimmed();
         return f;
     };
-    for (int i = start; i < start + int(datos.size()) + 2; ++i) {
-        if (i == start + 1)
-            continue;
+    for (int i = start; i < start + int(datos.size()) + 2; ++i)
         EXPECT_EQ(campos(a.value(i)), campos(b.value(i))) << "row " << i + 1;
-    }
     EXPECT_EQ(a.value(start + 1), QStringLiteral("ES0001,,,sin nota"));
-    EXPECT_EQ(b.value(start + 1), QStringLiteral("ES0001,,0.00,sin nota"));
     EXPECT_EQ(a.value(start + 2), QStringLiteral("ES0002,02/02/2024,\"1,010.25\",Leche & queso <fresco>").remove(QLatin1Char('"')));
     EXPECT_TRUE(a.value(start + int(datos.size()) + 1).startsWith(QStringLiteral("Total 6 controles")));
 }

@@ -496,7 +496,11 @@ void ReportDialog::Cabecera(QStringList& lines)
 QString ReportDialog::Empresa() const
 {
     if (!shell::USOZOLTA()) return QString();
-    return cGanaderia().isEmpty() ? cZolta : oTxtGanaderia->text();
+    if (!cGanaderia().isEmpty()) return oTxtGanaderia->text();
+    // A list of the farm's own flock only: that flock counts as typed (a name the flock tables
+    // do not give leaves the farm's own line).
+    if (lSoloPropia) return shell::NOMBREGANADERIA(kit::AppData().cSigla());
+    return cZolta;
 }
 
 void ReportDialog::Imprimir(const QVariant& salida)

@@ -209,6 +209,9 @@ protected:
 
     // The report's company line in the association modes without a flock typed.
     QString cZolta = QStringLiteral("Zolta");
+    // The report lists the farm's own flock only (it has no flock band): in the association
+    // modes that flock counts as typed, and its name heads the page.
+    bool lSoloPropia = false;
     // The company line by the association rule (empty: the farm's).
     virtual QString Empresa() const;
     // Date edits start on today unless the report says otherwise.

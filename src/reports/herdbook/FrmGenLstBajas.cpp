@@ -25,6 +25,7 @@ TFrmGenLstBajas::TFrmGenLstBajas(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Listado fichero de bajas"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));

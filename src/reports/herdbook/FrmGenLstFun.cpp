@@ -8,6 +8,7 @@ TFrmGenLstFun::TFrmGenLstFun(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Listado fichero Fundacional-Auxiliar"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     RegistrosServidor();
     EndLayout();

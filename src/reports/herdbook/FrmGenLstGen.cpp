@@ -30,6 +30,7 @@ TFrmGenLstGen::TFrmGenLstGen(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Listado de genealogías"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     RegistrosServidor();
     EndLayout();

@@ -12,6 +12,7 @@ TFrmGenLstNum::TFrmGenLstNum(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Cantidad de Genealogías"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
@@ -127,9 +128,9 @@ void TFrmGenLstNum::Listado(ZtPrnEngine& prn)
     prn.ColLinea();
     prn.ColPrintStr(QStringLiteral("Genealogías"));
     prn.Right();
-    prn.ColPrintStr(QStringList{NTRIM(media(c.nEdadHembras, c.nConEdadHembras), 2),
-                                NTRIM(media(c.nEdadMachos, c.nConEdadMachos), 2),
-                                NTRIM(media(c.nEdadHembras + c.nEdadMachos, c.nConEdadHembras + c.nConEdadMachos), 2)});
+    prn.ColPrint({PrnValue::cifra(media(c.nEdadHembras, c.nConEdadHembras), 2),
+                  PrnValue::cifra(media(c.nEdadMachos, c.nConEdadMachos), 2),
+                  PrnValue::cifra(media(c.nEdadHembras + c.nEdadMachos, c.nConEdadHembras + c.nConEdadMachos), 2)});
     prn.Left();
     prn.IncRow(2);
     auto total = [&](const QString& titulo, int n) {

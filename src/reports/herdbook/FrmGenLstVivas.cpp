@@ -19,6 +19,7 @@ TFrmGenLstVivas::TFrmGenLstVivas(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Listado de ovejas vivas"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));

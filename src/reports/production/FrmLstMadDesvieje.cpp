@@ -21,6 +21,7 @@ TFrmLstMadDesvieje::TFrmLstMadDesvieje(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Listado de desvieje"), QStringLiteral("Listado de desvieje de madres"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));

@@ -112,10 +112,10 @@ void TFrmLstMadDesviejeCarne::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(crotal ? GETCROTALSANEAMIENTO(f.cCodigo, registros) : f.cCodigo);
         prn.Right();
-        prn.ColPrintStr(NTRIM0(f.nEdad, 2));
-        prn.ColPrintStr(NTRIM0(f.nPartos));
-        prn.ColPrintStr(NTRIM0(f.nCrias));
-        prn.ColPrintStr(NTRIM0(f.Indice(), 2));
+        prn.ColPrintNum(f.nEdad, 2);
+        prn.ColPrintNum(f.nPartos);
+        prn.ColPrintNum(f.nCrias);
+        prn.ColPrintNum(f.Indice(), 2);
         prn.Left();
     }
     prn.ColRaya();

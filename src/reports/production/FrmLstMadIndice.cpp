@@ -184,12 +184,12 @@ void TFrmLstMadIndice::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(crotal ? GETCROTALSANEAMIENTO(f.cMadre, registros) : f.cMadre);
         prn.Right();
-        prn.ColPrintStr(NTRIM(f.nEdad, 2));
-        prn.ColPrintStr(NTRIM(f.nCrias));
-        prn.ColPrintStr(NTRIM0(f.nIndice, 2));
-        prn.ColPrintStr(NTRIM0(f.nVg, 2));
-        prn.ColPrintStr(NTRIM0(f.nPuntos));
-        prn.ColPrintStr(NTRIM(f.nEdad > 0 ? f.nPartos / f.nEdad : 0, 2));
+        prn.ColPrintCifra(f.nEdad, 2);
+        prn.ColPrintCifra(f.nCrias);
+        prn.ColPrintNum(f.nIndice, 2);
+        prn.ColPrintNum(f.nVg, 2);
+        prn.ColPrintNum(f.nPuntos);
+        prn.ColPrintCifra(f.nEdad > 0 ? f.nPartos / f.nEdad : 0, 2);
         prn.Left();
         prn.ColPrintStr(f.lMaedi ? QStringLiteral("Maedi") : QString());
     }

@@ -199,9 +199,9 @@ void TFrmProdCelulas::Listado(ZtPrnEngine& prn)
             if (crotal) prn.ColPrintStr(primera ? o.cCrotal : QString());
             prn.ColPrintStr(DTOC2(c.dFecha));
             prn.Right();
-            prn.ColPrintStr(NTRIM(c.nCelulas));
-            prn.ColPrintStr(NTRIM(c.nLitros));
-            if (primera) prn.ColPrintStr(NTRIM0(o.nMedia));
+            prn.ColPrintCifra(c.nCelulas);
+            prn.ColPrintCifra(c.nLitros);
+            if (primera) prn.ColPrintNum(o.nMedia);
             prn.Left();
             primera = false;
         }

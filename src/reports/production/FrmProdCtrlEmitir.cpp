@@ -40,6 +40,7 @@ TFrmProdCtrlEmitir::TFrmProdCtrlEmitir(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Emitir control por fecha"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfCtrl = AddTable(QStringLiteral("oDbfCtrl"), QStringLiteral("rcontrol.dat"), QStringLiteral("rcontrol.ind"));
     oFecha = AddEdit(QStringLiteral("Fecha de control:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
@@ -140,8 +141,8 @@ void TFrmProdCtrlEmitir::Listado(ZtPrnEngine& prn)
     prn.ColLinea();
     prn.ColPrintStr(QStringLiteral("Ovejas"));
     prn.Right();
-    for (int c : cuentas) prn.ColPrintStr(NTRIM0(c));
-    prn.ColPrintStr(NTRIM(total));
+    for (int c : cuentas) prn.ColPrintNum(c);
+    prn.ColPrintCifra(total);
     prn.Left();
     prn.ColRaya();
     prn.ClosePrint();
@@ -171,8 +172,8 @@ int TFrmProdCtrlEmitir::PrintControl(ZtPrnEngine& prn, int n)
         prn.ColPrintStr(o.cCodigo);
         if (n == 1) prn.ColPrintStr(DTOC2(o.dParto));
         prn.Right();
-        if (n == 1) prn.ColPrintStr(NTRIM0(o.nCrias));
-        prn.ColPrintStr(NTRIM0(o.nLitros));
+        if (n == 1) prn.ColPrintNum(o.nCrias);
+        prn.ColPrintNum(o.nLitros);
         prn.Left();
         if (n == 1 && i % porLinea == 0) prn.ColPrintStr(QString());
         ++i;

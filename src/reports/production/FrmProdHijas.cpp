@@ -179,7 +179,7 @@ void TFrmProdHijas::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(filas[i]);
         prn.Right();
-        for (int n : aCuentas[size_t(i)]) prn.ColPrintStr(NTRIM0(n));
+        for (int n : aCuentas[size_t(i)]) prn.ColPrintNum(n);
         prn.Left();
     }
     prn.ColRaya();

@@ -24,6 +24,7 @@ TFrmProdPrimerParto::TFrmProdPrimerParto(QWidget* parent) : ReportDialog(parent)
 {
     SetCaption(QStringLiteral("Ovejas en control lechero de primer parto"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfProduc = AddTable(QStringLiteral("oDbfProduc"), QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
     oDbfCtrl = AddTable(QStringLiteral("oDbfCtrl"), QStringLiteral("rcontrol.dat"), QStringLiteral("rcontrol.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
@@ -157,14 +158,14 @@ void TFrmProdPrimerParto::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr(d.cOveja);
         prn.ColPrintStr(DTOC2(parto));
         prn.Right();
-        prn.ColPrintStr(NTRIM(registro::edadAnnos(Nacimiento(d.cOveja), parto), 2));
-        prn.ColPrintStr(NTRIM0(produc.number("N_Crias")));
-        prn.ColPrintStr(NTRIM0(produc.number("Lac_T_Dias")));
-        prn.ColPrintStr(NTRIM0(produc.number("Lact_Real")));
-        prn.ColPrintStr(NTRIM0(produc.number("Grasa"), 2));
-        prn.ColPrintStr(NTRIM0(produc.number("Proteinas"), 2));
-        prn.ColPrintStr(NTRIM0(produc.number("Extracto"), 2));
-        prn.ColPrintStr(NTRIM0(produc.number("Celulas")));
+        prn.ColPrintCifra(registro::edadAnnos(Nacimiento(d.cOveja), parto), 2);
+        prn.ColPrintNum(produc.number("N_Crias"));
+        prn.ColPrintNum(produc.number("Lac_T_Dias"));
+        prn.ColPrintNum(produc.number("Lact_Real"));
+        prn.ColPrintNum(produc.number("Grasa"), 2);
+        prn.ColPrintNum(produc.number("Proteinas"), 2);
+        prn.ColPrintNum(produc.number("Extracto"), 2);
+        prn.ColPrintNum(produc.number("Celulas"));
         prn.Left();
     }
     prn.ColRaya();

@@ -25,6 +25,7 @@ TFrmProdSinCtrl::TFrmProdSinCtrl(QWidget* parent) : ReportDialog(parent)
     SetCaption(QStringLiteral("Listado de ovejas paridas que no llegan a control"),
                QStringLiteral("Listado de partos no controlados"));
     ReportDialog::CreateForm(true);
+    lSoloPropia = true;
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
     oDbfProduc = AddTable(QStringLiteral("oDbfProduc"), QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
     oDbfTrata = AddTable(QStringLiteral("oDbfTrata"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
@@ -106,7 +107,7 @@ void TFrmProdSinCtrl::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cOveja);
         prn.Center();
-        prn.ColPrintStr(NTRIM(f.nCrias));
+        prn.ColPrintCifra(f.nCrias);
         prn.Left();
         prn.ColPrintStr(DTOC2(f.dParto));
         prn.ColPrintStr(DTOC2(f.dBaja));

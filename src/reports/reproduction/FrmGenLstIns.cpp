@@ -141,7 +141,8 @@ void TFrmGenLstIns::Listado(ZtPrnEngine& prn)
                 prn.ColLinea();
                 prn.ColPrintStr(o.cCodigo);
                 prn.Right();
-                prn.ColPrintStr({NTRIM(o.nLactaciones, 0), NTRIM(o.nDias, 2), NTRIM(o.nLitros, 2), NTRIM(o.nLitros120, 2)});
+                prn.ColPrint({PrnValue::cifra(o.nLactaciones, 0), PrnValue::cifra(o.nDias, 2), PrnValue::cifra(o.nLitros, 2),
+                              PrnValue::cifra(o.nLitros120, 2)});
                 prn.Left();
             }
         }
@@ -165,8 +166,8 @@ void TFrmGenLstIns::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(texto);
         prn.Right();
-        prn.ColPrintStr(NTRIM(n, 0));
-        for (double v : {lac, dias, litros, l120}) prn.ColPrintStr(NTRIM(n ? v / n : 0, 2));
+        prn.ColPrintCifra(n, 0);
+        for (double v : {lac, dias, litros, l120}) prn.ColPrintCifra(n ? v / n : 0, 2);
         prn.Left();
     };
     fila(QStringLiteral("Inseminadas"), 1);

@@ -204,11 +204,11 @@ void TFrmLstInsMachosASangrar::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr({f.cCordero, DTOC2(f.dFechaParto), Muestra(f.cMadre), f.cFilovi, f.cEstrellas});
         prn.Right();
-        prn.ColPrintStr(NTRIM(f.nVgMadre, 2));
+        prn.ColPrintCifra(f.nVgMadre, 2);
         prn.Left();
         prn.ColPrintStr(Muestra(f.cPadre));
         prn.Right();
-        prn.ColPrintStr({NTRIM(f.nVgPadre, 2), NTRIM(f.nIpe, 2)});
+        prn.ColPrint({PrnValue::cifra(f.nVgPadre, 2), PrnValue::cifra(f.nIpe, 2)});
         prn.Left();
     }
     prn.ColRaya();
@@ -329,11 +329,11 @@ void TFrmLstInsMadresConMachos::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr({Muestra(f.cMadre), f.cNumProv, DTOC2(f.dFechaParto), f.cTipoNac});
         prn.Right();
-        prn.ColPrintStr({NTRIM(f.nPartos, 0), NTRIM(f.nVG, 2)});
+        prn.ColPrint({PrnValue::cifra(f.nPartos, 0), PrnValue::cifra(f.nVG, 2)});
         prn.Left();
         prn.ColPrintStr({f.cEstrellas, f.cPadre.isEmpty() ? QString() : Muestra(f.cPadre), f.cTipoCub});
         prn.Right();
-        prn.ColPrintStr(NTRIM(f.nRetirada, 2));
+        prn.ColPrintCifra(f.nRetirada, 2);
         prn.Left();
     }
     prn.ColRaya();

@@ -1080,7 +1080,7 @@ void TFrmLstInsResINS::Fertilidad(ZtPrnEngine& prn, const QString& titulo, const
     });
     prn.ColLinea();
     prn.Center();
-    for (double n : cuenta) prn.ColPrintStr(NTRIM(n));
+    for (double n : cuenta) prn.ColPrintCifra(n);
     prn.Left();
 }
 

@@ -268,16 +268,16 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
         if (conMacho) prn.ColPrintStr(f.cMacho);
         prn.ColPrintStr(DTOC2(f.dFecha));
         prn.Right();
-        prn.ColPrintStr(NTRIM(Edad(f.cOveja, f.dFecha), 2));
+        prn.ColPrintCifra(Edad(f.cOveja, f.dFecha), 2);
         prn.Left();
         prn.ColPrintStr(DTOC2(previo));
         prn.Right();
-        prn.ColPrintStr(NTRIM(previo.empty() ? 0 : f.dFecha - previo, 0));
+        prn.ColPrintCifra(previo.empty() ? 0 : f.dFecha - previo, 0);
         prn.Left();
         prn.ColPrintStr(DTOC2(ctrl.dFecha));
         prn.Right();
-        prn.ColPrintStr({NTRIM(ctrl.dFecha.empty() ? 0 : f.dFecha - ctrl.dFecha, 0), NTRIM(ctrl.nUrea, 0), NTRIM(ctrl.nProd, 0),
-                         NTRIM(ctrl.nCelulas, 0)});
+        prn.ColPrint({PrnValue::cifra(ctrl.dFecha.empty() ? 0 : f.dFecha - ctrl.dFecha, 0), PrnValue::cifra(ctrl.nUrea, 0),
+                      PrnValue::cifra(ctrl.nProd, 0), PrnValue::cifra(ctrl.nCelulas, 0)});
         prn.Left();
         prn.ColPrintStr({DTOC2(post), oItem.dFParto.empty() ? QString() : oItem.lValido ? QStringLiteral("Si") : QStringLiteral("No"),
                          oItem.cTexto});

@@ -206,7 +206,7 @@ void TFrmLstServerBase::PrnVentas(ZtPrnEngine& prn, const TVentasGanaderia& v)
     const bool b = prn.Bold(true);
     prn.ColPrintStr(QStringLiteral("Total"));
     prn.Right();
-    prn.ColPrintStr(NTRIM(v.nTotal, 0));
+    prn.ColPrintCifra(v.nTotal, 0);
     prn.Left();
     prn.Bold(b);
 }
@@ -232,7 +232,7 @@ void TFrmLstServerBase::PrnCalificaciones(ZtPrnEngine& prn, const TCalificacione
     prn.ColLinea();
     prn.ColPrintStr(QStringLiteral("Total"));
     prn.Right();
-    prn.ColPrintStr(NTRIM(c.nPartos, 0));
+    prn.ColPrintCifra(c.nPartos, 0);
     prn.Left();
 }
 
@@ -276,7 +276,7 @@ void TFrmLstServerVentas::Listado(ZtPrnEngine& prn)
         prn.Right();
         for (int i = 0; i < 4; ++i)
             prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), porcentajeLstServer(v.aNum[size_t(i)], v.nTotal), NTRIM(v.Media(i), 0)});
-        prn.ColPrintStr(NTRIM(v.nTotal, 0));
+        prn.ColPrintCifra(v.nTotal, 0);
         prn.Left();
     };
     for (const auto& [f, v] : aVentas)

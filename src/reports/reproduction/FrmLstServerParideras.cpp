@@ -303,11 +303,11 @@ void TFrmLstServerParideras::Listado(ZtPrnEngine& prn)
             enLinea = false;
             prn.ColPrintStr({crotal ? GETCROTALSANEAMIENTO(o.cCodigo, registros) : o.cCodigo, o.cFilovi, o.cEstrellas, o.cBaja});
             prn.Right();
-            prn.ColPrintStr(NTRIM(o.nVg, 2));
+            prn.ColPrintCifra(o.nVg, 2);
             prn.Left();
             prn.ColPrintStr({o.cMaedi, o.cDefecto});
             prn.Right();
-            prn.ColPrintStr(NTRIM(o.nIpe, 2));
+            prn.ColPrintCifra(o.nIpe, 2);
             prn.Left();
         }
         prn.ColRaya();

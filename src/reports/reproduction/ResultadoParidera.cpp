@@ -91,7 +91,7 @@ void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& r)
     auto cell = [&](const QString& text) { prn.ColPrintStr(text); };
     auto number = [&](double value, int decimals = 0) {
         prn.Right();
-        prn.ColPrintStr(NTRIM(value, decimals));
+        prn.ColPrintCifra(value, decimals);
         prn.Left();
     };
     auto& t = r.aDat[kTot];
@@ -200,7 +200,7 @@ void PRNRESULTADOPARIDERA(ZtPrnEngine& prn, TResultadoParidera& r)
         cell(QStringLiteral("  ") + label);
         for (int c = kIns; c <= kTot; ++c) {
             prn.Right();
-            cell(NTRIM(r.aDat[c][at.first], at.second) + QLatin1Char(' '));
+            prn.ColPrintCifra(r.aDat[c][at.first], at.second, QStringLiteral(" "));
             prn.Left();
         }
     }

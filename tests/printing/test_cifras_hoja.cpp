@@ -1,0 +1,159 @@
+// A report's figures on paper and in both workbooks: the page shows the number helpers' text,
+// the sheets a number cell whose format shows the same figure, so that a clerk can add them up.
+#include "printing/ZtFileExcel.h"
+#include "printing/ZtPrnExcel.h"
+#include "support_prn.h"
+#include "xlsx_cells.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class CifrasHoja : public PrnTest {};
+
+struct CifraCase {
+    const char* label;
+    std::function<void(ZtPrnEngine&)> print;
+    const char* page;     // the text on the page; nullptr: nothing drawn
+    const char* value;    // the cell's number; nullptr: no value
+    const char* format;
+};
+
+const std::vector<CifraCase>& cifraCases()
+{
+    static const std::vector<CifraCase> cases{
+        {"partos", [](ZtPrnEngine& p) { p.ColPrintCifra(240); }, "240", "240", "#,##0"},
+        {"hembras", [](ZtPrnEngine& p) { p.ColPrintCifra(7462); }, "7.462", "7462", "#,##0"},
+        // The cell holds the figure as printed, so that a sum matches the page's.
+        {"prolificidad", [](ZtPrnEngine& p) { p.ColPrintCifra(200.0 / 98, 2); }, "2,04", "2.04", "#,##0.00"},
+        {"abortos", [](ZtPrnEngine& p) { p.ColPrintCifra(0, 2); }, "0,00", "0", "#,##0.00"},
+        {"negativa", [](ZtPrnEngine& p) { p.ColPrintCifra(-1234.56, 1); }, "-1.234,6", "-1234.6", "#,##0.0"},
+        // The blank that keeps a figure off a box's rule stays on paper only.
+        {"recuadro", [](ZtPrnEngine& p) { p.ColPrintCifra(12.5, 2, QStringLiteral(" ")); }, "12,50 ", "12.5", "#,##0.00"},
+        {"media", [](ZtPrnEngine& p) { p.ColPrintNum(2.5, 2); }, "2,50", "2.5", "#,##0.00"},
+        {"litros", [](ZtPrnEngine& p) { p.ColPrintNum(1051.25, 2); }, "1.051,25", "1051.25", "#,##0.00"},
+        {"lista", [](ZtPrnEngine& p) { p.ColPrint({PrnValue::cifra(3, 0)}); }, "3", "3", "#,##0"},
+        // ColPrintNum leaves a zero blank on paper: the sheet too.
+        {"vacia", [](ZtPrnEngine& p) { p.ColPrintNum(0.0, 2); }, nullptr, nullptr, nullptr},
+    };
+    return cases;
+}
+
+void cifrasList(ZtPrnEngine& prn)
+{
+    prn.AbrePrint(QStringLiteral("Cifras"));
+    prn.SetCols({30, 25});
+    for (const CifraCase& c : cifraCases()) {
+        prn.ColLinea();
+        prn.ColPrintStr(QString::fromUtf8(c.label));
+        prn.Right();
+        c.print(prn);
+        prn.Left();
+    }
+    prn.ClosePrint();
+}
+
+// The column B cell of the row whose column A holds the label.
+const XlsxRawCell* figureOf(const std::map<QString, XlsxRawCell>& cells, const char* label)
+{
+    for (const auto& [name, cell] : cells)
+        if (name.startsWith(u'A') && cell.value == QString::fromUtf8(label)) {
+            auto it = cells.find(QLatin1Char('B') + name.mid(1));
+            return it == cells.end() ? nullptr : &it->second;
+        }
+    ADD_FAILURE() << "no row for " << label;
+    return nullptr;
+}
+
+TEST_F(CifrasHoja, ThePageShowsTheFiguresAsBefore)
+{
+    TZtPrn prn;
+    cifrasList(prn);
+    ASSERT_EQ(ui.previews.size(), 1u);
+    QStringList texts;
+    for (const auto& op : textOps(*ui.previews[0], 0))
+        texts << op.text;
+    for (const CifraCase& c : cifraCases()) {
+        if (c.page) {
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.page))) << c.label << ": " << texts.join('|').toStdString();
+        }
+    }
+    // The blank zero draws nothing after its label.
+    const qsizetype vacia = texts.indexOf(QStringLiteral("vacia"));
+    ASSERT_GE(vacia, 0);
+    for (qsizetype i = vacia + 1; i < texts.size(); ++i)
+        EXPECT_TRUE(texts[i].trimmed().isEmpty()) << texts.join('|').toStdString();
+}
+
+// Every figure's cell: a number ("n" in the .xlsx, "Number" in the XML file) holding the
+// printed figure, in a format that shows it so; a blank zero has no value.
+void expectFigureCells(const std::map<QString, XlsxRawCell>& cells, const QString& numberType)
+{
+    ASSERT_FALSE(cells.empty());
+    for (const CifraCase& c : cifraCases()) {
+        SCOPED_TRACE(c.label);
+        const XlsxRawCell* cell = figureOf(cells, c.label);
+        if (!c.value) {
+            EXPECT_TRUE(!cell || cell->value.isEmpty());
+            continue;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->type, numberType);
+        EXPECT_EQ(cell->value, QString::fromUtf8(c.value));
+        EXPECT_EQ(cell->format, QString::fromUtf8(c.format));
+    }
+}
+
+TEST_F(CifrasHoja, TheXlsxHoldsNumberCellsInTheFiguresFormat)
+{
+    TZtPrnExcel prn;
+    prn.cFileName = path(QStringLiteral("cifras.xlsx"));
+    cifrasList(prn);
+    ASSERT_EQ(prn.WrittenFile(), prn.cFileName);
+    expectFigureCells(xlsxRawCells(prn.cFileName), QStringLiteral("n"));
+}
+
+TEST_F(CifrasHoja, TheXmlSpreadsheetHoldsNumberCellsInTheFiguresFormat)
+{
+    TZtFileExcel prn;
+    const QString file = path(QStringLiteral("cifras.Xml"));
+    prn.New(file);
+    cifrasList(prn);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    expectFigureCells(xmlSheetCells(f.readAll()), QStringLiteral("Number"));
+}
+
+// A figure that is no number (a division by nothing the report did not guard) cannot be a
+// number cell: both workbooks get it as the text the page shows, and stay readable.
+TEST_F(CifrasHoja, AFigureThatIsNoNumberStaysAText)
+{
+    auto lista = [](ZtPrnEngine& prn) {
+        prn.AbrePrint(QStringLiteral("Cifras"));
+        prn.SetCols({30, 25});
+        prn.ColLinea();
+        prn.ColPrintStr(QStringLiteral("media"));
+        prn.ColPrintCifra(std::nan(""), 2);
+        prn.ClosePrint();
+    };
+    TZtPrnExcel xlsx;
+    xlsx.cFileName = path(QStringLiteral("nan.xlsx"));
+    lista(xlsx);
+    const auto cells = xlsxRawCells(xlsx.cFileName);
+    const XlsxRawCell* cell = figureOf(cells, "media");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->type, QStringLiteral("n")) << cell->value.toStdString();
+
+    TZtFileExcel xml;
+    xml.New(path(QStringLiteral("nan.Xml")));
+    lista(xml);
+    QFile f(path(QStringLiteral("nan.Xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto xmlCells = xmlSheetCells(f.readAll());
+    cell = figureOf(xmlCells, "media");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->type, QStringLiteral("String")) << cell->value.toStdString();
+}
+
+} // namespace
