@@ -11,6 +11,7 @@
 #include "../shell/catalog_tables.h"
 
 #include "Lanzadores.h"
+#include "editions.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
@@ -146,13 +147,6 @@ public:
     }
 };
 
-struct DiaUnoEdition {
-    const char* name;
-    const char* zolta;
-    const char* insemina;
-    bool carne;
-};
-
 // Runs every launcher of the program from its main window. The screens a launcher leaves
 // open are run: a report's "Ver"/"Aceptar", an export's "Exportar", with what they open with.
 void diaUnoWalk(DiaUnoService& service, QWidget& main)
@@ -216,7 +210,7 @@ void diaUnoFarmIdentity(bool carne)
     area->commit();
 }
 
-class DiaUno : public WorkDirTest, public ::testing::WithParamInterface<DiaUnoEdition> {
+class DiaUno : public WorkDirTest, public ::testing::WithParamInterface<Edition> {
 protected:
     void SetUp() override
     {
@@ -225,7 +219,7 @@ protected:
         auto& a = shell::startupActions();
         a.showVersion = nullptr;
         registerAllLaunchers();
-        const DiaUnoEdition& e = GetParam();
+        const Edition& e = GetParam();
         const QString ini = path(QStringLiteral("Velmor.ini"));
         ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));
         ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Insemina", QString::fromLatin1(e.insemina)));
@@ -270,7 +264,7 @@ TEST_P(DiaUno, AFarmWithoutTheAssociationsRegisters)
         kit::MessageServiceGuard guard(service);
         MAKEFILES();
     }
-    diaUnoFarmIdentity(GetParam().carne);
+    diaUnoFarmIdentity(GetParam().flock == 1);
     startAndWalk({QStringLiteral("velmor6")});
 }
 
@@ -442,12 +436,6 @@ TEST_F(DiaUnoFarm, GroupTreatmentsNameTheMissingTreatmentTable)
     EXPECT_TRUE(service.said.isEmpty()) << service.said.join("\n").toStdString();
 }
 
-const DiaUnoEdition kDiaUnoEditions[] = {
-    {"FarmDairy", "0", "", false},         {"FarmMeat", "0", "", true},
-    {"ServerDairy", "1", "I0", false},     {"ServerMeat", "1", "IC", true},
-    {"InseminationDairy", "1", "L", false}, {"InseminationMeat", "1", "C", true},
-};
-std::string diaUnoEditionName(const ::testing::TestParamInfo<DiaUnoEdition>& info) { return info.param.name; }
-INSTANTIATE_TEST_SUITE_P(Editions, DiaUno, ::testing::ValuesIn(kDiaUnoEditions), diaUnoEditionName);
+INSTANTIATE_TEST_SUITE_P(Editions, DiaUno, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "../printing/support_prn.h"
 
 #include "Lanzadores.h"
+#include "editions.h"
 #include "kit/DateText.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
@@ -31,14 +32,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-struct ExtremosEdition {
-    const char* name;
-    const char* zolta;
-    const char* insemina;
-    int flock;  // the farmer's flock; the association's folder names flock 0
-    bool association;
-};
 
 // What an engine says when a record's value cannot be handled: shown in a box it means the
 // report stopped there.
@@ -108,7 +101,7 @@ public:
     }
 };
 
-class ValoresExtremos : public WorkDirTest, public ::testing::WithParamInterface<ExtremosEdition> {
+class ValoresExtremos : public WorkDirTest, public ::testing::WithParamInterface<Edition> {
 protected:
     void SetUp() override
     {
@@ -119,7 +112,7 @@ protected:
         a.reindexar = nullptr;
         a.testEstrDatos = nullptr;
         registerAllLaunchers();
-        const ExtremosEdition& e = GetParam();
+        const Edition& e = GetParam();
         const QString ini = path(QStringLiteral("Velmor.ini"));
         // Three flocks of a dozen ewes over two seasons: every table holds records to spread
         // the values into, and the walk stays short.
@@ -219,12 +212,6 @@ TEST_P(ValoresExtremos, EveryReportRunsThroughEveryRecord)
     EXPECT_GT(bracketed, 0) << "no spreadsheet showed a text of the extreme records";
 }
 
-const ExtremosEdition kExtremosEditions[] = {
-    {"FarmDairy", "0", "", 0, false},         {"FarmMeat", "0", "", 1, false},
-    {"ServerDairy", "1", "I0", 0, true},      {"ServerMeat", "1", "IC", 1, true},
-    {"InseminationDairy", "1", "L", 0, true}, {"InseminationMeat", "1", "C", 1, true},
-};
-std::string extremosEditionName(const ::testing::TestParamInfo<ExtremosEdition>& info) { return info.param.name; }
-INSTANTIATE_TEST_SUITE_P(Editions, ValoresExtremos, ::testing::ValuesIn(kExtremosEditions), extremosEditionName);
+INSTANTIATE_TEST_SUITE_P(Editions, ValoresExtremos, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace

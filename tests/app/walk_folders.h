@@ -3,6 +3,7 @@
 // history of small synthetic flocks, under each edition the program runs as.
 
 #include "../shell/workdir_fixture.h"
+#include "editions.h"
 
 #include "kit/IniFile.h"
 #include "kit/Form.h"
@@ -81,16 +82,6 @@ protected:
     }
 };
 
-// The editions the program runs as: a farmer's folder of a dairy or a meat flock, and the
-// association's folder of every flock under each of its modes (settings Zolta and Insemina).
-struct Edition {
-    const char* name;
-    const char* zolta;
-    const char* insemina;
-    int flock;  // the farmer's flock; the association's folder names flock 0
-    bool association;
-};
-
 // A brand-new folder with the settings of an edition; the association's folder is the working
 // folder itself.
 class NewFolder : public BrandNewFolder, public ::testing::WithParamInterface<Edition> {
@@ -137,12 +128,5 @@ protected:
         return area->eof() ? QString() : QString::fromStdString(area->getString(field)).trimmed();
     }
 };
-
-const Edition kEditions[] = {
-    {"FarmDairy", "0", "", 0, false},         {"FarmMeat", "0", "", 1, false},
-    {"ServerDairy", "1", "I0", 0, true},      {"ServerMeat", "1", "IC", 1, true},
-    {"InseminationDairy", "1", "L", 0, true}, {"InseminationMeat", "1", "C", 1, true},
-};
-std::string editionName(const ::testing::TestParamInfo<Edition>& info) { return info.param.name; }
 
 } // namespace
