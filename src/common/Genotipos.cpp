@@ -4,10 +4,29 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/DbfDataSet.h"
+#include "kit/Settings.h"
+#include "xbase/error.h"
+#include "xbase/workarea.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 #include <algorithm>
+
+kit::TDbfDataSet* openGenotypeCodes(QObject* owner)
+{
+    const QString tabla = QStringLiteral("CodGenot.dat"), indice = QStringLiteral("CodGenot.ind");
+    if (QFileInfo::exists(kit::localPath(tabla)) && !QFileInfo::exists(kit::localPath(indice))) {
+        try {
+            auto area = xbase::WorkArea::open(kit::localPath(tabla).toStdString(), {false, false, "CODGENOT"});
+            area->createIndex(kit::localPath(indice).toStdString(), {{"Genotipo", "Genotipo", "", false, false}});
+        } catch (const xbase::Error& e) {
+            ERROR(QString::fromStdString(e.what()));
+            return nullptr;
+        }
+    }
+    return openTable(owner, tabla, indice);
+}
 
 MarkRows loadGenotypes()
 {

@@ -8,6 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+namespace kit {
+class TDbfDataSet;
+}
+
+// CodGenot.dat open in code order (tag "Genotipo"), owned by `owner`; null when the farm has no
+// such table. The association's table may come without its index, or lose it: the index is
+// built again from the table first.
+kit::TDbfDataSet* openGenotypeCodes(QObject* owner);
 // Every genotype code of CodGenot.dat in code order, each unmarked (" "); blank codes and
 // repeated ones are left out. Empty when the farm has no CodGenot.dat.
 MarkRows loadGenotypes();

@@ -4,6 +4,7 @@
 #include "common/EditUtil.h"
 #include "common/FrmLeeSelect.h"
 #include "common/FrmZtBuscar.h"
+#include "common/Genotipos.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
@@ -497,7 +498,7 @@ TFrmSelectGenotipo::TFrmSelectGenotipo(QWidget* parent) : kit::TForm(parent)
     oBrowse->setGeometry(8, 8, 169, 250);
     oAceptar = newButton(this, "oAceptar", QStringLiteral("&Aceptar"));
     oAceptar->move(97, 266);
-    oDbf = openTable(this, QStringLiteral("CodGenot.dat"), QStringLiteral("CodGenot.ind"));
+    oDbf = openGenotypeCodes(this);
     if (oDbf) {
         oModel = new kit::TDbfModel(oDbf, this);
         oModel->setColumns({{QStringLiteral("Código"), QStringLiteral("Genotipo"), 145}});

@@ -4,6 +4,7 @@
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
+#include "common/Genotipos.h"
 #include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
@@ -314,7 +315,7 @@ bool TFrmGenOtrasEdit::TestGenotipo(const QString& code) const
 {
     if (code.trimmed().isEmpty()) return true;
     QObject owner;
-    kit::TDbfDataSet* codigos = openTable(&owner, QStringLiteral("CodGenot.dat"), QStringLiteral("CodGenot.ind"));
+    kit::TDbfDataSet* codigos = openGenotypeCodes(&owner);
     return codigos && codigos->seek(kit::DbfKey(code.trimmed().leftJustified(7, u' ')));
 }
 

@@ -3,6 +3,9 @@
 #include "registros_fixture.h"
 
 #include "common/Genotipos.h"
+#include "kit/DbfDataSet.h"
+
+#include <QFile>
 
 using namespace registros_test;
 
@@ -48,6 +51,23 @@ TEST_F(GenotiposTest, AFarmWithoutTheTableIsToldWhatIsMissingWhenACodeIsTyped)
                                     "Se traen con Varios > Importar datos > Datos de Zolta."));
     EXPECT_FALSE(TestGenotipo(QStringLiteral("ARR"), {}));
     msgs.verify();
+}
+
+// The association's table without its index (delivered so, or lost): the index is built again
+// and the codes are sought as with it.
+TEST_F(GenotiposTest, ATableWithoutItsIndexGetsItBack)
+{
+    makeTable(codGenot(), {{{"GENOTIPO", "ARR/ARR"}}, {{"GENOTIPO", "ARQ/VRQ"}}});
+    ASSERT_TRUE(QFile::remove(QStringLiteral("CodGenot.ind")));
+    kit::ScriptedMessages msgs;
+    QObject owner;
+    kit::TDbfDataSet* codigos = openGenotypeCodes(&owner);
+    ASSERT_NE(codigos, nullptr);
+    EXPECT_TRUE(msgs.records().empty());
+    EXPECT_TRUE(QFile::exists(QStringLiteral("CodGenot.ind")));
+    EXPECT_TRUE(codigos->seek(kit::DbfKey(QStringLiteral("ARQ/VRQ"))));
+    EXPECT_EQ(codigos->getString(QStringLiteral("Genotipo")).trimmed(), "ARQ/VRQ");
+    EXPECT_FALSE(codigos->seek(kit::DbfKey(QStringLiteral("VRQ/VRQ"))));
 }
 
 TEST_F(GenotiposTest, FilterIsACodeOrAThreeLetterPartOfOne)

@@ -42,7 +42,7 @@ TFrmLstGeno::TFrmLstGeno(QWidget* parent) : ReportDialog(parent)
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    oDbfGenot = openTable(this, QStringLiteral("codgenot.dat"), QStringLiteral("codgenot.ind"));
+    oDbfGenot = openGenotypeCodes(this);
     aGenotipos = loadGenotypes();
     oAnalisis = AddCombo(QStringLiteral("Sólo análisis:"), {QStringLiteral("Si"), QStringLiteral("No")}, QStringLiteral("SN"), 60);
     oAnalisis->setObjectName(QStringLiteral("oAnalisis"));
