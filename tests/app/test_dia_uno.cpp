@@ -108,7 +108,7 @@ public:
     {
         return std::make_unique<kit::SilentProgress>();
     }
-    int execDialog(QDialog& dialog, const QString& name) override
+    int execDialog(QDialog&, const QString& name) override
     {
         if (name == u"TErrorForm") fault("the run-time error window");
         // Nothing is pressed in a modal dialog.
