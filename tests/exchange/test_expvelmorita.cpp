@@ -61,9 +61,7 @@ protected:
 
     void connectionFile()
     {
-        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Recibir"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Recibir"));
         SAVECNFPRG(QStringLiteral("FtpPort"), QString::number(ftp_->port()), QStringLiteral("Internet"));
         ASSERT_TRUE(CNCGRABA(path("Velmorita.cni"), {"127.0.0.1", "", CODIFICA(ftp_->options().user),
                                                      CODIFICA(ftp_->options().password), "", "", "", "", "", "", "",

@@ -47,9 +47,7 @@ protected:
     void connectionFile()
     {
         SAVECNFPRG(QStringLiteral("VelmoritaInet"), QStringLiteral("1"));
-        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Enviar"));
         SAVECNFPRG(QStringLiteral("FtpPort"), QString::number(ftp_->port()), QStringLiteral("Internet"));
         ASSERT_TRUE(CNCGRABA(path("Velmorita.cni"), {"127.0.0.1", "", CODIFICA(ftp_->options().user),
                                                      CODIFICA(ftp_->options().password), "", "", "", "", "", "", "",

@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Enviar"));
         setting("FtpPort", QString::number(ftp_->port()), "Internet");
         setting("Email", "");
         setting("PathInsemina", "insem\\", "Insemina");

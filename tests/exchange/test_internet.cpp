@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Enviar"));
         setting("FtpPort", QString::number(ftp_->port()), "Internet");
         connectionFile();
         farm({{"SIGLA", "AB"}, {"GANADERO", "GANADERO AB"}});
@@ -127,8 +125,7 @@ TEST_F(InternetTest, LeavingOrMissingPiecesChangeNothing)
                                            {"no connection file", false, true, "Falta el fichero de configuración de internet Velmor.cni"},
                                            {"nothing on the server", true, false, "No existen datos para actualizar"}}) {
         SCOPED_TRACE(c.name);
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Enviar"));
         if (c.package) serve("VEZO-AB.ENV", "G-ENV", newer_);
         if (c.connectionFile) connectionFile();
         else QFile::remove("Velmor.cni");

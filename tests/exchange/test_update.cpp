@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
-        ftp_->clear();
+        ASSERT_NO_FATAL_FAILURE(emptyFtp());
         setting("FtpPort", QString::number(ftp_->port()), "Internet");
         farm({{"SIGLA", "AB"}, {"GANADERO", "GANADERO AB"}});
     }

@@ -22,7 +22,6 @@
 namespace exchange_test {
 namespace {
 
-using testsupport::LocalFtpServer;
 using testsupport::LocalSmtpServer;
 
 const QString kSmtpUser = QStringLiteral("velmor");
@@ -41,27 +40,24 @@ QStringList run(const QString& program, const QStringList& args)
 // The member names of an archive, as Info-ZIP lists them.
 QStringList members(const QString& archive) { return run("unzip", {"-Z1", archive}); }
 
-class UploadTest : public ExchangeTest {
+class UploadTest : public testsupport::WithFtpServer<ExchangeTest> {
 protected:
     static void SetUpTestSuite()
     {
-        ftp_ = new LocalFtpServer();
+        WithFtpServer::SetUpTestSuite();
         smtp_ = new LocalSmtpServer({kSmtpUser, kSmtpPassword, LocalSmtpServer::Security::None});
     }
     static void TearDownTestSuite()
     {
-        delete ftp_;
         delete smtp_;
-        ftp_ = nullptr;
         smtp_ = nullptr;
+        WithFtpServer::TearDownTestSuite();
     }
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
         ASSERT_TRUE(smtp_->ok()) << smtp_->error().toStdString();
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Enviar"));
         setting("FtpPort", QString::number(ftp_->port()), "Internet");
         setting("Email", "avisos@zolta.es");
         connectionFile(smtp_->port());
@@ -118,12 +114,10 @@ protected:
         return out;
     }
 
-    static LocalFtpServer* ftp_;
     static LocalSmtpServer* smtp_;
     int mails_ = 0;
     QTime before_, after_;
 };
-LocalFtpServer* UploadTest::ftp_ = nullptr;
 LocalSmtpServer* UploadTest::smtp_ = nullptr;
 
 TEST_F(UploadTest, TheFarmPackageHoldsTheBackupTablesAndTheExtractsThatHaveLines)
@@ -266,8 +260,7 @@ TEST_F(UploadTest, AnInseminationCentreSendsTheCoveringsOfTheLastTwoYears)
     for (const CampoDef& f : fieldsOf("CUB")) fields << QString::fromStdString(f.name).toLower();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ftp_->clear();
-        ASSERT_TRUE(QDir(ftp_->root()).mkpath("Enviar"));
+        ASSERT_NO_FATAL_FAILURE(emptyFtp("Enviar"));
         indexedTable("CUB", c.coverings);
         mails_ = smtp_->mailCount();
         kit::ScriptedMessages msgs;

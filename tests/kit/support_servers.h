@@ -3,6 +3,9 @@
 // on a port the system chooses. A server that does not come up within the wait is
 // reported through ok()/error(); it never makes a test hang.
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -86,6 +89,14 @@ protected:
     {
         delete ftp_;
         ftp_ = nullptr;
+    }
+    // The server empty, with `folder` (when given) made in it; a fatal failure when it is not
+    // running.
+    static void emptyFtp(const QString& folder = QString())
+    {
+        ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
+        ftp_->clear();
+        if (!folder.isEmpty()) ASSERT_TRUE(QDir(ftp_->root()).mkpath(folder));
     }
     static inline LocalFtpServer* ftp_ = nullptr;
 };
