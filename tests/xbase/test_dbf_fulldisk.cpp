@@ -4,6 +4,7 @@
 #include "xbase/dbf.h"
 #include "xbase/error.h"
 
+#include "cdx_fixture.h"
 #include "failing_write.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DbfFullDisk : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/xbase_fulldisk_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string file(const char* name) const { return (dir_ / name).string(); }
-    fs::path dir_;
-};
+class DbfFullDisk : public cdxtest::ScratchFolder {};
 
 TEST_F(DbfFullDisk, EveryRefusedWriteEscapesBeforeTheTableIsLetGo)
 {
