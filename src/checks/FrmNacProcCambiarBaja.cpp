@@ -98,7 +98,7 @@ void TFrmNacProcCambiarBaja::Listado(ZtPrnEngine& prn)
     }
     if (nCambiados == 0) prn.CancelPrint(QStringLiteral("No se ha modificado ningún motivo de baja"));
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrint(QStringLiteral("Modificado el motivo de baja de ") + QString::number(nCambiados) + QStringLiteral(" partos"));
     prn.ClosePrint();
 }

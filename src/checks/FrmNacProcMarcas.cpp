@@ -387,7 +387,7 @@ void TFrmNacProcMarcas::Imprimir(const QVariant& salida)
             prn.ColPrint(lista_.bFilaPrn(f));
         }
         prn.ColRaya();
-        prn.ColLinea();
+        prn.ColLineaCierre();
         prn.nCol = lista_.nColPie;
         prn.ColPrint(QString::number(aDatos.size()) + QStringLiteral(" corderos"));
         prn.ClosePrint();

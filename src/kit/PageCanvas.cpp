@@ -13,12 +13,19 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace kit {
 
 namespace {
 constexpr double kTenthsPerPoint = 254.0 / 72.0;
-}
+// Read at every text drawn: a plain pointer, set by tests before they print.
+TextObserver* installedObserver = nullptr;
+} // namespace
+
+TextObserver* textObserver() { return installedObserver; }
+
+TextObserver* setTextObserver(TextObserver* next) { return std::exchange(installedObserver, next); }
 
 QFont fontTenths(const QString& family, double points, bool bold)
 {
@@ -289,12 +296,15 @@ void PageCanvas::beginPage()
     page.ops.swap(spareOps_);
     page.text.swap(spareText_);
     open_ = true;
+    if (installedObserver)
+        installedObserver->pageBegun(*this);
 }
 
 void PageCanvas::endPage()
 {
     if (open_ && !doc_->pages_.empty()) {
-        checkOverlaps();
+        if (installedObserver)
+            installedObserver->pageEnded(*this);
         auto& page = doc_->pages_.back();
         doc_->finish(page);
         spareOps_.swap(page.ops);
@@ -309,9 +319,6 @@ void PageCanvas::endPage()
 
 void PageCanvas::abort()
 {
-    shown_.clear();
-    doc_->cuts.clear();
-    doc_->dataCuts = 0;
     doc_->pages_.clear();
     doc_->spool_.reset();
     doc_->spoolEnd_ = 0;
@@ -395,8 +402,8 @@ void PageCanvas::drawTextTurned(const QRectF& rect, int flags, const QString& te
 {
     const quint32 style = styleOf(PageOp::Text, angle);
     auto& page = current();
-    if (angle == 0)
-        watch(rect, flags, text);
+    if (angle == 0 && installedObserver)
+        installedObserver->pageText(*this, rect, flags, text);
     auto& op = append(PageOp::Text);
     op.a = rect.x();
     op.b = rect.y();
@@ -411,7 +418,9 @@ void PageCanvas::drawTextTurned(const QRectF& rect, int flags, const QString& te
 
 void PageCanvas::drawText(const QPointF& topLeft, const QString& text)
 {
-    QRectF r(topLeft, QSizeF(textWidth(text) + 1, lineHeight()));
+    // Left-aligned and never cut: the room to the paper's edge lays it out as its own width
+    // would, without measuring it.
+    QRectF r(topLeft, QSizeF(std::max(0.0, doc_->paper.width() - topLeft.x()), lineHeight()));
     drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
@@ -459,94 +468,6 @@ QString roleName(TextRole role)
     case TextRole::Closing: return QStringLiteral("closing line");
     }
     return {};
-}
-
-namespace {
-// Less than this (a hundredth of a millimetre) is no cut and no overlap: it does not show.
-constexpr double kSlack = 0.1;
-} // namespace
-
-void PageCanvas::record(CutText cut)
-{
-    cut.page = doc_->pageCount() - 1;
-    if (cut.role == TextRole::Data && (cut.over.isEmpty() || cut.overRole == TextRole::Data)) {
-        if (++doc_->dataCuts > PageDoc::kMaxDataCuts)
-            return;
-    }
-    doc_->cuts.push_back(std::move(cut));
-}
-
-void PageCanvas::watch(const QRectF& rect, int flags, const QString& text)
-{
-    // A text laid out over several lines of its rectangle is the caller's to fit.
-    if (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere))
-        return;
-    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
-    const double h = lineHeight();
-    double top = rect.top();
-    if (flags & Qt::AlignBottom)
-        top = rect.bottom() - h * double(lines);
-    else if (flags & Qt::AlignVCenter)
-        top = rect.center().y() - h * double(lines) / 2;
-    const bool clipped = !(flags & Qt::TextDontClip);
-    const QFontMetricsF& fm = metrics();
-    qsizetype next = 0;
-    for (qsizetype n = 0; n < lines; ++n, top += h) {
-        const qsizetype from = next;
-        qsizetype stop = text.indexOf(QLatin1Char('\n'), from);
-        if (stop < 0)
-            stop = text.size();
-        next = stop + 1;
-        qsizetype first = from, end = stop;
-        while (first < end && text[first].isSpace())
-            ++first;
-        while (end > first && text[end - 1].isSpace())
-            --end;
-        if (first == end)
-            continue;
-        // Trailing blanks take no room in the alignment; leading ones push the text on.
-        const QString shown = first == 0 && end == text.size() ? text : text.mid(first, end - first);
-        const double width = fm.horizontalAdvance(first == from ? shown : text.mid(from, end - from));
-        const double lead = first > from ? fm.horizontalAdvance(text.mid(from, first - from)) : 0;
-        double x = rect.left();
-        if (flags & Qt::AlignRight)
-            x = rect.right() - width;
-        else if (flags & Qt::AlignHCenter)
-            x = rect.center().x() - width / 2;
-        double left = x + lead, right = x + width;
-        if (clipped) {
-            if (left < rect.left() - kSlack || right > rect.right() + kSlack)
-                record({0, shown, role_, rect, right - left, {}, TextRole::Data});
-            left = std::max(left, rect.left());
-            right = std::min(right, rect.right());
-        } else if (left < -kSlack || right > doc_->paper.width() + kSlack) {
-            record({0, shown, role_, QRectF(QPointF(0, 0), doc_->paper), right - left, {}, TextRole::Data});
-        }
-        // The band of the letters without the line's leading: lines that touch do not meet.
-        if (right > left)
-            shown_.push_back({top + h * 0.2, top + h * 0.8, left, right, shown, role_});
-    }
-}
-
-void PageCanvas::checkOverlaps()
-{
-    std::sort(shown_.begin(), shown_.end(),
-              [](const Shown& a, const Shown& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        const Shown& a = shown_[i];
-        for (size_t j = i + 1; j < shown_.size() && shown_[j].top < a.bottom; ++j) {
-            const Shown& b = shown_[j];
-            if (std::min(a.right, b.right) - std::max(a.left, b.left) <= kSlack)
-                continue;
-            // The one that is not a data value is named first: it is the one at fault.
-            const bool swap = a.role == TextRole::Data && b.role != TextRole::Data;
-            const Shown& x = swap ? b : a;
-            const Shown& y = swap ? a : b;
-            record({0, x.text, x.role, QRectF(x.left, x.top, x.right - x.left, x.bottom - x.top), x.right - x.left,
-                    y.text, y.role});
-        }
-    }
-    shown_.clear();
 }
 
 const QFontMetricsF& PageCanvas::metrics() const

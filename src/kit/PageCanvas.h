@@ -60,6 +60,30 @@ struct CutText {
     bool fault() const { return role != TextRole::Data || (!over.isEmpty() && overRole != TextRole::Data); }
 };
 
+class PageCanvas;
+
+// Someone who looks at the texts as they are laid out: the tests' and walks' check of texts
+// not shown whole (see CutTextWatch). The program installs none, and then nothing is measured
+// or kept for it.
+class TextObserver {
+public:
+    virtual ~TextObserver() = default;
+    // The canvas opened a page; its first page is a new document.
+    virtual void pageBegun(const PageCanvas& canvas) = 0;
+    // An unturned text drawn in `rect` with the canvas's font and role.
+    virtual void pageText(const PageCanvas& canvas, const QRectF& rect, int flags, const QString& text) = 0;
+    // The canvas's open page is whole.
+    virtual void pageEnded(const PageCanvas& canvas) = 0;
+    // A text of a chart window laid out in its box with these measures.
+    virtual void chartText(const QString& chart, const QRectF& box, int flags, const QString& text,
+                           const QFontMetricsF& metrics) = 0;
+};
+
+// The observer installed, or null.
+TextObserver* textObserver();
+// Installs an observer (null for none) and returns the one it replaces.
+TextObserver* setTextObserver(TextObserver* observer);
+
 // A long list runs to hundreds of thousands of lines, so a page keeps its operations packed:
 // plain numbers, the texts in one buffer per page, and fonts, pens and brushes once for the
 // whole document (a report uses a handful of them). A finished page is stored encoded (see
@@ -76,11 +100,6 @@ public:
     QString title;
     QSizeF paper{2100, 2970};   // tenths of a millimetre
     int copies = 1;   // copies the printer makes of the document
-    // The texts that do not show whole, in the order drawn: every one that is not a data
-    // value, and the first kMaxDataCuts data values cut (dataCuts counts them all).
-    std::vector<CutText> cuts;
-    int dataCuts = 0;
-    static constexpr int kMaxDataCuts = 200;
 
     int pageCount() const { return int(pages_.size()); }
     // The operations of a page, unpacked; throws std::out_of_range for a page not there.
@@ -191,6 +210,7 @@ public:
     double lineHeight() const;
 
     std::shared_ptr<PageDoc> doc() const { return doc_; }
+    const PageDoc& document() const { return *doc_; }
 
 private:
     void styleChanged() { lastStyle_[0] = lastStyle_[1] = lastStyle_[2] = -1; }
@@ -198,13 +218,6 @@ private:
     PageDoc::PackedPage& current();
     PageDoc::PackedOp& append(PageOp::Kind kind);
     quint32 styleOf(PageOp::Kind kind, double angle);
-    // Notes a text that its rectangle cuts or that leaves the paper, and keeps where it shows
-    // for the page's check of texts drawn over each other.
-    void watch(const QRectF& rect, int flags, const QString& text);
-    void record(CutText cut);
-    // The texts of the page drawn over each other, noted once the page is whole.
-    void checkOverlaps();
-
     std::shared_ptr<PageDoc> doc_;
     bool open_ = false;
     // The style index each kind of operation used last; a setter clears them.
@@ -217,13 +230,6 @@ private:
     QPen pen_;
     QBrush brush_;
     TextRole role_ = TextRole::Data;
-    // Where each text of the open page shows: the band of its line and its horizontal reach.
-    struct Shown {
-        double top, bottom, left, right;
-        QString text;
-        TextRole role;
-    };
-    std::vector<Shown> shown_;
     // The operations and text buffers of the last finished page, for the next one to fill.
     std::vector<PageDoc::PackedOp> spareOps_;
     QString spareText_;

@@ -210,7 +210,7 @@ void TFrmCubResumen::Listado(ZtPrnEngine& prn)
         total.nOvejas += r.nOvejas;
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     if (fechas) prn.ColPrintStr(QStringLiteral("TOTAL"));
     prn.ColPrintCifra(double(aFilas.size()));
     cuentas(total);

@@ -2,6 +2,8 @@
 
 #include "printing/Grafico.h"
 
+#include "kit/PageCanvas.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -91,11 +93,8 @@ void TFrmGraficoBase::pintaLineaTitulo(const QString& text, int top, int height,
 void TFrmGraficoBase::pintaTexto(const QRect& caja, int flags, const QString& text)
 {
     QPainter& p = *oCanvas;
-    const QFontMetricsF fm = p.fontMetrics();
-    const double width = fm.horizontalAdvance(text.trimmed());
-    if (!(flags & Qt::TextDontClip) && !text.trimmed().isEmpty() && (width > caja.width() || fm.height() > caja.height() + 1))
-        aCortados << QStringLiteral("\"%1\" needs %2 x %3 px, has %4 x %5")
-                         .arg(text.trimmed()).arg(std::ceil(width)).arg(std::ceil(fm.height())).arg(caja.width()).arg(caja.height());
+    if (kit::TextObserver* observer = kit::textObserver())
+        observer->chartText(cTitulo, caja, flags, text, QFontMetricsF(p.fontMetrics()));
     p.drawText(caja, flags, text);
 }
 
@@ -103,7 +102,6 @@ void TFrmGraficoBase::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     oCanvas = &p;
-    aCortados.clear();
     p.setPen(QPen(Qt::black, 1));
     p.setFont(font());
     ShowGrafico();

@@ -27,8 +27,6 @@ public:
     double nMaxValorY = 0;
     int nOrigenX = 0, nOrigenY = 0;
     QPainter* oCanvas = nullptr;
-    // The texts the last painting could not show whole in their boxes, with the room they had.
-    QStringList aCortados;
 
     int Puntos() const;
     int Divisiones() const;
@@ -44,7 +42,7 @@ protected:
     TFrmGraficoBase(QWidget* parent, QSize size, int origenX, int bottomMargin);
     // Pixels the Y axis may take.
     virtual int alturaEjeY() const = 0;
-    // A text in its box as the painter lays it out; noted in aCortados when the box cuts it.
+    // A text in its box as the painter lays it out, shown to the text observer when there is one.
     void pintaTexto(const QRect& caja, int flags, const QString& text);
     // A centred line of the title at `top`.
     void pintaLineaTitulo(const QString& text, int top, int height, int pointSize, bool bold);

@@ -259,12 +259,21 @@ void XZtPrn::ColLinea()
 {
     NuevaFila();
     if (nEnCabecera == 0) {
-        lCierre = std::exchange(lTrasRaya, false);
+        lCierre = false;
         Role();
     }
     nCol = 1;
     if (lRecuadro)
         ColRecuadro();
+}
+
+void XZtPrn::ColLineaCierre()
+{
+    ColLinea();
+    if (nEnCabecera == 0) {
+        lCierre = true;
+        Role();
+    }
 }
 
 void XZtPrn::Cell(const QString& texto)
@@ -341,10 +350,6 @@ void XZtPrn::ColPrintStr(const QString& texto) { Cell(texto); }
 
 void XZtPrn::ColRaya(int avance)
 {
-    // A rule under data rows: the row after it closes them (a total); under column titles it
-    // only parts them from the rows.
-    if (nEnCabecera == 0 && nTextKind != PrnText::ColumnTitle)
-        lTrasRaya = true;
     if (!aCols.empty() && oCanvas) {
         double y = nRow + nAltoLinea + 1;
         oCanvas->drawLine(QLineF(aCols.front().nLeft, y, aCols.back().nLeft + aCols.back().nWidth, y));
@@ -510,7 +515,7 @@ void XZtPrn::PrintLinea(const QString& texto)
 {
     NuevaFila();
     if (nEnCabecera == 0)
-        lTrasRaya = lCierre = false;
+        lCierre = false;
     if (lRecuadro)
         ColRecuadro();
     FreeRole();

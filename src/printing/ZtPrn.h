@@ -97,8 +97,8 @@ struct PrnOpciones {
 enum PrnAlign { PrnLeft = 0, PrnCenter = 1, PrnRight = 2 };
 
 // What the following cells are. A data value is cut at its column's edge; a column title
-// or a closing line is printed whole, running into the room beside it as on paper. The row
-// after a rule under data rows is taken for a closing line without being told.
+// or a closing line is printed whole, running into the room beside it as on paper. A row of
+// totals is declared with ColLineaCierre.
 enum class PrnText { Data, ColumnTitle, Closing };
 
 class ZtPrnEngine {
@@ -150,6 +150,8 @@ public:
     virtual int Center() = 0;
     virtual void ClosePrint() = 0;
     virtual void ColLinea() = 0;
+    // A row that closes the rows above it (a total): on paper its texts are printed whole.
+    virtual void ColLineaCierre() { ColLinea(); }
     virtual void ColPrint(const PrnValue& valor) = 0;
     void ColPrint(std::initializer_list<PrnValue> valores) { ColPrint(PrnValues(valores)); }
     virtual void ColPrint(const PrnValues& valores) = 0;
@@ -230,6 +232,7 @@ public:
     int Center() override;
     void ClosePrint() override;
     void ColLinea() override;
+    void ColLineaCierre() override;
     using ZtPrnEngine::ColPrint;
     using ZtPrnEngine::ColPrintDate;
     using ZtPrnEngine::ColPrintNum;
@@ -291,8 +294,7 @@ protected:
     int nAlign = PrnLeft;
     bool lAbierto = false;
     int nEnCabecera = 0;      // drawing the page header (nested: a header may break a page)
-    bool lTrasRaya = false;   // a rule was drawn under data rows: the next row closes them
-    bool lCierre = false;     // the current row is a closing line
+    bool lCierre = false;     // the current row is a closing line (ColLineaCierre)
     kit::TextRole nRolCabecera{};   // what the header's blocks draw
 };
 

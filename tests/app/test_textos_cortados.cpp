@@ -7,6 +7,7 @@
 #include "walk_folders.h"
 #include "../printing/support_prn.h"
 
+#include "kit/CutTextWatch.h"
 #include "kit/MessageService.h"
 #include "kit/SilentMessages.h"
 #include "printing/FrmGraficoBase.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 // that comes up is drawn, and the labels it could not show whole are noted under the launcher.
 class CutsWalkMessages : public kit::SilentMessages {
 public:
+    explicit CutsWalkMessages(kit::CutTextWatch& watch) : watch_(watch) {}
     QString launcher;
     QStringList faults;
     int charts = 0;
@@ -35,19 +38,28 @@ public:
     {
         if (auto* chart = qobject_cast<TFrmGraficoBase*>(&dialog)) {
             ++charts;
+            watch_.takeChartCuts();
             chart->grab();
-            for (const QString& cut : chart->aCortados)
-                faults << launcher + QStringLiteral(", chart \"") + chart->cTitulo + QStringLiteral("\": ") + cut;
+            for (const auto& cut : watch_.takeChartCuts())
+                faults << launcher + QStringLiteral(", chart \"%1\": \"%2\" needs %3 x %4 px, has %5 x %6")
+                                         .arg(cut.chart, cut.text)
+                                         .arg(std::ceil(cut.need.width()))
+                                         .arg(std::ceil(cut.need.height()))
+                                         .arg(cut.room.width())
+                                         .arg(cut.room.height());
         }
         return kit::SilentMessages::execDialog(dialog, name);
     }
+
+private:
+    kit::CutTextWatch& watch_;
 };
 
 // The faults among the texts a report's pages do not show whole, one line each.
-QStringList cutPageFaults(const kit::PageDoc& doc, const QString& where)
+QStringList cutPageFaults(const kit::CutTextWatch& watch, const kit::PageDoc& doc, const QString& where)
 {
     QStringList out;
-    for (const kit::CutText& c : doc.cuts) {
+    for (const kit::CutText& c : watch.cuts(doc)) {
         if (!c.fault())
             continue;
         QString line = QStringLiteral("%1, page %2: %3 \"%4\"").arg(where).arg(c.page + 1).arg(kit::roleName(c.role), c.text);
@@ -206,7 +218,8 @@ protected:
 
 TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
 {
-    CutsWalkMessages messages;
+    kit::CutTextWatch watch;
+    CutsWalkMessages messages(watch);
     kit::MessageServiceGuard guard{messages};
     shell::FrmMain main;
     main.show();
@@ -240,7 +253,7 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
             const auto shown = prn.previews.size();
             emite(*report, false, where);
             for (auto i = shown; i < prn.previews.size(); ++i) {
-                faults += cutPageFaults(*prn.previews[i], where);
+                faults += cutPageFaults(watch, *prn.previews[i], where);
                 landscape += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
             }
             prn.previews.clear();

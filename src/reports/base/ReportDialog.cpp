@@ -687,32 +687,49 @@ QStringList TitleLines(ZtPrnEngine& prn, const QString& titulo)
     return best;
 }
 
+// Each title's lines: on paper a title that would run into the next one goes in two lines,
+// its first line over the others' row; a spreadsheet's cells (no widths there) take them whole.
+std::vector<QStringList> TitleLayout(ZtPrnEngine& prn, const QStringList& titulos, const std::function<int(int)>& align)
+{
+    const int n = int(std::min(size_t(titulos.size()), prn.aCols.size()));
+    std::vector<QStringList> lineas(size_t(titulos.size()));
+    for (int i = 0; i < titulos.size(); ++i) {
+        lineas[size_t(i)] = {titulos[i]};
+        if (i >= n || titulos[i].isEmpty()) continue;
+        const auto [left, right] = TitleReach(prn, titulos[i], prn.aCols[size_t(i)], align(i));
+        bool choca = false;
+        for (int j : {i - 1, i + 1}) {
+            if (j < 0 || j >= n || titulos[j].trimmed().isEmpty()) continue;
+            const auto [l, r] = TitleReach(prn, titulos[j], prn.aCols[size_t(j)], align(j));
+            choca = choca || (std::min(right, r) > std::max(left, l));
+        }
+        if (choca) lineas[size_t(i)] = TitleLines(prn, titulos[i]);
+    }
+    return lineas;
+}
+
 } // namespace
 
 PrnBlock SubCabecera(const QStringList& titulos, const std::vector<int>& alineacion)
 {
-    return [titulos, alineacion](ZtPrnEngine& prn) {
+    // The titles' lines as the last page laid them out: every page of a list has the same
+    // columns and font, and is not measured again.
+    struct Trazado {
+        std::vector<std::pair<double, double>> cols;
+        double alto = -1;
+        std::vector<QStringList> lineas;
+    };
+    auto trazado = std::make_shared<Trazado>();
+    return [titulos, alineacion, trazado](ZtPrnEngine& prn) {
         const bool bold = prn.Bold(true);
         auto align = [&](int i) { return size_t(i) < alineacion.size() ? alineacion[size_t(i)] : PrnLeft; };
-        // On paper a title that would run into the next one goes in two lines, its first line
-        // over the others' row; a spreadsheet's cells (no widths there) take them whole.
-        const int n = int(std::min(size_t(titulos.size()), prn.aCols.size()));
-        std::vector<QStringList> lineas(size_t(titulos.size()));
+        std::vector<std::pair<double, double>> cols;
+        for (const PrnCol& c : prn.aCols) cols.emplace_back(c.nLeft, c.nWidth);
+        const double alto = prn.GetAltoLinea();
+        if (cols != trazado->cols || alto != trazado->alto) *trazado = {std::move(cols), alto, TitleLayout(prn, titulos, align)};
+        const std::vector<QStringList> lineas = trazado->lineas;
         bool dos = false;
-        for (int i = 0; i < titulos.size(); ++i) {
-            lineas[size_t(i)] = {titulos[i]};
-            if (i >= n || titulos[i].isEmpty()) continue;
-            const auto [left, right] = TitleReach(prn, titulos[i], prn.aCols[size_t(i)], align(i));
-            bool choca = false;
-            for (int j : {i - 1, i + 1}) {
-                if (j < 0 || j >= n || titulos[j].trimmed().isEmpty()) continue;
-                const auto [l, r] = TitleReach(prn, titulos[j], prn.aCols[size_t(j)], align(j));
-                choca = choca || (std::min(right, r) > std::max(left, l));
-            }
-            if (!choca) continue;
-            lineas[size_t(i)] = TitleLines(prn, titulos[i]);
-            dos = dos || lineas[size_t(i)].size() > 1;
-        }
+        for (const QStringList& l : lineas) dos = dos || l.size() > 1;
         const PrnText kind = prn.SetTextKind(PrnText::ColumnTitle);
         for (int fila = dos ? 0 : 1; fila < 2; ++fila) {
             prn.ColLinea();

@@ -90,11 +90,13 @@ void TFrmGenLstNum::Listado(ZtPrnEngine& prn)
     prn.nMargen = 20;
     prn.AbrePrint(cTitulo, aCab);
     prn.SetCols({36, 22, 26, 26});
-    auto fila = [&](const QString& titulo, double hembras, double machos, double total, int decimales = 0) {
-        prn.ColLinea();
+    // A total closes the rows above it: printed whole.
+    auto fila = [&](const QString& titulo, double hembras, double machos, double total, bool cierre = false) {
+        if (cierre) prn.ColLineaCierre();
+        else prn.ColLinea();
         prn.ColPrintStr(titulo);
         prn.Right();
-        prn.ColPrintNum({hembras, machos, total}, decimales);
+        prn.ColPrintNum({hembras, machos, total});
         prn.Left();
     };
     auto cabecera = [&](const QString& titulo) {
@@ -116,7 +118,7 @@ void TFrmGenLstNum::Listado(ZtPrnEngine& prn)
     prn.ColRaya();
     const int hembras = c.nFundacional + c.nAuxiliar + c.nGenHembras + c.nOtrasHembras;
     const int machos = c.nGenMachos + c.nOtrasMachos;
-    fila(QStringLiteral("Total ovejas"), hembras, machos, hembras + machos);
+    fila(QStringLiteral("Total ovejas"), hembras, machos, hembras + machos, true);
     if (c.nBajasHembras + c.nBajasMachos > 0) {
         prn.IncRow(2);
         fila(QStringLiteral("Bajas en tratamientos"), c.nBajasHembras, c.nBajasMachos, c.nBajasHembras + c.nBajasMachos);

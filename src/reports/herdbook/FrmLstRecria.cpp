@@ -532,7 +532,7 @@ void TFrmLstRecZolta::PS_RESUMENVG(ZtPrnEngine& prn)
         total.nSinValorar += d.nSinValorar;
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(QStringLiteral("%1 Gan.").arg(aDatVg.size()));
     prn.Right();
     prn.ColPrintStr({QString::number(total.nAlto), QString::number(total.nBajo), QString::number(total.nSinValorar)});

@@ -176,7 +176,7 @@ void TFrmLstMadProduccion::Listado(ZtPrnEngine& prn)
     }
     const double n = double(aFilas.size());
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(madres::totalOvejas(int(aFilas.size())));
     for (int i = 0; i < 3; ++i) prn.ColPrintStr(QString());
     prn.Right();

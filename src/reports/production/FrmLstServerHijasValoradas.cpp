@@ -167,7 +167,7 @@ void TFrmLstServerHijasValoradas::Listado(ZtPrnEngine& prn)
         total += f.nHijas;
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr({QString(), QStringLiteral("Total ") + QString::number(aFilas.size()) + QStringLiteral(" ganaderías")});
     prn.Right();
     prn.ColPrintNum(total);

@@ -138,7 +138,7 @@ void TFrmProdCtrlEmitir::Listado(ZtPrnEngine& prn)
     prn.Left();
     prn.Bold(bold);
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(QStringLiteral("Ovejas"));
     prn.Right();
     for (int c : cuentas) prn.ColPrintNum(c);

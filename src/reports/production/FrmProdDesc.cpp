@@ -151,7 +151,7 @@ void TFrmProdDesc::Listado(ZtPrnEngine& prn)
     }
     auto media = [&](double suma) { return contadas ? suma / contadas : 0.0; };
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr({QStringLiteral("Total ") + QString::number(aHijas.size()) + QStringLiteral(" ovejas"), QString(),
                      QString(), QString()});
     prn.Right();

@@ -257,8 +257,9 @@ void TFrmProdMedias::Listado(ZtPrnEngine& prn)
     prn.Left();
     prn.Bold(bold);
     prn.ColRaya();
-    auto linea = [&prn](const QString& texto, double n, double dias, double litros, double l120) {
-        prn.ColLinea();
+    auto linea = [&prn](const QString& texto, double n, double dias, double litros, double l120, bool cierre = false) {
+        if (cierre) prn.ColLineaCierre();
+        else prn.ColLinea();
         prn.ColPrintStr(texto);
         prn.Right();
         prn.ColPrintNum({n, std::round(dias), std::round(litros), std::round(l120)});
@@ -268,7 +269,7 @@ void TFrmProdMedias::Listado(ZtPrnEngine& prn)
     linea(QStringLiteral("Resto partos"), r, cociente(rDias, r), cociente(rLitros, r), cociente(r120Suma, r120));
     prn.ColRaya();
     linea(QStringLiteral("TOTAL"), f + r, cociente(fDias + rDias, f + r), cociente(fLitros + rLitros, f + r),
-          cociente(f120Suma + r120Suma, f120 + r120));
+          cociente(f120Suma + r120Suma, f120 + r120), true);
     prn.Right();
     prn.ColPrintNum({cociente(grasa, conGrasa), cociente(prot, conProt)}, 2);
     prn.Left();

@@ -424,7 +424,7 @@ void TFrmLstIgpVolLst::Listado(ZtPrnEngine& prn)
     if (!completo) prn.CancelPrint();
     if (volantes == 0) prn.CancelPrint(QStringLiteral("No existen salidas de IGP entre los días indicados"));
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(QString::number(volantes) + QStringLiteral(" volantes"));
     prn.Right();
     prn.nCol = 3;

@@ -212,7 +212,7 @@ void TFrmLstInsMachosASangrar::Listado(ZtPrnEngine& prn)
         prn.Left();
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(QString::number(aDatos.size()) + QStringLiteral(" machos"));
     prn.ClosePrint();
 }
@@ -337,7 +337,7 @@ void TFrmLstInsMadresConMachos::Listado(ZtPrnEngine& prn)
         prn.Left();
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(QString::number(aDatos.size()) + QStringLiteral(" madres con corderos machos"));
     prn.ClosePrint();
 }

@@ -1000,7 +1000,7 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
         else if (l->cTipo == u"I") ++intrauterinas;
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr({QString(), QString::number(orden.size()) + QStringLiteral(" Lotes"), QString()});
     prn.Right();
     prn.ColPrintNum({total.c.nIns, total.vgMas, total.vgMenos, total.noVg, total.c.nPeriodo, total.c.nNoValidas, total.c.nValidas,

@@ -311,7 +311,7 @@ void TFrmLstServerParideras::Listado(ZtPrnEngine& prn)
             prn.Left();
         }
         prn.ColRaya();
-        prn.ColLinea();
+        prn.ColLineaCierre();
         prn.ColPrintStr(QStringLiteral("Total: ") + QString::number(s.aOvejas.size()) + QStringLiteral(" Ovejas"));
     }
     prn.ClosePrint();

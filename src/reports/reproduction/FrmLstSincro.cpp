@@ -281,7 +281,7 @@ void TFrmLstSincro::Listado(ZtPrnEngine& prn)
         total.nBajas += r.nBajas;
     }
     prn.ColRaya();
-    prn.ColLinea();
+    prn.ColLineaCierre();
     prn.ColPrintStr(QStringLiteral("Total"));
     fila(total);
     prn.ClosePrint();

@@ -2,6 +2,7 @@
 // such; a column title, a heading or a closing line is printed whole, running into the room
 // beside it, and noted as a fault only where it runs into another text or off the paper.
 #include "printing/ZtPrn.h"
+#include "kit/CutTextWatch.h"
 #include "kit/PageCanvas.h"
 #include "reports/base/FrmGraficoParidera.h"
 #include "reports/base/ReportDialog.h"
@@ -33,20 +34,22 @@ protected:
         EXPECT_EQ(ui.previews.size(), 1u);
         return *ui.previews.at(0);
     }
-    static QStringList described(const kit::PageDoc& doc)
+    QStringList described(const kit::PageDoc& doc) const
     {
         QStringList out;
-        for (const kit::CutText& c : doc.cuts)
+        for (const kit::CutText& c : watch.cuts(doc))
             out << kit::roleName(c.role) + ": " + c.text + (c.over.isEmpty() ? QString() : " / " + c.over) +
                        (c.fault() ? " (fault)" : "");
         return out;
     }
+    kit::CutTextWatch watch;
     std::unique_ptr<TZtPrn> prn;
 };
 
-void row(ZtPrnEngine& p, const QStringList& cells, bool right = false)
+void row(ZtPrnEngine& p, const QStringList& cells, bool right = false, bool total = false)
 {
-    p.ColLinea();
+    if (total) p.ColLineaCierre();
+    else p.ColLinea();
     if (right) p.Right();
     p.ColPrintStr(cells);
     p.Left();
@@ -88,21 +91,29 @@ TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
          reports::SubCabecera({QStringLiteral("No Vg"), QStringLiteral("No válidas")}, {PrnRight, PrnRight}),
          [&](ZtPrnEngine& p) { row(p, {QStringLiteral("1"), QStringLiteral("2")}, true); },
          {}},
-        {"the row after a rule under data closes them and is printed whole",
+        {"a row of totals is printed whole",
          {8, 13.5, 13.5},
          {},
          [&](ZtPrnEngine& p) {
              row(p, {QStringLiteral("AB"), QStringLiteral("1/1/24")});
              p.ColRaya();
-             row(p, {QStringLiteral("Total: 1234 Ovejas")});
+             row(p, {QStringLiteral("Total: 1234 Ovejas")}, false, true);
          },
          {}},
+        {"a row after a rule is data unless it is a total",
+         {8, 13.5, 13.5},
+         {},
+         [&](ZtPrnEngine& p) {
+             p.ColRaya();
+             row(p, {QStringLiteral("Total: 1234 Ovejas")});
+         },
+         {QStringLiteral("data value: Total: 1234 Ovejas")}},
         {"a closing line drawn over a value is a fault",
          {8, 13.5},
          {},
          [&](ZtPrnEngine& p) {
              p.ColRaya();
-             row(p, {QStringLiteral("Total: 1234 Ovejas"), QStringLiteral("5")});
+             row(p, {QStringLiteral("Total: 1234 Ovejas"), QStringLiteral("5")}, false, true);
          },
          {QStringLiteral("closing line: Total: 1234 Ovejas / 5 (fault)")}},
         {"the row after the rule under the column titles is data",
@@ -110,6 +121,17 @@ TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
          reports::SubCabecera({QStringLiteral("Gan."), QStringLiteral("Oveja")}),
          [&](ZtPrnEngine& p) { row(p, {largo}); },
          {"data value: " + largo}},
+        {"a total running into the empty room of a value beside it is no fault",
+         {8, 50},
+         {},
+         [&](ZtPrnEngine& p) {
+             p.ColLineaCierre();
+             p.ColPrintStr(QStringLiteral("Total: 12 Ovejas"));
+             p.Right();
+             p.ColPrintStr(QStringLiteral("5"));
+             p.Left();
+         },
+         {}},
         {"a line of its own running off the paper is a fault",
          {10},
          {},
@@ -130,7 +152,7 @@ TEST_F(PrnCuts, OnlyADataValueIsClippedToItsColumn)
                                     [](ZtPrnEngine& p) {
                                         row(p, {QStringLiteral("S"), QStringLiteral("1234567")}, true);
                                         p.ColRaya();
-                                        row(p, {QStringLiteral("Total: 3 Ovejas")});
+                                        row(p, {QStringLiteral("Total: 3 Ovejas")}, false, true);
                                     },
                                     7.5);
     const struct {
@@ -144,7 +166,7 @@ TEST_F(PrnCuts, OnlyADataValueIsClippedToItsColumn)
         EXPECT_EQ(!(op->flags & Qt::TextDontClip), c.clipped);
     }
     // The listing of live animals' head at its own size: its score title is read whole.
-    for (const kit::CutText& c : doc.cuts) EXPECT_FALSE(c.fault()) << c.text.toStdString();
+    for (const kit::CutText& c : watch.cuts(doc)) EXPECT_FALSE(c.fault()) << c.text.toStdString();
 }
 
 // Titles that would run into each other go in two lines, the first over the others' row; a
@@ -164,7 +186,7 @@ TEST_F(PrnCuts, TitlesThatWouldMeetGoInTwoLines)
     EXPECT_EQ(top("Fecha"), top("válidas"));
     EXPECT_GT(top("AB"), top("válidas"));
     EXPECT_FALSE(findText(doc, 0, QStringLiteral("No válidas")));
-    EXPECT_TRUE(doc.cuts.empty()) << described(doc).join('\n').toStdString();
+    EXPECT_TRUE(watch.cuts(doc).empty()) << described(doc).join('\n').toStdString();
 }
 
 // A header whose title is too long for the room beside the date is a fault, and names both;
@@ -179,12 +201,12 @@ TEST_F(PrnCuts, ATitleRunningIntoTheDateIsAFault)
     p.ColPrintStr(QStringLiteral("a"));
     p.ClosePrint();
     const kit::PageDoc& doc = *ui.previews.at(0);
-    ASSERT_EQ(doc.cuts.size(), 1u) << described(doc).join('\n').toStdString();
-    const kit::CutText& c = doc.cuts[0];
+    ASSERT_EQ(watch.cuts(doc).size(), 1u) << described(doc).join('\n').toStdString();
+    const kit::CutText& c = watch.cuts(doc)[0];
     const bool titleFirst = c.role == kit::TextRole::Title;
     EXPECT_EQ(titleFirst ? c.text : c.over, p.cTitulo);
     EXPECT_TRUE((titleFirst ? c.over : c.text).startsWith(p.cFecha));
-    EXPECT_TRUE(doc.cuts[0].fault());
+    EXPECT_TRUE(c.fault());
 }
 
 // The preview and the printer lay a text out with the same widths: a text that fits its
@@ -218,10 +240,13 @@ TEST(ChartCuts, LargeScalesLongTitlesAndLegendsShowWhole)
     const QStringList edades{QStringLiteral("<1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                              QStringLiteral("4"),  QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                              QStringLiteral("8"),  QStringLiteral("9"), QStringLiteral("10"), QStringLiteral(">10")};
-    const auto drawn = [](TFrmGraficoBase& chart) {
+    kit::CutTextWatch watch;
+    const auto drawn = [&](TFrmGraficoBase& chart) {
         QImage img(chart.size(), QImage::Format_RGB32);
         chart.render(&img);
-        return chart.aCortados.join(QLatin1Char('\n')).toStdString();
+        std::string out;
+        for (const auto& c : watch.takeChartCuts()) out += c.text.toStdString() + '\n';
+        return out;
     };
     for (const double top : {9.0, 850.0, 1200.0, 63787.0, 987654.0}) {
         SCOPED_TRACE(top);

@@ -1,6 +1,7 @@
 // The AI results: every covering of a period with the ewe's age, her last lambing, the milk
 // control before it with its urea, her next lambing and what became of the covering.
 #include "inseminacion_fixture.h"
+#include "kit/CutTextWatch.h"
 #include "../../common/append_record.h"
 
 #include "reports/reproduction/FrmLstInsResultados.h"
@@ -95,6 +96,7 @@ TEST_F(AiResults, SituationOfTheEweAtEachCovering)
 
 TEST_F(AiResults, SortOrdersByWhatWasGiven)
 {
+    kit::CutTextWatch watch;
     struct Case {
         const char* macho;
         const char* oveja;
@@ -115,7 +117,7 @@ TEST_F(AiResults, SortOrdersByWhatWasGiven)
         // Landscape, whatever columns lead: the others alone run past the upright page; no title
         // runs off it.
         EXPECT_GT(ui.previews.back()->paper.width(), ui.previews.back()->paper.height());
-        for (const kit::CutText& cut : ui.previews.back()->cuts)
+        for (const kit::CutText& cut : watch.cuts(*ui.previews.back()))
             EXPECT_FALSE(cut.fault()) << cut.text.toStdString() << " on page " << cut.page + 1;
         EXPECT_EQ(text.contains(QString("Sólo del macho: ") + c.macho), *c.macho != 0);
     }

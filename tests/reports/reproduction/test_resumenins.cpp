@@ -1,5 +1,6 @@
 // The insemination summaries: the farm's and the association's server dialog.
 #include "inseminacion_fixture.h"
+#include "kit/CutTextWatch.h"
 
 #include "reports/reproduction/FrmLstInsRes.h"
 
@@ -189,6 +190,7 @@ TEST_F(ResumenServidor, SummariesOfTheAssociation)
 // next one (the tables of many narrow columns set their long titles in two lines).
 TEST_F(ResumenServidor, TitlesAndTotalsReadWhole)
 {
+    kit::CutTextWatch watch;
     kit::ScriptedMessages msgs;
     auto form = dialog();
     for (const int modo : {0, 1}) {
@@ -196,7 +198,7 @@ TEST_F(ResumenServidor, TitlesAndTotalsReadWhole)
         form->oModoResumen->setCurrentIndex(modo);
         ASSERT_FALSE(pdfText(*form).isEmpty());
         QStringList faults;
-        for (const kit::CutText& c : ui.previews.back()->cuts)
+        for (const kit::CutText& c : watch.cuts(*ui.previews.back()))
             if (c.fault()) faults << kit::roleName(c.role) + " \"" + c.text + "\" " + (c.over.isEmpty() ? "cut" : "over \"" + c.over + '"');
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
