@@ -15,6 +15,8 @@
 #include "workdir_fixture.h"
 #include "xbase/workarea.h"
 
+#include "../kit/file_size_limit.h"
+
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
@@ -131,14 +133,17 @@ TEST_F(BackupTest, CancellingOrFailingLeavesThePreviousArchive)
         backup(msgs, false);
     }
     EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
-    // The new archive cannot be written beside the old one.
-    ASSERT_TRUE(QDir().mkpath(path("copias/SEGDAT.ZIP.tmp")));
+    // The new archive cannot be written whole: a drive that fills.
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarBackup").click("oAceptar");
     msgs.expect("MSGEXTACEPTARCANCELAR").containing("Inserte el disco").answer(true);
     msgs.expectError("Se han producido errores en el proceso de copia de seguridad");
-    VARIOSBACKUP();
+    {
+        FileSizeLimit full(64);
+        VARIOSBACKUP();
+    }
     EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
+    EXPECT_EQ(QDir(path("copias")).entryList(QDir::Files), QStringList{"SEGDAT.ZIP"}) << "nothing temporary is left";
 }
 
 TEST_F(BackupTest, AMissingFolderIsNamed)
