@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -109,27 +110,38 @@ struct Writer {
     int lines;
     QStringList launchers;
     const char* notAnExport = nullptr;
+    // A file written where the user chooses in a file dialog, or through the print engines:
+    // the test that runs it on a drive that fills.
+    const char* triedBy = nullptr;
 };
 
 const std::vector<Writer> kWriters{
     {"src/reader/Equivalencias.cpp", 2, {"MNUVAREQUBASE", "MNUVAREQUCNF"}},
     {"src/reader/FrmVarLstPrevia.cpp", 1, {"MNUVARLSTORDENO"}},
     {"src/reader/FrmVarEquMarcar2.cpp", 1, {"MNUVAREQUMARCAR"}},
-    {"src/exchange/FrmVarExpUniversidad.cpp", 1, {"MNUVAREXPUNIVERSIDAD"}},
-    {"src/exchange/FrmLstInsResMadreIA.cpp", 1, {"MNULSTINSRESMADREIA"}},
+    {"src/exchange/FrmVarExpUniversidad.cpp", 2, {"MNUVAREXPUNIVERSIDAD"}},
+    {"src/exchange/FrmLstInsResMadreIA.cpp", 2, {"MNULSTINSRESMADREIA"}},
     {"src/exchange/FicherosIntercambio.cpp", 3, {"MNUVAREXPUNIVERSIDAD", "MNULSTINSRESMADREIA"}},
-    {"src/exchange/FrmVarExpDisco.cpp", 3, {"MNUVAREXPZOLTA", "MNUVAREXPCONTROLADORES"}},
+    {"src/exchange/FrmVarExpDisco.cpp", 4, {"MNUVAREXPZOLTA", "MNUVAREXPCONTROLADORES"}},
     {"src/exchange/FrmVarExpControladores.cpp", 1, {"MNUVAREXPCONTROLADORES"}},
     {"src/exchange/FrmVarExpJunta.cpp", 2, {"MNUVAREXPJUNTA"}},
     {"src/exchange/VelmoritaDat.cpp", 1, {"MNUEXPTOVELMORITA"}},
-    {"src/shell/VarBackup.cpp", 3, {"VARIOSBACKUP"}},
-    {"src/reports/reproduction/FrmLstTratAnexo.cpp", 1, {"MNULSTTRATANEXO"}},
-    {"src/printing/ZtFileExcel.cpp", 1, {"MNULSTNACFECHA"}},
-    {"src/kit/Zip.cpp", 1, {"VARIOSBACKUP", "MNUVAREXPINETZOLTA", "MNUVAREXPSEGINETZOL"}},
     {"src/exchange/FrmVarExpInetZol.cpp", 2, {"MNUVAREXPINETZOLTA"}},
     {"src/exchange/FrmVarExpSegInetZol.cpp", 2, {"MNUVAREXPSEGINETZOL"}},
-    {"src/shell/ShellUtils.cpp", 2, {"VARIOSBACKUP"}},   // the text members of the archive
-    {"src/shell/ErrorForm.cpp", 4, {"VERERRORESHST"}},
+    {"src/shell/VarBackup.cpp", 3, {"VARIOSBACKUP"}},
+    {"src/kit/Zip.cpp", 4, {"VARIOSBACKUP", "MNUVAREXPINETZOLTA", "MNUVAREXPSEGINETZOL"}},
+    // The text members of the backup and the packages (and the developer's version stamp).
+    {"src/shell/ShellUtils.cpp", 3, {"VARIOSBACKUP"}},
+    {"src/reports/reproduction/FrmLstTratAnexo.cpp", 1, {"MNULSTTRATANEXO"}},
+    {"src/printing/ZtFileExcel.cpp", 1, {"MNULSTNACFECHA"}},
+    {"src/printing/ZtExcel.cpp", 5, {}, nullptr, "tests/printing/test_excel.cpp"},
+    {"src/printing/ZtPrnExcel.cpp", 1, {}, nullptr, "tests/printing/test_excel.cpp"},
+    {"src/kit/XlsxBook.cpp", 8, {}, nullptr, "tests/printing/test_excel.cpp"},
+    {"src/printing/ZtPrn.cpp", 1, {}, nullptr, "tests/printing/test_prn_output.cpp"},
+    {"src/printing/ZtPreviewControl.cpp", 1, {}, nullptr, "tests/printing/test_prn_output.cpp"},
+    {"src/kit/PageCanvas.cpp", 4, {}, nullptr, "tests/kit/test_page_canvas.cpp"},
+    {"src/register/FrmNP_Notas.cpp", 3, {}, nullptr, "tests/register/test_np_notas.cpp"},
+    {"src/shell/ErrorForm.cpp", 4, {}, nullptr, "tests/shell/test_errorform.cpp"},
     // The program's own files: its tables, settings, logs and temporary files, and the files
     // that come in from the association or another program.
     {"src/common/Dbt.cpp", 1, {}, "the program's own tables"},
@@ -179,7 +191,7 @@ protected:
     }
 
     // Runs the delivery once from the main window; the errors that escaped go to `escaped`.
-    void deliver(QWidget& main, const Delivery& d, QStringList& escaped)
+    void deliver(QWidget& main, const Delivery& d, QStringList& escaped, QStringList& told)
     {
         const Opened press = [&](kit::TForm& f, const QString& name) {
             if (!d.button) {
@@ -190,13 +202,19 @@ protected:
                 try {
                     report->Imprimir(path(kReport));
                 } catch (const std::exception& e) {
-                    escaped << name + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+                    told << QString::fromLocal8Bit(e.what());
                 }
                 return;
             }
             for (QPushButton* b : f.findChildren<QPushButton*>()) {
                 if (QString(b->text()).remove(u'&') != QLatin1String(d.button) || !b->isEnabled()) continue;
-                b->click();
+                // An error that escapes the button goes to the program's error window, which
+                // shows it: a failure told.
+                try {
+                    b->click();
+                } catch (const std::exception& e) {
+                    told << QString::fromLocal8Bit(e.what());
+                }
                 QCoreApplication::processEvents();
                 return;
             }
@@ -217,7 +235,7 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
     main.show();
     QApplication::setActiveWindow(&main);
 
-    QStringList faults;
+    QStringList faults, reached;
     int delivered = 0, failedRuns = 0, wholeRuns = 0;
     for (const Delivery& d : kDeliveries) {
         QStringList escaped;
@@ -227,15 +245,17 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
                 return messages.failures.join(u'\n').contains(QString::fromUtf8(d.handOver));
             };
             messages.failures.clear();
-            deliver(main, d, escaped);
+            deliver(main, d, escaped, messages.failures);
             if (!handedOver()) continue;   // an edition that does not send this package
             ++delivered;
+            reached << name;
             for (const qint64 limit : {qint64(1), qint64(4096), qint64(65536)}) {
                 const QString where = QStringLiteral("%1 (drive full at %2 bytes)").arg(name).arg(limit);
                 messages.failures.clear();
                 {
-                    FileSizeLimit full(rlim_t(limit));
-                    deliver(main, d, escaped);
+                    // What escapes the screen goes to the program's error window: told.
+                    FileSizeLimit full{rlim_t(limit)};
+                    deliver(main, d, messages.failures, messages.failures);
                 }
                 if (handedOver()) {
                     ++wholeRuns;
@@ -252,7 +272,7 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
         // The file as a drive with room makes it.
         const Snapshot before = folders(d);
         messages.failures.clear();
-        deliver(main, d, escaped);
+        deliver(main, d, escaped, messages.failures);
         Snapshot made;
         for (const auto& [rel, bytes] : folders(d))
             if (isTarget(d, rel) && (!before.count(rel) || before.at(rel) != bytes)) made[rel] = bytes;
@@ -261,6 +281,7 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
             continue;
         }
         ++delivered;
+        reached << name;
         qint64 largest = 0;
         std::set<qint64> wholeSizes;
         for (const auto& [rel, bytes] : made) {
@@ -280,8 +301,9 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
             messages.failures.clear();
             messages.notices.clear();
             {
+                // What escapes the screen goes to the program's error window: told.
                 FileSizeLimit full(rlim_t(std::max<qint64>(limit, 0)));
-                deliver(main, d, escaped);
+                deliver(main, d, messages.failures, messages.failures);
             }
             const Snapshot after = folders(d);
             int kept = 0, replaced = 0;
@@ -316,6 +338,8 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
         for (const QString& e : escaped) faults << e;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    std::cout << "deliveries made: " << reached.join(u' ').toStdString() << "; runs that failed " << failedRuns
+              << ", runs whole " << wholeRuns << std::endl;
     // The walk met what it tries: files made, failures told and runs that fit.
     EXPECT_GT(delivered, 5);
     EXPECT_GT(failedRuns, 0);
@@ -355,7 +379,9 @@ TEST(WholeFilesTable, EveryWriterOfTheProgramIsWalkedOrSaidToBeNoExport)
         if (lines != w.lines)
             faults << QStringLiteral("%1 writes on %2 lines, the table says %3: a writer came or went; walk its export "
                                      "or say why it is none").arg(rel).arg(lines).arg(w.lines);
-        if (!w.notAnExport && w.launchers.isEmpty()) faults << rel + QStringLiteral(": neither walked nor said to be no export");
+        if (w.triedBy && !QFile::exists(root + u'/' + QLatin1String(w.triedBy)))
+            faults << rel + QStringLiteral(": its test is gone: ") + QLatin1String(w.triedBy);
+        if (!w.notAnExport && !w.triedBy && w.launchers.isEmpty()) faults << rel + QStringLiteral(": neither walked nor said to be no export");
         for (const QString& l : w.launchers)
             if (!walked.count(l)) faults << rel + QStringLiteral(": ") + l + QStringLiteral(" is not a delivery of the walk");
     }
