@@ -13,6 +13,7 @@
 #include "shell/FrmMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -40,6 +41,24 @@ public:
         for (const char* go : {"Aceptar", "Reemplazar", "Sí"})
             if (const int r = spec.resultOf(QString::fromUtf8(go))) return r;
         return spec.safeResult();
+    }
+    // A screen shown as a dialog is run with its button pressed (the delivery's), then ends.
+    QString button;
+    int execDialog(QDialog& dialog, const QString& name) override
+    {
+        if (!button.isEmpty())
+            for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                if (QString(b->text()).remove(u'&') != button || !b->isEnabled()) continue;
+                dialog.setResult(0);
+                try {
+                    b->click();
+                } catch (const std::exception& e) {
+                    failures << QString::fromLocal8Bit(e.what());
+                }
+                QCoreApplication::processEvents();
+                return dialog.result();
+            }
+        return kit::SilentMessages::execDialog(dialog, name);
     }
     std::unique_ptr<kit::Notice> openNotice(const QString& function, const QString& text, const QString& title) override
     {
@@ -240,6 +259,7 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
     for (const Delivery& d : kDeliveries) {
         QStringList escaped;
         const QString name = QLatin1String(d.launcher);
+        messages.button = d.button ? QLatin1String(d.button) : QString();
         if (d.handOver) {
             const auto handedOver = [&] {
                 return messages.failures.join(u'\n').contains(QString::fromUtf8(d.handOver));
