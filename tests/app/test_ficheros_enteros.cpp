@@ -103,7 +103,7 @@ const std::vector<Delivery> kDeliveries{
     {"MNUVARLSTTRAT", "Aceptar", {kPrevia}},
     {"MNUVARLSTEDAD", "Aceptar", {kPrevia}},
     {"MNUVAREXPUNIVERSIDAD", "Generar", {QStringLiteral("datos/DatosPartos.dbf")}},
-    {"MNULSTINSRESMADREIA", "Aceptar", {QStringLiteral("*.dbf")}},
+    {"MNULSTINSRESMADREIA", "Aceptar", {QStringLiteral("Blup leche/IA.Dbf")}},
     {"MNUVAREXPZOLTA", "Aceptar", {QStringLiteral("DATOS/NACIMIEN.DAT")}},
     {"MNUVAREXPCONTROLADORES", "Aceptar", {QStringLiteral("DATOS/NACIMIEN.DAT"), QStringLiteral("DATOS/TRATAMIE.DAT")}},
     {"MNUVAREXPJUNTA", "Exportar", {kEquivale}},
@@ -179,6 +179,23 @@ const std::vector<Writer> kWriters{
     {"src/common/ZtFtp.cpp", 2, {}, "a file downloaded from the association"},
     {"src/exchange/UpdateDatosGan.cpp", 1, {}, "the association's tables taken into the farm's folder"},
     {"src/exchange/FrmVarImpVelmorita.cpp", 1, {}, "a file of another program copied to be read"},
+};
+
+// The deliveries the walk does not make in an edition: the screens whose criteria it leaves as
+// they come find nothing to write (the IA results want inseminations old enough to have
+// lambed), and the file for the other program goes to a removable drive the user picks. Their writers are the walked ones
+// (the pre-list, the equivalence files, the exported table) or tried by their own tests
+// (tests/exchange/test_expvelmorita.cpp, tests/reports/reproduction/test_anexo.cpp). Any other delivery that
+// makes no file is a fault: the walk would pass without trying it.
+const std::map<QString, QStringList> kNotMade{
+    {"MNUVARLSTORDENO", {"FarmDairy", "ServerDairy"}},
+    {"MNUVARLSTCONCORD", {"FarmDairy", "ServerDairy"}},
+    {"MNUVARLSTNOPARIDAS", {"FarmDairy", "ServerDairy"}},
+    {"MNUVARLSTEDAD", {"FarmDairy", "ServerDairy"}},
+    {"MNUVAREQUCNF", {"FarmDairy", "ServerDairy"}},
+    {"MNULSTINSRESMADREIA", {"FarmDairy", "ServerDairy"}},
+    {"MNUEXPTOVELMORITA", {"FarmDairy", "ServerDairy"}},
+    {"MNULSTTRATANEXO", {"FarmDairy", "ServerDairy"}},
 };
 
 using Snapshot = std::map<QString, QByteArray>;   // relative path -> bytes
@@ -266,7 +283,11 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
             };
             messages.failures.clear();
             deliver(main, d, escaped, messages.failures);
-            if (!handedOver()) continue;   // an edition that does not send this package
+            if (!handedOver()) {
+                if (!kNotMade.count(name) || !kNotMade.at(name).contains(QLatin1String(GetParam().name)))
+                    faults << name + QStringLiteral(": the package was never handed over");
+                continue;
+            }
             ++delivered;
             reached << name;
             for (const qint64 limit : {qint64(1), qint64(4096), qint64(65536)}) {
@@ -297,9 +318,12 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
         for (const auto& [rel, bytes] : folders(d))
             if (isTarget(d, rel) && (!before.count(rel) || before.at(rel) != bytes)) made[rel] = bytes;
         if (made.empty()) {
-            // Not every edition has every export (a screen the edition does not open).
+            if (!kNotMade.count(name) || !kNotMade.at(name).contains(QLatin1String(GetParam().name)))
+                faults << name + QStringLiteral(": made no file");
             continue;
         }
+        if (kNotMade.count(name) && kNotMade.at(name).contains(QLatin1String(GetParam().name)))
+            faults << name + QStringLiteral(": makes its file now; take it off the list of those it does not");
         ++delivered;
         reached << name;
         qint64 largest = 0;
