@@ -1,8 +1,11 @@
 #include "exchange/FicherosIntercambio.h"
 
+#include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/ZipUtil.h"
+#include "kit/FileBeside.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Areas.h"
 #include "shell/FileDat.h"
 #include "xbase/error.h"
@@ -23,13 +26,24 @@ std::unique_ptr<xbase::WorkArea> openCatalogTable(const char* key, bool readOnly
     return area;
 }
 
-std::unique_ptr<xbase::WorkArea> newTable(const QString& path, const std::vector<xbase::FieldDef>& fields)
+std::unique_ptr<xbase::WorkArea> newTable(const kit::FileBeside& beside, const std::vector<xbase::FieldDef>& fields)
 {
-    const QString file = kit::localPath(path);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw xbase::Error("No se puede borrar el fichero " + file.toStdString());
-    xbase::WorkArea::create(file.toStdString(), fields);
-    return xbase::WorkArea::open(file.toStdString(), {false, false, "NUEVA"});
+    if (!beside.ok()) throw xbase::Error("Error al crear el fichero: " + kit::shownPath(beside.target()).toStdString());
+    // The temporary file reserved the name; the table is made anew under it.
+    const std::string file = beside.path().toStdString();
+    QFile::remove(beside.path());
+    xbase::WorkArea::create(file, fields);
+    return xbase::WorkArea::open(file, {false, false, "NUEVA"});
+}
+
+void finishTable(std::unique_ptr<xbase::WorkArea>& table, kit::FileBeside& beside)
+{
+    const QString cabecera = QStringLiteral("Error al ajustar cabecera del fichero para DBF");
+    table->table().flush();
+    table.reset();
+    if (!SETTODBF3(beside.path())) throw xbase::Error(cabecera.toStdString());
+    if (!beside.commit())
+        throw xbase::Error("Error al crear el fichero: " + kit::shownPath(beside.target()).toStdString());
 }
 
 void errorOpening(const char* key, const std::exception& error)

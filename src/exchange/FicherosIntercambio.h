@@ -13,6 +13,7 @@
 #include <vector>
 
 class QWidget;
+namespace kit { class FileBeside; }
 namespace xbase { class WorkArea; }
 
 namespace exchange {
@@ -21,9 +22,13 @@ namespace exchange {
 // Throws the engine's xbase::Error.
 std::unique_ptr<xbase::WorkArea> openCatalogTable(const char* key, bool readOnly);
 
-// A new table at the path, an earlier file of that name replaced, open for this process alone.
-// Throws the engine's xbase::Error.
-std::unique_ptr<xbase::WorkArea> newTable(const QString& path, const std::vector<xbase::FieldDef>& fields);
+// A table exported: made beside its name, open for this process alone, and put in place only
+// by finishTable, so that the previous file stays until the new one is whole. Both throw the
+// engine's xbase::Error, with the message to show.
+std::unique_ptr<xbase::WorkArea> newTable(const kit::FileBeside& beside, const std::vector<xbase::FieldDef>& fields);
+// Writes the table out (a failed write throws), closes it, marks it a plain DBF for other
+// programs and puts it in place of the previous file.
+void finishTable(std::unique_ptr<xbase::WorkArea>& table, kit::FileBeside& beside);
 
 // Tells the user the catalog key's table could not be opened, and why when the file is damaged.
 void errorOpening(const char* key, const std::exception& error);

@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "exchange/FicherosIntercambio.h"
+#include "kit/FileBeside.h"
 #include "kit/DateText.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
@@ -104,8 +105,10 @@ void TFrmLstInsResMadreIA::ExportarDbf(const QString& path, const QString& shown
 {
     ProgressRef proc;
     int count = 0;
+    // The previous file stays until the new one is whole.
+    kit::FileBeside nuevo(path);
     try {
-        auto out = exchange::newTable(path, {{"Madre", 'C', 10, 0},
+        auto out = exchange::newTable(nuevo, {{"Madre", 'C', 10, 0},
                                              {"Padre", 'C', 10, 0},
                                              {"Cubricion", 'D', 8, 0},
                                              {"Resultado", 'C', 1, 0}});
@@ -140,10 +143,11 @@ void TFrmLstInsResMadreIA::ExportarDbf(const QString& path, const QString& shown
             ++count;
         }
         partos_ = nullptr;
-    } catch (const std::exception&) {
+        if (count > 0) exchange::finishTable(out, nuevo);
+    } catch (const std::exception& e) {
         partos_ = nullptr;
         if (proc) proc->Close();
-        ERROR(QStringLiteral("No se ha podido generar el fichero resumen de IA"));
+        ERROR(QStringLiteral("No se ha podido generar el fichero resumen de IA") + u'\n' + nuevo.told(QString::fromStdString(e.what())));
         return;
     }
     proc->Close();
@@ -153,7 +157,6 @@ void TFrmLstInsResMadreIA::ExportarDbf(const QString& path, const QString& shown
     }
     MSGAVISO(QStringLiteral("Generado el fichero ") + shown + QStringLiteral(" con ") + QString::number(count) +
              QStringLiteral(" resultados"));
-    if (!SETTODBF3(path)) ERROR(QStringLiteral("Error al ajustar cabecera del fichero para DBF"));
 }
 
 void MNULSTINSRESMADREIA(QWidget* owner)

@@ -7,6 +7,7 @@
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
 #include "kit/FileBeside.h"
+#include "kit/ShownPath.h"
 #include "kit/MsgForms.h"
 #include "shell/Aspecto.h"
 #include "shell/VarBackup.h"
@@ -125,7 +126,7 @@ void TFrmVarExpDisco::escribeEnSuSitio(const QString& carpeta, const QStringList
         const QString destino = kit::localPath(carpeta + nombre);
         nuevos.push_back(std::make_unique<kit::FileBeside>(destino));
         if (!nuevos.back()->ok())
-            throw xbase::Error((QStringLiteral("Error al crear el fichero: ") + QDir::toNativeSeparators(destino)).toStdString());
+            throw xbase::Error((QStringLiteral("Error al crear el fichero: ") + kit::shownPath(destino)).toStdString());
         rutas << nuevos.back()->path();
     }
     try {
@@ -135,11 +136,12 @@ void TFrmVarExpDisco::escribeEnSuSitio(const QString& carpeta, const QStringList
         for (const auto& nuevo : nuevos) texto = nuevo->told(texto);
         throw xbase::Error(texto.toStdString());
     }
-    for (qsizetype i = 0; i < rutas.size(); ++i)
-        if (!nuevos[size_t(i)]->commit())
-            throw xbase::Error(
-                (QStringLiteral("Error al crear el fichero: ") + QDir::toNativeSeparators(kit::localPath(carpeta + nombres[i])))
-                    .toStdString());
+    // Both tables or neither: the reader of the disk takes them as one delivery.
+    std::vector<kit::FileBeside*> todos;
+    for (const auto& nuevo : nuevos) todos.push_back(nuevo.get());
+    if (!kit::commitTogether(todos))
+        throw xbase::Error((QStringLiteral("Error al crear el fichero: ") + kit::shownPath(nuevos.front()->target()))
+                               .toStdString());
 }
 
 void TFrmVarExpDisco::copiarPartos(const QString& fichero, xbase::Date desde, xbase::Date hasta, const QString& aviso)

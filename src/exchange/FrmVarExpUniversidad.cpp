@@ -95,8 +95,7 @@ void TFrmVarExpUniversidad::GenerarClick()
     kit::FileBeside nuevo(kit::localPath(kFichero));
     int count = 0;
     try {
-        if (!nuevo.ok()) throw xbase::Error(("Error al crear el fichero: " + kFichero).toStdString());
-        auto out = exchange::newTable(nuevo.path(), {{"Ganaderia", 'C', 2, 0},
+        auto out = exchange::newTable(nuevo, {{"Ganaderia", 'C', 2, 0},
                                                      {"Cordero", 'C', 6, 0},
                                                      {"Sexo", 'C', 1, 0},
                                                      {"Madre", 'C', 10, 0},
@@ -128,9 +127,7 @@ void TFrmVarExpUniversidad::GenerarClick()
             out->commit();
             ++count;
         }
-        out.reset();
-        SETTODBF3(nuevo.path());
-        if (!nuevo.commit()) throw xbase::Error(("Error al crear el fichero: " + kFichero).toStdString());
+        exchange::finishTable(out, nuevo);
     } catch (const xbase::Error& e) {
         proc->Close();
         ERROR(nuevo.told(QString::fromStdString(e.what())));

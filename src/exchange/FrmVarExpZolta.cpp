@@ -16,8 +16,8 @@ void TFrmVarExpZolta::Copiar(const QString& carpeta, xbase::Date desde, xbase::D
         escribeEnSuSitio(carpeta, {QStringLiteral("NACIMIEN.DAT")}, [&](const QStringList& rutas) {
             copiarPartos(rutas[0], desde, hasta, QStringLiteral("Copiando partos para Zolta"));
         });
-    } catch (const std::exception&) {
-        MSGINFO(QStringLiteral("Error al copiar los datos"));
+    } catch (const std::exception& e) {
+        MSGINFO(QStringLiteral("Error al copiar los datos") + u'\n' + QString::fromStdString(e.what()));
     }
 }
 

@@ -1,51 +1,173 @@
 #include "kit/FileBeside.h"
 
+#include "kit/ShownPath.h"
+
 #include "xbase/error.h"
 #include "xbase/fileio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
 
-FileBeside::FileBeside(const QString& target) : temp_(target + QStringLiteral(".XXXXXX")), target_(target)
+namespace {
+
+QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
+
+// The process's file creation mask, read where that does not change it for the other threads.
+mode_t creationMask()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return mode_t(mask);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Has what a folder lists (a name just renamed in) reach the disk: a removable disk pulled
+// out right after the export still holds the new file. Its failure is not the write's: the
+// file is in place by then.
+void syncFolder(const QString& file)
+{
+    const int fd = ::open(nativeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool renameInto(const QString& from, const QString& to)
+{
+    return std::rename(nativeName(from).constData(), nativeName(to).constData()) == 0;
+}
+
+// A second name for the file, in its folder, while a delivery puts the new files in place;
+// empty when none could be made (a hard link where the file system has them, else a copy).
+QString keepAside(const QString& file)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString kept = file + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() % 0x1000000, 6, 16, QLatin1Char('0'));
+        if (::link(nativeName(file).constData(), nativeName(kept).constData()) == 0) return kept;
+        if (errno == EEXIST) continue;
+        if (QFileInfo::exists(kept)) continue;
+        return QFile::copy(file, kept) ? kept : QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString wholeTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        // A link to a file not made yet: the file it names.
+        return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    }
+    if (info.exists()) return path;
+    const QDir folder = info.absoluteDir();
+    QStringList same;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) same << name;
+    // Two files of names that differ only in case: neither is the one meant.
+    return same.size() == 1 ? wholeTarget(folder.filePath(same.first())) : path;
+}
+
+FileBeside::FileBeside(const QString& target) : target_(wholeTarget(target))
+{
+    temp_.setFileTemplate(target_ + QStringLiteral(".XXXXXX"));
     ok_ = temp_.open();
     if (!ok_)
         return;
     temp_.close();
-    // The new file keeps the rights of the one it replaces, or takes those of a new file.
-    const QFileInfo previous(target);
-    temp_.setPermissions(previous.exists() ? previous.permissions()
-                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                                                 | QFileDevice::ReadOther);
+    // The new file keeps the rights of the one it replaces, or takes those the user gives a
+    // new file.
+    struct stat previous {};
+    mode_ = ::stat(nativeName(target_).constData(), &previous) == 0 ? (previous.st_mode & 07777)
+                                                                    : (0666 & ~creationMask());
 }
 
-bool FileBeside::commit()
+bool FileBeside::sync()
 {
-    return ok_ && std::rename(QFile::encodeName(temp_.fileName()).constData(), QFile::encodeName(target_).constData()) == 0;
+    // The rights are given here, not when the temporary file is made: a writer may have made
+    // the file anew under its name (the engine creating a table).
+    const int fd = ::open(nativeName(temp_.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fchmod(fd, mode_t(mode_)) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
+
+bool FileBeside::commit() { return commitTogether({this}); }
 
 QString FileBeside::told(const QString& message) const
 {
-    return QString(message).replace(temp_.fileName(), target_);
+    return QString(message).replace(temp_.fileName(), shownPath(target_));
 }
 
-bool writeWhole(const QString& path, const QByteArray& data)
+bool commitTogether(const std::vector<FileBeside*>& files)
+{
+    // Every file whole on the disk before any is put in place.
+    for (FileBeside* f : files)
+        if (!f->ok_ || !f->sync()) return false;
+    if (files.size() == 1) {
+        if (!renameInto(files[0]->path(), files[0]->target_)) return false;
+        syncFolder(files[0]->target_);
+        return true;
+    }
+    // The previous files stay reachable until every new one is in place.
+    std::vector<QString> kept(files.size());
+    const auto dropKept = [&] {
+        for (const QString& k : kept)
+            if (!k.isEmpty()) QFile::remove(k);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!QFileInfo::exists(files[i]->target_)) continue;
+        kept[i] = keepAside(files[i]->target_);
+        if (kept[i].isEmpty()) {
+            dropKept();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (renameInto(files[i]->path(), files[i]->target_)) continue;
+        for (size_t back = 0; back < i; ++back) {
+            if (kept[back].isEmpty()) QFile::remove(files[back]->target_);
+            else if (renameInto(kept[back], files[back]->target_)) kept[back].clear();
+        }
+        dropKept();
+        return false;
+    }
+    dropKept();
+    for (FileBeside* f : files) syncFolder(f->target_);
+    return true;
+}
+
+namespace {
+
+bool writeInto(const FileBeside& beside, const QByteArray& data)
 {
     // Pieces the size the engine writes its own files in; every one goes through the engine's
     // writes, so a short or refused one is seen (and a test can refuse any of them).
     constexpr qsizetype kPiece = qsizetype(64) << 10;
-    FileBeside beside(path);
-    if (!beside.ok()) return false;
-    const int fd = ::open(QFile::encodeName(beside.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(nativeName(beside.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
     bool whole = true;
     try {
@@ -56,8 +178,28 @@ bool writeWhole(const QString& path, const QByteArray& data)
         whole = false;
     }
     // Some file systems only say at the close that the data did not fit.
-    if (::close(fd) != 0) whole = false;
-    return whole && beside.commit();
+    return ::close(fd) == 0 && whole;
+}
+
+} // namespace
+
+bool writeWhole(const QString& path, const QByteArray& data) { return writeWhole({{path, data}}); }
+
+bool writeWhole(const std::vector<WholeFile>& files, QString* failed)
+{
+    std::vector<std::unique_ptr<FileBeside>> made;
+    std::vector<FileBeside*> all;
+    for (const WholeFile& f : files) {
+        made.push_back(std::make_unique<FileBeside>(f.path));
+        all.push_back(made.back().get());
+        if (made.back()->ok() && writeInto(*made.back(), f.data)) continue;
+        if (failed) *failed = f.path;
+        return false;
+    }
+    if (commitTogether(all)) return true;
+    // The delivery as a whole could not be put in place: the first file names it.
+    if (failed && !files.empty()) *failed = files.front().path;
+    return false;
 }
 
 } // namespace kit

@@ -1,12 +1,21 @@
 #pragma once
 // A file written beside its target and put in the target's place only when whole, so that a
-// full disk or a failed writer leaves the previous file as it was.
+// full disk or a failed writer leaves the previous file as it was. Every file the program hands
+// to a user, a reader, a server or another program (text, table, archive, workbook, PDF) is
+// made through here.
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryFile>
 
+#include <vector>
+
 namespace kit {
+
+// The file a write to `path` replaces: the file a symbolic link names (the link stays), or the
+// folder's file whose name differs only in letter case (one another program made: "NP261216.prv"
+// for "NP261216.PRV"); the path itself when neither is there.
+QString wholeTarget(const QString& path);
 
 class FileBeside {
 public:
@@ -18,23 +27,43 @@ public:
     bool ok() const { return ok_; }
     // Where the writer writes.
     QString path() const { return temp_.fileName(); }
-    // Puts the written file in the target's place; the temporary one goes when this object does.
+    // The file it will replace (see wholeTarget).
+    QString target() const { return target_; }
+    // Puts the written file in the target's place, once it is on the disk; the temporary one
+    // goes when this object does.
     bool commit();
     // A message about the file being written (a writer's error) as the user knows it: naming
     // the target.
     QString told(const QString& message) const;
 
 private:
+    friend bool commitTogether(const std::vector<FileBeside*>& files);
+    // Has the written data reach the disk; false when it could not be.
+    bool sync();
+
     QTemporaryFile temp_;
     QString target_;
+    unsigned mode_ = 0600;
     bool ok_ = false;
 };
 
-// Writes the whole data in place of the file, or leaves the file as it was and returns false:
-// every file the program hands to a user, a reader, a server or another program goes through
-// here. Written beside the file and renamed into place only when every write and the close
-// succeeded (a buffered QSaveFile loses a short write when flushing and would put a cut file
-// in place of the old one).
+// Puts several written files in place as one delivery: either every one, or none (a file put
+// in place before a later one failed gets its previous file back).
+bool commitTogether(const std::vector<FileBeside*>& files);
+
+// Writes the whole data in place of the file, or leaves the file as it was and returns false.
+// Written beside the file and renamed into place only when every write and the close succeeded
+// (a buffered QSaveFile loses a short write when flushing and would put a cut file in place of
+// the old one).
 bool writeWhole(const QString& path, const QByteArray& data);
+
+// One file of a delivery made of several.
+struct WholeFile {
+    QString path;
+    QByteArray data;
+};
+// Writes every file whole, or none; `failed` (when given) gets the file that could not be
+// written.
+bool writeWhole(const std::vector<WholeFile>& files, QString* failed = nullptr);
 
 } // namespace kit

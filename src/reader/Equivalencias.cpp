@@ -6,7 +6,9 @@
 #include "common/MsgBox.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
+#include "kit/FileBeside.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "xbase/workarea.h"
 
 #include <QDir>
@@ -33,16 +35,26 @@ QString numero(double value, int width) { return QString::number(qRound(value)).
 
 void errorFichero(const QString& fichero)
 {
-    ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
+    ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(fichero));
 }
 
-std::unique_ptr<QFile> creaFichero(const QString& fichero)
+// The folder of a file about to be written: the data folder's DATOS may have been removed
+// since the program started. False when it cannot be made.
+bool creaCarpeta(const QString& fichero)
 {
-    auto file = std::make_unique<QFile>(kit::localPath(fichero));
-    // The data folder's DATOS may have been removed since the program started.
-    QDir().mkpath(QFileInfo(file->fileName()).absolutePath());
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
-    return file;
+    return QDir().mkpath(QFileInfo(kit::localPath(fichero)).absolutePath());
+}
+
+// Writes the files whole, or none of them (the reader takes the two of the extended layout
+// together); says which could not be written.
+bool escribeEntero(const std::vector<kit::WholeFile>& ficheros)
+{
+    QString fallido;
+    std::vector<kit::WholeFile> locales;
+    for (const kit::WholeFile& f : ficheros) locales.push_back({kit::localPath(f.path), f.data});
+    if (kit::writeWhole(locales, &fallido)) return true;
+    errorFichero(fallido);
+    return false;
 }
 
 } // namespace
@@ -140,12 +152,12 @@ int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, ki
     const bool conocido = kModelos.contains(movi);
     const int modelo = conocido ? MODELOLECTOR(movi).nModelo : -1;
     const QString fichero = reader::ficheroEquivale(conocido ? movi : QStringLiteral("0"));
-    std::unique_ptr<QFile> file = creaFichero(fichero);
-    if (!file) {
+    if (!creaCarpeta(fichero)) {
         errorFichero(fichero);
         return -1;
     }
-    if (!conocido) return 0;
+    QByteArray datos;
+    if (!conocido) return escribeEntero({{fichero, datos}}) ? 0 : -1;
     ancho = std::clamp(ancho, 0, kIdentificacion);
     int lineas = 0;
     tabla.setOrder("Bolo");
@@ -162,11 +174,10 @@ int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, ki
         case 3: linea = identificacion() + "|" + texto.left(ancho); break;
         default: linea = "[" + identificacion() + "|" + texto.left(16) + "]"; break;
         }
-        file->write(linea + kFinLinea);
+        datos += linea + kFinLinea;
         ++lineas;
     }
-    file->close();
-    return lineas;
+    return escribeEntero({{fichero, datos}}) ? lineas : -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,26 +210,27 @@ void TFrmExtS3::SetOpciones()
 bool TFrmExtS3::FileOpenTxt(const QString& fichero)
 {
     nReg = 0;
-    hFile = creaFichero(fichero);
-    if (!hFile) {
-        errorFichero(fichero);
-        return false;
-    }
-    return true;
+    cFileTxt_ = fichero;
+    cDatosTxt_.clear();
+    lAbiertoTxt_ = creaCarpeta(fichero);
+    if (!lAbiertoTxt_) errorFichero(fichero);
+    return lAbiertoTxt_;
 }
 
 bool TFrmExtS3::FileOpenCSV(const QString& fichero)
 {
     if (!lExtendido) return true;
-    hFileExt = creaFichero(fichero);
-    if (!hFileExt) {
+    cFileCsv_ = fichero;
+    cDatosCsv_.clear();
+    lAbiertoCsv_ = creaCarpeta(fichero);
+    if (!lAbiertoCsv_) {
         errorFichero(fichero);
         return false;
     }
     QString cabecera = QStringLiteral("EIC;");
     for (const QString& titulo : {cTexto1, cTexto2, cTexto3, cTexto4})
         cabecera += QString(titulo.trimmed()).replace(u';', u' ') + u';';
-    hFileExt->write(oem(cabecera) + kFinLinea);
+    cDatosCsv_ += oem(cabecera) + kFinLinea;
     return true;
 }
 
@@ -231,24 +243,44 @@ QString TFrmExtS3::Identificacion(const QString& bolo)
     return cIdentificacion_;
 }
 
-void TFrmExtS3::FileCloseTxt() { hFile.reset(); }
+bool TFrmExtS3::FileCloseTxt()
+{
+    if (!lAbiertoTxt_) return false;
+    lAbiertoTxt_ = false;
+    return escribeEntero({{cFileTxt_, cDatosTxt_}});
+}
 
-void TFrmExtS3::FileCloseCSV() { hFileExt.reset(); }
+bool TFrmExtS3::FileCloseCSV()
+{
+    if (!lAbiertoCsv_) return !lExtendido;
+    lAbiertoCsv_ = false;
+    return escribeEntero({{cFileCsv_, cDatosCsv_}});
+}
+
+bool TFrmExtS3::FileClose()
+{
+    if (!lAbiertoCsv_) return FileCloseTxt();
+    if (!lAbiertoTxt_) return FileCloseCSV();
+    lAbiertoTxt_ = lAbiertoCsv_ = false;
+    return escribeEntero({{cFileTxt_, cDatosTxt_}, {cFileCsv_, cDatosCsv_}});
+}
+
+void TFrmExtS3::FileDiscard() { lAbiertoTxt_ = lAbiertoCsv_ = false; }
 
 void TFrmExtS3::FileWriteTxt(const TExpEquivItem& item)
 {
-    if (!hFile) return;
+    if (!lAbiertoTxt_) return;
     const QString texto = ajusta(item.cIdentific.right(nLenCod) + SetDatos(item, cFrmTxt), nLendisplay);
-    hFile->write("[" + oem(Identificacion(item.cBolo)) + "|" + TEXTOLECTOR(oem(texto)) + "]" + kFinLinea);
+    cDatosTxt_ += "[" + oem(Identificacion(item.cBolo)) + "|" + TEXTOLECTOR(oem(texto)) + "]" + kFinLinea;
     ++nReg;
 }
 
 void TFrmExtS3::FileWriteCSV(const TExpEquivItem& item)
 {
-    if (!lExtendido || !hFileExt) return;
+    if (!lExtendido || !lAbiertoCsv_) return;
     QString linea = Identificacion(item.cBolo);
     for (const QString& campos : {cLinea1, cLinea2, cLinea3, cLinea4}) linea += u';' + SetDatos(item, campos);
-    hFileExt->write(oem(linea) + kFinLinea);
+    cDatosCsv_ += oem(linea) + kFinLinea;
 }
 
 QString TFrmExtS3::SetDatos(const TExpEquivItem& item, const QString& linea) const

@@ -96,8 +96,6 @@ public:
     int nLendisplay = 16;
     int nLenCod = 10;
     bool lExtendido = true;
-    std::unique_ptr<QFile> hFile;
-    std::unique_ptr<QFile> hFileExt;
     int nReg = 0;
     // SETCODBOLO reads these (null: the default header).
     kit::TDbfDataSet* oDbfTblBolos = nullptr;
@@ -106,10 +104,16 @@ public:
     void SetOpciones();
     // The identification written for a transponder (both files of a line ask for it).
     QString Identificacion(const QString& bolo);
+    // The files are gathered in memory and written whole when closed: a file that could not
+    // be written is said (false) and the previous one stays.
     bool FileOpenTxt(const QString& fichero);
     bool FileOpenCSV(const QString& fichero);
-    void FileCloseTxt();
-    void FileCloseCSV();
+    bool FileCloseTxt();
+    bool FileCloseCSV();
+    // Both files together, or neither: the reader takes them as one.
+    bool FileClose();
+    // Nothing written (a cancelled export).
+    void FileDiscard();
     void FileWriteCSV(const TExpEquivItem& item);
     void FileWriteTxt(const TExpEquivItem& item);
     QString SetDatos(const TExpEquivItem& item, const QString& linea) const;
@@ -117,6 +121,9 @@ public:
 
 private:
     QString cBoloId_, cIdentificacion_;
+    QString cFileTxt_, cFileCsv_;
+    QByteArray cDatosTxt_, cDatosCsv_;
+    bool lAbiertoTxt_ = false, lAbiertoCsv_ = false;
 };
 
 // The layout of the setting CnfEquivExt: the flock type's default four lines, or nothing.

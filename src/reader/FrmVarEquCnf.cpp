@@ -256,7 +256,7 @@ int TFrmVarEquCnfExt::Exporta()
     if (!frm.FileOpenTxt(QStringLiteral("DATOS/EQUIVALE.TXT"))) return -1;
     const QString carpeta = LOADCNFPRG(QStringLiteral("PathExpEquiv")).trimmed();
     if (!frm.FileOpenCSV(QDir(kit::localPath(carpeta)).filePath(QStringLiteral("SEARCH.CSV")))) {
-        frm.FileCloseTxt();
+        frm.FileDiscard();
         return -1;
     }
     // equivale.dat has no tag on the animal: its transponders by animal, read once.
@@ -293,9 +293,12 @@ int TFrmVarEquCnfExt::Exporta()
             if (a.dBaja.empty()) escribe(a);
         });
     proc->Close();
-    frm.FileCloseTxt();
-    frm.FileCloseCSV();
-    return frm.nReg;
+    // A cancelled export leaves the reader's previous files as they were.
+    if (cancelado) {
+        frm.FileDiscard();
+        return -1;
+    }
+    return frm.FileClose() ? frm.nReg : -1;
 }
 
 void TFrmVarEquCnfExt::AceptarClick()

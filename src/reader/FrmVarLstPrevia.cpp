@@ -11,6 +11,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FileBeside.h"
+#include "kit/ShownPath.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/TablasTxt.h"
@@ -54,7 +55,8 @@ QString ficheroListaPrevia(const QString& prefijo)
 bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const EscribeAnimal&)>& selecciona)
 {
     const QString fichero = ficheroListaPrevia(prefijo);
-    if (QFileInfo::exists(fichero) && !MSGREEMPLAZARCANCELAR(QStringLiteral("¿Ya existe la lista previa?")))
+    // A list of the day another program made, its name in other letter case, is the one replaced.
+    if (QFileInfo::exists(kit::wholeTarget(fichero)) && !MSGREEMPLAZARCANCELAR(QStringLiteral("¿Ya existe la lista previa?")))
         return false;
     ADDERR();
     NoticeRef aviso = AVISO(QStringLiteral("Creando ficheros de datos"));
@@ -83,7 +85,7 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
     linea(QStringLiteral("[TOTAL],") + QString::number(n));
     if (!kit::writeWhole(fichero, datos)) {
         ARESTORE(aviso);
-        ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
+        ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(fichero));
         return false;
     }
     ARESTORE(aviso);

@@ -212,10 +212,7 @@ QString errorReport(const QString& message, const QStringList& chain)
 
 bool writeErrorLog(const QString& report)
 {
-    QFile f(errorLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes = crlf(ansi(report));
-    return f.write(bytes) == bytes.size();
+    return kit::writeWhole(errorLogPath(), crlf(ansi(report)));
 }
 
 QByteArray readErrorHistory() { return FILETOSTR(errorHistoryPath()); }

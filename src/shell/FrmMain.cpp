@@ -8,7 +8,9 @@
 #include "kit/AppData.h"
 #include "kit/Help.h"
 #include "kit/DateText.h"
+#include "kit/FileBeside.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Aspecto.h"
 #include "shell/Calculadora.h"
 #include "shell/Config.h"
@@ -723,8 +725,13 @@ void replaceCni(const QString& source)
         ERROR(QStringLiteral("Falta el fichero: ") + source);
         return;
     }
-    QFile::remove(to);
-    QFile::copy(from, to);
+    // The connection file in use stays as it was unless the new one is in place whole.
+    QFile in(from);
+    const QByteArray data = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError || !kit::writeWhole(to, data)) {
+        ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(to));
+        return;
+    }
     showCni();
 }
 
@@ -744,8 +751,7 @@ void stampScript(const QString& markerName, const QString& scriptKey)
     // The copy kept beside the script is the one from before both changes.
     QFile seg(QFileInfo(kit::localPath(script)).path() + u'/' + QFileInfo(script).completeBaseName() +
               QStringLiteral(".seg"));
-    if (seg.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        seg.write(before);
+    kit::writeWhole(seg.fileName(), before);
     QProcess::startDetached(LOADCNFPRG(QStringLiteral("Instalador"), section), {kit::localPath(script)});
 }
 

@@ -210,18 +210,15 @@ QStringList backupMembers()
 bool writeBackupArchive(const QString& folder)
 {
     const QString target = kit::localPath(QDir(folder).filePath(QStringLiteral("SEGDAT.ZIP")));
-    const QString partial = QDir(folder).filePath(QStringLiteral("SEGDAT.ZIP.tmp"));
     const QStringList members = backupMembers();
     bool ok = QFileInfo(folder).isDir();
+    // The previous archive stays until the new one is whole (the archive is written beside it).
     if (ok) {
-        kit::ZipWriter zip(partial, 8);
+        kit::ZipWriter zip(target, 8);
         for (const QString& m : members)
             if (ok) ok = zip.addFile(kit::localPath(m), m);
         ok = zip.close() && ok;
     }
-    // The previous archive stays until the new one is whole.
-    if (ok) ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
-    if (!ok) QFile::remove(partial);
     QFile::remove(kit::localPath(kInfoPc));
     return ok;
 }

@@ -9,6 +9,7 @@
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "kit/FileBeside.h"
+#include "kit/ShownPath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -128,17 +129,9 @@ bool writeErrorLines(const QString& file, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& l : lines) bytes += QByteArray::fromStdString(toAnsi(l)) + kCrLfZtError;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ERROR(QStringLiteral("No se puede crear el fichero ") + file);
-        return false;
-    }
-    // The write is buffered: a full disk only shows when the buffer goes out. A log cut short
-    // would later be read back as the whole list, so it does not stay.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.close();
-        QFile::remove(file);
-        ERROR(QStringLiteral("No se puede crear el fichero ") + file);
+    // A log cut short would later be read back as the whole list: the previous one stays.
+    if (!kit::writeWhole(file, bytes)) {
+        ERROR(QStringLiteral("No se puede crear el fichero ") + kit::shownPath(file));
         return false;
     }
     return true;

@@ -134,7 +134,8 @@ TEST_F(ExpDiscoTest, AFailedCopyForTheAssociationIsToldAndTheScreenCloses)
     QPointer<TFrmVarExpZolta> alive(form);
     kit::ScriptedMessages msgs;
     msgs.expect("MSGACEPTARCANCELAR").answer(true);
-    msgs.expect("MSGINFO", "Error al copiar los datos");
+    // With the reason, and the file as the user knows it.
+    msgs.expect("MSGINFO", "Error al copiar los datos\nError al crear el fichero: unidad/NACIMIEN.DAT");
     form->oAceptar->click();
     msgs.verify();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 // format's preview and limits, and the values the display codes show.
 
 #include "reader_fixture.h"
+#include "../xbase/failing_write.h"
 
 #include "common/DbfLookup.h"
 #include "common/EquivaleCnf.h"
@@ -181,6 +182,34 @@ TEST_F(EquivalenciasTest, TheDisplayTextIsExactlyAsWideAsTheDisplay)
         EXPECT_EQ(linea.mid(bar + 1, linea.indexOf(']') - bar - 1).size(), ancho) << linea.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("SEARCH.CSV")));
+}
+
+// The reader takes the two files of the extended layout together: when either cannot be
+// written whole, both previous files stay, the user is told which, and nothing else is left.
+TEST_F(EquivalenciasTest, TheExtendedFilesAreWrittenBothOrNeither)
+{
+    SAVECNFPRG(QStringLiteral("CnfEquivExt"), QStringLiteral("1"));
+    for (const char* full : {"EQUIVALE.TXT", "SEARCH.CSV"}) {
+        SCOPED_TRACE(full);
+        writeFile("DATOS/EQUIVALE.TXT", "previous txt");
+        writeFile("SEARCH.CSV", "previous csv");
+        std::unique_ptr<TFrmExtS3> frm = LOADFRMMOVI3S();
+        ASSERT_TRUE(frm->FileOpenTxt(QStringLiteral("DATOS/EQUIVALE.TXT")));
+        ASSERT_TRUE(frm->FileOpenCSV(path("SEARCH.CSV")));
+        frm->FileWriteTxt(oveja());
+        frm->FileWriteCSV(oveja());
+        kit::ScriptedMessages msgs;
+        msgs.expectError(QStringLiteral("Error al crear el fichero: ") + (full == std::string("SEARCH.CSV") ? "SEARCH.CSV" : "DATOS/EQUIVALE.TXT"));
+        {
+            FailingWrite disk(full);
+            EXPECT_FALSE(frm->FileClose());
+        }
+        msgs.verify();
+        EXPECT_EQ(readFile("DATOS/EQUIVALE.TXT"), "previous txt");
+        EXPECT_EQ(readFile("SEARCH.CSV"), "previous csv");
+        EXPECT_EQ(QDir(path("DATOS")).entryList({QStringLiteral("EQUIVALE*")}, QDir::Files), QStringList{"EQUIVALE.TXT"});
+        EXPECT_EQ(QDir(path(".")).entryList({QStringLiteral("SEARCH*")}, QDir::Files), QStringList{"SEARCH.CSV"});
+    }
 }
 
 TEST_F(EquivalenciasTest, TitlesLoseTheirSemicolonsInTheHeader)

@@ -106,6 +106,32 @@ TEST_F(ListasPreviasTest, TheSameDaysListIsReplacedOnlyWhenConfirmed)
     EXPECT_EQ(lista("PE"), primera);
 }
 
+// A list of the day that another program made with its name in small letters is the one asked
+// about and replaced: no second list appears beside it.
+TEST_F(ListasPreviasTest, AListNamedInOtherLetterCaseIsTheOneReplaced)
+{
+    append("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB000104"}, {"Sexo", "H"}, {"Nacimiento", "06/01/24"},
+                                          {"Bolo", "9410000000000104"}});
+    const QString fichero = reader::ficheroListaPrevia(QStringLiteral("PE"));
+    const QString otra = QFileInfo(fichero).path() + QStringLiteral("/pe240320.prv");
+    {
+        QFile f(otra);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("otra lista") == 10);
+    }
+    TFrmVarLstEdad form;
+    form.oDesde->setText(QStringLiteral("01/01/24"));
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGREEMPLAZARCANCELAR", "¿Ya existe la lista previa?").answer(true);
+    msgs.expect("MSGAVISO", "Exportados 1 registros");
+    form.oAceptar->click();
+    msgs.verify();
+    QFile f(otra);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kCabecera + linea("ABAB000104", "9410000000000104") + "\r\n[TOTAL],1\r\n");
+    EXPECT_EQ(QDir(shell::unidadBackupFolder()).entryList({QStringLiteral("PE240320*")}, QDir::Files | QDir::Hidden),
+              QStringList{"pe240320.prv"});
+}
+
 TEST_F(ListasPreviasTest, AFullDiskKeepsTheReplacedListAsItWas)
 {
     append("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB000104"}, {"Sexo", "H"}, {"Nacimiento", "06/01/24"},
@@ -120,7 +146,8 @@ TEST_F(ListasPreviasTest, AFullDiskKeepsTheReplacedListAsItWas)
         form.oDesde->setText(QStringLiteral("01/01/24"));
         kit::ScriptedMessages msgs;
         msgs.expect("MSGREEMPLAZARCANCELAR", "¿Ya existe la lista previa?").answer(true);
-        if (full) msgs.expectError("Error al crear el fichero: " + fichero);
+        // The list as the user knows it, under the working folder.
+        if (full) msgs.expectError(QStringLiteral("Error al crear el fichero: DATOS/PE240320.PRV"));
         else msgs.expect("MSGAVISO", "Exportados 1 registros");
         form.oAceptar->click();
     }, [&](bool full) {

@@ -316,3 +316,26 @@ TEST_F(ShellFolder, ASettingsFileThatCannotBeWrittenIsSaidAndTheProgramGoesOn)
     EXPECT_NE(main, nullptr);
     EXPECT_FALSE(QFile::exists("Velmor.ini"));
 }
+
+// The developer's replacement of the connection file: on a drive that fills, the file in use
+// stays as it was and the user reads which file could not be made.
+TEST_F(ShellFolder, TheConnectionFileIsReplacedWholeOrNotAtAll)
+{
+    FrmMain& w = open();
+    const QByteArray inUse = "the connection file in use";
+    for (const auto& [name, bytes] : {std::pair{"Velmor.cni", inUse}, std::pair{"Velmor_Ok.cni", QByteArray(300, 'n')}}) {
+        QFile f(QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expectError("Error al crear el fichero: Velmor.cni");
+    {
+        FileSizeLimit full(100);
+        w.MnuDesarrollo(6);
+    }
+    msgs.verify();
+    QFile f(QStringLiteral("Velmor.cni"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), inUse);
+    EXPECT_EQ(QDir().entryList({QStringLiteral("Velmor.cni*")}, QDir::Files), QStringList{"Velmor.cni"});
+}

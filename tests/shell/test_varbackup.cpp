@@ -131,14 +131,18 @@ TEST_F(BackupTest, CancellingOrFailingLeavesThePreviousArchive)
         backup(msgs, false);
     }
     EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
-    // The new archive cannot be written beside the old one.
-    ASSERT_TRUE(QDir().mkpath(path("copias/SEGDAT.ZIP.tmp")));
+    // The new archive cannot be made whole: a table that cannot be read (a drive that fills is
+    // tried by the walk over every file the program hands over).
+    const QString cub = path(QString::fromStdString(FILEDAT("Cub").cFileDat));
+    ASSERT_TRUE(QFile::remove(cub));
+    ASSERT_TRUE(QDir().mkpath(cub));
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarBackup").click("oAceptar");
     msgs.expect("MSGEXTACEPTARCANCELAR").containing("Inserte el disco").answer(true);
     msgs.expectError("Se han producido errores en el proceso de copia de seguridad");
     VARIOSBACKUP();
     EXPECT_EQ(readFile("copias/SEGDAT.ZIP"), "copia anterior");
+    EXPECT_EQ(QDir(path("copias")).entryList(QDir::Files), QStringList{"SEGDAT.ZIP"}) << "nothing temporary is left";
 }
 
 TEST_F(BackupTest, AMissingFolderIsNamed)

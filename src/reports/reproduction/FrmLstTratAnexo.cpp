@@ -8,6 +8,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FileBeside.h"
+#include "kit/ShownPath.h"
 #include "kit/FieldChecks.h"
 #include "kit/Settings.h"
 #include "shell/Modos.h"
@@ -255,7 +256,7 @@ void TFrmLstTratAnexo::FileTxtClick()
     for (const QString& a : animales) datos += QByteArray::fromStdString(toAnsi(a)) + "\r\n";
     datos += '\x1A';
     if (!QDir().mkpath(carpeta) || !kit::writeWhole(QDir(carpeta).filePath(nombre), datos)) {
-        ERROR(QStringLiteral("No se ha podido escribir el fichero ") + QDir(carpeta).filePath(nombre));
+        ERROR(QStringLiteral("No se ha podido escribir el fichero ") + kit::shownPath(QDir(carpeta).filePath(nombre)));
         return;
     }
     MSGAVISO({QStringLiteral("Generado el fichero ") + nombre, QStringLiteral("Guardado en la carpeta Datos\\Bajas"), QString(),
