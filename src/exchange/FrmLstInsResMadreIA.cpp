@@ -140,6 +140,7 @@ void TFrmLstInsResMadreIA::ExportarDbf(const QString& path, const QString& shown
             ++count;
         }
         partos_ = nullptr;
+        out->close();
     } catch (const std::exception&) {
         partos_ = nullptr;
         if (proc) proc->Close();

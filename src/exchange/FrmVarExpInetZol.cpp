@@ -80,6 +80,7 @@ bool writeInseminatorPackage(const QString& folder, QString& package, QStringLis
             const xbase::Date d = a.getDate(fecha);
             return !d.empty() && d >= desde && d <= hoy;
         });
+        target->close();
     } catch (const xbase::Error&) {
         return false;
     }

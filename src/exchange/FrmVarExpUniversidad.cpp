@@ -128,7 +128,7 @@ void TFrmVarExpUniversidad::GenerarClick()
             out->commit();
             ++count;
         }
-        out.reset();
+        out->close();
         SETTODBF3(nuevo.path());
         if (!nuevo.commit()) throw xbase::Error(("Error al crear el fichero: " + kFichero).toStdString());
     } catch (const xbase::Error& e) {

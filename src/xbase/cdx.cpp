@@ -240,8 +240,13 @@ void CdxFile::Impl::lockForRead()
 {
     waitRangeLock(fd, kIndexLockOffset, 1, LockKind::Read);
     unlocked = false;  // from here the operation ends as a locked one
-    uint8_t b[8];
-    readAt(b, 8, 4);
+    uint8_t b[kBusyMarkOffset + sizeof kBusyMark - 4];
+    readAt(b, sizeof b, 4);
+    if (std::memcmp(b + kBusyMarkOffset - 4, kBusyMark, sizeof kBusyMark) == 0) {
+        lease.end();
+        synced = false;
+        halfUpdated();
+    }
     uint32_t f = get32(b), c = get32be(b + 4);
     if (f == kNoPage) f = 0;
     if (f == freeHead && c == counter) {

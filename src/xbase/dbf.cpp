@@ -383,7 +383,9 @@ void DbfTable::close()
 {
     if (fd_ < 0) return;
     try {
-        flush();
+        // Shared use writes the header with every append: only held appends are left to write.
+        if (shared_) flushPending();
+        else flush();
     } catch (...) {
         // Told once, here: what the failed write left is not written again on the way out.
         pendingCount_ = 0;
