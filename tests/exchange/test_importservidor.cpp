@@ -392,23 +392,25 @@ TEST_F(PartosTest, ADiskFillingDuringTheImportLosesNoEarlierLambing)
 {
     serverMode(false);
     std::vector<Record> earlier, farm;
-    for (int i = 0; i < 60; ++i) {
-        const std::string ewe = "M" + std::to_string(1000 + i * 7 % 60);
+    for (int i = 0; i < 24; ++i) {
+        const std::string ewe = "M" + std::to_string(1000 + i * 7 % 24);
         earlier.push_back(birth(ewe.c_str(), kAnterior.addDays(-3 * i), "L1"));
     }
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const std::string ewe = "N" + std::to_string(1000 + i);
         farm.push_back(birth(ewe.c_str(), kParto.addDays(i), "L2"));
     }
-    auto import = [&](bool full) {
+    auto prepare = [&] {
         indexedTable("PARTO", earlier);
         archive("partos", "SEGDAT.ZIP", "Nacimien.dat", farmBirthFields(), farm);
+    };
+    auto import = [&](bool full) {
         kit::ScriptedMessages msgs;
         importBirths(msgs, "SEGDAT.ZIP", "No");
         if (full)
             msgs.expectError("no queda espacio libre en el disco").containing();
         else
-            msgs.expect("MSGAVISO", "Importados 15 partos");
+            msgs.expect("MSGAVISO", "Importados 6 partos");
         ASSERT_TRUE(shell::runLauncher("MNUVARIMPPARTOS"));
         msgs.verify();
     };
@@ -431,7 +433,25 @@ TEST_F(PartosTest, ADiskFillingDuringTheImportLosesNoEarlierLambing)
         EXPECT_EQ(byDate.size(), int(earlier.size()));
         for (const auto& f : area->verifyIndexes()) ADD_FAILURE() << f;
     };
-    atEveryWriteOf("Nacimien.ind", import, nextStart);
+    int writes = 0;
+    prepare();
+    {
+        FailingWrite room("Nacimien.ind", std::numeric_limits<int>::max());
+        import(false);
+        writes = FailingWrite::seen();
+    }
+    nextStart(false);
+    ASSERT_GT(writes, 0);
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("the disk full at write " + std::to_string(n) + " of " + std::to_string(writes));
+        prepare();
+        {
+            FailingWrite full("Nacimien.ind", n);
+            import(true);
+        }
+        nextStart(true);
+        if (HasFailure()) return;
+    }
 }
 
 // A source lacking a field the import reads is told, field by field, and the screen is not

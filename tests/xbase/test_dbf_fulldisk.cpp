@@ -56,8 +56,9 @@ TEST_F(DbfFullDisk, EveryRefusedWriteEscapesBeforeTheTableIsLetGo)
                         return v;
                     };
                     const uint32_t header = le(8, 2), length = le(10, 2);
-                    if (bytes.size() >= header && length > 0)
+                    if (bytes.size() >= header && length > 0) {
                         EXPECT_LE(le(4, 4), (bytes.size() - header) / length);
+                    }
                 }
             }
             if (!full) {
