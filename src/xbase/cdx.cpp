@@ -39,6 +39,12 @@ std::string upperName(std::string_view name)
     return s;
 }
 
+// The header's bytes from offset 4 on, as read with the free-list head and the counter.
+bool markedIn(const uint8_t* fromOffset4)
+{
+    return std::memcmp(fromOffset4 + kBusyMarkOffset - 4, kBusyMark, sizeof kBusyMark) == 0;
+}
+
 bool setEntry(Node& parent, int i, const Node& child)
 {
     if (compareEntry(parent, i, child.lastKey(), child.lastRecno()) == 0) return false;
@@ -242,7 +248,7 @@ void CdxFile::Impl::lockForRead()
     unlocked = false;  // from here the operation ends as a locked one
     uint8_t b[kBusyMarkOffset + sizeof kBusyMark - 4];
     readAt(b, sizeof b, 4);
-    if (std::memcmp(b + kBusyMarkOffset - 4, kBusyMark, sizeof kBusyMark) == 0) {
+    if (markedIn(b)) {
         lease.end();
         synced = false;
         halfUpdated();
@@ -265,7 +271,7 @@ void CdxFile::Impl::sync()
     // one was cut short.
     uint8_t b[kBusyMarkOffset + sizeof kBusyMark - 4];
     readAt(b, sizeof b, 4);
-    if (std::memcmp(b + kBusyMarkOffset - 4, kBusyMark, sizeof kBusyMark) == 0) {
+    if (markedIn(b)) {
         synced = false;
         halfUpdated();
     }

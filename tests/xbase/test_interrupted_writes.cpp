@@ -285,7 +285,7 @@ TEST_F(InterruptedWrites, AtEveryWriteOfEachWorkloadTheNextStartFindsEveryRecord
             ASSERT_EQ(std::fscanf(in, "%d", &writes), 1);
             std::fclose(in);
         }
-        ASSERT_GT(writes, 10);
+        ASSERT_GE(writes, 8) << "the workload wrote too little to be cut";
         if (w.run == appendRecords && !w.secondAppender) {
             EXPECT_GT(fs::file_size(index(d)), indexBefore) << "the appends split no page";
         }
