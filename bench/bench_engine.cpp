@@ -61,6 +61,7 @@ static void stepAppend()
         fill(*area, gen.next());
         area->commit();
     }
+    area->close();
 }
 
 static void stepIndex()
@@ -68,6 +69,7 @@ static void stepIndex()
     auto area = WorkArea::open(tablePath(), {false, false, ""});
     area->createIndex(indexPath(), {{"Parto_Madre", "dtos(fechaparto)+madre+numprov", "", false, false},
                                     {"Madre", "Madre", "", false, false}});
+    area->close();
 }
 
 static void stepSeeks(bool shared)
@@ -116,6 +118,7 @@ static void stepSharedAppends()
         fill(*area, gen.next());
         area->unlockRecord();
     }
+    area->close();
 }
 
 // `operations` is what the step's system calls are divided by.

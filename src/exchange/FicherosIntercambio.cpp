@@ -39,7 +39,7 @@ std::unique_ptr<xbase::WorkArea> newTable(const kit::FileBeside& beside, const s
 void finishTable(std::unique_ptr<xbase::WorkArea>& table, kit::FileBeside& beside)
 {
     const QString cabecera = QStringLiteral("Error al ajustar cabecera del fichero para DBF");
-    table->table().flush();
+    table->close();
     table.reset();
     if (!SETTODBF3(beside.path())) throw xbase::Error(cabecera.toStdString());
     if (!beside.commit())

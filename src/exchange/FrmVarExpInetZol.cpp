@@ -80,9 +80,7 @@ bool writeInseminatorPackage(const QString& folder, QString& package, QStringLis
             const xbase::Date d = a.getDate(fecha);
             return !d.empty() && d >= desde && d <= hoy;
         });
-        // A write that failed is told here, not lost when the table closes: the package
-        // would go to the server with a cut table.
-        target->table().flush();
+        target->close();
     } catch (const xbase::Error&) {
         return false;
     }

@@ -238,7 +238,13 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
         exchange::errorOpening("PARTO", e);
         return false;
     }
-    const auto cerrarPartos = qScopeGuard([this] { oDbfParto->close(); });
+    // An early way out closes it too; an error is told already there.
+    const auto cerrarPartos = qScopeGuard([this] {
+        try {
+            oDbfParto->close();
+        } catch (const xbase::Error&) {
+        }
+    });
 
     xbase::WorkArea& src = origen->workArea();
     xbase::WorkArea& partos = oDbfParto->workArea();
@@ -298,6 +304,8 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
         fechas.push_back(fecha);
         ++importados;
     }
+    // Every write of the births told before their count is.
+    oDbfParto->close();
     ARESTORE(aviso);
     if (importados > 0 && reemplazados > 0)
         MSGAVISO(QStringLiteral("Importados ") + QString::number(importados) + QStringLiteral(" partos y ") +
@@ -330,7 +338,12 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         exchange::errorOpening("TRAT", e);
         return;
     }
-    const auto cerrarTrat = qScopeGuard([this] { oDbfTrat->close(); });
+    const auto cerrarTrat = qScopeGuard([this] {
+        try {
+            oDbfTrat->close();
+        } catch (const xbase::Error&) {
+        }
+    });
     try {
         origen = abrirOrigen(this, fuente);
     } catch (const xbase::Error& e) {
@@ -382,6 +395,7 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         trat.unlockRecord();
         ++count;
     }
+    oDbfTrat->close();
     ARESTORE(aviso);
     if (count > 0)
         MSGAVISO(QStringLiteral("Importados ") + QString::number(count) + QStringLiteral(" tratamientos"));

@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <exception>
 
 namespace kit {
 
@@ -42,7 +43,11 @@ TDbfDataSet::TDbfDataSet(TCdxDataSource* source, QObject* parent)
 
 TDbfDataSet::~TDbfDataSet()
 {
-    close();
+    try {
+        close();
+    } catch (const xbase::Error&) {
+        // A screen that writes closes its data sets itself, where the failure can be told.
+    }
     if (oDataSource) oDataSource->leave(this);
 }
 
@@ -89,7 +94,7 @@ void TDbfDataSet::close()
         // Closing goes on: the work area's own close releases the locks, and an appended
         // record that could not be marked deleted stays blank, which readers skip over.
     }
-    area_.reset();
+    std::unique_ptr<xbase::WorkArea> area = std::move(area_);
     state_ = State::Browse;
     editBuffer_.clear();
     editMemos_.clear();
@@ -97,6 +102,13 @@ void TDbfDataSet::close()
     filterExpr_ = xbase::Expression();
     filterFn_ = nullptr;
     emit closed();
+    // Last, so that the data set is closed whatever the area's finishing step says. While an
+    // error unwinds the caller, that error is the one told.
+    try {
+        area->close();
+    } catch (const xbase::Error&) {
+        if (std::uncaught_exceptions() == 0) throw;
+    }
 }
 
 void TDbfDataSet::setOpen(bool open)

@@ -90,7 +90,9 @@ public:
     // Runs OnOpen, opens the table and its index files (first tag controlling), goes to the
     // first record and runs OnPostOpen. Nothing stays open when it throws.
     void open();
-    // Cancels pending changes, releases locks and closes. Display hooks stay for a reopen.
+    // Cancels pending changes, releases locks and closes through the work area's close(),
+    // whose failed write (xbase::Error) escapes once the data set is closed. Display hooks stay
+    // for a reopen.
     void close();
     void setOpen(bool open);
     bool isOpen() const { return area_ != nullptr; }

@@ -110,12 +110,10 @@ std::unique_ptr<FrmMain> startUp(const QStringList& arguments)
         act.vaciaLibros();
     if (sw.lMakeFiles && act.makeFiles)
         act.makeFiles();
-    if (act.reindexar) {
-        if (sw.lReindexar)
-            act.reindexar(main.get(), false);
-        else if (LOADCNFPRG(QStringLiteral("NoReindex")) != u"1")
-            act.reindexar(main.get(), true);
-    }
+    // The check runs even with NoReindex, which leaves out only its comparison of dates: an
+    // index left half written must be rebuilt before a screen reads it.
+    if (act.reindexar)
+        act.reindexar(main.get(), !sw.lReindexar);
     if (sw.lVersion && act.showVersion)
         act.showVersion(USOZOLTA() ? QStringLiteral("Versión_VelmorServer.txt") : QStringLiteral("Versión_Velmor6.txt"));
     if (sw.lExportarIA) {

@@ -4,6 +4,7 @@
 #include "kit/Settings.h"
 #include "shell/Areas.h"
 #include "shell/FrmReindex.h"
+#include "xbase/cdx.h"
 #include "xbase/error.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
@@ -31,11 +32,19 @@ void prepara(TFrmReindex& window)
     window.nTimeSleep = std::max(0, demora);
 }
 
-bool indiceAnticuado(const std::string& key)
+enum class EstadoIndice { Sano, Anticuado, AMedias };
+
+// `fechas`: an index older than its table counts as stale (the setting NoReindex leaves that
+// out). An index an update left half written is rebuilt whatever the setting says: nothing may
+// read through it.
+EstadoIndice estadoIndice(const std::string& key, bool fechas)
 {
     const TFileDat entry = FILEDAT(key);
-    if (entry.cFileInd.empty() || !xbase::pathExists(shell::dataFilePath(entry))) return false;
-    return !xbase::pathExists(shell::indexFilePath(entry)) || !FECHAOK(entry);
+    if (entry.cFileInd.empty() || !xbase::pathExists(shell::dataFilePath(entry))) return EstadoIndice::Sano;
+    const std::string index = shell::indexFilePath(entry);
+    if (!xbase::pathExists(index)) return EstadoIndice::Anticuado;
+    if (xbase::CdxFile::needsRebuild(index)) return EstadoIndice::AMedias;
+    return fechas && !FECHAOK(entry) ? EstadoIndice::Anticuado : EstadoIndice::Sano;
 }
 
 } // namespace
@@ -47,7 +56,7 @@ bool FECHAOK(const TFileDat& entry)
     return index && data && *index >= *data;
 }
 
-void Reindexa(TFrmReindex& window, const std::string& key)
+void Reindexa(TFrmReindex& window, const std::string& key, bool aMedias)
 {
     const TFileDat entry = FILEDAT(key);
     const std::string data = shell::dataFilePath(entry);
@@ -59,16 +68,26 @@ void Reindexa(TFrmReindex& window, const std::string& key)
     try {
         area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
     } catch (const xbase::Error& e) {
+        if (aMedias && dynamic_cast<const xbase::FileInUse*>(&e)) {
+            // Its screens refuse the index as damaged until a station that has the table alone
+            // rebuilds it; the other tables are still checked.
+            ERROR(QStringLiteral("El índice de ") + cMsg +
+                  QStringLiteral(" quedó a medio actualizar y no se puede reconstruir mientras otros usuarios usan la tabla"));
+            return;
+        }
         ERROR(shell::errorAbriendo(cMsg, e));
         window.lCancel = true;
         return;
     }
+    if (aMedias)
+        MSGAVISO(QStringLiteral("El índice de ") + cMsg + QStringLiteral(" quedó a medio actualizar: se reconstruye a partir de la tabla"));
     try {
         shell::buildIndexFile(*area, entry, [&](const TagInfo& tag) {
             window.Pausa();
             window.SetOrden(shell::tagCaption(tag));
             return true;
         });
+        area->close();
     } catch (const xbase::Error& e) {
         shell::errorIndice(cMsg, e);
         window.lCancel = true;
@@ -77,14 +96,16 @@ void Reindexa(TFrmReindex& window, const std::string& key)
 
 void REINDEXARTEST(QWidget* owner, const std::vector<std::string>& keys)
 {
+    const bool fechas = LOADCNFPRG(QStringLiteral("NoReindex")) != u"1";
     std::unique_ptr<TFrmReindex> window;
     for (const std::string& key : keys) {
-        if (!indiceAnticuado(key)) continue;
+        const EstadoIndice estado = estadoIndice(key, fechas);
+        if (estado == EstadoIndice::Sano) continue;
         if (!window) {
             window = std::make_unique<TFrmReindex>(owner);
             prepara(*window);
         }
-        Reindexa(*window, key);
+        Reindexa(*window, key, estado == EstadoIndice::AMedias);
         if (window->lCancel) break;
     }
     if (window) window->Termina();

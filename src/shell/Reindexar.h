@@ -15,7 +15,8 @@ class TFrmReindex;
 void REINDEXAR(QWidget* owner, bool lZolta = false, bool lTest = false);
 
 // Rebuilds, in order, the indexes of the keys whose table exists and whose index file is
-// missing or not newer than the table. The window appears only when there is one to rebuild.
+// missing, left half written by an update cut short (said in one line), or not newer than the
+// table (unless the setting NoReindex is 1). The window appears only when there is one to rebuild.
 void REINDEXARTEST(QWidget* owner, const std::vector<std::string>& keys);
 
 // True when the entry's index file is at least as recent as its data file, to the second.
@@ -23,4 +24,6 @@ bool FECHAOK(const TFileDat& entry);
 
 // Rebuilds every tag of one table. A table that does not exist is skipped; one that cannot be
 // had alone, or whose tags cannot be built, is reported and sets the window's lCancel.
-void Reindexa(TFrmReindex& window, const std::string& key);
+// `aMedias`: the index was left half written, which is said first; when others use the table
+// that is said instead, and the check goes on with the next table.
+void Reindexa(TFrmReindex& window, const std::string& key, bool aMedias = false);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -36,6 +37,12 @@ std::string upperName(std::string_view name)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+// The header's bytes from offset 4 on, as read with the free-list head and the counter.
+bool markedIn(const uint8_t* fromOffset4)
+{
+    return std::memcmp(fromOffset4 + kBusyMarkOffset - 4, kBusyMark, sizeof kBusyMark) == 0;
 }
 
 bool setEntry(Node& parent, int i, const Node& child)
@@ -132,10 +139,33 @@ void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 
 void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 {
+    if (!marked) setMark();
     modified = true;
     aheadPages = 0;
     io::writeAll(fd, buf, len, offset, path);
     diskSize = std::max(diskSize, offset + len);
+}
+
+void CdxFile::Impl::setMark()
+{
+    io::writeAll(fd, kBusyMark, sizeof kBusyMark, kBusyMarkOffset, path);
+    marked = true;
+}
+
+void CdxFile::Impl::clearMark(uint32_t changeCounter)
+{
+    uint8_t b[kBusyMarkOffset + sizeof kBusyMark - 4] = {};
+    put32(b, freeHead);
+    put32be(b + 4, changeCounter);
+    std::memcpy(b + 8, headerFields, sizeof headerFields);
+    io::writeAll(fd, b, sizeof b, 4, path);
+    writtenFreeHead = freeHead;
+    marked = false;
+}
+
+void CdxFile::Impl::halfUpdated() const
+{
+    throw CorruptFile("El índice " + path + " quedó a medio actualizar y hay que reconstruirlo.");
 }
 
 void CdxFile::Impl::refreshSize()
@@ -147,6 +177,11 @@ void CdxFile::Impl::refreshSize()
 void CdxFile::Impl::enter(bool write, bool batch)
 {
     if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.");
+    if (depth == 0 && (broken || closed)) {
+        if (closed) throw std::logic_error("index used after close");
+        if (!failure.empty()) throw Error(std::exchange(failure, std::string()));
+        halfUpdated();
+    }
     if (depth > 0) {
         if (write && !writeScope) throw std::logic_error("index update inside a read operation");
         ++depth;
@@ -180,19 +215,25 @@ void CdxFile::Impl::leave() noexcept
 {
     if (--depth > 0) return;
     if (writeScope && modified) {
-        uint8_t b[8];
-        put32(b, freeHead);
-        put32be(b + 4, counter + 1);
         try {
-            if (mode.shared) {
-                writeAt(b, 8, 4);
-                ++counter;
-                writtenFreeHead = freeHead;
-            } else {
+            if (!mode.shared) {
                 writeFreeHead();
+            } else if (broken) {
+                // Others must drop what they cached and find the mark, which stays.
+                uint8_t b[8];
+                put32(b, freeHead);
+                put32be(b + 4, counter + 1);
+                io::writeAll(fd, b, 8, 4, path);
+                ++counter;
+            } else {
+                clearMark(counter + 1);
+                ++counter;
             }
-        } catch (...) {
-            // Nothing sensible to do in a destructor; the next update writes them again.
+        } catch (const std::exception& e) {
+            // Told by the next operation or the close: a destructor cannot. The mark stays and
+            // the next open rebuilds the index, which loses nothing.
+            broken = true;
+            if (failure.empty()) failure = e.what();
         }
     }
     if (mode.shared && !unlocked) rangeUnlock(fd, kIndexLockOffset, 1);
@@ -205,8 +246,13 @@ void CdxFile::Impl::lockForRead()
 {
     waitRangeLock(fd, kIndexLockOffset, 1, LockKind::Read);
     unlocked = false;  // from here the operation ends as a locked one
-    uint8_t b[8];
-    readAt(b, 8, 4);
+    uint8_t b[kBusyMarkOffset + sizeof kBusyMark - 4];
+    readAt(b, sizeof b, 4);
+    if (markedIn(b)) {
+        lease.end();
+        synced = false;
+        halfUpdated();
+    }
     uint32_t f = get32(b), c = get32be(b + 4);
     if (f == kNoPage) f = 0;
     if (f == freeHead && c == counter) {
@@ -221,8 +267,14 @@ void CdxFile::Impl::lockForRead()
 // nothing cached can be trusted, not even the list of tags or their roots.
 void CdxFile::Impl::sync()
 {
-    uint8_t b[8];
-    readAt(b, 8, 4);
+    // Read under the lock, where no update of another program can be under way: a mark says
+    // one was cut short.
+    uint8_t b[kBusyMarkOffset + sizeof kBusyMark - 4];
+    readAt(b, sizeof b, 4);
+    if (markedIn(b)) {
+        synced = false;
+        halfUpdated();
+    }
     uint32_t f = get32(b), c = get32be(b + 4);
     if (f == kNoPage) f = 0;
     if (synced && f == freeHead && c == counter) return;
@@ -289,6 +341,8 @@ void CdxFile::Impl::evictPages()
 
 void CdxFile::Impl::abortUpdate() noexcept
 {
+    // A write of the update got to the file: the tree on disk may be half changed.
+    if (modified) broken = true;
     dirty.clear();
     toFree.clear();
     roots.clear();
@@ -576,6 +630,7 @@ void CdxFile::Impl::loadDirectory()
     uint8_t h[kPageSize];
     readAt(h, kPageSize, 0);
     if (get16(h + 12) != 10 || h[15] != 0x01 || !(h[14] & 0x20)) corrupt("la cabecera no es de un índice compuesto");
+    std::memcpy(headerFields, h + 12, sizeof headerFields);
     dir.header = 0;
     dir.root = get32(h);
     dir.keyLen = 10;
@@ -651,6 +706,8 @@ void CdxFile::Impl::writeEmpty(uint32_t changeCounter)
     put16(buf + 510, 1);
     encodeLeaf(buf + kHeaderSize, 10, kAttrRoot | kAttrLeaf, kNoPage, kNoPage, nullptr, 0);
     view.reset();
+    // Written as part of an update, like any other write: the mark stays until it ends.
+    std::memcpy(buf + kBusyMarkOffset, kBusyMark, sizeof kBusyMark);
     writeAt(buf, sizeof buf, 0);
     io::truncate(fd, sizeof buf, path);
     fileSize = diskSize = sizeof buf;
@@ -1107,7 +1164,49 @@ std::vector<uint32_t> CdxFile::Impl::treePages(const CdxTree& t)
 // CdxFile
 
 CdxFile::CdxFile(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
-CdxFile::~CdxFile() = default;
+
+CdxFile::~CdxFile()
+{
+    try {
+        close();
+    } catch (...) {
+        // The mark stays: the next open rebuilds an index that was sound, and loses nothing.
+    }
+}
+
+void CdxFile::close()
+{
+    Impl& d = *d_;
+    if (d.closed || d.fd < 0) return;
+    d.closed = true;
+    d.view.reset();
+    std::exception_ptr failure;
+    if (!d.failure.empty()) failure = std::make_exception_ptr(Error(std::exchange(d.failure, std::string())));
+    if (d.marked && !d.broken && !d.mode.readOnly) {
+        try {
+            d.clearMark(d.counter);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    io::untrackFile(d.fd);
+    ::close(d.fd);
+    d.fd = -1;
+    if (failure) std::rethrow_exception(failure);
+}
+
+bool CdxFile::needsRebuild(const std::string& path)
+{
+    try {
+        // Under the read lock, where no update of a program sharing the file can be under way.
+        open(path, IndexOpenMode{true, true});
+    } catch (const CorruptFile&) {
+        return true;
+    } catch (const FileInUse&) {
+        // Someone has it to himself: it is being written, not left half written.
+    }
+    return false;
+}
 
 std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode mode)
 {
@@ -1122,6 +1221,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode 
     d->writeEmpty(0);
     if (mode.shared) tryShareLock(d->fd, false);
     d->loadDirectory();
+    if (mode.shared) d->clearMark(0);
     d->synced = true;
     return std::unique_ptr<CdxFile>(new CdxFile(std::move(d)));
 }
@@ -1271,6 +1371,14 @@ void CdxFile::reset()
     d.dropCache();
     d.writeEmpty(d.counter);
     d.loadDirectory();
+}
+
+void CdxFile::markUpdate()
+{
+    Impl& d = *d_;
+    CdxScope s(d, true);
+    if (!d.marked) d.setMark();
+    d.modified = true;
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)

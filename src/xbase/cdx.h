@@ -87,9 +87,24 @@ public:
     static std::unique_ptr<CdxFile> create(const std::string& path, IndexOpenMode mode = {});
     // FileInUse when the share mode is refused, CorruptFile when the file is not a sound index.
     static std::unique_ptr<CdxFile> open(const std::string& path, IndexOpenMode mode = {});
+    // Ends what close() would, quietly: a failure leaves the file marked as half updated.
     ~CdxFile();
     CdxFile(const CdxFile&) = delete;
     CdxFile& operator=(const CdxFile&) = delete;
+
+    // Every update writes its pages inside a mark in the file header (reserved bytes other
+    // programs ignore): in shared use the mark is set and cleared by each update under the
+    // write lock, in exclusive use it stays from the first update until close(). A file found
+    // marked where no update of ours can be under way was cut short (a full disk, a stopped
+    // program): open() and every later operation refuse it as CorruptFile until it is rebuilt,
+    // and an update that fails half-way leaves its file object refusing the same way.
+    //
+    // Clears the mark of exclusive updates and lets the file go; a failed write escapes as
+    // xbase::Error. A second close() does nothing; no other call may follow it.
+    void close();
+    // Whether the index at `path` was left marked by an update cut short, or cannot be read as
+    // an index at all: the start-up check rebuilds such an index before anything reads it.
+    static bool needsRebuild(const std::string& path);
 
     const std::string& path() const;
     bool shared() const;
@@ -110,6 +125,10 @@ public:
     // Makes the file an index with no tag and no free page, whatever its pages held: the way
     // to rebuild an index whose pages cannot be trusted (the caller adds the tags again).
     void reset();
+
+    // Inside an UpdateBatch: marks the file as being updated now, before the caller writes
+    // what the update's keys follow (the table's record), so that a stop in between is found.
+    void markUpdate();
 
     // A key shorter than the tag's key length is padded with the tag's pad byte.
     // Returns false when the entry is already there, or, in a UNIQUE tag, when the key is.

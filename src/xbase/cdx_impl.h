@@ -43,6 +43,17 @@ struct CdxFile::Impl {
     uint32_t writtenFreeHead = 0;
     uint32_t counter = 0;
     bool synced = false;
+    // The file header's bytes 12 to 23 as read, written back unchanged with the counter.
+    uint8_t headerFields[12] = {};
+    // An update is under way from the first write the file gets until the mark is cleared:
+    // in shared use at the end of each update, in exclusive use when the file is closed. A
+    // mark found where no update can be under way says the last one was cut short.
+    bool marked = false;
+    // An update of this file object failed half-way: what is on disk cannot be trusted, and
+    // the mark stays for the next open to see.
+    bool broken = false;
+    bool closed = false;
+    std::string failure;  // a failed write at the end of an update, not told yet
 
     CdxTree dir;
     std::vector<CdxTree> trees;  // parallel to defs
@@ -97,6 +108,10 @@ struct CdxFile::Impl {
     [[noreturn]] void corrupt(const std::string& detail) const;
     void readAt(void* buf, size_t len, uint64_t offset) const;
     void writeAt(const void* buf, size_t len, uint64_t offset);
+    void setMark();
+    // Clears the mark and writes the free-list head and `changeCounter` in the same write.
+    void clearMark(uint32_t changeCounter);
+    [[noreturn]] void halfUpdated() const;
     void refreshSize();
     uint64_t pageCount() const { return fileSize / cdx::kPageSize; }
 

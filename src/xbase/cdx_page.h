@@ -13,6 +13,10 @@ namespace xbase::cdx {
 constexpr uint32_t kPageSize = 512;
 constexpr uint32_t kHeaderSize = 1024;
 constexpr uint32_t kNoPage = 0xFFFFFFFF;
+// Reserved bytes of the file header (zeros for other programs, which ignore them) where our
+// updates mark the file while they are under way.
+constexpr uint32_t kBusyMarkOffset = 24;
+constexpr uint8_t kBusyMark[4] = {'U', 'P', 'D', '!'};
 constexpr int kLeafHeader = 24;
 constexpr int kInteriorHeader = 12;
 constexpr int kMaxKeyLength = 240;

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -236,7 +238,7 @@ void DbfTable::openFiles(OpenMode mode)
     count_ = uint32_t((size - headerLength_) / recordLength_);
     if (mode.whole) {
         unsigned char h[4];
-        if (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) != count_)
+        if (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) > count_)
             throw CorruptFile("El fichero " + std::string(baseName(path_)) + " está incompleto");
     }
 
@@ -322,24 +324,76 @@ void DbfTable::parseHeader()
         if (fields_[i].type == 'M' && fields_[i].width == 4) std::memset(blank_.data() + offsets_[i], 0, 4);
 }
 
+namespace {
+#ifdef NDEBUG
+UnfinishedCloseHook unfinishedCloseHook = nullptr;
+#else
+void abortOnUnfinishedClose(const std::string& path)
+{
+    std::fprintf(stderr, "%s destroyed with changes not written by close()\n", path.c_str());
+    std::abort();
+}
+UnfinishedCloseHook unfinishedCloseHook = abortOnUnfinishedClose;
+#endif
+} // namespace
+
+void setUnfinishedCloseHook(UnfinishedCloseHook hook) { unfinishedCloseHook = hook; }
+
+void reportUnfinishedClose(const std::string& path)
+{
+    // While an error unwinds the caller, that error is what the user hears of; the writes
+    // left undone are part of the failure being reported.
+    if (unfinishedCloseHook && std::uncaught_exceptions() == 0) unfinishedCloseHook(path);
+}
+
 DbfTable::~DbfTable()
 {
     if (fd_ < 0) return;
-    try {
-        flushPending();
-        if (!shared_ && !readOnly_ && changed_) {
-            writeHeaderCount(count_);
-            writeEndMark(count_);
+    if (hasUnwrittenChanges()) reportUnfinishedClose(path_);
+    {
+        try {
+            flushPending();
+            if (!shared_ && !readOnly_ && changed_) {
+                writeHeaderCount(count_);
+                writeEndMark(count_);
+            }
+        } catch (const std::exception&) {
+            // Held appends were reported above as the caller's mistake; the header and end mark
+            // are written again here only as they already stand.
         }
-    } catch (const std::exception&) {
-        // Nothing sensible to do while closing; the count is recomputed from the size anyway.
     }
+    release();
+}
+
+void DbfTable::release() noexcept
+{
+    if (fd_ < 0) return;
     view_.reset();
     if (headerMap_) ::munmap(headerMap_, 32);
+    headerMap_ = nullptr;
+    if (fpt_) fpt_.reset();
     unlockAll();
     releaseShareLock(fd_);
     io::untrackFile(fd_);
     ::close(fd_);
+    fd_ = -1;
+}
+
+void DbfTable::close()
+{
+    if (fd_ < 0) return;
+    try {
+        // Shared use writes the header with every append: only held appends are left to write.
+        if (shared_) flushPending();
+        else flush();
+    } catch (...) {
+        // Told once, here: what the failed write left is not written again on the way out.
+        pendingCount_ = 0;
+        changed_ = false;
+        release();
+        throw;
+    }
+    release();
 }
 
 std::string DbfTable::dataWidthMessage(int f, std::string_view value) const
@@ -558,7 +612,19 @@ void DbfTable::flushPending()
     if (pendingCount_ == 0) return;
     uint32_t n = pendingCount_;
     pendingCount_ = 0;
-    writeAppended(pending_.data(), n, count_ - n + 1);
+    try {
+        writeAppended(pending_.data(), n, count_ - n + 1);
+    } catch (...) {
+        // The count goes back to what the file holds, so that nothing written later (the
+        // header, the end mark) promises the records that did not get there.
+        uint64_t size = 0;
+        const uint64_t had = uint64_t(count_ - n);
+        if (io::fileSize(fd_, size) && size >= headerLength_)
+            count_ = uint32_t(std::min<uint64_t>(count_, std::max(had, (size - headerLength_) / recordLength_)));
+        else
+            count_ = uint32_t(had);
+        throw;
+    }
     writeHeaderCount(count_);
 }
 

@@ -31,12 +31,23 @@ struct FieldDef {
     int decimals = 0;
 };
 
+// Called when a table or a work area is destroyed holding changes that were never written by
+// its close() (appends held back, the header and end mark of exclusive changes, a record not
+// committed): a programming error, since the failure of those writes can no longer be told to
+// anyone. The destructor still writes them as well as it can. Test programs install a hook
+// that fails the test; debug builds abort when none is installed.
+using UnfinishedCloseHook = void (*)(const std::string& path);
+void setUnfinishedCloseHook(UnfinishedCloseHook hook);
+void reportUnfinishedClose(const std::string& path);
+
 struct OpenMode {
     bool shared = true;
     bool readOnly = false;
     // A table brought from elsewhere to be read in (an import's source): one whose header
-    // promises another number of records than its size holds was cut short on the way, and is
-    // refused as CorruptFile ("El fichero X está incompleto") instead of read as far as it goes.
+    // promises more records than its size holds was cut short on the way, and is refused as
+    // CorruptFile ("El fichero X está incompleto") instead of read as far as it goes. A header
+    // counting fewer (a writer stopped before it wrote the count) or bytes after the last record
+    // (padding, an end mark) are read as any table is, the count taken from the size.
     bool whole = false;
 };
 
@@ -52,7 +63,8 @@ public:
     // CorruptFile when the header or the memo file is bad.
     static std::unique_ptr<DbfTable> open(const std::string& path, OpenMode mode = {});
 
-    ~DbfTable(); // writes the header and end mark after exclusive changes; releases all locks
+    // A table still holding unwritten changes here is reported (see UnfinishedCloseHook).
+    ~DbfTable();
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
 
@@ -118,6 +130,15 @@ public:
     // table closed after a flush that succeeded is whole (a failed write escapes from here,
     // never only from the destructor, which cannot tell it).
     void flush();
+    // The finishing step of a table that was written: what flush() writes, then the file is let
+    // go (locks released, closed). A failed write escapes from here as xbase::Error; the table is
+    // closed all the same, and a second close() does nothing. Every other call after it is an error.
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    // Records that only flush() or close() would write: appends held back (see
+    // setWriteBehind). Every other change is in the file once its call returns: the count after
+    // each append, the end mark with exclusive appends, zap and pack.
+    bool hasUnwrittenChanges() const { return fd_ >= 0 && pendingCount_ > 0; }
     // A new record: not deleted, every field blank.
     std::string blankRecord() const { return blank_; }
     void blankRecord(char* buf) const;
@@ -196,6 +217,7 @@ private:
     void setDeletedFlag(uint32_t recno, bool deleted);
     void touchDate();
     void flushPending();
+    void release() noexcept;
     void writeAppended(const char* bufs, uint32_t n, uint32_t firstRecno);
     bool tryLockNewRecords(uint32_t first, uint32_t last);
     void unlockNewRecords(uint32_t first, uint32_t last);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 
@@ -280,30 +281,76 @@ void WorkArea::create(const std::string& path, const std::vector<FieldDef>& fiel
 
 WorkArea::~WorkArea()
 {
+    if (!table_) return;
+    if ((dirty_ && !eof_) || table_->hasUnwrittenChanges()) reportUnfinishedClose(table_->path());
     try {
         commit();
     } catch (...) {
-        // A destructor cannot report; the caller commits explicitly when it cares.
+        // Reported above as the caller's mistake.
     }
-    if (table_) table_->unlockAll();
-    if (!wrote_ || !table_) return;
-    // The start-up check takes an index file older than its table for a stale one. Our
-    // indexes were kept up to date with every write, but a write that changed no key, or
-    // records and a header written at close, leave the table newer: bring the index level
-    // once the table is closed.
+    try {
+        finish();
+    } catch (...) {
+    }
+}
+
+void WorkArea::close()
+{
+    if (!table_) return;
+    std::exception_ptr failure;
+    try {
+        commit();
+    } catch (...) {
+        failure = std::current_exception();
+        dirty_ = appendPending_ = false;
+    }
+    try {
+        finish();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Closes the index files and the table, every failed write kept for the caller: the first one
+// is thrown once everything is let go.
+void WorkArea::finish()
+{
+    std::exception_ptr failure;
+    table_->unlockAll();
     const std::string tablePath = table_->path();
     std::vector<std::string> indexPaths;
     for (const auto& file : indexes_) indexPaths.push_back(file->path);
     tags_.clear();
-    indexes_.clear();
-    table_.reset();
-    std::error_code ec;
-    const auto tableTime = std::filesystem::last_write_time(tablePath, ec);
-    if (ec) return;
-    for (const auto& path : indexPaths) {
-        const auto indexTime = std::filesystem::last_write_time(path, ec);
-        if (!ec && indexTime < tableTime) std::filesystem::last_write_time(path, tableTime, ec);
+    for (auto& file : indexes_) {
+        try {
+            file->cdx->close();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
+    indexes_.clear();
+    try {
+        table_->close();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    table_.reset();
+    if (wrote_) {
+        // The start-up check takes an index file older than its table for a stale one. Our
+        // indexes were kept up to date with every write (an update cut short leaves its file
+        // marked, which the check sees whatever the dates), but a write that changed no key, or
+        // records and a header written at close, leave the table newer: bring the index level.
+        std::error_code ec;
+        const auto tableTime = std::filesystem::last_write_time(tablePath, ec);
+        if (!ec) {
+            for (const auto& path : indexPaths) {
+                const auto indexTime = std::filesystem::last_write_time(path, ec);
+                if (!ec && indexTime < tableTime) std::filesystem::last_write_time(path, tableTime, ec);
+            }
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Alone on the table and with no index open, appends are written in batches: a program stopped
@@ -580,24 +627,35 @@ std::vector<std::string> WorkArea::verifyIndexes()
                 order.erase(std::unique(order.begin(), order.end(),
                                         [&](uint32_t a, uint32_t b) { return expected.key(a) == expected.key(b); }),
                             order.end());
+            // A deleted record may lack its keys: a shared append goes in deleted and gets them
+            // when committed, and a program stopped in between leaves it so. No walk shows it.
+            std::string flag = table_->blankRecord();
+            auto keylessDeleted = [&](size_t at) {
+                return at < order.size() && table_->readRecord(expected.recno(order[at]), flag.data()) &&
+                       DbfTable::isDeleted(flag.data());
+            };
             auto cursor = file->cdx->cursor(tag.number, false);
-            size_t i = 0;
+            size_t i = 0, position = 0;
             bool reported = false;
-            for (bool ok = cursor.first(); ok && !cursor.eof(); ok = cursor.next(), ++i) {
+            for (bool ok = cursor.first(); ok && !cursor.eof(); ok = cursor.next(), ++i, ++position) {
+                auto matches = [&] {
+                    return i < order.size() && cursor.recno() == expected.recno(order[i]) && cursor.key() == expected.key(order[i]);
+                };
+                while (!matches() && keylessDeleted(i)) ++i;
                 if (i >= order.size()) {
                     faults.push_back(where + "sobra la clave del registro " + std::to_string(cursor.recno()));
                     reported = true;
                     break;
                 }
-                uint32_t e = order[i];
-                if (cursor.recno() != expected.recno(e) || cursor.key() != expected.key(e)) {
-                    faults.push_back(where + "en la posición " + std::to_string(i + 1) + " está el registro " +
+                if (!matches()) {
+                    faults.push_back(where + "en la posición " + std::to_string(position + 1) + " está el registro " +
                                      std::to_string(cursor.recno()) + " y debería estar el " +
-                                     std::to_string(expected.recno(e)));
+                                     std::to_string(expected.recno(order[i])));
                     reported = true;
                     break;
                 }
             }
+            while (!reported && keylessDeleted(i)) ++i;
             if (!reported && i < order.size()) faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
         }
     }
@@ -1399,8 +1457,12 @@ bool WorkArea::append(bool reuseDeleted)
     std::string blank = table_->blankRecord();
     uint32_t recno;
     if (options_.shared) {
-        // Others must see the new record and its number at once.
+        // Others must see the new record and its number at once. It has no key until it is
+        // committed, so it goes in deleted: a program stopped before the commit leaves a
+        // record every walk passes over, as it would pass over the record's keys.
+        blank[0] = '*';
         recno = table_->appendRecord(blank.data());
+        blank[0] = ' ';
         if (recno == 0) return false;
     } else {
         // Nobody else appends: the record is written once, whole, when it is committed.
@@ -1421,6 +1483,31 @@ bool WorkArea::append(bool reuseDeleted)
 void WorkArea::commit()
 {
     if (!dirty_ || eof_) return;
+    // The key changes are known before anything is written, so that every index they touch is
+    // marked as being updated before the record changes: a stop or a full disk between the
+    // record and its last key leaves an index the next start rebuilds, never one that
+    // silently disagrees with its table.
+    struct KeyChange {
+        Tag* tag;
+        bool oldIn, newIn;
+        std::string oldKey, newKey;
+    };
+    std::vector<KeyChange> changes;
+    for (Tag* tag : tags_) {
+        KeyChange c{tag, false, true, {}, {}};
+        c.newKey = keyOf(*tag, *current_, c.newIn);
+        if (!isNew_) c.oldKey = keyOf(*tag, *before_, c.oldIn);
+        if (c.oldIn && c.newIn && c.oldKey == c.newKey) continue;
+        if (c.oldIn || c.newIn) changes.push_back(std::move(c));
+    }
+    // One index lock per file for all of the record's key changes.
+    std::vector<std::unique_ptr<CdxFile::UpdateBatch>> batches;
+    for (auto& file : indexes_) {
+        if (std::none_of(changes.begin(), changes.end(), [&](const KeyChange& c) { return c.tag->file == file.get(); }))
+            continue;
+        batches.push_back(std::make_unique<CdxFile::UpdateBatch>(*file->cdx));
+        file->cdx->markUpdate();
+    }
     if (appendPending_) {
         // Still pending until it is written: after a failed write (a full disk) the next
         // commit appends it, instead of writing over a record that does not exist.
@@ -1431,20 +1518,11 @@ void WorkArea::commit()
     }
     wrote_ = true;
     current_->recno = before_->recno = recno_;
-    // One index lock per file for all of the record's key changes.
-    std::vector<std::unique_ptr<CdxFile::UpdateBatch>> batches;
-    for (auto& file : indexes_) batches.push_back(std::make_unique<CdxFile::UpdateBatch>(*file->cdx));
-    for (Tag* tag : tags_) {
-        bool newIn = true;
-        std::string newKey = keyOf(*tag, *current_, newIn);
-        bool oldIn = false;
-        std::string oldKey;
-        if (!isNew_) oldKey = keyOf(*tag, *before_, oldIn);
-        if (oldIn && newIn && oldKey == newKey) continue;
-        if (oldIn) tag->file->cdx->removeKey(tag->number, oldKey, recno_);
-        if (newIn) tag->file->cdx->insertKey(tag->number, newKey, recno_);
+    for (const KeyChange& c : changes) {
+        if (c.oldIn) c.tag->file->cdx->removeKey(c.tag->number, c.oldKey, recno_);
+        if (c.newIn) c.tag->file->cdx->insertKey(c.tag->number, c.newKey, recno_);
         // The record moved in this order: the cursor still stands where its old key was.
-        if (tag == currentTag()) keyMoved_ = true;
+        if (c.tag == currentTag()) keyMoved_ = true;
     }
     original_ = record_;
     dirty_ = isNew_ = false;

@@ -42,9 +42,17 @@ public:
     static std::unique_ptr<WorkArea> open(const std::string& path, const AreaOptions& options = {});
     // Creates an empty table (replacing nothing: fails when the file exists).
     static void create(const std::string& path, const std::vector<FieldDef>& fields);
+    // An area still holding unwritten changes here (a record not committed, the table's own,
+    // see DbfTable::close) is reported (see UnfinishedCloseHook).
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;
     WorkArea& operator=(const WorkArea&) = delete;
+
+    // The finishing step of an area that wrote: commits the current record, closes the index
+    // files and the table, and throws the first failed write (xbase::Error) once all of them
+    // are let go. A second close() does nothing; no other call may follow it.
+    void close();
+    bool isOpen() const { return table_ != nullptr; }
 
     const std::string& alias() const { return alias_; }
     const std::string& path() const;
@@ -235,6 +243,7 @@ private:
     void buildTags(IndexFile& file, std::vector<Tag*> tags, const std::function<bool(const TagSpec&)>& beforeTag,
                    bool& cancelled);
     void rebuildAll();
+    void finish();
     void updateWriteBehind();
     KeyList collectKeys(Tag& tag);
     std::vector<KeyList> collectKeys(const std::vector<Tag*>& tags);

@@ -1,6 +1,7 @@
 #include "xbase/workspace.h"
 
 #include <cctype>
+#include <exception>
 
 namespace xbase {
 
@@ -15,6 +16,14 @@ Workspace& Workspace::instance()
 {
     static Workspace workspace;
     return workspace;
+}
+
+Workspace::~Workspace()
+{
+    try {
+        closeAll();
+    } catch (...) {
+    }
 }
 
 WorkArea* Workspace::find(std::string_view alias) const
@@ -45,13 +54,24 @@ void Workspace::close(std::string_view alias)
     auto it = areas_.find(key(alias));
     if (it == areas_.end()) return;
     if (selected_ == it->second.get()) selected_ = nullptr;
+    std::unique_ptr<WorkArea> area = std::move(it->second);
     areas_.erase(it);
+    area->close();
 }
 
 void Workspace::closeAll()
 {
     selected_ = nullptr;
+    std::exception_ptr failure;
+    for (auto& [name, area] : areas_) {
+        try {
+            area->close();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
     areas_.clear();
+    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace xbase

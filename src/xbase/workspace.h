@@ -14,6 +14,9 @@ namespace xbase {
 class Workspace {
 public:
     static Workspace& instance();
+    // At the end of the program, where nobody is left to be told; the program closes its areas
+    // itself where a failure can be.
+    ~Workspace();
 
     // The area of that alias (case-insensitive), or nullptr.
     WorkArea* find(std::string_view alias) const;
@@ -22,6 +25,7 @@ public:
     WorkArea* selected() const { return selected_; }
     // Takes the area under its alias and selects it; an area of the same alias is closed first.
     WorkArea& add(std::unique_ptr<WorkArea> area);
+    // Through the areas' close(): the first failed write escapes once every area is gone.
     void close(std::string_view alias);
     void closeAll();
 

@@ -40,6 +40,7 @@ TEST_F(LeeTabla, EveryRecordNotDeletedOnceInOrder)
                 if (c.borrados.contains(r)) area->deleteRecord();
             }
             area->commit();
+            area->close();
         }
         // Read as the reports read: shared.
         auto area = xbase::WorkArea::open(fichero, {true, true, ""});

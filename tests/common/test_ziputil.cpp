@@ -51,6 +51,7 @@ protected:
             if (memo) a->putMemo(1, ("memo de " + v).toStdString());
             a->commit();
         }
+        a->close();
     }
     QStringList values(const QString& file, bool memo = false)
     {

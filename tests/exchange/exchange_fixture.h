@@ -67,6 +67,7 @@ protected:
             for (const auto& [name, value] : r) area->put(name, value);
             area->commit();
         }
+        area->close();
     }
     // The farm's table of the key.
     static void farmTable(const char* key, const std::vector<Record>& records)
@@ -79,6 +80,7 @@ protected:
         farmTable(key, records);
         auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT(key)), {false, false, "INDEXADA"});
         ASSERT_TRUE(shell::buildIndexFile(*area, FILEDAT(key)));
+        area->close();
     }
     // A table of the exchange folder under the member's name.
     static void driveTable(const QString& member, const char* key, const std::vector<Record>& records)

@@ -9,6 +9,9 @@
 #include "kit/DbfDataSet.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/Launchers.h"
+#include "shell/Reindexar.h"
+#include "xbase/cdx.h"
+#include "../xbase/failing_write.h"
 
 #include "exchange_fixture.h"
 
@@ -300,9 +303,11 @@ TEST_F(PartosTest, ABareBirthsTableIsTakenAsItIsWithoutTreatments)
     EXPECT_TRUE(exists("partos/procesados/NACIMIEN.DAT"));
 }
 
-// A table cut short on its way (a copy that stopped, a farm's full disk) or whose header
-// another tool left wrong is refused whole: nothing of it is taken and the file stays.
-TEST_F(PartosTest, ASourceWhoseHeaderAndSizeDisagreeIsRefused)
+// A table cut short on its way (a copy that stopped, a farm's full disk) is refused whole:
+// nothing of it is taken and the file stays. A header counting fewer records than the file
+// holds (a writer stopped before it wrote the count) or bytes after the last record are read
+// as any table is.
+TEST_F(PartosTest, ASourceWhoseHeaderPromisesMoreThanItHoldsIsRefused)
 {
     serverMode(false);
     struct Case {
@@ -310,16 +315,16 @@ TEST_F(PartosTest, ASourceWhoseHeaderAndSizeDisagreeIsRefused)
         const char* file; // in "partos" or "insem"
         const char* member;
         int headerCount;  // the count written into the header; -1 leaves it
-        int cutBytes;     // bytes cut off the end
-        QString error;
+        int cutBytes;     // bytes cut off the end; negative: that many bytes added
+        QString error;    // empty: the three records are taken
     };
     const std::vector<Case> cases{
         {"births cut inside their second record", "partos/NACIMIEN.DAT", nullptr, -1, 40,
          "Error abriendo NACIMIEN.DAT\nEl fichero NACIMIEN.DAT está incompleto"},
-        {"births holding more than their header says", "partos/NACIMIEN.DAT", nullptr, 2, 0,
-         "Error abriendo NACIMIEN.DAT\nEl fichero NACIMIEN.DAT está incompleto"},
         {"coverings cut in an archive", "insem/I0001.ZIP", "Cubricio.dat", -1, 40,
          "Error abriendo Cubricio.dat\nEl fichero Cubricio.dat está incompleto"},
+        {"births holding more than their header says", "partos/NACIMIEN.DAT", nullptr, 2, 0, {}},
+        {"births followed by padding", "partos/NACIMIEN.DAT", nullptr, -1, -7, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,8 +349,12 @@ TEST_F(PartosTest, ASourceWhoseHeaderAndSizeDisagreeIsRefused)
             }
             const QByteArray h = f.read(12);
             const int header = uchar(h[8]) | uchar(h[9]) << 8, record = uchar(h[10]) | uchar(h[11]) << 8;
-            // Without its end mark, as other tools leave it.
-            ASSERT_TRUE(f.resize(header + 3 * record - c.cutBytes));
+            // Without its end mark, as other tools leave it; padding is blanks after a mark.
+            ASSERT_TRUE(f.resize(header + 3 * record - std::max(c.cutBytes, 0)));
+            if (c.cutBytes < 0) {
+                ASSERT_TRUE(f.seek(header + 3 * record));
+                ASSERT_EQ(f.write(QByteArray(1, '\x1A') + QByteArray(-c.cutBytes - 1, ' ')), -c.cutBytes);
+            }
         }
         if (c.member) zipFiles(c.file, folder, {c.member});
         kit::ScriptedMessages msgs;
@@ -353,16 +362,95 @@ TEST_F(PartosTest, ASourceWhoseHeaderAndSizeDisagreeIsRefused)
             importInseminations(msgs, c.file, "01/02/24").click("oCancelar");
             msgs.expectError(c.error);
             MNUVARIMPINSEM();
-        } else {
+        } else if (!c.error.isEmpty()) {
             importBirths(msgs, "NACIMIEN.DAT", "No");
             msgs.expectError(c.error);
             MNUVARIMPPARTOS();
+        } else {
+            importBirths(msgs, "NACIMIEN.DAT", "No");
+            msgs.expect("MSGAVISO", "Importados 3 partos");
+            MNUVARIMPPARTOS();
         }
         msgs.verify();
-        EXPECT_TRUE(births().isEmpty());
-        EXPECT_TRUE(coverings().isEmpty());
-        EXPECT_TRUE(exists(c.file)) << "not moved aside";
-        QFile::remove(c.file);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(births().isEmpty());
+            EXPECT_TRUE(coverings().isEmpty());
+            EXPECT_TRUE(exists(c.file)) << "not moved aside";
+            QFile::remove(c.file);
+        } else {
+            EXPECT_EQ(births(), (QStringList{"M1|20240301|L1|P1|", "M2|20240301|L1|P1|", "M3|20240301|L1|P1|"}));
+            for (const QString& moved : {QStringLiteral("partos/procesados/NACIMIEN.DAT"), QString(c.file)})
+                QFile::remove(moved);
+        }
+    }
+}
+
+// The births' index on a disk that fills during the import, at each of its writes in turn: the
+// import says so, and the next start (its check of the indexes) finds every lambing the server
+// had before, by mother and in date order.
+TEST_F(PartosTest, ADiskFillingDuringTheImportLosesNoEarlierLambing)
+{
+    serverMode(false);
+    std::vector<Record> earlier, farm;
+    for (int i = 0; i < 24; ++i) {
+        const std::string ewe = "M" + std::to_string(1000 + i * 7 % 24);
+        earlier.push_back(birth(ewe.c_str(), kAnterior.addDays(-3 * i), "L1"));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string ewe = "N" + std::to_string(1000 + i);
+        farm.push_back(birth(ewe.c_str(), kParto.addDays(i), "L2"));
+    }
+    auto prepare = [&] {
+        indexedTable("PARTO", earlier);
+        archive("partos", "SEGDAT.ZIP", "Nacimien.dat", farmBirthFields(), farm);
+    };
+    auto import = [&](bool full) {
+        kit::ScriptedMessages msgs;
+        importBirths(msgs, "SEGDAT.ZIP", "No");
+        if (full)
+            msgs.expectError("no queda espacio libre en el disco").containing();
+        else
+            msgs.expect("MSGAVISO", "Importados 6 partos");
+        ASSERT_TRUE(shell::runLauncher("MNUVARIMPPARTOS"));
+        msgs.verify();
+    };
+    auto nextStart = [&](bool) {
+        const std::string index = shell::indexFilePath(FILEDAT("PARTO"));
+        kit::ScriptedMessages msgs;
+        if (xbase::CdxFile::needsRebuild(index))
+            msgs.expect("MSGAVISO", "El índice de Nacimientos quedó a medio actualizar: se reconstruye a partir de la tabla");
+        REINDEXARTEST(nullptr, {"PARTO"});
+        msgs.verify();
+        auto area = xbase::WorkArea::open(shell::dataFilePath(FILEDAT("PARTO")), {true, true, "LEIDA"});
+        ASSERT_NO_THROW(area->openIndex(index));
+        ASSERT_TRUE(area->setOrder("Madre"));
+        for (const Record& r : earlier)
+            EXPECT_TRUE(area->seek(r.at("Madre").str)) << r.at("Madre").str;
+        ASSERT_TRUE(area->setOrder("Parto_Madre"));
+        QStringList byDate;
+        for (area->goTop(); !area->eof(); area->skip())
+            if (area->getDate("FechaParto") < kParto) byDate << QString::fromStdString(area->getString("Madre")).trimmed();
+        EXPECT_EQ(byDate.size(), int(earlier.size()));
+        for (const auto& f : area->verifyIndexes()) ADD_FAILURE() << f;
+    };
+    int writes = 0;
+    prepare();
+    {
+        FailingWrite room("Nacimien.ind", std::numeric_limits<int>::max());
+        import(false);
+        writes = FailingWrite::seen();
+    }
+    nextStart(false);
+    ASSERT_GT(writes, 0);
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("the disk full at write " + std::to_string(n) + " of " + std::to_string(writes));
+        prepare();
+        {
+            FailingWrite full("Nacimien.ind", n);
+            import(true);
+        }
+        nextStart(true);
+        if (HasFailure()) return;
     }
 }
 

@@ -289,6 +289,7 @@ TEST_F(DataSetTest, FloatFieldsOfOtherWritersAreNumbers)
         ASSERT_TRUE(area->append());
         area->putString("IDENTIFIC", "ES01000001");
         area->commit();
+        area->close();
     }
     {
         // The second field descriptor's type byte, as the other writer stores it.
@@ -445,6 +446,7 @@ TEST_F(DataSetTest, AFailedPostLeavesTheRecordAsItWasUntilAPostSucceeds)
         area->putString("COMENTARIO", "VIEJO");
         area->putMemo(area->fieldIndex("TEXTO"), "corto");
         area->commit();
+        area->close();
     }
     auto stored = [&] {
         TDbfDataSet ds;

@@ -452,6 +452,7 @@ TEST_F(ValoresTest, HoldingPositionAmongTheFarmsCodes)
                               {"OTROSCODEX", "ES0002        ES0003        "}});
             area->commit();
         }
+        area->close();
     }
     reader::TValoresEquiv v;
     struct Case {

@@ -140,6 +140,7 @@ TEST_F(CarneTest, TheSearchInAllFlocksMergesLambingsOfOneDateAcrossFlocks)
             area->putString("PROLIFIC", prolific);
             area->commit();
         }
+        area->close();
     }
     addRecord("GENEALO", {{"Identific", "ABAB000001"}, {"Sexo", "H"}});
     corderos({{"ABAB000001", "10/03/22", 1}, {"CDAB000001", "10/03/22", 1}, {"CDAB000001", "10/03/23", 2},

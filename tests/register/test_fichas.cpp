@@ -45,6 +45,7 @@ protected:
             area->putString("CPROVINCIA", "37");
             area->commit();
         }
+        area->close();
     }
 };
 
@@ -106,6 +107,7 @@ TEST_F(FichaTest, TheFarmsTextsShowWholeAtTheFullWidthOfTheirFields)
         area->putString("CPOSTAL", "37999");
         area->putString("CPROVINCIA", "37");
         area->commit();
+        area->close();
     }
     auto check = [&](auto& card, auto showCode) {
         SCOPED_TRACE(card.metaObject()->className());

@@ -212,6 +212,7 @@ protected:
         xbase::WorkArea::create("CodGenot.dat", {{"GENOTIPO", 'C', 7, 0}});
         auto area = xbase::WorkArea::open("CodGenot.dat", {false, false, ""});
         for (const char* code : {"ARR/ARR", "ARQ/ARR"}) appendRow(*area, {{"GENOTIPO", code}});
+        area->close();
     }
     // Real .xls files (BIFF), one per CSV text, converted at once.
     void workbooks(const std::vector<std::pair<const char*, QString>>& csvs)

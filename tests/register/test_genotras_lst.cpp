@@ -19,6 +19,7 @@ protected:
         xbase::WorkArea::create("CodGenot.dat", {{"GENOTIPO", 'C', 7, 0}});
         auto codes = xbase::WorkArea::open("CodGenot.dat", {false, false, ""});
         for (const char* code : {"ARR/ARR", "ARQ/ARR", "ARR/VRQ"}) appendRow(*codes, {{"GENOTIPO", code}});
+        codes->close();
         auto otras = xbase::WorkArea::open("otras.dat", {true, false, ""});
         otras->openIndex("otras.ind");
         const std::vector<std::map<std::string, std::string>> ewes{

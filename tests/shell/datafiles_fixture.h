@@ -144,6 +144,7 @@ protected:
             for (const auto& [name, value] : r) area->put(name, value);
             area->commit();
         }
+        area->close();
     }
 
     // The tag names of the table's index file, or a fault of it (wrong keys, broken pages).

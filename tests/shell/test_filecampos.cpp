@@ -27,6 +27,7 @@ protected:
             EXPECT_TRUE(area->append());
             fill(*area);
             area->commit();
+            area->close();
         }
         auto ds = std::make_unique<kit::TDbfDataSet>();
         ds->cName = QString::fromStdString(entry.GetFileDat());

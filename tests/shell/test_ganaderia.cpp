@@ -58,6 +58,7 @@ void makeTable(const QString& file, const char* key, const std::vector<std::map<
     if (!index.isEmpty()) {
         ASSERT_TRUE(area->createIndex(index.toStdString(), tags));
     }
+    area->close();
 }
 
 class GanaderiaTest : public WorkDirTest {

@@ -81,15 +81,17 @@ TEST_F(StartUp, SwitchesRunOnceInTheirFixedOrder)
     } cases[] = {
         {false, "", false, {}, {"TESTESTRDATOS", "MAKEINI", "REINDEXAR test"}, true},
         {true, "", false, {}, {"TESTESTRDATOS", "REINDEXAR test"}, true},
-        {true, "1", false, {}, {"TESTESTRDATOS"}, true},
+        // NoReindex leaves out the dates only: the check of half-written indexes still runs.
+        {true, "1", false, {}, {"TESTESTRDATOS", "REINDEXAR test"}, true},
         {true, "", false, {"/u"}, {"TESTESTRDATOS", "REINDEXAR test"}, true},
         {true, "", false, {"/Uno"}, {"TESTESTRDATOS", "MAKEINI", "REINDEXAR test"}, true},
         {true, "1", false, {"/I"}, {"TESTESTRDATOS", "REINDEXAR"}, true},
         {true, "", false, {"/I", "/A", "/L", "/U", "/A"},
          {"TESTESTRDATOS", "MAKEINI", "VACIALIBROS", "MAKEFILES", "REINDEXAR"}, true},
-        {true, "1", false, {"/V"}, {"TESTESTRDATOS", "version Versión_Velmor6.txt"}, true},
-        {true, "1", true, {"/V"}, {"TESTESTRDATOS", "version Versión_VelmorServer.txt"}, true},
-        {true, "1", false, {"/CARNE_EXPORTAR_RESULTADOS_IA", "/A"}, {"TESTESTRDATOS", "MAKEFILES", "export"}, false},
+        {true, "1", false, {"/V"}, {"TESTESTRDATOS", "REINDEXAR test", "version Versión_Velmor6.txt"}, true},
+        {true, "1", true, {"/V"}, {"TESTESTRDATOS", "REINDEXAR test", "version Versión_VelmorServer.txt"}, true},
+        {true, "1", false, {"/CARNE_EXPORTAR_RESULTADOS_IA", "/A"},
+         {"TESTESTRDATOS", "MAKEFILES", "REINDEXAR test", "export"}, false},
     };
     for (const Case& c : cases) {
         QFile::remove("Velmor.ini");

@@ -48,6 +48,7 @@ protected:
         ASSERT_TRUE(area->append());
         for (const auto& [name, value] : record) area->put(name, value);
         area->commit();
+        area->close();
     }
 
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }

@@ -5,9 +5,11 @@
 
 #include "datafiles_fixture.h"
 #include "kit/DbfDataSet.h"
+#include "kit/IniFile.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/Estructura.h"
 #include "shell/MakeFiles.h"
+#include "xbase/cdx.h"
 #include "xbase/expr.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ protected:
         createTable(key, fields, records);
         auto area = xbase::WorkArea::open(dataFile(key), {false, false, ""});
         shell::buildIndexFile(*area, FILEDAT(key));
+        area->close();
     }
 
     // Every table of the folder: the program's own and the association's, each with a record.
@@ -236,6 +239,40 @@ TEST_F(ReindexarTest, AnIndexLeftHalfWrittenByAFullDiskIsRebuiltAtTheNextStart)
     REINDEXAR(nullptr, false, true);
     EXPECT_TRUE(msgs.records().empty());
     expectSound("GENEALO");
+}
+
+// An index an update left half written (the mark in its header, which a stopped program leaves)
+// is rebuilt at the next start whatever its date; when another station has its table open the
+// start says so, names the table, and goes on with the others.
+TEST_F(ReindexarTest, AnIndexLeftHalfUpdatedIsRebuiltAtStartOrNamedWhenOthersUseItsTable)
+{
+    tableWithIndex("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), {{{"IDENTIFIC", text("ZZAB000001")}}});
+    tableWithIndex("OTRAS", ESTRUCTURA("OTRAS"), {});
+    dateIndexesLongAgo({"OTRAS"});
+    const QString indice = QString::fromStdString(indexFile("GENEALO"));
+    QByteArray index = readFile(indice);
+    index.replace(24, 4, "UPD!");
+    writeFile(indice, index);
+    ASSERT_TRUE(xbase::CdxFile::needsRebuild(indexFile("GENEALO")));
+    // The dates are not looked at: OTRAS stays as it is.
+    ASSERT_TRUE(kit::IniFile::write(QDir::current().filePath("Velmor.ini"), "General", "NoReindex", "1"));
+    {
+        HeldTable other(dataFile("GENEALO"));
+        ASSERT_TRUE(other.held());
+        kit::ScriptedMessages msgs;
+        msgs.expectError("El índice de Genealogías quedó a medio actualizar y no se puede reconstruir mientras otros "
+                         "usuarios usan la tabla");
+        REINDEXAR(nullptr, false, true);
+        msgs.verify();
+        EXPECT_TRUE(xbase::CdxFile::needsRebuild(indexFile("GENEALO")));
+    }
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "El índice de Genealogías quedó a medio actualizar: se reconstruye a partir de la tabla");
+    REINDEXAR(nullptr, false, true);
+    msgs.verify();
+    EXPECT_FALSE(xbase::CdxFile::needsRebuild(indexFile("GENEALO")));
+    expectSound("GENEALO");
+    EXPECT_FALSE(rebuilt("OTRAS"));
 }
 
 TEST_F(ReindexarTest, ADamagedTableIsNamedAsDamaged)

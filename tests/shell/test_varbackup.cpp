@@ -48,6 +48,7 @@ protected:
             a->putString(0, QStringLiteral("R%1").arg(i + 1).toStdString());
             a->commit();
         }
+        a->close();
     }
     int count(const QString& file)
     {

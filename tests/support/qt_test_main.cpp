@@ -1,5 +1,6 @@
 // Test entry for tests that need a Qt application (run offscreen).
 #include "test_file_filter.h"
+#include "unfinished_close.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     const std::string file = velmortest::takeTestFileArgument(argc, argv);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    velmortest::catchUnfinishedCloses();
     if (!velmortest::selectTestFile(file)) return 1;
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,12 @@
 // Test entry for the tests that need no Qt application.
 #include "test_file_filter.h"
+#include "unfinished_close.h"
 
 int main(int argc, char** argv)
 {
     const std::string file = velmortest::takeTestFileArgument(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    velmortest::catchUnfinishedCloses();
     if (!velmortest::selectTestFile(file)) return 1;
     return RUN_ALL_TESTS();
 }

@@ -94,6 +94,7 @@ TEST_F(DbfTool, TheNotesStoreIndexIsBuiltAndCheckedWithItsKeyFunction)
             area->putString("DBT_ORDEN", order);
             area->commit();
         }
+        area->close();
     }
     tool("index Notas.dat Notas.ind 'Indice=DbtIndice(dbt_indice+dbt_orden)'");
     ASSERT_EQ(rc, 0) << err;

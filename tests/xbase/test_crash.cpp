@@ -6,6 +6,7 @@
 // table does not have. The same run on a disk that fills up at each write must in addition
 // say why it stopped and keep what it had committed.
 
+#include "xbase/cdx.h"
 #include "xbase/error.h"
 #include "xbase/fileio.h"
 #include "xbase/workarea.h"
@@ -183,28 +184,25 @@ protected:
         fs::copy(root_ / "plantilla", to);
     }
 
-    // What must hold after any kill.
+    static std::vector<TagSpec> tagSpecs()
+    {
+        return {{"MADRE", "MADRE", "", false, false}, {"HOJA", "STR(HOJA,5)+MADRE", "", false, false}};
+    }
+
+    // What must hold after any kill, once the folder is opened as the program's start-up does:
+    // an index left half written is found and rebuilt from the table; any other is sound.
     void expectRecoverable(const fs::path& dir)
     {
+        const bool rebuild = CdxFile::needsRebuild(index(dir));
         std::unique_ptr<WorkArea> a;
         ASSERT_NO_THROW(a = WorkArea::open(table(dir), {false, false, ""}));
-        ASSERT_NO_THROW(a->openIndex(index(dir)));
+        if (rebuild)
+            ASSERT_NO_THROW(a->createIndex(index(dir), tagSpecs()));
+        else
+            ASSERT_NO_THROW(a->openIndex(index(dir)));
         const uint32_t records = a->recCount();
         EXPECT_GE(records, uint32_t(kSeed));
         EXPECT_LE(records, uint32_t(kSeed + kAppends));
-
-        // The index never gets ahead of the table.
-        for (const std::string& tag : a->tagNames()) {
-            ASSERT_TRUE(a->setOrder(tag));
-            try {
-                a->forEachKey([&](uint32_t recno) {
-                    EXPECT_LE(recno, records) << "tag " << tag << " has a key of a record the table does not have";
-                    return recno <= records;
-                });
-            } catch (const CorruptFile&) {
-                // A half-written tree; the check below must say so.
-            }
-        }
 
         std::vector<std::string> faults;
         try {
@@ -212,10 +210,12 @@ protected:
         } catch (const CorruptFile& e) {
             faults.push_back(e.what());
         }
-        if (!faults.empty()) {
-            ASSERT_NO_THROW(a->reindex()) << faults.front();
-            for (const auto& f : a->verifyIndexes()) ADD_FAILURE() << "after the reindex: " << f;
-        }
+        for (const auto& f : faults) ADD_FAILURE() << "an index not marked as half written: " << f;
+        // Every walk hides the deleted records, among them an append stopped before its commit.
+        uint32_t visible = 0;
+        a->setOrder(0);
+        for (a->goTop(); !a->eof(); a->skip()) ++visible;
+        EXPECT_GE(visible, uint32_t(kSeed));
         for (const std::string& tag : a->tagNames()) {
             ASSERT_TRUE(a->setOrder(tag));
             uint32_t seen = 0;
@@ -223,13 +223,14 @@ protected:
                 ++seen;
                 if (GetParam().memo) (void)a->getMemo(a->fieldIndex("NOTA"));
             }
-            EXPECT_EQ(seen, records) << "walking tag " << tag;
+            EXPECT_EQ(seen, visible) << "walking tag " << tag;
         }
         // And the table takes more appends with its index.
         ASSERT_TRUE(a->append());
         a->putString("MADRE", madre(999));
         a->commit();
         for (const auto& f : a->verifyIndexes()) ADD_FAILURE() << "after one more append: " << f;
+        a->close();
     }
 
     fs::path root_;

@@ -466,7 +466,7 @@ TEST_F(DbfTypes, WriteBehindKeepsTheFileConsistent)
     EXPECT_EQ(t->getNumber(rec.data(), 0), 100);
     EXPECT_EQ(headerCount("wb.dat"), 100u);
     t->appendRecord(rec.data());
-    t.reset();
+    t->close();
     EXPECT_EQ(headerCount("wb.dat"), 101u);
     EXPECT_EQ(readFile("wb.dat").size(), 32u + 32 + 2 + 101 * 7 + 1);
 }

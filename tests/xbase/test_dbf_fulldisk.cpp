@@ -45,6 +45,22 @@ TEST_F(DbfFullDisk, EveryRefusedWriteEscapesBeforeTheTableIsLetGo)
             }
         }, [&](bool full) {
             EXPECT_EQ(told, full);
+            if (full && fs::exists(path)) {
+                // Whatever got there, the header never promises a record that did not.
+                std::ifstream in(path, std::ios::binary);
+                const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+                if (bytes.size() >= 12) {
+                    auto le = [&](size_t at, int n) {
+                        uint32_t v = 0;
+                        for (int i = n - 1; i >= 0; --i) v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+                        return v;
+                    };
+                    const uint32_t header = le(8, 2), length = le(10, 2);
+                    if (bytes.size() >= header && length > 0) {
+                        EXPECT_LE(le(4, 4), (bytes.size() - header) / length);
+                    }
+                }
+            }
             if (!full) {
                 auto t = xbase::DbfTable::open(path, {false, true, true});
                 EXPECT_EQ(t->recordCount(), 3u);

@@ -444,6 +444,7 @@ TEST(WorkArea, AppendFromThatCannotFinishSaysSoAndLeavesNoHalfRecord)
             auto source = WorkArea::open(dir.file("old.dat"));
             auto target = WorkArea::open(dir.file("new.dat"), {shared, false, ""});
             EXPECT_THROW(target->appendFrom(*source), DataWidth);
+            target->close();
         }
         auto check = WorkArea::open(dir.file("new.dat"));
         ASSERT_EQ(check->recCount(), 1u);

@@ -58,6 +58,7 @@ protected:
         campos["SIGLA"] = "AB";
         putValues(*area, campos);
         area->commit();
+        area->close();
     }
 };
 

@@ -107,6 +107,7 @@ protected:
             area->putNumber("PROLCARNE", f.prolCarne);
             area->commit();
         }
+        area->close();
     }
     TFrmServerEstadistica* dialog(const char* modo)
     {

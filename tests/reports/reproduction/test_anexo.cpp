@@ -35,6 +35,7 @@ protected:
         area->putString("SIGLA", "AB");
         area->putString("CODEXPLOT", "ES370000000001");
         area->commit();
+        area->close();
     }
     static void baja(const std::string& code, const std::string& fecha, const std::string& texto = "Baja")
     {

@@ -105,6 +105,7 @@ protected:
             area->putString("Codigo", "01");
             area->putString("Nombre", "PEDRO INSEMINADOR");
             area->commit();
+            area->close();
         }
         xbase::WorkArea::create("srv/Agenda.dat",
                                 {{"Evento", 'C', 30, 0}, {"Fecha", 'D', 8, 0}, {"Trabajo", 'C', 40, 0}, {"Controla", 'C', 40, 0}});
