@@ -278,22 +278,24 @@ void XZtPrn::ColLineaCierre()
 
 namespace {
 
-// A figure: a number, a percentage, a date; nothing of it may be lost.
-bool esCifra(const QString& t)
+// A value of which nothing may be lost: a figure (a number, a percentage, a date), a code of
+// one word with digits (an ear tag), a code of a letter or two.
+bool enteroSiempre(const QString& t)
 {
+    if (t.size() <= 2)
+        return true;
     bool digito = false;
     for (const QChar c : t) {
         if (c.isDigit())
             digito = true;
-        else if (!QStringView(u".,-+%/: ").contains(c))
+        else if (c.isSpace())
             return false;
     }
     return digito;
 }
 
-// A data value in its rectangle, never cut mid-letter: a text ends with "…"; a figure, or a
-// code too short to lose letters, goes in the size of the same font that fits it, on the
-// line's baseline.
+// A data value in its rectangle, never cut mid-letter: a text ends with "…"; a figure or a
+// code goes in the size of the same font that fits it, on the line's baseline.
 void fitText(kit::PageCanvas& canvas, const QRectF& rect, int flags, const QString& texto)
 {
     if (canvas.fits(texto, rect.width())) {
@@ -301,7 +303,7 @@ void fitText(kit::PageCanvas& canvas, const QRectF& rect, int flags, const QStri
         return;
     }
     const QString t = texto.trimmed();
-    if (!esCifra(t)) {
+    if (!enteroSiempre(t)) {
         const QString corto = canvas.elided(t, rect.width());
         if (corto.size() > 1 && canvas.fits(corto, rect.width())) {
             canvas.drawText(rect, flags, corto);

@@ -151,6 +151,8 @@ TEST_F(PrnCuts, NoDataValueIsCut)
         {"a figure too wide takes a smaller size", {9, 20}, 1, QStringLiteral("103,36"), true, QStringLiteral("103,36"), true},
         {"a percentage in a narrow column", {7, 20}, 1, QStringLiteral("100,00"), true, QStringLiteral("100,00"), true},
         {"a date too wide", {8, 20}, 1, QStringLiteral("01/03/24"), false, QStringLiteral("01/03/24"), true},
+        {"an ear tag too wide", {26, 20}, 1, QStringLiteral("ES010000000098"), false, QStringLiteral("ES010000000098"), true},
+        {"a sex code of one letter", {2, 20}, 1, QStringLiteral("M"), false, QStringLiteral("M"), true},
         {"a text too wide ends with …", {10, 20}, 1, largo, false, QString(), false},
         {"the last column runs on to the margin", {10, 20}, 2, largo, false, largo, false},
         {"a row after a rule is data unless it is a total", {8, 13.5, 13.5}, 1, QStringLiteral("Total: 1234 Ovejas"), false,
