@@ -278,32 +278,26 @@ void XZtPrn::ColLineaCierre()
 
 namespace {
 
-// A value of which nothing may be lost: a figure (a number, a percentage, a date), a code of
-// one word with digits (an ear tag), a code of a letter or two.
+// A value of one word, of which nothing may be lost: a figure (a number, a percentage, a
+// date), a code, an ear tag, a word such as "TOTAL".
 bool enteroSiempre(const QString& t)
 {
-    if (t.size() <= 2)
-        return true;
-    bool digito = false;
-    for (const QChar c : t) {
-        if (c.isDigit())
-            digito = true;
-        else if (c.isSpace())
-            return false;
-    }
-    return digito;
+    return !t.contains(QLatin1Char(' '));
 }
 
-// A data value in its rectangle, never cut mid-letter: a text ends with "…"; a figure or a
-// code goes in the size of the same font that fits it, on the line's baseline.
+// A data value in its rectangle, never cut mid-letter: a text of several words far too wide
+// ends with "…"; a figure, a code or a text a little too wide goes in the size of the same
+// font that fits it, on the line's baseline.
 void fitText(kit::PageCanvas& canvas, const QRectF& rect, int flags, const QString& texto)
 {
-    if (canvas.fits(texto, rect.width())) {
+    // A text of several lines is laid out by its report.
+    if (texto.contains(QLatin1Char('\n')) || canvas.fits(texto, rect.width())) {
         canvas.drawText(rect, flags, texto);
         return;
     }
     const QString t = texto.trimmed();
-    if (!enteroSiempre(t)) {
+    // A text of several words a little too wide keeps them all in a size a third smaller at most.
+    if (!enteroSiempre(t) && canvas.textWidth(t) * 0.65 > rect.width()) {
         const QString corto = canvas.elided(t, rect.width());
         if (corto.size() > 1 && canvas.fits(corto, rect.width())) {
             canvas.drawText(rect, flags, corto);
@@ -657,7 +651,7 @@ void XZtPrn::TextRect(double x, double y, double ancho, double alto, const QStri
     flags |= opcion2;
     Role();
     const QRectF rect((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10);
-    const bool cortable = !(flags & (Qt::TextDontClip | Qt::TextWordWrap | Qt::TextWrapAnywhere)) && !texto.contains(QLatin1Char('\n'));
+    const bool cortable = !(flags & (Qt::TextDontClip | Qt::TextWordWrap | Qt::TextWrapAnywhere));
     if (oCanvas->role() == kit::TextRole::Data && cortable)
         fitText(*oCanvas, rect, flags, texto);
     else
