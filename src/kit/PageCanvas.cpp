@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -477,6 +479,45 @@ const QFontMetricsF& PageCanvas::metrics() const
 }
 
 double PageCanvas::textWidth(const QString& text) const { return metrics().horizontalAdvance(text); }
+
+PageCanvas::Advances& PageCanvas::advances() const
+{
+    if (advances_)
+        return *advances_;
+    for (const auto& a : fontAdvances_)
+        if (a->font == font_)
+            return *(advances_ = a.get());
+    auto a = std::make_unique<Advances>();
+    a->font = font_;
+    std::fill(std::begin(a->of), std::end(a->of), std::numeric_limits<double>::quiet_NaN());
+    fontAdvances_.push_back(std::move(a));
+    return *(advances_ = fontAdvances_.back().get());
+}
+
+bool PageCanvas::fits(const QString& text, double room) const
+{
+    // Less than a hundredth of a millimetre over does not show.
+    constexpr double kSlack = 0.1;
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    Advances& a = advances();
+    const QChar* p = text.constData();
+    double sum = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 256)
+            return textWidth(text.left(end)) <= room + kSlack;
+        double& w = a.of[u];
+        if (std::isnan(w))
+            w = metrics().horizontalAdvance(QChar(u));
+        sum += w;
+    }
+    // Kerning only brings letters closer: the sum is the most the text takes.
+    return sum <= room + kSlack || textWidth(text.left(end)) <= room + kSlack;
+}
+
+QString PageCanvas::elided(const QString& text, double room) const { return metrics().elidedText(text, Qt::ElideRight, room); }
 
 double PageCanvas::lineHeight() const
 {

@@ -42,7 +42,8 @@ struct PageOp {
 using Page = std::vector<PageOp>;
 
 // What a text on a page is. A title, a heading, a criteria line, a column title or a closing
-// line is there to be read whole; a data value is cut at its column's edge.
+// line is there to be read whole, running into the room beside it; a data value stays in its
+// column, whole (see XZtPrn).
 enum class TextRole : quint8 { Data, Title, Heading, Criteria, ColumnTitle, Closing };
 QString roleName(TextRole role);
 
@@ -56,8 +57,9 @@ struct CutText {
     double width = 0;       // the width it needs
     QString over;           // the text it is drawn over; empty when it is only cut
     TextRole overRole = TextRole::Data;
-    // A data value cut by its column is what the column's width means; anything else is not.
-    bool fault() const { return role != TextRole::Data || (!over.isEmpty() && overRole != TextRole::Data); }
+    // Nothing on paper is to be cut; a data value drawn over another is the report's own
+    // layout of its rows.
+    bool fault() const { return role != TextRole::Data || over.isEmpty() || overRole != TextRole::Data; }
 };
 
 class PageCanvas;
@@ -186,6 +188,7 @@ public:
         font_.setHintingPreference(QFont::PreferNoHinting);
         metrics_.reset();
         lineHeight_ = -1;
+        advances_ = nullptr;
         styleChanged();
     }
     const QFont& font() const { return font_; }
@@ -208,6 +211,13 @@ public:
 
     double textWidth(const QString& text) const;
     double lineHeight() const;
+    double ascent() const { return metrics().ascent(); }
+    // Whether the text, without its trailing blanks, fits in `room`: the sum of its letters'
+    // advances, each measured once per font, and the font engine only for a text near the
+    // edge or out of the Latin alphabets.
+    bool fits(const QString& text, double room) const;
+    // The text cut to `room` with "…" at its end.
+    QString elided(const QString& text, double room) const;
 
     std::shared_ptr<PageDoc> doc() const { return doc_; }
     const PageDoc& document() const { return *doc_; }
@@ -227,6 +237,14 @@ private:
     // for the line height at every row.
     mutable std::optional<QFontMetricsF> metrics_;
     mutable double lineHeight_ = -1;
+    // The advance of each letter of the first 256 of each font used (NaN until measured).
+    struct Advances {
+        QFont font;
+        double of[256];
+    };
+    Advances& advances() const;
+    mutable std::vector<std::unique_ptr<Advances>> fontAdvances_;
+    mutable Advances* advances_ = nullptr;
     QPen pen_;
     QBrush brush_;
     TextRole role_ = TextRole::Data;

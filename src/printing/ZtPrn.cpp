@@ -276,14 +276,65 @@ void XZtPrn::ColLineaCierre()
     }
 }
 
+namespace {
+
+// A value of one word, of which nothing may be lost: a figure (a number, a percentage, a
+// date), a code, an ear tag, a word such as "TOTAL".
+bool enteroSiempre(const QString& t)
+{
+    return !t.contains(QLatin1Char(' '));
+}
+
+// A data value in its rectangle, never cut mid-letter: a text of several words far too wide
+// ends with "…"; a figure, a code or a text a little too wide goes in the size of the same
+// font that fits it, on the line's baseline.
+void fitText(kit::PageCanvas& canvas, const QRectF& rect, int flags, const QString& texto)
+{
+    // A text of several lines is laid out by its report.
+    if (texto.contains(QLatin1Char('\n')) || canvas.fits(texto, rect.width())) {
+        canvas.drawText(rect, flags, texto);
+        return;
+    }
+    const QString t = texto.trimmed();
+    // A text of several words a little too wide keeps them all in a size a third smaller at most.
+    if (!enteroSiempre(t) && canvas.textWidth(t) * 0.65 > rect.width()) {
+        const QString corto = canvas.elided(t, rect.width());
+        if (corto.size() > 1 && canvas.fits(corto, rect.width())) {
+            canvas.drawText(rect, flags, corto);
+            return;
+        }
+    }
+    const QFont font = canvas.font();
+    const double baseline = canvas.ascent();
+    QFont small = font;
+    int px = std::max(1, int(std::floor(font.pixelSize() * rect.width() / canvas.textWidth(t))));
+    for (;; --px) {
+        small.setPixelSize(px);
+        canvas.setFont(small);
+        if (px <= 1 || canvas.fits(t, rect.width()))
+            break;
+    }
+    canvas.drawText(rect.translated(0, baseline - canvas.ascent()), flags, t);
+    canvas.setFont(font);
+}
+
+} // namespace
+
 void XZtPrn::Cell(const QString& texto)
 {
     if (nCol >= 1 && nCol <= int(aCols.size()) && oCanvas) {
         const PrnCol& c = aCols[size_t(nCol - 1)];
         Role();
-        // Only a data value is cut at its column's edge.
-        const int clip = oCanvas->role() == kit::TextRole::Data ? 0 : int(Qt::TextDontClip);
-        oCanvas->drawText(QRectF(c.nLeft, nRow, c.nWidth, nAltoLinea), Flags() | clip, texto);
+        QRectF rect(c.nLeft, nRow, c.nWidth, nAltoLinea);
+        if (oCanvas->role() != kit::TextRole::Data) {
+            // Titles and closing lines run into the room beside them.
+            oCanvas->drawText(rect, Flags() | Qt::TextDontClip, texto);
+        } else {
+            // The last column may take the room up to the right margin.
+            if (nCol == int(aCols.size()) && !oCanvas->fits(texto, rect.width()))
+                rect.setRight(std::max(rect.right(), PaperWidth() - nMargenDch * 10));
+            fitText(*oCanvas, rect, Flags(), texto);
+        }
     }
     ++nCol;
 }
@@ -599,7 +650,12 @@ void XZtPrn::TextRect(double x, double y, double ancho, double alto, const QStri
     int flags = opcion1 ? opcion1 : Flags();
     flags |= opcion2;
     Role();
-    oCanvas->drawText(QRectF((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10), flags, texto);
+    const QRectF rect((nMargenIzq + x) * 10, (nMargenSup + y) * 10, ancho * 10, alto * 10);
+    const bool cortable = !(flags & (Qt::TextDontClip | Qt::TextWordWrap | Qt::TextWrapAnywhere));
+    if (oCanvas->role() == kit::TextRole::Data && cortable)
+        fitText(*oCanvas, rect, flags, texto);
+    else
+        oCanvas->drawText(rect, flags, texto);
 }
 
 double XZtPrn::TextWidth(const QString& texto) { return oCanvas ? oCanvas->textWidth(texto) / 10 : 0; }

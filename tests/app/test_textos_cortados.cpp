@@ -1,6 +1,6 @@
 // Every report of the program run on the records of small flocks, in every edition, and read as
-// its pages show it: no title, heading, criteria line, column title or closing line is cut or
-// drawn over another text, with each choice of the dialog's lists (the landscape page where the
+// its pages show it: no figure or other value is cut at its column, and no title, heading,
+// criteria line, column title or closing line is cut or drawn over another text, with each choice of the dialog's lists (the landscape page where the
 // dialog offers it) and, in the association, for one flock; no axis label, title or legend of a
 // chart is cut; and the spreadsheet the report writes shows each column title whole.
 

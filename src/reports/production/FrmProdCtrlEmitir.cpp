@@ -215,7 +215,10 @@ void TFrmProdCtrlEmitir::SubCab(ZtPrnEngine& prn, int cabecera, int n)
     }
     prn.ColLinea();
     const bool bold = prn.Bold(true);
+    // The title of the block over its columns, read whole.
+    const PrnText kind = prn.SetTextKind(PrnText::ColumnTitle);
     prn.ColPrintStr(QStringLiteral("Ovejas en ") + kOrdinal.value(cabecera - 1) + QStringLiteral(" control"));
+    prn.SetTextKind(kind);
     prn.Bold(bold);
     prn.ColLinea();
     const int grupos = cabecera == 1 ? 2 : 4;

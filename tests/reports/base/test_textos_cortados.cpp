@@ -65,16 +65,16 @@ TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
         std::function<void(ZtPrnEngine&)> body;
         QStringList cuts;
     } cases[] = {
-        {"a data value is cut by its column, no fault",
+        {"a data value too wide for its column is cut nowhere",
          {10, 30},
          {},
          [&](ZtPrnEngine& p) { row(p, {largo, QStringLiteral("b")}); },
-         {"data value: " + largo}},
-        {"a data value right-aligned is cut on its left",
+         {}},
+        {"nor a figure right-aligned",
          {5, 30},
          {},
          [&](ZtPrnEngine& p) { row(p, {QStringLiteral("63.787")}, true); },
-         {QStringLiteral("data value: 63.787")}},
+         {}},
         {"a column title runs into the empty room beside it",
          {4, 5.1, 19},
          reports::SubCabecera({QStringLiteral("T."), QStringLiteral("Ptos"), QStringLiteral("Padre")},
@@ -100,14 +100,6 @@ TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
              row(p, {QStringLiteral("Total: 1234 Ovejas")}, false, true);
          },
          {}},
-        {"a row after a rule is data unless it is a total",
-         {8, 13.5, 13.5},
-         {},
-         [&](ZtPrnEngine& p) {
-             p.ColRaya();
-             row(p, {QStringLiteral("Total: 1234 Ovejas")});
-         },
-         {QStringLiteral("data value: Total: 1234 Ovejas")}},
         {"a closing line drawn over a value is a fault",
          {8, 13.5},
          {},
@@ -116,11 +108,6 @@ TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
              row(p, {QStringLiteral("Total: 1234 Ovejas"), QStringLiteral("5")}, false, true);
          },
          {QStringLiteral("closing line: Total: 1234 Ovejas / 5 (fault)")}},
-        {"the row after the rule under the column titles is data",
-         {8, 30},
-         reports::SubCabecera({QStringLiteral("Gan."), QStringLiteral("Oveja")}),
-         [&](ZtPrnEngine& p) { row(p, {largo}); },
-         {"data value: " + largo}},
         {"a total running into the empty room of a value beside it is no fault",
          {8, 50},
          {},
@@ -145,7 +132,58 @@ TEST_F(PrnCuts, WhatIsCutAndWhatIsAFault)
     }
 }
 
-// What the page shows of a text: the data value cut at its column, the title whole.
+// A data value too wide for its column is never cut: a figure takes a smaller size of the
+// same font, on the line's baseline; a text ends with "…"; in the last column either runs on
+// to the right margin.
+TEST_F(PrnCuts, NoDataValueIsCut)
+{
+    const QString largo = QStringLiteral("Un texto mucho más largo que su columna");
+    const struct Case {
+        const char* name;
+        std::vector<double> cols;
+        int col;             // the column of the value, from 1
+        QString value;
+        bool right;
+        QString drawn;       // what the page shows; empty: a start of the value and "…"
+        bool smaller;        // drawn in a smaller size
+    } cases[] = {
+        {"a figure that fits keeps its size", {9, 20}, 1, QStringLiteral("3,36"), true, QStringLiteral("3,36"), false},
+        {"a figure too wide takes a smaller size", {9, 20}, 1, QStringLiteral("103,36"), true, QStringLiteral("103,36"), true},
+        {"a percentage in a narrow column", {7, 20}, 1, QStringLiteral("100,00"), true, QStringLiteral("100,00"), true},
+        {"a date too wide", {8, 20}, 1, QStringLiteral("01/03/24"), false, QStringLiteral("01/03/24"), true},
+        {"an ear tag too wide", {26, 20}, 1, QStringLiteral("ES010000000098"), false, QStringLiteral("ES010000000098"), true},
+        {"a sex code of one letter", {2, 20}, 1, QStringLiteral("M"), false, QStringLiteral("M"), true},
+        {"a text too wide ends with …", {10, 20}, 1, largo, false, QString(), false},
+        {"the last column runs on to the margin", {10, 20}, 2, largo, false, largo, false},
+        {"a row after a rule is data unless it is a total", {8, 13.5, 13.5}, 1, QStringLiteral("Total: 1234 Ovejas"), false,
+         QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kit::PageDoc& doc = print(c.cols, {}, [&](ZtPrnEngine& p) {
+            p.ColRaya();
+            p.ColLinea();
+            if (c.col > 1) p.ColPrintStr(QStringLiteral("a"));
+            if (c.right) p.Right();
+            p.ColPrintStr(c.value);
+            p.Left();
+        });
+        EXPECT_TRUE(watch.cuts(doc).empty()) << described(doc).join('\n').toStdString();
+        std::optional<kit::PageOp> op;
+        for (const kit::PageOp& o : textOps(doc, 0))
+            if (o.rect.left() == prn->aCols[size_t(c.col - 1)].nLeft) op = o;
+        ASSERT_TRUE(op);
+        if (c.drawn.isEmpty()) {
+            EXPECT_TRUE(op->text.endsWith(QChar(0x2026))) << op->text.toStdString();
+            EXPECT_TRUE(c.value.startsWith(op->text.chopped(1))) << op->text.toStdString();
+        } else {
+            EXPECT_EQ(op->text, c.drawn);
+        }
+        EXPECT_EQ(op->font.pixelSize() < prn->oFontText.pixelSize(), c.smaller);
+    }
+}
+
+// What the page shows of a text: the data value kept to its column, the title whole.
 TEST_F(PrnCuts, OnlyADataValueIsClippedToItsColumn)
 {
     const kit::PageDoc& doc = print({4, 5.1, 19}, reports::SubCabecera({QStringLiteral("T."), QStringLiteral("Ptos")}, {PrnLeft, PrnRight}),

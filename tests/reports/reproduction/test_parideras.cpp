@@ -91,10 +91,9 @@ TEST_F(ComingLambings, DetailedListOfAFlockWithItsFilters)
     // Two sessions: two pages, each numbered from 1.
     EXPECT_EQ(text.count("Página:"), 2) << text.toStdString();
     EXPECT_EQ(text.count("Página: 1"), 2);
-    // The defect text goes on in its column on a second line.
-    const qsizetype first = lines.indexOf(lineWith(lines, "ABAB000001"));
-    EXPECT_EQ(lines.value(first), "AB 01/03/23 16/07/23 03/08/23 ABAB000001 F ** 120,00 Aplomos def. y Defecto");
-    EXPECT_EQ(lines.mid(first + 1, 2), (QStringList{"110,00", "lineal"})) << text.toStdString();
+    // The defect text a little too wide for its column whole in it, in a smaller size.
+    EXPECT_EQ(lineWith(lines, "ABAB000001"), "AB 01/03/23 16/07/23 03/08/23 ABAB000001 F ** 120,00 Aplomos def. y Defecto lineal 110,00")
+        << text.toStdString();
     EXPECT_EQ(lineWith(lines, "ABAB000002"), "ABAB000002 50,00 Maedi 25,00");
     EXPECT_EQ(lineWith(lines, "ABAB000003"), "AB 08/03/23 23/07/23 10/08/23 ABAB000003 * BAJA 90,00 Defecto lineal 95,00");
     EXPECT_EQ(lines.filter("Total: ").join('|'), "Total: 2 Ovejas|Total: 1 Ovejas");
