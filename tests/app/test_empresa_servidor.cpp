@@ -190,7 +190,7 @@ TEST_F(EmpresaServidor, TheExcelButtonWritesAWorkbookWithNumberCells)
     main.show();
     QApplication::setActiveWindow(&main);
     QCoreApplication::processEvents();
-    reports::ReportDialog* report = openReport(main, QStringLiteral("MNULSTSERVERCALIFICACIONES"));
+    reports::ReportDialog* report = openReport(main, QStringLiteral("MNULSTSERVERVENTAS"));
     ASSERT_NE(report, nullptr);
     report->oDesde->setText(QStringLiteral("01/01/20"));
     report->oHasta->setText(QStringLiteral("31/12/26"));
@@ -212,7 +212,7 @@ TEST_F(EmpresaServidor, TheExcelButtonWritesAWorkbookWithNumberCells)
         if (cell.type == kit::XlsxCell::String) texts << cell.text;
     }
     EXPECT_GT(numbers, 0);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Clf"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Total"))) << texts.join('|').toStdString();
     report->close();
 }
 

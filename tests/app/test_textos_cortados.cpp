@@ -134,9 +134,10 @@ QStringList cutPageFaults(const kit::PageDoc& doc, const QString& where)
 
 // The column titles of a report's pages that do not stand over their columns. A title drawn in
 // a cell spans that cell, and a reader takes it for the title of the data columns under the
-// span: each data column of the rows that follow the titles (up to the next titles) that the
-// span reaches into lies inside it. A title set at a point (not in a cell) spans its text only
-// and is not looked at.
+// span: each data column of the rows that follow the titles (up to the next titles, or the
+// first line after them that is no data) that the span reaches into lies inside it. A data
+// cell that runs across a whole title is a line of its own, no column; a title set at a point
+// (not in a cell) spans its text only and is not looked at.
 QStringList offColumnTitles(const kit::PageDoc& doc, const QString& where)
 {
     constexpr double kSlack = 1;   // a tenth of a millimetre
@@ -153,13 +154,20 @@ QStringList offColumnTitles(const kit::PageDoc& doc, const QString& where)
                 if (std::exchange(dataSince, false)) titles.clear();
                 const bool atPoint = std::abs(op.rect.width() - QFontMetricsF(op.font).horizontalAdvance(op.text) - 1) < 0.05;
                 if (!atPoint && !op.text.trimmed().isEmpty()) titles.push_back(&op);
-            } else if (op.role == kit::TextRole::Data && !(op.flags & Qt::TextDontClip)) {
+            } else if (op.role != kit::TextRole::Data) {
+                if (dataSince) titles.clear();
+            } else if (!(op.flags & Qt::TextDontClip)) {
                 dataSince = true;
+                const auto runsAcross = [&op](const kit::PageOp* t) {
+                    return op.rect.left() <= t->rect.left() + kSlack && op.rect.right() >= t->rect.right() - kSlack;
+                };
+                if (std::any_of(titles.begin(), titles.end(), runsAcross)) continue;   // a line of its own
                 for (const kit::PageOp* t : titles) {
                     const QRectF& span = t->rect;
                     const QRectF& column = op.rect;
                     const double over = std::min(span.right(), column.right()) - std::max(span.left(), column.left());
-                    if (over <= kSlack || (column.left() >= span.left() - kSlack && column.right() <= span.right() + kSlack)) continue;
+                    const bool inside = column.left() >= span.left() - kSlack && column.right() <= span.right() + kSlack;
+                    if (over <= kSlack || inside) continue;
                     out << QStringLiteral("%1, page %2: column title \"%3\" spans %4-%5 mm, its column %6-%7 mm")
                                .arg(where).arg(page + 1).arg(t->text.trimmed())
                                .arg(span.left() / 10, 0, 'f', 1).arg(span.right() / 10, 0, 'f', 1)

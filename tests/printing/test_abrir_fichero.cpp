@@ -29,14 +29,19 @@ protected:
         qputenv("PATH", QFile::encodeName(dir_.filePath("bin")));
         setZtPrnUi(nullptr);
         setZtPrnOpenFiles(true);
+        // The program's folder, where the reports' files go.
+        cwd_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
     }
     void TearDown() override
     {
+        QDir::setCurrent(cwd_);
         setZtPrnOpenFiles(false);
         qputenv("PATH", path_);
     }
     QTemporaryDir dir_;
     QByteArray path_;
+    QString cwd_;
 };
 
 // What the desktop's opener does with a file: answers that it started, as the openers of the
@@ -58,7 +63,8 @@ TEST_F(AbrirFicheroSinPrograma, TheNoticeNamesTheFileWritten)
         if (opener) QDesktopServices::setUrlHandler(QStringLiteral("file"), &started, "open");
         const QString fichero = dir_.filePath("Xml/Partos.xlsx");
         kit::ScriptedMessages msgs;
-        msgs.expect("MSGAVISO", "Se ha creado el fichero " + QDir::toNativeSeparators(fichero));
+        // Named as it lies in the program's folder, not by the machine's whole path.
+        msgs.expect("MSGAVISO", "Se ha creado el fichero " + QDir::toNativeSeparators(QStringLiteral("Xml/Partos.xlsx")));
         auto prn = VELMORPRN(fichero);
         ASSERT_TRUE(prn);
         prn->AbrePrint(QStringLiteral("Partos"));
