@@ -131,6 +131,11 @@ void XLeeToolBar::ActivarLee(bool on)
 bool XLeeToolBar::DefKeys(QLineEdit* edit, int key)
 {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && oAceptar) {
+        if (lVacioSigue && edit && edit->text().trimmed().isEmpty()) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &tab);
+            return true;
+        }
         oAceptar->click();
         return true;
     }

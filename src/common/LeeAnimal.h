@@ -52,6 +52,10 @@ public:
     std::vector<QAbstractButton*> aBtns;
     std::vector<std::pair<int, Action>> aKeys; // {Qt key, action}
     bool lSalir = false;
+    // Enter in the edit left empty moves to the next field, as in any other field, instead of
+    // pressing the accept button: an empty flock field means every flock, and a report over
+    // them all is not started by one key.
+    bool lVacioSigue = false;
     QPointer<QAbstractButton> oAceptar;
     QPointer<kit::TDbfDataSet> oDbf;
     QPointer<QWidget> oFrm;
@@ -71,8 +75,8 @@ public:
     std::vector<TLeeMenuItem> aMenu;
     // Opens the context menu at a point of the edit.
     void PopupMenu(const QPoint& at);
-    // The edit's key handler: Enter clicks the accept button when there is one; other keys
-    // run the first action bound to them. True when the key was taken.
+    // The edit's key handler: Enter clicks the accept button when there is one (see
+    // lVacioSigue); other keys run the first action bound to them. True when the key was taken.
     bool DefKeys(QLineEdit* edit, int key);
 
 protected:

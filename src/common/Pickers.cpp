@@ -427,6 +427,7 @@ XLeeToolBar* LEEGANADERIA(QLineEdit* edit, QAbstractButton* aceptar)
     codeEdit(edit, 40, 2, true);
     auto* lee = new TLeeGanadero;
     lee->Create(edit, formDataSet(edit, "oDbfGanaderia"), aceptar);
+    lee->lVacioSigue = true;
     lee->oDbfGanBaja = formDataSet(edit, "oDbfGanBaja");
     twoKeyField(*lee, "DownVerde", "BtnBuscar",
                 {{QStringLiteral("&Seleccionar"), QStringLiteral("Seleccionar ganadería de alta"), Qt::Key_F9,

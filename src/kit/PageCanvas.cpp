@@ -377,15 +377,18 @@ quint32 PageCanvas::styleOf(PageOp::Kind kind, double angle)
     if (cacheable && lastStyle_[kind] >= 0)
         return quint32(lastStyle_[kind]);
     PageDoc::Style style;
-    if (kind == PageOp::Text)
+    if (kind == PageOp::Text) {
         style.font = font_;
+        style.role = role_;
+    }
     style.pen = pen_;
     if (kind == PageOp::Rect)
         style.brush = brush_;
     style.angle = angle;
     auto& styles = doc_->styles_;
     auto it = std::find_if(styles.begin(), styles.end(), [&](const PageDoc::Style& s) {
-        return s.angle == style.angle && s.font == style.font && s.pen == style.pen && s.brush == style.brush;
+        return s.angle == style.angle && s.role == style.role && s.font == style.font && s.pen == style.pen &&
+               s.brush == style.brush;
     });
     if (it == styles.end())
         it = styles.insert(styles.end(), std::move(style));
@@ -546,6 +549,7 @@ PageOp PageDoc::unpack(const PackedPage& page, const PackedOp& packed) const
     op.angle = style.angle;
     op.pen = style.pen;
     op.brush = style.brush;
+    op.role = style.role;
     return op;
 }
 

@@ -23,6 +23,9 @@ class QPrinter;
 
 namespace kit {
 
+// What a text on a page is (below).
+enum class TextRole : quint8;
+
 // One drawing operation as the tests and outside readers see it; pages do not keep them in this
 // form (see PageDoc).
 struct PageOp {
@@ -37,6 +40,7 @@ struct PageOp {
     QPen pen;
     QBrush brush;     // fill of a Rect (Qt::NoBrush for none)
     QImage image;
+    TextRole role{};  // what a text is (a data value unless told)
 };
 
 using Page = std::vector<PageOp>;
@@ -116,6 +120,7 @@ private:
         QPen pen;
         QBrush brush;
         double angle = 0;
+        TextRole role = TextRole::Data;   // a text's
     };
     struct PackedOp {
         double a = 0, b = 0, c = 0, d = 0;   // rectangle left, top, width, height; line x1, y1, x2, y2
@@ -198,7 +203,12 @@ public:
     const QBrush& brush() const { return brush_; }
 
     // What the texts drawn from now on are (data values unless told).
-    void setRole(TextRole role) { role_ = role; }
+    void setRole(TextRole role)
+    {
+        if (role == role_) return;
+        role_ = role;
+        styleChanged();
+    }
     TextRole role() const { return role_; }
 
     void drawText(const QRectF& rect, int flags, const QString& text);

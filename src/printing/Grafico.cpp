@@ -130,6 +130,9 @@ void PRNGRAFICO(QWidget* form, const QString& titulo)
         prn->lPreview = elegido->lPreview;
     }
     SETPRNDEF(*prn);
+    // The chart is modal: a preview that belonged to the form under it would come up behind
+    // it and take no click until the chart closed. It belongs to the chart, on top of it.
+    PreviewOwner owner(form);
     seccion.Run([&] {
         prn->AbrePrint(titulo, {});
         prn->PrintCab();

@@ -119,7 +119,9 @@ QString FILENAMEPRNXML(const QString& titulo)
         nombre.remove(0, 1);
     if (nombre.isEmpty())
         nombre = QStringLiteral("Listado");
-    const QString f = dir + nombre + QStringLiteral(".Xml");
+    // A real workbook: the desktop opens it with the spreadsheet program, where an XML
+    // Spreadsheet is typed as plain XML and opened by none.
+    const QString f = dir + nombre + QStringLiteral(".xlsx");
     if (QFile::exists(f))
         QFile::remove(f);
     return f;

@@ -44,7 +44,7 @@ void SETPRNDEF(ZtPrnEngine& prn, const QString& empresa = {});
 void SHOWBTNPRNEXCEL(QWidget* dialogo, bool redimensiona = true);
 void BTNPRNEXCEL(QWidget* dialogo);
 
-// The spreadsheet file of a report titled so; the folder is made, an old file erased.
+// The spreadsheet file (.xlsx) of a report titled so; the folder is made, an old file erased.
 QString FILENAMEPRNXML(const QString& titulo);
 
 // The property that marks a form with the three report buttons, and its value.

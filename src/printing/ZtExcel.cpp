@@ -23,6 +23,9 @@ std::pair<int, int> ToColRow(const QString& celda)
 
 namespace {
 
+// A date shown "dd/mm/yyyy" whole, in characters of the workbook's standard font.
+constexpr double kAnchoFechaHoja = 11;
+
 // The spreadsheet's standard 56-colour palette, by colour index.
 int paletteColour(int index)
 {
@@ -260,6 +263,9 @@ void TZtExcel::Datos(const QString& celda, const std::vector<PrnValues>& filas)
                 c.date = v.date();
                 if (c.style.numFormat.isEmpty())
                     c.style.numFormat = QStringLiteral("dd/mm/yyyy");
+                // The standard width shows "###" for a whole date: its column is made wide enough.
+                double& ancho = s->colWidths[col0 + int(j)];
+                ancho = std::max(ancho, kAnchoFechaHoja);
             } else if (v.isText() && !v.string().isEmpty()) {
                 c.type = kit::XlsxCell::String;
                 c.text = v.string();

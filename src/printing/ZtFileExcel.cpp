@@ -2,8 +2,10 @@
 
 #include "printing/ZtPrnUi.h"
 #include "kit/FileBeside.h"
+#include "kit/XlsxBook.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -123,16 +125,16 @@ void XZtFileExcel::PrnRaya()
 
 void XZtFileExcel::PrintCabModo1()
 {
-    Put(1, 1, QStringLiteral("String"), StrHtml(cTitulo.trimmed()), QStringLiteral("Cabecera"));
+    Put(1, 1, QStringLiteral("String"), cTitulo.trimmed(), QStringLiteral("Cabecera"));
     nRow = 3;
     for (int i = 0; i < aCabecera.size(); ++i) {
         nRow = 3 + i;
-        Put(1, int(nRow), QStringLiteral("String"), StrHtml(aCabecera[i].trimmed()), QStringLiteral("Texto"));
+        Put(1, int(nRow), QStringLiteral("String"), aCabecera[i].trimmed(), QStringLiteral("Texto"));
     }
     if (!cEmpresa.isEmpty()) {
         if (!aCabecera.isEmpty())
             nRow += 2;
-        Put(1, int(nRow), QStringLiteral("String"), StrHtml(cEmpresa.trimmed()), QStringLiteral("Texto"));
+        Put(1, int(nRow), QStringLiteral("String"), cEmpresa.trimmed(), QStringLiteral("Texto"));
     }
     nRow += 1;
     for (int c = 1; c <= std::max(1, Columnas()); ++c)
@@ -177,7 +179,7 @@ void XZtFileExcel::ColPrint(const PrnValue& valor)
         } else if (valor.isNumber())
             Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.number(), 'g', 15), GetEstilo());
         else
-            Put(nCol, int(nRow), QStringLiteral("String"), StrHtml(valor.text().trimmed()), GetEstilo());
+            Put(nCol, int(nRow), QStringLiteral("String"), valor.text().trimmed(), GetEstilo());
     }
     ++nCol;
 }
@@ -242,7 +244,7 @@ void XZtFileExcel::IncRow(int filas)
 double XZtFileExcel::PrintAltBold(const QString& texto, double x)
 {
     Put(std::max(1, nCol), std::max(1, int(nRow)), QStringLiteral("String"),
-        StrHtml(QString(texto).remove(QLatin1Char('|')).trimmed()), QStringLiteral("Texto"));
+        QString(texto).remove(QLatin1Char('|')).trimmed(), QStringLiteral("Texto"));
     return x;
 }
 
@@ -258,7 +260,7 @@ void XZtFileExcel::PrintLinea(const QString& texto)
     if (nRow == 0)
         PrintCab();
     nRow += 1;
-    Put(1, int(nRow), QStringLiteral("String"), StrHtml(texto.trimmed()), GetEstilo(QStringLiteral("Texto")));
+    Put(1, int(nRow), QStringLiteral("String"), texto.trimmed(), GetEstilo(QStringLiteral("Texto")));
     if (nRaya > 0) {
         nCol = 2;
         RayaEnd();
@@ -368,7 +370,7 @@ QString XZtFileExcel::ToXml() const
         for (const auto& [col, c] : celdas)
             x += QStringLiteral("    <Cell ss:Index=\"%1\" ss:StyleID=\"%2\"><Data ss:Type=\"%3\">%4</Data></Cell>\n")
                      .arg(col)
-                     .arg(c.cEstilo, c.cTipo, c.cValor);
+                     .arg(c.cEstilo, c.cTipo, c.cTipo == u"String" ? StrHtml(c.cValor) : c.cValor);
         x += QStringLiteral("   </Row>\n");
     }
     x += QStringLiteral("  </Table>\n");
@@ -380,13 +382,63 @@ QString XZtFileExcel::ToXml() const
     return x;
 }
 
+kit::XlsxBook XZtFileExcel::ToXlsx() const
+{
+    kit::XlsxBook book;
+    if (!oExcel)
+        return book;
+    kit::XlsxSheet& hoja = book.addSheet(oExcel->cHoja);
+    hoja.landscape = lApaisado;
+    // The widths are kept in points; a workbook counts characters of its standard font, 7
+    // pixels each plus 5 of the cell's margins, at 96 pixels to the inch.
+    for (const auto& [col, ancho] : oExcel->aAnchos)
+        hoja.colWidths[col] = std::max(0.0, std::round((ancho / 0.75 - 5) / 7 * 100) / 100);
+    std::map<QString, kit::XlsxStyle> estilos;
+    for (const Estilo& e : oExcel->aEstilos) {
+        kit::XlsxStyle& x = estilos[e.cId];
+        x.bold = e.lBold;
+        x.italic = e.lCursiva;
+        x.underline = e.lSubrayado;
+        // The sheet looks as the XML one does: Arial of 10 points unless a style says otherwise.
+        x.fontName = e.cFont.isEmpty() ? QStringLiteral("Arial") : e.cFont;
+        x.fontSize = e.nSize > 0 ? e.nSize : 10;
+        x.hAlign = e.cHorizontal == u"Right"    ? kit::XlsxStyle::Right
+                 : e.cHorizontal == u"Center"   ? kit::XlsxStyle::Centre
+                 : e.cHorizontal == u"Left"     ? kit::XlsxStyle::Left
+                                                : kit::XlsxStyle::General;
+        x.vAlign = e.cVertical == u"Bottom" ? kit::XlsxStyle::Bottom : kit::XlsxStyle::VDefault;
+        x.numFormat = e.cFrmNum;
+        x.borderTop = e.nBordeSup;
+    }
+    for (const auto& [row, celdas] : oExcel->aFilas)
+        for (const auto& [col, c] : celdas) {
+            kit::XlsxCell& x = hoja.cell(col, row);
+            x.style = estilos[c.cEstilo];
+            if (c.cTipo == u"Number") {
+                x.type = kit::XlsxCell::Number;
+                x.number = c.cValor.toDouble();
+            } else if (c.cTipo == u"DateTime") {
+                x.type = kit::XlsxCell::Date;
+                x.date = xbase::Date::fromYmd(c.cValor.left(4).toInt(), c.cValor.mid(5, 2).toInt(), c.cValor.mid(8, 2).toInt());
+            } else if (!c.cValor.trimmed().isEmpty()) {
+                x.type = kit::XlsxCell::String;
+                x.text = c.cValor;
+            }
+        }
+    return book;
+}
+
 void XZtFileExcel::ClosePrint()
 {
     if (!oExcel)
         return;
     if (nRaya > 0)
         PrnRaya();
-    const bool ok = kit::writeWhole(cFileName, ToXml().toUtf8());
+    // A name ending in .xlsx is a workbook the spreadsheet programs open as theirs; any other
+    // is written as XML Spreadsheet.
+    const bool ok = cFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+                        ? ToXlsx().save(cFileName)
+                        : kit::writeWhole(cFileName, ToXml().toUtf8());
     ztPrnUi().printingClose();
     if (!ok)
         ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);

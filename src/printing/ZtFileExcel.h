@@ -1,7 +1,9 @@
 #pragma once
-// Spreadsheet-file back end of the report engine: an XML Spreadsheet 2003 workbook.
+// Spreadsheet-file back end of the report engine: a workbook written as .xlsx or as XML
+// Spreadsheet 2003, by the file's name.
 
 #include "printing/ZtPrnExcel.h"
+#include "kit/XlsxBook.h"
 
 #include <map>
 
@@ -67,8 +69,9 @@ public:
     void RayaEnd();
     static QString StrHtml(const QString& texto);
 
-    // The whole file as written by ClosePrint.
+    // The whole file as ClosePrint writes it: as XML Spreadsheet, or as a workbook (.xlsx).
     QString ToXml() const;
+    kit::XlsxBook ToXlsx() const;
 
 private:
     void Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo);

@@ -1,7 +1,8 @@
 #pragma once
 // Spreadsheet back ends of the report engine. TZtPrnExcel fills a workbook and writes it as
 // a real .xlsx that the desktop's spreadsheet program opens; TZtFileExcel (ZtFileExcel.h)
-// writes an XML Spreadsheet 2003 file. Neither has pages: drawing calls do nothing.
+// writes the file it is given, .xlsx or XML Spreadsheet 2003. Neither has pages: drawing calls
+// do nothing.
 
 #include "printing/ZtPrn.h"
 

@@ -6,6 +6,7 @@
 #include "kit/Form.h"
 #include "kit/MessageService.h"
 #include "kit/PageCanvas.h"
+#include "kit/ShownPath.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -170,10 +171,17 @@ void ZtPrnUi::openFile(const QString& path)
 {
     if (!g_openFiles)
         return;
-    // A desktop without a program for the file (no file opener installed) opens nothing: the
-    // user is told where the file is, so that it can be opened by hand.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        MSGAVISO(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(path));
+    // Only Windows answers whether a program took the file. Elsewhere the answer comes as soon
+    // as the desktop's opener has started, and the opener may then find no program for the
+    // file's type. Whenever it is not known that a program opened it, the user is told where
+    // the file is, so that it can be opened by hand.
+#ifdef Q_OS_WIN
+    constexpr bool kSabeSiAbre = true;
+#else
+    constexpr bool kSabeSiAbre = false;
+#endif
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) || !kSabeSiAbre)
+        MSGAVISO(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(kit::shownPath(path)));
 }
 
 ZtPrnUi& ztPrnUi() { return g_ui ? *g_ui : g_default; }

@@ -32,7 +32,8 @@ public:
     // and this returns when it is closed.
     virtual void showPreview(std::shared_ptr<kit::PageDoc> doc);
     virtual void print(std::shared_ptr<kit::PageDoc> doc);
-    // A written spreadsheet file handed to the desktop's program; does nothing while
+    // A written file (a workbook, a PDF) handed to the desktop's program, the user told where
+    // it is unless the desktop answers that a program took it; does nothing while
     // ztPrnOpenFiles() is off.
     virtual void openFile(const QString& path);
 

@@ -12,8 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,31 +69,53 @@ void browseColours(QWidget* container)
 }
 
 
-// Selects the whole text on entry and lights the field while it has the focus.
+// The field that has the focus is lit, whatever its kind: a text field selects its whole text
+// on entry, a drop-down, a number or date box, a check box or a radio button shows the same
+// colour, so that the user sees where a key goes.
+bool esCampoModoEdit(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w);
+}
+
 class ModoEdit : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit)
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (!field || !esCampoModoEdit(field))
             return false;
         if (event->type() == QEvent::FocusIn) {
-            if (!edit->property("paletaNormal").isValid())
-                edit->setProperty("paletaNormal", QVariant::fromValue(edit->palette()));
-            QPalette p = edit->palette();
+            if (!field->property("paletaNormal").isValid()) {
+                field->setProperty("paletaNormal", QVariant::fromValue(field->palette()));
+                field->setProperty("fondoNormal", field->autoFillBackground());
+            }
+            QPalette p = field->palette();
             p.setColor(QPalette::Base, EDITACTIVO());
-            edit->setPalette(p);
-            QPointer<QLineEdit> guard(edit);
-            // After the click that gave the focus has placed the cursor.
-            QTimer::singleShot(0, edit, [guard] {
-                if (guard)
-                    guard->selectAll();
-            });
+            // A drop-down that is not typed in, a check box and a radio button paint no field:
+            // their button, or the room around them, takes the colour.
+            p.setColor(QPalette::Button, EDITACTIVO());
+            if (qobject_cast<QAbstractButton*>(field)) {
+                p.setColor(QPalette::Window, EDITACTIVO());
+                field->setAutoFillBackground(true);
+            }
+            field->setPalette(p);
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+                QPointer<QLineEdit> guard(edit);
+                // After the click that gave the focus has placed the cursor.
+                QTimer::singleShot(0, edit, [guard] {
+                    if (guard)
+                        guard->selectAll();
+                });
+            }
         } else if (event->type() == QEvent::FocusOut) {
-            const QVariant normal = edit->property("paletaNormal");
-            if (normal.isValid())
-                edit->setPalette(normal.value<QPalette>());
+            const QVariant normal = field->property("paletaNormal");
+            if (normal.isValid()) {
+                field->setPalette(normal.value<QPalette>());
+                field->setAutoFillBackground(field->property("fondoNormal").toBool());
+            }
         }
         return false;
     }
@@ -159,6 +185,18 @@ QToolBar* newToolBar(QWidget* parent)
     return bar;
 }
 
+void botonConDibujo(QToolBar* bar, QAction* action, const QIcon& picture)
+{
+    action->setIcon(QIcon());
+    bar->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    if (!button) return;
+    // The button takes the action's (empty) icon again at every change of the action.
+    auto setPicture = [button, picture] { button->setIcon(picture); };
+    setPicture();
+    QObject::connect(action, &QAction::changed, button, setPicture);
+}
+
 void ASPECTOFORM(QWidget* form)
 {
     form->setWindowIcon(QIcon());
@@ -215,9 +253,11 @@ void SETMODOEDIT(QWidget* container)
         filter = new ModoEdit(container);
         filter->setObjectName(QStringLiteral("velmorModoEdit"));
     }
-    for (auto* edit : container->findChildren<QLineEdit*>()) {
-        edit->removeEventFilter(filter);
-        edit->installEventFilter(filter);
+    for (auto* field : container->findChildren<QWidget*>()) {
+        if (!esCampoModoEdit(field))
+            continue;
+        field->removeEventFilter(filter);
+        field->installEventFilter(filter);
     }
 }
 

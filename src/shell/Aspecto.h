@@ -1,6 +1,6 @@
 #pragma once
-// The look every screen shares: browse colours, the colour of data labels, edit fields that
-// select their text and light up when focused, the F9 key of combo boxes, link labels, the
+// The look every screen shares: browse colours, the colour of data labels, fields that light up
+// when focused (text fields selecting their text), the F9 key of combo boxes, link labels, the
 // main window's eye and seasonal hat, and the Enter key that moves to the next field.
 
 #include <QColor>
@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QAction;
+class QIcon;
 class QKeyEvent;
 class QHBoxLayout;
 class QMenuBar;
@@ -42,6 +44,10 @@ QVBoxLayout* menuLayout(QWidget* form, QMenuBar*& menu);
 QHBoxLayout* aceptarCancelar(QWidget* form, QPushButton*& aceptar, QPushButton*& cancelar);
 // A tool bar "oToolBar" with the screens' 24-pixel buttons.
 QToolBar* newToolBar(QWidget* parent);
+// Puts on the tool bar a command that the menu bar shows too: the menu bar would show an
+// action's icon in place of its words, so the action has none and its picture goes on its
+// tool-bar button only.
+void botonConDibujo(QToolBar* bar, QAction* action, const QIcon& picture);
 
 void ASPECTOFORM(QWidget* form);
 void ASPECTODATOS(QWidget* container);

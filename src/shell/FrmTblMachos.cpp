@@ -9,6 +9,7 @@
 #include "shell/TablaMac.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,25 +81,32 @@ void TFrmTblMachos::CreateForm()
          &TFrmTblMachos::Siguiente, false},
         {"oFinal", QString(), QStringLiteral("Macho final"), QStyle::SP_MediaSkipForward, &TFrmTblMachos::Final,
          false},
-        {"oListar", QStringLiteral("&Listar"), QStringLiteral("Listar"), QStyle::SP_DialogSaveButton,
+        {"oListar", QStringLiteral("&Listar"), QStringLiteral("Listar"), QStyle::SP_FileIcon,
          &TFrmTblMachos::Listar, true},
     };
     for (const Command& c : commands) {
-        auto* a = new QAction(style()->standardIcon(c.picture), c.menu.isEmpty() ? c.tip : c.menu, this);
+        const QIcon picture = style()->standardIcon(c.picture);
+        auto* a = new QAction(picture, c.menu.isEmpty() ? c.tip : c.menu, this);
         a->setObjectName(QLatin1String(c.name));
         a->setToolTip(c.tip);
         connect(a, &QAction::triggered, this, c.slot);
-        if (!c.menu.isEmpty()) oMenu->addAction(a);
         if (c.separatorBefore) oToolBar->addSeparator();
-        oToolBar->addAction(a);
+        if (c.menu.isEmpty()) {
+            oToolBar->addAction(a);
+            continue;
+        }
+        oMenu->addAction(a);
+        shell::botonConDibujo(oToolBar, a, picture);
     }
-    auto* salir = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Salir"), this);
+    auto* salir = new QAction(QStringLiteral("&Salir"), this);
     salir->setObjectName(QStringLiteral("oSalir"));
     salir->setToolTip(QStringLiteral("Salir"));
     connect(salir, &QAction::triggered, this, [this] { close(); });
     oMenu->addAction(salir);
     oToolBar->addSeparator();
-    oToolBar->addAction(salir);
+    shell::botonConDibujo(oToolBar, salir, style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // As wide as its bars: every button in sight, none behind the tool bar's "»".
+    resize(std::max(width(), std::max(oToolBar->sizeHint().width(), oMenu->sizeHint().width())), height());
 }
 
 void TFrmTblMachos::Muestra()

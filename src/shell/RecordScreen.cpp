@@ -129,14 +129,9 @@ QVBoxLayout* TRecordScreen::buildBars(const std::vector<RecordEntry>& menu, cons
             qWarning("buildBars: the tool bar names %s, which no entry has", name);
             continue;
         }
-        oToolBar->addAction(a);
         const QVariant picture = a->property(kButtonPicture);
-        auto* button = qobject_cast<QToolButton*>(oToolBar->widgetForAction(a));
-        if (!picture.isValid() || !button) continue;
-        // The button takes the action's (empty) icon again at every change of the action.
-        auto setPicture = [button, icon = picture.value<QIcon>()] { button->setIcon(icon); };
-        setPicture();
-        connect(a, &QAction::changed, button, setPicture);
+        if (picture.isValid()) botonConDibujo(oToolBar, a, picture.value<QIcon>());
+        else oToolBar->addAction(a);
     }
     return layout;
 }

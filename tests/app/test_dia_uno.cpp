@@ -19,6 +19,7 @@
 #include "kit/SilentMessages.h"
 #include "reader/FrmEquBase.h"
 #include "reports/base/ReportDialog.h"
+#include "shell/Aspecto.h"
 #include "shell/VarBackup.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
@@ -36,8 +37,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -434,6 +439,98 @@ TEST_F(DiaUnoFarm, GroupTreatmentsNameTheMissingTreatmentTable)
     kit::TForm* form = shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno");
     ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
     EXPECT_TRUE(service.said.isEmpty()) << service.said.join("\n").toStdString();
+}
+
+// Varios > Tabla machos: its menu bar in words, its tool bar whole in the window, and a picture
+// for "Listar" that is no floppy disk.
+TEST_F(DiaUnoFarm, TheRamTableShowsItsMenuInWordsAndItsWholeToolBar)
+{
+    start();
+    kit::TForm* form = shown(QStringLiteral("TBLMACHOS"), "TFrmTblMachos");
+    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    QApplication::setActiveWindow(form);
+    QCoreApplication::processEvents();
+    auto* menu = form->findChild<QMenuBar*>(QStringLiteral("oMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList words;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        words << a->text();
+        EXPECT_TRUE(a->icon().isNull()) << a->text().toStdString() << " shows a picture in the menu bar";
+    }
+    EXPECT_EQ(words.join(", "), QStringLiteral("&Otro, &Editar, &Borrar, &Listar, &Salir"));
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("oToolBar"));
+    ASSERT_NE(bar, nullptr);
+    // Every button in sight, none behind the "»" of a tool bar wider than its window.
+    for (auto* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        EXPECT_FALSE(more->isVisible()) << "the tool bar runs out of its window";
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        QWidget* button = bar->widgetForAction(a);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible() && button->geometry().right() <= bar->width()) << a->text().toStdString();
+    }
+    auto* listar = qobject_cast<QToolButton*>(bar->widgetForAction(form->findChild<QAction*>(QStringLiteral("oListar"))));
+    ASSERT_NE(listar, nullptr);
+    EXPECT_FALSE(listar->icon().isNull());
+    EXPECT_NE(listar->icon().pixmap(24).toImage(), form->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24).toImage());
+}
+
+// Every field of every screen that opens shows that it has the focus, whatever its kind: the
+// part of it the style paints takes the focus colour.
+TEST_F(DiaUnoFarm, EveryKindOfFieldShowsTheFocus)
+{
+    start();
+    const auto lit = [](const QWidget* w) {
+        const QPalette p = w->palette();
+        const QColor colour = shell::EDITACTIVO();
+        if (auto* combo = qobject_cast<const QComboBox*>(w))
+            return p.color(combo->isEditable() ? QPalette::Base : QPalette::Button) == colour;
+        if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+            return w->autoFillBackground() && p.color(QPalette::Window) == colour;
+        return p.color(QPalette::Base) == colour;
+    };
+    QStringList dark;
+    int dropDowns = 0;
+    for (const QString& name : shell::registeredLaunchers()) {
+        const std::vector<kit::TForm*> before = kit::TForm::openForms();
+        try {
+            shell::runLauncher(name, kit::mainForm());
+        } catch (const std::exception&) {
+            continue;
+        }
+        QCoreApplication::processEvents();
+        std::vector<QPointer<kit::TForm>> opened;
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (std::find(before.begin(), before.end(), f) == before.end()) opened.emplace_back(f);
+        for (const QPointer<kit::TForm>& f : opened) {
+            if (!f || !f->isVisible()) continue;
+            QApplication::setActiveWindow(f);
+            QCoreApplication::processEvents();
+            // A field's check on leaving it may close its window, or build others in its place.
+            QList<QPointer<QWidget>> fields;
+            for (QWidget* w : f->findChildren<QWidget*>())
+                if (diaUnoIsField(w)) fields << w;
+            for (const QPointer<QWidget>& w : fields) {
+                if (!f || !w || !w->isVisibleTo(f) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+                // A text field inside a drop-down or a number box is that field's.
+                if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+                w->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                if (!w || QApplication::focusWidget() != w) continue;
+                dropDowns += qobject_cast<QComboBox*>(w) != nullptr;
+                if (!lit(w))
+                    dark << QStringLiteral("%1: %2 %3").arg(name, QString::fromLatin1(w->metaObject()->className()), w->objectName());
+            }
+        }
+        for (const QPointer<kit::TForm>& f : opened)
+            if (f) f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    dark.removeDuplicates();
+    EXPECT_TRUE(dark.isEmpty()) << dark.size() << " fields show no focus:\n" << dark.join("\n").toStdString();
+    // The walk met drop-downs, not only text fields.
+    EXPECT_GT(dropDowns, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DiaUno, ::testing::ValuesIn(kEditions), editionName);

@@ -8,6 +8,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/IniFile.h"
+#include "kit/XlsxBook.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "reports/base/ReportDialog.h"
 #include "reports/production/FrmLstMadDesvieje.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -105,6 +108,18 @@ protected:
         return texts;
     }
 
+    // The report dialog the launcher leaves open, or null.
+    static reports::ReportDialog* openReport(shell::FrmMain& main, const QString& launcher)
+    {
+        const std::vector<kit::TForm*> before = kit::TForm::openForms();
+        shell::runLauncher(launcher, &main, QString());
+        QCoreApplication::processEvents();
+        for (kit::TForm* f : kit::TForm::openForms())
+            if (std::find(before.begin(), before.end(), f) == before.end())
+                if (auto* report = qobject_cast<reports::ReportDialog*>(f)) return report;
+        return nullptr;
+    }
+
     PrnRecorder ui;
 };
 
@@ -163,6 +178,71 @@ TEST_F(EmpresaServidor, TheOwnFlocksListsAreHeadedByItsName)
         }
         EXPECT_TRUE(page.contains(nombre)) << page.join('|').toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("Zolta"))) << page.join('|').toStdString();
+    }
+}
+
+// The report's "Excel" button writes a workbook that the spreadsheet programs open as theirs,
+// its figures in number cells, and hands it to the desktop.
+TEST_F(EmpresaServidor, TheExcelButtonWritesAWorkbookWithNumberCells)
+{
+    kit::ScriptedMessages msgs;
+    shell::FrmMain main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QCoreApplication::processEvents();
+    reports::ReportDialog* report = openReport(main, QStringLiteral("MNULSTSERVERVENTAS"));
+    ASSERT_NE(report, nullptr);
+    report->oDesde->setText(QStringLiteral("01/01/20"));
+    report->oHasta->setText(QStringLiteral("31/12/26"));
+    auto* excel = report->findChild<QPushButton*>(QStringLiteral("oExcel"));
+    ASSERT_NE(excel, nullptr);
+    excel->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.opened.size(), 1) << ui.errors.join('\n').toStdString();
+    const QString file = ui.opened.front();
+    EXPECT_TRUE(file.endsWith(QStringLiteral(".xlsx"))) << file.toStdString();
+    kit::XlsxBook book;
+    QString error;
+    ASSERT_TRUE(book.load(file, &error)) << error.toStdString();
+    ASSERT_FALSE(book.sheets.empty());
+    int numbers = 0;
+    QStringList texts;
+    for (const auto& [at, cell] : book.sheets.front().cells) {
+        numbers += cell.type == kit::XlsxCell::Number;
+        if (cell.type == kit::XlsxCell::String) texts << cell.text;
+    }
+    EXPECT_GT(numbers, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Total"))) << texts.join('|').toStdString();
+    report->close();
+}
+
+// Enter in the empty "Sólo ganadería" field moves to the next field, as everywhere else: it does
+// not run the report of every flock at once.
+TEST_F(EmpresaServidor, EnterInAnEmptyFlockFieldMovesOn)
+{
+    kit::ScriptedMessages msgs;
+    shell::FrmMain main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QCoreApplication::processEvents();
+    for (const char* launcher : {"MNULSTSERVERCALIFICACIONES", "MNULSTSERVERVENTAS"}) {
+        SCOPED_TRACE(launcher);
+        reports::ReportDialog* report = openReport(main, QString::fromLatin1(launcher));
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(report->oGanaderia && report->oGanaderia->isVisibleTo(report));
+        QApplication::setActiveWindow(report);
+        report->oGanaderia->clear();
+        report->oGanaderia->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), report->oGanaderia);
+        const size_t shown = ui.previews.size();
+        QTest::keyClick(report->oGanaderia, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.previews.size(), shown) << "Enter ran the report";
+        EXPECT_TRUE(report->isVisible());
+        EXPECT_NE(QApplication::focusWidget(), report->oGanaderia);
+        report->close();
+        QCoreApplication::processEvents();
     }
 }
 

@@ -1,8 +1,10 @@
 // Every report of the program run on the records of small flocks, in every edition, and read as
 // its pages show it: no figure or other value is cut at its column, and no title, heading,
-// criteria line, column title or closing line is cut or drawn over another text, with each choice of the dialog's lists (the landscape page where the
-// dialog offers it) and, in the association, for one flock; no axis label, title or legend of a
-// chart is cut; and the spreadsheet the report writes shows each column title whole.
+// criteria line, column title or closing line is cut or drawn over another text, and each
+// column title stands over its column, with each choice of the dialog's lists (the landscape
+// page where the dialog offers it) and, in the association, for one flock; no axis label, title
+// or legend of a chart is cut, and the preview its menu's "Imprimir" gives comes up on top of
+// the chart and takes clicks; and the spreadsheet the report writes shows each column title whole.
 
 #include "walk_folders.h"
 #include "../printing/support_prn.h"
@@ -14,10 +16,16 @@
 #include "reports/base/ReportDialog.h"
 #include "shell/FrmMain.h"
 
+#include "printing/ZtPreviewControl.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -25,14 +33,27 @@
 
 namespace {
 
+// The report engine's windows recorded; while `shown` is on, a preview also comes up for real.
+struct CutsWalkPrn : PrnRecorder {
+    bool shown = false;
+    void showPreview(std::shared_ptr<kit::PageDoc> d) override
+    {
+        PrnRecorder::showPreview(d);
+        if (shown) ZtPrnUi::showPreview(std::move(d));
+    }
+};
+
 // Boxes get their safe answer and dialogs are accepted unpressed, as in the other walks; a chart
 // that comes up is drawn, and the labels it could not show whole are noted under the launcher.
+// The chart is then put on screen as the program shows it, modal, and printed from its menu.
 class CutsWalkMessages : public kit::SilentMessages {
 public:
     explicit CutsWalkMessages(kit::CutTextWatch& watch) : watch_(watch) {}
     QString launcher;
     QStringList faults;
     int charts = 0;
+    int chartPreviews = 0;
+    CutsWalkPrn* prn = nullptr;
 
     int execDialog(QDialog& dialog, const QString& name) override
     {
@@ -47,12 +68,61 @@ public:
                                          .arg(std::ceil(cut.need.height()))
                                          .arg(cut.room.width())
                                          .arg(cut.room.height());
+            printFromMenu(*chart);
         }
         return kit::SilentMessages::execDialog(dialog, name);
     }
 
 private:
     kit::CutTextWatch& watch_;
+    // Right click, "Imprimir": the preview is the active window and its "Salir" closes it while
+    // the chart is still open.
+    void printFromMenu(TFrmGraficoBase& chart)
+    {
+        const QString where = launcher + QStringLiteral(", chart \"") + chart.cTitulo + QStringLiteral("\" printed: ");
+        chart.setWindowModality(Qt::ApplicationModal);
+        chart.show();
+        QApplication::setActiveWindow(&chart);
+        QCoreApplication::processEvents();
+        const QPoint at = chart.rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, chart.mapToGlobal(at));
+        QCoreApplication::sendEvent(&chart, &click);
+        QAction* imprimir = nullptr;
+        for (QMenu* menu : chart.findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                if (menu->isVisible() && a->text() == u"Imprimir") imprimir = a;
+        const auto before = QApplication::topLevelWidgets();
+        if (!imprimir) {
+            faults << where + QStringLiteral("no \"Imprimir\" in its menu");
+        } else {
+            prn->shown = true;
+            imprimir->trigger();
+            prn->shown = false;
+        }
+        for (QMenu* menu : chart.findChildren<QMenu*>()) menu->close();
+        QCoreApplication::processEvents();
+        QPointer<TZtPreviewWindow> preview;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TZtPreviewWindow*>(w); p && p->isVisible() && !before.contains(w)) preview = p;
+        if (imprimir && !preview) faults << where + QStringLiteral("no preview");
+        if (preview) {
+            ++chartPreviews;
+            if (QGuiApplication::focusWindow() != preview->windowHandle())
+                faults << where + QStringLiteral("the preview is not the active window");
+            QToolButton* salir = nullptr;
+            for (auto* b : preview->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->text() == u"Salir") salir = b;
+            // Through the window system, which drops a click on a window that a modal one blocks.
+            if (salir)
+                QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, salir->mapTo(preview, salir->rect().center()));
+            QCoreApplication::processEvents();
+            if (!salir || (preview && preview->isVisible())) faults << where + QStringLiteral("the preview's Salir does nothing");
+            if (preview) preview->close();
+        }
+        chart.hide();
+        chart.setWindowModality(Qt::NonModal);
+        QCoreApplication::processEvents();
+    }
 };
 
 // The faults among the texts a report's pages do not show whole, one line each.
@@ -69,6 +139,54 @@ QStringList cutPageFaults(const kit::CutTextWatch& watch, const kit::PageDoc& do
             line += QStringLiteral(" needs %1 mm, has %2 mm").arg(c.width / 10, 0, 'f', 1).arg(c.room.width() / 10, 0, 'f', 1);
         out << line;
     }
+    return out;
+}
+
+// The column titles of a report's pages that do not stand over their columns. A title drawn in
+// a cell spans that cell, and a reader takes it for the title of the data columns under the
+// span: each data column of the rows that follow the titles (up to the next titles, or the
+// first line after them that is no data) that the span reaches into lies inside it. A data
+// cell that runs across a whole title is a line of its own, no column; a title set at a point
+// (not in a cell) spans its text only and is not looked at.
+QStringList offColumnTitles(const kit::PageDoc& doc, const QString& where)
+{
+    constexpr double kSlack = 1;   // a tenth of a millimetre
+    QStringList out;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        std::vector<kit::PageOp> texts;
+        for (kit::PageOp& op : doc.page(page))
+            if (op.kind == kit::PageOp::Text && op.angle == 0) texts.push_back(std::move(op));
+        std::stable_sort(texts.begin(), texts.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.top() < b.rect.top(); });
+        std::vector<const kit::PageOp*> titles;
+        bool dataSince = false;
+        for (const kit::PageOp& op : texts) {
+            if (op.role == kit::TextRole::ColumnTitle) {
+                if (std::exchange(dataSince, false)) titles.clear();
+                const bool atPoint = std::abs(op.rect.width() - QFontMetricsF(op.font).horizontalAdvance(op.text) - 1) < 0.05;
+                if (!atPoint && !op.text.trimmed().isEmpty()) titles.push_back(&op);
+            } else if (op.role != kit::TextRole::Data) {
+                if (dataSince) titles.clear();
+            } else if (!(op.flags & Qt::TextDontClip)) {
+                dataSince = true;
+                const auto runsAcross = [&op](const kit::PageOp* t) {
+                    return op.rect.left() <= t->rect.left() + kSlack && op.rect.right() >= t->rect.right() - kSlack;
+                };
+                if (std::any_of(titles.begin(), titles.end(), runsAcross)) continue;   // a line of its own
+                for (const kit::PageOp* t : titles) {
+                    const QRectF& span = t->rect;
+                    const QRectF& column = op.rect;
+                    const double over = std::min(span.right(), column.right()) - std::max(span.left(), column.left());
+                    const bool inside = column.left() >= span.left() - kSlack && column.right() <= span.right() + kSlack;
+                    if (over <= kSlack || inside) continue;
+                    out << QStringLiteral("%1, page %2: column title \"%3\" spans %4-%5 mm, its column %6-%7 mm")
+                               .arg(where).arg(page + 1).arg(t->text.trimmed())
+                               .arg(span.left() / 10, 0, 'f', 1).arg(span.right() / 10, 0, 'f', 1)
+                               .arg(column.left() / 10, 0, 'f', 1).arg(column.right() / 10, 0, 'f', 1);
+                }
+            }
+        }
+    }
+    out.removeDuplicates();
     return out;
 }
 
@@ -224,7 +342,8 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
     shell::FrmMain main;
     main.show();
     QApplication::setActiveWindow(&main);
-    PrnRecorder prn;
+    CutsWalkPrn prn;
+    messages.prn = &prn;
     setZtPrnOpenFiles(false);
     setZtPrnUi(&prn);
 
@@ -254,6 +373,7 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
             emite(*report, false, where);
             for (auto i = shown; i < prn.previews.size(); ++i) {
                 faults += cutPageFaults(watch, *prn.previews[i], where);
+                faults += offColumnTitles(*prn.previews[i], where);
                 landscape += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
             }
             prn.previews.clear();
@@ -301,6 +421,7 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
     EXPECT_GT(sheets, 10);
     EXPECT_GT(titledSheets, 5);
     EXPECT_GT(messages.charts, 0);
+    EXPECT_GT(messages.chartPreviews, 0);
     EXPECT_GT(landscape, 0);
 }
 

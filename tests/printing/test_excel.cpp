@@ -454,6 +454,8 @@ TEST_F(Excel, WorkbookHelperRoundTrip)
     EXPECT_TRUE(y.DevuelveD(QStringLiteral("C2")).empty() || y.DevuelveD(QStringLiteral("C2")).year() == 1900);
     EXPECT_TRUE(y.Devuelve(QStringLiteral("Z99")).isNull());
     EXPECT_DOUBLE_EQ(y.oHoja->colWidths.at(8), 20);
+    // The standard width would show the date as "###"; a date in the standard font takes 10.5.
+    EXPECT_GE(y.oHoja->colWidths[1], 10.5);
     EXPECT_EQ(y.oHoja->merges.size(), 1u);
     EXPECT_EQ(x.oHoja->find(3, 2)->style.numFormat, QStringLiteral("#,##0.00"));
 

@@ -97,17 +97,17 @@ TEST_F(Factory, SetPrnDefPutsTheFarmAndTheDateOnly)
 TEST_F(Factory, SpreadsheetFileNameOfAReport)
 {
     prnEntorno().cPathPrnXml = path(QStringLiteral("informes"));
-    QFile old(path(QStringLiteral("informes/Hijas de Lucero.Xml")));
+    QFile old(path(QStringLiteral("informes/Hijas de Lucero.xlsx")));
     QDir().mkpath(path(QStringLiteral("informes")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
     const QString f = FILENAMEPRNXML(QStringLiteral("Hijas de \"Lucero\""));
-    EXPECT_EQ(f, path(QStringLiteral("informes/Hijas de Lucero.Xml")));
+    EXPECT_EQ(f, path(QStringLiteral("informes/Hijas de Lucero.xlsx")));
     EXPECT_FALSE(QFileInfo::exists(f));   // the old one is erased first
 
     prnEntorno().cPathPrnXml.clear();
     prnEntorno().cProgramDir = path(QStringLiteral("prog"));
-    EXPECT_EQ(FILENAMEPRNXML(QStringLiteral("Partos")), path(QStringLiteral("prog/Xml/Partos.Xml")));
+    EXPECT_EQ(FILENAMEPRNXML(QStringLiteral("Partos")), path(QStringLiteral("prog/Xml/Partos.xlsx")));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("prog/Xml"))).isDir());
 }
 
@@ -152,7 +152,7 @@ TEST_F(Factory, ReportButtonsOnlyInThreeButtonModes)
     ASSERT_EQ(dlg.choices.size(), 3);
     EXPECT_EQ(dlg.choices[0], QVariant(false));
     EXPECT_EQ(dlg.choices[1], QVariant(true));
-    EXPECT_EQ(dlg.choices[2].toString(), path(QStringLiteral("prog/Xml/Listado A.Xml")));
+    EXPECT_EQ(dlg.choices[2].toString(), path(QStringLiteral("prog/Xml/Listado A.xlsx")));
 }
 
 } // namespace

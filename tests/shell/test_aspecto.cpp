@@ -210,12 +210,12 @@ TEST_F(ShellFolder, ReportFileNameStaysInItsFolder)
         QString title;
         QString name;
     } cases[] = {
-        {"Listado de \"Garvenza\"", "Listado de Garvenza.Xml"},
-        {"Ventas 01/02/24", "Ventas 01-02-24.Xml"},
-        {"..\\..\\etc\\passwd", "-.-etc-passwd.Xml"},
-        {"../../fuera", "-.-fuera.Xml"},
-        {"..", "Listado.Xml"},
-        {"\"\"", "Listado.Xml"},
+        {"Listado de \"Garvenza\"", "Listado de Garvenza.xlsx"},
+        {"Ventas 01/02/24", "Ventas 01-02-24.xlsx"},
+        {"..\\..\\etc\\passwd", "-.-etc-passwd.xlsx"},
+        {"../../fuera", "-.-fuera.xlsx"},
+        {"..", "Listado.xlsx"},
+        {"\"\"", "Listado.xlsx"},
     };
     for (const Case& c : cases) {
         const QString file = FILENAMEPRNXML(c.title);

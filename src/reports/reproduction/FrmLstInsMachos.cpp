@@ -290,7 +290,8 @@ bool TFrmLstInsMadresConMachos::Calcula(ZtPrnSection&)
     sel.bWhile = [&] { return partos.getString("Madre").starts_with(gan); };
     sel.bFor = [&] {
         const xbase::Date d = partos.getDate("FechaParto");
-        return partos.getString("Sexo") == "M" && d >= dDesde && d <= dHasta;
+        // An abortion is stored with a sex too, but it is no lamb.
+        return partos.getString("Sexo") == "M" && partos.getNumber("NCrias") > 0 && d >= dDesde && d <= dHasta;
     };
     std::vector<TItemMadesConMachos> filas;
     const bool completo = Recorre(partos, gan, sel, [&] {

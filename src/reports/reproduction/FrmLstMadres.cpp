@@ -220,15 +220,16 @@ void TFrmLstMadPartos::Listado(ZtPrnEngine& prn)
             if (machos + hembras + abortos == 0) return;
             const std::vector<PrnCol> columnas = prn.aCols;
             const double margen = prn.nMargen;
+            // The row first: a page it starts is headed over the list's own columns.
+            prn.ColLinea();
             prn.nMargen = 13;
             prn.SetCols({140});
-            prn.ColLinea();
             prn.ColPrintStr(TOTALPARTOSMADRE(int(partos.size()), machos, hembras, abortos));
-            prn.ColLinea();
             prn.nMargen = margen;
             std::vector<double> anchos;
             for (const PrnCol& c : columnas) anchos.push_back(c.nWidth / 10);
             prn.SetCols(anchos);
+            prn.ColLinea();
             partos.clear();
             machos = hembras = abortos = 0;
             ++madres;

@@ -315,9 +315,10 @@ void TFrmLstServerCalificaciones::Listado(ZtPrnEngine& prn)
     std::vector<double> datos{10, 43};
     for (int i = 0; i < 18; ++i) datos.push_back(7);
     datos.insert(datos.end(), {10, 10, 7});
-    // Each score's title stands over its count and its percentage.
+    // Each score's title stands over its count and its percentage, the gap between them included;
+    // the titles keep the data's gaps, so that each stands over its own columns.
     std::vector<double> cabecera{10, 43};
-    for (int i = 0; i < 9; ++i) cabecera.push_back(14 + prn.nSepCol);
+    for (int i = 0; i < 9; ++i) cabecera.push_back(7 + prn.nSepCol + 7);
     cabecera.insert(cabecera.end(), {10, 10, 7});
     prn.SetCols(datos);
     prn.AbrePrint(cTitulo, aCab, [datos, cabecera](ZtPrnEngine& p) {
@@ -337,7 +338,7 @@ void TFrmLstServerCalificaciones::Listado(ZtPrnEngine& prn)
         }
         titulos << QStringLiteral("Clf") << QStringLiteral("S/C") << QStringLiteral("%");
         alineacion.insert(alineacion.end(), {PrnRight, PrnRight, PrnRight});
-        if (!hoja) p.SetCols(cabecera, 0);
+        if (!hoja) p.SetCols(cabecera);
         reports::SubCabecera(titulos, alineacion)(p);
         p.SetCols(datos);
     });

@@ -229,7 +229,7 @@ TEST_F(ReportDialogTest, FlockBandOfTheServer)
     EXPECT_EQ(ui.printed.size(), 1u);
     QTest::mouseClick(excel, Qt::LeftButton);
     ASSERT_EQ(ui.opened.size(), 1);
-    EXPECT_TRUE(ui.opened[0].endsWith("Listado de lechazos vivos.Xml")) << ui.opened[0].toStdString();
+    EXPECT_TRUE(ui.opened[0].endsWith("Listado de lechazos vivos.xlsx")) << ui.opened[0].toStdString();
     EXPECT_TRUE(QFile(ui.opened[0]).size() > 0);
 }
 

@@ -102,6 +102,8 @@ TEST_F(MaleLambs, DatesAreRequired)
 
 TEST_F(MaleLambs, MothersOfMaleLambs)
 {
+    // An abortion, which the entry screen stores with the sex "M": no male lamb, no row.
+    births({{"02/03/24", "", "M", "ABAB000004", "ABAB009002", 0}});
     auto form = season<TFrmLstInsMadresConMachos>();
     QString text = pdfText(*form);
     // The mother without an evaluation stays with a minimum of 0.

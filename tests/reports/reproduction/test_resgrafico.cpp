@@ -5,6 +5,7 @@
 
 #include "reports/base/FrmGraficoParidera.h"
 #include "printing/ZtExcel.h"
+#include "kit/XlsxBook.h"
 #include "kit/Zip.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 
@@ -241,6 +242,8 @@ TEST_F(ServerChart, WorkbookWithAndWithoutTheTemplate)
     EXPECT_EQ(plano.DevuelveN("B2"), 1);
     EXPECT_EQ(plano.DevuelveD("A29"), xbase::Date::fromYmd(2023, 8, 12));
     EXPECT_EQ(plano.DevuelveN("B6"), 0) << "the flock's lambings only";
+    // Its dates whole: the standard width would show them as "###".
+    EXPECT_GE(plano.oHoja->colWidths[1], 10.5);
 
     // The template named in any case: its data sheet and a chart over every row written.
     ASSERT_TRUE(QDir().mkpath(path("Formatos")));

@@ -85,7 +85,7 @@ TEST_F(Association, FatesOfOneFlockAndTheSpreadsheetName)
     ASSERT_NE(excel, nullptr);
     QTest::mouseClick(excel, Qt::LeftButton);
     ASSERT_FALSE(ui.opened.isEmpty());
-    EXPECT_EQ(QFileInfo(ui.opened.back()).fileName(), "Informe de ventas - bajas por ganadería.Xml");
+    EXPECT_EQ(QFileInfo(ui.opened.back()).fileName(), "Informe de ventas - bajas por ganadería.xlsx");
 
     // A flock without fates.
     type(form->oGanaderia, "EF");
