@@ -1,4 +1,5 @@
 #include "common/DbfLookup.h"
+#include "common/TableMessages.h"
 
 #include "common/MsgBox.h"
 #include "kit/Cp1252.h"
@@ -87,7 +88,7 @@ kit::TDbfDataSet* openOn(QObject* owner, const QString& file, const QStringList&
         ds->open();
     } catch (const xbase::Error& e) {
         delete ds;
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return nullptr;
     }
     return ds;
