@@ -38,7 +38,7 @@ KnownTable knownTableOf(const QString& name)
 
 QString titled(const QString& name, const KnownTable& known)
 {
-    return known.title.isEmpty() ? name : known.title + QStringLiteral(" (") + name + QLatin1Char(')');
+    return known.title.isEmpty() ? name : name + QStringLiteral(" (") + known.title + QLatin1Char(')');
 }
 
 // For a missing table of the program's own in the working folder: it is made, empty. Failed

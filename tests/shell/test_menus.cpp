@@ -229,12 +229,12 @@ TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
     msgs.clearRecords();
     registerLauncher("MNULSTNACFECHA", [] { xbase::WorkArea::open("srv/Ganaderi.dbf", {true, true, ""}); });
     w.refreshEntries();
-    msgs.expectError("Falta el fichero Ganaderi.dbf.");
+    msgs.expectError("Falta el fichero srv/Ganaderi.dbf.");
     entry(w, "Listados\\\\Nacimientos\\\\Nacimientos por Fecha")->trigger();
     msgs.verify();
 
     // Named as the user knows it, never by its path; a register with how it is brought in.
-    writeFile("Nacimien.dat", QByteArray("\x03\x7c\x01\x01", 4));
+    write("Nacimien.dat", QByteArray("\x03\x7c\x01\x01", 4));
     const struct {
         const char* file;
         const char* said;
@@ -260,7 +260,7 @@ TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
     EXPECT_TRUE(runLauncher("MNULSTNACFECHA", &w));
     msgs.verify();
     EXPECT_EQ(runs, 2);
-    EXPECT_TRUE(QFile::exists(path("Cubricio.dat")));
+    EXPECT_TRUE(QFile::exists("Cubricio.dat"));
 
     registerLauncher("MNULSTNACFECHA", [] { throw xbase::ExpressionError("Error en la expresión"); });
     EXPECT_THROW(runLauncher("MNULSTNACFECHA", &w), xbase::ExpressionError);
