@@ -75,23 +75,25 @@ QStringList tableErrorLines(const std::exception& error)
 {
     const auto* engine = dynamic_cast<const xbase::Error*>(&error);
     if (!engine || engine->file().empty()) return {QString::fromStdString(error.what())};
-    const QString name = fileNameOf(engine->file());
-    const KnownTable known = knownTable(name);
+    bool inWorkingFolder = false;
+    const QString name = fileNameOf(engine->file(), &inWorkingFolder);
+    const KnownTable known = knownTableOf(name);
     if (dynamic_cast<const xbase::FileMissing*>(engine)) {
         if (known.associationRegister) return {missingRegistersText({QFileInfo(name).fileName()})};
-        return {(known.title.isEmpty() ? QStringLiteral("Falta el fichero ") : QStringLiteral("Falta la tabla ")) +
-                titled(name, known) + QLatin1Char('.')};
+        // The catalog's titles are those of the working folder's tables, not of a file of the
+        // same name elsewhere (an import's source).
+        if (inWorkingFolder && !known.title.isEmpty())
+            return {QStringLiteral("Falta la tabla ") + titled(name, known) + QLatin1Char('.')};
+        return {QStringLiteral("Falta el fichero ") + name + QLatin1Char('.')};
     }
-    if (dynamic_cast<const xbase::CorruptFile*>(engine)) {
-        QStringList lines{QStringLiteral("El fichero ") + titled(name, known) + QStringLiteral(" está dañado.")};
-        if (known.associationRegister)
-            lines << QStringLiteral("Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");
-        return lines;
-    }
-    // The engine's own wording, with the file as the user knows it.
+    // The engine's own wording (what is wrong with a damaged file, who holds one in use), with
+    // the file as the user knows it.
     QString text = QString::fromStdString(error.what());
     text.replace(QString::fromLocal8Bit(engine->file().c_str()), name);
-    return {text};
+    QStringList lines{text};
+    if (dynamic_cast<const xbase::CorruptFile*>(engine) && known.associationRegister)
+        lines << QStringLiteral("Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");
+    return lines;
 }
 
 QString tableErrorText(const std::exception& error) { return tableErrorLines(error).join(QLatin1Char('\n')); }

@@ -28,9 +28,10 @@ void setTableLookup(std::function<KnownTable(const QString& fileName)> lookup);
 KnownTable knownTable(const QString& fileName);
 
 // The lines for an error that a table's opening or use threw. A missing register of the
-// association says how it is brought in; a damaged file is named as damaged; any other error
-// of the engine has the path in its text replaced by the file's name. Other errors are said
-// as they are.
+// association says how it is brought in, a missing table of the working folder is named with
+// its title; any other error of the engine (a damaged file, one in use) is said in its words
+// with the file's name for its path, a damaged register with how it is brought in again.
+// Other errors are said as they are.
 QStringList tableErrorLines(const std::exception& error);
 // The same, as one text.
 QString tableErrorText(const std::exception& error);

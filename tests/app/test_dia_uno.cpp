@@ -77,6 +77,7 @@ public:
     QStringList faults;
     QStringList said;    // every box of the current launcher
     QStringList errors;  // its error boxes
+    int damagedSaid = 0; // boxes, of every launcher, that named a damaged file
 
     void fault(const QString& what) { faults << launcher + ": " + what; }
 
@@ -86,9 +87,15 @@ public:
         if (text.contains(QLatin1String("Error creando"))) fault("\"" + text + "\"");
         if (!folder.isEmpty() && text.contains(folder)) fault("a full path in \"" + text + "\"");
         if (text.contains(QLatin1String("No existe el fichero"))) fault("the engine's words in \"" + text + "\"");
+        if (text.contains(QLatin1String("está dañado"))) ++damagedSaid;
         // A drive letter names no folder here: whatever was written went elsewhere.
         static const QRegularExpression drive(QStringLiteral("(^|[\\s\"(:])[A-Za-z]:[\\\\/]"));
         if (text.contains(drive)) fault("a drive where nothing is: \"" + text + "\"");
+        // A file said to be written is there.
+        static const QRegularExpression written(QStringLiteral("realizada en (\\S+)"));
+        if (const QRegularExpressionMatch m = written.match(text);
+            m.hasMatch() && !QFileInfo::exists(QDir(folder).filePath(m.captured(1))))
+            fault("a file that is not where it is said to be: \"" + text + "\"");
         if (text.startsWith(QLatin1String("Error al crear el fichero"))) {
             failedWrite = true;
             fault("a write failed on a writable folder: \"" + text + "\"");
@@ -313,6 +320,7 @@ TEST_P(DiaUnoDamaged, AFarmWithADamagedRegister)
     for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
     writeFile(QStringLiteral("Genealo.dat"), QByteArray("\x03\x7c\x01\x01", 4));
     startAndWalk({QStringLiteral("velmor6")});
+    EXPECT_GT(service.damagedSaid, 1) << "start-up and the screens that read it name it";
 }
 
 // A farm that has brought in the association's registers (empty), started as its user starts

@@ -68,8 +68,13 @@ TEST_F(TableMessagesTest, EachErrorIsNamedAsTheUserKnowsTheFile)
          [] { throw xbase::FileMissing("No existe el fichero /srv/zolta/GENEALO.DAT", "/srv/zolta/GENEALO.DAT"); },
          {"Faltan los registros de la asociación: GENEALO.DAT.\nSe traen con Varios > Importar datos > Datos de Zolta."}},
         {"a damaged register", [&] { throw xbase::CorruptFile("El fichero " + genealo + " está dañado: corto", genealo); },
-         {"El fichero Genealo.dat (Genealogías) está dañado.",
-          "Se trae de nuevo con Varios > Importar datos > Datos de Zolta."}},
+         {"El fichero Genealo.dat está dañado: corto", "Se trae de nuevo con Varios > Importar datos > Datos de Zolta."}},
+        {"a damaged file of the same name as a table, elsewhere",
+         [&] { throw xbase::CorruptFile("El fichero " + otra + " está dañado: corto", otra); },
+         {"El fichero DATOS/Otra.dat está dañado: corto"}},
+        {"a missing table of the program's own outside the working folder",
+         [] { throw xbase::FileMissing("No existe el fichero /srv/Nacimien.dat", "/srv/Nacimien.dat"); },
+         {"Falta el fichero Nacimien.dat."}},
         {"a file of no table, in a folder of the working folder",
          [&] { throw xbase::FileMissing("No existe el fichero " + otra, otra); }, {"Falta el fichero DATOS/Otra.dat."}},
         {"a file held by another user",
@@ -115,7 +120,7 @@ TEST_F(TableMessagesTest, AMissingTableOfTheProgramsOwnIsMadeAndTheWorkRunAgain)
     ASSERT_TRUE(QFile::remove(QStringLiteral("Nacimien.dat")));
     {
         kit::ScriptedMessages msgs;
-        msgs.expectError("Faltaba la tabla Nacimientos (Nacimien.dat): se ha creado vacía.");
+        msgs.expectError("Faltaba la tabla Nacimien.dat (Nacimientos): se ha creado vacía.");
         EXPECT_FALSE(common::sayingTableErrors(opens));
         msgs.verify();
         EXPECT_EQ(made, 2);

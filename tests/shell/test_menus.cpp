@@ -239,7 +239,7 @@ TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
         const char* file;
         const char* said;
     } cases[] = {
-        {"Nacimien.dat", "El fichero Nacimien.dat (Nacimientos) está dañado."},
+        {"Nacimien.dat", "El fichero Nacimien.dat está dañado: la cabecera está incompleta (4 bytes)"},
         {"Genealo.dat", "Faltan los registros de la asociación: Genealo.dat.\nSe traen con Varios > Importar datos > "
                         "Datos de Zolta."},
     };

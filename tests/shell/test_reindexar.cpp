@@ -249,7 +249,7 @@ TEST_F(ReindexarTest, ADamagedTableIsNamedAsDamaged)
     const QStringList lines = msgs.records()[0].text.split(u'\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "Error abriendo Genealogías");
-    EXPECT_EQ(lines[1], "El fichero Genealo.dat (Genealogías) está dañado.");
+    EXPECT_TRUE(lines[1].startsWith("El fichero Genealo.dat está dañado: ")) << lines[1].toStdString();
     EXPECT_EQ(lines[2], "Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");
 }
 
