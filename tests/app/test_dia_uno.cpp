@@ -77,7 +77,7 @@ public:
     QStringList faults;
     QStringList said;    // every box of the current launcher
     QStringList errors;  // its error boxes
-    int damagedSaid = 0; // boxes, of every launcher, that named a damaged file
+    QStringList damagedSaid; // boxes, of every launcher, that named a damaged file
 
     void fault(const QString& what) { faults << launcher + ": " + what; }
 
@@ -87,7 +87,7 @@ public:
         if (text.contains(QLatin1String("Error creando"))) fault("\"" + text + "\"");
         if (!folder.isEmpty() && text.contains(folder)) fault("a full path in \"" + text + "\"");
         if (text.contains(QLatin1String("No existe el fichero"))) fault("the engine's words in \"" + text + "\"");
-        if (text.contains(QLatin1String("está dañado"))) ++damagedSaid;
+        if (text.contains(QStringLiteral("está dañado"))) damagedSaid << launcher + ": " + text;
         // A drive letter names no folder here: whatever was written went elsewhere.
         static const QRegularExpression drive(QStringLiteral("(^|[\\s\"(:])[A-Za-z]:[\\\\/]"));
         if (text.contains(drive)) fault("a drive where nothing is: \"" + text + "\"");
@@ -320,7 +320,8 @@ TEST_P(DiaUnoDamaged, AFarmWithADamagedRegister)
     for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
     writeFile(QStringLiteral("Genealo.dat"), QByteArray("\x03\x7c\x01\x01", 4));
     startAndWalk({QStringLiteral("velmor6")});
-    EXPECT_GT(service.damagedSaid, 1) << "start-up and the screens that read it name it";
+    // Start-up and the screens that read it name it.
+    EXPECT_GT(service.damagedSaid.size(), 1) << service.damagedSaid.join("\n").toStdString();
 }
 
 // A farm that has brought in the association's registers (empty), started as its user starts
