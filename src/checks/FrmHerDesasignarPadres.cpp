@@ -128,7 +128,7 @@ void TFrmHerDesasignarPadres::AceptarClick()
         }
     } catch (const xbase::Error& e) {
         completo = false;
-        error = QString::fromStdString(e.what());
+        error = common::tableErrorText(e);
     }
     scr->Close();
     if (!error.isEmpty()) ERROR(error);
@@ -138,11 +138,9 @@ void TFrmHerDesasignarPadres::AceptarClick()
 void MNUHERDESASIGNARPADRES(QWidget* owner)
 {
     // The association's transponder and tracing tables, named as they are on this system.
-    for (const char* tabla : {"Bolos.dat", "CmTrazas.dat"})
-        if (const QString f = shell::serverFile(QLatin1String(tabla)); !QFileInfo::exists(f)) {
-            ERROR(QStringLiteral("No existe el fichero ") + kit::shownPath(f));
-            return;
-        }
+    if (!associationRegistersPresent({shell::serverFile(QStringLiteral("Bolos.dat")),
+                                      shell::serverFile(QStringLiteral("CmTrazas.dat"))}))
+        return;
     std::unique_ptr<TFrmHerDesasignarPadres> form(checks::NUEVOFORM<TFrmHerDesasignarPadres>(owner));
     if (form) kit::execModal(*form);
 }

@@ -58,12 +58,13 @@ protected:
 template <class Form>
 Form* NUEVOFORM(QWidget* owner)
 {
+    Form* form = nullptr;
     try {
-        return new Form(owner ? owner : kit::mainForm());
+        common::sayingTableErrors([&] { form = new Form(owner ? owner : kit::mainForm()); }, true);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
-        return nullptr;
+        common::sayTableError(e);
     }
+    return form;
 }
 
 // A field of the current record as screen text, trimmed.

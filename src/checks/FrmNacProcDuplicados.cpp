@@ -109,7 +109,7 @@ void TFrmNacProcDuplicados::AceptarClick()
     } catch (const xbase::Error& e) {
         if (oScr) oScr->Close();
         oScr.reset();
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     show();
     activateWindow();
@@ -224,7 +224,7 @@ void TFrmNacProcDuplEdit::Nacimientos()
         nac.ShowDatos();
         kit::execModal(nac);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }
 
@@ -238,7 +238,7 @@ void TFrmNacProcDuplEdit::Genealogias()
         gen.MuestraDatos();
         kit::execModal(gen);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }
 

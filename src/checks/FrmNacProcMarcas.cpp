@@ -162,7 +162,7 @@ void TFrmNacProcListaDlg::AceptarClick()
     try {
         ok = GetDatos();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     if (!ok) return;
@@ -318,7 +318,7 @@ void TFrmNacProcMarcas::Nacimiento()
         nac.ShowDatos();
         kit::execModal(nac);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }
 
@@ -332,7 +332,7 @@ void TFrmNacProcMarcas::Genealogias()
         gen.setPagina(TFrmGenOvejas::kGeneral);
         kit::execModal(gen);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }
 

@@ -107,7 +107,7 @@ void TFrmNacProcNumDefDuplicado::AceptarClick()
     } catch (const xbase::Error& e) {
         oScr->Close();
         oScr.reset();
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     const bool cancelado = oScr->lCancelar();
@@ -285,7 +285,7 @@ void TFrmNacProcNumDefDuplShow::NacimientosClick()
         try {
             oFrmNac = new TFrmNacEditar(this);
         } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
+            common::sayTableError(e);
             return;
         }
         oFrmNac->setAttribute(Qt::WA_DeleteOnClose);

@@ -108,7 +108,7 @@ void TFrmNacProcRep10k::AceptarClick()
         ok = Medias(*scr);
         scr->Close();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     if (!ok) {
         close();
@@ -129,7 +129,7 @@ void TFrmNacProcRep10k::AceptarClick()
         Depura(*scr);
         scr->Close();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     // What was written stays written, a cancelled run included.
     if (nDepuradas > 0)

@@ -116,7 +116,7 @@ void TFrmNacProcReposicion::AceptarClick()
     } catch (const xbase::Error& e) {
         oScr->Close();
         oScr.reset();
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     oScr->Close();

@@ -153,7 +153,7 @@ void TFrmVarCambiarCodigo::AceptarClick()
         try {
             if (!Confirma(areas, viejo, nuevo)) return;
         } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
+            common::sayTableError(e);
             return;
         }
         // Shown modally: hiding would end the dialog. It waits under the progress window.
@@ -197,7 +197,7 @@ void TFrmVarCambiarCodigo::AceptarClick()
             if (seguir) scr->Msg(QStringLiteral("Anotaciones"));
             paso(areas.area(QStringLiteral("IdentNot")), "Identific", "Ident", nNotas);
         } catch (const xbase::Error& e) {
-            error = QString::fromStdString(e.what());
+            error = common::tableErrorText(e);
         }
         scr->Close();
     }

@@ -158,7 +158,7 @@ void TFrmVarCnfNormalizar::AceptarClick()
             if (!cancelado) ++nTrat;
         }
     } catch (const xbase::Error& e) {
-        error = QString::fromStdString(e.what());
+        error = common::tableErrorText(e);
     }
     scr->Close();
     if (!error.isEmpty()) {

@@ -106,7 +106,7 @@ void TFrmVarHerDelProduc::AceptarClick()
         if (oProduc->isChecked()) oDbfProduc->workArea().zap();
         if (oControl->isChecked()) oDbfRcontrol->workArea().zap();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     MSGAVISO(QStringLiteral("Borrado realizado"));

@@ -1,6 +1,7 @@
 #include "common/DbfLookup.h"
 
 #include "common/MsgBox.h"
+#include "common/TableMessages.h"
 #include "kit/Cp1252.h"
 #include "kit/Settings.h"
 #include "kit/DbfDataSet.h"
@@ -8,6 +9,8 @@
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <memory>
 
 TDbfLookup::TDbfLookup(kit::TDbfDataSet& dataSet) : TDbfLookup(dataSet.workArea()) {}
 
@@ -76,21 +79,23 @@ namespace {
 
 kit::TDbfDataSet* openOn(QObject* owner, const QString& file, const QStringList& indexes, bool readOnly)
 {
-    // A table the farm does not have is no fault; one that cannot be read is reported.
+    // A table the farm does not have is no fault. One that is there but cannot be read stops
+    // what was to read it: its error goes up to the screen's launcher or run, which names it.
     if (file.isEmpty() || !QFileInfo::exists(kit::localPath(file)))
         return nullptr;
-    auto* ds = new kit::TDbfDataSet(nullptr, owner);
+    auto ds = std::make_unique<kit::TDbfDataSet>(nullptr, owner);
     ds->cName = file;
     ds->aIdxFiles = indexes;
     ds->lReadOnly = readOnly;
     try {
         ds->open();
+    } catch (const xbase::CorruptFile&) {
+        throw;
     } catch (const xbase::Error& e) {
-        delete ds;
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return nullptr;
     }
-    return ds;
+    return ds.release();
 }
 
 } // namespace

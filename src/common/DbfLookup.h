@@ -58,6 +58,7 @@ class QObject;
 
 // Opens a table of the working folder by file name with its index file, owned by `owner`;
 // nullptr when the table or its index is not there (a farm may lack the optional tables).
+// A damaged one throws the engine's xbase::CorruptFile.
 kit::TDbfDataSet* openTable(QObject* owner, const QString& file, const QString& index, bool readOnly = true);
 // Another read-only data set over the same table and index files as `source` (open or not).
 kit::TDbfDataSet* openCopy(QObject* owner, const kit::TDbfDataSet& source);

@@ -1,4 +1,5 @@
 #include "common/Dbt.h"
+#include "common/TableMessages.h"
 
 #include "common/MsgBox.h"
 #include "common/RedFile.h"
@@ -211,7 +212,7 @@ std::string lockedWrite(xbase::WorkArea& a, const std::string& key, const std::s
         result = write(a, key, text);
         if (ok) *ok = true;
     } catch (const xbase::Error& e) {
-        ERROR(QStringLiteral("No se ha podido grabar la nota: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar la nota: ") + common::tableErrorText(e));
         result = key;
     }
     a.unlockAll();
@@ -231,7 +232,7 @@ bool DBTCREA(const QString& file, QString* error)
         area->createIndex(localPath(index), {dbt::indexTag()});
         return true;
     } catch (const xbase::Error& e) {
-        if (error) *error = QString::fromStdString(e.what());
+        if (error) *error = common::tableErrorText(e);
         return false;
     }
 }
@@ -245,7 +246,7 @@ bool DBTREINDEXA(const QString& file, const QString& index, kit::Progress* progr
         area->createIndex(localPath(indexFor(file, index, QStringLiteral(".IND"))), {dbt::indexTag()});
         return true;
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return false;
     }
 }
@@ -333,7 +334,7 @@ bool TDbt::Reindexa(kit::Progress* progress)
         oDataSet->workArea().reindex();
         return true;
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return false;
     }
 }

@@ -21,7 +21,7 @@ kit::TDbfDataSet* openGenotypeCodes(QObject* owner)
             auto area = xbase::WorkArea::open(kit::localPath(tabla).toStdString(), {false, false, "CODGENOT"});
             area->createIndex(kit::localPath(indice).toStdString(), {{"Genotipo", "Genotipo", "", false, false}});
         } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
+            common::sayTableError(e);
             return nullptr;
         }
     }

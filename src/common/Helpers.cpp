@@ -657,17 +657,6 @@ kit::TForm* GETFRMPADRE(const QWidget* control)
 
 // ---------------------------------------------------------------- files and environment
 
-bool associationRegistersPresent(const QStringList& files)
-{
-    QStringList missing;
-    for (const QString& f : files)
-        if (!QFileInfo::exists(kit::localPath(f))) missing << f;
-    if (missing.isEmpty()) return true;
-    ERROR(QStringLiteral("Faltan los registros de la asociación: ") + missing.join(QStringLiteral(", ")) +
-          QStringLiteral(".\nSe traen con Varios > Importar datos > Datos de Zolta."));
-    return false;
-}
-
 QString WNETGETUSER()
 {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);

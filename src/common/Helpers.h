@@ -3,6 +3,7 @@
 // Spanish style (decimal comma, thousands point; never the C locale), text code pages,
 // the array text format, report header lines, temporary names and the open-form registry.
 
+#include "common/TableMessages.h"
 #include "xbase/date.h"
 
 #include <QList>
@@ -132,11 +133,6 @@ void SETFORMEDIT(kit::TForm* editForm, int mode = 0);
 kit::TForm* GETFRMPADRE(const QWidget* control);
 
 // --- files and environment ---
-
-// True when every register of the association named (data files of the working folder) is
-// there. Otherwise one message names the missing ones and how they are brought in (the
-// association's data import), and a screen that needs them does not open.
-bool associationRegistersPresent(const QStringList& files);
 
 // A new temporary file name, its file already created (empty) and so reserved for the
 // caller; the files live in a folder of the user's own. Without arguments: the folder,

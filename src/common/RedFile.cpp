@@ -120,7 +120,7 @@ bool REDUSE(const QString& file, const QString& alias, bool exclusive)
             } catch (const xbase::FileInUse&) {
                 return false;
             } catch (const xbase::Error& e) {
-                ERROR(QString::fromStdString(e.what()));
+                common::sayTableError(e);
                 failed = true;
                 return true;
             }
@@ -166,7 +166,7 @@ DbtHandle REDDBTCREA(const QString& file, const QString& index, const QString& a
     try {
         xbase::WorkArea::create(kit::localPath(table).toStdString(), dbt::fields());
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return {};
     }
     return REDDBTABRE(table, idx, alias);
@@ -199,7 +199,7 @@ DbtHandle REDDBTABRE(const QString& file, const QString& index, const QString& a
         else area->createIndex(idx, {dbt::indexTag()});
         area->setOrder("Indice");
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         xbase::Workspace::instance().close(h.cAlias.toStdString());
         return h;
     }
@@ -214,7 +214,7 @@ std::string REDDBTLEE(const DbtHandle& handle, const std::string& key)
     try {
         return dbt::read(*a, key);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return {};
     }
 }
@@ -248,7 +248,7 @@ bool REDDBTORDENA(const DbtHandle& handle)
         a->setOrder("Indice");
         return true;
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return false;
     }
 }

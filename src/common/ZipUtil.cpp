@@ -151,7 +151,7 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
         in = xbase::DbfTable::open(source.toStdString(), {true, true, true});
     } catch (const xbase::Error& e) {
         return fail(QStringLiteral("El fichero ") + source + QStringLiteral(" no es un fichero de datos válido\n") +
-                    QString::fromStdString(e.what()));
+                    common::tableErrorText(e));
     }
     // The copy is written in the working folder: a failure there (a full disk) is told as such.
     const QString notCopied = QStringLiteral("No se ha podido copiar el fichero ") + source;
@@ -163,7 +163,7 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
         auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
         out->appendFrom(*in);
     } catch (const xbase::Error& e) {
-        return fail(notCopied + QLatin1Char('\n') + QString::fromStdString(e.what()));
+        return fail(notCopied + QLatin1Char('\n') + common::tableErrorText(e));
     }
     in.reset();
 

@@ -1,4 +1,5 @@
 #include "exchange/FrmVarExpDisco.h"
+#include "common/TableMessages.h"
 
 #include "common/FechaCtrl.h"
 #include "common/MsgBox.h"
@@ -106,12 +107,13 @@ bool TFrmVarExpDisco::HastaExit()
 void TFrmVarExpDisco::AceptarClick()
 {
     hide();
-    if (MSGACEPTARCANCELAR(QStringLiteral("Inserte el disco donde grabar los datos en la unidad ") +
-                           shell::unidadBackup() + QStringLiteral(" y pulse Aceptar"))) {
+    if (!shell::unidadBackupIsDevice() ||
+        MSGACEPTARCANCELAR(QStringLiteral("Inserte el disco donde grabar los datos en la unidad ") +
+                           shell::unidadBackupShown() + QStringLiteral(" y pulse Aceptar"))) {
         try {
             Copiar(shell::unidadBackupFolder(), kit::textToDate(oDesde->text()), kit::textToDate(oHasta->text()));
         } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
+            common::sayTableError(e);
         }
     }
     close();
@@ -132,7 +134,7 @@ void TFrmVarExpDisco::escribeEnSuSitio(const QString& carpeta, const QStringList
     try {
         escribe(rutas);
     } catch (const xbase::Error& e) {
-        QString texto = QString::fromStdString(e.what());
+        QString texto = common::tableErrorText(e);
         for (const auto& nuevo : nuevos) texto = nuevo->told(texto);
         throw xbase::Error(texto.toStdString());
     }

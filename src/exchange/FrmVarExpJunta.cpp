@@ -222,7 +222,7 @@ void TFrmVarExpJunta::ExportarClick()
     try {
         lineas = Exportar();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     if (lineas > 0) {
         MSGAVISO(QStringLiteral("Exportados ") + QString::number(lineas) + QStringLiteral(" registros"));
@@ -238,7 +238,7 @@ void MNUVAREXPJUNTA(QWidget* owner)
     try {
         form = new TFrmVarExpJunta(owner ? owner : kit::mainForm());
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     form->setAttribute(Qt::WA_DeleteOnClose);

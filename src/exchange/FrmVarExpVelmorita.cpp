@@ -284,7 +284,7 @@ void TFrmVarExpVelmorita::ExportarClick()
             r = escribeVelmoritaDat(fichero, op, [&proc] { proc->Avanza(); }, &escrito);
         } catch (const xbase::Error& e) {
             proc->Close();
-            ERROR(QString::fromStdString(e.what()));
+            common::sayTableError(e);
             done(kit::IdCancel);
             return;
         }

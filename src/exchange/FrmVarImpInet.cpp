@@ -118,7 +118,7 @@ void TFrmVarImpInet::AceptarClick()
             try {
                 shell::ACTIVARFILTROGANADERIA(this);
             } catch (const std::exception& e) {
-                ERROR(QStringLiteral("Error abriendo: ") + QString::fromLocal8Bit(e.what()));
+                ERROR(QStringLiteral("Error abriendo: ") + common::tableErrorText(e));
             }
         }
         oLabelGan->show();

@@ -199,7 +199,7 @@ void TFrmVarImpPartos::ImportarClick()
             ImportarTratamientos(archivo, desde);
     } catch (const xbase::Error& e) {
         // The records taken so far stay; the file is not moved aside, so it can be taken again.
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     const QFileInfo fi(archivo);

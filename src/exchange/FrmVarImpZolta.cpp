@@ -42,22 +42,24 @@ void TFrmVarImpZolta::AceptarClick()
 {
     if (!lPedirDispositivo) {
         lPedirDispositivo = true;
-        oTexto->setText(QStringLiteral("Inserte el dispositivo con la actualización de datos en la unidad:  <b>") +
-                        shell::unidadBackup().toHtmlEscaped() + QStringLiteral("</b>"));
+        oTexto->setText((shell::unidadBackupIsDevice()
+                             ? QStringLiteral("Inserte el dispositivo con la actualización de datos en la unidad:  <b>")
+                             : QStringLiteral("La actualización de datos se lee de la carpeta:  <b>")) +
+                        shell::unidadBackupShown().toHtmlEscaped() + QStringLiteral("</b>"));
         return;
     }
     hide();
     // A unit that is not there, or holds no update, is named: nothing has been touched yet.
     const QString carpeta = shell::unidadBackupFolder();
     if (!QDir(carpeta).exists()) {
-        ERROR(QStringLiteral("No existe la carpeta de la actualización de datos: ") + shell::unidadBackup());
+        ERROR(QStringLiteral("No existe la carpeta de la actualización de datos: ") + shell::unidadBackupShown());
         done(kit::IdCancel);
         return;
     }
     if (!QFile::exists(kit::localPath(QDir(carpeta).filePath(QStringLiteral("ZOLTADAT.ZIP")))) &&
         !QFile::exists(kit::localPath(QDir(carpeta).filePath(QStringLiteral("Genealo.dat"))))) {
         ERROR(QStringLiteral("No se encuentra la actualización de datos (ZOLTADAT.ZIP) en la unidad: ") +
-              shell::unidadBackup());
+              shell::unidadBackupShown());
         done(kit::IdCancel);
         return;
     }

@@ -103,13 +103,15 @@ void TFrmVarRestore::FormInitialize()
     shell::ASPECTOFORM(this);
 }
 
-QString TFrmVarRestore::GetUnidad() const { return shell::unidadBackup(); }
+QString TFrmVarRestore::GetUnidad() const { return shell::unidadBackupShown(); }
 
 void TFrmVarRestore::AceptarClick()
 {
     if (!lPedirClave) {
         lPedirClave = true;
-        oTexto->setText(shell::SETTEXTEXT(QStringLiteral("Inserte el disco con la copia de seguridad en la unidad &") +
+        oTexto->setText(shell::SETTEXTEXT((shell::unidadBackupIsDevice()
+                                               ? QStringLiteral("Inserte el disco con la copia de seguridad en la unidad &")
+                                               : QStringLiteral("La copia de seguridad se recupera de la carpeta &")) +
                                           GetUnidad() + QLatin1Char('&')));
         pedirVarClave({oClaveTexto, oClave}, oAceptar);
         return;

@@ -333,12 +333,8 @@ void lanza(QWidget* owner)
 {
     kit::TForm* form = GETFORM(QString::fromLatin1(Viewer::staticMetaObject.className()).section(QStringLiteral("::"), -1));
     if (!form) {
-        try {
-            form = new Viewer(owner ? owner : kit::mainForm());
-        } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
-            return;
-        }
+        // The books are the program's own tables: a missing one is made, and the book opens on it.
+        if (!common::sayingTableErrors([&] { form = new Viewer(owner ? owner : kit::mainForm()); }, true)) return;
         form->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (auto* viewer = qobject_cast<TFrmLibro*>(form)) viewer->MuestraDatos();

@@ -1,4 +1,5 @@
 #include "farmbooks/FrmLibroEdit.h"
+#include "common/TableMessages.h"
 
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
@@ -292,7 +293,7 @@ bool TFrmLibroEdit::graba(const QString& t, const QString& motivo, xbase::Date f
         nRec = oDbf->recNo();
     } catch (const xbase::Error& e) {
         if (oDbf->state() != kit::TDbfDataSet::State::Browse) oDbf->cancel();
-        ERROR(kErrorGrabar + QString::fromStdString(e.what()));
+        ERROR(kErrorGrabar + common::tableErrorText(e));
         return false;
     }
     if (!copiaCenso) return true;
@@ -315,7 +316,7 @@ bool TFrmLibroEdit::graba(const QString& t, const QString& motivo, xbase::Date f
         individual->putNumber(QStringLiteral("Linea"), 0);
         individual->update();
     } catch (const xbase::Error& e) {
-        ERROR(QStringLiteral("Error de actualización del censo individual, proceso abortado   ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("Error de actualización del censo individual, proceso abortado   ") + common::tableErrorText(e));
         return false;
     }
     return true;

@@ -152,6 +152,6 @@ void MNUNACBAJA(QWidget* parent)
         form->dBaja = datos.dBaja;
         form->show();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }

@@ -85,7 +85,7 @@ bool TFrmNacComentariosEdit::grabar()
         oDbfPartos->update();
     } catch (const xbase::Error& e) {
         if (oDbfPartos->state() != kit::TDbfDataSet::State::Browse) oDbfPartos->cancel();
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return false;
     }
     return true;
@@ -103,6 +103,6 @@ void MNUNACCOMEN(QWidget* parent)
         form->Inicializa(periodo[0], periodo[1]);
         form->show();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }

@@ -1,4 +1,5 @@
 #include "lambing/FrmNacCordero.h"
+#include "common/TableMessages.h"
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
@@ -64,14 +65,14 @@ bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<
         births.update();
     } catch (const xbase::Error& e) {
         if (births.state() != kit::TDbfDataSet::State::Browse) births.cancel();
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return false;
     }
     // The lambing's data (the mother's score among them) are the same on every lamb of it.
     try {
         SETHERMANOS(births, births.getDate(QStringLiteral("FechaParto")), births.getString(QStringLiteral("Madre")));
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     return true;
 }

@@ -84,6 +84,6 @@ void MNUNACDATOSCARNE(QWidget* parent)
         form->Inicializa(periodo[0], periodo[1]);
         form->show();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }

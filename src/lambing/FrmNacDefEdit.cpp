@@ -367,6 +367,6 @@ void MNUNACDEF(QWidget* parent)
         form->show();
         if (form->cModoEdit == u"M") form->GetMadre();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }

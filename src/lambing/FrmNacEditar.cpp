@@ -430,7 +430,7 @@ bool TFrmNacEditar::deleteShown()
         if (!TRecordScreen::deleteShown()) return false;
         TESTNUMEROCRIAS(oDbfParto->workArea(), madre, parto);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     if (suya) oDbfParto->goTo(*suya);
     else cCodigo.clear(); // none of hers is left to keep to
@@ -453,7 +453,7 @@ void TFrmNacEditar::Sincroniza()
     try {
         SETHERMANOS(*oDbfParto, oDbfParto->getDate(QStringLiteral("FechaParto")), oDbfParto->getString(kMadre));
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     ShowDatos();
 }
@@ -499,7 +499,7 @@ Window* editWindow(TFrmNacEditar& browse)
     try {
         return new Window(&browse);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return nullptr;
     }
 }
@@ -552,7 +552,7 @@ void MNUNACEDITAR(QWidget* parent, const QString& madre)
         try {
             form = new TFrmNacEditar(parent);
         } catch (const xbase::Error& e) {
-            ERROR(QString::fromStdString(e.what()));
+            common::sayTableError(e);
             return;
         }
         form->setAttribute(Qt::WA_DeleteOnClose);

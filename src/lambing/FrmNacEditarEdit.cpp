@@ -635,14 +635,14 @@ bool TFrmNacEditarEdit::grabar()
         p.update();
     } catch (const xbase::Error& e) {
         if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();
-        ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + common::tableErrorText(e));
         return false;
     }
     // The siblings follow the lamb, and the litter is counted again from its records.
     try {
         SETHERMANOS(p, dFechaAnterior, cMadreAnterior);
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
     return true;
 }

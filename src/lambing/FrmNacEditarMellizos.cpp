@@ -43,7 +43,7 @@ bool TFrmNacEditarMellizos::grabar()
         TESTNUMCRIAS(p, cMadre, dFechaParto);
     } catch (const xbase::Error& e) {
         if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();
-        ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + common::tableErrorText(e));
         return false;
     }
     return true;

@@ -224,7 +224,7 @@ void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora)
         }
         form->show();
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
     }
 }
 

@@ -55,7 +55,7 @@ void TFrmNacTratBorrar::Procesar(const TTratamiento& trat)
                     t.getDate(QStringLiteral("Fecha")) == trat.dFecha;
         }
     } catch (const xbase::Error& e) {
-        fallo = QString::fromStdString(e.what());
+        fallo = common::tableErrorText(e);
     }
     t.setOrder(QStringLiteral("Identific"));
     proc->Close();

@@ -174,7 +174,7 @@ void TFrmNacTratEsponja::AceptarClick()
             ++nAsignados;
         }
     } catch (const xbase::Error& e) {
-        fallo = QString::fromStdString(e.what());
+        fallo = common::tableErrorText(e);
     }
     proc->Close();
     if (!fallo.isEmpty()) ERROR(QStringList{QStringLiteral("No se ha podido grabar el tratamiento"), fallo});

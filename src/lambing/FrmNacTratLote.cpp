@@ -288,7 +288,7 @@ void TFrmNacTratLote::Procesar(const TTratamiento& trat)
             if (TRATAOVEJA(animal, trat, *oDbfTrat)) ++nTratados;
         }
     } catch (const xbase::Error& e) {
-        fallo = QString::fromStdString(e.what());
+        fallo = common::tableErrorText(e);
     }
     ARESTORE(aviso);
     if (progreso) progreso->Close();

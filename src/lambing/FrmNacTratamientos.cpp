@@ -247,7 +247,7 @@ TFrmNacTratamientos* tratamientosForm(QWidget* parent)
         form->setAttribute(Qt::WA_DeleteOnClose);
         return form;
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return nullptr;
     }
 }

@@ -238,7 +238,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
         t.update();
     } catch (const xbase::Error& e) {
         if (t.state() != kit::TDbfDataSet::State::Browse) t.cancel();
-        ERROR(QStringLiteral("No se ha podido grabar el tratamiento: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar el tratamiento: ") + common::tableErrorText(e));
         return;
     }
     if (!lAlta) {
@@ -260,7 +260,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
             } catch (const xbase::Error& e) {
                 if (otras.state() != kit::TDbfDataSet::State::Browse) otras.cancel();
                 ERROR(QStringLiteral("No se ha podido anotar la baja de la oveja no inscrita: ") +
-                      QString::fromStdString(e.what()));
+                      common::tableErrorText(e));
             }
         }
     }

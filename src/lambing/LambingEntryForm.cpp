@@ -935,7 +935,7 @@ bool LambingEntryForm::writeLamb(const LambValues& lamb)
         p.update();
     } catch (const xbase::Error& e) {
         if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();
-        ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + common::tableErrorText(e));
         return false;
     }
     return true;
@@ -988,7 +988,7 @@ void LambingEntryForm::launch(const QString& className, QWidget* parent, bool as
         form = make(day);
     } catch (const xbase::Error& e) {
         // A table or index that cannot be opened (damaged, held exclusively elsewhere).
-        ERROR(QString::fromStdString(e.what()));
+        common::sayTableError(e);
         return;
     }
     form->setAttribute(Qt::WA_DeleteOnClose);

@@ -83,7 +83,7 @@ bool appendCovering(kit::TDbfDataSet& cub, const QString& padre, const QString& 
         cub.update();
     } catch (const xbase::Error& e) {
         if (cub.state() != kit::TDbfDataSet::State::Browse) cub.cancel();
-        ERROR(QStringLiteral("No se ha podido grabar la cubrición: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar la cubrición: ") + common::tableErrorText(e));
         return false;
     }
     return true;

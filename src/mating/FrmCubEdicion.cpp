@@ -1,4 +1,5 @@
 #include "mating/FrmCubEdicion.h"
+#include "common/TableMessages.h"
 
 #include "common/Codigos.h"
 #include "common/EditUtil.h"
@@ -238,7 +239,7 @@ void TFrmCubEdicion::AceptarClick()
         if (cub.eof()) cub.goTo(recno);
     } catch (const xbase::Error& e) {
         if (cub.state() != kit::TDbfDataSet::State::Browse) cub.cancel();
-        ERROR(QStringLiteral("No se ha podido grabar la cubrición: ") + QString::fromStdString(e.what()));
+        ERROR(QStringLiteral("No se ha podido grabar la cubrición: ") + common::tableErrorText(e));
         return;
     }
     done(kGuardado);

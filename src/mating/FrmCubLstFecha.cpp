@@ -55,5 +55,5 @@ void TFrmCubLstFecha::Listado(ZtPrnEngine& prn)
 
 void MNUCUBLSTFECHA(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmCubLstFecha>(QStringLiteral("TFrmCubLstFecha"), parent, false, {"CUB", "SANAS", "OTRAS"});
+    reports::MUESTRAREPORT<TFrmCubLstFecha>(QStringLiteral("TFrmCubLstFecha"), parent, false, mating::coveringListTables());
 }

@@ -68,5 +68,5 @@ void TFrmCubLstOvejas::Listado(ZtPrnEngine& prn)
 
 void MNUCUBLSTOVEJAS(QWidget* parent)
 {
-    reports::MUESTRAREPORT<TFrmCubLstOvejas>(QStringLiteral("TFrmCubLstOvejas"), parent, false, {"CUB", "SANAS", "OTRAS"});
+    reports::MUESTRAREPORT<TFrmCubLstOvejas>(QStringLiteral("TFrmCubLstOvejas"), parent, false, mating::coveringListTables());
 }

@@ -30,6 +30,13 @@ CoveringLine coveringLine(xbase::WorkArea& area, const CoveringFields& f, const 
             animal(SETTEXTO(area.getString(f.madre)).trimmed()), CUBTIPO(SETTEXTO(area.getString(f.tipo)))};
 }
 
+std::vector<std::string> coveringListTables()
+{
+    std::vector<std::string> keys{"CUB", "OTRAS"};
+    if (kit::AppData().lShowCrotal()) keys.emplace_back("SANAS");
+    return keys;
+}
+
 void printCoveringLines(ZtPrnEngine& prn, const QString& titulo, const QStringList& cabecera,
                         const QStringList& titulos, const std::vector<CoveringLine>& lineas, const QString& nombre)
 {

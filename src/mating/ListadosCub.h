@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 class QObject;
@@ -45,6 +46,10 @@ struct CoveringLine {
     QString padre, madre, tipo;
 };
 CoveringLine coveringLine(xbase::WorkArea& area, const CoveringFields& f, const AnimalText& animal);
+
+// The tables a list of coverings reads (catalog keys): the health register only when ear tags
+// are shown, which is all it is read for.
+std::vector<std::string> coveringListTables();
 
 // The detailed list on the open engine: a page subheading of the four titles, a line per
 // covering, a rule and the number of lines followed by the noun. Left margin 10.

@@ -31,6 +31,9 @@ void TFrmVarImpMt::FormInitialize()
 
 void TFrmVarImpMt::AceptarClick()
 {
+    // The registers are looked at before the reader is called: a missing one would only be
+    // said after the hand-over.
+    if (!reader::importTablesReady()) return;
     CERRARALLFORM(this);
     hide();
     LLAMADAMT(QStringLiteral("D"));

@@ -1,5 +1,7 @@
 #include "reader/ImportMt.h"
 
+#include "shell/MakeFiles.h"
+
 #include "common/Bolo2Zolta.h"
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
@@ -1010,6 +1012,13 @@ QStringList areaKeys(bool conPartos)
 
 } // namespace
 
+bool importTablesReady()
+{
+    std::vector<std::string> keys;
+    for (const QString& key : areaKeys(true)) keys.push_back(key.toStdString());
+    return shell::makeMissingTables(keys);
+}
+
 } // namespace reader
 
 void IMPORTARMOVITAG(bool avisarSinTratamientos)
@@ -1046,7 +1055,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
             }
         }
     } catch (const xbase::Error& e) {
-        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
     }
     if (!imp.aBajas.empty())
         BAJASMT(imp.aBajas);
@@ -1077,7 +1086,7 @@ void LECTURASIMPLE(const QString& fichero)
     try {
         n = imp.importLecturas(fichero);
     } catch (const xbase::Error& e) {
-        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
     }
     OPENAREAS(abiertas);
     if (n > 0)
@@ -1243,7 +1252,7 @@ void IMPORTARORLIX()
             }
         }
     } catch (const xbase::Error& e) {
-        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), QString::fromStdString(e.what())});
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
     }
     if (!imp.aBajas.empty())
         BAJASMT(imp.aBajas);

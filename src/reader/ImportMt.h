@@ -34,6 +34,10 @@ namespace reader {
 // The per-kind folders under the working folder.
 QString folderOf(QChar kind);
 
+// The tables an import writes into: the association's registers there (said when one is
+// missing, before anything is asked of the reader) and the program's own, made when missing.
+bool importTablesReady();
+
 // The ram table the covering imports look a reader's ram code up in: the places of
 // TablaMac.dat as two digits, then as three, then TblMacho.dat's codes.
 std::vector<std::pair<QString, QString>> loadRamTable();

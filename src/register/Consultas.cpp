@@ -27,7 +27,7 @@ QWidget* abreConsulta(const char* clase, const std::function<QWidget*(QWidget*)>
         form = crea(parent ? parent : kit::mainForm());
     } catch (const xbase::Error& e) {
         // A missing register is named as every screen names it.
-        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
+        common::sayTableError(e);
         return nullptr;
     }
     form->setAttribute(Qt::WA_DeleteOnClose);

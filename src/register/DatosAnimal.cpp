@@ -287,7 +287,7 @@ bool escribe(kit::TDbfDataSet& ds, const QString& fallo, const std::function<boo
         } catch (const xbase::Error&) {
             // The table refuses every write now; the user hears of it below.
         }
-        ERROR(fallo + QString::fromStdString(e.what()));
+        ERROR(fallo + common::tableErrorText(e));
         return false;
     }
 }

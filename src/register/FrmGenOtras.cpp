@@ -68,7 +68,7 @@ void TFrmGenOtras::openTables()
         oDbfOtras = otras;
     } catch (const xbase::Error& e) {
         // A missing register is named as every screen names it.
-        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
+        common::sayTableError(e);
     }
 }
 

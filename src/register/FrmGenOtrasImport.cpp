@@ -4,6 +4,7 @@
 // problems for the error list.
 
 #include "register/FrmGenOtras.h"
+#include "common/TableMessages.h"
 
 #include "common/DbfLookup.h"
 #include "common/DlgGet.h"
@@ -458,7 +459,7 @@ void TFrmGenOtras::MnuImpBajas()
             return true;
         });
     } catch (const std::exception& e) {
-        ERROR(QString::fromLocal8Bit(e.what()));
+        common::sayTableError(e);
     }
     DROPTEMPTAGS(*oDbfOtras);
     ARESTORE(aviso);

@@ -77,7 +77,7 @@ TFrmGenOtrasReidentificar::TFrmGenOtrasReidentificar(QWidget* parent) : TRecordS
         oDbf = bolos;
     } catch (const xbase::Error& e) {
         // A missing register is named as every screen names it.
-        shell::sayFileMissing(QString::fromLocal8Bit(e.what()));
+        common::sayTableError(e);
     }
     setRecordDataSet(oDbf);
 }

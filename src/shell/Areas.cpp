@@ -3,6 +3,7 @@
 #include "common/Dbt.h"
 
 #include "common/MsgBox.h"
+#include "common/TableMessages.h"
 #include "common/Procesando.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
@@ -78,13 +79,13 @@ bool buildIndexFile(xbase::WorkArea& area, const TFileDat& entry, const std::fun
 
 void errorIndice(const QString& displayName, const std::exception& error)
 {
-    ERROR(QStringList{QStringLiteral("Error creando índice fichero ") + displayName, QString::fromStdString(error.what())});
+    ERROR(QStringList{QStringLiteral("Error creando índice fichero ") + displayName} + common::tableErrorLines(error));
 }
 
 QStringList errorAbriendo(const QString& displayName, const std::exception& error)
 {
     QStringList lines{QStringLiteral("Error abriendo ") + displayName};
-    if (dynamic_cast<const xbase::CorruptFile*>(&error)) lines << QString::fromStdString(error.what());
+    if (dynamic_cast<const xbase::CorruptFile*>(&error)) lines << common::tableErrorLines(error);
     return lines;
 }
 

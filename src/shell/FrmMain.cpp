@@ -834,7 +834,7 @@ void readFarmIdentity()
         main->setWindowTitle(QStringLiteral("Velmor - Ganadería: ") + sigla + QStringLiteral("  ") + empresa);
     } catch (const std::exception& e) {
         // A damaged identity table must not stop the program: it runs without a farm code.
-        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + QString::fromLocal8Bit(e.what()));
+        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + common::tableErrorText(e));
     }
 }
 

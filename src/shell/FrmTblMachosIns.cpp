@@ -27,7 +27,7 @@ TFrmTblMachosIns::TFrmTblMachosIns(QWidget* parent) : TForm(parent)
         load();
     } catch (const std::exception& e) {
         area_.reset();
-        ERROR(QString::fromLocal8Bit(e.what()));
+        common::sayTableError(e);
     }
 }
 
@@ -82,7 +82,7 @@ void TFrmTblMachosIns::Imprimir()
         for (area_->seek("!", true); !area_->eof(); area_->skip())
             rows.emplace_back(SETTEXTO(area_->getString("Codigo")), SETTEXTO(area_->getString("Macho")));
     } catch (const xbase::Error& e) {
-        ERROR(QString::fromLocal8Bit(e.what()));
+        common::sayTableError(e);
         return;
     }
     shell::printRamsTable(rows, this);

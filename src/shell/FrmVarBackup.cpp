@@ -104,8 +104,10 @@ void TFrmVarBackup::FormInitialize() { kit::centerOnScreen(this); }
 void TFrmVarBackup::AceptarClick()
 {
     hide();
-    const QString unidad = shell::unidadBackup();
-    if (!MSGEXTACEPTARCANCELAR(QStringLiteral("Inserte el disco donde grabar los datos en la unidad ") +
+    // Named as it is really used: a disk is asked for only when the setting names one.
+    const QString unidad = shell::unidadBackupShown();
+    if (shell::unidadBackupIsDevice() &&
+        !MSGEXTACEPTARCANCELAR(QStringLiteral("Inserte el disco donde grabar los datos en la unidad ") +
                                STRBOLD(QLatin1Char('&') + unidad + QLatin1Char('&')) + QStringLiteral(" y pulse Aceptar"))) {
         done(kit::IdCancel);
         return;

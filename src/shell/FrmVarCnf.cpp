@@ -1,5 +1,7 @@
 #include "shell/FrmVarCnf.h"
 
+#include "shell/VarBackup.h"
+
 #include "common/Pickers.h"
 #include "shell/Launchers.h"
 
@@ -481,7 +483,8 @@ void TFrmVarCnf::FormInitialize()
     const int np = numProv.toInt(&isNumber);
     oNumProv->setCurrentIndex(isNumber && np >= 0 && np <= 2 ? np : 2);
     cUnidad = cnf(QStringLiteral("Unidad"));
-    oUnidad->setText(cUnidad);
+    // A drive letter stands for the data folder: the folder really used is shown.
+    oUnidad->setText(shell::unidadBackupIsDevice() ? cUnidad : shell::unidadBackupShown());
     oEmail->setText(cnf(QStringLiteral("Email")));
     setFlag(oCncAlt, QStringLiteral("CncAlt"));
     lOldCnc = oCncAlt->isChecked();

@@ -114,7 +114,7 @@ void TFrmVarGanaderia::FormInitialize()
         sigla = QString::fromStdString(area->getString("SIGLA"));
         codes = shell::GETCODEXPLOT(*area);
     } catch (const xbase::Error& e) {
-        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + QString::fromLocal8Bit(e.what()));
+        ERROR(QStringLiteral("Error abriendo ganaderi.dat: ") + common::tableErrorText(e));
         return;
     }
 
@@ -123,7 +123,7 @@ void TFrmVarGanaderia::FormInitialize()
     try {
         oCodExplot->setToolTip(DbfCeasOpen(sigla, codes));
     } catch (const xbase::Error& e) {
-        ERROR(QStringLiteral("Error abriendo Ceas.dat: ") + QString::fromLocal8Bit(e.what()));
+        ERROR(QStringLiteral("Error abriendo Ceas.dat: ") + common::tableErrorText(e));
     }
 }
 

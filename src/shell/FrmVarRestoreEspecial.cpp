@@ -43,8 +43,9 @@ void TFrmVarRestoreEspecial::AceptarClick()
 {
     if (!lPedirClave) {
         lPedirClave = true;
-        oTexto->setText(QStringLiteral("Inserte el disco con la copia de seguridad en la unidad <b>") +
-                        shell::unidadBackup().toHtmlEscaped() + QStringLiteral("</b>"));
+        oTexto->setText((shell::unidadBackupIsDevice() ? QStringLiteral("Inserte el disco con la copia de seguridad en la unidad <b>")
+                                                       : QStringLiteral("La copia de seguridad se recupera de la carpeta <b>")) +
+                        shell::unidadBackupShown().toHtmlEscaped() + QStringLiteral("</b>"));
         oAviso->hide();
         pedirVarClave({oClaveTexto, oClave}, oAceptar);
         return;

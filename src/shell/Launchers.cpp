@@ -1,7 +1,7 @@
 #include "shell/Launchers.h"
 
 #include "common/MsgBox.h"
-#include "shell/MakeFiles.h"
+#include "common/TableMessages.h"
 #include "xbase/error.h"
 
 #include <QHash>
@@ -67,14 +67,11 @@ bool runLauncher(const QString& name, QWidget* owner, const QString& argument)
     const Launcher fn = registry().value(name);
     if (!fn)
         return false;
-    try {
-        fn(owner, argument);
-    } catch (const xbase::FileMissing& e) {
-        // A table the screen needs is not there (the association's folder out of reach, a file
-        // removed by hand): that is said in a box, as other missing data is, and the screen
-        // stays closed, instead of the error window meant for faults of the program.
-        sayFileMissing(QString::fromLocal8Bit(e.what()));
-    }
+    // What stops a screen from opening on its tables is said in a box, as other missing data
+    // is, and the screen stays closed, instead of the error window meant for faults of the
+    // program: a register not brought in, a file damaged or in use. A table of the program's
+    // own that is missing is made, empty, and the screen opens on it.
+    common::sayingTableErrors([&] { fn(owner, argument); }, true);
     return true;
 }
 

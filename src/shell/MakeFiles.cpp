@@ -161,7 +161,7 @@ public:
             try {
                 creaTabla(data, entry_.aEstruct);
             } catch (const xbase::Error& e) {
-                return fail(QStringList{QStringLiteral("Error creando ") + cMsg_, QString::fromStdString(e.what())});
+                return fail(QStringList{QStringLiteral("Error creando ") + cMsg_, common::tableErrorText(e)});
             }
             changed = true;
         } else if (!upgrade(data, changed)) {
@@ -206,7 +206,7 @@ private:
             table->flush();
         } catch (const xbase::Error& e) {
             quitaTemporal();
-            return fail({QStringLiteral("Error actualizando ") + cMsg_, QString::fromStdString(e.what())});
+            return fail({QStringLiteral("Error actualizando ") + cMsg_, common::tableErrorText(e)});
         }
         // The old table stays as "BAK" through a second name, and the new one replaces it in
         // one step: at no moment is the folder without the table.
@@ -358,16 +358,20 @@ bool isAssociationRegister(const QString& file)
     return false;
 }
 
-void sayFileMissing(const QString& engineMessage)
+common::KnownTable knownTableOf(const QString& fileName)
 {
-    static const QString prefijo = QStringLiteral("No existe el fichero ");
-    if (!engineMessage.startsWith(prefijo)) {
-        ERROR(engineMessage);
-        return;
+    common::KnownTable known;
+    known.associationRegister = isAssociationRegister(fileName);
+    std::vector<std::string> keys = ARRAYREINDEXAR();
+    for (const std::string& key : keys) {
+        const TFileDat entry = FILEDAT(key);
+        if (QString::fromStdString(entry.cFileDat).compare(fileName, Qt::CaseInsensitive) != 0) continue;
+        known.title = QString::fromStdString(entry.cMsg);
+        if (!known.associationRegister && !entry.aEstruct.empty())
+            known.make = [key] { return makeMissingTables({key}); };
+        break;
     }
-    const QString path = engineMessage.mid(prefijo.size());
-    if (isAssociationRegister(path) && !associationRegistersPresent({QFileInfo(path).fileName()})) return;
-    ERROR(prefijo + kit::shownPath(path));
+    return known;
 }
 
 bool makeMissingTables(const std::vector<std::string>& keys)
@@ -376,7 +380,7 @@ bool makeMissingTables(const std::vector<std::string>& keys)
     for (const std::string& key : keys)
         if (isAssociationRegister(QString::fromStdString(FILEDAT(key).cFileDat)) || key == "GANADERI")
             registros << ficheroRegistro(key.c_str());
-    if (!registros.isEmpty() && !associationRegistersPresent(registros)) return false;
+    if (!registros.isEmpty() && !common::associationRegistersPresent(registros)) return false;
     for (const std::string& key : keys) {
         const TFileDat entry = FILEDAT(key);
         if (ESTRUCTURA(key).empty() && isAssociationRegister(QString::fromStdString(entry.cFileDat))) continue;
@@ -388,7 +392,7 @@ bool makeMissingTables(const std::vector<std::string>& keys)
             auto area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
             buildIndexFile(*area, entry);
         } catch (const xbase::Error& e) {
-            ERROR(QStringList{QStringLiteral("Error creando ") + cMsg, QString::fromStdString(e.what())});
+            ERROR(QStringList{QStringLiteral("Error creando ") + cMsg, common::tableErrorText(e)});
             return false;
         }
     }

@@ -2,6 +2,8 @@
 // Creation and upgrade of the tables the program owns, and the emptying of the official
 // registers.
 
+#include "common/TableMessages.h"
+
 #include <QString>
 
 #include <string>
@@ -31,10 +33,8 @@ bool makeMissingTables(const std::vector<std::string>& keys);
 // data import brings and the program never creates.
 bool isAssociationRegister(const QString& file);
 
-// What a screen says when a table it opens is not there (the engine's "No existe el fichero"
-// with the file's path): an association register, the association's message; a file of the
-// working folder, its name there; one outside it, its whole path (the setting to mend). Any
-// other engine message is said as it is.
-void sayFileMissing(const QString& engineMessage);
+// What the catalog knows of a data file by its name: its title, whether the association
+// brings it, and how the program makes it when it is one of its own.
+common::KnownTable knownTableOf(const QString& fileName);
 
 } // namespace shell

@@ -171,7 +171,7 @@ QStringList GETGANADERIAS(const QString& tipo)
             if (keep(f) && !codes.contains(f.code))
                 codes << f.code;
     } catch (const std::exception& e) {
-        ERROR(QStringLiteral("Error abriendo: ") + QString::fromLocal8Bit(e.what()));
+        ERROR(QStringLiteral("Error abriendo: ") + common::tableErrorText(e));
     }
     return codes;
 }

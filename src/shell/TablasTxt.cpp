@@ -45,8 +45,5 @@ QStringList CARGATABLAS(const QString& filtro)
 
 bool tablaTratamientosPresente()
 {
-    if (readTablasTxt()) return true;
-    ERROR(QStringLiteral("Falta la tabla de tratamientos (DATOS/TABLAS.TXT).\nSe trae con Varios > Importar datos > "
-                         "Datos de Zolta."));
-    return false;
+    return associationRegistersPresent({QStringLiteral("DATOS/TABLAS.TXT")});
 }

@@ -9,6 +9,7 @@
 #include "kit/Form.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "kit/Zip.h"
 #include "shell/Areas.h"
 #include "shell/FileDat.h"
@@ -185,10 +186,22 @@ QString unidadBackupFolder()
 {
     // A drive letter names no folder on this system: no unit, or a bare letter ("A:"), stands
     // for the working folder's DATOS; anything else is a folder taken as it is.
+    if (!unidadBackupIsDevice()) return kit::localPath(QStringLiteral("DATOS\\"));
+    return kit::localPath(unidadBackup());
+}
+
+bool unidadBackupIsDevice()
+{
     static const QRegularExpression letra(QStringLiteral("^[A-Za-z]:[\\\\/]?$"));
     const QString unidad = LOADCNFPRG(QStringLiteral("Unidad")).trimmed();
-    if (unidad.isEmpty() || letra.match(unidad).hasMatch()) return kit::localPath(QStringLiteral("DATOS\\"));
-    return kit::localPath(unidadBackup());
+    return !unidad.isEmpty() && !letra.match(unidad).hasMatch();
+}
+
+QString unidadBackupShown()
+{
+    QString shown = kit::shownPath(unidadBackupFolder());
+    if (!shown.endsWith(QLatin1Char('/'))) shown += QLatin1Char('/');
+    return shown;
 }
 
 QStringList backupMembers()

@@ -28,6 +28,12 @@ QString unidadBackup();
 // The folder it names, ending in "/": a path as it is; none, or a drive letter ("A:"), the
 // working folder's DATOS.
 QString unidadBackupFolder();
+// That folder as messages and fields name it, ending in "/": "DATOS/", a folder chosen inside
+// the working folder by its path there, one outside by its whole path.
+QString unidadBackupShown();
+// Whether the setting names a folder of its own (a device the user puts in before it is
+// used); a drive letter stands for DATOS, where there is nothing to put in.
+bool unidadBackupIsDevice();
 
 // The archive's members in order: the tables present, then the extracts and InfoPC.TXT.
 QStringList backupMembers();

@@ -126,7 +126,7 @@ CdxFile::Impl::~Impl()
 
 void CdxFile::Impl::corrupt(const std::string& detail) const
 {
-    throw CorruptFile("El índice " + path + " está dañado: " + detail + ".");
+    throw CorruptFile("El índice " + path + " está dañado: " + detail + ".", path);
 }
 
 void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
@@ -165,7 +165,7 @@ void CdxFile::Impl::clearMark(uint32_t changeCounter)
 
 void CdxFile::Impl::halfUpdated() const
 {
-    throw CorruptFile("El índice " + path + " quedó a medio actualizar y hay que reconstruirlo.");
+    throw CorruptFile("El índice " + path + " quedó a medio actualizar y hay que reconstruirlo.", path);
 }
 
 void CdxFile::Impl::refreshSize()
@@ -1217,7 +1217,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode 
     d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + io::reason(errno));
     if (mode.shared) io::trackFile(d->fd);
-    if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
+    if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.", path);
     d->writeEmpty(0);
     if (mode.shared) tryShareLock(d->fd, false);
     d->loadDirectory();
@@ -1232,9 +1232,9 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, IndexOpenMode mo
     d->path = path;
     d->mode = mode;
     d->fd = ::open(path.c_str(), (mode.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + io::reason(errno));
+    if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + io::reason(errno), path);
     if (mode.shared) io::trackFile(d->fd);
-    if (!tryShareLock(d->fd, !mode.shared)) throw FileInUse("El índice " + path + " está en uso por otro usuario.");
+    if (!tryShareLock(d->fd, !mode.shared)) throw FileInUse("El índice " + path + " está en uso por otro usuario.", path);
     d->refreshSize();
     {
         CdxScope s(*d, false);

@@ -152,7 +152,7 @@ unsigned char* mapHeader(int fd)
 
 void DbfTable::corrupt(const std::string& why) const
 {
-    throw CorruptFile("El fichero " + path_ + " está dañado: " + why);
+    throw CorruptFile("El fichero " + path_ + " está dañado: " + why, path_);
 }
 
 std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::vector<FieldDef>& given,
@@ -170,7 +170,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->shared_ = false;
     t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + io::reason(errno));
-    if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario");
+    if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario", resolved);
     io::truncate(t->fd_, 0, resolved);
 
     unsigned headerLength = 32 + 32 * unsigned(fields.size()) + 2;
@@ -225,13 +225,14 @@ void DbfTable::openFiles(OpenMode mode)
     readOnly_ = mode.readOnly;
     fd_ = ::open(path_.c_str(), (readOnly_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd_ < 0) {
-        if (errno == ENOENT) throw FileMissing("No existe el fichero " + path_);
-        throw Error("No se puede abrir el fichero " + path_ + ": " + io::reason(errno));
+        if (errno == ENOENT) throw FileMissing("No existe el fichero " + path_, path_);
+        throw Error("No se puede abrir el fichero " + path_ + ": " + io::reason(errno), path_);
     }
     if (shared_) io::trackFile(fd_);
     if (!tryShareLock(fd_, !shared_))
         throw FileInUse(shared_ ? "El fichero " + path_ + " está abierto en exclusiva por otro usuario"
-                                : "El fichero " + path_ + " está en uso por otro usuario");
+                                : "El fichero " + path_ + " está en uso por otro usuario",
+                        path_);
     parseHeader();
     uint64_t size = 0;
     if (!io::fileSize(fd_, size)) corrupt(io::reason(errno));
@@ -239,13 +240,13 @@ void DbfTable::openFiles(OpenMode mode)
     if (mode.whole) {
         unsigned char h[4];
         if (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) > count_)
-            throw CorruptFile("El fichero " + std::string(baseName(path_)) + " está incompleto");
+            throw CorruptFile("El fichero " + std::string(baseName(path_)) + " está incompleto", path_);
     }
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
         std::string memoPath = resolvePath(replaceExtension(path_, ".fpt"));
         if (!pathExists(memoPath))
-            throw CorruptFile("Falta el fichero de memos " + memoPath + " de la tabla " + path_);
+            throw CorruptFile("Falta el fichero de memos " + memoPath + " de la tabla " + path_, path_);
         fpt_ = FptFile::open(memoPath, shared_, readOnly_);
     }
 
@@ -1005,7 +1006,7 @@ uint32_t DbfTable::appendFrom(DbfTable& from, bool withDeleted)
     uint32_t added = 0, held = 0;
     auto write = [&] {
         if (held > 0 && appendRecords(dst.data(), held) == 0)
-            throw FileInUse("El fichero " + path_ + " está bloqueado por otro usuario");
+            throw FileInUse("El fichero " + path_ + " está bloqueado por otro usuario", path_);
         added += held;
         held = 0;
     };

@@ -1,14 +1,24 @@
 #pragma once
-// Errors of the table engine. The text is meant for the user (Spanish) and names the file.
+// Errors of the table engine. The text names the file by its whole path, for the log and the
+// error window; what the user reads is made from the kind of error and its file().
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace xbase {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message, std::string file = {})
+        : std::runtime_error(message), file_(std::move(file))
+    {
+    }
+    // The path of the file the error is about; empty when it is about no one file.
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
 };
 
 // A file that is not a valid table, memo or index file (truncated, bad header, broken page).

@@ -1,10 +1,12 @@
-// A farmer's first day with the program, in every edition: a folder just made with /A, and a
-// farm folder with its own tables but none of the association's registers. Every launcher is
-// run; a screen that opens is run as its user would (its first button pressed with the
-// criteria it opens with). Either it opens and runs, or it says in a box what is missing and
-// what to do: never "Error creando", never the run-time error window, never the full path of
-// a missing file, never the reader hand-over after a write that failed. A report dialog opens
-// with the focus in its first field.
+// A farmer's first day with the program, in every edition: a folder the program has never run
+// in, started as a farmer starts it; a farm folder with its own tables but none of the
+// association's registers; and, on a farm, one register damaged. Every launcher is run; every
+// screen and dialog that opens is run as its user would (its Aceptar, or its default button,
+// pressed with the criteria it opens with) and every box is answered with its default button.
+// Either it runs, or it says in a box what is missing and what to do: never "Error creando",
+// never the run-time error window, never the path of the folder, never "No existe el fichero",
+// never a drive where nothing was written, never the reader hand-over after a write that
+// failed. A report dialog opens with the focus in its first field.
 
 #include "../shell/workdir_fixture.h"
 #include "../printing/support_prn.h"
@@ -40,6 +42,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStyle>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,6 +82,7 @@ public:
     QStringList faults;
     QStringList said;    // every box of the current launcher
     QStringList errors;  // its error boxes
+    QStringList damagedSaid; // boxes, of every launcher, that named a damaged file
 
     void fault(const QString& what) { faults << launcher + ": " + what; }
 
@@ -87,6 +91,16 @@ public:
         said << text;
         if (text.contains(QLatin1String("Error creando"))) fault("\"" + text + "\"");
         if (!folder.isEmpty() && text.contains(folder)) fault("a full path in \"" + text + "\"");
+        if (text.contains(QLatin1String("No existe el fichero"))) fault("the engine's words in \"" + text + "\"");
+        if (text.contains(QStringLiteral("está dañado"))) damagedSaid << launcher + ": " + text;
+        // A drive letter names no folder here: whatever was written went elsewhere.
+        static const QRegularExpression drive(QStringLiteral("(^|[\\s\"(:])[A-Za-z]:[\\\\/]"));
+        if (text.contains(drive)) fault("a drive where nothing is: \"" + text + "\"");
+        // A file said to be written is there.
+        static const QRegularExpression written(QStringLiteral("realizada en (\\S+)"));
+        if (const QRegularExpressionMatch m = written.match(text);
+            m.hasMatch() && !QFileInfo::exists(QDir(folder).filePath(m.captured(1))))
+            fault("a file that is not where it is said to be: \"" + text + "\"");
         if (text.startsWith(QLatin1String("Error al crear el fichero"))) {
             failedWrite = true;
             fault("a write failed on a writable folder: \"" + text + "\"");
@@ -97,6 +111,8 @@ public:
     {
         if (spec.function == u"ERROR") errors << spec.text();
         look(spec.text());
+        if (spec.defaultButton >= 0 && spec.defaultButton < int(spec.buttons.size()))
+            return spec.buttons[size_t(spec.defaultButton)].result;
         return spec.safeResult();
     }
     void showPairs(const kit::PairListSpec&) override {}
@@ -113,12 +129,43 @@ public:
     {
         return std::make_unique<kit::SilentProgress>();
     }
-    int execDialog(QDialog&, const QString& name) override
+    int execDialog(QDialog& dialog, const QString& name) override
     {
-        if (name == u"TErrorForm") fault("the run-time error window");
-        // Nothing is pressed in a modal dialog.
-        return QDialog::Rejected;
+        if (name == u"TErrorForm") {
+            fault("the run-time error window");
+            return QDialog::Rejected;
+        }
+        // A dialog opened from a dialog is left unanswered past a few levels: a walk, not a maze.
+        if (depth > 2) return QDialog::Rejected;
+        ++depth;
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        QCoreApplication::processEvents();
+        pressDefault(dialog);
+        const int result = dialog.result();
+        if (dialog.isVisible()) dialog.hide();
+        --depth;
+        return result;
     }
+
+    // What its user presses first in a window: its Aceptar, else its default button.
+    void pressDefault(QWidget& window)
+    {
+        QPushButton* button = window.findChild<QPushButton*>(QStringLiteral("oAceptar"));
+        if (!button || !button->isEnabled() || !button->isVisibleTo(&window)) {
+            button = nullptr;
+            for (QPushButton* b : window.findChildren<QPushButton*>())
+                if (b->isDefault() && b->isEnabled() && b->isVisibleTo(&window)) button = b;
+        }
+        if (!button) return;
+        try {
+            button->click();
+        } catch (const std::exception& e) {
+            fault("the run-time error window on " + button->text() + ": " + QString::fromLocal8Bit(e.what()));
+        }
+        QCoreApplication::processEvents();
+    }
+    int depth = 0;
 
     // A report dialog shown has the focus in its first field.
     void checkFocus(QWidget& form)
@@ -178,19 +225,9 @@ void diaUnoWalk(DiaUnoService& service, QWidget& main)
             if (!service.errors.isEmpty() && f->isVisible())
                 service.fault(f->formClassName() + " stays open after \"" + service.errors.join(" / ") + "\"");
             const bool report = qobject_cast<reports::ReportDialog*>(f) != nullptr;
-            // A dialog run modal is answered without being shown: only shown ones are looked at.
+            // A dialog run modal has been answered already: only the ones left open are looked at.
             if (report && f->isVisible()) service.checkFocus(*f);
-            if (report || qobject_cast<reader::TFrmEquBase*>(f) || f->formClassName() == u"TFrmVarExpJunta") {
-                if (auto* aceptar = f->findChild<QPushButton*>(QStringLiteral("oAceptar")); aceptar && aceptar->isEnabled()) {
-                    try {
-                        aceptar->click();
-                    } catch (const std::exception& e) {
-                        service.fault("the run-time error window on " + aceptar->text() + ": " +
-                                      QString::fromLocal8Bit(e.what()));
-                    }
-                    QCoreApplication::processEvents();
-                }
-            }
+            if (f->isVisible()) service.pressDefault(*f);
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->inherits("TZtPreviewWindow")) w->close();
             if (vivo) vivo->close();
@@ -258,8 +295,9 @@ protected:
     DiaUnoService service;
 };
 
-// A folder the program has never run in, started with /A.
-TEST_P(DiaUno, ANewFolderMadeWithA) { startAndWalk({QStringLiteral("velmor6"), QStringLiteral("/A")}); }
+// A folder the program has never run in, started as a farmer starts it: no switch, the
+// program makes its settings and each screen the tables it keeps.
+TEST_P(DiaUno, ANewFolder) { startAndWalk({QStringLiteral("velmor6")}); }
 
 // A farm that keeps its own records (its identity, its tables, its data folder) and has not yet
 // brought in the association's registers.
@@ -271,6 +309,24 @@ TEST_P(DiaUno, AFarmWithoutTheAssociationsRegisters)
     }
     diaUnoFarmIdentity(GetParam().flock == 1);
     startAndWalk({QStringLiteral("velmor6")});
+}
+
+// A farm whose genealogy register was cut short (a copy that did not end): every screen that
+// reads it says so in a box, by its name.
+class DiaUnoDamaged : public DiaUno {};
+
+TEST_P(DiaUnoDamaged, AFarmWithADamagedRegister)
+{
+    {
+        kit::MessageServiceGuard guard(service);
+        MAKEFILES();
+    }
+    diaUnoFarmIdentity(GetParam().flock == 1);
+    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
+    writeFile(QStringLiteral("Genealo.dat"), QByteArray("\x03\x7c\x01\x01", 4));
+    startAndWalk({QStringLiteral("velmor6")});
+    // Start-up and the screens that read it name it.
+    EXPECT_GT(service.damagedSaid.size(), 1) << service.damagedSaid.join("\n").toStdString();
 }
 
 // A farm that has brought in the association's registers (empty), started as its user starts
@@ -433,7 +489,7 @@ TEST_F(DiaUnoFarm, GroupTreatmentsNameTheMissingTreatmentTable)
 {
     start();
     EXPECT_EQ(shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno"), nullptr);
-    EXPECT_TRUE(said(QStringLiteral("Falta la tabla de tratamientos (DATOS/TABLAS.TXT)"))) << service.said.join("\n").toStdString();
+    EXPECT_TRUE(said(QStringLiteral("Faltan los registros de la asociación: DATOS/TABLAS.TXT"))) << service.said.join("\n").toStdString();
     writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Desparasitada]\r\n");
     service.said.clear();
     kit::TForm* form = shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno");
@@ -534,5 +590,7 @@ TEST_F(DiaUnoFarm, EveryKindOfFieldShowsTheFocus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DiaUno, ::testing::ValuesIn(kEditions), editionName);
+// The farmer's editions: a register is damaged on a farm, where the farmer has no one at hand.
+INSTANTIATE_TEST_SUITE_P(Farms, DiaUnoDamaged, ::testing::Values(kEditions[0], kEditions[1]), editionName);
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
     {
         form.oDesde->setText(from);
         kit::ScriptedMessages msgs;
-        msgs.expect("MSGACEPTARCANCELAR", "Inserte el disco donde grabar los datos en la unidad unidad\\ y pulse Aceptar")
+        msgs.expect("MSGACEPTARCANCELAR", "Inserte el disco donde grabar los datos en la unidad unidad/ y pulse Aceptar")
             .answer(insert);
         form.oAceptar->click();
         msgs.verify();

@@ -307,8 +307,8 @@ TEST_F(ImportTest, TheDeviceImportNamesAMissingUnitOrUpdate)
         bool carpeta;
         QString error;
     } cases[] = {
-        {"A:", false, "No existe la carpeta de la actualización de datos: A:\\"},
-        {"vacia", true, "No se encuentra la actualización de datos (ZOLTADAT.ZIP) en la unidad: vacia\\"},
+        {"otra", false, "No existe la carpeta de la actualización de datos: otra/"},
+        {"vacia", true, "No se encuentra la actualización de datos (ZOLTADAT.ZIP) en la unidad: vacia/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unidad);
@@ -344,7 +344,7 @@ TEST_F(ImportTest, TheDeviceImportFromTheMenuStopsAtATableHeldElsewhereAndRebuil
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarImpZolta").click("oAceptar").handle([](QDialog& d) {
         EXPECT_EQ(static_cast<TFrmVarImpZolta&>(d).oTexto->text(),
-                  "Inserte el dispositivo con la actualización de datos en la unidad:  <b>unidad\\</b>");
+                  "Inserte el dispositivo con la actualización de datos en la unidad:  <b>unidad/</b>");
         return 0;
     }).click("oAceptar");
     msgs.expect("MSGREINTENTARCANCELAR").containing("GENEALO.DAT").answer(false);

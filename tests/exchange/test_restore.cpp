@@ -55,7 +55,7 @@ TEST_F(RestoreTest, OnlyTheWordTypedInAnyCaseEnablesAccept)
         auto& f = static_cast<TFrmVarRestore&>(d);
         EXPECT_TRUE(f.oClave->isHidden());
         f.oAceptar->click();
-        EXPECT_EQ(f.oTexto->text(), shell::SETTEXTEXT("Inserte el disco con la copia de seguridad en la unidad &unidad\\&"));
+        EXPECT_EQ(f.oTexto->text(), shell::SETTEXTEXT("Inserte el disco con la copia de seguridad en la unidad &unidad/&"));
         EXPECT_FALSE(f.oClave->isHidden());
         for (const auto& [typed, shown, enabled] : std::vector<std::tuple<QString, QString, bool>>{
                  {"RESTAURA", "RESTAURA", false}, {"kotcnpljo", "KOTCNPLJO", true}, {"kotcnplj", "KOTCNPLJ", false}}) {

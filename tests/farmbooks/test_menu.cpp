@@ -9,6 +9,7 @@
 #include "../shell/shellwindow_fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
 namespace {
@@ -21,33 +22,22 @@ TEST_F(ShellFolder, TheRegistersMenuOpensEachViewer)
     const QStringList entries{"Altas y bajas de animales", "Alimentos suministrados", "Medicamentos", "Piensos medicamentosos"};
     const QStringList captions{"Altas y bajas de animales", "Alimentos suministrados", "Libro de Medicamentos",
                                "Libro de Piensos Medicamentosos"};
+    // A new folder has none of the registers' tables: each viewer makes its own, empty, and
+    // opens on it without a word.
     for (int i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(entries[i].toStdString());
         QAction* a = shell::findMenuPath(w.oMenu1, QStringLiteral("Libros\\\\") + entries[i]);
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->isEnabled());
-        // Without the register's table the viewer says so and opens nothing.
-        msgs.expectError(QString()).containing();
         a->trigger();
         msgs.verify();
-    }
-    // With the tables made by the program's own start-up maintenance.
-    for (const std::string& key : ARRAYLIBROS()) {
-        std::vector<xbase::FieldDef> defs;
-        for (const CampoDef& c : ESTRUCTURA(key)) defs.push_back({c.name, c.type, c.width, c.decimals});
-        const TFileDat entry = FILEDAT(key == "LibroCenso" ? "LIBROCENSO" : key == "LibroCensoLotes" ? "LIBROCENSOLOTES" : key);
-        xbase::WorkArea::create(entry.cFileDat, defs);
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : entry.aIndices) tags.push_back({t.name, t.key, "", false, false});
-        xbase::WorkArea::open(entry.cFileDat, {false, false, ""})->createIndex(entry.cFileInd, tags);
-    }
-    for (int i = 0; i < entries.size(); ++i) {
-        shell::findMenuPath(w.oMenu1, QStringLiteral("Libros\\\\") + entries[i])->trigger();
         bool open = false;
         for (kit::TForm* form : kit::TForm::openForms())
             if (qobject_cast<farmbooks::TFrmLibro*>(form) && form->windowTitle() == captions[i] && form->isVisible()) open = true;
         EXPECT_TRUE(open) << captions[i].toStdString();
     }
+    for (const char* file : {"LibroAltasBajas.dat", "LibroAlimentacion.dat", "LibroMedicamentos.dat", "LibroPiensos.dat"})
+        EXPECT_TRUE(QFile::exists(QLatin1String(file))) << file;
     for (kit::TForm* form : kit::TForm::openForms())
         if (qobject_cast<farmbooks::TFrmLibro*>(form)) form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

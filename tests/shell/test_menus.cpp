@@ -229,12 +229,41 @@ TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
     msgs.clearRecords();
     registerLauncher("MNULSTNACFECHA", [] { xbase::WorkArea::open("srv/Ganaderi.dbf", {true, true, ""}); });
     w.refreshEntries();
-    msgs.expectError("No existe el fichero").containing();
+    msgs.expectError("Falta el fichero srv/Ganaderi.dbf.");
     entry(w, "Listados\\\\Nacimientos\\\\Nacimientos por Fecha")->trigger();
     msgs.verify();
 
-    registerLauncher("MNULSTNACFECHA", [] { throw xbase::CorruptFile("El fichero Nacimien.dat está dañado"); });
-    EXPECT_THROW(runLauncher("MNULSTNACFECHA", &w), xbase::CorruptFile);
+    // Named as the user knows it, never by its path; a register with how it is brought in.
+    write("Nacimien.dat", QByteArray("\x03\x7c\x01\x01", 4));
+    const struct {
+        const char* file;
+        const char* said;
+    } cases[] = {
+        {"Nacimien.dat", "El fichero Nacimien.dat está dañado: la cabecera está incompleta (4 bytes)"},
+        {"Genealo.dat", "Faltan los registros de la asociación: Genealo.dat.\nSe traen con Varios > Importar datos > "
+                        "Datos de Zolta."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        registerLauncher("MNULSTNACFECHA", [file = c.file] { xbase::WorkArea::open(file, {true, true, ""}); });
+        msgs.expectError(QString::fromUtf8(c.said));
+        EXPECT_TRUE(runLauncher("MNULSTNACFECHA", &w));
+        msgs.verify();
+    }
+
+    // A table of the program's own is made, and the screen opens on it.
+    int runs = 0;
+    registerLauncher("MNULSTNACFECHA", [&runs] {
+        ++runs;
+        xbase::WorkArea::open("Cubricio.dat", {true, true, ""});
+    });
+    EXPECT_TRUE(runLauncher("MNULSTNACFECHA", &w));
+    msgs.verify();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(QFile::exists("Cubricio.dat"));
+
+    registerLauncher("MNULSTNACFECHA", [] { throw xbase::ExpressionError("Error en la expresión"); });
+    EXPECT_THROW(runLauncher("MNULSTNACFECHA", &w), xbase::ExpressionError);
 }
 
 TEST_F(ShellFolder, ModeAndFlockConflicts)

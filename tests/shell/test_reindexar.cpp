@@ -284,9 +284,10 @@ TEST_F(ReindexarTest, ADamagedTableIsNamedAsDamaged)
     REINDEXAR(nullptr, false, true);
     ASSERT_EQ(msgs.records().size(), 1u);
     const QStringList lines = msgs.records()[0].text.split(u'\n');
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "Error abriendo Genealogías");
-    EXPECT_TRUE(lines[1].contains("dañado")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("El fichero Genealo.dat está dañado: ")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");
 }
 
 } // namespace

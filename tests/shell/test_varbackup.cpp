@@ -69,10 +69,10 @@ protected:
     void backup(kit::ScriptedMessages& msgs, bool accept = true)
     {
         msgs.expectDialog("TFrmVarBackup").click("oAceptar");
-        msgs.expect("MSGEXTACEPTARCANCELAR", "Inserte el disco donde grabar los datos en la unidad <B>copias\\</B> y "
+        msgs.expect("MSGEXTACEPTARCANCELAR", "Inserte el disco donde grabar los datos en la unidad <B>copias/</B> y "
                                              "pulse Aceptar")
             .answer(accept);
-        if (accept) msgs.expect("MSGAVISO", "Copia de seguridad realizada en copias\\SEGDAT.ZIP");
+        if (accept) msgs.expect("MSGAVISO", "Copia de seguridad realizada en copias/SEGDAT.ZIP");
         VARIOSBACKUP();
     }
     void log(const QString& name, const QByteArray& text, int daysOld)
@@ -149,13 +149,28 @@ TEST_F(BackupTest, CancellingOrFailingLeavesThePreviousArchive)
 TEST_F(BackupTest, AMissingFolderIsNamed)
 {
     table("Cub", 1);
+    ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "General", "Unidad", "otra"));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmVarBackup").click("oAceptar");
+    msgs.expect("MSGEXTACEPTARCANCELAR").containing("<B>otra/</B>").answer(true);
+    msgs.expectError("No existe la carpeta de la copia de seguridad: otra/");
+    VARIOSBACKUP();
+    EXPECT_EQ(msgs.count("AVISO"), 0) << "nothing is compressed for a folder that is not there";
+}
+
+// A drive letter stands for the data folder: no disk is asked for, and the message names the
+// file where it was written.
+TEST_F(BackupTest, ADriveLetterWritesIntoTheDataFolderWithoutAskingForADisk)
+{
+    table("Cub", 1);
+    ASSERT_TRUE(QDir().mkpath(path("DATOS")));
     ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "General", "Unidad", "A:"));
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarBackup").click("oAceptar");
-    msgs.expect("MSGEXTACEPTARCANCELAR").containing("<B>A:\\</B>").answer(true);
-    msgs.expectError("No existe la carpeta de la copia de seguridad: A:\\");
+    msgs.expect("MSGAVISO", "Copia de seguridad realizada en DATOS/SEGDAT.ZIP");
     VARIOSBACKUP();
-    EXPECT_EQ(msgs.count("AVISO"), 0) << "nothing is compressed for a folder that is not there";
+    msgs.verify();
+    EXPECT_TRUE(QFile::exists(path("DATOS/SEGDAT.ZIP")));
 }
 
 // --- special restore

@@ -536,7 +536,10 @@ void ReportDialog::Imprimir(const QVariant& salida)
     Cabecera(aCab);
     // Declared first, so that the temporary tables close before it erases their files.
     ZtPrnSection seccion;
-    if (Calcula(seccion)) Emite(salida, seccion);
+    // A register missing or damaged stops the run with a box that names it.
+    common::sayingTableErrors([&] {
+        if (Calcula(seccion)) Emite(salida, seccion);
+    });
 }
 
 void EMITELISTADO(QWidget* owner, const QVariant& salida, const QString& empresa, bool apaisado, ZtPrnSection& seccion,

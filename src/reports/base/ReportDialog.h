@@ -358,15 +358,19 @@ void EJECUTAREPORT(const QString& className, QWidget* parent, const std::functio
         return;
     }
     if (!shell::makeMissingTables(propias)) return;
-    auto* form = new Form(parent ? parent : kit::mainForm());
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    // Closed however the run ends; a failure on the way goes on to the error dialog.
-    struct Cierra {
-        Form* form;
-        ~Cierra() { form->close(); }
-    } cierra{form};
-    form->initializeOnce();
-    form->Imprimir(false);
+    // A register missing or damaged is said in a box; a fault of the program goes on to the
+    // error dialog.
+    common::sayingTableErrors([&] {
+        auto* form = new Form(parent ? parent : kit::mainForm());
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        // Closed however the run ends.
+        struct Cierra {
+            Form* form;
+            ~Cierra() { form->close(); }
+        } cierra{form};
+        form->initializeOnce();
+        form->Imprimir(false);
+    });
 }
 
 } // namespace reports

@@ -23,10 +23,11 @@ TFrmGenLstVivas::TFrmGenLstVivas(QWidget* parent) : ReportDialog(parent)
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
-    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    // Only for their columns (ear tag, maedi, the C.E.A.'s name): left blank without them.
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    oDbfMaedi = AddTableOpcional(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
     oDbfTrata = AddTable(QStringLiteral("oDbfTrata"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
-    oDbfCeas = AddTable(QStringLiteral("oDbfCeas"), QStringLiteral("ceas.dat"), QStringLiteral("ceas.ind"));
+    oDbfCeas = AddTableOpcional(QStringLiteral("oDbfCeas"), QStringLiteral("ceas.dat"), QStringLiteral("ceas.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     RegistrosServidor();
     oOvejaDesde = AddCodigo(QStringLiteral("Desde la oveja:"), QStringLiteral("oOvejaDesde"));
@@ -91,8 +92,7 @@ void TFrmGenLstVivas::Listado(ZtPrnEngine& prn)
 
 void MNUGENLSTVIVAS(QWidget* parent)
 {
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("saneadas.dat"),
-                                      QStringLiteral("maedi.dat"), QStringLiteral("ceas.dat"), QStringLiteral("bajas.dat")}))
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")}))
         return;
     reports::MUESTRAREPORT<TFrmGenLstVivas>(QStringLiteral("TFrmGenLstVivas"), parent, false, {"OTRAS", "TRAT"});
 }

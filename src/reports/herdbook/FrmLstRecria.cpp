@@ -121,14 +121,14 @@ TFrmLstNacRecria::TFrmLstNacRecria(QWidget* parent) : ReportDialog(parent)
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    oDbfMaedi = AddTableOpcional(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
     // A meat farm may have no lactations at all.
     oDbfProduc = openTable(this, QStringLiteral("produc.dat"), QStringLiteral("produc.ind"));
     if (oDbfProduc) oDbfProduc->setObjectName(QStringLiteral("oDbfProduc"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
-    AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
     RegistrosServidor({QStringLiteral("MAEDI"), QStringLiteral("PRODUC"), QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
     aGenotipos = loadGenotypes();
     AddFlockBand();
@@ -318,14 +318,14 @@ TFrmLstRecDefinitivos::TFrmLstRecDefinitivos(QWidget* parent) : ReportDialog(par
 void TFrmLstRecDefinitivos::AbreTablas()
 {
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    AddTable(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    AddTable(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
+    AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
+    AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    oDbfMaedi = AddTableOpcional(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
 }
 
 void TFrmLstRecDefinitivos::AddAnimales(const QString& conMaedi)
@@ -628,18 +628,14 @@ void TFrmLstRecZolta::PS_LISTADO(ZtPrnEngine& prn)
 
 void MNULSTRECZOLTA(QWidget* parent)
 {
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
-                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat"), QStringLiteral("VgLeche.dat"),
-                                      QStringLiteral("VGCarne.dat")}))
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")}))
         return;
     reports::MUESTRAREPORT<TFrmLstRecZolta>(QStringLiteral("TFrmLstRecZolta"), parent, false, {"PARTO", "OTRAS"});
 }
 
 void MNULSTNACRECRIA(QWidget* parent)
 {
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
-                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat"), QStringLiteral("VgLeche.dat"),
-                                      QStringLiteral("VGCarne.dat")}))
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")}))
         return;
     reports::MUESTRAREPORT<TFrmLstNacRecria>(QStringLiteral("TFrmLstNacRecria"), parent ? parent : kit::mainForm(), false,
                                              {"PARTO", "OTRAS"});
@@ -658,9 +654,7 @@ void muestraRecria(QWidget* parent, const QString& sexo)
             abierto->activateWindow();
             return;
         }
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
-                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat"), QStringLiteral("VgLeche.dat"),
-                                      QStringLiteral("VGCarne.dat")}) ||
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")}) ||
         !shell::makeMissingTables({"PARTO", "OTRAS"}))
         return;
     auto* form = new TFrmLstRecMachos(parent ? parent : kit::mainForm(), sexo);

@@ -49,12 +49,13 @@ TFrmLstTrat::TFrmLstTrat(QWidget* parent) : ReportDialog(parent)
     lFechasHoy = false;
     ReportDialog::CreateForm(true);
     oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
-    oDbfSanas = AddTable(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
+    // Only for their columns (ear tag, maedi): left blank without them.
+    oDbfSanas = AddTableOpcional(QStringLiteral("oDbfSanas"), QStringLiteral("saneadas.dat"), QStringLiteral("saneadas.ind"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
     oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
     oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
     oDbfOtras = AddTable(QStringLiteral("oDbfOtras"), QStringLiteral("otras.dat"), QStringLiteral("otras.ind"));
-    oDbfMaedi = AddTable(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
+    oDbfMaedi = AddTableOpcional(QStringLiteral("oDbfMaedi"), QStringLiteral("maedi.dat"), QStringLiteral("maedi.ind"));
     RegistrosServidor({QStringLiteral("MAEDI")});
     AddFlockBand();
     oDesdeOveja = AddCodigo(QStringLiteral("Desde la oveja:"), QStringLiteral("oDesdeOveja"));
@@ -447,8 +448,7 @@ void TFrmLstTrat::Listado(ZtPrnEngine& prn)
 
 void MNULSTTRAT(QWidget* parent)
 {
-    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
-                                      QStringLiteral("saneadas.dat"), QStringLiteral("maedi.dat")}))
+    if (!associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat")}))
         return;
     reports::MUESTRAREPORT<TFrmLstTrat>(QStringLiteral("TFrmLstTrat"), parent, false, {"TRAT", "OTRAS"});
 }
