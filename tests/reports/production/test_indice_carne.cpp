@@ -92,16 +92,10 @@ TEST_F(Indice, ALitterOfThreeFillsAThirdOfALambing)
         {"ABAB000012", 3, "ABAB000012 2,00 9 4,50 1,50"},
         {"ABAB000013", 4, "ABAB000013 2,00 12 6,00 1,50"},
     };
-    std::vector<Cria> crias;
-    int numero = 100;
     for (const auto& c : cases) {
         genealo(c.oveja, "H", hace(730));
-        for (int parto : {600, 400, 200})
-            for (int i = 0; i < c.camada; ++i)
-                crias.push_back({.fechaParto = hace(parto), .numProv = std::to_string(++numero), .sexo = "H",
-                                 .madre = c.oveja, .nCrias = c.camada});
+        camadas(c.oveja, c.camada, {hace(600), hace(400), hace(200)});
     }
-    births(crias);
     auto f = form(0);
     const QStringList lines = pdfText(*f).split('\n');
     for (const auto& c : cases)

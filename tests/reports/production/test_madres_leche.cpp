@@ -97,16 +97,10 @@ TEST_F(Leche, ALitterOfThreeWeighsAThirdOfALambingPerLamb)
         {"ABAB000012", 3, "ABAB000012 2,74 3 9"},
         {"ABAB000013", 4, "ABAB000013 2,74 3 12"},
     };
-    std::vector<Cria> crias;
-    int numero = 100;
     for (const auto& c : cases) {
         auxiliar(c.oveja, {{"FechaI", hace(1000)}});
-        for (const char* fecha : {"01/03/21", "01/03/22", "01/03/23"})
-            for (int i = 0; i < c.camada; ++i)
-                crias.push_back({.fechaParto = fecha, .numProv = std::to_string(++numero), .sexo = "H", .madre = c.oveja,
-                                 .nCrias = c.camada});
+        camadas(c.oveja, c.camada, {"01/03/21", "01/03/22", "01/03/23"});
     }
-    births(crias);
     auto f = open<TFrmLstMadDesvieje>();
     const QStringList lines = pdfText(*f).split('\n');
     for (const auto& c : cases) EXPECT_EQ(lineWith(lines, c.oveja), c.linea) << lines.join('\n').toStdString();
