@@ -113,4 +113,7 @@ bool TFrmNacProc::PeriodoOk()
 
 QString Campo(const kit::TDbfDataSet& ds, const char* campo) { return ds.getString(QLatin1String(campo)).trimmed(); }
 
+bool PaternidadOk(const QString& paternidad) { return !paternidad.isEmpty() && QStringLiteral("PAN").contains(paternidad); }
+bool CubricionOk(const QString& cubricion) { return !cubricion.isEmpty() && QStringLiteral("IC").contains(cubricion); }
+
 } // namespace checks

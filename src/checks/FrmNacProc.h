@@ -70,4 +70,9 @@ Form* NUEVOFORM(QWidget* owner)
 // A field of the current record as screen text, trimmed.
 QString Campo(const kit::TDbfDataSet& ds, const char* campo);
 
+// The register's word that a sire is the animal's: a parentage test ("P", "A" or "N" in
+// Paternidad), or the record of an insemination ("I" or "C" in Cubricion).
+bool PaternidadOk(const QString& paternidad);
+bool CubricionOk(const QString& cubricion);
+
 } // namespace checks

@@ -50,11 +50,7 @@ bool TFrmNacProcPadresMN::PadreOk(const QString& cNumDef)
     for (kit::TDbfDataSet* reg : {oDbfGenealo, oDbfBajas}) {
         reg->setOrder(QStringLiteral("Identific"));
         if (!reg->seek(kit::DbfKey(padTo(cNumDef, 10)))) continue;
-        const QString paternidad = Campo(*reg, "Paternidad");
-        const QString cubricion = Campo(*reg, "Cubricion");
-        if ((!paternidad.isEmpty() && QStringLiteral("PAN").contains(paternidad)) ||
-            (!cubricion.isEmpty() && QStringLiteral("IC").contains(cubricion)))
-            return true;
+        if (checks::PaternidadOk(Campo(*reg, "Paternidad")) || checks::CubricionOk(Campo(*reg, "Cubricion"))) return true;
         break;
     }
     const kit::TDbfDataSet& p = *oDbfPartos;

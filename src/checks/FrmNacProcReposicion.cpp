@@ -24,16 +24,14 @@
 #include <algorithm>
 
 using checks::Campo;
+using checks::CubricionOk;
+using checks::PaternidadOk;
 
 namespace {
 
 const QString kReposicion = QStringLiteral("REPOSICION");
 // The coverings' temporary order by the ewe's fixed identifier and date.
 constexpr const char* kIdFijoMadre = "IdFijoMadre";
-
-// A parentage test, or the register's own record of how the animal was conceived.
-bool PaternidadOk(const QString& paternidad) { return !paternidad.isEmpty() && QStringLiteral("PAN").contains(paternidad); }
-bool CubricionOk(const QString& cubricion) { return !cubricion.isEmpty() && QStringLiteral("IC").contains(cubricion); }
 
 QString IdFijo(const QString& codigo) { return padTo(codigo.trimmed().mid(2), 8); }
 

@@ -10,7 +10,6 @@
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
-#include "xbase/workspace.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -232,6 +231,12 @@ QString GETCROTALSANEAMIENTO(const QString& codigo, const TDbfRegistros& r)
     return codigo;
 }
 
+QString CROTALOTRAS(const QString& codSana)
+{
+    const QString t = codSana.trimmed();
+    return t.isEmpty() || t.startsWith(QStringLiteral("ES")) ? t : QStringLiteral("ESP") + t;
+}
+
 QString GETBOLOCROTAL(const QString& codigo, const TDbfRegistros& r)
 {
     QString bolo;
@@ -291,41 +296,6 @@ QString SEEKBOLOCROTALSERVER(const TDbfRegistros& r, const QString& codigo)
 {
     const QString bolo = SEEKBOLOSERVER(r, codigo);
     return bolo.isEmpty() ? QString() : QStringLiteral("ES") + bolo.mid(4);
-}
-
-QString BOLO2COD(const QString& bolo)
-{
-    if (bolo.trimmed().isEmpty())
-        return QString();
-    xbase::Workspace& ws = xbase::Workspace::instance();
-    struct Registro {
-        const char* alias;
-        const char* codigo;
-    };
-    const Registro porTag[] = {{"Genealo", "Identific"}, {"Bajas", "Identific"}, {"Auxiliar", "Codigo"}};
-    for (const Registro& reg : porTag) {
-        if (xbase::WorkArea* area = ws.find(reg.alias)) {
-            TDbfLookup look(*area);
-            if (look.find("Bolo", "Bolo", bolo, kBoloCodigos))
-                return look.text(reg.codigo);
-        }
-    }
-    if (xbase::WorkArea* area = ws.find("Equivale")) {
-        // Equivale has no code order: the first record in file order wins.
-        TDbfLookup look(*area);
-        area->setOrder(0);
-        const QString wanted = bolo.trimmed();
-        for (area->goTop(); !area->eof(); area->skip())
-            if (look.text("Bolo").trimmed() == wanted)
-                return look.text("Identific");
-    }
-    if (kit::AppData().lCruce())
-        if (xbase::WorkArea* area = ws.find("Otras")) {
-            TDbfLookup look(*area);
-            if (look.find("Bolo", "Bolo", bolo, kBoloCodigos))
-                return look.text("Identific");
-        }
-    return QString();
 }
 
 QString SETCODBOLO(kit::TDbfDataSet* tblBolos, const QString& bolo, kit::TDbfDataSet* equivale)

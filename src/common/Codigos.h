@@ -83,15 +83,16 @@ private:
 
 // The health ear tag to print for an animal (see the .cpp for the order of the sources).
 QString GETCROTALSANEAMIENTO(const QString& codigo, const TDbfRegistros& registros);
+// The ear tag to print or export for a non-registered ewe's stored health code: a whole tag
+// ("ES" and the digits, or "ESP" and the number as older files keep it) as it is, a bare number
+// with "ESP" in front; empty for an empty code.
+QString CROTALOTRAS(const QString& codSana);
 // The electronic ear-tag form of the animal's identification, else its health ear tag.
 QString GETBOLOCROTAL(const QString& codigo, const TDbfRegistros& registros);
 // The animal's identification in the server folder's identification table.
 QString SEEKBOLOSERVER(const TDbfRegistros& registros, const QString& codigo);
 // The same as "ES" + the identification from its fifth character.
 QString SEEKBOLOCROTALSERVER(const TDbfRegistros& registros, const QString& codigo);
-// The owner of an identification among the open work areas Genealo, Bajas, Auxiliar, Equivale
-// and (non-registered ewes enabled) Otras; empty when none.
-QString BOLO2COD(const QString& bolo);
 // The full identification written to reader files: its 7-character header and the identification.
 QString SETCODBOLO(kit::TDbfDataSet* tblBolos, const QString& bolo, kit::TDbfDataSet* equivale = nullptr);
 

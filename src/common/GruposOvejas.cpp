@@ -217,7 +217,8 @@ bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Da
             ultimo = std::max(ultimo, parto);
         } else {
             const xbase::Date baja = r.date("FechaBaja");
-            if (!r.text("Motivos").isEmpty() && (baja.empty() ? regla.lBajaSinFecha : baja <= bajaHasta)) {
+            // A reason without a date yet: gone all the same, with no date to offer.
+            if (!r.text("Motivos").isEmpty() && (baja.empty() || baja <= bajaHasta)) {
                 --n;
                 if (!baja.empty()) ultimo = std::max(ultimo, baja);
             }
@@ -228,6 +229,31 @@ bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Da
         if (nodriza == codigo && baja <= bajaHasta) ultimo = std::max(ultimo, baja);
     const bool destetada = regla.lCuentaNegativa ? n <= 0 : (n == 0 || (n < 0 && aborto));
     return destetada && bajaDesde <= ultimo && ultimo <= bajaHasta;
+}
+
+QStringList MADRESAORDENO(kit::TDbfDataSet& nacimien, xbase::Date partoDesde, xbase::Date partoHasta,
+                          xbase::Date bajaDesde, xbase::Date bajaHasta)
+{
+    QStringList out;
+    const TNodrizas nodrizas = GETAMAMANTA(nacimien, partoDesde, partoHasta, bajaDesde, bajaHasta);
+    for (const QString& madre : MADRESPARTOS(nacimien))
+        if (CAMADADESTETADA(nacimien, madre, partoDesde, partoHasta, bajaDesde, bajaHasta, nodrizas)) out << madre;
+    return out;
+}
+
+QStringList OVEJASENORDENO(const TRegistrosHembras& registros, kit::TDbfDataSet& nacimien, kit::TDbfDataSet& rcontrol)
+{
+    constexpr int kDiasHistoria = 730;
+    const xbase::Date hoy = kit::today();
+    const xbase::Date desde = hoy.addDays(-kDiasHistoria);
+    const TNodrizas nodrizas = GETAMAMANTA(nacimien, desde, hoy, desde, hoy);
+    QStringList out;
+    for (const QString& oveja : HEMBRASPROPIAS(registros, {})) {
+        const TLactacionesControl l = LACTACIONESCONTROL(rcontrol, oveja, desde);
+        const bool seca = !l.lAlguna || l.lSecadaDesde;
+        if (!seca || CAMADADESTETADA(nacimien, oveja, desde, hoy, desde, hoy, nodrizas)) out << oveja;
+    }
+    return out;
 }
 
 xbase::Date ULTIMOPARTO(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja)

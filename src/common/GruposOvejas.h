@@ -89,8 +89,6 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 xbase::Date ULTIMOPARTO(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QString& oveja);
 
 struct TReglaDestete {
-    // A lamb with a leaving reason and no leaving date is gone too (it offers no date of its own).
-    bool lBajaSinFecha = false;
     // Lambs that left for replacement (reason beginning "REPOS") are left aside: they neither
     // count as gone nor give a date.
     bool lApartaReposicion = false;
@@ -101,12 +99,27 @@ struct TReglaDestete {
 };
 
 // The weaned-litter rule: every lamb of her lambing in [partoDesde, partoHasta] fostered out
-// or gone with a leaving date within the leaving window (or her lambing an abortion), and the
-// last of those events inside [bajaDesde, bajaHasta]. Never for a ewe still nursing a foster
-// lamb (the nursing list of GETAMAMANTA); her freed foster lambs count as events.
+// or gone with a leaving reason (or her lambing an abortion), and the last of those events
+// inside [bajaDesde, bajaHasta]. A lamb gone offers its leaving date when it has one not after
+// bajaHasta; one with a reason and no date yet has gone all the same and offers none. Never for
+// a ewe still nursing a foster lamb (the nursing list of GETAMAMANTA); her freed foster lambs
+// count as events.
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
                      xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas,
                      const TReglaDestete& regla = {});
+
+// Mothers to milking: the mothers of the lambing table, in code order, whose litter of
+// [partoDesde, partoHasta] is weaned with the leaving window [bajaDesde, bajaHasta]
+// (CAMADADESTETADA, the foster lists of GETAMAMANTA over the same windows). The pre-list, the
+// group treatment and the group covering take their ewes from here.
+QStringList MADRESAORDENO(kit::TDbfDataSet& nacimien, xbase::Date partoDesde, xbase::Date partoHasta,
+                          xbase::Date bajaDesde, xbase::Date bajaHasta);
+
+// Ewes in milk: the farm's females (HEMBRASPROPIAS, register after register) less those dry by
+// their milk recordings (none at all, or a lactation of the last 730 days dried off) whose
+// litter of the last 730 days is not weaned either (CAMADADESTETADA, both windows those days).
+// The group treatment and the group covering take their ewes from here.
+QStringList OVEJASENORDENO(const TRegistrosHembras& registros, kit::TDbfDataSet& nacimien, kit::TDbfDataSet& rcontrol);
 
 // The ewe's milk-recording lactations: whether she has any, and whether one that began after
 // the date was dried off.

@@ -177,10 +177,7 @@ int TFrmVarExpJunta::Exportar()
         for (area.goTop(); !area.eof(); area.skip()) {
             if (!area.getDate("FechaBaja").empty()) continue;
             const QString codSana = textoDe(area, "CodSana");
-            // A full tag ("ES" and the digits) is written as it is; a bare number takes the prefix.
-            const QString crotal = codSana.isEmpty() || codSana.startsWith(QStringLiteral("ES"))
-                                       ? codSana
-                                       : QStringLiteral("ESP") + codSana;
+            const QString crotal = CROTALOTRAS(codSana);
             const QString maedi =
                 codSana.isEmpty() ? QString() : (textoDe(area, "Maedi") == u"S" ? QStringLiteral("M") : QStringLiteral(" "));
             for (const char* campo : {"Bolo", "Bolo2"}) {

@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
+#include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/SeleccionVg.h"
 #include "common/Tablas.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr int kCodigoVelmoritaDat = 10;
-// Births this close to a recorded lambing are the same lambing.
-constexpr int kDiasMismoParto = 5;
 
 QString texto(const kit::TDbfDataSet& ds, const char* campo)
 {
@@ -330,9 +329,7 @@ TPartosVelmorita GetPartos(const QString& codigo, kit::TDbfDataSet* produc, kit:
     // the lambs of one lambing recorded on two close days are one lambing.
     porCodigo(nacimien, "Madre", "Madre", codigo, [&](xbase::WorkArea& a) {
         const xbase::Date f = a.getDate("FechaParto");
-        if (f.empty() || std::find(fechas.begin(), fechas.end(), f) != fechas.end()) return true;
-        for (xbase::Date d : fechas)
-            if (std::abs(f - d) <= kDiasMismoParto) return true;
+        if (f.empty() || MISMOPARTO(fechas, f)) return true;
         fechas.push_back(f);
         suma(a.getNumber("NCrias"));
         return true;

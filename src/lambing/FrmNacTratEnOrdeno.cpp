@@ -1,13 +1,6 @@
 #include "lambing/FrmNacTratEnOrdeno.h"
 
-#include "common/Codigos.h"
-#include "kit/DateText.h"
-
-namespace {
-
-constexpr int kDiasHistoria = 730;
-
-} // namespace
+#include "common/GruposOvejas.h"
 
 TFrmNacTratEnOrdeno::TFrmNacTratEnOrdeno(QWidget* parent)
     : TFrmNacTratLote(parent, "TFrmNacTratEnOrdeno", QStringLiteral("Tratamientos de ovejas en ordeño"),
@@ -16,20 +9,7 @@ TFrmNacTratEnOrdeno::TFrmNacTratEnOrdeno(QWidget* parent)
     finish();
 }
 
-QStringList TFrmNacTratEnOrdeno::Grupo()
-{
-    const xbase::Date hoy = kit::today();
-    const xbase::Date desde = hoy.addDays(-kDiasHistoria);
-    const TNodrizas nodrizas = GETAMAMANTA(*oDbfPartos, desde, hoy, desde, hoy);
-    QStringList grupo;
-    for (const QString& oveja : HEMBRASPROPIAS(registros(), {})) {
-        const TLactacionesControl l = LACTACIONESCONTROL(*oDbfRControl, oveja, desde);
-        const bool seca = !l.lAlguna || l.lSecadaDesde;
-        if (seca && !CAMADADESTETADA(*oDbfPartos, oveja, desde, hoy, desde, hoy, nodrizas, {.lBajaSinFecha = true})) continue;
-        grupo << oveja;
-    }
-    return grupo;
-}
+QStringList TFrmNacTratEnOrdeno::Grupo() { return OVEJASENORDENO(registros(), *oDbfPartos, *oDbfRControl); }
 
 void MNUNACTRATENORDENO(QWidget* parent)
 {

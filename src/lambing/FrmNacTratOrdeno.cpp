@@ -1,6 +1,6 @@
 #include "lambing/FrmNacTratOrdeno.h"
 
-#include "common/Codigos.h"
+#include "common/GruposOvejas.h"
 #include "common/Helpers.h"
 #include "kit/DateText.h"
 
@@ -25,12 +25,7 @@ QStringList TFrmNacTratOrdeno::Grupo()
     using lambing::fechaDe;
     const xbase::Date p1 = fechaDe(oPartoDesde), p2 = fechaDe(oPartoHasta);
     const xbase::Date b1 = fechaDe(oBajaDesde), b2 = fechaDe(oBajaHasta);
-    const TNodrizas nodrizas = GETAMAMANTA(*oDbfPartos, p1, p2, b1, b2);
-    QStringList grupo;
-    // A lamb gone with a reason but no date yet counts as gone here.
-    for (const QString& madre : MADRESPARTOS(*oDbfPartos))
-        if (CAMADADESTETADA(*oDbfPartos, madre, p1, p2, b1, b2, nodrizas, {.lBajaSinFecha = true})) grupo << madre;
-    return grupo;
+    return MADRESAORDENO(*oDbfPartos, p1, p2, b1, b2);
 }
 
 void MNUNACTRATORDENO(QWidget* parent)

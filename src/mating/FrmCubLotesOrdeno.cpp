@@ -29,11 +29,7 @@ QStringList TFrmCubLotesOrdeno::Grupo()
 {
     const xbase::Date p1 = dateOf(oPartoDesde), p2 = dateOf(oPartoHasta);
     const xbase::Date b1 = dateOf(oBajaDesde), b2 = dateOf(oBajaHasta);
-    const TNodrizas nodrizas = GETAMAMANTA(*oDbfParto, p1, p2, b1, b2);
-    QStringList grupo;
-    for (const QString& madre : MADRESPARTOS(*oDbfParto))
-        if (CAMADADESTETADA(*oDbfParto, madre, p1, p2, b1, b2, nodrizas)) grupo << madre;
-    return grupo;
+    return MADRESAORDENO(*oDbfParto, p1, p2, b1, b2);
 }
 
 void MNUCUBLOTESORDENO(QWidget* parent)

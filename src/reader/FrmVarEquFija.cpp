@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/FechaCtrl.h"
+#include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/ModelosLector.h"
 #include "common/MsgBox.h"
@@ -299,10 +300,7 @@ int TFrmVarEquFija::PartosDe(const QString& codigo, bool cincoDias)
 {
     QList<xbase::Date> contadas = oValores->fechasLactacion(codigo);
     for (const xbase::Date d : oValores->fechasParto(codigo)) {
-        const bool cerca = std::any_of(contadas.begin(), contadas.end(), [&](xbase::Date c) {
-            return cincoDias ? std::abs(d - c) <= 5 : d == c;
-        });
-        if (!cerca) contadas << d;
+        if (!(cincoDias ? MISMOPARTO(contadas, d) : contadas.contains(d))) contadas << d;
     }
     return int(contadas.size());
 }

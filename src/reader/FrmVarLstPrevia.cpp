@@ -188,12 +188,7 @@ void TFrmVarLstOrdeno::Selecciona(const reader::EscribeAnimal& escribe)
     if (!oDbfParto) return;
     const xbase::Date p1 = fechaDe(oPartoDesde), p2 = fechaDe(oPartoHasta);
     const xbase::Date b1 = fechaDe(oBajaDesde), b2 = fechaDe(oBajaHasta);
-    const TNodrizas nodrizas = GETAMAMANTA(*oDbfParto, p1, p2, b1, b2);
-    // The same ewes as the group treatment of mothers to milking: a lamb gone with a reason but
-    // no date yet counts as gone.
-    for (const QString& madre : MADRESPARTOS(*oDbfParto))
-        if (CAMADADESTETADA(*oDbfParto, madre, p1, p2, b1, b2, nodrizas, {.lBajaSinFecha = true}))
-            escribe(madre, BoloDe(madre));
+    for (const QString& madre : MADRESAORDENO(*oDbfParto, p1, p2, b1, b2)) escribe(madre, BoloDe(madre));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -808,7 +808,7 @@ public:
     {
         if (!camposLeidos(f, minimo, n, fecha))
             return QString();
-        const QString x = BOLO2COD(bolo);
+        const QString x = PS_BOLO2ZOLTA(bolo);
         if (x.isEmpty()) {
             ADDERR2(QStringLiteral("Identificación ") + bolo + QStringLiteral(" inexistente"), cola);
             return QString();

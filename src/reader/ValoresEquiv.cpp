@@ -3,6 +3,7 @@
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/EquivaleCnf.h"
+#include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kCodigoValoresEquiv = 10;
 constexpr double kDiasHembraAdulta = 547.5;
 constexpr int kDiasAuxiliarAdulta = 365;
-constexpr int kDiasMismoParto = 5;
 constexpr int kControles = 10;
 constexpr int kSlicesCea = 5;
 constexpr int kAnchoCea = 14;
@@ -385,10 +385,7 @@ TPartos TValoresEquiv::partos(const QString& codigo)
         if (f.nCrias <= 0 || f.fecha.empty()) continue;
         ++r.nCrias;
         if (r.dUltimo.empty() || f.fecha > r.dUltimo) r.dUltimo = f.fecha;
-        const bool mismo = std::any_of(contadas.begin(), contadas.end(), [&](xbase::Date c) {
-            return std::abs(f.fecha - c) <= kDiasMismoParto;
-        });
-        if (!mismo) contadas.push_back(f.fecha);
+        if (!MISMOPARTO(contadas, f.fecha)) contadas.push_back(f.fecha);
     }
     r.nPartos = int(contadas.size());
     return r;

@@ -144,23 +144,32 @@ TEST_F(NacProc, SiresThatNothingConfirmsAreListedAndErased)
     EXPECT_EQ(msgs.count("PROCESANDO"), 0);
 }
 
-// The register's own record of a conception by insemination ("I") or embryo ("C") confirms its
-// sire as a parentage test does; a natural mating ("M") does not.
-TEST_F(NacProc, TheRegistersConceptionByInseminationConfirmsTheSire)
+// The register's word confirms its sire: a parentage test ("P", "A" or "N") or its own record of
+// a conception by insemination ("I") or embryo ("C"); a natural mating ("M") or nothing does not.
+TEST_F(NacProc, TheRegistersWordConfirmsTheSire)
 {
-    const char* cubricion[] = {"I", "C", "M", ""};
+    const struct {
+        const char* campo;
+        const char* valor;
+        bool confirma;
+    } cases[] = {
+        {"Cubricion", "I", true},   {"Cubricion", "C", true},   {"Cubricion", "M", false},  {"Cubricion", "", false},
+        {"Paternidad", "P", true},  {"Paternidad", "A", true},  {"Paternidad", "N", true},  {"Paternidad", "M", false},
+    };
+    QStringList sinConfirmar;
     int n = 0;
-    for (const char* c : cubricion) {
+    for (const auto& c : cases) {
         const std::string k = std::to_string(++n);
         cordero(("23G00" + k).c_str(), ("ABAB00016" + k).c_str(), "01/03/23", "ABAB900001", ("ABAB00091" + k).c_str());
-        genealo({{"Identific", "ABAB00091" + k}, {"Sexo", "H"}, {"Padre", "ABAB900001"}, {"Cubricion", c}});
+        genealo({{"Identific", "ABAB00091" + k}, {"Sexo", "H"}, {"Padre", "ABAB900001"}, {c.campo, c.valor}});
+        if (!c.confirma)
+            sinConfirmar << QString::fromStdString("|ABAB00016" + k + "|01/03/23|ABAB900001|23G00" + k + "|ABAB00091" + k + "||");
     }
     auto form = dialogo<TFrmNacProcPadresMN>();
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmNacProcPadresMNMostrar").handle([&](QDialog& d) {
         auto& l = static_cast<checks::TFrmNacProcMarcas&>(d);
-        EXPECT_EQ(filas(l), QStringList({"|ABAB000163|01/03/23|ABAB900001|23G003|ABAB000913||",
-                                         "|ABAB000164|01/03/23|ABAB900001|23G004|ABAB000914||"}));
+        EXPECT_EQ(filas(l), sinConfirmar);
         l.oCancelar->click();
         return 0;
     });

@@ -2,6 +2,7 @@
 
 #include "registros_fixture.h"
 
+#include "common/Bolo2Zolta.h"
 #include "common/Codigos.h"
 #include "common/Helpers.h"
 #include "common/Pickers.h"
@@ -558,15 +559,19 @@ TEST_F(RegistrosTest, SeeksayboloMarksAnimalsWithSeveralEquivalences)
     EXPECT_EQ(SEEKSAYBOLO(*equiv, "", "9820001111111112"), "");
 }
 
-TEST_F(RegistrosTest, Bolo2codSearchesTheOpenRegistersInOrder)
+TEST_F(RegistrosTest, TheTransponderLookupSearchesTheOpenRegistersInOrder)
 {
     kit::AppData().set("lCruce", true);
+    RESETBOLOS2();
     makeTable(genealo(), {{{"IDENTIFIC", "ABAB000001"}, {"BOLO", "9820000000000001"}}});
     makeTable(bajas(), {{{"IDENTIFIC", "ABAB000002"}, {"BOLO", "9820000000000002"}},
                         {{"IDENTIFIC", "ABAB000099"}, {"BOLO", "9820000000000001"}}});
     makeTable(auxiliar(), {{{"CODIGO", "ABAB000003"}, {"BOLO", "9820000000000003"}}});
-    makeTable(equivale(), {{{"BOLO", "9820000000000004"}, {"IDENTIFIC", "ABAB000004"}}});
-    makeTable(otras(), {{{"IDENTIFIC", "ABAB000005"}, {"BOLO", "9820000000000005"}}});
+    // The second record is a re-identified non-registered ewe's: a header and no animal.
+    makeTable(equivale(), {{{"BOLO", "9820000000000004"}, {"IDENTIFIC", "ABAB000004"}},
+                           {{"BOLO", "9820000000000005"}, {"CABECERA", "9820000"}}});
+    makeTable(otras(), {{{"IDENTIFIC", "ABAB000005"}, {"BOLO", "9820000000000005"}},
+                        {{"IDENTIFIC", "ABAB000006"}, {"BOLO", "9820000000000016"}, {"BOLO2", "9820000000000006"}}});
     xbase::Workspace& ws = xbase::Workspace::instance();
     const std::pair<const char*, const Tabla*> areas[] = {{"Genealo", &genealo()}, {"Bajas", &bajas()},
                                                            {"Auxiliar", &auxiliar()}, {"Equivale", &equivale()},
@@ -581,16 +586,32 @@ TEST_F(RegistrosTest, Bolo2codSearchesTheOpenRegistersInOrder)
         {"9820000000000001", "ABAB000001"}, // the genealogy comes before the culled
         {"9820000000000002", "ABAB000002"}, {"9820000000000003", "ABAB000003"},
         {"9820000000000004", "ABAB000004"}, {"9820000000000005", "ABAB000005"},
+        {"9820000000000006", "ABAB000006"}, // a second transponder
         {"9820000000000009", ""},           {"", ""},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
-        EXPECT_EQ(BOLO2COD(c.input), c.expected);
+        EXPECT_EQ(PS_BOLO2ZOLTA(c.input), c.expected);
     }
     EXPECT_EQ(ws.find("Genealo")->orderName(), "IDENTIFIC");
     kit::AppData().set("lCruce", false);
-    EXPECT_EQ(BOLO2COD("9820000000000005"), "");
+    EXPECT_EQ(PS_BOLO2ZOLTA("9820000000000005"), "");
     ws.closeAll();
+}
+
+// A non-registered ewe's stored health code as the ear tag printed or exported.
+TEST(CrotalOtras, AWholeTagStaysABareNumberTakesThePrefix)
+{
+    const std::vector<TextCase> cases = {
+        {"", ""},
+        {"   ", ""},
+        {"123456789012", "ESP123456789012"},
+        {" 12345 ", "ESP12345"},
+        {"ES123456789012", "ES123456789012"}, // as her screen takes it
+        {"ESP12345678902", "ESP12345678902"}, // as older files keep it
+        {"E12345", "ESPE12345"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(CROTALOTRAS(c.input), c.expected) << c.input.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------

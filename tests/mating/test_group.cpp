@@ -349,6 +349,35 @@ TEST_F(GroupTest, MothersToMilkingCoverWeanedLitters)
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000301", "ABAB000308", "ABAB000311"}));
 }
 
+// Twins born 60 days ago, one sold 10 days ago, the other given a leaving reason and no date
+// yet: both have gone, for the mothers to milking and for the ewes in milk alike.
+TEST_F(GroupTest, ALambWithAReasonAndNoLeavingDateHasGone)
+{
+    female("ABAB000320");
+    lamb("ABAB000320", ago(60), 2, "", ago(10), "1");
+    lamb("ABAB000320", ago(60), 2, "", "", "1");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Cubiertas 1 ovejas");
+    run<TFrmCubLotesOrdeno>({{"oPartoDesde", QString::fromStdString(ago(90))},
+                             {"oPartoHasta", kHoyLotes},
+                             {"oBajaDesde", QString::fromStdString(ago(20))},
+                             {"oBajaHasta", kHoyLotes}});
+    msgs.verify();
+    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000320"}));
+}
+
+TEST_F(GroupTest, AnEweInMilkWhoseLambLeftWithoutDateIsCovered)
+{
+    female("ABAB000620"); // no controls: dry by her records, so her litter decides
+    lamb("ABAB000620", ago(60), 2, "", ago(10), "1");
+    lamb("ABAB000620", ago(60), 2, "", "", "1");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Cubiertas 1 ovejas");
+    run<TFrmCubLotesEnOrdeno>({});
+    msgs.verify();
+    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000620"}));
+}
+
 // ------------------------------------------------------------------ mothers with a lamb
 
 TEST_F(GroupTest, MothersWithALamb)

@@ -39,6 +39,17 @@ TEST_F(SpecialTransponderTest, AHeaderOnlyRecordDoesNotHideTheEwe)
               (std::vector<std::string>{"ABAB000555 VACUNA", "ABAB000101 VACUNA"}));
 }
 
+// The typed treatment file of the third reader model seeks the ewe through the same lookup.
+TEST_F(SpecialTransponderTest, TheTypedReaderFilesFindTheEweToo)
+{
+    SAVECNFPRG(QStringLiteral("MoviDef"), QStringLiteral("3"));
+    deliver("t.TXT", QByteArray("XFT\r\ncabecera\r\n[") + kBoloEspecial + "|15032024|08:00|01]\r\n");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGAVISO", "Importados datos de 1 tratamientos").containing();
+    IMPORTARORLIX();
+    EXPECT_EQ(rows("Tratamie.dat", {"Ident", "Tratamien"}), (std::vector<std::string>{"ABAB000555 VACUNA"}));
+}
+
 TEST_F(SpecialTransponderTest, TheScreensLookupGoesOnToTheNonRegisteredEwes)
 {
     TDbfRegistros registros;

@@ -294,7 +294,7 @@ const QString& TFrmLstTrat::CrotalDe(const QString& codigo, Animal& a)
     if (a.lCrotal) return a.cCrotal;
     a.lCrotal = true;
     a.cCrotal = SEEKSAYCROTAL(oDbfSanas, codigo);
-    if (a.cCrotal.isEmpty() && !a.cSanaOtras.isEmpty()) a.cCrotal = QStringLiteral("ESP") + a.cSanaOtras;
+    if (a.cCrotal.isEmpty() && !a.cSanaOtras.isEmpty()) a.cCrotal = CROTALOTRAS(a.cSanaOtras);
     if (a.cCrotal.isEmpty() && openArea(oDbfSanas) && codigo.size() > 2) {
         TDbfLookup look(*oDbfSanas);
         if (look.find("IdUnico", "Identific", codigo.mid(2), 8)) a.cCrotal = look.text("CodSana").remove(u' ');

@@ -292,10 +292,8 @@ bool TFrmLstMadresOrdeno::Calcula(ZtPrnSection&)
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     const TNodrizas nodrizas = GETAMAMANTA(*oDbfPartos, dDesde, dHasta, bajaDesde, bajaHasta);
     ARESTORE(aviso);
-    // A lamb with a reason and no leaving date has gone as well; "No" keeps the replacement
-    // lambs out of the count; the count may end below 0.
-    const TReglaDestete regla{.lBajaSinFecha = true, .lApartaReposicion = oReposicion->currentIndex() == 1,
-                              .lCuentaNegativa = true};
+    // "No" keeps the replacement lambs out of the count; the count may end below 0.
+    const TReglaDestete regla{.lApartaReposicion = oReposicion->currentIndex() == 1, .lCuentaNegativa = true};
     const bool ok = MadresDe([&](const QString& madre) {
         if (CAMADADESTETADA(*oDbfPartos, madre, dDesde, dHasta, bajaDesde, bajaHasta, nodrizas, regla)) aOvejas << madre;
     });

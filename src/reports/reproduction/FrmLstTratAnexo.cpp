@@ -167,8 +167,8 @@ QString TFrmLstTratAnexo::Identificador(const QString& ident)
     if (kit::AppData().lCruce() && oDbfOtras->isOpen()) {
         TDbfLookup look(*oDbfOtras);
         if (look.find("Identific", "Identific", codigo, 10)) {
-            const QString sana = look.text("CodSana").trimmed();
-            return sana.isEmpty() ? ident : QStringLiteral("ESP") + sana;
+            const QString crotal = CROTALOTRAS(look.text("CodSana"));
+            return crotal.isEmpty() ? ident : crotal;
         }
     }
     const QString crotal = SEEKSAYCROTAL(oDbfSanas, codigo);

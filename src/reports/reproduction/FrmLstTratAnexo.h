@@ -29,7 +29,7 @@ public:
     void FileTxtClick();
     // What each animal is written as, sorted.
     QStringList Identificadores();
-    // The animal's identifier: "ESP" and the non-registered ewe's health code, her health ear
+    // The animal's identifier: the non-registered ewe's ear tag (CROTALOTRAS), her health ear
     // tag without blanks, or her code as stored (10 characters).
     QString Identificador(const QString& ident);
 

@@ -5,6 +5,7 @@
 #include "../reproduction/ewes_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace madres_test {
 
@@ -45,6 +46,18 @@ protected:
                       {"Lact_Real", std::to_string(l.litros)},
                       {"Grasa", l.grasa},
                       {"Proteinas", l.proteinas}});
+    }
+    // Her litters of `camada` lambs, one born on each date, each lamb a record of its own
+    // numbered from 100 on.
+    static void camadas(const std::string& madre, int camada, const std::vector<std::string>& fechas)
+    {
+        static int numero = 100;
+        std::vector<report_test::Cria> crias;
+        for (const std::string& fecha : fechas)
+            for (int i = 0; i < camada; ++i)
+                crias.push_back({.fechaParto = fecha, .numProv = std::to_string(++numero), .sexo = "H", .madre = madre,
+                                 .nCrias = camada});
+        births(crias);
     }
     static void maedi(const std::string& code) { appendRecord("maedi.dat", "maedi.ind", {{"Identific", code}, {"Anno", "2023"}}); }
     static void vgCarne(const std::string& code, const std::string& vg, const std::string& estrellas = "0")

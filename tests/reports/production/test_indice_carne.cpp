@@ -78,6 +78,30 @@ TEST_F(Indice, TheRowsAndTheOrders)
     }
 }
 
+// Litter slots: a lamb raised of a litter of three fills a third of one, of four or more a
+// quarter; three litters of each make three lambings, a lambing and a half a year at two.
+TEST_F(Indice, ALitterOfThreeFillsAThirdOfALambing)
+{
+    kit::ScriptedMessages msgs;
+    const struct {
+        const char* oveja;
+        int camada;
+        const char* linea;
+    } cases[] = {
+        {"ABAB000011", 2, "ABAB000011 2,00 6 3,00 1,50"},
+        {"ABAB000012", 3, "ABAB000012 2,00 9 4,50 1,50"},
+        {"ABAB000013", 4, "ABAB000013 2,00 12 6,00 1,50"},
+    };
+    for (const auto& c : cases) {
+        genealo(c.oveja, "H", hace(730));
+        camadas(c.oveja, c.camada, {hace(600), hace(400), hace(200)});
+    }
+    auto f = form(0);
+    const QStringList lines = pdfText(*f).split('\n');
+    for (const auto& c : cases)
+        EXPECT_EQ(lineWith(lines, QString::fromLatin1(c.oveja) + ' '), c.linea) << lines.join('\n').toStdString();
+}
+
 TEST_F(Indice, TheRangeStartsOnTheLambingTablesMothers)
 {
     kit::ScriptedMessages msgs;

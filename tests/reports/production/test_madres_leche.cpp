@@ -83,6 +83,29 @@ TEST_F(Leche, ALargeLitterCountsAQuarterOfALambingPerLamb)
     EXPECT_EQ(lineWith(lines, "ABAB000009"), "ABAB000009 2,74 2 7");
 }
 
+// A lamb of a litter of three weighs a third of a lambing, one of four or more a quarter: three
+// litters of each make three lambings.
+TEST_F(Leche, ALitterOfThreeWeighsAThirdOfALambingPerLamb)
+{
+    kit::ScriptedMessages msgs;
+    const struct {
+        const char* oveja;
+        int camada;
+        const char* linea;
+    } cases[] = {
+        {"ABAB000011", 2, "ABAB000011 2,74 3 6"},
+        {"ABAB000012", 3, "ABAB000012 2,74 3 9"},
+        {"ABAB000013", 4, "ABAB000013 2,74 3 12"},
+    };
+    for (const auto& c : cases) {
+        auxiliar(c.oveja, {{"FechaI", hace(1000)}});
+        camadas(c.oveja, c.camada, {"01/03/21", "01/03/22", "01/03/23"});
+    }
+    auto f = open<TFrmLstMadDesvieje>();
+    const QStringList lines = pdfText(*f).split('\n');
+    for (const auto& c : cases) EXPECT_EQ(lineWith(lines, c.oveja), c.linea) << lines.join('\n').toStdString();
+}
+
 TEST_F(Leche, TheCullingListByCodesAndItsRange)
 {
     kit::ScriptedMessages msgs;

@@ -175,6 +175,21 @@ TEST_F(Treatments, AnAnimalKnownUnderAnotherFlocksPrefix)
     EXPECT_EQ(lineWith(lines, "Número total"), "Número total de tratamientos 3. 1 Macho y 2 Hembras");
 }
 
+TEST_F(Treatments, ANonRegisteredEwesWholeEarTagIsPrintedAsItIs)
+{
+    kit::ScriptedMessages msgs;
+    otra("ABAB000011", "H", "", {{"CodSana", "ES123456789012"}});
+    otra("ABAB000012", "H", "", {{"CodSana", "ESP12345678902"}});
+    trat("ABAB000011", "07/04/24", "VACUNADA");
+    trat("ABAB000012", "07/04/24", "VACUNADA");
+    auto f = open<TFrmLstTrat>();
+    elige(*f, "VACUNADA");
+    f->oTipo->setCurrentIndex(1);
+    const QStringList lines = this->lines(*f);
+    EXPECT_EQ(lineWith(lines, "ABAB000011"), "ABAB000011 07/04/24 Hembra VACUNADA ES123456789012");
+    EXPECT_EQ(lineWith(lines, "ABAB000012"), "ABAB000012 07/04/24 Hembra VACUNADA ESP12345678902");
+}
+
 TEST_F(Treatments, TheOrders)
 {
     kit::ScriptedMessages msgs;

@@ -73,6 +73,23 @@ TEST_F(Annex, TheCulledAnimalsFileByteForByte)
     EXPECT_TRUE(QDir(path("Datos/Bajas")).entryList(QDir::Files).isEmpty());
 }
 
+// A non-registered ewe's whole tag, as her screen takes it or as older files keep it, is
+// written as it is; only a bare number takes the prefix.
+TEST_F(Annex, AWholeEarTagIsWrittenAsItIs)
+{
+    appendRecord("otras.dat", "otras.ind", {{"Identific", "ABAB000211"}, {"Sexo", "H"}, {"CodSana", "ES123456789012"}});
+    appendRecord("otras.dat", "otras.ind", {{"Identific", "ABAB000212"}, {"Sexo", "H"}, {"CodSana", "ESP12345678902"}});
+    for (const char* code : {"ABAB000211", "ABAB000212"}) baja(code, "13/05/24");
+    kit::ScriptedMessages msgs;
+    auto f = form("13/05/24");
+    msgs.expect("MSGAVISO").containing("Número de animales exportados: 2");
+    f->FileTxtClick();
+    EXPECT_TRUE(msgs.allMet());
+    QFile in(path("Datos/Bajas/Bajas_AB_20240515-102030.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("ES123456789012\r\nESP12345678902\r\n\x1A"));
+}
+
 TEST_F(Annex, TheDocumentNumberChecks)
 {
     kit::ScriptedMessages msgs;

@@ -119,6 +119,54 @@ TEST_F(Inseminacion, OutcomeOfACovering)
     EXPECT_EQ(CLASEDIASPARTO(d, item.dPartoPrevio), 1);
 }
 
+// The outcome's day limits, counted from the covering: a leaving or a death treatment from the
+// covering day to day 155 is a death before lambing; a lambing after the covering day up to
+// day 137 came before its lambing; that is only told once the covering is more than 137 days old.
+TEST_F(Inseminacion, OutcomeLimits)
+{
+    const xbase::Date d = xbase::Date::fromYmd(2024, 3, 1);
+    const std::string s1 = "ABAB900001", s2 = "ABAB900002";
+    births({
+        {.fechaParto = dia(d, 137), .numProv = "000001", .sexo = "M", .madre = "ABAB000206", .padre = s2},
+        {.fechaParto = dia(d, 40), .numProv = "000002", .sexo = "H", .madre = "ABAB000207", .padre = s2},
+        {.fechaParto = dia(d, 0), .numProv = "000003", .sexo = "H", .madre = "ABAB000209", .padre = s2},
+    });
+    culled("ABAB000201", dia(d, 155));
+    culled("ABAB000202", dia(d, 156));
+    culled("ABAB000203", dia(d, 0));
+    treatments({{"ABAB000204", dia(d, 155), "MUERTE"}, {"ABAB000205", dia(d, 156), "BAJA"}, {"ABAB000208", dia(d, 0), "MUERTE"}});
+    Datos datos;
+    datos.add("oDbfPartos", "nacimien.dat", "nacimien.ind");
+    datos.add("oDbfCub", "cubricio.dat", "cubricio.ind");
+    datos.add("oDbfTrat", "tratamie.dat", "tratamie.ind");
+    datos.add("oDbfBajas", "bajas.dat", "bajas.ind");
+    ItemInfIns item;
+    item.SetDbf(&datos.form);
+    const struct {
+        const char* oveja;
+        int hoy; // today, as days after the covering
+        QString texto;
+    } cases[] = {
+        {"ABAB000201", 300, "Oveja muerta antes del parto"},
+        {"ABAB000202", 300, ""},
+        {"ABAB000203", 300, "Oveja muerta antes del parto"},
+        {"ABAB000204", 300, "Oveja muerta antes del parto"},
+        {"ABAB000205", 300, ""},
+        {"ABAB000206", 300, "Parto anterior a inseminación 0 días"},
+        {"ABAB000207", 137, ""},
+        {"ABAB000207", 138, "Parto anterior a inseminación -97 días"},
+        {"ABAB000208", 300, "Oveja muerta antes del parto"},
+        {"ABAB000209", 300, ""}, // lambed on the covering day: no earlier lambing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.oveja) + " hoy " + std::to_string(c.hoy));
+        kit::FixedToday today{d.addDays(c.hoy)};
+        item.Get(d, QString::fromStdString(s1), c.oveja, "");
+        EXPECT_EQ(item.cTexto, c.texto);
+        EXPECT_EQ(item.EsValido(), c.texto.isEmpty());
+    }
+}
+
 TEST(ClaseDiasParto, Limits)
 {
     const xbase::Date d = xbase::Date::fromYmd(2024, 6, 1);

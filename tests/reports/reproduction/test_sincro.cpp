@@ -39,8 +39,16 @@ TEST(Sincronizacion, WhatAnEwesEventsAddToTheSummary)
         {"implant, day 196", {{0, "IMPLANTE"}, {196, "Parto"}}, {.nSincro = 1, .nPartos = 1}},
         {"abortion on day 60", {{0, "SINCRO"}, {60, "Aborto"}}, {.nSincro = 1, .nAbortos = 1}},
         {"abortion on day 40", {{0, "SINCRO"}, {40, "Aborto"}}, {.nSincro = 1}},
+        {"abortion on day 49", {{0, "SINCRO"}, {49, "Aborto"}}, {.nSincro = 1}},
+        {"abortion on day 50", {{0, "SINCRO"}, {50, "Aborto"}}, {.nSincro = 1, .nAbortos = 1}},
+        {"abortion on day 171", {{0, "SINCRO"}, {171, "Aborto"}}, {.nSincro = 1, .nAbortos = 1}},
+        {"abortion on day 172", {{0, "SINCRO"}, {172, "Aborto"}}, {.nSincro = 1}},
         {"pregnant on day 35", {{0, "ESPONJA"}, {35, "Preñada"}}, {.nSincro = 1}},
         {"pregnant on day 45", {{0, "ESPONJA"}, {45, "PREÑADA"}}, {.nSincro = 1, .nPrenadas = 1}},
+        {"pregnant on day 39", {{0, "ESPONJA"}, {39, "Preñada"}}, {.nSincro = 1}},
+        {"pregnant on day 40", {{0, "ESPONJA"}, {40, "Preñada"}}, {.nSincro = 1, .nPrenadas = 1}},
+        {"pregnant on day 140", {{0, "ESPONJA"}, {140, "Preñada"}}, {.nSincro = 1, .nPrenadas = 1}},
+        {"pregnant on day 141", {{0, "ESPONJA"}, {141, "Preñada"}}, {.nSincro = 1}},
         {"pregnant with an implant", {{0, "IMPLANTE"}, {45, "Preñada"}}, {.nSincro = 1}},
         {"culled before lambing", {{0, "ESPONJA"}, {90, "Baja"}}, {.nSincro = 1, .nBajas = 1}},
         {"dead before lambing", {{0, "ESPONJA"}, {90, "MUERTE"}}, {.nSincro = 1, .nBajas = 1}},
@@ -131,6 +139,49 @@ TEST_F(SyncReport, TheListAndTheSummaryOnAPageOfItsOwn)
     form->oHasta->setText("31/01/23");
     EXPECT_TRUE(pdfText(*form).isEmpty());
     EXPECT_EQ(ui.errors.last(), reports::kSinOvejas);
+}
+
+// What a ewe synchronised on the upper date gathers: her treatments up to 120 days past it,
+// her lambings up to 210 days past it and, without lambing, her leaving before that day.
+TEST_F(SyncReport, TheGatheringLimitsPastTheUpperDate)
+{
+    kit::ScriptedMessages msgs;
+    const xbase::Date tope = kit::textToDate("31/01/24");
+    enum Evento { Tratamiento, Parto, Baja };
+    const struct {
+        const char* oveja;
+        Evento evento;
+        int dias; // past the upper date
+        bool reunido;
+    } cases[] = {
+        {"ABAB000001", Tratamiento, 120, true}, {"ABAB000002", Tratamiento, 121, false},
+        {"ABAB000003", Parto, 210, true},       {"ABAB000004", Parto, 211, false},
+        {"ABAB000005", Baja, 209, true},        {"ABAB000006", Baja, 210, false},
+    };
+    std::vector<Cria> crias;
+    for (const auto& c : cases) {
+        trat(c.oveja, "31/01/24", "ESPONJA");
+        const std::string fecha = kit::dateToText(tope.addDays(c.dias)).toStdString();
+        if (c.evento == Tratamiento) trat(c.oveja, fecha, "VACUNA");
+        else if (c.evento == Parto) crias.push_back({.fechaParto = fecha, .numProv = c.oveja + 4, .sexo = "H", .madre = c.oveja});
+        else baja(c.oveja, "H", fecha);
+    }
+    births(crias);
+    auto form = open<TFrmLstSincro>();
+    form->oDesde->setText("01/01/24");
+    form->oHasta->setText("31/01/24");
+    pdfText(*form);
+    ASSERT_EQ(form->aOvejasSincro.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto& o = form->aOvejasSincro[i];
+        SCOPED_TRACE(c.oveja);
+        EXPECT_EQ(o.cOveja, c.oveja);
+        EXPECT_EQ(o.aEventos.size(), c.reunido ? 2u : 1u);
+        if (c.reunido && o.aEventos.size() == 2) {
+            EXPECT_EQ(o.aEventos[1].dFecha, tope.addDays(c.dias));
+        }
+    }
 }
 
 TEST_F(SyncReport, TheEwesRangeTheLowerDateAndDeletedTreatments)
