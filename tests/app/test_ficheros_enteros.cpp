@@ -395,8 +395,7 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
 // said to be no export is an export the walk would miss.
 TEST(WholeFilesTable, EveryWriterOfTheProgramIsWalkedOrSaidToBeNoExport)
 {
-    const QString root = qEnvironmentVariable("VELMOR_SOURCE_DIR");
-    ASSERT_FALSE(root.isEmpty()) << "VELMOR_SOURCE_DIR names the sources";
+    const QString root = QStringLiteral(VELMOR_SOURCE_DIR);
     std::map<QString, int> found;
     QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

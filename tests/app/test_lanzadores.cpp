@@ -128,7 +128,7 @@ std::vector<Reach> walk(FrmMain& w)
 // Free functions declared at the top level of a header of the program, by name.
 QSet<QString> declaredFunctions()
 {
-    const QString root = qEnvironmentVariable("VELMOR_SOURCE_DIR") + QStringLiteral("/src");
+    const QString root = QStringLiteral(VELMOR_SOURCE_DIR "/src");
     static const QRegularExpression decl(QStringLiteral("^[A-Za-z][\\w:<>*& ]*[\\s*&]([A-Za-z_]\\w*)\\("),
                                          QRegularExpression::MultilineOption);
     QSet<QString> names;
@@ -231,7 +231,7 @@ TEST_F(Lanzadores, TheTableOfBuiltLaunchersKnowsEveryDeclaredOne)
     // from the registry) would leave its entry dead without the walk noticing.
     const QSet<QString> declared = declaredFunctions();
     ASSERT_TRUE(declared.contains(QStringLiteral("LEELUCERA")))
-        << "the header scan found nothing under VELMOR_SOURCE_DIR (set by the test's CMakeLists.txt)";
+        << "the header scan found nothing under " VELMOR_SOURCE_DIR "/src";
     kit::ScriptedMessages msgs;
     mode("1", "I0");
     FrmMain& w = open();

@@ -96,7 +96,9 @@ protected:
     {
         ASSERT_TRUE(ftp_->ok()) << ftp_->error().toStdString();
         ftp_->clear();
-        if (!folder.isEmpty()) ASSERT_TRUE(QDir(ftp_->root()).mkpath(folder));
+        if (!folder.isEmpty()) {
+            ASSERT_TRUE(QDir(ftp_->root()).mkpath(folder));
+        }
     }
     static inline LocalFtpServer* ftp_ = nullptr;
 };
