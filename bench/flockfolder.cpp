@@ -328,6 +328,7 @@ public:
             }
             fs::current_path(before);
         }
+        area_->close();
         area_.reset();
         return count_;
     }

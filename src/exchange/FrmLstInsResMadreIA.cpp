@@ -1,5 +1,6 @@
 #include "exchange/FrmLstInsResMadreIA.h"
 
+#include "common/TableMessages.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
@@ -147,7 +148,7 @@ void TFrmLstInsResMadreIA::ExportarDbf(const QString& path, const QString& shown
     } catch (const std::exception& e) {
         partos_ = nullptr;
         if (proc) proc->Close();
-        ERROR(QStringLiteral("No se ha podido generar el fichero resumen de IA") + u'\n' + nuevo.told(QString::fromStdString(e.what())));
+        ERROR(QStringLiteral("No se ha podido generar el fichero resumen de IA") + u'\n' + nuevo.told(common::tableErrorText(e)));
         return;
     }
     proc->Close();

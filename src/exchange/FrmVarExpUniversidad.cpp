@@ -1,5 +1,6 @@
 #include "exchange/FrmVarExpUniversidad.h"
 
+#include "common/TableMessages.h"
 #include "common/Cubriciones.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -130,7 +131,7 @@ void TFrmVarExpUniversidad::GenerarClick()
         exchange::finishTable(out, nuevo);
     } catch (const xbase::Error& e) {
         proc->Close();
-        ERROR(nuevo.told(QString::fromStdString(e.what())));
+        ERROR(nuevo.told(common::tableErrorText(e)));
         done(kit::IdCancel);
         return;
     }

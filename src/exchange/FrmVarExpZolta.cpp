@@ -1,6 +1,7 @@
 #include "exchange/FrmVarExpZolta.h"
 
 #include "common/Helpers.h"
+#include "common/TableMessages.h"
 #include "common/MsgBox.h"
 #include "kit/MsgForms.h"
 
@@ -17,7 +18,7 @@ void TFrmVarExpZolta::Copiar(const QString& carpeta, xbase::Date desde, xbase::D
             copiarPartos(rutas[0], desde, hasta, QStringLiteral("Copiando partos para Zolta"));
         });
     } catch (const std::exception& e) {
-        MSGINFO(QStringLiteral("Error al copiar los datos") + u'\n' + QString::fromStdString(e.what()));
+        MSGINFO(QStringLiteral("Error al copiar los datos") + u'\n' + common::tableErrorText(e));
     }
 }
 

@@ -171,7 +171,10 @@ void TFrmGenOtrasLst::Listado(ZtPrnEngine& prn)
         prn.ColPrintDate(f.dBaja);
         if (!f.cBolo2.isEmpty()) {
             prn.ColLinea();
-            prn.ColPrintStr({QString(), QString(), QString(), QString(), SAYBOLO(f.cBolo2)});
+            // The second bolus starts in the fifth column and runs on over the empty ones after
+            // it: no column of the line is as wide as a bolus.
+            prn.ColPrintStr({QString(), QString(), QString(), QString()});
+            prn.PrintCont(SAYBOLO(f.cBolo2));
         }
     }
     prn.ColRaya();

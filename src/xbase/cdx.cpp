@@ -133,7 +133,7 @@ void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 {
     errno = 0;
     if (io::readUpTo(fd, buf, len, offset) == len) return;
-    if (errno) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno));
+    if (errno) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno), path);
     corrupt("lectura más allá del final del archivo");
 }
 
@@ -170,13 +170,13 @@ void CdxFile::Impl::halfUpdated() const
 
 void CdxFile::Impl::refreshSize()
 {
-    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno));
+    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno), path);
     diskSize = fileSize;
 }
 
 void CdxFile::Impl::enter(bool write, bool batch)
 {
-    if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.");
+    if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.", path);
     if (depth == 0 && (broken || closed)) {
         if (closed) throw std::logic_error("index used after close");
         if (!failure.empty()) throw Error(std::exchange(failure, std::string()));
@@ -518,7 +518,7 @@ uint32_t CdxFile::Impl::allocPage()
         return p;
     }
     uint64_t p = roundToPage(fileSize);
-    if (p + kPageSize > 0xFFFFFE00ull) throw Error("El índice " + path + " ha alcanzado el tamaño máximo.");
+    if (p + kPageSize > 0xFFFFFE00ull) throw Error("El índice " + path + " ha alcanzado el tamaño máximo.", path);
     fileSize = p + kPageSize;
     return uint32_t(p);
 }
@@ -596,7 +596,7 @@ void CdxFile::Impl::writeRoot(const CdxTree& t)
 
 CdxTree& CdxFile::Impl::tree(int tag)
 {
-    if (tag < 0 || size_t(tag) >= trees.size()) throw Error("El índice " + path + " no tiene la etiqueta pedida.");
+    if (tag < 0 || size_t(tag) >= trees.size()) throw Error("El índice " + path + " no tiene la etiqueta pedida.", path);
     return trees[size_t(tag)];
 }
 
@@ -610,7 +610,7 @@ int CdxFile::Impl::indexOfHeader(uint32_t header) const
 CdxTree& CdxFile::Impl::treeByHeader(uint32_t header)
 {
     int i = indexOfHeader(header);
-    if (i < 0) throw Error("La etiqueta ya no existe en el índice " + path + ".");
+    if (i < 0) throw Error("La etiqueta ya no existe en el índice " + path + ".", path);
     return trees[size_t(i)];
 }
 
@@ -1210,12 +1210,12 @@ bool CdxFile::needsRebuild(const std::string& path)
 
 std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode mode)
 {
-    if (mode.readOnly) throw Error("No se puede crear el índice " + path + " en modo de sólo lectura.");
+    if (mode.readOnly) throw Error("No se puede crear el índice " + path + " en modo de sólo lectura.", path);
     auto d = std::make_unique<Impl>();
     d->path = path;
     d->mode = mode;
     d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + io::reason(errno));
+    if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + io::reason(errno), path);
     if (mode.shared) io::trackFile(d->fd);
     if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.", path);
     d->writeEmpty(0);
@@ -1261,7 +1261,7 @@ void CdxFile::setKeyType(int tag, KeyType type)
     TagDef& def = d_->defs[size_t(tag)];
     int need = type == KeyType::Character ? 0 : type == KeyType::Logical ? 1 : 8;
     if (need && t.keyLen != need)
-        throw Error("La etiqueta " + def.name + " del índice " + d_->path + " no corresponde al tipo de su clave.");
+        throw Error("La etiqueta " + def.name + " del índice " + d_->path + " no corresponde al tipo de su clave.", d_->path);
     def.type = type;
     if (t.pad != padOf(type)) {
         t.pad = padOf(type);
@@ -1276,12 +1276,12 @@ static TagDef normalizedDef(const TagDef& def, const std::string& path)
     d.name = upperName(def.name);
     if (d.keyLength == 0) d.keyLength = d.type == KeyType::Logical ? 1 : d.type == KeyType::Character ? 0 : 8;
     int need = d.type == KeyType::Character ? 0 : d.type == KeyType::Logical ? 1 : 8;
-    if (d.name.empty()) throw Error("Falta el nombre de la etiqueta en el índice " + path + ".");
-    if (d.keyExpr.empty()) throw Error("Falta la expresión de la etiqueta " + d.name + " en el índice " + path + ".");
+    if (d.name.empty()) throw Error("Falta el nombre de la etiqueta en el índice " + path + ".", path);
+    if (d.keyExpr.empty()) throw Error("Falta la expresión de la etiqueta " + d.name + " en el índice " + path + ".", path);
     if (d.keyLength < 1 || d.keyLength > kMaxKeyLength || (need && d.keyLength != need))
-        throw Error("Longitud de clave no válida en la etiqueta " + d.name + " del índice " + path + ".");
+        throw Error("Longitud de clave no válida en la etiqueta " + d.name + " del índice " + path + ".", path);
     if (d.keyExpr.size() + d.forExpr.size() + 2 > kPageSize)
-        throw Error("Expresiones demasiado largas en la etiqueta " + d.name + " del índice " + path + ".");
+        throw Error("Expresiones demasiado largas en la etiqueta " + d.name + " del índice " + path + ".", path);
     return d;
 }
 
@@ -1291,7 +1291,7 @@ int CdxFile::addTag(const TagDef& def, KeyList entries)
     if (entries.keyLength() != nd.keyLength) throw std::invalid_argument("key list of another length");
     Impl& d = *d_;
     CdxScope s(d, true);
-    if (tagIndex(nd.name) >= 0) throw Error("Ya existe la etiqueta " + nd.name + " en el índice " + d.path + ".");
+    if (tagIndex(nd.name) >= 0) throw Error("Ya existe la etiqueta " + nd.name + " en el índice " + d.path + ".", d.path);
     try {
         CdxTree t;
         t.header = uint32_t(roundToPage(d.fileSize));

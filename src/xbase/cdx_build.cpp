@@ -158,7 +158,7 @@ std::vector<uint32_t> CdxFile::Impl::allocPages(size_t count, std::vector<uint32
     if (out.size() < count) {
         uint64_t base = (fileSize + kPageSize - 1) / kPageSize * kPageSize;
         uint64_t rest = count - out.size();
-        if (base + rest * kPageSize > 0xFFFFFE00ull) throw Error("El índice " + path + " ha alcanzado el tamaño máximo.");
+        if (base + rest * kPageSize > 0xFFFFFE00ull) throw Error("El índice " + path + " ha alcanzado el tamaño máximo.", path);
         for (uint64_t i = 0; i < rest; ++i) out.push_back(uint32_t(base + i * kPageSize));
         fileSize = base + rest * kPageSize;
     }

@@ -161,7 +161,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     std::string resolved = resolvePath(path);
     struct stat st;
     bool existed = ::stat(resolved.c_str(), &st) == 0;
-    if (existed && !overwrite) throw Error("El fichero " + resolved + " ya existe");
+    if (existed && !overwrite) throw Error("El fichero " + resolved + " ya existe", resolved);
     std::vector<FieldDef> fields = checkStructure(resolved, given);
     bool memo = std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.type == 'M'; });
 
@@ -169,7 +169,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->path_ = resolved;
     t->shared_ = false;
     t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + io::reason(errno));
+    if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + io::reason(errno), resolved);
     if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario", resolved);
     io::truncate(t->fd_, 0, resolved);
 
@@ -411,13 +411,13 @@ std::string DbfTable::dataWidthMessage(int f, std::string_view value) const
 
 void DbfTable::requireWritable() const
 {
-    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura");
+    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura", path_);
 }
 
 void DbfTable::requireExclusiveWrite(const char* what) const
 {
     requireWritable();
-    if (shared_) throw Error(std::string(what) + " necesita el fichero " + path_ + " abierto en exclusiva");
+    if (shared_) throw Error(std::string(what) + " necesita el fichero " + path_ + " abierto en exclusiva", path_);
 }
 
 int DbfTable::fieldIndex(std::string_view name) const
@@ -438,7 +438,7 @@ uint32_t DbfTable::recordCount()
 {
     if (shared_) {
         uint64_t size = 0;
-        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + io::reason(errno));
+        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + io::reason(errno), path_);
         count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
     }
     return count_;
@@ -542,9 +542,9 @@ void DbfTable::writeRecord(uint32_t recno, const char* buf)
     requireWritable();
     if (pendingCount_ > 0 && recno > count_ - pendingCount_) flushPending();
     if (shared_ && !fileLocked_ && !isRecordLocked(recno))
-        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado");
+        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado", path_);
     if (recno == 0 || (recno > count_ && recno > recordCount()))
-        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_);
+        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_, path_);
     io::writeAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
         std::memcpy(ra_.data() + size_t(recno - raFirst_) * recordLength_, buf, recordLength_);
@@ -557,9 +557,9 @@ void DbfTable::setDeletedFlag(uint32_t recno, bool deleted)
     requireWritable();
     if (pendingCount_ > 0 && recno > count_ - pendingCount_) flushPending();
     if (shared_ && !fileLocked_ && !isRecordLocked(recno))
-        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado");
+        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado", path_);
     if (recno == 0 || (recno > count_ && recno > recordCount()))
-        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_);
+        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_, path_);
     char flag = deleted ? '*' : ' ';
     io::writeAll(fd_, &flag, 1, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
@@ -672,7 +672,7 @@ uint32_t DbfTable::appendRecords(const char* bufs, uint32_t n)
     if (n == 0) return 0;
     if (!shared_) {
         flushPending();
-        if (uint64_t(count_) + n > 0xFFFFFFFFu) throw Error("El fichero " + path_ + " está lleno");
+        if (uint64_t(count_) + n > 0xFFFFFFFFu) throw Error("El fichero " + path_ + " está lleno", path_);
         writeAppended(bufs, n, count_ + 1);
         count_ += n;
         writeHeaderCount(count_);
@@ -700,7 +700,7 @@ uint32_t DbfTable::appendRecord(const char* buf)
 {
     requireWritable();
     if (!shared_) {
-        if (count_ == 0xFFFFFFFFu) throw Error("El fichero " + path_ + " está lleno");
+        if (count_ == 0xFFFFFFFFu) throw Error("El fichero " + path_ + " está lleno", path_);
         if (pendingWanted_ > 0) {
             if (pendingCount_ == pendingWanted_) flushPending();
             std::memcpy(pending_.data() + size_t(pendingCount_) * recordLength_, buf, recordLength_);
@@ -816,7 +816,7 @@ void DbfTable::putMemo(char* buf, int f, std::string_view text)
         return;
     }
     requireWritable();
-    if (!fpt_) throw Error("El fichero " + path_ + " no tiene fichero de memos");
+    if (!fpt_) throw Error("El fichero " + path_ + " no tiene fichero de memos", path_);
     uint32_t block = fpt_->write(text);
     if (d.width == 4) {
         putLE32(reinterpret_cast<unsigned char*>(p), block);

@@ -40,7 +40,7 @@ std::unique_ptr<FptFile> FptFile::create(const std::string& path, unsigned block
     f->path_ = path;
     f->shared_ = false;
     f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (f->fd_ < 0) throw Error("No se puede crear el fichero " + path + ": " + io::reason(errno));
+    if (f->fd_ < 0) throw Error("No se puede crear el fichero " + path + ": " + io::reason(errno), path);
     if (!tryShareLock(f->fd_, true)) throw FileInUse("El fichero " + path + " está en uso por otro usuario", path);
     f->blockSize_ = blockSize;
     f->zap();
@@ -117,7 +117,7 @@ std::string FptFile::read(uint32_t block) const
 uint32_t FptFile::write(std::string_view data, uint32_t type)
 {
     if (data.empty()) return 0;
-    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura");
+    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura", path_);
     if (data.size() > 0xFFFFFFF0u) throw DataWidth("El memo es demasiado grande para " + path_);
     size_t used = 8 + data.size();
     size_t blocks = (used + blockSize_ - 1) / blockSize_;
@@ -145,7 +145,7 @@ uint32_t FptFile::write(std::string_view data, uint32_t type)
 
 void FptFile::zap()
 {
-    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura");
+    if (readOnly_) throw Error("El fichero " + path_ + " está abierto sólo para lectura", path_);
     std::string header(kHeaderSize, '\0');
     auto* h = reinterpret_cast<unsigned char*>(header.data());
     uint32_t first = (kHeaderSize + blockSize_ - 1) / blockSize_;

@@ -138,12 +138,14 @@ public:
         // A dialog opened from a dialog is left unanswered past a few levels: a walk, not a maze.
         if (depth > 2) return QDialog::Rejected;
         ++depth;
+        // A dialog that deletes itself when it closes is gone once its button has run.
+        const QPointer<QDialog> alive(&dialog);
         dialog.setResult(QDialog::Rejected);
         dialog.show();
         QCoreApplication::processEvents();
         pressDefault(dialog);
-        const int result = dialog.result();
-        if (dialog.isVisible()) dialog.hide();
+        const int result = alive ? alive->result() : int(QDialog::Rejected);
+        if (alive && alive->isVisible()) alive->hide();
         --depth;
         return result;
     }

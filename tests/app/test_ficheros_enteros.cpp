@@ -152,7 +152,8 @@ const std::vector<Writer> kWriters{
     // The text members of the backup and the packages (and the developer's version stamp).
     {"src/shell/ShellUtils.cpp", 3, {"VARIOSBACKUP"}},
     {"src/reports/reproduction/FrmLstTratAnexo.cpp", 1, {"MNULSTTRATANEXO"}},
-    {"src/printing/ZtFileExcel.cpp", 1, {"MNULSTNACFECHA"}},
+    // The report button's file: XML Spreadsheet, or the workbook through XlsxBook.
+    {"src/printing/ZtFileExcel.cpp", 3, {"MNULSTNACFECHA"}},
     {"src/printing/ZtExcel.cpp", 5, {}, nullptr, "tests/printing/test_excel.cpp"},
     {"src/printing/ZtPrnExcel.cpp", 1, {}, nullptr, "tests/printing/test_excel.cpp"},
     {"src/kit/XlsxBook.cpp", 8, {}, nullptr, "tests/printing/test_excel.cpp"},

@@ -88,7 +88,8 @@ TEST_F(ZtErrorTest, ServerModesOfferAFileAndAnUncreatableLogIsReported)
     const QString saved = path("guardado.txt");
     const QString badLog = path("no/existe/import.LOG");
     kit::ScriptedMessages msgs;
-    msgs.expectError("No se puede crear el fichero " + badLog);
+    // Named under the working folder, never by the machine's whole path.
+    msgs.expectError("No se puede crear el fichero no/existe/import.LOG");
     msgs.expect("MSGDEFNUM").press("A Fichero");
     msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
         auto& dlg = static_cast<QFileDialog&>(d);
@@ -112,7 +113,7 @@ TEST_F(ZtErrorTest, ALogCutShortByAFullDiskIsReported)
     for (int i = 0; i < 40; ++i) ADDERR(QString("Oveja ES%1 no encontrada en el registro").arg(i));
     const QString log = path("import.LOG");
     kit::ScriptedMessages msgs;
-    msgs.expectError("No se puede crear el fichero " + log);
+    msgs.expectError("No se puede crear el fichero import.LOG");
     msgs.expect("MSGDEFNUM").press("Salir");
     {
         FileSizeLimit full(1024);

@@ -650,7 +650,15 @@ TTmpTabla::TTmpTabla(ZtPrnSection& seccion, const std::vector<xbase::FieldDef>& 
     area_ = xbase::WorkArea::open(file.toStdString(), {false, false, {}});
 }
 
-TTmpTabla::~TTmpTabla() = default;
+// The table goes with the run: what it held is not wanted, so a write that fails while it is
+// let go loses nothing.
+TTmpTabla::~TTmpTabla()
+{
+    try {
+        area_->close();
+    } catch (const std::exception&) {
+    }
+}
 
 void TTmpTabla::Indexa(const QString& clave)
 {
