@@ -119,7 +119,9 @@ bool FileBeside::commit() { return commitTogether({this}); }
 
 QString FileBeside::told(const QString& message) const
 {
-    return QString(message).replace(temp_.fileName(), shownPath(target_));
+    // The temporary file may be named by its whole path or as the user is shown paths.
+    const QString shown = shownPath(target_);
+    return QString(message).replace(temp_.fileName(), shown).replace(shownPath(temp_.fileName()), shown);
 }
 
 bool commitTogether(const std::vector<FileBeside*>& files)
