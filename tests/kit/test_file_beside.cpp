@@ -2,6 +2,7 @@
 // replaced file has, a name in other letter case, a delivery of several files, and what a refused
 // write leaves.
 
+#include "../support/file_bytes.h"
 #include "kit/FileBeside.h"
 #include "file_size_limit.h"
 
@@ -15,19 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray besideBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putBeside(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 mode_t modeOf(const QString& path)
 {
@@ -63,7 +51,7 @@ private:
 TEST_F(FileBesideTest, ALinkKeepsPointingAtTheFileItNamesWhichGetsTheNewData)
 {
     ASSERT_TRUE(QDir().mkpath(path("real")));
-    putBeside(path("real/EQUIVALE.TXT"), "old");
+    velmortest::writeBytes(path("real/EQUIVALE.TXT"), "old");
     ASSERT_TRUE(QFile::link(path("real/EQUIVALE.TXT"), path("EQUIVALE.TXT")));
     // A link to a file not made yet: the file is made where it points.
     ASSERT_TRUE(QFile::link(path("real/SEARCH.CSV"), path("SEARCH.CSV")));
@@ -74,8 +62,8 @@ TEST_F(FileBesideTest, ALinkKeepsPointingAtTheFileItNamesWhichGetsTheNewData)
         EXPECT_TRUE(QFileInfo(path(name)).isSymLink()) << name;
         EXPECT_EQ(QFileInfo(path(name)).symLinkTarget(), path(QStringLiteral("real/") + QLatin1String(name)));
     }
-    EXPECT_EQ(besideBytes(path("real/EQUIVALE.TXT")), "new");
-    EXPECT_EQ(besideBytes(path("real/SEARCH.CSV")), "csv");
+    EXPECT_EQ(velmortest::readBytes(path("real/EQUIVALE.TXT")), "new");
+    EXPECT_EQ(velmortest::readBytes(path("real/SEARCH.CSV")), "csv");
     EXPECT_EQ(QDir(path("real")).entryList(QDir::Files).size(), 2);
 }
 
@@ -97,7 +85,7 @@ TEST_F(FileBesideTest, ANewFileTakesTheUsersMaskAndAReplacedOneKeepsItsRights)
     for (const Case& c : cases) {
         const QString file = path(QStringLiteral("mask%1-%2.txt").arg(c.mask, 3, 8, QLatin1Char('0')).arg(c.previousMode, 0, 8));
         if (c.previous) {
-            putBeside(file, "old");
+            velmortest::writeBytes(file, "old");
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.previousMode), 0);
         }
         {
@@ -105,21 +93,21 @@ TEST_F(FileBesideTest, ANewFileTakesTheUsersMaskAndAReplacedOneKeepsItsRights)
             ASSERT_TRUE(kit::writeWhole(file, "new"));
         }
         EXPECT_EQ(modeOf(file), c.expected) << file.toStdString();
-        EXPECT_EQ(besideBytes(file), "new");
+        EXPECT_EQ(velmortest::readBytes(file), "new");
     }
 }
 
 TEST_F(FileBesideTest, AFileWhoseNameDiffersInLetterCaseIsTheOneReplaced)
 {
-    putBeside(path("np261216.prv"), "made by another program");
+    velmortest::writeBytes(path("np261216.prv"), "made by another program");
     EXPECT_EQ(kit::wholeTarget(path("NP261216.PRV")), path("np261216.prv"));
     ASSERT_TRUE(kit::writeWhole(path("NP261216.PRV"), "ours"));
-    EXPECT_EQ(besideBytes(path("np261216.prv")), "ours");
+    EXPECT_EQ(velmortest::readBytes(path("np261216.prv")), "ours");
     EXPECT_EQ(others({"np261216.prv"}), QStringList());
 
     // Two such names: neither is the one meant, the exact name is made.
-    putBeside(path("Datos.txt"), "one");
-    putBeside(path("DATOS.txt"), "two");
+    velmortest::writeBytes(path("Datos.txt"), "one");
+    velmortest::writeBytes(path("DATOS.txt"), "two");
     EXPECT_EQ(kit::wholeTarget(path("datos.TXT")), path("datos.TXT"));
 }
 
@@ -128,27 +116,27 @@ TEST_F(FileBesideTest, ARefusedWriteLeavesThePreviousFileAndNothingTemporary)
     const QByteArray previous(3000, 'p');
     const QByteArray next(70000, 'n');   // more than one of the writer's pieces
     for (const rlim_t limit : {rlim_t(0), rlim_t(1), rlim_t(65536), rlim_t(next.size() - 1)}) {
-        putBeside(path("out.dat"), previous);
+        velmortest::writeBytes(path("out.dat"), previous);
         {
             FileSizeLimit full(limit);
             EXPECT_FALSE(kit::writeWhole(path("out.dat"), next)) << limit;
         }
-        EXPECT_EQ(besideBytes(path("out.dat")), previous) << limit;
+        EXPECT_EQ(velmortest::readBytes(path("out.dat")), previous) << limit;
         EXPECT_EQ(others({"out.dat"}), QStringList()) << limit;
     }
     {
         FileSizeLimit full(rlim_t(next.size()));
         EXPECT_TRUE(kit::writeWhole(path("out.dat"), next));
     }
-    EXPECT_EQ(besideBytes(path("out.dat")), next);
+    EXPECT_EQ(velmortest::readBytes(path("out.dat")), next);
 }
 
 // A delivery of several files: a file that cannot be written, or cannot be put in place, keeps
 // every previous file of the delivery.
 TEST_F(FileBesideTest, SeveralFilesArePutInPlaceAllOrNone)
 {
-    putBeside(path("NACIMIEN.DAT"), "old births");
-    putBeside(path("TRATAMIE.DAT"), "old treatments");
+    velmortest::writeBytes(path("NACIMIEN.DAT"), "old births");
+    velmortest::writeBytes(path("TRATAMIE.DAT"), "old treatments");
     {
         // The second cannot be written whole.
         FileSizeLimit full(100);
@@ -156,8 +144,8 @@ TEST_F(FileBesideTest, SeveralFilesArePutInPlaceAllOrNone)
         EXPECT_FALSE(kit::writeWhole({{path("NACIMIEN.DAT"), "new births"}, {path("TRATAMIE.DAT"), QByteArray(200, 't')}}, &failed));
         EXPECT_EQ(failed, path("TRATAMIE.DAT"));
     }
-    EXPECT_EQ(besideBytes(path("NACIMIEN.DAT")), "old births");
-    EXPECT_EQ(besideBytes(path("TRATAMIE.DAT")), "old treatments");
+    EXPECT_EQ(velmortest::readBytes(path("NACIMIEN.DAT")), "old births");
+    EXPECT_EQ(velmortest::readBytes(path("TRATAMIE.DAT")), "old treatments");
     EXPECT_EQ(others({"NACIMIEN.DAT", "TRATAMIE.DAT"}), QStringList());
 
     // Both written, but the second's place is taken by a folder: the first one put in place
@@ -165,12 +153,12 @@ TEST_F(FileBesideTest, SeveralFilesArePutInPlaceAllOrNone)
     ASSERT_TRUE(QDir().mkpath(path("LOTES.DAT/x")));
     EXPECT_FALSE(kit::writeWhole({{path("NACIMIEN.DAT"), "new births"}, {path("NUEVO.DAT"), "new"},
                                   {path("LOTES.DAT"), "lots"}}));
-    EXPECT_EQ(besideBytes(path("NACIMIEN.DAT")), "old births");
+    EXPECT_EQ(velmortest::readBytes(path("NACIMIEN.DAT")), "old births");
     EXPECT_FALSE(QFile::exists(path("NUEVO.DAT")));
     EXPECT_EQ(others({"NACIMIEN.DAT", "TRATAMIE.DAT", "LOTES.DAT"}), QStringList());
 
     ASSERT_TRUE(kit::writeWhole({{path("NACIMIEN.DAT"), "new births"}, {path("TRATAMIE.DAT"), "new treatments"}}));
-    EXPECT_EQ(besideBytes(path("NACIMIEN.DAT")), "new births");
-    EXPECT_EQ(besideBytes(path("TRATAMIE.DAT")), "new treatments");
+    EXPECT_EQ(velmortest::readBytes(path("NACIMIEN.DAT")), "new births");
+    EXPECT_EQ(velmortest::readBytes(path("TRATAMIE.DAT")), "new treatments");
     EXPECT_EQ(others({"NACIMIEN.DAT", "TRATAMIE.DAT", "LOTES.DAT"}), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "kit/IniFile.h"
+#include "../support/file_bytes.h"
 #include "file_size_limit.h"
 
 #include <QDir>
@@ -10,19 +11,6 @@
 using kit::IniFile;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -37,7 +25,7 @@ protected:
 TEST_F(IniFileTest, WritingOneEntryKeepsEverythingElse)
 {
     // LF-only input, as a file edited on another system would come.
-    writeBytes(path(), "; Velmor settings\n"
+    velmortest::writeBytes(path(), "; Velmor settings\n"
                        "\n"
                        "[General]\n"
                        "CodBolo = 096400\n"
@@ -59,7 +47,7 @@ TEST_F(IniFileTest, WritingOneEntryKeepsEverythingElse)
     EXPECT_FALSE(ini.setValue("General", "codbolo", "096400")); // same text: nothing to do
     ASSERT_TRUE(ini.save());
 
-    EXPECT_EQ(readBytes(path()), QByteArray("; Velmor settings\r\n"
+    EXPECT_EQ(velmortest::readBytes(path()), QByteArray("; Velmor settings\r\n"
                                             "\r\n"
                                             "[General]\r\n"
                                             "CodBolo = 096400\r\n"
@@ -89,7 +77,7 @@ TEST_F(IniFileTest, ReadsAnyLineEndsAndMatchesNamesRegardlessOfCase)
         QByteArray data;
         for (const QByteArray& l : lines)
             data += l + eol;
-        writeBytes(path(), data);
+        velmortest::writeBytes(path(), data);
 
         IniFile ini(path());
         ASSERT_TRUE(ini.load());
@@ -118,7 +106,7 @@ TEST_F(IniFileTest, TextIsWindows1252)
     EXPECT_EQ(IniFile::toAnsi(QString::fromUtf8("ŁΩ")), QByteArray("??"));
 
     ASSERT_TRUE(IniFile::write(path(), "General", "DirIgp2", text));
-    EXPECT_EQ(readBytes(path()), "[General]\r\nDirIgp2=" + ansi + "\r\n");
+    EXPECT_EQ(velmortest::readBytes(path()), "[General]\r\nDirIgp2=" + ansi + "\r\n");
     EXPECT_EQ(IniFile::read(path(), "General", "DirIgp2"), text);
 }
 
@@ -131,7 +119,7 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedByAWrite)
 
     // A line break in a value must not turn its tail into an entry of its own.
     ASSERT_TRUE(IniFile::write(path(), "General", "Email", "a@b.es\r\nDebug=1"));
-    EXPECT_EQ(readBytes(path()), QByteArray("[General]\r\nEmail=a@b.es  Debug=1\r\n"));
+    EXPECT_EQ(velmortest::readBytes(path()), QByteArray("[General]\r\nEmail=a@b.es  Debug=1\r\n"));
     IniFile written(path());
     ASSERT_TRUE(written.load());
     EXPECT_FALSE(written.contains("General", "Debug"));
@@ -140,12 +128,12 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedByAWrite)
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFile)
 {
     const QByteArray old = "[General]\r\nCodBolo=096400\r\n";
-    writeBytes(path(), old);
+    velmortest::writeBytes(path(), old);
     {
         FileSizeLimit limit(old.size() + 4);
         EXPECT_FALSE(IniFile::write(path(), "General", "Email", "una.direccion.larga@zolta.es"));
     }
-    EXPECT_EQ(readBytes(path()), old);
+    EXPECT_EQ(velmortest::readBytes(path()), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Velmor.ini"}); // no temporary left behind
 
     // Once the disk has room again the same write goes through.

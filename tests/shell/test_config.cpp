@@ -1,4 +1,5 @@
 #include "kit/AppData.h"
+#include "../support/file_bytes.h"
 #include "kit/IniFile.h"
 #include "shell/Config.h"
 #include "shell/MemFile.h"
@@ -18,19 +19,6 @@
 using namespace shell;
 
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // One variable of a dBase memory file, laid out byte by byte.
 QByteArray memVar(const char* name, char type, const QByteArray& value, int length, int decimals = 0,
@@ -92,8 +80,8 @@ using MakeIni = InWorkFolder;
 TEST_F(LocalPath, WindowsPathsFoundRegardlessOfCase)
 {
     ASSERT_TRUE(QDir().mkpath("Datos/Tmp"));
-    writeBytes("Datos/Tmp/Partos.DBF", "");
-    writeBytes("VELMOR.INI", "");
+    velmortest::writeBytes("Datos/Tmp/Partos.DBF", "");
+    velmortest::writeBytes("VELMOR.INI", "");
     const struct { const char* windows; const char* local; } cases[] = {
         {".\\Velmor.ini", "VELMOR.INI"},
         {"DATOS\\TMP\\partos.dbf", "Datos/Tmp/Partos.DBF"},
@@ -127,7 +115,7 @@ TEST_F(Settings, ReadAndWriteOneEntryAtATime)
 TEST_F(Settings, FileNamedByTheSlotAndFoundRegardlessOfCase)
 {
     // A file copied from Windows with another spelling is the same file: it must not get a twin.
-    writeBytes("VELMOR.INI", "[General]\r\nDebug=1\r\n");
+    velmortest::writeBytes("VELMOR.INI", "[General]\r\nDebug=1\r\n");
     EXPECT_EQ(LOADCNFPRG("Debug"), "1");
     ASSERT_TRUE(SAVECNFPRG("Cruce", "1"));
     EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"VELMOR.INI"});
@@ -141,7 +129,7 @@ TEST_F(Settings, FileNamedByTheSlotAndFoundRegardlessOfCase)
 
 TEST_F(Settings, StartValuesOfTheSlots)
 {
-    writeBytes("Velmor.ini", "[General]\r\nCruce=1\r\nShowCodigoSaneamiento=10\r\nLeeBtnXp=0\r\n");
+    velmortest::writeBytes("Velmor.ini", "[General]\r\nCruce=1\r\nShowCodigoSaneamiento=10\r\nLeeBtnXp=0\r\n");
     initAppData();
     const auto& app = kit::AppData();
     EXPECT_TRUE(app.lCruce());
@@ -210,10 +198,10 @@ TEST_F(MakeIni, EveryDefaultInAnEmptyFolder)
 
 TEST_F(MakeIni, ExistingFileKeepsWhatMakeIniDoesNotWrite)
 {
-    writeBytes("Velmor.ini", "; puesto a mano\r\n[General]\r\nDebug=1\r\nCruce=1\r\nPathPrnXml=D:\\Xml\\\r\n"
+    velmortest::writeBytes("Velmor.ini", "; puesto a mano\r\n[General]\r\nDebug=1\r\nCruce=1\r\nPathPrnXml=D:\\Xml\\\r\n"
                              "[Browses]\r\nProducciones=AAAA\r\n[Insemina]\r\nPathAgenda=\\\\srv\\agenda\r\n");
     ASSERT_TRUE(MAKEINI());
-    const QByteArray after = readBytes("Velmor.ini");
+    const QByteArray after = velmortest::readBytes("Velmor.ini");
     EXPECT_TRUE(after.startsWith("; puesto a mano\r\n[General]\r\nDebug=1\r\nCruce=0\r\nPathPrnXml=D:\\Xml\\\r\n"));
     EXPECT_EQ(ini("Browses", "Producciones"), "AAAA");
     EXPECT_EQ(ini("Insemina", "PathAgenda"), "\\\\srv\\agenda");
@@ -234,8 +222,8 @@ TEST_F(MakeIni, TakesThePreviousGenerationsSettings)
         + memLogical("C_ZOLTA", true) + memText("C_INSEMINA", "IC")
         + memText("C_PATH", "F:\\ZOLTA\\") + '\x1A';
     qputenv("KRN", "KRN07");
-    writeBytes("velmor07.cnf", mem);
-    writeBytes("Velmor.CNF", memLogical("C_ZOLTA", false) + '\x1A'); // not the one KRN names
+    velmortest::writeBytes("velmor07.cnf", mem);
+    velmortest::writeBytes("Velmor.CNF", memLogical("C_ZOLTA", false) + '\x1A'); // not the one KRN names
 
     ASSERT_TRUE(MAKEINI());
     const struct { const char* section; const char* key; const char* value; } expected[] = {
@@ -251,7 +239,7 @@ TEST_F(MakeIni, TakesThePreviousGenerationsSettings)
     };
     for (const auto& e : expected)
         EXPECT_EQ(ini(e.section, e.key), QString::fromLatin1(e.value)) << e.key;
-    EXPECT_EQ(readBytes("velmor07.cnf"), mem); // left as it was
+    EXPECT_EQ(velmortest::readBytes("velmor07.cnf"), mem); // left as it was
 }
 
 TEST_F(MakeIni, VariablesOfTheWrongTypeOrRangeAreMissing)
@@ -259,7 +247,7 @@ TEST_F(MakeIni, VariablesOfTheWrongTypeOrRangeAreMissing)
     const QByteArray mem = memText("C_CRUCE", "1") + memNumber("C_SOLOIGP", 0) + memText("C_ZOLTAWIN", "3")
         + memNumber("C_NUMPROV", 12) + memLogical("C_EMAIL", true) + memNumber("C_CODBOLO", 96401)
         + memText("C_ZOLTA", ".T.") + memLogical("C_PATH", true) + '\x1A';
-    writeBytes("VELMOR.CNF", mem); // no KRN: "Velmor.CNF", whatever its spelling on disk
+    velmortest::writeBytes("VELMOR.CNF", mem); // no KRN: "Velmor.CNF", whatever its spelling on disk
     ASSERT_TRUE(MAKEINI());
     const struct { const char* section; const char* key; const char* value; } expected[] = {
         {"General", "Cruce", "0"},   {"General", "SoloIgp", "1"}, {"General", "MoviDef", "2"},
