@@ -43,7 +43,7 @@ void TFrmVarExpControladores::Copiar(const QString& carpeta, xbase::Date desde, 
             if (!SETTEXTO(trat->getString(fTexto)).toUpper().startsWith(QLatin1String("SECA"))) continue;
             out->appendRecord(trat->recordData());
         }
-        out->flush();
+        out->close();
     });
 }
 

@@ -159,5 +159,5 @@ void TFrmVarExpDisco::copiarPartos(const QString& fichero, xbase::Date desde, xb
         if (!hasta.empty() && partos->getDate(fFecha) > hasta) break;
         out->appendRecord(partos->recordData());
     }
-    out->flush();
+    out->close();
 }

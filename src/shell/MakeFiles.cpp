@@ -203,7 +203,7 @@ private:
             auto table = xbase::DbfTable::create(temporal, fields, true);
             table->setWriteBehind(512);
             table->appendFrom(*old);
-            table->flush();
+            table->close();
         } catch (const xbase::Error& e) {
             quitaTemporal();
             return fail({QStringLiteral("Error actualizando ") + cMsg_, common::tableErrorText(e)});
