@@ -131,6 +131,7 @@ bool XZtPrn::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBl
     cTitulo = titulo;
     aCabecera = cabecera;
     bSubCab = std::move(subCab);
+    oSigue = {};
     if (lApaisado && nPaperWidth < nPaperHeight) std::swap(nPaperWidth, nPaperHeight);
     ztPrnUi().printingOpen(QStringLiteral("Imprimiendo"), cTitulo);
     ztPrnUi().printingPage(nPagina);
@@ -222,6 +223,7 @@ void XZtPrn::ClosePrint()
 {
     if (!lAbierto)
         return;
+    SigueTexto();
     if (oCanvas->pageOpen())
         oCanvas->endPage();
     lAbierto = false;
@@ -247,6 +249,7 @@ void XZtPrn::NuevaFila()
     ztPrnLetEventsThrough();
     if (ztPrnUi().printingCancelled())
         CancelPrint();
+    SigueTexto();
     if (nRow == 0 || nRow + RowHeight() > nMaxAlto) {
         if (oCanvas->pageOpen())
             oCanvas->endPage();
@@ -285,6 +288,13 @@ bool enteroSiempre(const QString& t)
     return !t.contains(QLatin1Char(' '));
 }
 
+// Whether a too-wide text may go in a smaller size: one word always, several words when a
+// size a third smaller at most holds them.
+bool cabeEncogido(const kit::PageCanvas& canvas, const QString& t, double ancho)
+{
+    return enteroSiempre(t) || canvas.textWidth(t) * 0.65 <= ancho;
+}
+
 // A data value in its rectangle, never cut mid-letter: a text of several words far too wide
 // ends with "…"; a figure, a code or a text a little too wide goes in the size of the same
 // font that fits it, on the line's baseline.
@@ -297,7 +307,7 @@ void fitText(kit::PageCanvas& canvas, const QRectF& rect, int flags, const QStri
     }
     const QString t = texto.trimmed();
     // A text of several words a little too wide keeps them all in a size a third smaller at most.
-    if (!enteroSiempre(t) && canvas.textWidth(t) * 0.65 > rect.width()) {
+    if (!cabeEncogido(canvas, t, rect.width())) {
         const QString corto = canvas.elided(t, rect.width());
         if (corto.size() > 1 && canvas.fits(corto, rect.width())) {
             canvas.drawText(rect, flags, corto);
@@ -330,13 +340,53 @@ void XZtPrn::Cell(const QString& texto)
             // Titles and closing lines run into the room beside them.
             oCanvas->drawText(rect, Flags() | Qt::TextDontClip, texto);
         } else {
-            // The last column may take the room up to the right margin.
-            if (nCol == int(aCols.size()) && !oCanvas->fits(texto, rect.width()))
+            // The last column may take the room up to the right margin, and the lines below
+            // for the words that do not fit there.
+            if (nCol == int(aCols.size()) && !oCanvas->fits(texto, rect.width())) {
                 rect.setRight(std::max(rect.right(), PaperWidth() - nMargenDch * 10));
+                if (!texto.contains(QLatin1Char('\n')) && !cabeEncogido(*oCanvas, texto.trimmed(), rect.width())) {
+                    oSigue = {texto.trimmed(), rect, Flags(), oCanvas->font()};
+                    DibujaPartido();
+                    ++nCol;
+                    return;
+                }
+            }
             fitText(*oCanvas, rect, Flags(), texto);
         }
     }
     ++nCol;
+}
+
+void XZtPrn::DibujaPartido()
+{
+    // The rest whole when a size a little smaller holds it; else as many whole words as fit on
+    // this line, at least one.
+    const QStringList palabras = oSigue.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype n = 1;
+    if (cabeEncogido(*oCanvas, oSigue.texto, oSigue.rect.width())) n = palabras.size();
+    while (n < palabras.size() && oCanvas->fits(palabras.mid(0, n + 1).join(QLatin1Char(' ')), oSigue.rect.width())) ++n;
+    fitText(*oCanvas, oSigue.rect, oSigue.flags, palabras.mid(0, n).join(QLatin1Char(' ')));
+    oSigue.texto = palabras.mid(n).join(QLatin1Char(' '));
+}
+
+void XZtPrn::SigueTexto()
+{
+    // The page header's own rows come before them.
+    if (nEnCabecera > 0)
+        return;
+    while (!oSigue.texto.isEmpty() && oCanvas) {
+        if (nRow + RowHeight() > nMaxAlto) {
+            oCanvas->endPage();
+            PrintCab();
+        }
+        nRow += RowHeight() * nInterlineado;
+        Role();
+        const QFont font = oCanvas->font();
+        oCanvas->setFont(oSigue.font);
+        oSigue.rect.moveTop(nRow);
+        DibujaPartido();
+        oCanvas->setFont(font);
+    }
 }
 
 void XZtPrn::Role()
@@ -401,6 +451,7 @@ void XZtPrn::ColPrintStr(const QString& texto) { Cell(texto); }
 
 void XZtPrn::ColRaya(int avance)
 {
+    SigueTexto();
     if (!aCols.empty() && oCanvas) {
         double y = nRow + nAltoLinea + 1;
         oCanvas->drawLine(QLineF(aCols.front().nLeft, y, aCols.back().nLeft + aCols.back().nWidth, y));
@@ -431,6 +482,7 @@ void XZtPrn::ColRecuadro()
 
 void XZtPrn::IncRow(int filas)
 {
+    SigueTexto();
     // Blank lines before the first row still come under the page header.
     if (nRow == 0 && filas > 0 && oCanvas) {
         NuevaFila();

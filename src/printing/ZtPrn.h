@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPen>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -285,6 +286,10 @@ protected:
     double RowHeight() const;
     int Flags() const;
 
+    // The words of the last column that did not fit on their row, on the lines below it.
+    void DibujaPartido();
+    void SigueTexto();
+
     // What the texts drawn now are, by the part of the page being drawn and the kind of row.
     void Role();
     // The same for a text set at a point, never cut: a line of its own unless in a header.
@@ -296,6 +301,12 @@ protected:
     int nEnCabecera = 0;      // drawing the page header (nested: a header may break a page)
     bool lCierre = false;     // the current row is a closing line (ColLineaCierre)
     kit::TextRole nRolCabecera{};   // what the header's blocks draw
+    struct Sigue {
+        QString texto;   // the words still to draw
+        QRectF rect;     // the last column's room on the line drawn
+        int flags = 0;
+        QFont font;
+    } oSigue;
 };
 
 class TZtPrn : public XZtPrn {};

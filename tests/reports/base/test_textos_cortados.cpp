@@ -183,6 +183,62 @@ TEST_F(PrnCuts, NoDataValueIsCut)
     }
 }
 
+// A text of several words too wide for the last column even up to the margin keeps every word:
+// those that do not fit go on the lines below, in its column, before the next row; on the next
+// page, after its header, when the page ends.
+TEST_F(PrnCuts, TheLastColumnGoesOnBelowItsRow)
+{
+    QStringList palabras;
+    for (int i = 1; i <= 40; ++i) palabras << QStringLiteral("palabra%1").arg(i);
+    const QString largo = palabras.join(QLatin1Char(' '));
+    // First alone on the page, then brought to its second-to-last line by rows before it.
+    int antes = 0;
+    for (const bool alFinal : {false, true}) {
+        SCOPED_TRACE(alFinal);
+        const kit::PageDoc& doc = print({20, 30}, {}, [&](ZtPrnEngine& p) {
+            // Rows enough to bring the long one to the page's last line.
+            for (int i = 0; i < antes; ++i) row(p, {QStringLiteral("relleno"), QString()});
+            row(p, {QStringLiteral("larga"), largo});
+            row(p, {QStringLiteral("siguiente"), QStringLiteral("corta")});
+            p.ColRaya();
+        });
+        EXPECT_TRUE(watch.cuts(doc).empty()) << described(doc).join('\n').toStdString();
+        const double izquierda = prn->aCols[1].nLeft;
+        QStringList trozos;
+        std::vector<std::pair<int, double>> donde;
+        double siguiente = -1;
+        int paginaSiguiente = -1;
+        for (int page = 0; page < doc.pageCount(); ++page)
+            for (const kit::PageOp& o : textOps(doc, page)) {
+                if (o.text == QStringLiteral("siguiente")) {
+                    siguiente = o.rect.top();
+                    paginaSiguiente = page;
+                }
+                if (o.rect.left() == izquierda && o.text.startsWith(QStringLiteral("palabra"))) {
+                    trozos << o.text;
+                    donde.emplace_back(page, o.rect.top());
+                    EXPECT_FALSE(o.text.contains(QChar(0x2026))) << o.text.toStdString();
+                }
+            }
+        EXPECT_EQ(trozos.join(QLatin1Char(' ')), largo);
+        ASSERT_GE(donde.size(), 2u);
+        // Line after line, the next row below the last of them.
+        for (size_t i = 1; i < donde.size(); ++i)
+            EXPECT_TRUE(donde[i].first > donde[i - 1].first || donde[i].second > donde[i - 1].second) << i;
+        EXPECT_TRUE(paginaSiguiente > donde.back().first || (paginaSiguiente == donde.back().first && siguiente > donde.back().second));
+        if (!alFinal) {
+            const double alto = prn->AltoFila();
+            antes = int((prn->nMaxAlto - donde.front().second) / alto) - 1;
+        } else {
+            EXPECT_GT(donde.back().first, donde.front().first) << "the page ends within them";
+            // On the new page they come under its header, not over it.
+            const auto titulo = findText(doc, donde.back().first, QStringLiteral("Listado de prueba"));
+            ASSERT_TRUE(titulo);
+            EXPECT_GT(donde.back().second, titulo->rect.bottom());
+        }
+    }
+}
+
 // What the page shows of a text: the data value kept to its column, the title whole.
 TEST_F(PrnCuts, OnlyADataValueIsClippedToItsColumn)
 {

@@ -84,6 +84,14 @@ TEST_F(AiResults, SituationOfTheEweAtEachCovering)
     // Never controlled: no control date, 0 days, urea and production 0.
     const QString nunca = lineWith(lines, "ABAB000002");
     EXPECT_TRUE(nunca.startsWith("ABAB000002 ABAB009002 01/05/24 4,33 0 0 0 0 0 21/05/24 No Parto anterior a")) << nunca.toStdString();
+    // Its days too: the words that do not fit beside the row go on the line below, in its column,
+    // before the next ewe's row.
+    const qsizetype fila = lines.indexOf(nunca);
+    ASSERT_GE(fila, 0);
+    const QString observacion = nunca.section(QStringLiteral(" No "), 1) + QLatin1Char(' ') + lines.value(fila + 1).trimmed();
+    EXPECT_EQ(observacion, QStringLiteral("Parto anterior a inseminación -117 días")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_TRUE(lines.value(fila + 2).startsWith(QStringLiteral("ABAB000003"))) << text.toStdString();
     EXPECT_GT(ui.previews.back()->paper.width(), ui.previews.back()->paper.height()) << "both columns: landscape";
     // The observation in full, as the spreadsheet keeps it.
     run(*form, path("resultados.Xml"));
