@@ -1,4 +1,4 @@
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include "common/Codigos.h"
 #include "common/FechaCtrl.h"
