@@ -44,7 +44,7 @@
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
 #include "reports/base/FrmGraficoParidera.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "reports/reproduction/FrmLstMadTrat.h"
 #include "reports/reproduction/FrmLstMadres.h"
 #include "reports/reproduction/FrmLstNacVivos.h"

@@ -6,7 +6,7 @@
 
 #include "checks/IdFijo.h"
 #include "common/MsgBox.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "xbase/error.h"
 
 #include <memory>

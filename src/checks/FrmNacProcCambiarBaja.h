@@ -3,7 +3,7 @@
 // replacement nor dead nor already fattening sales, become fattening sales ("VENDIDO CEBO",
 // without meat date) as they are listed; fattening sales lose their meat date.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class TFrmNacProcCambiarBaja : public reports::ReportDialog {
     Q_OBJECT

@@ -14,7 +14,6 @@
 #include "lambing/FrmNacEditar.h"
 #include "printing/VelmorPrn.h"
 #include "register/FrmGenOvejas.h"
-#include "reports/base/BandaGanaderia.h"
 #include "shell/Aspecto.h"
 #include "shell/MakeFiles.h"
 #include "shell/Modos.h"
@@ -42,7 +41,7 @@ TFrmNacProcDuplicados::TFrmNacProcDuplicados(QWidget* parent) : TFrmNacProc(pare
     setObjectName(QStringLiteral("TFrmNacProcDuplicados"));
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("Nacimien.dat"), QStringLiteral("nacimien.ind"), false);
     // An insemination centre types the flock too (it has no flock table to name it from).
-    setProperty(reports::kBandaInseminador, true);
+    lBandaInseminador = true;
     AddGanaderia();
     checks::TextoExplicacion(AddTexto(QString(), 2),
                              QStringLiteral("     Este procedimiento comprueba que los numeros provisionales de los "

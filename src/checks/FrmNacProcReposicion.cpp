@@ -2,7 +2,6 @@
 
 #include "common/Cubriciones.h"
 #include "common/DbfLookup.h"
-#include "common/Gestacion.h"
 #include "common/Helpers.h"
 #include "common/LogFile.h"
 #include "common/MsgBox.h"
@@ -76,17 +75,9 @@ bool TFrmNacProcReposicion::EnParteCubricion(const QString& cPadre, const QStrin
     if (!oDbfCub || cPadre.trimmed().isEmpty() || dParto.empty()) return false;
     // The ewe's coverings under whatever flock code they were recorded: she may have been
     // covered in another flock, or her code changed flock since.
-    TDbfLookup keep(*oDbfCub);
-    xbase::WorkArea& a = keep.area();
-    if (!a.setOrder(kIdFijoMadre)) return false;
-    const std::string id = GETTEXTO(IdFijo(cMadre));
-    const xbase::Date hasta = dParto.addDays(-kGestacionMin);
-    const int fMadre = a.fieldIndexOrThrow("Madre"), fFecha = a.fieldIndexOrThrow("Fecha"),
-              fPadre = a.fieldIndexOrThrow("Padre");
-    a.seek(id + dParto.addDays(-kGestacionMax).dtos(), true);
-    for (; !a.eof() && a.getString(fMadre).substr(2) == id && a.getDate(fFecha) <= hasta; a.skip())
-        if (PADRECOINCIDE(cPadre, SETTEXTO(a.getString(fPadre)), ComparaPadre::MismoAnimal)) return true;
-    return false;
+    return CUBRICIONVENTANA(oDbfCub->workArea(), kIdFijoMadre, GETTEXTO(IdFijo(cMadre)), dParto,
+                            EligeCubricion::PrimeraDelPadre, cPadre, ComparaPadre::MismoAnimal)
+        .lHay;
 }
 
 void TFrmNacProcReposicion::Indices()

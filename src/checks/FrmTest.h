@@ -9,7 +9,7 @@
 
 #include "common/TablaLeida.h"
 #include "common/Registros.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -18,22 +18,22 @@ bool PADRECOINCIDE(const QString& padre, const QString& padreCubricion, ComparaP
     return false;
 }
 
-TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, const QString& madre, xbase::Date parto,
-                                   EligeCubricion elige, const QString& padre, ComparaPadre como)
+TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, std::string_view orden, const std::string& clave,
+                                   xbase::Date parto, EligeCubricion elige, const QString& padre, ComparaPadre como)
 {
     TCubricionVentana found;
     TDbfLookup keep(area); // puts back order, filter and record
-    area.setOrder("Madre");
-    const std::string key = GETTEXTO(padTo(madre.trimmed(), 10));
+    if (!area.setOrder(orden)) return found;
     const xbase::Date desde = parto.addDays(-kGestacionMax);
     const xbase::Date hasta = parto.addDays(-kGestacionMin);
     const int fMadre = area.fieldIndexOrThrow("Madre");
     const int fFecha = area.fieldIndexOrThrow("Fecha");
     const int fPadre = area.fieldIndexOrThrow("Padre");
     const int fTipo = area.fieldIndexOrThrow("Tipo");
+    const auto deLaOveja = [&] { return area.getString(fMadre).ends_with(clave); };
     // A ewe's coverings come in date order: from the window's first day to its last.
-    area.seek(key + desde.dtos(), true);
-    for (; !area.eof() && area.getString(fMadre) == key && area.getDate(fFecha) <= hasta; area.skip()) {
+    area.seek(clave + desde.dtos(), true);
+    for (; !area.eof() && deLaOveja() && area.getDate(fFecha) <= hasta; area.skip()) {
         ++found.nVistas;
         const QString sire = SETTEXTO(area.getString(fPadre)).trimmed();
         const bool agrees = PADRECOINCIDE(padre, sire, como);
@@ -50,8 +50,14 @@ TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, const QString& madre, 
         found.lCoincide = agrees;
         if (elige == EligeCubricion::PrimeraDelPadre) break;
     }
-    if (!found.lHay) found.lCubiertaOtraFecha = area.seek(key);
+    if (!found.lHay) found.lCubiertaOtraFecha = area.seek(clave);
     return found;
+}
+
+TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& area, const QString& madre, xbase::Date parto,
+                                   EligeCubricion elige, const QString& padre, ComparaPadre como)
+{
+    return CUBRICIONVENTANA(area, "Madre", GETTEXTO(padTo(madre.trimmed(), 10)), parto, elige, padre, como);
 }
 
 TCubricionVentana CUBRICIONVENTANA(kit::TDbfDataSet& cubricio, const QString& madre, xbase::Date parto,

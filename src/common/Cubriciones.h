@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 namespace kit { class TDbfDataSet; }
 namespace xbase { class WorkArea; }
 
@@ -45,3 +48,10 @@ TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& cubricio, const QString& mad
 TCubricionVentana CUBRICIONVENTANA(kit::TDbfDataSet& cubricio, const QString& madre, xbase::Date parto,
                                    EligeCubricion elige = EligeCubricion::Primera, const QString& padre = QString(),
                                    ComparaPadre como = ComparaPadre::Exacto);
+// The same walk on another order of the coverings: `orden`, whose key is `clave` followed by
+// DTOS(Fecha). `clave` is the ewe's part of the key as stored: her whole code (the tag Madre),
+// or its end (a tag on the code from its third character finds the same animal under any
+// flock's code); a covering is hers while its Madre field ends with it. Without that order on
+// the table nothing is found.
+TCubricionVentana CUBRICIONVENTANA(xbase::WorkArea& cubricio, std::string_view orden, const std::string& clave,
+                                   xbase::Date parto, EligeCubricion elige, const QString& padre, ComparaPadre como);

@@ -2,7 +2,7 @@
 // "Cubriciones rebaños conectados": the inseminations of each flock over two years, the flocks
 // that reach a minimum number of them.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

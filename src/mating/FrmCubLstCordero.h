@@ -2,7 +2,7 @@
 // "Listado de cubriciones por cordero": for each ram (one, the rams whose code begins with
 // what was typed, or all) the ewes he covered in a range of dates, each ewe once.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

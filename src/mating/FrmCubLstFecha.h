@@ -3,7 +3,7 @@
 // order, with its type.
 
 #include "mating/ListadosCub.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // a line (summary), or every covering of theirs with its date, ram and type (detailed).
 
 #include "mating/ListadosCub.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

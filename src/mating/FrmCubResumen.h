@@ -3,7 +3,7 @@
 // flock (normal) or per flock (by flock): rams, natural matings, cervical and intrauterine
 // inseminations and ewes. The server editions filter by flock, province and ram.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

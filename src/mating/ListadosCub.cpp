@@ -3,7 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Tablas.h"
 #include "printing/ZtPrn.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "kit/AppData.h"
 #include "xbase/workarea.h"
 

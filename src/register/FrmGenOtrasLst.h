@@ -4,7 +4,7 @@
 // bolus order.
 
 #include "common/Pickers.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class QComboBox;
 

@@ -20,7 +20,7 @@
 #include "kit/Settings.h"
 #include "kit/SilentMessages.h"
 #include "reader/FrmEquBase.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/Aspecto.h"
 #include "shell/VarBackup.h"
 #include "shell/Estructura.h"

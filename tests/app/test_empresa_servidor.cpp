@@ -10,7 +10,7 @@
 #include "kit/IniFile.h"
 #include "kit/XlsxBook.h"
 #include "kit/ScriptedMessagesGTest.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "reports/production/FrmLstMadDesvieje.h"
 #include "reports/production/FrmProdCtrlEmitir.h"
 #include "reports/production/FrmProdPrimerParto.h"

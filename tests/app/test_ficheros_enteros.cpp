@@ -9,7 +9,7 @@
 
 #include "kit/MessageService.h"
 #include "kit/SilentMessages.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/FrmMain.h"
 
 #include <QApplication>
@@ -168,7 +168,7 @@ const std::vector<Writer> kWriters{
     {"src/common/RedFile.cpp", 1, {}, "the program's own tables"},
     {"src/shell/MakeFiles.cpp", 3, {}, "the program's own tables"},
     {"src/shell/TablaMac.cpp", 2, {}, "the program's own table of sires"},
-    {"src/reports/base/ReportDialog.cpp", 1, {}, "a report's temporary table"},
+    {"src/dialogs/ReportDialog.cpp", 1, {}, "a report's temporary table"},
     {"src/reports/production/Madres.cpp", 1, {}, "a report's temporary table"},
     {"src/common/Helpers.cpp", 2, {}, "temporary names reserved; the header mark of a table still beside its name"},
     {"src/kit/IniFile.cpp", 1, {}, "the program's settings"},

@@ -18,7 +18,7 @@
 #include "register/FrmGenOtrasReidentificar.h"
 #include "register/FrmGenOtros2Bolo.h"
 #include "printing/ZtPreviewControl.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/Calculadora.h"
 #include "shell/ErrorForm.h"
 #include "shell/Estructura.h"

@@ -13,7 +13,7 @@
 #include "kit/MessageService.h"
 #include "kit/SilentMessages.h"
 #include "printing/FrmGraficoBase.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/FrmMain.h"
 
 #include "printing/ZtPreviewControl.h"

@@ -14,7 +14,7 @@
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
 #include "kit/SilentMessages.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmMain.h"
 #include "shell/Launchers.h"

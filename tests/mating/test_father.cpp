@@ -5,7 +5,7 @@
 
 #include "kit/ScriptedMessagesGTest.h"
 #include "mating/FrmCubAsigna.h"
-#include "mating/FrmSelectInseminaciones.h"
+#include "common/FrmSelectInseminaciones.h"
 
 #include <QDir>
 #include <QPushButton>

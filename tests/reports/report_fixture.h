@@ -16,7 +16,7 @@
 #include "kit/IniFile.h"
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessagesGTest.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"

@@ -2,7 +2,7 @@
 // "Arbol genealógico": the ancestry of one animal as a sideways tree on a landscape page, the
 // animal at the left, its sire's line above and its dam's below, one column a generation.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <memory>
 

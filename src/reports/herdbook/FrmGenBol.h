@@ -3,7 +3,7 @@
 // transponder, with more than one, without health ear tag, and codes with ear tag and
 // transponder.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

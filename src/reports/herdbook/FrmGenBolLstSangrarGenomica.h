@@ -4,7 +4,7 @@
 // tables use too.
 
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // contagious agalactia, Brucella ovis), with identification, genetic value and production, and
 // the yearly evolution of Maedi in the flock.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class TValorGenetico;
 class TablaPorCodigo;

@@ -3,7 +3,7 @@
 // or transponders) against the flock's registers: animals read and alive, read and culled,
 // read and in no register, and live animals that were not read.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "shell/ZtError.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "common/Procesando.h"
 #include "common/Tablas.h"
 #include "kit/DbfDataSet.h"
-#include "reports/base/ListaVivas.h"
+#include "reports/herdbook/ListaVivas.h"
 
 #include <QHash>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // "Listado de ovejas con defecto morfológico": the farm's registered animals whose score field
 // holds a defect code, in number order.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

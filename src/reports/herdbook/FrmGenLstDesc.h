@@ -2,7 +2,7 @@
 // "Descendencia de una oveja": the registered offspring of a ram (by sire) or a ewe (by
 // mother), those of the genealogy register and then the culled ones.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

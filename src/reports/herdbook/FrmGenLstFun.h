@@ -2,7 +2,7 @@
 // "Listado fichero Fundacional-Auxiliar": the farm's ewes of the auxiliary register, printed
 // at once.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Listado de genealogías": the farm's animals of the genealogy register, printed at once.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

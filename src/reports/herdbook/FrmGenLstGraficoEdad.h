@@ -3,7 +3,7 @@
 // by their age in years, as a bar chart; the association's dialog also writes the figures to a
 // workbook beside the association's.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <array>
 

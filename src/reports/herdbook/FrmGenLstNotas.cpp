@@ -11,7 +11,7 @@
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
 #include "register/Notas.h"
-#include "reports/base/ListaVivas.h"
+#include "reports/herdbook/ListaVivas.h"
 #include "xbase/filename.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // "Listado de ovejas con notas": the farm's animals that carry a note, each with its note
 // word-wrapped under its line, in number order.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // "Cantidad de Genealogías": the farm's animals per register and sex, those gone through a
 // leaving treatment, the mean ages of the genealogy register and the breeding census.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class TFrmGenLstNum : public reports::ReportDialog {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "common/Procesando.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
-#include "reports/base/ListaVivas.h"
+#include "reports/herdbook/ListaVivas.h"
 
 #include <QComboBox>
 #include <QLabel>

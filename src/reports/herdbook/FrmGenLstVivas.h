@@ -2,7 +2,7 @@
 // "Listado de ovejas vivas": every live animal of the genealogy, auxiliary and non-registered
 // registers in one list ordered by the animal's number.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <utility>
 #include <vector>

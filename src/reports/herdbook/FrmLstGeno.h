@@ -5,7 +5,7 @@
 // for analysis whose result has not come.
 
 #include "common/Pickers.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include "common/Pickers.h"
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <map>
 #include <vector>

@@ -2,7 +2,7 @@
 // The daughters of one animal, as the production and meat reports list them: a ram's by sire,
 // a ewe's by mother, those of the genealogy register and then the culled ones, in code order.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include "xbase/date.h"
 

@@ -4,7 +4,7 @@
 // ResEstad.dat: on a farm the association's delivery in the program folder, in the
 // association modes its table in the server folder, for any flock, also as a workbook.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <optional>
 #include <vector>

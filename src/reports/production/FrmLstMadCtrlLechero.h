@@ -3,7 +3,7 @@
 // resolved to its animal, the quantities within the bounds, in the order chosen, and the ewes
 // without a recent lambing flagged.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <map>
 #include <vector>

@@ -4,7 +4,7 @@
 // a recorded lactation (auxiliary register, then genealogies); in detail or as codes.
 
 #include "common/GruposOvejas.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <array>
 #include <utility>

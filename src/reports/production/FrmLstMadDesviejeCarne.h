@@ -2,7 +2,7 @@
 // "Listado de desvieje" of a meat flock: the breeding females of a code range with their age,
 // lambings, lambs and lambs per lambing, optionally only those with few lambings.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // slaughter weight, her lambings per year and her Maedi status.
 
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

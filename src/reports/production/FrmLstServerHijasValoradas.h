@@ -2,7 +2,7 @@
 // "Hijas de Inseminación valoradas por primera vez": per meat flock with milk recording, the
 // daughters conceived by insemination whose first lambing falls in a period.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

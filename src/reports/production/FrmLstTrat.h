@@ -6,7 +6,7 @@
 
 #include "common/Pickers.h"
 #include "common/Registros.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <map>
 #include <memory>

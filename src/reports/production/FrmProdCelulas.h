@@ -2,7 +2,7 @@
 // "Listado de células somáticas": the milk controls of a period whose somatic-cell count
 // reaches a threshold, ewe by ewe with her mean lactation.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // (the first with lambing date, lambs and litres, two ewes a line; the others with the litres,
 // four a line), under the official heading of the flock and with a summary of ewes per control.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <array>
 #include <vector>

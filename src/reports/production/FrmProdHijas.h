@@ -3,7 +3,7 @@
 // registered in a period with their first recorded lactation, and the count table of registered
 // ewes, AI daughters and milk-recorded AI daughters (total, alive, registered in the period).
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <array>
 #include <vector>

@@ -4,7 +4,7 @@
 // producción" draws the mean litres of the last five years. Both read the finished lactations
 // of the year as runs of one ewe.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // recording on a date, with its figures. The selection is kept for the next run of the same
 // date while the lactation and control tables stay unchanged.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <QDateTime>
 

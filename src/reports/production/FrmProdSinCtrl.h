@@ -2,7 +2,7 @@
 // "Listado de ovejas paridas que no llegan a control": the farm's lambings more than 100 days
 // old, from a date on, that never started a recorded lactation.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

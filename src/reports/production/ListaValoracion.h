@@ -4,7 +4,7 @@
 // table in the order asked for, the same header lines and total. Each variant says where the
 // newest evaluation is, what counts as a defect and how a row prints.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // order, the range of ewe codes, which ewes to show by their register state, and the flock band
 // of the association modes) and the ewe's register state and age.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 // What the mothers' lists of this folder share: the code range of the culling and index lists,
 // the two-line column titles, and the temporary table of a run with its own named tags.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "xbase/dbf.h"
 #include "xbase/workarea.h"
 

@@ -7,7 +7,7 @@
 // per lambing.
 
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "reports/production/Madres.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // "Informe de inseminación": the milk of the daughters of insemination against that of the
 // daughters of natural mating, from their finished lactations.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

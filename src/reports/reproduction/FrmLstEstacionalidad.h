@@ -4,7 +4,7 @@
 // flocks by her code without its first two characters: the flock she was born in and her
 // number.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 // The transfer vouchers of lambs sold under the protected indication: the voucher of a day,
 // drawn on one page and numbered in voltras.dat, and the list of the vouchers of a period.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class XLeeToolBar;
 

@@ -5,7 +5,7 @@
 
 #include "common/TempTags.h"
 #include "reports/reproduction/ItemInfIns.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "register/ValorGenetico.h"
 
 #include <vector>

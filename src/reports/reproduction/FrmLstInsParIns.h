@@ -4,7 +4,7 @@
 // hand; then a table per sire and the totals of lambs and replacements.
 
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "reports/reproduction/ItemInfIns.h"
 
 #include <vector>

@@ -7,9 +7,9 @@
 // and by the days since the ewe's last lambing; the server dialog adds the summaries by flock,
 // province, inseminator, ewe type, season, fertility, ewe age and batch size.
 
-#include "mating/FrmSelectInseminaciones.h"
+#include "common/FrmSelectInseminaciones.h"
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "reports/reproduction/ItemInfIns.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // at the time (age, last lambing, last milk control with its urea) and what became of it.
 
 #include "reports/reproduction/ItemInfIns.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <memory>
 #include <vector>

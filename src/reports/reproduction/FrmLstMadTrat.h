@@ -4,7 +4,7 @@
 // genetic-value stars and her Maedi status; summarised (codes) or in detail.
 
 #include "register/ValorGenetico.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class TablaPorCodigo;
 

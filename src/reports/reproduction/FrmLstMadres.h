@@ -3,7 +3,7 @@
 // lambing period, the ewes with a lamb at foot, the lambings of each mother, the ewes whose
 // lambs have gone and may go to milking, and the ewes that have not lambed since a date.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <utility>
 #include <vector>

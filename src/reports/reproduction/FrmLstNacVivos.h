@@ -2,7 +2,7 @@
 // "Listado de lechazos vivos": the lambs of a range of lambing dates that have not left,
 // by date, mother or provisional number, with their age in days.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <cstdint>
 #include <vector>

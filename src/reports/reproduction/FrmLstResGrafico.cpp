@@ -5,7 +5,7 @@
 #include "common/MsgBox.h"
 #include "printing/ZtExcel.h"
 #include "reports/base/FrmGraficoParidera.h"
-#include "reports/base/OrdenPartos.h"
+#include "reports/reproduction/OrdenPartos.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/workarea.h"

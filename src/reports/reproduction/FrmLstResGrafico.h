@@ -3,7 +3,7 @@
 // dialog takes the lambing dates; the association's server dialog takes them or a window of
 // covering dates, a flock, and writes the days to a workbook as well.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // that did not lamb. One flock gives a sheet of figures; the association's server editions
 // without a flock give a line per flock.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <memory>
 #include <set>

@@ -3,7 +3,7 @@
 // one, and in the detailed list the inseminated ewes that pass the genetic filters, with the
 // estimated index of their lamb.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <vector>
 

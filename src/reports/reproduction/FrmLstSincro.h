@@ -4,7 +4,7 @@
 // abortion, leaving), and a summary per synchronisation date. The farm's dialog and the
 // server's, which chooses the flock and the treatment.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <map>
 #include <vector>

@@ -3,7 +3,7 @@
 // annex to the official movement document and written as the culled-animals file for the
 // veterinary unit.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <QTime>
 

@@ -3,7 +3,7 @@
 // offspring (genealogy and culled registers, the association's in the server modes) and her
 // lamb records.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class TFrmNacProcDescendencia : public reports::ReportDialog {
     Q_OBJECT

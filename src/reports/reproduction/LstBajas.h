@@ -2,7 +2,7 @@
 // The lists of lambs that left: the sales of a lambing season with their age, the leavings
 // between two leaving dates, and the leavings of a season with the days to the meat date.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // The lamb list printer every lamb list shares, in its four layouts, and the lamb-list dialogs
 // by order of entry, mother, provisional number and lambing date.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 class QComboBox;
 

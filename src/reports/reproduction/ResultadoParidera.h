@@ -4,7 +4,7 @@
 // on one page. The two dialogs select the records by provisional number or by lambing date;
 // the association's general report counts and prints through the same routines.
 
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <array>
 #include <functional>

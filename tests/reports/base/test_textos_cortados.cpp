@@ -5,7 +5,7 @@
 #include "kit/CutTextWatch.h"
 #include "kit/PageCanvas.h"
 #include "reports/base/FrmGraficoParidera.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 #include "printing/FrmGrafico.h"
 #include "../../printing/support_prn.h"
 

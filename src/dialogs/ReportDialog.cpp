@@ -1,4 +1,4 @@
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include "common/Codigos.h"
 #include "common/FechaCtrl.h"
@@ -16,7 +16,6 @@
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "kit/TitleBar.h"
-#include "reports/base/BandaGanaderia.h"
 #include "shell/Aspecto.h"
 #include "shell/Modos.h"
 #include "shell/ServerSets.h"
@@ -289,7 +288,7 @@ void ReportDialog::FormInitialize()
             for (QWidget* b : kit::lookupButtons(oGanaderia))
                 if (const int right = b->mapTo(oBevel1, QPoint(b->width(), 0)).x(); oTxtGanaderia->x() < right + 5)
                     oTxtGanaderia->move(right + 5, oTxtGanaderia->y());
-        } else if (property(kBandaInseminador).toBool() && shell::ESINSEMINA()) {
+        } else if (lBandaInseminador && shell::ESINSEMINA()) {
             oTxtGanaderia->hide();
         } else {
             shell::HIDEBANDAGAN(this);

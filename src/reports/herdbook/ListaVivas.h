@@ -5,7 +5,7 @@
 // that animals born in other flocks fall among the farm's own; and the listing line of each.
 
 #include "printing/ZtPrn.h"
-#include "reports/base/ReportDialog.h"
+#include "dialogs/ReportDialog.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "mating/FrmSelectInseminaciones.h"
+#include "common/FrmSelectInseminaciones.h"
 
 #include "common/Helpers.h"
 #include "common/Procesando.h"

@@ -212,6 +212,9 @@ protected:
     // The report lists the farm's own flock only (it has no flock band): in the association
     // modes that flock counts as typed, and its name heads the page.
     bool lSoloPropia = false;
+    // The flock band stays in the insemination-centre editions, where the flock is typed and used
+    // without a name beside it (the centres have no table of flocks).
+    bool lBandaInseminador = false;
     // The company line by the association rule (empty: the farm's).
     virtual QString Empresa() const;
     // Date edits start on today unless the report says otherwise.

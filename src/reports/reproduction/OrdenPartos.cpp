@@ -1,4 +1,4 @@
-#include "reports/base/OrdenPartos.h"
+#include "reports/reproduction/OrdenPartos.h"
 
 #include "common/TempTags.h"
 #include "kit/DbfDataSet.h"

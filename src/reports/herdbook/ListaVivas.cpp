@@ -1,4 +1,4 @@
-#include "reports/base/ListaVivas.h"
+#include "reports/herdbook/ListaVivas.h"
 
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
