@@ -3,7 +3,8 @@
 // a button, a check box, a combo box, a group box's title, a tab or a column header, nor grid
 // columns running off the grid, nor the window's title in its title bar. The screens are found through the launcher registry the
 // program runs with (so a screen registered tomorrow is walked too), plus the main window and
-// the dialogs that screens open from inside.
+// the dialogs that screens open from inside. On a folder of small flocks the walk also steps the
+// record screens to both ends, runs every report and presses its Ver and Excel (walk.cpp).
 
 #include "walk.h"
 
@@ -426,10 +427,12 @@ public:
         const QPointer<reports::ReportDialog> vivo(report);
         try {
             const auto shown = walk->prn.previews.size();
+            chart_ = false;
             report->Imprimir(false);
             QCoreApplication::processEvents();
             if (!vivo) return;
-            if (walk->prn.previews.size() != shown) {
+            // A chart's preview comes from its own menu, over the chart (the cut-text check's).
+            if (walk->prn.previews.size() != shown && !chart_) {
                 ++previews_;
                 // The window the system has active is a preview's.
                 const QWindow* active = QGuiApplication::focusWindow();
@@ -453,6 +456,7 @@ public:
         if (reader.hasError()) fault("(XML Spreadsheet): " + reader.errorString());
         ++sheets_;
     }
+    void dialog(QDialog& d, const QString&) override { chart_ = chart_ || d.inherits("TFrmGraficoBase"); }
     void ends() override
     {
         if (reports_ == 0) walkFault(QStringLiteral("no report dialog was met"));
@@ -469,6 +473,7 @@ private:
         ~WalkPrnShown() { prn.shown = was; }
     };
     int reports_ = 0, previews_ = 0, sheets_ = 0;
+    bool chart_ = false;   // the report came up as a chart
 };
 
 // In the editions with the Ver, Imprimir and Excel buttons and the main window's Excel toggle
