@@ -158,7 +158,8 @@ TEST_F(ExpDiscoTest, AFullDriveKeepsBothPreviousTablesAndSaysWhy)
             form.oDesde->setText("01/05/23");
             kit::ScriptedMessages msgs;
             msgs.expect("MSGACEPTARCANCELAR").answer(true);
-            if (full) msgs.expect("ERROR", QStringLiteral("unidad/") + table + QStringLiteral(": ")).containing();
+            // The drive refuses whichever table grows past its room first.
+            if (full) msgs.expect("ERROR", QStringLiteral("unidad/")).containing();
             form.oAceptar->click();
         }, [&](bool full) {
             if (full) {

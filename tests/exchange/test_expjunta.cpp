@@ -12,7 +12,7 @@
 #include "../common/append_record.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
-#include "../kit/file_size_limit.h"
+#include "../xbase/failing_write.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -212,10 +212,9 @@ TEST_F(ExpJuntaTest, AFullDiskKeepsThePreviousListAndStartsNoReaderTool)
     readerTool();
     model("1");
     const QByteArray previous = "[0964000000000001|ES1             ]\r\n";
-    atPointsOf(path("DATOS/EQUIVALE.TXT").toStdString(), [&] {
+    atEveryWriteOf("DATOS/EQUIVALE.TXT", [&](bool full) {
         writeFile("DATOS/EQUIVALE.TXT", previous);
         QFile::remove(path("datos/ran.txt"));
-    }, [&](bool full) {
         kit::ScriptedMessages msgs;
         if (full) msgs.expectError("Error al crear el fichero: DATOS\\EQUIVALE.TXT");
         else msgs.expect("MSGAVISO", "Exportados 1 registros");
