@@ -184,33 +184,11 @@ public:
     std::unique_ptr<kit::Notice> openNotice(const QString&, const QString& text, const QString&) override
     {
         for (Check* c : checks_) c->notice(text);
-        struct Tracked : kit::SilentNotice {
-            int* open;
-            bool closed = false;
-            explicit Tracked(int* o) : open(o) { ++*open; }
-            ~Tracked() override { Close(); }
-            void Close() override
-            {
-                if (!closed) --*open;
-                closed = true;
-            }
-        };
-        return std::make_unique<Tracked>(&openWindows);
+        return std::make_unique<Tracked<kit::SilentNotice>>(&openWindows);
     }
     std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
     {
-        struct Tracked : kit::SilentProgress {
-            int* open;
-            bool closed = false;
-            explicit Tracked(int* o) : open(o) { ++*open; }
-            ~Tracked() override { Close(); }
-            void Close() override
-            {
-                if (!closed) --*open;
-                closed = true;
-            }
-        };
-        return std::make_unique<Tracked>(&openWindows);
+        return std::make_unique<Tracked<kit::SilentProgress>>(&openWindows);
     }
     int execDialog(QDialog& dialog, const QString& name) override
     {
@@ -239,6 +217,20 @@ public:
 
 private:
     void walkFault(const QString& what) { ownFaults_ << QStringLiteral("walk: ") + launcher + QStringLiteral(": ") + what; }
+
+    // A notice or progress window counted open until it is closed.
+    template <class Silent>
+    struct Tracked : Silent {
+        int* open;
+        bool closed = false;
+        explicit Tracked(int* o) : open(o) { ++*open; }
+        ~Tracked() override { Close(); }
+        void Close() override
+        {
+            if (!closed) --*open;
+            closed = true;
+        }
+    };
 
     // Runs the launcher for the checks from `first` on. A screen that closes itself on what a
     // check did (a check that closes once run) is opened again for the checks after it, as each
