@@ -1,19 +1,17 @@
-// A farmer's first day with the program, in every edition: a folder the program has never run
-// in, started as a farmer starts it; a farm folder with its own tables but none of the
-// association's registers; and, on a farm, one register damaged. Every launcher is run; every
-// screen and dialog that opens is run as its user would (its Aceptar, or its default button,
-// pressed with the criteria it opens with) and every box is answered with its default button.
-// Either it runs, or it says in a box what is missing and what to do: never "Error creando",
-// never the run-time error window, never the path of the folder, never "No existe el fichero",
-// never a drive where nothing was written, never the reader hand-over after a write that
-// failed. A report dialog opens with the focus in its first field.
+// A farmer's first day with the program. The day-one check rides on the walks of a folder the
+// program has never run in, a farm folder with its own tables but none of the association's
+// registers and, on a farm, one register damaged (walk.cpp), where every screen and dialog is run
+// as its user would and every box answered with its default button: either it runs, or it says in
+// a box what is missing and what to do: never "Error creando", never the path of the folder, never
+// "No existe el fichero", never a drive where nothing was written, never the reader hand-over
+// after a write that failed. A report dialog opens with the focus in its first field. The
+// focus-colour check rides on the walk of a farm's empty tables. Below, the screens a farmer
+// meets first, looked at one by one.
 
-#include "../shell/workdir_fixture.h"
-#include "../printing/support_prn.h"
 #include "../shell/catalog_tables.h"
 
 #include "Lanzadores.h"
-#include "editions.h"
+#include "walk.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
 #include "kit/MessageService.h"
@@ -73,26 +71,33 @@ QWidget* diaUnoFirstField(QWidget& form)
 }
 
 // Everything a first-day farmer meets, launcher by launcher, and what is wrong with it.
-class DiaUnoService : public kit::MessageService {
+class DayOneCheck : public walk::Check {
 public:
+    // `damaged`: a register of the folder is damaged, and more than one box names it.
+    explicit DayOneCheck(bool damaged = false) : walk::Check("day one"), damaged_(damaged) {}
     QString folder;      // the working folder: no message may show a path inside it
-    QString launcher;    // the launcher running now
     bool failedWrite = false;
     bool handedOver = false;
-    QStringList faults;
     QStringList said;    // every box of the current launcher
     QStringList errors;  // its error boxes
     QStringList damagedSaid; // boxes, of every launcher, that named a damaged file
 
-    void fault(const QString& what) { faults << launcher + ": " + what; }
-
-    void look(const QString& text)
+    void launcher(const QString&) override
     {
+        failedWrite = false;
+        said.clear();
+        errors.clear();
+    }
+
+    void box(const kit::BoxSpec& spec) override
+    {
+        if (spec.function == u"ERROR") errors << spec.text();
+        const QString text = spec.text();
         said << text;
         if (text.contains(QLatin1String("Error creando"))) fault("\"" + text + "\"");
         if (!folder.isEmpty() && text.contains(folder)) fault("a full path in \"" + text + "\"");
         if (text.contains(QLatin1String("No existe el fichero"))) fault("the engine's words in \"" + text + "\"");
-        if (text.contains(QStringLiteral("está dañado"))) damagedSaid << launcher + ": " + text;
+        if (text.contains(QStringLiteral("está dañado"))) damagedSaid << walk->launcher + ": " + text;
         // A drive letter names no folder here: whatever was written went elsewhere.
         static const QRegularExpression drive(QStringLiteral("(^|[\\s\"(:])[A-Za-z]:[\\\\/]"));
         if (text.contains(drive)) fault("a drive where nothing is: \"" + text + "\"");
@@ -107,67 +112,32 @@ public:
         }
     }
 
-    int showBox(const kit::BoxSpec& spec) override
-    {
-        if (spec.function == u"ERROR") errors << spec.text();
-        look(spec.text());
-        if (spec.defaultButton >= 0 && spec.defaultButton < int(spec.buttons.size()))
-            return spec.buttons[size_t(spec.defaultButton)].result;
-        return spec.safeResult();
-    }
-    void showPairs(const kit::PairListSpec&) override {}
-    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString& text, const QString&) override
+    void notice(const QString& text) override
     {
         // The reader hand-over waits under this notice.
         if (text == u"Esperando al lector") {
             handedOver = true;
             if (failedWrite) fault("the reader hand-over came after a failed write");
         }
-        return std::make_unique<kit::SilentNotice>();
-    }
-    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
-    {
-        return std::make_unique<kit::SilentProgress>();
-    }
-    int execDialog(QDialog& dialog, const QString& name) override
-    {
-        if (name == u"TErrorForm") {
-            fault("the run-time error window");
-            return QDialog::Rejected;
-        }
-        // A dialog opened from a dialog is left unanswered past a few levels: a walk, not a maze.
-        if (depth > 2) return QDialog::Rejected;
-        ++depth;
-        // A dialog that deletes itself when it closes is gone once its button has run.
-        const QPointer<QDialog> alive(&dialog);
-        dialog.setResult(QDialog::Rejected);
-        dialog.show();
-        QCoreApplication::processEvents();
-        pressDefault(dialog);
-        const int result = alive ? alive->result() : int(QDialog::Rejected);
-        if (alive && alive->isVisible()) alive->hide();
-        --depth;
-        return result;
     }
 
-    // What its user presses first in a window: its Aceptar, else its default button.
-    void pressDefault(QWidget& window)
+    void screen(kit::TForm& f) override
     {
-        QPushButton* button = window.findChild<QPushButton*>(QStringLiteral("oAceptar"));
-        if (!button || !button->isEnabled() || !button->isVisibleTo(&window)) {
-            button = nullptr;
-            for (QPushButton* b : window.findChildren<QPushButton*>())
-                if (b->isDefault() && b->isEnabled() && b->isVisibleTo(&window)) button = b;
-        }
-        if (!button) return;
-        try {
-            button->click();
-        } catch (const std::exception& e) {
-            fault("the run-time error window on " + button->text() + ": " + QString::fromLocal8Bit(e.what()));
-        }
-        QCoreApplication::processEvents();
+        // A screen that could not start says so and closes.
+        if (!errors.isEmpty() && f.isVisible())
+            fault(f.formClassName() + " stays open after \"" + errors.join(" / ") + "\"");
+        // A dialog run modal has been answered already: only the ones left open are looked at.
+        if (qobject_cast<reports::ReportDialog*>(&f) && f.isVisible()) checkFocus(f);
     }
-    int depth = 0;
+
+    void ends() override
+    {
+        // Start-up and the screens that read it name it.
+        if (damaged_ && damagedSaid.size() <= 1)
+            walkFault(QStringLiteral("the damaged register was named by %1 boxes, not by start-up and its screens: %2")
+                          .arg(damagedSaid.size())
+                          .arg(damagedSaid.join(" / ")));
+    }
 
     // A report dialog shown has the focus in its first field.
     void checkFocus(QWidget& form)
@@ -199,137 +169,10 @@ public:
             }
         }
     }
+
+private:
+    bool damaged_;
 };
-
-// Runs every launcher of the program from its main window. The screens a launcher leaves
-// open are run: a report's "Ver"/"Aceptar", an export's "Exportar", with what they open with.
-void diaUnoWalk(DiaUnoService& service, QWidget& main)
-{
-    PrnRecorder prn;
-    setZtPrnOpenFiles(false);
-    setZtPrnUi(&prn);
-    for (const QString& name : shell::registeredLaunchers()) {
-        service.launcher = name;
-        service.failedWrite = false;
-        service.said.clear();
-        service.errors.clear();
-        const std::vector<kit::TForm*> before = kit::TForm::openForms();
-        try {
-            shell::runLauncher(name, &main, QString());
-        } catch (const std::exception& e) {
-            service.fault("the run-time error window: " + QString::fromLocal8Bit(e.what()));
-        }
-        QCoreApplication::processEvents();
-        for (kit::TForm* f : kit::TForm::openForms()) {
-            if (std::find(before.begin(), before.end(), f) != before.end()) continue;
-            const QPointer<kit::TForm> vivo(f);
-            // A screen that could not start says so and closes.
-            if (!service.errors.isEmpty() && f->isVisible())
-                service.fault(f->formClassName() + " stays open after \"" + service.errors.join(" / ") + "\"");
-            const bool report = qobject_cast<reports::ReportDialog*>(f) != nullptr;
-            // A dialog run modal has been answered already: only the ones left open are looked at.
-            if (report && f->isVisible()) service.checkFocus(*f);
-            if (f->isVisible()) service.pressDefault(*f);
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->inherits("TZtPreviewWindow")) w->close();
-            if (vivo) vivo->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    setZtPrnUi(nullptr);
-}
-
-// The farm's identity record, as the association's data import leaves it.
-void diaUnoFarmIdentity(bool carne)
-{
-    std::vector<xbase::FieldDef> defs;
-    for (const CampoDef& c : ESTRUCTURAASOCIACION("GANADERI")) defs.push_back({c.name, c.type, c.width, c.decimals});
-    const std::string ganaderi = QDir::current().filePath(QStringLiteral("ganaderi.dat")).toStdString();
-    xbase::WorkArea::create(ganaderi, defs);
-    auto area = xbase::WorkArea::open(ganaderi);
-    ASSERT_TRUE(area->append());
-    area->putString("SIGLA", "AB");
-    area->putString("GANADERO", "GRANJA DE PRUEBA");
-    area->putString("PROLIFIC", carne ? "S" : "N");
-    area->commit();
-}
-
-class DiaUno : public WorkDirTest, public ::testing::WithParamInterface<Edition> {
-protected:
-    void SetUp() override
-    {
-        WorkDirTest::SetUp();
-        shell::clearLaunchers();
-        auto& a = shell::startupActions();
-        a.showVersion = nullptr;
-        registerAllLaunchers();
-        const Edition& e = GetParam();
-        const QString ini = path(QStringLiteral("Velmor.ini"));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Insemina", QString::fromLatin1(e.insemina)));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathZolta", dir_.path()));
-        // The insemination agenda's folder chosen, the agenda not yet there.
-        QDir().mkpath(path(QStringLiteral("agenda")));
-        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathAgenda", path(QStringLiteral("agenda"))));
-        service.folder = QDir(dir_.path()).canonicalPath();
-    }
-    void TearDown() override
-    {
-        for (kit::TForm* f : kit::TForm::openForms()) f->close();
-        shell::clearLaunchers();
-        shell::resetStartupActions();
-        WorkDirTest::TearDown();
-    }
-
-    // The program started as its user starts it, then every launcher walked.
-    void startAndWalk(const QStringList& arguments)
-    {
-        kit::MessageServiceGuard guard(service);
-        service.launcher = QStringLiteral("start-up");
-        std::unique_ptr<shell::FrmMain> main = shell::startUp(arguments);
-        ASSERT_NE(main, nullptr);
-        diaUnoWalk(service, *main);
-        service.faults.removeDuplicates();
-        EXPECT_TRUE(service.faults.isEmpty()) << service.faults.size() << " faults:\n"
-                                              << service.faults.join("\n").toStdString();
-    }
-
-    DiaUnoService service;
-};
-
-// A folder the program has never run in, started as a farmer starts it: no switch, the
-// program makes its settings and each screen the tables it keeps.
-TEST_P(DiaUno, ANewFolder) { startAndWalk({QStringLiteral("velmor6")}); }
-
-// A farm that keeps its own records (its identity, its tables, its data folder) and has not yet
-// brought in the association's registers.
-TEST_P(DiaUno, AFarmWithoutTheAssociationsRegisters)
-{
-    {
-        kit::MessageServiceGuard guard(service);
-        MAKEFILES();
-    }
-    diaUnoFarmIdentity(GetParam().flock == 1);
-    startAndWalk({QStringLiteral("velmor6")});
-}
-
-// A farm whose genealogy register was cut short (a copy that did not end): every screen that
-// reads it says so in a box, by its name.
-class DiaUnoDamaged : public DiaUno {};
-
-TEST_P(DiaUnoDamaged, AFarmWithADamagedRegister)
-{
-    {
-        kit::MessageServiceGuard guard(service);
-        MAKEFILES();
-    }
-    diaUnoFarmIdentity(GetParam().flock == 1);
-    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
-    writeFile(QStringLiteral("Genealo.dat"), QByteArray("\x03\x7c\x01\x01", 4));
-    startAndWalk({QStringLiteral("velmor6")});
-    // Start-up and the screens that read it name it.
-    EXPECT_GT(service.damagedSaid.size(), 1) << service.damagedSaid.join("\n").toStdString();
-}
 
 // A farm that has brought in the association's registers (empty), started as its user starts
 // it, for the screens looked at one by one.
@@ -341,12 +184,10 @@ protected:
         shell::clearLaunchers();
         shell::startupActions().showVersion = nullptr;
         registerAllLaunchers();
-        service.folder = QDir(dir_.path()).canonicalPath();
-        {
-            kit::MessageServiceGuard quiet(service);
-            MAKEFILES();
-        }
-        diaUnoFarmIdentity(false);
+        service.add(dayOne);
+        dayOne.folder = QDir(dir_.path()).canonicalPath();
+        MAKEFILES();
+        walk::farmIdentity(false);
         for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
     }
     void TearDown() override
@@ -381,10 +222,11 @@ protected:
     }
     bool said(const QString& start) const
     {
-        return std::any_of(service.said.begin(), service.said.end(), [&](const QString& t) { return t.startsWith(start); });
+        return std::any_of(dayOne.said.begin(), dayOne.said.end(), [&](const QString& t) { return t.startsWith(start); });
     }
 
-    DiaUnoService service;
+    walk::Walk service{walk::Walk::Answer::Pressed};
+    DayOneCheck dayOne;
     kit::MessageServiceGuard guard{service};
     std::unique_ptr<shell::FrmMain> main;
 };
@@ -398,20 +240,20 @@ TEST_F(DiaUnoFarm, AnEquivalenceExportWritesItsFolderOrStopsAtTheError)
     ASSERT_TRUE(QDir(path(QStringLiteral("DATOS"))).removeRecursively());
     writeFile(QStringLiteral("DATOS"), "un fichero donde iría la carpeta");
     kit::TForm* form = shown(QStringLiteral("MNUVAREQUBASE"), "TFrmVarEquBas");
-    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    ASSERT_NE(form, nullptr) << dayOne.said.join("\n").toStdString();
     press(*form, "oAceptar");
-    EXPECT_TRUE(said(QStringLiteral("Error al crear el fichero: DATOS/EQUIVALE.TXT"))) << service.said.join("\n").toStdString();
-    EXPECT_FALSE(said(QStringLiteral("Exportados"))) << service.said.join("\n").toStdString();
-    EXPECT_FALSE(service.handedOver);
+    EXPECT_TRUE(said(QStringLiteral("Error al crear el fichero: DATOS/EQUIVALE.TXT"))) << dayOne.said.join("\n").toStdString();
+    EXPECT_FALSE(said(QStringLiteral("Exportados"))) << dayOne.said.join("\n").toStdString();
+    EXPECT_FALSE(dayOne.handedOver);
     // The screen stays with what was typed in it, to try again.
     ASSERT_TRUE(form->isVisible());
 
     QFile::remove(path(QStringLiteral("DATOS")));
-    service.said.clear();
+    dayOne.said.clear();
     press(*form, "oAceptar");
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("DATOS/EQUIVALE.TXT"))).isFile());
-    EXPECT_TRUE(said(QStringLiteral("Exportados 0 registros"))) << service.said.join("\n").toStdString();
-    EXPECT_TRUE(service.handedOver);
+    EXPECT_TRUE(said(QStringLiteral("Exportados 0 registros"))) << dayOne.said.join("\n").toStdString();
+    EXPECT_TRUE(dayOne.handedOver);
 }
 
 // The folder that the setting "Importar/exportar datos" names: a drive letter names no folder
@@ -441,9 +283,9 @@ TEST_F(DiaUnoFarm, APreListOfANewFolderGoesToItsDataFolder)
     start();
     ASSERT_EQ(LOADCNFPRG(QStringLiteral("Unidad")), QStringLiteral("A:"));
     kit::TForm* form = shown(QStringLiteral("MNUVARLSTNOPARIDAS"), "TFrmVarLstNoParidas");
-    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    ASSERT_NE(form, nullptr) << dayOne.said.join("\n").toStdString();
     press(*form, "oAceptar");
-    EXPECT_FALSE(said(QStringLiteral("Error al crear el fichero"))) << service.said.join("\n").toStdString();
+    EXPECT_FALSE(said(QStringLiteral("Error al crear el fichero"))) << dayOne.said.join("\n").toStdString();
     EXPECT_FALSE(QDir(dir_.path()).exists(QStringLiteral("A:")));
     EXPECT_EQ(QDir(path(QStringLiteral("DATOS"))).entryList({QStringLiteral("NP*.PRV")}, QDir::Files).size(), 1);
 }
@@ -455,7 +297,7 @@ TEST_F(DiaUnoFarm, AReportDialogStartsInItsFirstFieldAndEndsOnVer)
     ASSERT_TRUE(kit::IniFile::write(path(QStringLiteral("Velmor.ini")), "General", "ShowPrnExcel", "1"));
     start();
     auto* arbol = qobject_cast<reports::ReportDialog*>(shown(QStringLiteral("MNUGENARBOL"), "TFrmGenArbol"));
-    ASSERT_NE(arbol, nullptr) << service.said.join("\n").toStdString();
+    ASSERT_NE(arbol, nullptr) << dayOne.said.join("\n").toStdString();
     QApplication::setActiveWindow(arbol);
     QCoreApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -466,7 +308,7 @@ TEST_F(DiaUnoFarm, AReportDialogStartsInItsFirstFieldAndEndsOnVer)
     arbol->close();
 
     auto* vivos = qobject_cast<reports::ReportDialog*>(shown(QStringLiteral("MNULSTNACVIVOS"), "TFrmLstNacVivos"));
-    ASSERT_NE(vivos, nullptr) << service.said.join("\n").toStdString();
+    ASSERT_NE(vivos, nullptr) << dayOne.said.join("\n").toStdString();
     ASSERT_NE(vivos->findChild<QPushButton*>(QStringLiteral("oImprimir")), nullptr) << "the three report buttons";
     QApplication::setActiveWindow(vivos);
     QCoreApplication::processEvents();
@@ -491,12 +333,12 @@ TEST_F(DiaUnoFarm, GroupTreatmentsNameTheMissingTreatmentTable)
 {
     start();
     EXPECT_EQ(shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno"), nullptr);
-    EXPECT_TRUE(said(QStringLiteral("Faltan los registros de la asociación: DATOS/TABLAS.TXT"))) << service.said.join("\n").toStdString();
+    EXPECT_TRUE(said(QStringLiteral("Faltan los registros de la asociación: DATOS/TABLAS.TXT"))) << dayOne.said.join("\n").toStdString();
     writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Desparasitada]\r\n");
-    service.said.clear();
+    dayOne.said.clear();
     kit::TForm* form = shown(QStringLiteral("MNUNACTRATORDENO"), "TFrmNacTratOrdeno");
-    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
-    EXPECT_TRUE(service.said.isEmpty()) << service.said.join("\n").toStdString();
+    ASSERT_NE(form, nullptr) << dayOne.said.join("\n").toStdString();
+    EXPECT_TRUE(dayOne.said.isEmpty()) << dayOne.said.join("\n").toStdString();
 }
 
 // Varios > Tabla machos: its menu bar in words, its tool bar whole in the window, and a picture
@@ -505,7 +347,7 @@ TEST_F(DiaUnoFarm, TheRamTableShowsItsMenuInWordsAndItsWholeToolBar)
 {
     start();
     kit::TForm* form = shown(QStringLiteral("TBLMACHOS"), "TFrmTblMachos");
-    ASSERT_NE(form, nullptr) << service.said.join("\n").toStdString();
+    ASSERT_NE(form, nullptr) << dayOne.said.join("\n").toStdString();
     QApplication::setActiveWindow(form);
     QCoreApplication::processEvents();
     auto* menu = form->findChild<QMenuBar*>(QStringLiteral("oMenu"));
@@ -536,10 +378,40 @@ TEST_F(DiaUnoFarm, TheRamTableShowsItsMenuInWordsAndItsWholeToolBar)
 
 // Every field of every screen that opens shows that it has the focus, whatever its kind: the
 // part of it the style paints takes the focus colour.
-TEST_F(DiaUnoFarm, EveryKindOfFieldShowsTheFocus)
-{
-    start();
-    const auto lit = [](const QWidget* w) {
+class FocusColourCheck : public walk::Check {
+public:
+    FocusColourCheck() : walk::Check("focus colour") {}
+
+    void screen(kit::TForm& form) override
+    {
+        if (!form.isVisible()) return;
+        const QPointer<kit::TForm> f(&form);
+        QApplication::setActiveWindow(f);
+        QCoreApplication::processEvents();
+        // A field's check on leaving it may close its window, or build others in its place.
+        QList<QPointer<QWidget>> fields;
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (diaUnoIsField(w)) fields << w;
+        for (const QPointer<QWidget>& w : fields) {
+            if (!f || !w || !w->isVisibleTo(f) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+            // A text field inside a drop-down or a number box is that field's.
+            if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+            w->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            if (!w || QApplication::focusWidget() != w) continue;
+            dropDowns_ += qobject_cast<QComboBox*>(w) != nullptr;
+            if (!lit(w)) fault(QStringLiteral("%1 %2 shows no focus").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName()));
+        }
+    }
+    void ends() override
+    {
+        // The walk met drop-downs, not only text fields.
+        if (dropDowns_ == 0) walkFault(QStringLiteral("no drop-down took the focus"));
+    }
+
+private:
+    static bool lit(const QWidget* w)
+    {
         const QPalette p = w->palette();
         const QColor colour = shell::EDITACTIVO();
         if (auto* combo = qobject_cast<const QComboBox*>(w))
@@ -547,52 +419,21 @@ TEST_F(DiaUnoFarm, EveryKindOfFieldShowsTheFocus)
         if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
             return w->autoFillBackground() && p.color(QPalette::Window) == colour;
         return p.color(QPalette::Base) == colour;
-    };
-    QStringList dark;
-    int dropDowns = 0;
-    for (const QString& name : shell::registeredLaunchers()) {
-        const std::vector<kit::TForm*> before = kit::TForm::openForms();
-        try {
-            shell::runLauncher(name, kit::mainForm());
-        } catch (const std::exception&) {
-            continue;
-        }
-        QCoreApplication::processEvents();
-        std::vector<QPointer<kit::TForm>> opened;
-        for (kit::TForm* f : kit::TForm::openForms())
-            if (std::find(before.begin(), before.end(), f) == before.end()) opened.emplace_back(f);
-        for (const QPointer<kit::TForm>& f : opened) {
-            if (!f || !f->isVisible()) continue;
-            QApplication::setActiveWindow(f);
-            QCoreApplication::processEvents();
-            // A field's check on leaving it may close its window, or build others in its place.
-            QList<QPointer<QWidget>> fields;
-            for (QWidget* w : f->findChildren<QWidget*>())
-                if (diaUnoIsField(w)) fields << w;
-            for (const QPointer<QWidget>& w : fields) {
-                if (!f || !w || !w->isVisibleTo(f) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-                // A text field inside a drop-down or a number box is that field's.
-                if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
-                w->setFocus(Qt::TabFocusReason);
-                QCoreApplication::processEvents();
-                if (!w || QApplication::focusWidget() != w) continue;
-                dropDowns += qobject_cast<QComboBox*>(w) != nullptr;
-                if (!lit(w))
-                    dark << QStringLiteral("%1: %2 %3").arg(name, QString::fromLatin1(w->metaObject()->className()), w->objectName());
-            }
-        }
-        for (const QPointer<kit::TForm>& f : opened)
-            if (f) f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    dark.removeDuplicates();
-    EXPECT_TRUE(dark.isEmpty()) << dark.size() << " fields show no focus:\n" << dark.join("\n").toStdString();
-    // The walk met drop-downs, not only text fields.
-    EXPECT_GT(dropDowns, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Editions, DiaUno, ::testing::ValuesIn(kEditions), editionName);
-// The farmer's editions: a register is damaged on a farm, where the farmer has no one at hand.
-INSTANTIATE_TEST_SUITE_P(Farms, DiaUnoDamaged, ::testing::Values(kEditions[0], kEditions[1]), editionName);
+    int dropDowns_ = 0;
+};
 
 } // namespace
+
+namespace walk {
+
+std::unique_ptr<Check> dayOneCheck(const QString& folder, bool damaged)
+{
+    auto check = std::make_unique<DayOneCheck>(damaged);
+    check->folder = folder;
+    return check;
+}
+
+std::unique_ptr<Check> focusColourCheck() { return std::make_unique<FocusColourCheck>(); }
+
+} // namespace walk

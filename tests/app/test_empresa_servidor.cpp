@@ -1,9 +1,8 @@
-// The lists of the farm's own flock in the association's server edition, run through the
-// program's launchers from its main window over a synthetic association folder: the page is
-// headed by the name of the flock it lists, never by the association's.
+// The reports of the association's server edition over a synthetic association folder: the
+// lists of the farm's own flock are headed by its name (a check of the walk over the folder),
+// the Excel button writes a workbook, and Enter in an empty flock field moves on.
 
-#include "../shell/workdir_fixture.h"
-#include "../printing/support_prn.h"
+#include "walk.h"
 
 #include "kit/AppData.h"
 #include "kit/DateText.h"
@@ -33,6 +32,139 @@
 #include <functional>
 
 namespace {
+
+// The lists of the farm's own flock in the association's server edition are headed by the name
+// of the flock they list, never by the association's: each is run, with its criteria, when the
+// walk meets its dialog.
+class CompanyLineCheck : public walk::Check {
+public:
+    CompanyLineCheck() : walk::Check("company line") {}
+
+    void starts(QWidget&) override
+    {
+        sigla_ = kit::AppData().cSigla().trimmed();
+        nombre_ = flockName(sigla_);
+        fechaControl_ = controlDate(sigla_);
+        if (sigla_.size() != 2 || nombre_.isEmpty() || fechaControl_.isEmpty())
+            walkFault("no flock to list: \"" + sigla_ + "\" \"" + nombre_ + "\" " + fechaControl_);
+    }
+    // A list runs from its launcher straight away, or from the dialog the launcher leaves open
+    // or runs modal, with its criteria.
+    void launcher(const QString& name) override
+    {
+        lista_ = std::find_if(std::begin(kListas), std::end(kListas), [&](const Lista& x) { return name == QLatin1String(x.launcher); });
+        if (lista_ == std::end(kListas)) {
+            lista_ = nullptr;
+            return;
+        }
+        shown_ = walk->prn.previews.size();
+        errors_ = walk->prn.errors.size();
+        running_ = true;
+    }
+    void box(const kit::BoxSpec& spec) override
+    {
+        if (running_) fault("a box while the list runs: " + spec.text());
+    }
+    void screen(kit::TForm& f) override { list(f); }
+    void dialog(QDialog& d, const QString&) override { list(d); }
+    void launcherEnds() override
+    {
+        if (lista_ && running_) page();
+        lista_ = nullptr;
+    }
+    void ends() override
+    {
+        for (const Lista& l : kListas)
+            if (!met_.contains(QLatin1String(l.launcher))) walkFault(QLatin1String(l.launcher) + QStringLiteral(" was not met"));
+    }
+
+private:
+    void list(QDialog& d)
+    {
+        auto* report = qobject_cast<reports::ReportDialog*>(&d);
+        if (!lista_ || !running_ || !report) return;
+        lista_->criterios(*report, fechaControl_);
+        report->Imprimir(false);
+        QCoreApplication::processEvents();
+        page();
+    }
+    // The page the list showed, if it showed one.
+    void page()
+    {
+        running_ = false;
+        met_ << walk->launcher;
+        if (walk->prn.previews.size() <= shown_) {
+            fault("no page; " + walk->prn.errors.mid(errors_).join('\n'));
+            return;
+        }
+        QStringList texts;
+        for (const auto& op : textOps(*walk->prn.previews.back(), 0)) texts << op.text.trimmed();
+        walk->prn.previews.resize(shown_);
+        if (!texts.contains(nombre_)) fault("the page is not headed by " + nombre_ + ": " + texts.join('|'));
+        if (texts.contains(QStringLiteral("Zolta"))) fault("the page is headed by the association: " + texts.join('|'));
+    }
+
+    // The server table's name of a flock, as the association keeps it.
+    static QString flockName(const QString& sigla)
+    {
+        auto area = xbase::WorkArea::open("Ganaderi.dbf", {true, true, ""});
+        for (area->goTop(); !area->eof(); area->skip())
+            if (QString::fromStdString(area->getString("SIGLA")).trimmed() == sigla)
+                return QString::fromStdString(area->getString("GANADERO")).trimmed();
+        return {};
+    }
+    // The first control date of the flock's milk records.
+    static QString controlDate(const QString& sigla)
+    {
+        auto area = xbase::WorkArea::open("rcontrol.dat", {true, true, ""});
+        for (area->goTop(); !area->eof(); area->skip())
+            if (QString::fromStdString(area->getString("IDENTIFIC")).startsWith(sigla) && !area->getDate("FCTRL1").empty())
+                return kit::dateToText(area->getDate("FCTRL1"));
+        return {};
+    }
+
+
+    // Criteria for the dialog of a known class.
+    template <class Form>
+    static void as(reports::ReportDialog& f, const std::function<void(Form&)>& fill)
+    {
+        if (auto* form = dynamic_cast<Form*>(&f)) fill(*form);
+    }
+    static void fechas(reports::ReportDialog& f, const char* desde, const char* hasta)
+    {
+        if (f.oDesde) f.oDesde->setText(QString::fromLatin1(desde));
+        if (f.oHasta) f.oHasta->setText(QString::fromLatin1(hasta));
+    }
+    struct Lista {
+        const char* launcher;
+        void (*criterios)(reports::ReportDialog&, const QString& fechaControl);
+    };
+    static inline const Lista kListas[] = {
+        // The synthetic flocks have no auxiliary register and control every lambing: the
+        // auxiliary list and the lambings not controlled are run on the farm of the report tests.
+        {"MNUGENLSTGEN", [](reports::ReportDialog&, const QString&) {}},
+        {"MNUGENLSTBAJAS", [](reports::ReportDialog& f, const QString&) { fechas(f, "01/01/20", "31/12/26"); }},
+        {"MNUGENLSTVIVAS", [](reports::ReportDialog&, const QString&) {}},
+        {"MNUGENLSTNUM", [](reports::ReportDialog&, const QString&) {}},
+        // The short culling list: every ewe, with or without lactations.
+        {"MNULSTMADDESVIEJE", [](reports::ReportDialog& f, const QString&) {
+             as<TFrmLstMadDesvieje>(f, [](auto& d) { d.oTipo->setCurrentIndex(1); });
+         }},
+        {"MNUPRODCTRLEMITIR", [](reports::ReportDialog& f, const QString& fecha) {
+             as<TFrmProdCtrlEmitir>(f, [&](auto& d) { d.oFecha->setText(fecha); });
+         }},
+        {"MNUPRODPRIMERPARTO", [](reports::ReportDialog& f, const QString& fecha) {
+             as<TFrmProdPrimerParto>(f, [&](auto& d) { d.oFecha->setText(fecha); });
+         }},
+    };
+
+    QString sigla_, nombre_, fechaControl_;
+    QStringList met_;
+    const Lista* lista_ = nullptr;   // the list now running
+    size_t shown_ = 0;
+    qsizetype errors_ = 0;
+    bool running_ = false;
+};
 
 class EmpresaServidor : public WorkDirTest {
 protected:
@@ -64,50 +196,6 @@ protected:
         WorkDirTest::TearDown();
     }
 
-    // The server table's name of a flock, as the association keeps it.
-    static QString flockName(const QString& sigla)
-    {
-        auto area = xbase::WorkArea::open("Ganaderi.dbf", {true, true, ""});
-        for (area->goTop(); !area->eof(); area->skip())
-            if (QString::fromStdString(area->getString("SIGLA")).trimmed() == sigla)
-                return QString::fromStdString(area->getString("GANADERO")).trimmed();
-        return {};
-    }
-    // The first control date of the flock's milk records.
-    static QString controlDate(const QString& sigla)
-    {
-        auto area = xbase::WorkArea::open("rcontrol.dat", {true, true, ""});
-        for (area->goTop(); !area->eof(); area->skip())
-            if (QString::fromStdString(area->getString("IDENTIFIC")).startsWith(sigla) && !area->getDate("FCTRL1").empty())
-                return kit::dateToText(area->getDate("FCTRL1"));
-        return {};
-    }
-
-    // The texts of the page the launcher's report showed (its dialog given the criteria and
-    // run); empty when it showed none.
-    QStringList run(shell::FrmMain& main, const QString& launcher,
-                    const std::function<void(reports::ReportDialog&)>& criterios)
-    {
-        const size_t shown = ui.previews.size();
-        const std::vector<kit::TForm*> before = kit::TForm::openForms();
-        shell::runLauncher(launcher, &main, QString());
-        QCoreApplication::processEvents();
-        for (kit::TForm* f : kit::TForm::openForms()) {
-            if (std::find(before.begin(), before.end(), f) != before.end()) continue;
-            if (auto* report = qobject_cast<reports::ReportDialog*>(f)) {
-                if (criterios) criterios(*report);
-                report->Imprimir(false);
-                QCoreApplication::processEvents();
-            }
-            f->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        if (ui.previews.size() > shown)
-            for (const auto& op : textOps(*ui.previews.back(), 0)) texts << op.text.trimmed();
-        return texts;
-    }
-
     // The report dialog the launcher leaves open, or null.
     static reports::ReportDialog* openReport(shell::FrmMain& main, const QString& launcher)
     {
@@ -122,64 +210,6 @@ protected:
 
     PrnRecorder ui;
 };
-
-// Criteria for the dialog of a known class.
-template <class Form>
-std::function<void(reports::ReportDialog&)> criteriosDe(std::function<void(Form&)> fill)
-{
-    return [fill](reports::ReportDialog& f) {
-        auto* form = dynamic_cast<Form*>(&f);
-        ASSERT_NE(form, nullptr) << f.metaObject()->className();
-        fill(*form);
-    };
-}
-
-TEST_F(EmpresaServidor, TheOwnFlocksListsAreHeadedByItsName)
-{
-    kit::ScriptedMessages msgs;
-    shell::FrmMain main;
-    main.show();
-    QApplication::setActiveWindow(&main);
-    QCoreApplication::processEvents();
-    const QString sigla = kit::AppData().cSigla().trimmed();
-    ASSERT_EQ(sigla.size(), 2);
-    const QString nombre = flockName(sigla);
-    ASSERT_FALSE(nombre.isEmpty());
-    const QString fechaControl = controlDate(sigla);
-    ASSERT_FALSE(fechaControl.isEmpty());
-
-    auto fechas = [](const char* desde, const char* hasta) {
-        return [desde, hasta](reports::ReportDialog& f) {
-            if (f.oDesde) f.oDesde->setText(QString::fromLatin1(desde));
-            if (f.oHasta) f.oHasta->setText(QString::fromLatin1(hasta));
-        };
-    };
-    const struct {
-        const char* launcher;
-        std::function<void(reports::ReportDialog&)> criterios;
-    } listas[] = {
-        // The synthetic flocks have no auxiliary register and control every lambing: the
-        // auxiliary list and the lambings not controlled are run on the farm of the report tests.
-        {"MNUGENLSTGEN", {}},
-        {"MNUGENLSTBAJAS", fechas("01/01/20", "31/12/26")},
-        {"MNUGENLSTVIVAS", {}},
-        {"MNUGENLSTNUM", {}},
-        // The short culling list: every ewe, with or without lactations.
-        {"MNULSTMADDESVIEJE", criteriosDe<TFrmLstMadDesvieje>([](auto& f) { f.oTipo->setCurrentIndex(1); })},
-        {"MNUPRODCTRLEMITIR", criteriosDe<TFrmProdCtrlEmitir>([&](auto& f) { f.oFecha->setText(fechaControl); })},
-        {"MNUPRODPRIMERPARTO", criteriosDe<TFrmProdPrimerParto>([&](auto& f) { f.oFecha->setText(fechaControl); })},
-    };
-    for (const auto& l : listas) {
-        SCOPED_TRACE(l.launcher);
-        const QStringList page = run(main, QString::fromLatin1(l.launcher), l.criterios);
-        if (page.isEmpty()) {
-            ADD_FAILURE() << "no page; " << ui.errors.join('\n').toStdString();
-            continue;
-        }
-        EXPECT_TRUE(page.contains(nombre)) << page.join('|').toStdString();
-        EXPECT_FALSE(page.contains(QStringLiteral("Zolta"))) << page.join('|').toStdString();
-    }
-}
 
 // The report's "Excel" button writes a workbook that the spreadsheet programs open as theirs,
 // its figures in number cells, and hands it to the desktop.
@@ -247,3 +277,9 @@ TEST_F(EmpresaServidor, EnterInAnEmptyFlockFieldMovesOn)
 }
 
 } // namespace
+
+namespace walk {
+
+std::unique_ptr<Check> companyLineCheck() { return std::make_unique<CompanyLineCheck>(); }
+
+} // namespace walk

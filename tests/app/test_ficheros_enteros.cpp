@@ -4,7 +4,7 @@
 // (and hands nothing to the reader), or puts the whole file in place; nothing temporary is left.
 // The program's writers are found in its sources, so that a new export cannot miss this walk.
 
-#include "walk_folders.h"
+#include "walk.h"
 #include "../kit/file_size_limit.h"
 
 #include "kit/MessageService.h"
@@ -230,7 +230,7 @@ protected:
     // Runs the delivery once from the main window; the errors that escaped go to `escaped`.
     void deliver(QWidget& main, const Delivery& d, QStringList& escaped, QStringList& told)
     {
-        const Opened press = [&](kit::TForm& f, const QString& name) {
+        const walk::Opened press = [&](kit::TForm& f, const QString& name) {
             if (!d.button) {
                 auto* report = qobject_cast<reports::ReportDialog*>(&f);
                 if (!report) return;
@@ -257,7 +257,7 @@ protected:
             }
             escaped << name + QStringLiteral(": no button ") + QLatin1String(d.button);
         };
-        runOne(main, QLatin1String(d.launcher), QString(), press, escaped);
+        walk::runOne(main, QLatin1String(d.launcher), QString(), press, escaped);
     }
 };
 

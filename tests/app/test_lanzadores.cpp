@@ -108,7 +108,7 @@ void walkMenu(const QList<QAction*>& actions, const QString& path, std::vector<R
 }
 
 // Every entry, button and key of the window with the launcher it runs.
-std::vector<Reach> walk(FrmMain& w)
+std::vector<Reach> reachesOf(FrmMain& w)
 {
     std::vector<Reach> out;
     walkMenu(w.oMenu1->actions(), QStringLiteral("menu"), out);
@@ -173,7 +173,7 @@ TEST_F(Lanzadores, EveryEntryOfABuiltScreenIsRegisteredAndEnabled)
         kit::ScriptedMessages msgs;
         FrmMain& w = open();
         int built = 0;
-        for (const Reach& r : walk(w)) {
+        for (const Reach& r : reachesOf(w)) {
             if (!kBuilt.contains(r.launcher))
                 continue;
             ++built;
@@ -236,7 +236,7 @@ TEST_F(Lanzadores, TheTableOfBuiltLaunchersKnowsEveryDeclaredOne)
     mode("1", "I0");
     FrmMain& w = open();
     QSet<QString> reported;
-    for (const Reach& r : walk(w))
+    for (const Reach& r : reachesOf(w))
         if (declared.contains(r.launcher) && !kBuilt.contains(r.launcher) && !reported.contains(r.launcher)) {
             reported.insert(r.launcher);
             ADD_FAILURE() << r.where.toStdString() << ": " << r.launcher.toStdString()

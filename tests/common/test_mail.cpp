@@ -2,7 +2,7 @@
 
 #include "common/Cnc.h"
 #include "common/ZtCdoMail.h"
-#include "../kit/support_servers.h"
+#include "../support/local_servers.h"
 #include "support_recording_ui.h"
 
 #include <QJsonArray>

@@ -11,7 +11,7 @@
 
 #include "dbf_files.h"
 #include "exchange_fixture.h"
-#include "../xbase/failing_write.h"
+#include "../kit/file_size_limit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,14 +150,16 @@ TEST_F(ExpDiscoTest, AFullDriveKeepsBothPreviousTablesAndSaysWhy)
 {
     const QByteArray oldBirths = "an older copy", oldTreatments = "older drying-offs";
     for (const char* table : {"NACIMIEN.DAT", "TRATAMIE.DAT"}) {
-        atEveryWriteOf(std::string("unidad/") + table, [&](bool full) {
+        atPointsOf(std::string("unidad/") + table, [&] {
             write("unidad/NACIMIEN.DAT", oldBirths);
             write("unidad/TRATAMIE.DAT", oldTreatments);
+        }, [&](bool full) {
             TFrmVarExpControladores form;
             form.oDesde->setText("01/05/23");
             kit::ScriptedMessages msgs;
             msgs.expect("MSGACEPTARCANCELAR").answer(true);
-            if (full) msgs.expect("ERROR", QStringLiteral("unidad/") + table + QStringLiteral(": ")).containing();
+            // The drive refuses whichever table grows past its room first.
+            if (full) msgs.expect("ERROR", QStringLiteral("unidad/")).containing();
             form.oAceptar->click();
         }, [&](bool full) {
             if (full) {

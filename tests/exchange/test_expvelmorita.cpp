@@ -10,8 +10,8 @@
 #include "shell/Estructura.h"
 
 #include "../common/append_record.h"
-#include "../kit/support_servers.h"
-#include "../xbase/failing_write.h"
+#include "../support/local_servers.h"
+#include "../kit/file_size_limit.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
 
@@ -134,8 +134,7 @@ TEST_F(ExpVelmoritaTest, AFullDiskKeepsThePreviousFileAndSendsNothing)
                      {{"Identific", QStringLiteral("ABAB%1").arg(i, 6, 10, QLatin1Char('0')).toStdString()}, {"Sexo", "H"}});
     const QByteArray previous = "<Velmor>el fichero de la semana pasada</Velmor>";
     const QString file = "unidad/Velmorita/VelmoritaDat.xml";
-    atEveryWriteOf("VelmoritaDat.xml", [&](bool full) {
-        writeFile(file, previous);
+    atPointsOf(path(file).toStdString(), [&] { writeFile(file, previous); }, [&](bool full) {
         TFrmVarExpVelmorita form(nullptr, false);
         form.BuscaDestino();
         options(form, "01/01/24", false);
@@ -156,7 +155,7 @@ TEST_F(ExpVelmoritaTest, AFullDiskKeepsThePreviousFileAndSendsNothing)
 
     connectionFile();
     {
-        FailingWrite full("VelmoritaDat-AB.xml");
+        FileSizeLimit full(0);
         TFrmVarExpVelmorita form(nullptr, true);
         options(form, "01/01/24");
         kit::ScriptedMessages msgs;

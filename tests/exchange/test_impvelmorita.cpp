@@ -9,7 +9,7 @@
 #include "kit/Settings.h"
 #include "shell/Estructura.h"
 
-#include "../kit/support_servers.h"
+#include "../support/local_servers.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/ShellUtils.h"
 
-#include "../kit/support_servers.h"
+#include "../support/local_servers.h"
 #include "exchange_fixture.h"
 
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "shell/Areas.h"
 #include "shell/ShellUtils.h"
 
-#include "../kit/support_servers.h"
+#include "../support/local_servers.h"
 #include "exchange_fixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The FTP session against a real server on loopback.
 
 #include "kit/FtpSession.h"
-#include "support_servers.h"
+#include "../support/local_servers.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // with its own mail parser, so these tests see what a mail reader would.
 
 #include "kit/SmtpMail.h"
-#include "support_servers.h"
+#include "../support/local_servers.h"
 
 #include <QDir>
 #include <QJsonArray>

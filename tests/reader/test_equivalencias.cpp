@@ -2,7 +2,7 @@
 // format's preview and limits, and the values the display codes show.
 
 #include "reader_fixture.h"
-#include "../xbase/failing_write.h"
+#include "../kit/file_size_limit.h"
 
 #include "common/DbfLookup.h"
 #include "common/EquivaleCnf.h"
@@ -189,19 +189,32 @@ TEST_F(EquivalenciasTest, TheDisplayTextIsExactlyAsWideAsTheDisplay)
 TEST_F(EquivalenciasTest, TheExtendedFilesAreWrittenBothOrNeither)
 {
     SAVECNFPRG(QStringLiteral("CnfEquivExt"), QStringLiteral("1"));
-    for (const char* full : {"EQUIVALE.TXT", "SEARCH.CSV"}) {
-        SCOPED_TRACE(full);
+    const auto open = [&] {
         writeFile("DATOS/EQUIVALE.TXT", "previous txt");
         writeFile("SEARCH.CSV", "previous csv");
         std::unique_ptr<TFrmExtS3> frm = LOADFRMMOVI3S();
-        ASSERT_TRUE(frm->FileOpenTxt(QStringLiteral("DATOS/EQUIVALE.TXT")));
-        ASSERT_TRUE(frm->FileOpenCSV(path("SEARCH.CSV")));
+        EXPECT_TRUE(frm->FileOpenTxt(QStringLiteral("DATOS/EQUIVALE.TXT")));
+        EXPECT_TRUE(frm->FileOpenCSV(path("SEARCH.CSV")));
         frm->FileWriteTxt(oveja());
         frm->FileWriteCSV(oveja());
+        return frm;
+    };
+    // The list is written before the file of the extended layout, which is the longer: a drive
+    // that fills at once refuses the list, one that holds the list refuses the other file.
+    ASSERT_TRUE(open()->FileClose());
+    const qint64 txt = QFileInfo(path("DATOS/EQUIVALE.TXT")).size();
+    ASSERT_GT(QFileInfo(path("SEARCH.CSV")).size(), txt);
+    const struct {
+        const char* full;
+        qint64 room;
+    } cases[] = {{"DATOS/EQUIVALE.TXT", 0}, {"SEARCH.CSV", txt}};
+    for (const auto& [full, room] : cases) {
+        SCOPED_TRACE(full);
+        std::unique_ptr<TFrmExtS3> frm = open();
         kit::ScriptedMessages msgs;
-        msgs.expectError(QStringLiteral("Error al crear el fichero: ") + (full == std::string("SEARCH.CSV") ? "SEARCH.CSV" : "DATOS/EQUIVALE.TXT"));
+        msgs.expectError(QStringLiteral("Error al crear el fichero: ") + QLatin1String(full));
         {
-            FailingWrite disk(full);
+            FileSizeLimit disk{rlim_t(room)};
             EXPECT_FALSE(frm->FileClose());
         }
         msgs.verify();

@@ -1,7 +1,7 @@
 // The pre-list files of the reader software and the mark files of the marking window.
 
 #include "reader_fixture.h"
-#include "../xbase/failing_write.h"
+#include "../kit/file_size_limit.h"
 
 #include "kit/Form.h"
 #include "reader/FrmVarEquMarcar2.h"
@@ -138,10 +138,10 @@ TEST_F(ListasPreviasTest, AFullDiskKeepsTheReplacedListAsItWas)
                                           {"Bolo", "9410000000000104"}});
     const QString fichero = reader::ficheroListaPrevia(QStringLiteral("PE"));
     const QByteArray anterior = kCabecera + linea("ABAB000001", "9410000000000001") + "\r\n[TOTAL],1\r\n";
-    atEveryWriteOf("PE240320.PRV", [&](bool full) {
+    atPointsOf(fichero.toStdString(), [&] {
         QFile f(fichero);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(anterior) == anterior.size());
-        f.close();
+    }, [&](bool full) {
         TFrmVarLstEdad form;
         form.oDesde->setText(QStringLiteral("01/01/24"));
         kit::ScriptedMessages msgs;

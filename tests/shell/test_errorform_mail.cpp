@@ -1,6 +1,6 @@
 // Sending the error history by e-mail to a real SMTP server on loopback.
 
-#include "../kit/support_servers.cpp"
+#include "../support/local_servers.h"
 
 #include "shell/ErrorForm.h"
 

@@ -6,8 +6,7 @@
 // or legend of a chart is cut, and the preview its menu's "Imprimir" gives comes up on top of
 // the chart and takes clicks; and the spreadsheet the report writes shows each column title whole.
 
-#include "walk_folders.h"
-#include "../printing/support_prn.h"
+#include "walk.h"
 
 #include "kit/CutTextWatch.h"
 #include "kit/MessageService.h"
@@ -32,98 +31,6 @@
 #include <map>
 
 namespace {
-
-// The report engine's windows recorded; while `shown` is on, a preview also comes up for real.
-struct CutsWalkPrn : PrnRecorder {
-    bool shown = false;
-    void showPreview(std::shared_ptr<kit::PageDoc> d) override
-    {
-        PrnRecorder::showPreview(d);
-        if (shown) ZtPrnUi::showPreview(std::move(d));
-    }
-};
-
-// Boxes get their safe answer and dialogs are accepted unpressed, as in the other walks; a chart
-// that comes up is drawn, and the labels it could not show whole are noted under the launcher.
-// The chart is then put on screen as the program shows it, modal, and printed from its menu.
-class CutsWalkMessages : public kit::SilentMessages {
-public:
-    explicit CutsWalkMessages(kit::CutTextWatch& watch) : watch_(watch) {}
-    QString launcher;
-    QStringList faults;
-    int charts = 0;
-    int chartPreviews = 0;
-    CutsWalkPrn* prn = nullptr;
-
-    int execDialog(QDialog& dialog, const QString& name) override
-    {
-        if (auto* chart = qobject_cast<TFrmGraficoBase*>(&dialog)) {
-            ++charts;
-            watch_.takeChartCuts();
-            chart->grab();
-            for (const auto& cut : watch_.takeChartCuts())
-                faults << launcher + QStringLiteral(", chart \"%1\": \"%2\" needs %3 x %4 px, has %5 x %6")
-                                         .arg(cut.chart, cut.text)
-                                         .arg(std::ceil(cut.need.width()))
-                                         .arg(std::ceil(cut.need.height()))
-                                         .arg(cut.room.width())
-                                         .arg(cut.room.height());
-            printFromMenu(*chart);
-        }
-        return kit::SilentMessages::execDialog(dialog, name);
-    }
-
-private:
-    kit::CutTextWatch& watch_;
-    // Right click, "Imprimir": the preview is the active window and its "Salir" closes it while
-    // the chart is still open.
-    void printFromMenu(TFrmGraficoBase& chart)
-    {
-        const QString where = launcher + QStringLiteral(", chart \"") + chart.cTitulo + QStringLiteral("\" printed: ");
-        chart.setWindowModality(Qt::ApplicationModal);
-        chart.show();
-        QApplication::setActiveWindow(&chart);
-        QCoreApplication::processEvents();
-        const QPoint at = chart.rect().center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, chart.mapToGlobal(at));
-        QCoreApplication::sendEvent(&chart, &click);
-        QAction* imprimir = nullptr;
-        for (QMenu* menu : chart.findChildren<QMenu*>())
-            for (QAction* a : menu->actions())
-                if (menu->isVisible() && a->text() == u"Imprimir") imprimir = a;
-        const auto before = QApplication::topLevelWidgets();
-        if (!imprimir) {
-            faults << where + QStringLiteral("no \"Imprimir\" in its menu");
-        } else {
-            prn->shown = true;
-            imprimir->trigger();
-            prn->shown = false;
-        }
-        for (QMenu* menu : chart.findChildren<QMenu*>()) menu->close();
-        QCoreApplication::processEvents();
-        QPointer<TZtPreviewWindow> preview;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TZtPreviewWindow*>(w); p && p->isVisible() && !before.contains(w)) preview = p;
-        if (imprimir && !preview) faults << where + QStringLiteral("no preview");
-        if (preview) {
-            ++chartPreviews;
-            if (QGuiApplication::focusWindow() != preview->windowHandle())
-                faults << where + QStringLiteral("the preview is not the active window");
-            QToolButton* salir = nullptr;
-            for (auto* b : preview->findChildren<QToolButton*>())
-                if (b->defaultAction() && b->defaultAction()->text() == u"Salir") salir = b;
-            // Through the window system, which drops a click on a window that a modal one blocks.
-            if (salir)
-                QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, salir->mapTo(preview, salir->rect().center()));
-            QCoreApplication::processEvents();
-            if (!salir || (preview && preview->isVisible())) faults << where + QStringLiteral("the preview's Salir does nothing");
-            if (preview) preview->close();
-        }
-        chart.hide();
-        chart.setWindowModality(Qt::NonModal);
-        QCoreApplication::processEvents();
-    }
-};
 
 // The faults among the texts a report's pages do not show whole, one line each.
 QStringList cutPageFaults(const kit::CutTextWatch& watch, const kit::PageDoc& doc, const QString& where)
@@ -323,60 +230,67 @@ QStringList cutSheetFaults(const WalkedSheet& sheet, const QString& where)
     return out;
 }
 
-// A folder of three flocks under an edition: enough ewes that the longer lists run over
-// several pages.
-class ReportTextsWhole : public FilledFolder {
-protected:
-    ReportTextsWhole()
+// A chart that comes up is drawn, and the labels it could not show whole are noted under the
+// launcher; it is then put on screen as the program shows it, modal, and printed from its menu.
+// Every report dialog is run with each choice of its lists, for one flock in the association,
+// and into its spreadsheet.
+class CutTextsCheck : public walk::Check {
+public:
+    CutTextsCheck() : walk::Check("cut texts") {}
+
+    void starts(QWidget&) override
     {
-        ewesPerFlock = 80;
-        seasons = 4;
+        auto area = xbase::WorkArea::open(FILEDAT("GENEALO").cFileDat, {true, true, ""});
+        area->goTop();
+        ewe_ = area->eof() ? QString() : QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
     }
-};
 
-TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
-{
-    kit::CutTextWatch watch;
-    CutsWalkMessages messages(watch);
-    kit::MessageServiceGuard guard{messages};
-    shell::FrmMain main;
-    main.show();
-    QApplication::setActiveWindow(&main);
-    CutsWalkPrn prn;
-    messages.prn = &prn;
-    setZtPrnOpenFiles(false);
-    setZtPrnUi(&prn);
+    void dialog(QDialog& dialog, const QString&) override
+    {
+        auto* chart = qobject_cast<TFrmGraficoBase*>(&dialog);
+        if (!chart) return;
+        ++charts_;
+        watch_.takeChartCuts();
+        chart->grab();
+        for (const auto& cut : watch_.takeChartCuts())
+            fault(QStringLiteral("chart \"%1\": \"%2\" needs %3 x %4 px, has %5 x %6")
+                      .arg(cut.chart, cut.text)
+                      .arg(std::ceil(cut.need.width()))
+                      .arg(std::ceil(cut.need.height()))
+                      .arg(cut.room.width())
+                      .arg(cut.room.height()));
+        printFromMenu(*chart);
+    }
 
-    const QString ewe = firstValue("GENEALO", "IDENTIFIC");
-    QStringList faults, escaped;
-    int reports = 0, choices = 0, landscape = 0, sheets = 0, titledSheets = 0;
-    const auto emite = [&](reports::ReportDialog& report, const QVariant& salida, const QString& where) {
-        try {
-            report.Imprimir(salida);
-        } catch (const std::exception& e) {
-            escaped << where + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-        }
-        QCoreApplication::processEvents();
-    };
-    const Opened run = [&](kit::TForm& f, const QString& name) {
+    void screen(kit::TForm& f) override
+    {
         auto* report = qobject_cast<reports::ReportDialog*>(&f);
         if (!report) return;
-        ++reports;
-        messages.launcher = name;
+        const QString name = walk->launcher;
+        walk::WalkPrn& prn = walk->prn;
+        ++reports_;
         if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
         if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
         // A report of one animal (its pedigree, its offspring) on the flock's first ewe.
-        if (auto* oveja = report->findChild<QLineEdit*>(QStringLiteral("oOveja"))) oveja->setText(ewe);
+        if (auto* oveja = report->findChild<QLineEdit*>(QStringLiteral("oOveja"))) oveja->setText(ewe_);
         const QPointer<reports::ReportDialog> alive(report);
+        const auto emite = [&](const QVariant& salida, const QString& where) {
+            try {
+                report->Imprimir(salida);
+            } catch (const std::exception& e) {
+                fault(where + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+            }
+            QCoreApplication::processEvents();
+        };
         const auto pages = [&](const QString& where) {
             const auto shown = prn.previews.size();
-            emite(*report, false, where);
+            emite(false, where);
             for (auto i = shown; i < prn.previews.size(); ++i) {
-                faults += cutPageFaults(watch, *prn.previews[i], where);
-                faults += offColumnTitles(*prn.previews[i], where);
-                landscape += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
+                for (const QString& c : cutPageFaults(watch_, *prn.previews[i], where)) fault(c);
+                for (const QString& c : offColumnTitles(*prn.previews[i], where)) fault(c);
+                landscape_ += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
             }
-            prn.previews.clear();
+            prn.previews.resize(shown);
             return bool(alive);
         };
         if (!pages(name)) return;
@@ -388,7 +302,7 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
             for (int i = 0; i < combo->count(); ++i) {
                 if (i == initial) continue;
                 combo->setCurrentIndex(i);
-                ++choices;
+                ++choices_;
                 if (!pages(QStringLiteral("%1 (%2 \"%3\")").arg(name, combo->objectName(), combo->itemText(i)))) return;
             }
             combo->setCurrentIndex(initial);
@@ -400,31 +314,88 @@ TEST_P(ReportTextsWhole, NoReportCutsItsTitlesHeadingsOrClosingLines)
             report->oGanaderia->clear();
         }
         // The spreadsheet the Excel button writes.
-        const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
-        emite(*report, xml, name + QStringLiteral(" (spreadsheet)"));
+        const QString xml = QStringLiteral("%1/%2.Xml").arg(QDir::currentPath(), name);
+        emite(xml, name + QStringLiteral(" (spreadsheet)"));
         if (!QFile::exists(xml)) return;
-        ++sheets;
+        ++sheets_;
         const WalkedSheet sheet(xml);
-        if (!sheet.error.isEmpty()) escaped << name + QStringLiteral(" (spreadsheet): ") + sheet.error;
-        titledSheets += !sheet.titleRows().empty();
-        faults += cutSheetFaults(sheet, name + QStringLiteral(" (spreadsheet)"));
-    };
-    for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), run, escaped);
-    setZtPrnUi(nullptr);
-    faults += messages.faults;
-    faults.removeDuplicates();
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts not shown whole:\n" << faults.join('\n').toStdString();
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join('\n').toStdString();
-    // The walk met what it looks at.
-    EXPECT_GT(reports, 20);
-    EXPECT_GT(choices, 20);
-    EXPECT_GT(sheets, 10);
-    EXPECT_GT(titledSheets, 5);
-    EXPECT_GT(messages.charts, 0);
-    EXPECT_GT(messages.chartPreviews, 0);
-    EXPECT_GT(landscape, 0);
-}
+        if (!sheet.error.isEmpty()) fault(QStringLiteral("(spreadsheet): ") + sheet.error);
+        titledSheets_ += !sheet.titleRows().empty();
+        for (const QString& c : cutSheetFaults(sheet, name + QStringLiteral(" (spreadsheet)"))) fault(c);
+    }
 
-INSTANTIATE_TEST_SUITE_P(Editions, ReportTextsWhole, ::testing::ValuesIn(kEditions), editionName);
+    void ends() override
+    {
+        // The walk met what it looks at.
+        const struct {
+            const char* what;
+            int met, least;
+        } met[] = {{"reports", reports_, 21}, {"choices", choices_, 21}, {"spreadsheets", sheets_, 11},
+                   {"spreadsheets with column titles", titledSheets_, 6}, {"charts", charts_, 1},
+                   {"chart previews", chartPreviews_, 1}, {"landscape pages", landscape_, 1}};
+        for (const auto& m : met)
+            if (m.met < m.least) walkFault(QStringLiteral("the walk met %1 %2, fewer than %3").arg(m.met).arg(QLatin1String(m.what)).arg(m.least));
+    }
+
+private:
+    // Right click, "Imprimir": the preview is the active window and its "Salir" closes it while
+    // the chart is still open.
+    void printFromMenu(TFrmGraficoBase& chart)
+    {
+        const QString where = QStringLiteral("chart \"") + chart.cTitulo + QStringLiteral("\" printed: ");
+        chart.setWindowModality(Qt::ApplicationModal);
+        chart.show();
+        QApplication::setActiveWindow(&chart);
+        QCoreApplication::processEvents();
+        const QPoint at = chart.rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, chart.mapToGlobal(at));
+        QCoreApplication::sendEvent(&chart, &click);
+        QAction* imprimir = nullptr;
+        for (QMenu* menu : chart.findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                if (menu->isVisible() && a->text() == u"Imprimir") imprimir = a;
+        const auto before = QApplication::topLevelWidgets();
+        if (!imprimir) {
+            fault(where + QStringLiteral("no \"Imprimir\" in its menu"));
+        } else {
+            walk->prn.shown = true;
+            imprimir->trigger();
+            walk->prn.shown = false;
+        }
+        for (QMenu* menu : chart.findChildren<QMenu*>()) menu->close();
+        QCoreApplication::processEvents();
+        QPointer<TZtPreviewWindow> preview;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TZtPreviewWindow*>(w); p && p->isVisible() && !before.contains(w)) preview = p;
+        if (imprimir && !preview) fault(where + QStringLiteral("no preview"));
+        if (preview) {
+            ++chartPreviews_;
+            if (QGuiApplication::focusWindow() != preview->windowHandle())
+                fault(where + QStringLiteral("the preview is not the active window"));
+            QToolButton* salir = nullptr;
+            for (auto* b : preview->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->text() == u"Salir") salir = b;
+            // Through the window system, which drops a click on a window that a modal one blocks.
+            if (salir)
+                QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, salir->mapTo(preview, salir->rect().center()));
+            QCoreApplication::processEvents();
+            if (!salir || (preview && preview->isVisible())) fault(where + QStringLiteral("the preview's Salir does nothing"));
+            if (preview) preview->close();
+        }
+        chart.hide();
+        chart.setWindowModality(Qt::NonModal);
+        QCoreApplication::processEvents();
+    }
+
+    kit::CutTextWatch watch_;
+    QString ewe_;
+    int reports_ = 0, choices_ = 0, landscape_ = 0, sheets_ = 0, titledSheets_ = 0, charts_ = 0, chartPreviews_ = 0;
+};
 
 } // namespace
+
+namespace walk {
+
+std::unique_ptr<Check> cutTextsCheck() { return std::make_unique<CutTextsCheck>(); }
+
+} // namespace walk

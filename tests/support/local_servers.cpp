@@ -1,4 +1,4 @@
-#include "support_servers.h"
+#include "local_servers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,7 +15,7 @@ const char* kPython = "/usr/bin/python3";   // the one with Debian's server modu
 
 QString scriptPath(const char* name)
 {
-    return QStringLiteral(VELMOR_SOURCE_DIR "/tests/kit/servers/") + QLatin1String(name);
+    return QStringLiteral(VELMOR_SOURCE_DIR "/tests/support/servers/") + QLatin1String(name);
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 // a button, a check box, a combo box, a group box's title, a tab or a column header, nor grid
 // columns running off the grid, nor the window's title in its title bar. The screens are found through the launcher registry the
 // program runs with (so a screen registered tomorrow is walked too), plus the main window and
-// the dialogs that screens open from inside.
+// the dialogs that screens open from inside. On a folder of small flocks the walk also steps the
+// record screens to both ends, runs every report and presses its Ver and Excel (walk.cpp).
 
-#include "walk_folders.h"
+#include "walk.h"
 
 #include "common/FrmSelectOveja.h"
 #include "farmbooks/FrmLibro.h"
@@ -280,13 +281,14 @@ QString titleOf(const QWidget* w, const QString& fallback)
     return fallback + (t.isEmpty() ? QString() : " \"" + t + "\"");
 }
 
-// Shows each window it meets at its default size and records what is wrong; dialogs are
-// accepted without their buttons being pressed (so nothing they would do is done), boxes get
-// their safe answer.
-class Walker : public kit::MessageService {
+// Shows each window it meets at its default size and records what is wrong: every screen a
+// launcher leaves open, every dialog and box that comes up. Where the walk looks at captions
+// only (a folder the program has never run in), the other faults are left to the other walks.
+class LayoutCheck : public walk::Check {
 public:
-    QStringList faults;
-    QStringList captions;  // the caption faults among them, for a walk that looks at nothing else
+    enum class Looks { Captions, Everything };
+    explicit LayoutCheck(Looks looks) : walk::Check(looks == Looks::Captions ? "captions" : "layout"), looks_(looks) {}
+
     QSet<QString> seen;
 
     void check(QWidget& w, const QString& name)
@@ -297,306 +299,238 @@ public:
         const bool wasVisible = w.isVisible();
         if (!wasVisible) w.show();
         QCoreApplication::processEvents();
-        QStringList found = layoutFaults(&w);
-        // Every page of the window's tabs, not only the one it opens on.
-        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
-            const int shown = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                QCoreApplication::processEvents();
-                found += layoutFaults(&w);
+        if (looks_ == Looks::Everything) {
+            QStringList found = layoutFaults(&w);
+            // Every page of the window's tabs, not only the one it opens on.
+            for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
+                const int shown = tabs->currentIndex();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    found += layoutFaults(&w);
+                }
+                tabs->setCurrentIndex(shown);
             }
-            tabs->setCurrentIndex(shown);
+            found.removeDuplicates();
+            for (const QString& f : found) fault(titleOf(&w, name) + " / " + f);
+        } else if (const QString caption = captionFault(&w); !caption.isEmpty()) {
+            fault(titleOf(&w, name) + " / " + caption);
         }
-        found.removeDuplicates();
-        for (const QString& f : found) faults << titleOf(&w, name) + " / " + f;
-        if (const QString caption = captionFault(&w); !caption.isEmpty()) captions << titleOf(&w, name) + " / " + caption;
         if (!wasVisible) w.hide();
     }
 
-    int showBox(const kit::BoxSpec& spec) override
+    void starts(QWidget& main) override { check(main, "FrmMain"); }
+    void box(const kit::BoxSpec& spec) override
     {
         auto box = kit::buildBox(spec);
         check(*box, spec.function + " " + spec.text().left(30));
-        return spec.safeResult();
     }
-    void showPairs(const kit::PairListSpec&) override {}
-    std::unique_ptr<kit::Notice> openNotice(const QString&, const QString&, const QString&) override
+    void dialog(QDialog& dialog, const QString& name) override { check(dialog, name); }
+    void screen(kit::TForm& f) override
     {
-        return std::make_unique<kit::SilentNotice>();
+        check(f, walk->launcher);
+        // The dialogs a screen opens from its own buttons, met as they come up modal (accepted
+        // unpressed, so they change nothing): a farm book's entry form and its print form.
+        if (auto* libro = qobject_cast<farmbooks::TFrmLibro*>(&f)) {
+            const walk::Walk::Unpressed unpressed(*walk);
+            libro->MnuAlta();
+            libro->MnuImprimir();
+        }
     }
-    std::unique_ptr<kit::Progress> openProgress(const kit::ProgressSpec&) override
-    {
-        return std::make_unique<kit::SilentProgress>();
-    }
-    int execDialog(QDialog& dialog, const QString& name) override
-    {
-        check(dialog, name);
-        return QDialog::Accepted;
-    }
+
+private:
+    Looks looks_;
 };
 
-// The dialogs a screen opens from its own buttons, met by the walker as they come up modal
-// (accepted unpressed, so they change nothing): a farm book's entry form and its print form.
-void openInnerDialogs(kit::TForm& form)
-{
-    if (auto* libro = qobject_cast<farmbooks::TFrmLibro*>(&form)) {
-        libro->MnuAlta();
-        libro->MnuImprimir();
-    }
-}
-
-// The program's main window shown and checked, with a walker as the message service.
-struct WalkedProgram {
-    Walker walker;
-    kit::MessageServiceGuard guard{walker};
-    shell::FrmMain main;
-
-    WalkedProgram()
+// A farm folder's tables, empty: every window met, and the dialogs that screens open from
+// inside themselves.
+class EmptyTablesLayoutCheck : public LayoutCheck {
+public:
+    EmptyTablesLayoutCheck() : LayoutCheck(Looks::Everything) {}
+    void ends() override
     {
-        main.show();
-        QApplication::setActiveWindow(&main);
-        walker.check(main, "FrmMain");
-    }
-};
-
-// A farm folder with every table there, empty.
-class Layouts : public BrandNewFolder {
-protected:
-    void SetUp() override
-    {
-        BrandNewFolder::SetUp();
-        MAKEFILES();
-        // The association's registers, empty, as its import leaves them before the first package.
-        for (const char* key : {"GANADERI", "GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "SANAS", "MAEDI", "OVIS",
-                                "AGALAXIA", "GENOMICA", "PREMIOS", "TBLMACHO", "VGLECHE", "VGCARNE", "UBRES", "CEAS",
-                                "CMSUSPENSAS"})
-            make(key);
-        kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
-        // An error history, so that its screen opens.
-        writeFile("Errores.Hst", "Velmor 6.1.0   Ganadero: AB          \r\n\r\nerror de prueba\r\n\x1a");
-    }
-    static void make(const char* key)
-    {
-        const TFileDat e = FILEDAT(key);
-        if (e.cFileDat.empty() || QFile::exists(QString::fromStdString(e.cFileDat))) return;
-        std::vector<xbase::FieldDef> fields;
-        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
-        if (fields.empty()) return;
-        xbase::WorkArea::create(e.cFileDat, fields);
-        if (e.cFileInd.empty()) return;
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
-        auto area = xbase::WorkArea::open(e.cFileDat, {false, false, ""});
-        area->createIndex(e.cFileInd, tags);
-    }
-};
-
-TEST_F(Layouts, EveryWindowShowsItsTextsWhole)
-{
-    WalkedProgram program;
-    Walker& walker = program.walker;
-    shell::FrmMain& main = program.main;
-
-    const QStringList escaped = runEveryLauncher(main, [&](kit::TForm& f, const QString& name) {
-        walker.check(f, name);
-        openInnerDialogs(f);
-    });
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
-
-    // Dialogs that screens open from inside themselves.
-    {
+        QWidget& main = *walk->main;
         TErrorForm error(QStringLiteral("Error de prueba"), {QStringLiteral("&Aceptar"), QStringLiteral("&Salir")}, &main);
-        walker.check(error, "TErrorForm");
+        check(error, "TErrorForm");
         TFrmSelectOveja picker(&main);
-        if (picker.Inicializa(&main, QStringLiteral("Genealo"))) walker.check(picker, "TFrmSelectOveja");
+        if (picker.Inicializa(&main, QStringLiteral("Genealo"))) check(picker, "TFrmSelectOveja");
         shell::TFrmCalculadora calc(&main);
-        walker.check(calc, "TFrmCalculadora");
+        check(calc, "TFrmCalculadora");
+        if (seen.size() <= 10) walkFault(QStringLiteral("the walk met %1 windows, too few to mean anything").arg(seen.size()));
     }
-    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
-    EXPECT_GT(walker.seen.size(), 10) << "the walk met too few windows to mean anything";
-}
+};
 
-// A folder the program has never run in: every screen either opens or says what is missing in
-// a box, and none fails with an error escaping to the error window. Every window met, screen,
-// dialog or box, shows its title whole.
-TEST_P(NewFolder, EveryScreenOpensOrSaysWhatIsMissing)
-{
-    WalkedProgram program;
-    Walker& walker = program.walker;
-    const QStringList escaped = runEveryLauncher(program.main, [&](kit::TForm& f, const QString& name) {
-        walker.check(f, name);
-        openInnerDialogs(f);
-    });
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
-    EXPECT_TRUE(walker.captions.isEmpty()) << walker.captions.join("\n").toStdString();
-}
-
-TEST_P(FilledFolder, EveryWindowShowsItsTextsWhole)
-{
-    WalkedProgram program;
-    Walker& walker = program.walker;
-    shell::FrmMain& main = program.main;
-    const Opened check = [&](kit::TForm& f, const QString& name) {
-        walker.check(f, name);
-        openInnerDialogs(f);
-    };
-    QStringList escaped = runEveryLauncher(main, check);
-
-    // The screens of one animal, on an animal of each kind.
-    const struct {
-        const char* launcher;
-        const char* table;
-    } animals[] = {{"MNUGENOVEJAS", "GENEALO"}, {"MNUGENOVEJAS", "BAJAS"}, {"MNUGENOTRAS", "OTRAS"}};
-    for (const auto& a : animals) {
-        const QString code = firstValue(a.table, "IDENTIFIC");
-        ASSERT_FALSE(code.isEmpty()) << a.table << " is empty";
-        runOne(main, QString::fromLatin1(a.launcher), code, check, escaped);
+// A folder of small flocks: every window met, and after the walk the screens of one animal, on
+// an animal of each kind, and the dialogs the non-registered ewes' screen opens over itself.
+class FilledLayoutCheck : public LayoutCheck {
+public:
+    FilledLayoutCheck() : LayoutCheck(Looks::Everything) {}
+    void ends() override
+    {
+        QWidget& main = *walk->main;
+        QStringList escaped;
+        const walk::Opened look = [&](kit::TForm& f, const QString& name) { check(f, name); };
+        const struct {
+            const char* launcher;
+            const char* table;
+        } animals[] = {{"MNUGENOVEJAS", "GENEALO"}, {"MNUGENOVEJAS", "BAJAS"}, {"MNUGENOTRAS", "OTRAS"}};
+        for (const auto& a : animals) {
+            const QString code = firstRecord(a.table);
+            if (code.isEmpty()) walkFault(QString::fromLatin1(a.table) + " is empty");
+            else walk::runOne(main, QString::fromLatin1(a.launcher), code, look, escaped);
+        }
+        walk::runOne(main, QStringLiteral("MNUGENOTRAS"), firstRecord("OTRAS"), [&](kit::TForm& f, const QString& name) {
+            auto* otras = qobject_cast<TFrmGenOtras*>(&f);
+            if (!otras) return;
+            MNUGENOTROS2BOLO(otras);
+            TFrmGenOtrasReidentificar list(otras);
+            for (const bool nuevo : {true, false}) MNUGENOTRASREIDENTIFICAREDIT(&list, nuevo);
+            check(f, name);
+        }, escaped);
+        for (const QString& e : escaped) walkFault(e);
+        for (const char* screen : {"TFrmGenOvejas", "TFrmGenOtras", "TFrmGenOtros2Bolo", "TFrmGenOtrasReidentificarEdit",
+                                   "TFrmGenOtrasReidentificar", "TFrmGenOtrasLst"}) {
+            const bool met = std::any_of(seen.begin(), seen.end(), [&](const QString& k) { return k.startsWith(QLatin1String(screen) + '|'); });
+            if (!met) walkFault(QString::fromLatin1(screen) + " was not shown");
+        }
     }
-    // The dialogs the non-registered ewes' screen opens over itself, on her.
-    runOne(main, QStringLiteral("MNUGENOTRAS"), firstValue("OTRAS", "IDENTIFIC"), [&](kit::TForm& f, const QString& name) {
-        auto* otras = qobject_cast<TFrmGenOtras*>(&f);
-        if (!otras) return;
-        MNUGENOTROS2BOLO(otras);
-        TFrmGenOtrasReidentificar list(otras);
-        for (const bool nuevo : {true, false}) MNUGENOTRASREIDENTIFICAREDIT(&list, nuevo);
-        walker.check(f, name);
-    }, escaped);
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
-    for (const char* screen : {"TFrmGenOvejas", "TFrmGenOtras", "TFrmGenOtros2Bolo", "TFrmGenOtrasReidentificarEdit", "TFrmGenOtrasReidentificar",
-                               "TFrmGenOtrasLst"}) {
-        const bool met = std::any_of(walker.seen.begin(), walker.seen.end(),
-                                     [&](const QString& k) { return k.startsWith(QLatin1String(screen) + '|'); });
-        EXPECT_TRUE(met) << screen << " was not shown";
+
+private:
+    static QString firstRecord(const char* key)
+    {
+        auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
+        area->goTop();
+        return area->eof() ? QString() : QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
     }
-    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.size() << " faults:\n" << walker.faults.join("\n").toStdString();
-}
+};
 
 // Every report on the flock's records, as a user runs it for the whole period: it shows its
 // preview or says it found nothing (what the report engine's error channel records), its
 // spreadsheet file is well-formed, and no error escapes.
 // The preview, when one comes, is shown for real and is the active window once the run ends,
 // on top of the dialog it came from.
-TEST_P(FilledFolder, EveryReportRunsOnTheFlock)
-{
-    WalkedProgram program;
-    struct ShowingPrn : PrnRecorder {
-        void showPreview(std::shared_ptr<kit::PageDoc> d) override
-        {
-            PrnRecorder::showPreview(d);
-            ZtPrnUi::showPreview(std::move(d));
-        }
-    } prn;
-    QStringList hidden;
-    setZtPrnOpenFiles(false);
-    setZtPrnUi(&prn);
-    QStringList escaped;
-    int reports = 0, sheets = 0;
-    const Opened run = [&](kit::TForm& f, const QString& name) {
+class ReportsRunCheck : public walk::Check {
+public:
+    ReportsRunCheck() : walk::Check("reports run") {}
+    void screen(kit::TForm& f) override
+    {
         auto* report = qobject_cast<reports::ReportDialog*>(&f);
         if (!report) return;
-        ++reports;
+        const QString name = walk->launcher;
+        ++reports_;
+        WalkPrnShown showing(walk->prn);
         if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
         if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
-        if (report->oGanaderia && report->oGanaderia->isVisibleTo(report)) report->oGanaderia->setText(QStringLiteral("AA"));
-        const QString xml = QStringLiteral("%1/%2.Xml").arg(dir_.path(), name);
+        const bool flock = report->oGanaderia && report->oGanaderia->isVisibleTo(report);
+        if (flock) report->oGanaderia->setText(QStringLiteral("AA"));
+        const QString xml = QStringLiteral("%1/%2.Xml").arg(QDir::currentPath(), name);
+        const QPointer<reports::ReportDialog> vivo(report);
         try {
-            const auto shown = prn.previews.size();
-            const QPointer<reports::ReportDialog> vivo(report);
+            const auto shown = walk->prn.previews.size();
+            chart_ = false;
             report->Imprimir(false);
             QCoreApplication::processEvents();
             if (!vivo) return;
-            if (prn.previews.size() != shown) {
+            // A chart's preview comes from its own menu, over the chart (the cut-text check's).
+            if (walk->prn.previews.size() != shown && !chart_) {
+                ++previews_;
                 // The window the system has active is a preview's.
                 const QWindow* active = QGuiApplication::focusWindow();
                 bool onTop = false;
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (qobject_cast<TZtPreviewWindow*>(w) && w->isVisible() && w->windowHandle() == active) onTop = true;
-                if (!onTop)
-                    hidden << name + ": " + (active ? active->title() : QStringLiteral("no window")) +
-                                  " is active, not the preview";
+                if (!onTop) fault((active ? active->title() : QStringLiteral("no window")) + " is active, not the preview");
             }
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<TZtPreviewWindow*>(w)) w->close();
             report->Imprimir(xml);
         } catch (const std::exception& e) {
-            escaped << name + " (report): " + QString::fromLocal8Bit(e.what());
+            fault("(report): " + QString::fromLocal8Bit(e.what()));
         }
+        if (vivo && flock) report->oGanaderia->clear();
         // The spreadsheet file, when the report wrote one, is well-formed whatever the records hold.
         QFile file(xml);
         if (!file.open(QIODevice::ReadOnly)) return;
         QXmlStreamReader reader(&file);
         while (!reader.atEnd()) reader.readNext();
-        if (reader.hasError()) escaped << name + " (XML Spreadsheet): " + reader.errorString();
-        ++sheets;
+        if (reader.hasError()) fault("(XML Spreadsheet): " + reader.errorString());
+        ++sheets_;
+    }
+    void dialog(QDialog& d, const QString&) override { chart_ = chart_ || d.inherits("TFrmGraficoBase"); }
+    void ends() override
+    {
+        if (reports_ == 0) walkFault(QStringLiteral("no report dialog was met"));
+        if (previews_ == 0) walkFault(QStringLiteral("no report showed anything on the flock's records"));
+        if (sheets_ == 0) walkFault(QStringLiteral("no report wrote its spreadsheet file"));
+    }
+
+private:
+    // While it lives, the previews come up for real.
+    struct WalkPrnShown {
+        walk::WalkPrn& prn;
+        bool was;
+        explicit WalkPrnShown(walk::WalkPrn& p) : prn(p), was(p.shown) { prn.shown = true; }
+        ~WalkPrnShown() { prn.shown = was; }
     };
-    for (const QString& name : shell::registeredLaunchers()) runOne(program.main, name, QString(), run, escaped);
-    setZtPrnUi(nullptr);
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
-    EXPECT_TRUE(hidden.isEmpty()) << hidden.join("\n").toStdString();
-    EXPECT_GT(reports, 0) << "no report dialog was met";
-    EXPECT_FALSE(prn.previews.empty()) << "no report showed anything on the flock's records";
-    EXPECT_GT(sheets, 0) << "no report wrote its spreadsheet file";
-}
+    int reports_ = 0, previews_ = 0, sheets_ = 0;
+    bool chart_ = false;   // the report came up as a chart
+};
 
 // In the editions with the Ver, Imprimir and Excel buttons and the main window's Excel toggle
 // on, every report's "Ver" shows the preview and opens no spreadsheet, and its "Excel" writes
 // the spreadsheet file and shows no preview.
-TEST_P(FilledFolder, VerPreviewsAndExcelWritesInEveryReport)
-{
-    WalkedProgram program;
-    PrnRecorder prn;
-    setZtPrnOpenFiles(false);
-    setZtPrnUi(&prn);
-    QStringList wrong;
-    int reports = 0;
-    const Opened run = [&](kit::TForm& f, const QString& name) {
+class VerExcelCheck : public walk::Check {
+public:
+    explicit VerExcelCheck(bool association) : walk::Check("Ver and Excel"), association_(association) {}
+    void screen(kit::TForm& f) override
+    {
         auto* report = qobject_cast<reports::ReportDialog*>(&f);
         if (!report) return;
         auto* ver = report->findChild<QPushButton*>(QStringLiteral("oAceptar"));
         auto* excel = report->findChild<QPushButton*>(QStringLiteral("oExcel"));
         if (!ver || !excel) return;   // not a report of the three buttons here
-        ++reports;
+        ++reports_;
         kit::AppData().set(QStringLiteral("lExcel"), true);   // the main window's Excel toggle
         if (report->oDesde) report->oDesde->setText(QStringLiteral("01/01/24"));
         if (report->oHasta) report->oHasta->setText(QStringLiteral("31/12/26"));
+        walk::WalkPrn& prn = walk->prn;
         const auto opened = prn.opened.size();
+        const QPointer<reports::ReportDialog> vivo(report);
         try {
             ver->click();
-            if (prn.opened.size() != opened) wrong << name + ": Ver opened " + prn.opened.mid(opened).join(", ");
+            if (prn.opened.size() != opened) fault("Ver opened " + prn.opened.mid(opened).join(", "));
             // A check that closes itself once run has no second run.
-            if (report->isVisible()) {
+            if (vivo && report->isVisible()) {
                 const auto shown = prn.previews.size();
                 excel->click();
-                if (prn.previews.size() != shown) wrong << name + ": Excel showed a preview";
+                if (prn.previews.size() != shown) fault("Excel showed a preview");
             }
         } catch (const std::exception& e) {
-            wrong << name + ": " + QString::fromLocal8Bit(e.what());
+            fault(QString::fromLocal8Bit(e.what()));
         }
         kit::AppData().set(QStringLiteral("lExcel"), false);
-    };
-    for (const QString& name : shell::registeredLaunchers()) runOne(program.main, name, QString(), run, wrong);
-    setZtPrnUi(nullptr);
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
-    if (GetParam().association) {
-        EXPECT_GT(reports, 0) << "no report showed its three buttons";
     }
-}
+    void ends() override
+    {
+        if (association_ && reports_ == 0) walkFault(QStringLiteral("no report showed its three buttons"));
+    }
+
+private:
+    bool association_;
+    int reports_ = 0;
+};
 
 // Every screen that shows one record at a time steps through the flock's records to both ends
 // and back, each record shown whole, then opens its lookups of another animal and its edit
-// form; no error escapes.
-TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
-{
-    WalkedProgram program;
-    Walker& walker = program.walker;
-    shell::FrmMain& main = program.main;
-    QStringList escaped;
-    int screens = 0, edits = 0;
-    const Opened step = [&](kit::TForm& f, const QString& name) {
+// form; no error escapes. The layout check looks at the edit form as it comes up.
+class RecordScreensCheck : public walk::Check {
+public:
+    explicit RecordScreensCheck(LayoutCheck& layout) : walk::Check("record screens"), layout_(layout) {}
+    void screen(kit::TForm& f) override
+    {
         auto* screen = qobject_cast<shell::TRecordScreen*>(&f);
         if (!screen) return;
-        ++screens;
+        ++screens_;
         using Move = void (shell::TRecordScreen::*)();
         const Move moves[] = {&shell::TRecordScreen::MnuInicio,    &shell::TRecordScreen::MnuAnterior,
                               &shell::TRecordScreen::MnuSiguiente, &shell::TRecordScreen::MnuSiguiente,
@@ -606,14 +540,14 @@ TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
             try {
                 (screen->*move)();
             } catch (const std::exception& e) {
-                escaped << name + " (moving): " + QString::fromLocal8Bit(e.what());
+                fault("(moving): " + QString::fromLocal8Bit(e.what()));
                 return;
             }
             QCoreApplication::processEvents();
-            for (const QString& fault : layoutFaults(screen)) walker.faults << name + " / " + fault;
+            for (const QString& found : layoutFaults(screen)) fault(found);
         }
         // Its lookups of another animal, accepted as they come up, and its edit form, where it
-        // has one, on the record it stands on: the walker checks each as it comes up modal.
+        // has one, on the record it stands on.
         const std::pair<Move, const char*> commands[] = {{&shell::TRecordScreen::MnuOtraOveja, "F9"},
                                                          {&shell::TRecordScreen::MnuOtraBolo, "F8"},
                                                          {&shell::TRecordScreen::MnuOtraCrotal, "F7"}};
@@ -621,26 +555,45 @@ TEST_P(FilledFolder, EveryRecordScreenStepsToBothEnds)
             try {
                 (screen->*command)();
             } catch (const std::exception& e) {
-                escaped << name + " (" + key + "): " + QString::fromLocal8Bit(e.what());
+                fault(QStringLiteral("(%1): ").arg(QLatin1String(key)) + QString::fromLocal8Bit(e.what()));
             }
         }
-        const qsizetype seen = walker.seen.size();
+        const qsizetype seen = layout_.seen.size();
         try {
             screen->MnuEditar();
         } catch (const std::exception& e) {
-            escaped << name + " (editing): " + QString::fromLocal8Bit(e.what());
+            fault("(editing): " + QString::fromLocal8Bit(e.what()));
         }
-        if (walker.seen.size() > seen) ++edits;
-    };
-    for (const QString& name : shell::registeredLaunchers()) runOne(main, name, QString(), step, escaped);
-    EXPECT_TRUE(escaped.isEmpty()) << escaped.join("\n").toStdString();
-    walker.faults.removeDuplicates();
-    EXPECT_TRUE(walker.faults.isEmpty()) << walker.faults.join("\n").toStdString();
-    EXPECT_GT(screens, 0) << "no record screen was met";
-    EXPECT_GT(edits, 0) << "no record screen opened its edit form";
-}
+        if (layout_.seen.size() > seen) ++edits_;
+    }
+    void ends() override
+    {
+        if (screens_ == 0) walkFault(QStringLiteral("no record screen was met"));
+        if (edits_ == 0) walkFault(QStringLiteral("no record screen opened its edit form"));
+    }
 
-INSTANTIATE_TEST_SUITE_P(Editions, NewFolder, ::testing::ValuesIn(kEditions), editionName);
-INSTANTIATE_TEST_SUITE_P(Editions, FilledFolder, ::testing::ValuesIn(kEditions), editionName);
+private:
+    LayoutCheck& layout_;
+    int screens_ = 0, edits_ = 0;
+};
 
 } // namespace
+
+namespace walk {
+
+std::unique_ptr<Check> captionsCheck() { return std::make_unique<LayoutCheck>(LayoutCheck::Looks::Captions); }
+std::unique_ptr<Check> emptyTablesLayoutCheck() { return std::make_unique<EmptyTablesLayoutCheck>(); }
+
+std::vector<std::unique_ptr<Check>> filledFolderChecks(bool association)
+{
+    std::vector<std::unique_ptr<Check>> out;
+    auto layout = std::make_unique<FilledLayoutCheck>();
+    auto records = std::make_unique<RecordScreensCheck>(*layout);
+    out.push_back(std::move(layout));
+    out.push_back(std::move(records));
+    out.push_back(std::make_unique<ReportsRunCheck>());
+    out.push_back(std::make_unique<VerExcelCheck>(association));
+    return out;
+}
+
+} // namespace walk
