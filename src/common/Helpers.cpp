@@ -759,10 +759,12 @@ void cleanUserFolder(const QString& folder)
     }
 }
 
+QString userFolderName() { return QDir::tempPath() + QStringLiteral("/velmor-%1").arg(geteuid()); }
+
 // The user's own folder, made private: nobody else can take or erase its files.
 QString userFolder()
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/velmor-%1").arg(geteuid());
+    const QString folder = userFolderName();
     const QByteArray path = QFile::encodeName(folder);
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};
     struct stat st {};
@@ -787,6 +789,8 @@ QString GETTMP()
     if (mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) return user + QLatin1Char('/');
     return own + QLatin1Char('/');
 }
+
+bool ESTMP(const QString& path) { return path.startsWith(userFolderName() + QLatin1Char('/')); }
 
 QString GETTMP(const QString& prefix, const QString& extension)
 {

@@ -139,6 +139,8 @@ kit::TForm* GETFRMPADRE(const QWidget* control);
 // ending in '/'.
 QString GETTMP();
 QString GETTMP(const QString& prefix, const QString& extension = QStringLiteral("tmp"));
+// Whether the file is one of those work files.
+bool ESTMP(const QString& path);
 // The current folder, ending in '/' unless it is the root.
 QString GETCURPATH();
 // Writes the current year's last two digits into a DBF header's update year.

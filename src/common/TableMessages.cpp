@@ -1,5 +1,6 @@
 #include "common/TableMessages.h"
 
+#include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/Settings.h"
 #include "xbase/error.h"
@@ -89,7 +90,10 @@ QStringList tableErrorLines(const std::exception& error)
     // The engine's own wording (what is wrong with a damaged file, who holds one in use), with
     // the file as the user knows it.
     QString text = QString::fromStdString(error.what());
-    text.replace(QString::fromLocal8Bit(engine->file().c_str()), name);
+    const QString local = QString::fromLocal8Bit(engine->file().c_str());
+    // A report's work table is nothing the user knows by its name: what went wrong is what counts.
+    if (ESTMP(local)) text.replace(QStringLiteral("el fichero ") + local, QStringLiteral("un fichero de trabajo"));
+    text.replace(local, name);
     QStringList lines{text};
     if (dynamic_cast<const xbase::CorruptFile*>(engine) && known.associationRegister)
         lines << QStringLiteral("Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");

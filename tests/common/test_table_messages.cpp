@@ -2,6 +2,7 @@
 // knows it, never by a path of this machine; the association's registers with how they are
 // brought in; the program's own tables made.
 
+#include "common/Helpers.h"
 #include "common/TableMessages.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "xbase/error.h"
@@ -57,6 +58,8 @@ TEST_F(TableMessagesTest, EachErrorIsNamedAsTheUserKnowsTheFile)
 {
     const std::string genealo = inFolder("Genealo.dat");
     const std::string otra = inFolder("DATOS/Otra.dat");
+    const std::string trabajo = GETTMP(QStringLiteral("jta"), QStringLiteral("dbf")).toStdString();
+    ASSERT_FALSE(trabajo.empty());
     const struct {
         const char* what;
         std::function<void()> fails;
@@ -80,6 +83,9 @@ TEST_F(TableMessagesTest, EachErrorIsNamedAsTheUserKnowsTheFile)
         {"a file held by another user",
          [&] { throw xbase::FileInUse("El fichero " + genealo + " está en uso por otro usuario", genealo); },
          {"El fichero Genealo.dat está en uso por otro usuario"}},
+        {"a work table of a report on a full drive",
+         [&] { throw xbase::Error("Error escribiendo el fichero " + trabajo + ": no queda espacio libre en el disco", trabajo); },
+         {"Error escribiendo un fichero de trabajo: no queda espacio libre en el disco"}},
         {"an error about no file", [] { throw xbase::ExpressionError("Error en la expresión"); }, {"Error en la expresión"}},
     };
     for (const auto& c : cases) {
@@ -96,6 +102,7 @@ TEST_F(TableMessagesTest, EachErrorIsNamedAsTheUserKnowsTheFile)
         }
     }
     EXPECT_EQ(made, 0) << "no register or foreign file is made";
+    QFile::remove(QString::fromStdString(trabajo));
 }
 
 // A missing table of the program's own is made, once, and the work run again on it; one that
