@@ -32,8 +32,14 @@ function(velmor_add_tests_impl test_main)
   add_executable(${program} ${test_sources} ${helper_sources})
   target_link_libraries(${program} PRIVATE ${ARGN} GTest::gtest ${test_main})
   target_precompile_headers(${program} REUSE_FROM ${test_main})
-  # The test code itself is built for a quick compile; what it tests keeps the build's optimisation.
-  target_compile_options(${program} PRIVATE -O1)
+  # In a release build the test code itself is built for a quick compile; what it tests keeps the
+  # build's optimisation.
+  target_compile_options(${program} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # A batch includes its sources as headers, and GCC then warns about every test class that
+  # derives from a file's own (anonymous-namespace) fixture: true of a header, not of these files.
+  if(VELMOR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  endif()
   # The meta-object compiler only where a test declares a QObject of its own.
   set(automoc OFF)
   foreach(src IN LISTS test_sources helper_sources)

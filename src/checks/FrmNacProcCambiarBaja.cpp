@@ -16,14 +16,16 @@ using checks::Campo;
 
 namespace {
 
-const QString kCaptionNacProcCambiarBaja = QStringLiteral("Cambiar motivo de baja");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Cambiar motivo de baja");
+} // namespace FILE_LOCAL
 
 } // namespace
 
 TFrmNacProcCambiarBaja::TFrmNacProcCambiarBaja(QWidget* parent) : ReportDialog(parent)
 {
     setObjectName(QStringLiteral("TFrmNacProcCambiarBaja"));
-    SetCaption(kCaptionNacProcCambiarBaja);
+    SetCaption(FILE_LOCAL::kCaption);
     CreateForm(true);
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"), false);
     checks::TextoExplicacion(

@@ -17,11 +17,13 @@ using checks::TMarcasLista;
 
 namespace {
 
-const QString kCaptionNacProcCodMadres = QStringLiteral("Madres en distinga ganadería que el cordero en Nacimentos");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Madres en distinga ganadería que el cordero en Nacimentos");
+} // namespace FILE_LOCAL
 
 } // namespace
 
-TFrmNacProcCodMadres::TFrmNacProcCodMadres(QWidget* parent) : TFrmNacProcListaDlg(parent, kCaptionNacProcCodMadres)
+TFrmNacProcCodMadres::TFrmNacProcCodMadres(QWidget* parent) : TFrmNacProcListaDlg(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmNacProcCodMadres"));
     AbreTablas(false);
@@ -72,7 +74,7 @@ TFrmNacProcCodMadresMostrar::TFrmNacProcCodMadresMostrar(checks::TFrmNacProcList
 TMarcasLista TFrmNacProcCodMadresMostrar::Definicion()
 {
     TMarcasLista l;
-    l.cCaption = kCaptionNacProcCodMadres;
+    l.cCaption = FILE_LOCAL::kCaption;
     l.nAncho = 748;
     l.aColumnas = {checks::ColumnaFecha(), checks::ColumnaPadre(), checks::ColumnaNumProv(), checks::ColumnaNumDef(),
                    checks::ColumnaMadre(),

@@ -29,14 +29,16 @@ using checks::TDuplicado;
 
 namespace {
 
-const QString kCaptionNacProcDuplicados = QStringLiteral("Comprobar números provisionales duplicados");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Comprobar números provisionales duplicados");
+} // namespace FILE_LOCAL
 const QString kHecho = QStringLiteral("S");
 
 QString Dtos(xbase::Date fecha) { return QString::fromLatin1(fecha.dtos()); }
 
 } // namespace
 
-TFrmNacProcDuplicados::TFrmNacProcDuplicados(QWidget* parent) : TFrmNacProc(parent, kCaptionNacProcDuplicados)
+TFrmNacProcDuplicados::TFrmNacProcDuplicados(QWidget* parent) : TFrmNacProc(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmNacProcDuplicados"));
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("Nacimien.dat"), QStringLiteral("nacimien.ind"), false);

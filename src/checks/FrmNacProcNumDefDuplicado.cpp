@@ -32,14 +32,16 @@ using checks::Campo;
 
 namespace {
 
-const QString kCaptionNacProcNumDefDuplicado = QStringLiteral("Corregir números definitivos duplicados");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Corregir números definitivos duplicados");
+} // namespace FILE_LOCAL
 
 // The fixed identifier of a definitive number, trimmed.
 QString IdNumDef(const kit::TDbfDataSet& p) { return Campo(p, "NumDef").mid(2); }
 
 } // namespace
 
-TFrmNacProcNumDefDuplicado::TFrmNacProcNumDefDuplicado(QWidget* parent) : checks::TFrmNacProc(parent, kCaptionNacProcNumDefDuplicado)
+TFrmNacProcNumDefDuplicado::TFrmNacProcNumDefDuplicado(QWidget* parent) : checks::TFrmNacProc(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmNacProcNumDefDuplicado"));
     AbreTablas(false);
@@ -137,7 +139,7 @@ TFrmNacProcNumDefDuplShow::TFrmNacProcNumDefDuplShow(TFrmNacProcNumDefDuplicado*
     : kit::TForm(parent), aDatos(std::move(datos)), dialogo_(parent)
 {
     setObjectName(QStringLiteral("TFrmNacProcNumDefDuplShow"));
-    setWindowTitle(kCaptionNacProcNumDefDuplicado);
+    setWindowTitle(FILE_LOCAL::kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(700, 620);
 

@@ -14,11 +14,13 @@ using checks::TMarcasLista;
 
 namespace {
 
-const QString kCaptionNacProcPadresMN = QStringLiteral("Padres de monta natural no confirmados");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Padres de monta natural no confirmados");
+} // namespace FILE_LOCAL
 
 } // namespace
 
-TFrmNacProcPadresMN::TFrmNacProcPadresMN(QWidget* parent) : TFrmNacProcListaDlg(parent, kCaptionNacProcPadresMN)
+TFrmNacProcPadresMN::TFrmNacProcPadresMN(QWidget* parent) : TFrmNacProcListaDlg(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmNacProcPadresMN"));
     AbreTablas(true);
@@ -99,7 +101,7 @@ TFrmNacProcPadresMNMostrar::TFrmNacProcPadresMNMostrar(checks::TFrmNacProcListaD
 TMarcasLista TFrmNacProcPadresMNMostrar::Definicion()
 {
     TMarcasLista l;
-    l.cCaption = kCaptionNacProcPadresMN;
+    l.cCaption = FILE_LOCAL::kCaption;
     l.nAncho = 820;
     const auto noExiste = [](const TFilaNac& f) { return f.lExiste ? QString() : QStringLiteral("(No existe)"); };
     l.aColumnas = {checks::ColumnaMadre(), checks::ColumnaFecha(), checks::ColumnaPadre(), checks::ColumnaNumProv(),

@@ -17,7 +17,9 @@ using checks::Campo;
 
 namespace {
 
-const QString kCaptionNacProcRep10k = QStringLiteral("Depurar fecha carne en reposición");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Depurar fecha carne en reposición");
+} // namespace FILE_LOCAL
 
 QString Motivo(const kit::TDbfDataSet& p) { return Campo(p, "Motivos").toUpper(); }
 
@@ -25,7 +27,7 @@ int Clase(double nCrias) { return std::min(int(nCrias), 3) - 1; }
 
 } // namespace
 
-TFrmNacProcRep10k::TFrmNacProcRep10k(QWidget* parent) : TFrmNacProc(parent, kCaptionNacProcRep10k)
+TFrmNacProcRep10k::TFrmNacProcRep10k(QWidget* parent) : TFrmNacProc(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmNacProcRep10k"));
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"), false);
@@ -104,7 +106,7 @@ void TFrmNacProcRep10k::AceptarClick()
     nDepuradas = 0;
     bool ok = false;
     try {
-        ProgressRef scr = PROCESANDO(this, kCaptionNacProcRep10k, QStringLiteral("Calculando medias"));
+        ProgressRef scr = PROCESANDO(this, FILE_LOCAL::kCaption, QStringLiteral("Calculando medias"));
         ok = Medias(*scr);
         scr->Close();
     } catch (const xbase::Error& e) {
@@ -120,12 +122,12 @@ void TFrmNacProcRep10k::AceptarClick()
                                         QStringLiteral("Nacimientos dobles:  ") + media(1),
                                         QStringLiteral("Nacimientos triples: ") + media(2)}
                                 .join(QLatin1Char('\n')),
-                            kCaptionNacProcRep10k)) {
+                            FILE_LOCAL::kCaption)) {
         close();
         return;
     }
     try {
-        ProgressRef scr = PROCESANDO(this, kCaptionNacProcRep10k, QStringLiteral("Depurando datos"));
+        ProgressRef scr = PROCESANDO(this, FILE_LOCAL::kCaption, QStringLiteral("Depurando datos"));
         Depura(*scr);
         scr->Close();
     } catch (const xbase::Error& e) {

@@ -24,7 +24,9 @@
 
 namespace {
 
-const QString kCaptionVarCambiarCodigo = QStringLiteral("Cambiar código de una oveja");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Cambiar código de una oveja");
+} // namespace FILE_LOCAL
 
 // A code as typed: a number gets the farm's code before it.
 QString Completa(QLineEdit* edit)
@@ -71,7 +73,7 @@ int Total(const Cuentas& c) { return c[0] + c[1] + c[2] + c[3]; }
 
 } // namespace
 
-TFrmVarCambiarCodigo::TFrmVarCambiarCodigo(QWidget* parent) : TFrmNacProc(parent, kCaptionVarCambiarCodigo)
+TFrmVarCambiarCodigo::TFrmVarCambiarCodigo(QWidget* parent) : TFrmNacProc(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmVarCambiarCodigo"));
     oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
@@ -241,7 +243,7 @@ bool TFrmVarCambiarCodigo::Confirma(const checks::TAreasBloqueadas& areas, const
                           QStringLiteral(" datos de otra oveja: sus datos y estos quedarán juntos.");
     }
     lineas << QStringLiteral("¿Realizar el cambio?");
-    return MSGNOSI(lineas.join(u'\n'), kCaptionVarCambiarCodigo);
+    return MSGNOSI(lineas.join(u'\n'), FILE_LOCAL::kCaption);
 }
 
 void MNUVARCAMBIARCODIGO(QWidget* owner)

@@ -14,7 +14,9 @@
 
 namespace {
 
-const QString kCaptionVarCnfNormalizar = QStringLiteral("Normalizar Nacimientos y Tratamientos");
+namespace FILE_LOCAL {
+const QString kCaption = QStringLiteral("Normalizar Nacimientos y Tratamientos");
+} // namespace FILE_LOCAL
 
 bool Empieza(const QString& texto, const char* prefijo) { return texto.startsWith(QLatin1String(prefijo)); }
 
@@ -28,7 +30,7 @@ QString Texto(const kit::TDbfDataSet& ds, const char* campo)
 
 } // namespace
 
-TFrmVarCnfNormalizar::TFrmVarCnfNormalizar(QWidget* parent) : TFrmNacProc(parent, kCaptionVarCnfNormalizar)
+TFrmVarCnfNormalizar::TFrmVarCnfNormalizar(QWidget* parent) : TFrmNacProc(parent, FILE_LOCAL::kCaption)
 {
     setObjectName(QStringLiteral("TFrmVarCnfNormalizar"));
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"), false);
@@ -109,7 +111,7 @@ void TFrmVarCnfNormalizar::AceptarClick()
 {
     nPartos = nTrat = 0;
     hide();
-    ProgressRef scr = PROCESANDO(this, kCaptionVarCnfNormalizar, QStringLiteral("Procesando nacimientos"));
+    ProgressRef scr = PROCESANDO(this, FILE_LOCAL::kCaption, QStringLiteral("Procesando nacimientos"));
     bool cancelado = false;
     // One record's changes in one write, under its lock; false when the user gave the lock up.
     const auto graba = [](kit::TDbfDataSet& ds, const std::function<void()>& pon) {

@@ -1,6 +1,7 @@
 #include "checks/RegistrosLeidos.h"
 
 #include "checks/FrmTest.h"
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
@@ -11,8 +12,6 @@
 namespace checks {
 
 namespace {
-
-constexpr int kCodigo = 10;
 
 const char* campoCodigo(Registro r) { return r == Registro::Auxiliar ? "Codigo" : "Identific"; }
 
@@ -37,7 +36,7 @@ bool tagEsElCodigo(xbase::WorkArea& a, Registro r)
 {
     const std::string nombre = mayusculas(campoCodigo(r)).substr(0, 10);
     const int campo = a.fieldIndex(campoCodigo(r));
-    if (campo < 0 || a.fields()[size_t(campo)].width != kCodigo) return false;
+    if (campo < 0 || a.fields()[size_t(campo)].width != kAnchoCodigo) return false;
     for (const xbase::TagSpec& spec : a.tagSpecs()) {
         if (mayusculas(spec.name).substr(0, 10) != nombre) continue;
         return mayusculas(recortado(spec.key)) == mayusculas(campoCodigo(r)) && recortado(spec.forCondition).empty() &&
@@ -97,7 +96,7 @@ RegistrosLeidos::Hallado RegistrosLeidos::Busca(const QString& codigo, std::init
 {
     const QString limpio = codigo.trimmed();
     if (limpio.isEmpty()) return {};
-    const std::string clave = GETTEXTO(padTo(limpio, kCodigo));
+    const std::string clave = GETTEXTO(padTo(limpio, kAnchoCodigo));
     for (Registro r : orden) {
         if (Leido* l = leido(r)) {
             if (const uint32_t rec = primero(l->porCodigo, clave)) return {r, rec};
@@ -112,7 +111,7 @@ RegistrosLeidos::Hallado RegistrosLeidos::BuscaMismoAnimal(const QString& codigo
 {
     const QString numero = codigo.trimmed().mid(2);
     if (numero.isEmpty()) return {};
-    const std::string clave = GETTEXTO(padTo(numero, kCodigo - 2));
+    const std::string clave = GETTEXTO(padTo(numero, kAnchoCodigo - 2));
     for (Registro r : orden) {
         if (Leido* l = leido(r)) {
             if (const uint32_t rec = primero(l->porNumero, clave)) return {r, rec};

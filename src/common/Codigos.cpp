@@ -3,10 +3,12 @@
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/Helpers.h"
+#include "common/Lecturas.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "kit/AppData.h"
 #include "kit/Cp1252.h"
+#include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
@@ -21,9 +23,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kCodigo = 10;
-constexpr int kBoloCodigos = 16;
 
 QString cSigla() { return kit::AppData().cSigla(); }
 
@@ -61,7 +60,7 @@ QString expand(const QString& typed, const QString& origen)
     else if (xbaseVal(text.mid(2)) != 0)
         code = cSigla() + padTo(text, 8);
     else
-        code = padTo(text, kCodigo);
+        code = padTo(text, kAnchoCodigo);
     return rtrim(code.toUpper());
 }
 
@@ -130,7 +129,7 @@ QString SEEKSAYCROTAL(kit::TDbfDataSet* sanas, const QString& codigo)
     if (codigo.trimmed().isEmpty() || !openArea(sanas))
         return QString();
     TDbfLookup look(*sanas);
-    if (!look.find("Identific", "Identific", codigo, kCodigo))
+    if (!look.find("Identific", "Identific", codigo, kAnchoCodigo))
         return QString();
     return look.text("CodSana").remove(u' ');
 }
@@ -154,9 +153,9 @@ QString SEEKSAYBOLO(kit::TDbfDataSet& equivale, const QString& codigo, const QSt
         const xbase::WorkArea::Position start = area.savePosition();
         TDbfLookup look(area);
         area.restorePosition(start); // counted from where the caller stands, in its order
-        const QString wanted = padTo(codigo, kCodigo);
+        const QString wanted = padTo(codigo, kAnchoCodigo);
         for (; !area.eof() && registros < 2; area.skip())
-            if (padTo(look.text("Identific"), kCodigo) == wanted) ++registros;
+            if (padTo(look.text("Identific"), kAnchoCodigo) == wanted) ++registros;
     }
     return boloConMarca(bolo, registros);
 }
@@ -181,8 +180,8 @@ QString BolosPorAnimal::sayBolo(kit::TDbfDataSet& equivale, const QString& codig
         }
         // The soft seek stands on the first key not below the bolus (keys hold no character
         // below a blank, so padding it compares as the seek does).
-        const QString desde = padTo(bolo, kBoloCodigos);
-        for (const QString& suyo : bolos_.value(padTo(codigo, kCodigo)))
+        const QString desde = padTo(bolo, lecturas::kBoloWidth);
+        for (const QString& suyo : bolos_.value(padTo(codigo, kAnchoCodigo)))
             if (suyo >= desde && ++registros > 1)
                 break;
     }
@@ -194,7 +193,7 @@ void BolosPorAnimal::leer(xbase::WorkArea& area)
     bolos_.clear();
     TDbfLookup look(area); // puts the caller's position, scope and filter back
     for (area.goTop(); !area.eof(); area.skip())
-        bolos_[padTo(look.text("Identific"), kCodigo)] << padTo(look.text("Bolo"), kBoloCodigos);
+        bolos_[padTo(look.text("Identific"), kAnchoCodigo)] << padTo(look.text("Bolo"), lecturas::kBoloWidth);
 }
 
 namespace {
@@ -205,7 +204,7 @@ QString boloEn(kit::TDbfDataSet* registro, const char* tag, const char* campo, c
     if (!openArea(registro))
         return QString();
     TDbfLookup look(*registro);
-    return look.find(tag, campo, codigo, kCodigo) ? look.text("Bolo") : QString();
+    return look.find(tag, campo, codigo, kAnchoCodigo) ? look.text("Bolo") : QString();
 }
 
 } // namespace
@@ -217,7 +216,7 @@ QString GETCROTALSANEAMIENTO(const QString& codigo, const TDbfRegistros& r)
         return sana;
     if (kit::AppData().lCruce() && openArea(r.oDbfOtras) && !codigo.trimmed().isEmpty()) {
         TDbfLookup look(*r.oDbfOtras);
-        if (look.find("Identific", "Identific", codigo, kCodigo)) {
+        if (look.find("Identific", "Identific", codigo, kAnchoCodigo)) {
             QString codSana = look.text("CodSana").trimmed();
             if (codSana.startsWith(QStringLiteral("ESP")))
                 codSana = codSana.mid(3);
@@ -269,10 +268,10 @@ QString SEEKBOLOSERVER(const TDbfRegistros& r, const QString& codigo)
         TDbfLookup look(*r.oDbfBolos);
         xbase::WorkArea& area = look.area();
         area.setOrder(1);
-        const QString wanted = padTo(codigo, kCodigo);
+        const QString wanted = padTo(codigo, kAnchoCodigo);
         area.seek(kit::toOem(wanted));
         for (; !area.eof(); area.skip()) {
-            if (padTo(look.text("Identific"), kCodigo) != wanted) break;
+            if (padTo(look.text("Identific"), kAnchoCodigo) != wanted) break;
             todos.push_back({look.text("Bolo"), look.date("Fecha"), look.date("FechaBaja")});
         }
     }
@@ -303,7 +302,7 @@ QString SETCODBOLO(kit::TDbfDataSet* tblBolos, const QString& bolo, kit::TDbfDat
     QString cabecera;
     if (openArea(equivale)) {
         TDbfLookup look(*equivale);
-        if (look.find("Bolo", "Bolo", bolo, kBoloCodigos))
+        if (look.find("Bolo", "Bolo", bolo, lecturas::kBoloWidth))
             cabecera = look.text("Cabecera").trimmed();
     }
     if (cabecera.isEmpty() && openArea(tblBolos)) {
@@ -332,17 +331,17 @@ bool TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* gene
     };
     if (openArea(genealo)) {
         TDbfLookup look(*genealo);
-        if (look.find("Identific", "Identific", codigo, kCodigo))
+        if (look.find("Identific", "Identific", codigo, kAnchoCodigo))
             return look.text("Sexo") != sexo && avisa(QStringLiteral("La oveja indicada figura como ") + comoOtro);
     }
     if (openArea(auxiliar)) {
         TDbfLookup look(*auxiliar);
-        if (look.find("Codigo", "Codigo", codigo, kCodigo))
+        if (look.find("Codigo", "Codigo", codigo, kAnchoCodigo))
             return !hembra && avisa(QStringLiteral("La oveja indicada figura como Hembra"));
     }
     if (openArea(bajas)) {
         TDbfLookup look(*bajas);
-        if (look.find("Identific", "Identific", codigo, kCodigo)) {
+        if (look.find("Identific", "Identific", codigo, kAnchoCodigo)) {
             QString sexoBaja = look.text("Sexo");
             if (sexoBaja.trimmed().isEmpty())
                 sexoBaja = QStringLiteral("H");
@@ -355,7 +354,7 @@ bool TESTSEXO(const QString& codigo, const QString& sexo, kit::TDbfDataSet* gene
     }
     if (kit::AppData().lCruce() && openArea(otras)) {
         TDbfLookup look(*otras);
-        if (look.find("Identific", "Identific", codigo, kCodigo))
+        if (look.find("Identific", "Identific", codigo, kAnchoCodigo))
             return look.text("Sexo") != sexo && avisa(QStringLiteral("La oveja indicada figura como ") + comoOtro);
     }
     return avisa(hembra ? QStringLiteral("La oveja indicada no figura en los datos de esta ganadería")
@@ -382,11 +381,11 @@ bool PARTOPREV(const QString& madre, xbase::Date fecha, int nCrias, kit::TDbfDat
     bool avisado = false;
     TDbfLookup look(nacimien);
     xbase::WorkArea& area = look.area();
-    const QString wanted = padTo(madre, kCodigo);
-    if (!look.find("Madre", "Madre", wanted, kCodigo))
+    const QString wanted = padTo(madre, kAnchoCodigo);
+    if (!look.find("Madre", "Madre", wanted, kAnchoCodigo))
         return false;
     for (; !area.eof(); area.skip()) {
-        if (padTo(look.text("Madre"), kCodigo) != wanted)
+        if (padTo(look.text("Madre"), kAnchoCodigo) != wanted)
             break;
         const xbase::Date d = look.date("FechaParto");
         if (d == fecha) {
@@ -419,10 +418,10 @@ bool ESTASECA(const QString& codigo, xbase::Date fechaParto, kit::TDbfDataSet& r
 {
     TDbfLookup look(rcontrol);
     xbase::WorkArea& area = look.area();
-    const QString wanted = padTo(codigo, kCodigo);
-    if (!look.find("Identific", "Identific", wanted, kCodigo))
+    const QString wanted = padTo(codigo, kAnchoCodigo);
+    if (!look.find("Identific", "Identific", wanted, kAnchoCodigo))
         return false;
-    for (; !area.eof() && padTo(look.text("Identific"), kCodigo) == wanted; area.skip())
+    for (; !area.eof() && padTo(look.text("Identific"), kAnchoCodigo) == wanted; area.skip())
         if (look.date("FPARTO") == fechaParto)
             return !look.date("SECADO").empty();
     return false;
@@ -503,7 +502,7 @@ void amamantados(kit::TDbfDataSet& nacimien, xbase::Date desde, xbase::Date hast
         const QString comentario = look.text("Comentario");
         if (!comentario.toUpper().startsWith(kAmamanta))
             continue;
-        visit(padTo(comentario.mid(kAmamanta.size()).trimmed(), kCodigo), look.date("FechaBaja"));
+        visit(padTo(comentario.mid(kAmamanta.size()).trimmed(), kAnchoCodigo), look.date("FechaBaja"));
     }
 }
 
@@ -701,7 +700,7 @@ void seek4(const TDbfRegistros& r, QLineEdit* edit, bool hembras)
     std::vector<QStringList> rows;
     std::vector<bool> activos;
     for (const Hallado& h : hallados) {
-        rows.push_back({h.codigo, h.baja.empty() ? QString() : DTOC2(h.baja)});
+        rows.push_back({h.codigo, kit::dateTextOrEmpty(h.baja)});
         activos.push_back(h.baja.empty());
     }
     dlg.SetDatos(QStringLiteral("Seleccionar oveja"), rows, {QStringLiteral("Código"), QStringLiteral("F. Baja")},

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+// The width of an animal code.
+inline constexpr int kAnchoCodigo = 10;
+
 class QLineEdit;
 class QObject;
 class QWidget;

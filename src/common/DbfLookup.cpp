@@ -105,6 +105,14 @@ kit::TDbfDataSet* openTable(QObject* owner, const QString& file, const QString& 
     return openOn(owner, file, index.isEmpty() ? QStringList() : QStringList{index}, readOnly);
 }
 
+kit::TDbfDataSet* openNamed(QObject* owner, const char* member, const QString& file)
+{
+    const QString index = QFileInfo(file).completeBaseName() + QStringLiteral(".ind");
+    kit::TDbfDataSet* ds = openTable(owner, file, index);
+    if (ds) ds->setObjectName(QLatin1String(member));
+    return ds;
+}
+
 kit::TDbfDataSet* openCopy(QObject* owner, const kit::TDbfDataSet& source)
 {
     return openOn(owner, source.cName, source.aIdxFiles, true);

@@ -60,5 +60,9 @@ class QObject;
 // nullptr when the table or its index is not there (a farm may lack the optional tables).
 // A damaged one throws the engine's xbase::CorruptFile.
 kit::TDbfDataSet* openTable(QObject* owner, const QString& file, const QString& index, bool readOnly = true);
+// A table of the working folder with its index of the same name, read-only, owned by `owner`
+// and named as its member ("oDbfGenealo"), so that registrosDe finds it; nullptr when the farm
+// does not have it.
+kit::TDbfDataSet* openNamed(QObject* owner, const char* member, const QString& file);
 // Another read-only data set over the same table and index files as `source` (open or not).
 kit::TDbfDataSet* openCopy(QObject* owner, const kit::TDbfDataSet& source);

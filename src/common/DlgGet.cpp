@@ -84,7 +84,7 @@ TZtFrmDlgGetFecha::TZtFrmDlgGetFecha(QWidget* parent) : TForm(parent)
 void TZtFrmDlgGetFecha::SetDatos(const QString& prompt, const QString& title, xbase::Date date)
 {
     if (!title.isEmpty()) setWindowTitle(title);
-    oValor->setText(date.empty() ? QString() : DTOC2(date));
+    oValor->setText(kit::dateTextOrEmpty(date));
     if (!prompt.isEmpty()) {
         const int dx = fitPrompt(this, prompt, 0);
         oValor->move(oValor->x() + dx, oValor->y());

@@ -38,6 +38,25 @@ void setUpperCase(QLineEdit* edit)
         edit->setValidator(new UpperCaseValidator(edit));
 }
 
+QLineEdit* newEdit(QWidget* parent, const char* name, int width, int length)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->resize(width, 21);
+    e->setMaxLength(length);
+    return e;
+}
+
+QLineEdit* upperCaseEdit(QWidget* parent, const char* name, int x, int y, int width, int length)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(x, y, width, 20);
+    e->setMaxLength(length);
+    setUpperCase(e);
+    return e;
+}
+
 int editWidthFor(const QLineEdit* edit, const QString& text)
 {
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);

@@ -5,6 +5,7 @@
 #include "kit/AppData.h"
 #include "kit/DateText.h"
 #include "kit/FieldChecks.h"
+#include "kit/Form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,6 +210,19 @@ bool EDITFECHA(QLineEdit* edit)
     QString normal;
     if (!normalizeDateText(edit->text(), normal)) return false;
     if (normal != edit->text()) edit->setText(normal);
+    return true;
+}
+
+bool fechaObligada(QLineEdit* edit, const QString& vacia)
+{
+    if (kit::blank(edit)) {
+        ERROR(vacia);
+        return false;
+    }
+    if (!EDITFECHA(edit)) {
+        ERROR(QStringLiteral("Fecha incorrecta"));
+        return false;
+    }
     return true;
 }
 

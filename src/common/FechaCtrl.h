@@ -32,6 +32,9 @@ void setLeeToolBarSource(std::function<bool()> source);
 bool EDITFECHA(QLineEdit* edit);
 // The same on a text: the normalised date text, or false.
 bool normalizeDateText(const QString& typed, QString& out);
+// A date field that must hold a valid date: false, after telling the user `vacia` for an empty
+// field or "Fecha incorrecta", when it does not.
+bool fechaObligada(QLineEdit* edit, const QString& vacia);
 
 // The exit check every date field uses: "Fecha incorrecta" and the focus stays.
 // Registered on the form's checks, skipped toward `skipToward` and the field's buttons.

@@ -4,7 +4,9 @@
 
 namespace {
 constexpr qint64 kBlock = 1024;
-constexpr char kEndMarkFileLineas = '\x1a';
+namespace FILE_LOCAL {
+constexpr char kEndMark = '\x1a';
+} // namespace FILE_LOCAL
 } // namespace
 
 bool TFileLineas::Abre(const QString& fileName)
@@ -35,7 +37,7 @@ bool TFileLineas::LeeBloque()
     }
     nMax -= block.size();
     cStr += block;
-    cStr.replace(QByteArray(1, kEndMarkFileLineas), QByteArray());
+    cStr.replace(QByteArray(1, FILE_LOCAL::kEndMark), QByteArray());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "common/GruposOvejas.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/TablaPorCodigo.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kCodigoGruposOvejas = 10;
-
 std::string oem(const QString& text) { return kit::toOem(text); }
 
 // Walks the records of one animal on a tag whose key begins with her code (and, when given,
@@ -30,7 +29,7 @@ void walkAnimal(kit::TDbfDataSet& dataSet, const char* tag, const QString& codig
     TDbfLookup look(dataSet);
     xbase::WorkArea& area = look.area();
     if (!area.setOrder(tag)) return;
-    const std::string code = oem(padTo(codigo, kCodigoGruposOvejas));
+    const std::string code = oem(padTo(codigo, kAnchoCodigo));
     area.seek(desde.empty() ? code : code + desde.dtos(), true);
     for (; !area.eof(); area.skip()) {
         if (area.currentKey().compare(0, code.size(), code) != 0) break;
@@ -196,7 +195,7 @@ bool PARIDADESDE(kit::TDbfDataSet& nacimien, kit::TDbfDataSet* produc, const QSt
 bool CAMADADESTETADA(kit::TDbfDataSet& nacimien, const QString& oveja, xbase::Date partoDesde, xbase::Date partoHasta,
                      xbase::Date bajaDesde, xbase::Date bajaHasta, const TNodrizas& nodrizas, const TReglaDestete& regla)
 {
-    const QString codigo = padTo(oveja, kCodigoGruposOvejas);
+    const QString codigo = padTo(oveja, kAnchoCodigo);
     if (nodrizas.aNodrizas.contains(codigo)) return false;
     int n = -1;
     bool aborto = false;

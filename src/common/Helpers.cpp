@@ -139,6 +139,11 @@ QString NTRIM0(double value, int decimals)
     return NTRIM(value, decimals);
 }
 
+QString NTRIMPORCENTAJE(double part, double total, int decimals)
+{
+    return NTRIM(total ? part * 100 / total : 0, decimals);
+}
+
 QString NUM(double value, int width)
 {
     const Rounded r = roundTo(value, 0);
@@ -436,7 +441,8 @@ void writeItem(const Item& item, QString& out)
         item.value);
 }
 
-struct ReaderHelpers {
+namespace FILE_LOCAL {
+struct Reader {
     const QString& text;
     int pos;
     bool ok = true;
@@ -483,6 +489,7 @@ struct ReaderHelpers {
         return a;
     }
 };
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -495,7 +502,7 @@ QString ATOC(const ItemArray& array)
 
 ItemArray CTOA(const QString& text, int start)
 {
-    ReaderHelpers r{text, std::max(0, start - 1)};
+    FILE_LOCAL::Reader r{text, std::max(0, start - 1)};
     return r.array();
 }
 
@@ -587,7 +594,7 @@ void CABLST(int type, QStringList& lines, const QString& from, const QString& to
 
 void CABLST(int type, QStringList& lines, xbase::Date from, xbase::Date to)
 {
-    CABLST(type, lines, from.empty() ? QString() : DTOC2(from), to.empty() ? QString() : DTOC2(to));
+    CABLST(type, lines, kit::dateTextOrEmpty(from), kit::dateTextOrEmpty(to));
 }
 
 // ---------------------------------------------------------------- forms

@@ -17,7 +17,10 @@
 
 class QLabel;
 class QWidget;
-namespace kit { class TForm; }
+namespace kit {
+class TForm;
+QWidget* mainForm();
+} // namespace kit
 
 // --- numbers to text ---
 
@@ -25,6 +28,8 @@ namespace kit { class TForm; }
 QString NTRIM(double value, int decimals = 0);
 // Empty for zero, else NTRIM.
 QString NTRIM0(double value, int decimals = 0);
+// NTRIM of `part` as a percentage of `total` (0 for a total of 0).
+QString NTRIMPORCENTAJE(double part, double total, int decimals = 2);
 // Rounded to a whole number, right-aligned in the width (see the cases in the .cpp).
 QString NUM(double value, int width);
 QString NUM(const QString& numericText, int width);
@@ -124,6 +129,16 @@ void CABLST(int type, QStringList& lines, xbase::Date from, xbase::Date to);
 
 // Brings the first open form of the class to the front; false when none is open.
 bool MUESTRAFORM(const QString& className);
+// Brings the open form of the class to the front, else shows a new one over the parent (the main
+// form when none is given), deleted when it closes.
+template <class Form>
+void MUESTRANUEVOFORM(const QString& className, QWidget* parent)
+{
+    if (MUESTRAFORM(className)) return;
+    auto* form = new Form(parent ? parent : kit::mainForm());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
 bool EXISTEFORM(const QString& className);
 kit::TForm* GETFORM(const QString& className);
 // Closes every open form but the main one and `keep`, newest first; false when one refused.

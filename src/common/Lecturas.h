@@ -17,6 +17,9 @@ namespace lecturas {
 
 constexpr int kBoloWidth = 16;
 constexpr int kIdentificacionWidth = 23; // 7-character header + transponder
+// Readings older than this many days are asked about: a reader whose clock was wrong gives
+// far-off dates.
+constexpr int kDiasFechaAntigua = 60;
 
 // The kind letter of a readings line ('P' lambing, 'C' covering, 'T' treatment, 'L' plain reading)
 // and the line as the per-kind files keep it: without the kind prefix and without any "]".

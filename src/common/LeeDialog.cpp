@@ -36,14 +36,6 @@ TLeeDialogControls buildLeeDialog(kit::TForm* form, const QString& title, int wi
     return c;
 }
 
-kit::TDbfDataSet* openNamed(QObject* owner, const char* member, const QString& file)
-{
-    const QString index = QFileInfo(file).completeBaseName() + QStringLiteral(".ind");
-    kit::TDbfDataSet* ds = openTable(owner, file, index);
-    if (ds) ds->setObjectName(QLatin1String(member));
-    return ds;
-}
-
 int pickOne(QWidget* parent, const QString& title, const std::vector<QStringList>& rows, const QStringList& headings,
             const std::vector<int>& widths)
 {

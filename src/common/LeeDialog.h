@@ -3,6 +3,8 @@
 // the registers they read (opened by the dialog itself, named as their members), and the list
 // from which the user picks one of several hits.
 
+#include "common/DbfLookup.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +27,6 @@ struct TLeeDialogControls {
 TLeeDialogControls buildLeeDialog(kit::TForm* form, const QString& title, int width, int height, const QString& label,
                                   int labelWidth, const char* editName, int editWidth, int maxLength, bool upper);
 
-// A table of the working folder with its index of the same name, owned by the dialog and
-// named as its member ("oDbfGenealo"); nullptr when the farm does not have it.
-kit::TDbfDataSet* openNamed(QObject* owner, const char* member, const QString& file);
 
 // Lets the user pick one of several rows; the row (0-based), or -1 when cancelled.
 int pickOne(QWidget* parent, const QString& title, const std::vector<QStringList>& rows, const QStringList& headings,

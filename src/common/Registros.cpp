@@ -7,7 +7,9 @@
 
 namespace {
 
-const char* codeFieldRegistros(Registro r) { return r == Registro::Auxiliar ? "Codigo" : "Identific"; }
+namespace FILE_LOCAL {
+const char* codeField(Registro r) { return r == Registro::Auxiliar ? "Codigo" : "Identific"; }
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -62,7 +64,7 @@ Registro TBuscaRegistro::Busca(const QString& codigo, std::initializer_list<Regi
     for (Registro r : orden) {
         kit::TDbfDataSet* ds = dataSet(r);
         if (!ds) continue;
-        ds->setOrder(QString::fromLatin1(codeFieldRegistros(r)));
+        ds->setOrder(QString::fromLatin1(FILE_LOCAL::codeField(r)));
         if (ds->seek(kit::DbfKey(key))) return r;
     }
     return Registro::Ninguno;
@@ -87,7 +89,7 @@ bool TBuscaRegistro::TagsMismoAnimal(std::initializer_list<Registro> registros, 
     bool built = false;
     for (Registro r : registros)
         if (kit::TDbfDataSet* ds = dataSet(r))
-            built |= ADDTEMPTAG(*ds, tag, QStringLiteral("SubStr( %1, 3)").arg(QLatin1String(codeFieldRegistros(r))));
+            built |= ADDTEMPTAG(*ds, tag, QStringLiteral("SubStr( %1, 3)").arg(QLatin1String(FILE_LOCAL::codeField(r))));
     return built;
 }
 

@@ -267,9 +267,10 @@ const QSet<QString>& skippedDestinations()
     return names;
 }
 
-class ReaderRtf {
+namespace FILE_LOCAL {
+class Reader {
 public:
-    ReaderRtf(const QString& rtf, QTextDocument& doc) : s_(rtf), doc_(doc), cursor_(&doc) {}
+    Reader(const QString& rtf, QTextDocument& doc) : s_(rtf), doc_(doc), cursor_(&doc) {}
 
     void run()
     {
@@ -637,6 +638,7 @@ private:
     bool colourSet_ = false;
     QTextList* lastList_ = nullptr;
 };
+} // namespace FILE_LOCAL
 
 bool isRtf(const QString& text) { return text.trimmed().startsWith(QLatin1String("{\\rtf")); }
 
@@ -650,7 +652,7 @@ bool read(const QString& rtf, QTextDocument& doc)
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
-    ReaderRtf(rtf, doc).run();
+    FILE_LOCAL::Reader(rtf, doc).run();
     doc.setUndoRedoEnabled(undo);
     return true;
 }

@@ -78,7 +78,7 @@ QString SAYIGP(const QString& letter)
     static const QStringList texts{QStringLiteral("Alta"), QStringLiteral("Salida"),
                                    QStringLiteral("Baja no amparada"), QStringLiteral("Descalificado"),
                                    QStringLiteral("No incluido")};
-    const QString text = ASELECT(texts, letter, QStringLiteral("ASBDN"));
+    const QString text = ASELECT(texts, letter, QLatin1String(kLetrasIgp));
     return text.isEmpty() ? letter : text;
 }
 

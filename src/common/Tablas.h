@@ -11,7 +11,9 @@ enum class ListaComentarios { Corta, Completa };
 
 // Litter size letter: "S" Simple ... "X" Sextuple; any other letter an empty text.
 QString TIPOPARTO(const QString& letter);
-// PGI status letter ("ASBDN"); any other value comes back unchanged.
+// The PGI status letters, in the order of their texts.
+inline constexpr const char* kLetrasIgp = "ASBDN";
+// PGI status letter (kLetrasIgp); any other value comes back unchanged.
 QString SAYIGP(const QString& letter);
 // Lamb comment 1 to 9; any other number an empty text.
 QString COMENTARIOS(int number);

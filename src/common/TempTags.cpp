@@ -15,9 +15,7 @@
 
 namespace {
 
-using TagFileStamp = TSelloFichero;
-
-TagFileStamp stampOf(const QString& file) { return SELLOFICHERO(file); }
+TSelloFichero stampOf(const QString& file) { return SELLOFICHERO(file); }
 
 // The temporary tags of one data set; a child of it, so that they go with it.
 class TempTagStore : public QObject {
@@ -25,7 +23,7 @@ public:
     struct Entry {
         QString tag;
         QString file;
-        TagFileStamp table;   // the table file when the tag was built
+        TSelloFichero table;   // the table file when the tag was built
     };
 
     explicit TempTagStore(kit::TDbfDataSet* dataSet) : QObject(dataSet), dataSet_(dataSet)

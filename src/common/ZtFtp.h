@@ -11,6 +11,8 @@
 
 // Receives (bytes done, file size) after each block while bytes remain; false cancels.
 using ZtFtpAction = std::function<bool(qint64 nDone, qint64 nSize)>;
+// The action of a copy made without a progress window: it runs to the end.
+inline bool sinProgreso(qint64, qint64) { return true; }
 
 // Opens the session described by the connection-file entries (CNCLEE): account from
 // entries 3 and 4, server entry 1 or else 2, folder entry 5. A server written as

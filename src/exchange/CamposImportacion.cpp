@@ -6,7 +6,9 @@
 #include "kit/FieldChecks.h"
 #include "kit/Form.h"
 #include "kit/MessageService.h"
+#include "kit/Settings.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +69,21 @@ bool fechaImportacionExit(QLineEdit* fecha)
         return false;
     }
     return true;
+}
+
+QString archivoImportacion(QLineEdit* fichero, const QString& nombre)
+{
+    const QString archivo = kit::localPath(nombre);
+    if (QFileInfo::exists(archivo)) return archivo;
+    ERROR(QStringLiteral("No se encuentra el fichero indicado ") + nombre);
+    fichero->setFocus();
+    return QString();
+}
+
+std::string ajustado(std::string text, int width)
+{
+    text.resize(size_t(width), ' ');
+    return text;
 }
 
 } // namespace exchange

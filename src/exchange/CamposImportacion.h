@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,5 +32,12 @@ CamposImportacion layoutCamposImportacion(kit::TForm* form, const QString& dateL
 // Leaving the date: "Fecha incorrecta", or, when empty, "Ha de indicar la fecha desde la que se
 // importan los datos"; false keeps the focus.
 bool fechaImportacionExit(QLineEdit* fecha);
+
+// The archive `nombre` (typed in `fichero`) as a local path; when there is no such file, an empty
+// text after "No se encuentra el fichero indicado " and the name, the focus back on the field.
+QString archivoImportacion(QLineEdit* fichero, const QString& nombre);
+
+// A key field's value of the archive's table padded with blanks or cut to the server's width.
+std::string ajustado(std::string text, int width);
 
 } // namespace exchange

@@ -30,8 +30,6 @@ QString sibling(const QString& file, const QString& extension)
     return (dot < 0 ? file : file.left(dot)) + QLatin1Char('.') + extension;
 }
 
-bool quietly(qint64, qint64) { return true; }
-
 } // namespace
 
 TFrmVarCnfUpdateCni::TFrmVarCnfUpdateCni(QWidget* parent) : TForm(parent) { CreateForm(); }
@@ -131,7 +129,7 @@ bool TFrmVarCnfUpdateCni::Descargar(kit::FtpSession& ftp, const QString& file, Q
     say(row, QStringLiteral("Descargando fichero"));
     const QString target = kit::localPath(file);
     const QString tmp = kit::localPath(sibling(file, QStringLiteral("Tmp")));
-    if (!ZTGETFILEFTP(ftp, remote, tmp, quietly)) {
+    if (!ZTGETFILEFTP(ftp, remote, tmp, sinProgreso)) {
         QFile::remove(tmp);
         say(row, QStringLiteral("Se ha producido un error obteniendo los datos"));
         return false;

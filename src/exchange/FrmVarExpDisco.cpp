@@ -28,8 +28,10 @@
 
 namespace {
 
+namespace FILE_LOCAL {
 // The proposed range begins on the first day of the month three months back.
-constexpr int kDiasAtrasVarExpDisco = 90;
+constexpr int kDiasAtras = 90;
+} // namespace FILE_LOCAL
 
 QLineEdit* fechaEdit(QWidget* form, const QString& label, const QString& name, int y)
 {
@@ -76,7 +78,7 @@ TFrmVarExpDisco::TFrmVarExpDisco(QWidget* parent, const QString& objectName, con
     oCancelar->setGeometry(400, 260, 90, 28);
     GETFECHA(oDesde, oAceptar);
     GETFECHA(oHasta, oAceptar);
-    const xbase::Date atras = kit::today().addDays(-kDiasAtrasVarExpDisco);
+    const xbase::Date atras = kit::today().addDays(-FILE_LOCAL::kDiasAtras);
     oDesde->setText(kit::dateToText(xbase::Date::fromYmd(atras.year(), atras.month(), 1)));
     oHasta->setText(kit::dateToText(kit::today()));
     checks().skipTowardAlways(oCancelar);

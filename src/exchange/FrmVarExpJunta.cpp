@@ -3,6 +3,7 @@
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
+#include "common/Lecturas.h"
 #include "common/ModelosLector.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-constexpr int kBolo = 16;
 constexpr int kCodSana = 14;
-constexpr int kCodigo = 10;
 const QByteArray kFinLinea = QByteArrayLiteral("\r\n");
 
 QString textoDe(xbase::WorkArea& area, const char* campo) { return SETTEXTO(area.getString(campo)).trimmed(); }
@@ -73,18 +72,13 @@ void TFrmVarExpJunta::CreateForm()
     oCancelar = f.oCancelar;
     connect(oExportar, &QPushButton::clicked, this, &TFrmVarExpJunta::ExportarClick);
 
-    auto abre = [this](const char* member, const char* file, const char* index) {
-        kit::TDbfDataSet* ds = openTable(this, QLatin1String(file), QLatin1String(index));
-        if (ds) ds->setObjectName(QLatin1String(member));
-        return ds;
-    };
-    oDbfGenealo = abre("oDbfGenealo", "genealo.dat", "genealo.ind");
-    oDbfAuxiliar = abre("oDbfAuxiliar", "fundacio.dat", "fundacio.ind");
-    oDbfEquivale = abre("oDbfEquivale", "equivale.dat", "equivale.ind");
-    if (kit::AppData().lCruce()) oDbfOtras = abre("oDbfOtras", "otras.dat", "otras.ind");
-    oDbfSanas = abre("oDbfSanas", "saneadas.dat", "saneadas.ind");
-    oDbfTblBolos = abre("oDbfTblBolos", "tblbolos.dat", "tblbolos.ind");
-    oDbfMaedi = abre("oDbfMaedi", "maedi.dat", "maedi.ind");
+    oDbfGenealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+    oDbfAuxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+    oDbfEquivale = openNamed(this, "oDbfEquivale", QStringLiteral("equivale.dat"));
+    if (kit::AppData().lCruce()) oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
+    oDbfSanas = openNamed(this, "oDbfSanas", QStringLiteral("saneadas.dat"));
+    oDbfTblBolos = openNamed(this, "oDbfTblBolos", QStringLiteral("tblbolos.dat"));
+    oDbfMaedi = openNamed(this, "oDbfMaedi", QStringLiteral("maedi.dat"));
 }
 
 void TFrmVarExpJunta::FormInitialize()
@@ -101,7 +95,7 @@ QString TFrmVarExpJunta::EvalMaedi(const QString& codigo)
     area.setOrder("Identific");
     // The tag joins the year to the code: the first key from the code on belongs to the
     // animal when it has any record.
-    const std::string clave = GETTEXTO(codigo.leftJustified(kCodigo, u' ', true));
+    const std::string clave = GETTEXTO(codigo.leftJustified(kAnchoCodigo, u' ', true));
     area.seek(std::string_view(clave), true);
     return !area.eof() && area.getString("Identific") == clave ? QStringLiteral("M") : QStringLiteral(" ");
 }
@@ -136,7 +130,7 @@ int TFrmVarExpJunta::Exportar()
     // GETTMP reserves the name with an empty file, which the table replaces.
     QFile::remove(cDat);
     xbase::WorkArea::create(cDat.toStdString(),
-                            {{"Bolo", 'C', kBolo, 0}, {"CodSana", 'C', kCodSana, 0}, {"Maedi", 'C', 1, 0}});
+                            {{"Bolo", 'C', lecturas::kBoloWidth, 0}, {"CodSana", 'C', kCodSana, 0}, {"Maedi", 'C', 1, 0}});
     tabla = xbase::WorkArea::open(cDat.toStdString(), {false, false, "JUNTATMP"});
     tabla->createIndex(cInd.toStdString(), {{"Bolo", "Bolo", "", false, false}});
     tabla->setOrder("Bolo");

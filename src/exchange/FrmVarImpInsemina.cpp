@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/ZipUtil.h"
+#include "exchange/CamposImportacion.h"
 #include "exchange/EnvioZolta.h"
 #include "exchange/FicherosIntercambio.h"
 #include "kit/DateText.h"
@@ -37,12 +38,6 @@ bool mismaEstructura(const std::vector<xbase::FieldDef>& a, const std::vector<xb
             a[i].type != b[i].type)
             return false;
     return true;
-}
-
-std::string ajustado(std::string text, int width)
-{
-    text.resize(size_t(width), ' ');
-    return text;
 }
 
 } // namespace
@@ -81,12 +76,8 @@ void TFrmVarImpInsemina::ImportarClick()
         oFichero->setFocus();
         return;
     }
-    const QString archivo = kit::localPath(nombre);
-    if (!QFileInfo::exists(archivo)) {
-        ERROR(QStringLiteral("No se encuentra el fichero indicado ") + nombre);
-        oFichero->setFocus();
-        return;
-    }
+    const QString archivo = exchange::archivoImportacion(oFichero, nombre);
+    if (archivo.isEmpty()) return;
     // A centre's upload is named "DINSE-" + the centre's code, which begins with its scheme's
     // letter ("C" meat); archives made by hand begin with the letter themselves.
     QString base = exchange::fileNameOf(nombre).toUpper();
@@ -154,7 +145,7 @@ bool TFrmVarImpInsemina::Importar(const QString& archivo, xbase::Date desde)
     origen->createIndex(indice.toStdString(), {{"Fecha", "DTOS(Fecha)", "", false, false}});
     aviso->Msg(QStringLiteral("Importando inseminaciones"));
     for (origen->seek(desde.dtos(), true); !origen->eof(); origen->skip()) {
-        const std::string clave = ajustado(origen->getString(fMadre), anchoMadre) + origen->getDate(fFecha).dtos();
+        const std::string clave = exchange::ajustado(origen->getString(fMadre), anchoMadre) + origen->getDate(fFecha).dtos();
         if (cub.seek(clave)) continue;
         if (!cub.append()) continue;
         for (int i = 0; i < campos; ++i) cub.put(i, origen->get(i));

@@ -46,12 +46,6 @@ const QString kFicheroPruebas = QStringLiteral(".\\Pruebas\\SEGDAT.ZIP");
 // Two lambings of a ewe closer than this are one and the same lambing recorded twice.
 constexpr int kDiasEntrePartos = 137;
 
-std::string ajustadoVarImpPartos(std::string text, int width)
-{
-    text.resize(size_t(width), ' ');
-    return text;
-}
-
 int anchoDe(xbase::WorkArea& area, const char* field)
 {
     return area.fields()[size_t(area.fieldIndexOrThrow(field))].width;
@@ -63,13 +57,7 @@ kit::TDbfDataSet* abrirOrigen(QObject* form, const QString& file)
     kit::TDbfDataSet* ds = NEWDBF(form);
     ds->cName = file;
     ds->lWhole = true;
-    try {
-        ds->open();
-    } catch (...) {
-        delete ds;
-        throw;
-    }
-    return ds;
+    return kit::openNew(ds);
 }
 
 // The fields the import reads that the source lacks, told to the user; true when it has them all.
@@ -168,12 +156,8 @@ void TFrmVarImpPartos::ImportarClick()
         oAbrir->click();
         return;
     }
-    const QString archivo = kit::localPath(nombre);
-    if (!QFileInfo::exists(archivo)) {
-        ERROR(QStringLiteral("No se encuentra el fichero indicado ") + nombre);
-        oFichero->setFocus();
-        return;
-    }
+    const QString archivo = exchange::archivoImportacion(oFichero, nombre);
+    if (archivo.isEmpty()) return;
     const xbase::Date desde = kit::textToDate(oFecha->text());
     if (desde.empty()) {
         ERROR(QStringLiteral("Ha de indicar la fecha desde la que se importan los datos"));
@@ -285,8 +269,8 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
                    kit::dateToText(fecha) + QStringLiteral(": ") + SETTEXTO(fuera));
             continue;
         }
-        const std::string madre = ajustadoVarImpPartos(src.getString(fMadre), anchoMadre);
-        if (partos.seek(fecha.dtos() + madre + ajustadoVarImpPartos(src.getString(fNumProv), anchoNumProv))) {
+        const std::string madre = exchange::ajustado(src.getString(fMadre), anchoMadre);
+        if (partos.seek(fecha.dtos() + madre + exchange::ajustado(src.getString(fNumProv), anchoNumProv))) {
             if (!reemplazar || !partos.lockRecord()) continue;
             campos.fill();
             partos.unlockRecord();
@@ -381,7 +365,7 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
                    QStringLiteral(": ") + SETTEXTO(fuera));
             continue;
         }
-        const std::string animal = ajustadoVarImpPartos(ident, anchoIdent);
+        const std::string animal = exchange::ajustado(ident, anchoIdent);
         const std::string texto = sinBlancos(src.getString(fTexto));
         bool presente = false;
         for (trat.seek(animal + fecha.dtos());

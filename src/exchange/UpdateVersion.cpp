@@ -16,9 +16,6 @@
 
 namespace {
 
-// The descriptor and the notes are small: they come without a progress window.
-bool quietlyUpdateVersion(qint64, qint64) { return true; }
-
 QString withoutExtension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -74,7 +71,8 @@ bool TUpdateVersion::Descargar(const QString& remote, const QString& local, bool
                 name = e.name;
             }
     if (found) *found = files == 1;
-    return files == 1 && ZTGETFILEFTP(oFtp, name, local, quietlyUpdateVersion);
+    // The descriptor and the notes are small: they come without a progress window.
+    return files == 1 && ZTGETFILEFTP(oFtp, name, local, sinProgreso);
 }
 
 bool TUpdateVersion::LeeVersion()

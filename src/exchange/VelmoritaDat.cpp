@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kCodigoVelmoritaDat = 10;
-
 QString texto(const kit::TDbfDataSet& ds, const char* campo)
 {
     return ds.hasField(QLatin1String(campo)) ? SETTEXTO(ds.getRaw(QLatin1String(campo))).trimmed() : QString();
@@ -51,7 +49,7 @@ void porCodigo(kit::TDbfDataSet* ds, const char* tag, const char* campo, const Q
     TDbfLookup look(*ds);
     xbase::WorkArea& area = look.area();
     area.setOrder(tag);
-    const std::string clave = GETTEXTO(codigo.leftJustified(kCodigoVelmoritaDat, u' ', true));
+    const std::string clave = GETTEXTO(codigo.leftJustified(kAnchoCodigo, u' ', true));
     for (area.seek(std::string_view(clave), true); !area.eof(); area.skip()) {
         if (area.getString(campo) != clave) break;
         if (!visita(area)) break;
@@ -86,26 +84,21 @@ class Escritor : public QObject {
 public:
     explicit Escritor(const TOpcionesVelmorita& o) : op(o)
     {
-        auto abre = [this](const char* member, const char* file, const char* index) {
-            kit::TDbfDataSet* ds = openTable(this, QLatin1String(file), QLatin1String(index));
-            if (ds) ds->setObjectName(QLatin1String(member));
-            return ds;
-        };
-        genealo = abre("oDbfGenealo", "genealo.dat", "genealo.ind");
-        auxiliar = abre("oDbfAuxiliar", "fundacio.dat", "fundacio.ind");
-        bajas = abre("oDbfBajas", "bajas.dat", "bajas.ind");
-        if (kit::AppData().lCruce()) otras = abre("oDbfOtras", "otras.dat", "otras.ind");
-        equivale = abre("oDbfEquivale", "equivale.dat", "equivale.ind");
-        nacimien = abre("oDbfParto", "nacimien.dat", "nacimien.ind");
-        produc = abre("oDbfProduc", "produc.dat", "produc.ind");
-        rcontrol = abre("oDbfRControl", "rcontrol.dat", "rcontrol.ind");
-        trata = abre("oDbfTrata", "tratamie.dat", "tratamie.ind");
-        maedi = abre("oDbfMaedi", "maedi.dat", "maedi.ind");
-        ovis = abre("oDbfOvis", "ovis.dat", "ovis.ind");
-        sanas = abre("oDbfSanas", "saneadas.dat", "saneadas.ind");
-        suspensas = abre("oDbfSuspensas", "cmsuspensas.dat", "cmsuspensas.ind");
-        abre("oDbfVgCarne", "vgcarne.dat", "vgcarne.ind");
-        abre("oDbfVgLeche", "vgleche.dat", "vgleche.ind");
+        genealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+        auxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+        bajas = openNamed(this, "oDbfBajas", QStringLiteral("bajas.dat"));
+        if (kit::AppData().lCruce()) otras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
+        equivale = openNamed(this, "oDbfEquivale", QStringLiteral("equivale.dat"));
+        nacimien = openNamed(this, "oDbfParto", QStringLiteral("nacimien.dat"));
+        produc = openNamed(this, "oDbfProduc", QStringLiteral("produc.dat"));
+        rcontrol = openNamed(this, "oDbfRControl", QStringLiteral("rcontrol.dat"));
+        trata = openNamed(this, "oDbfTrata", QStringLiteral("tratamie.dat"));
+        maedi = openNamed(this, "oDbfMaedi", QStringLiteral("maedi.dat"));
+        ovis = openNamed(this, "oDbfOvis", QStringLiteral("ovis.dat"));
+        sanas = openNamed(this, "oDbfSanas", QStringLiteral("saneadas.dat"));
+        suspensas = openNamed(this, "oDbfSuspensas", QStringLiteral("cmsuspensas.dat"));
+        openNamed(this, "oDbfVgCarne", QStringLiteral("vgcarne.dat"));
+        openNamed(this, "oDbfVgLeche", QStringLiteral("vgleche.dat"));
         if (genealo) genealo->setOrder(QStringLiteral("Identific"));
         if (auxiliar) auxiliar->setOrder(QStringLiteral("Codigo"));
         if (bajas) bajas->setOrder(QStringLiteral("Identific"));

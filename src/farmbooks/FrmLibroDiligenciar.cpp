@@ -30,14 +30,10 @@ void TFrmLibroDiligenciar::CreateForm()
 {
     setWindowTitle(QStringLiteral("Diligenciar libro"));
     setProperty("helpTopic", QStringLiteral("Imprimir hoja de alimentos suministrados"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
+    const auto [layout, grid] = marcoDialogo(this);
     // Deliveries have no species: their row is left out and the others move up.
     if (def.lEspecie) {
-        oEspecie = comboLetras(this, "oEspecie", RAZAESPECIE(), QStringLiteral("OC"));
-        fila(grid, QStringLiteral("De la especie:"), oEspecie);
+        oEspecie = filaEspecie(this, grid, QStringLiteral("De la especie:"));
         connect(oEspecie, &QComboBox::currentIndexChanged, this, [this] { EspecieChange(); });
     }
     oHoja = new QLineEdit(this);

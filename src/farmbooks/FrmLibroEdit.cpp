@@ -41,13 +41,9 @@ TFrmLibroEdit::TFrmLibroEdit(TFrmLibro* viewer, bool alta)
 void TFrmLibroEdit::CreateForm()
 {
     setWindowTitle(def.cCaptionEdit);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
+    const auto [layout, grid] = marcoDialogo(this);
     if (def.lEspecie) {
-        oEspecie = comboLetras(this, "oEspecie", RAZAESPECIE(), QStringLiteral("OC"));
-        fila(grid, QStringLiteral("Especie:"), oEspecie);
+        oEspecie = filaEspecie(this, grid, QStringLiteral("Especie:"));
     }
     oFecha = new QLineEdit(this);
     oFecha->setObjectName(QStringLiteral("oFecha"));

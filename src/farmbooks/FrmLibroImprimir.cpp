@@ -36,13 +36,9 @@ void TFrmLibroImprimir::CreateForm()
 {
     setWindowTitle(def.cCaptionImprimir);
     setProperty("helpTopic", QStringLiteral("Imprimir hoja de alimentos suministrados"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    layout->addLayout(grid);
+    const auto [layout, grid] = marcoDialogo(this);
     if (def.lEspecie) {
-        oEspecie = comboLetras(this, "oEspecie", RAZAESPECIE(), QStringLiteral("OC"));
-        fila(grid, QStringLiteral("De la especie:"), oEspecie);
+        oEspecie = filaEspecie(this, grid, QStringLiteral("De la especie:"));
         connect(oEspecie, &QComboBox::currentIndexChanged, this, [this] { EspecieChange(); });
     }
     oDesde = campoNumero(this, "oDesde", 5, 0, false);

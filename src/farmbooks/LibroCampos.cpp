@@ -1,13 +1,16 @@
 #include "farmbooks/LibroCampos.h"
 
 #include "common/EditUtil.h"
+#include "farmbooks/Libros.h"
 #include "shell/Aspecto.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 namespace farmbooks {
 
@@ -87,6 +90,22 @@ void fila(QGridLayout* grid, const QString& caption, QWidget* control)
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1);
+}
+
+MarcoDialogo marcoDialogo(QWidget* dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    return {layout, grid};
+}
+
+QComboBox* filaEspecie(QWidget* dialog, QGridLayout* grid, const QString& caption)
+{
+    QComboBox* especie = comboLetras(dialog, "oEspecie", RAZAESPECIE(), QStringLiteral("OC"));
+    fila(grid, caption, especie);
+    return especie;
 }
 
 } // namespace farmbooks

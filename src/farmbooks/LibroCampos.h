@@ -9,6 +9,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace farmbooks {
@@ -27,5 +28,15 @@ QString textoNumero(double value, int decimales);
 
 // A caption in column 0 and the control in column 1 of the grid, on the next row.
 void fila(QGridLayout* grid, const QString& caption, QWidget* control);
+
+// A register dialog's frame: a title bar without buttons, the dialog's column layout and the
+// caption/field grid at its top.
+struct MarcoDialogo {
+    QVBoxLayout* layout;
+    QGridLayout* grid;
+};
+MarcoDialogo marcoDialogo(QWidget* dialog);
+// The species list "oEspecie" (sheep or goat, by its letter O or C) on the grid's next row.
+QComboBox* filaEspecie(QWidget* dialog, QGridLayout* grid, const QString& caption);
 
 } // namespace farmbooks

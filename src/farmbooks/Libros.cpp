@@ -157,7 +157,8 @@ void menusMovimiento(TLibroDef& d)
     d.lApaisado = true;
 }
 
-TLibroDef altasyBajasLibros()
+namespace FILE_LOCAL {
+TLibroDef altasyBajas()
 {
     TLibroDef d = nuevo(Libro::AltasyBajas, s("LIBROCENSO"), s("Tipo"));
     d.nLineas = 16;
@@ -171,7 +172,7 @@ TLibroDef altasyBajasLibros()
     return d;
 }
 
-TLibroDef entregasLibros()
+TLibroDef entregas()
 {
     TLibroDef d = nuevo(Libro::Entregas, s("LIBROENTREGAS"), s("Fecha"));
     d.lVersion = d.lEspecie = false;
@@ -202,6 +203,7 @@ TLibroDef entregasLibros()
     d.cCaptionImprimir = s("Imprimir Hoja de registro de entregas de leche de oveja/cabra");
     return d;
 }
+} // namespace FILE_LOCAL
 
 TLibroDef altasyBajasLotes()
 {
@@ -232,7 +234,7 @@ QStringList textosMotivo()
 
 const TLibroDef& LIBRODEF(Libro libro)
 {
-    static const std::vector<TLibroDef> defs{alimentos(), medicamentos(), piensos(), altasyBajasLibros(), entregasLibros(),
+    static const std::vector<TLibroDef> defs{alimentos(), medicamentos(), piensos(), FILE_LOCAL::altasyBajas(), FILE_LOCAL::entregas(),
                                              altasyBajasLotes()};
     return defs.at(size_t(libro));
 }

@@ -32,13 +32,7 @@ TDbfDataSet* TCdxDataSource::openTable(const QString& member, const QString& fil
     ds->lReadOnly = readOnly;
     ds->lReuseDel = !readOnly;
     ds->OnOpen = [index](TDbfDataSet& d) { d.aIdxFiles = {index}; };
-    try {
-        ds->open();
-    } catch (...) {
-        delete ds;
-        throw;
-    }
-    return ds;
+    return openNew(ds);
 }
 
 TCdxDataSource* TCdxDataSource::firstOf(const QObject* form)

@@ -30,6 +30,11 @@ public:
     // writable one reuses deleted records on append. The object name is the screen's member
     // name, by which shared lookups find the screen's tables. Throws as TDbfDataSet::open().
     TDbfDataSet* openTable(const QString& member, const QString& file, const QString& index, bool readOnly);
+    // The same with names written in the code.
+    TDbfDataSet* openTable(const char* member, const char* file, const char* index, bool readOnly)
+    {
+        return openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), readOnly);
+    }
 
     // The first data source made on the form, or nullptr.
     static TCdxDataSource* firstOf(const QObject* form);

@@ -1,5 +1,7 @@
 #include "kit/CurlGlobal.h"
 
+#include <QByteArray>
+
 #include <cstring>
 #include <curl/curl.h>
 
@@ -21,5 +23,9 @@ bool curlSupports(const char* protocol)
             return true;
     return false;
 }
+
+CurlList::~CurlList() { curl_slist_free_all(list); }
+
+void CurlList::add(const QByteArray& s) { list = curl_slist_append(list, s.constData()); }
 
 } // namespace kit

@@ -737,4 +737,15 @@ bool TDbfDataSet::withRecord(uint32_t recno, const std::function<void()>& fn) co
     return true;
 }
 
+TDbfDataSet* openNew(TDbfDataSet* ds)
+{
+    try {
+        ds->open();
+    } catch (...) {
+        delete ds;
+        throw;
+    }
+    return ds;
+}
+
 } // namespace kit

@@ -257,6 +257,10 @@ private:
     mutable uint32_t peekRecno_ = 0;
 };
 
+// Opens a data set just made and returns it; when opening fails it is deleted and the error
+// goes on.
+TDbfDataSet* openNew(TDbfDataSet* ds);
+
 } // namespace kit
 
 Q_DECLARE_METATYPE(xbase::Date)

@@ -1,5 +1,6 @@
 #include "kit/Form.h"
 
+#include "kit/DateText.h"
 #include "kit/FieldChecks.h"
 #include "kit/Help.h"
 #include "kit/TitleBar.h"
@@ -155,6 +156,8 @@ QWidget* ZTGETACTIVEFORM()
 }
 
 bool blank(const QLineEdit* field) { return field->text().trimmed().isEmpty(); }
+
+xbase::Date dateOf(const QLineEdit* field) { return textToDate(field->text()); }
 
 void raiseOwner(QWidget* owner)
 {

@@ -6,6 +6,8 @@
 // in the order they were opened; the one-screen-per-class rule and "close everything"
 // work on it.
 
+#include "xbase/date.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QVariant>
@@ -88,6 +90,8 @@ private:
 
 // Whether nothing but blanks is typed in the field.
 bool blank(const QLineEdit* field);
+// The field's text as a date (the empty date when it holds none).
+xbase::Date dateOf(const QLineEdit* field);
 
 // The program's main window (or nothing before it exists).
 void setMainForm(QWidget* w);

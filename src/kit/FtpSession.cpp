@@ -15,12 +15,6 @@ namespace {
 
 CURL* handle(void* p) { return static_cast<CURL*>(p); }
 
-struct SList {
-    curl_slist* list = nullptr;
-    ~SList() { curl_slist_free_all(list); }
-    void add(const QByteArray& s) { list = curl_slist_append(list, s.constData()); }
-};
-
 } // namespace
 
 struct FtpSession::Request {
@@ -387,7 +381,7 @@ bool FtpSession::perform(Request& request)
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (!request.customRequest.isEmpty())
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
-    SList quote;
+    CurlList quote;
     for (const QByteArray& q : request.quote)
         quote.add(q);
     if (quote.list)

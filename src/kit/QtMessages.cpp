@@ -10,20 +10,24 @@ namespace kit {
 
 namespace {
 
+// Hidden at once: the deferred delete may wait behind a modal box, which would show a
+// half-painted window.
+template <class Form>
+void closeAtOnce(QPointer<Form>& form)
+{
+    if (form) {
+        form->hide();
+        form->deleteLater();
+    }
+    form = nullptr;
+}
+
 class QtNotice : public Notice {
 public:
     explicit QtNotice(TZtFrmAviso* form) : form_(form) {}
     ~QtNotice() override { Close(); }
     void Msg(const QString& text) override { if (form_) form_->Msg(text); }
-    void Close() override
-    {
-        // Hidden at once: the deferred delete may wait behind a modal box, which would show a half-painted notice.
-        if (form_) {
-            form_->hide();
-            form_->deleteLater();
-        }
-        form_ = nullptr;
-    }
+    void Close() override { closeAtOnce(form_); }
     QWidget* widget() override { return form_; }
 
 private:
@@ -45,14 +49,7 @@ public:
         else form_->resize(w, form_->height());
     }
     bool lCancelar() const override { return form_ && form_->lCancelar; }
-    void Close() override
-    {
-        if (form_) {
-            form_->hide();
-            form_->deleteLater();
-        }
-        form_ = nullptr;
-    }
+    void Close() override { closeAtOnce(form_); }
     QWidget* widget() override { return form_; }
 
 private:

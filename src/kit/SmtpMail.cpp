@@ -84,12 +84,6 @@ size_t readMessage(char* buffer, size_t size, size_t count, void* user)
     return size_t(n);
 }
 
-struct SListSmtpMail {
-    curl_slist* list = nullptr;
-    ~SListSmtpMail() { curl_slist_free_all(list); }
-    void add(const QByteArray& s) { list = curl_slist_append(list, s.constData()); }
-};
-
 } // namespace
 
 QByteArray SmtpMail::encodeHeader(const QString& text)
@@ -284,7 +278,7 @@ bool SmtpMail::send(const MailMessage& message)
     }
     const QByteArray from = '<' + addressOf(message.from).toUtf8() + '>';
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    SListSmtpMail rcpt;
+    CurlList rcpt;
     for (const QString& r : recipients)
         rcpt.add('<' + r.toUtf8() + '>');
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.list);

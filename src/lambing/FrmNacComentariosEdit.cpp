@@ -17,7 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kAmamanta = 6; // "AMAMANTA:" among the comment keywords
 }
 
 TFrmNacComentariosEdit::TFrmNacComentariosEdit(QWidget* parent)
@@ -48,7 +47,7 @@ bool TFrmNacComentariosEdit::ComentarioExit()
     } else if (const int n = lambing::comentarioPorInicio(text); n > 0) {
         oComentarioEdit->setText(COMENTARIOS(ListaComentarios::Corta).value(n - 1));
     }
-    if (oComentarioEdit->text().trimmed() == COMENTARIOS(kAmamanta)) {
+    if (oComentarioEdit->text().trimmed() == COMENTARIOS(lambing::kAmamanta)) {
         QLineEdit pick;
         if (SELECCIONAHEMBRA(this, &pick, nullptr))
             oComentarioEdit->setText(QStringLiteral("AMAMANTA: ") + pick.text().trimmed());

@@ -177,10 +177,7 @@ QLabel* TFrmNacCordero::addEditRow(const QString& caption, QWidget* field)
 
 QLineEdit* TFrmNacCordero::addEditLine(const char* name, const QString& caption, int width, int length, bool date)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(length);
-    e->resize(width, 21);
+    QLineEdit* e = newEdit(this, name, width, length);
     addEditRow(caption, e);
     if (date) {
         if (LLEETOOLBAR()) GETFECHA(e, oAceptar);

@@ -30,7 +30,7 @@ TFrmNacDatosCarneEdit::TFrmNacDatosCarneEdit(QWidget* parent)
 void TFrmNacDatosCarneEdit::preparaEdicion()
 {
     const xbase::Date carne = oDbfPartos->getDate(QStringLiteral("FechaCarne"));
-    oFechaCarneEdit->setText(carne.empty() ? QString() : kit::dateToText(carne));
+    oFechaCarneEdit->setText(kit::dateTextOrEmpty(carne));
     const int puntos = int(oDbfPartos->getNumber(QStringLiteral("Puntos")));
     oPuntosEdit->setText(puntos == 0 ? QString() : QString::number(puntos));
     focusField(oFechaCarneEdit);

@@ -33,10 +33,11 @@
 namespace {
 
 const QString kMadre = QStringLiteral("Madre");
-const QString kNumProvNacEditar = QStringLiteral("NumProv");
+namespace FILE_LOCAL {
+const QString kNumProv = QStringLiteral("NumProv");
+} // namespace FILE_LOCAL
 const QString kTituloCordero = QStringLiteral("Editar nacimientos por cordero");
 const QString kTituloMadre = QStringLiteral("Editar nacimientos por madre");
-
 
 } // namespace
 
@@ -159,7 +160,7 @@ void TFrmNacEditar::DbfPartoPostOpen()
 {
     FILECAMPOS("Partos", *oDbfParto);
     // Records without a provisional number sort first: the first numbered lamb.
-    oDbfParto->setOrder(kNumProvNacEditar);
+    oDbfParto->setOrder(FILE_LOCAL::kNumProv);
     oDbfParto->seek(kit::DbfKey("     !"), true);
 }
 
@@ -188,10 +189,10 @@ void TFrmNacEditar::ShowDatos()
 void TFrmNacEditar::setNumberOrder()
 {
     cCodigo.clear();
-    if (lNumProv && oDbfParto->orderName().compare(kNumProvNacEditar, Qt::CaseInsensitive) == 0) return;
+    if (lNumProv && oDbfParto->orderName().compare(FILE_LOCAL::kNumProv, Qt::CaseInsensitive) == 0) return;
     lNumProv = true;
     setWindowTitle(kTituloCordero);
-    oDbfParto->setOrder(kNumProvNacEditar);
+    oDbfParto->setOrder(FILE_LOCAL::kNumProv);
 }
 
 void TFrmNacEditar::setMotherOrder()
@@ -211,7 +212,7 @@ std::vector<TFrmNacEditar::PartoMadre> TFrmNacEditar::GetPartosMadre(const QStri
     oDbfParto->setOrder(kMadre);
     oDbfParto->setScope(kit::DbfKey(key));
     for (oDbfParto->goTop(); !oDbfParto->eof(); oDbfParto->skip())
-        out.push_back({oDbfParto->getDate(QStringLiteral("FechaParto")), oDbfParto->getString(kNumProvNacEditar),
+        out.push_back({oDbfParto->getDate(QStringLiteral("FechaParto")), oDbfParto->getString(FILE_LOCAL::kNumProv),
                        oDbfParto->recNo()});
     std::stable_sort(out.begin(), out.end(), [](const PartoMadre& a, const PartoMadre& b) {
         if (a.fecha != b.fecha) return a.fecha < b.fecha;
@@ -368,7 +369,7 @@ bool TFrmNacEditar::step(bool forward)
         }
         return true;
     }
-    if (out || (!forward && oDbfParto->getString(kNumProvNacEditar).trimmed().isEmpty())) {
+    if (out || (!forward && oDbfParto->getString(FILE_LOCAL::kNumProv).trimmed().isEmpty())) {
         oDbfParto->restorePosition(at);
         shell::reportEndOfFile(move);
         return false;

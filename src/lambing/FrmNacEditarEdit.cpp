@@ -31,15 +31,10 @@
 
 namespace {
 
-constexpr const char* kIgpLetters = "ASBDN";
 constexpr int kSalida = 1;
 constexpr int kBajaNoAmparada = 2;
 constexpr int kDescalificado = 3;
 constexpr int kNoIncluido = 4;
-constexpr int kAmamantaNacEditarEdit = 6; // place of "AMAMANTA:" among the comment keywords
-
-xbase::Date dateOf(const QLineEdit* e) { return kit::textToDate(e->text()); }
-QString dateText(xbase::Date d) { return d.empty() ? QString() : kit::dateToText(d); }
 
 } // namespace
 
@@ -58,15 +53,12 @@ TFrmNacEditarEdit::TFrmNacEditarEdit(TFrmNacEditar* browse, bool mellizo)
 void TFrmNacEditarEdit::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index, bool readOnly) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), readOnly);
-    };
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "genealo.ind", true);
-    oDbfAuxiliar = open("oDbfAuxiliar", "fundacio.dat", "fundacio.ind", true);
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind", true);
-    oDbfOtras = open("oDbfOtras", "otras.dat", "otras.ind", true);
-    oDbfCub = open("oDbfCub", "cubricio.dat", "cubricio.ind", true);
-    oDbfPartos = open("oDbfPartos", "nacimien.dat", "nacimien.ind", false);
+    oDbfGenealo = oDataSource->openTable("oDbfGenealo", "genealo.dat", "genealo.ind", true);
+    oDbfAuxiliar = oDataSource->openTable("oDbfAuxiliar", "fundacio.dat", "fundacio.ind", true);
+    oDbfBajas = oDataSource->openTable("oDbfBajas", "Bajas.dat", "Bajas.ind", true);
+    oDbfOtras = oDataSource->openTable("oDbfOtras", "otras.dat", "otras.ind", true);
+    oDbfCub = oDataSource->openTable("oDbfCub", "cubricio.dat", "cubricio.ind", true);
+    oDbfPartos = oDataSource->openTable("oDbfPartos", "nacimien.dat", "nacimien.ind", false);
     oDbfPartos->lReuseDel = true;
 }
 
@@ -77,10 +69,7 @@ void TFrmNacEditarEdit::CreateForm()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto edit = [this](const char* name, int width, int length, bool upper = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->resize(width, 21);
-        e->setMaxLength(length);
+        QLineEdit* e = newEdit(this, name, width, length);
         if (upper) setUpperCase(e);
         return e;
     };
@@ -234,28 +223,28 @@ void TFrmNacEditarEdit::GetDatos()
     }
     oNumProv->setText(text("NumProv"));
     oSexo->setCurrentIndex(text("Sexo") == u"M" ? 0 : text("Sexo") == u"H" ? 1 : -1);
-    oFechaParto->setText(dateText(p.getDate(QStringLiteral("FechaParto"))));
+    oFechaParto->setText(kit::dateTextOrEmpty(p.getDate(QStringLiteral("FechaParto"))));
     oMadre->setText(text("Madre"));
     oPadre->setText(text("Padre"));
     oNCrias->setText(QString::number(int(p.getNumber(QStringLiteral("NCrias")))));
     oComentario->setText(text("Comentario"));
-    oFechaBaja->setText(dateText(p.getDate(QStringLiteral("FechaBaja"))));
+    oFechaBaja->setText(kit::dateTextOrEmpty(p.getDate(QStringLiteral("FechaBaja"))));
     oMotivos->setText(text("Motivos"));
     oNumDef->setText(text("NumDef"));
     const QString sana = p.getString(QStringLiteral("CodSana"));
     oCodSana1->setText(sana.mid(0, 2).trimmed());
     oCodSana2->setText(sana.mid(2, 4).trimmed());
     oCodSana3->setText(sana.mid(6, 2).trimmed());
-    const int igp = int(QByteArray(kIgpLetters).indexOf(text("EstadoIgp").toLatin1()));
+    const int igp = int(QByteArray(kLetrasIgp).indexOf(text("EstadoIgp").toLatin1()));
     oIgp->setCurrentIndex(text("EstadoIgp").size() == 1 ? igp : -1);
-    oFechaDescl->setText(dateText(p.getDate(QStringLiteral("FechaDescl"))));
-    oFechaCarne->setText(dateText(p.getDate(QStringLiteral("FechaCarne"))));
+    oFechaDescl->setText(kit::dateTextOrEmpty(p.getDate(QStringLiteral("FechaDescl"))));
+    oFechaCarne->setText(kit::dateTextOrEmpty(p.getDate(QStringLiteral("FechaCarne"))));
     const int puntos = int(p.getNumber(QStringLiteral("Puntos")));
     oPuntos->setText(puntos == 0 ? QString() : QString::number(puntos));
     IgpExit();
 }
 
-xbase::Date TFrmNacEditarEdit::fechaParto() const { return dateOf(oFechaParto); }
+xbase::Date TFrmNacEditarEdit::fechaParto() const { return kit::dateOf(oFechaParto); }
 QString TFrmNacEditarEdit::madre() const { return oMadre->text().trimmed(); }
 
 void TFrmNacEditarEdit::focusField(QWidget* field)
@@ -350,7 +339,7 @@ bool TFrmNacEditarEdit::ComentarioExit()
     if (text.size() == 1 && text[0] >= u'1' && text[0] <= u'6') oComentario->setText(COMENTARIOS(text.toInt()));
     // The status is the user's to change in its list: a comment never turns a disqualified or
     // excluded lamb into a leaving one (that would drop the disqualification date).
-    if (lambing::comentarioPorInicio(oComentario->text()) == kAmamantaNacEditarEdit) {
+    if (lambing::comentarioPorInicio(oComentario->text()) == lambing::kAmamanta) {
         QLineEdit pick;
         if (SELECCIONAHEMBRA(this, &pick, nullptr))
             oComentario->setText(QStringLiteral("AMAMANTA: ") + pick.text().trimmed());
@@ -391,9 +380,9 @@ bool TFrmNacEditarEdit::FechaBajaExit()
         return false;
     }
     if (kit::blank(oFechaBaja)) return true;
-    const xbase::Date baja = dateOf(oFechaBaja);
+    const xbase::Date baja = kit::dateOf(oFechaBaja);
     if (baja < fechaParto()) ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
-    if (oIgp->currentIndex() == kDescalificado && !kit::blank(oFechaDescl) && baja < dateOf(oFechaDescl))
+    if (oIgp->currentIndex() == kDescalificado && !kit::blank(oFechaDescl) && baja < kit::dateOf(oFechaDescl))
         ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
     return true;
 }
@@ -457,7 +446,7 @@ bool TFrmNacEditarEdit::FechaDesclExit()
         ERROR(QStringLiteral("Ha de indicar la fecha de descalificación"));
         return false;
     }
-    if (dateOf(oFechaDescl) < fechaParto()) {
+    if (kit::dateOf(oFechaDescl) < fechaParto()) {
         ERROR(QStringLiteral("Descalificado antes de nacer"));
         return false;
     }
@@ -471,12 +460,12 @@ bool TFrmNacEditarEdit::FechaCarneExit()
         return false;
     }
     if (kit::blank(oFechaCarne)) return true;
-    const xbase::Date carne = dateOf(oFechaCarne);
+    const xbase::Date carne = kit::dateOf(oFechaCarne);
     if (carne < fechaParto()) {
         ERROR(QStringLiteral("La fecha para carne no puede ser anterior al parto"));
         return false;
     }
-    if (!kit::blank(oFechaBaja) && carne > dateOf(oFechaBaja)) {
+    if (!kit::blank(oFechaBaja) && carne > kit::dateOf(oFechaBaja)) {
         ERROR(QStringLiteral("La fecha para carne no puede ser posterior a la baja"));
         return false;
     }
@@ -505,7 +494,7 @@ bool TFrmNacEditarEdit::IgpChar(int key)
         reject();
         return true;
     }
-    const int i = key >= Qt::Key_A && key <= Qt::Key_Z ? int(QByteArray(kIgpLetters).indexOf(char('A' + key - Qt::Key_A)))
+    const int i = key >= Qt::Key_A && key <= Qt::Key_Z ? int(QByteArray(kLetrasIgp).indexOf(char('A' + key - Qt::Key_A)))
                                                        : -1;
     if (i < 0) return false;
     oIgp->setCurrentIndex(i);
@@ -568,9 +557,9 @@ bool TFrmNacEditarEdit::checksPass()
     for (QLineEdit* e : {oFechaBaja, oFechaDescl, oFechaCarne})
         if (!EDITFECHA(e)) return refuse(QStringLiteral("Fecha incorrecta"), e);
     const xbase::Date parto = fechaParto();
-    const xbase::Date baja = dateOf(oFechaBaja);
-    const xbase::Date descl = dateOf(oFechaDescl);
-    const xbase::Date carne = dateOf(oFechaCarne);
+    const xbase::Date baja = kit::dateOf(oFechaBaja);
+    const xbase::Date descl = kit::dateOf(oFechaDescl);
+    const xbase::Date carne = kit::dateOf(oFechaCarne);
     const bool descalificado = oIgp->currentIndex() == kDescalificado;
     if (!baja.empty() && baja < parto)
         return refuse(QStringLiteral("La fecha de baja no puede ser anterior al parto"), oFechaBaja);
@@ -599,14 +588,14 @@ void TFrmNacEditarEdit::putLambFields(kit::TDbfDataSet& p)
     p.putString(QStringLiteral("NumProv"), oNumProv->text().trimmed().toUpper());
     p.putString(QStringLiteral("Sexo"), oSexo->currentText().left(1));
     p.putString(QStringLiteral("Comentario"), oComentario->text().trimmed());
-    p.putDate(QStringLiteral("FechaBaja"), dateOf(oFechaBaja));
+    p.putDate(QStringLiteral("FechaBaja"), kit::dateOf(oFechaBaja));
     p.putString(QStringLiteral("Motivos"), oMotivos->text().trimmed());
     p.putString(QStringLiteral("NumDef"), oNumDef->text().trimmed());
     p.putString(QStringLiteral("CodSana"), codSana().trimmed().isEmpty() ? QString() : codSana());
-    p.putDate(QStringLiteral("FechaCarne"), dateOf(oFechaCarne));
+    p.putDate(QStringLiteral("FechaCarne"), kit::dateOf(oFechaCarne));
     const int igp = std::clamp(oIgp->currentIndex(), 0, 4);
-    p.putString(QStringLiteral("EstadoIgp"), QString(QLatin1Char(kIgpLetters[igp])));
-    p.putDate(QStringLiteral("FechaDescl"), igp == kDescalificado ? dateOf(oFechaDescl) : xbase::Date());
+    p.putString(QStringLiteral("EstadoIgp"), QString(QLatin1Char(kLetrasIgp[igp])));
+    p.putDate(QStringLiteral("FechaDescl"), igp == kDescalificado ? kit::dateOf(oFechaDescl) : xbase::Date());
 }
 
 bool TFrmNacEditarEdit::grabar()
@@ -620,7 +609,7 @@ bool TFrmNacEditarEdit::grabar()
             return false;
         }
         putLambFields(p);
-        p.putDate(QStringLiteral("FechaParto"), dateOf(oFechaParto));
+        p.putDate(QStringLiteral("FechaParto"), kit::dateOf(oFechaParto));
         p.putString(QStringLiteral("Madre"), madreNueva);
         p.putString(QStringLiteral("Padre"), padre);
         const int nCrias = oNCrias->text().trimmed().toInt();

@@ -42,7 +42,7 @@ bool TFrmNacTratBajaParidera::MotivoValido(const QString& elegido, const QString
 
 QStringList TFrmNacTratBajaParidera::Grupo()
 {
-    const xbase::Date desde = lambing::fechaDe(oPartoDesde), hasta = lambing::fechaDe(oPartoHasta);
+    const xbase::Date desde = kit::dateOf(oPartoDesde), hasta = kit::dateOf(oPartoHasta);
     const QString elegido = oMotivo->currentText();
     QStringList grupo;
     TDbfLookup partos(*oDbfPartos);

@@ -31,7 +31,7 @@ TFrmNacTratConCord::TFrmNacTratConCord(QWidget* parent)
 
 QStringList TFrmNacTratConCord::Grupo()
 {
-    const xbase::Date p1 = lambing::fechaDe(oPartoDesde), p2 = lambing::fechaDe(oPartoHasta);
+    const xbase::Date p1 = kit::dateOf(oPartoDesde), p2 = kit::dateOf(oPartoHasta);
     const QStringList nodrizas = GETNODRIZA(*oDbfPartos, p1, p2);
     QStringList grupo;
     for (const QString& madre : MADRESPARTOS(*oDbfPartos))

@@ -1,5 +1,6 @@
 #include "lambing/FrmNacTratEsponja.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "kit/Form.h"
 #include "common/FechaCtrl.h"
@@ -24,12 +25,10 @@
 
 namespace {
 
-constexpr int kCodigo = 10;
 // A sponge is put in 14 to 18 days before the insemination; a new one goes 16 days before.
 constexpr int kEsponjaDesde = 14;
 constexpr int kEsponjaHasta = 18;
 constexpr int kEsponjaNueva = 16;
-
 
 } // namespace
 
@@ -119,7 +118,7 @@ bool TFrmNacTratEsponja::HastaExit()
 {
     if (!EDITFECHA(oHasta)) return refuse(QStringLiteral("Fecha incorrecta"), oHasta);
     if (kit::blank(oHasta)) return refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta);
-    if (!kit::blank(oDesde) && lambing::fechaDe(oHasta) < lambing::fechaDe(oDesde))
+    if (!kit::blank(oDesde) && kit::dateOf(oHasta) < kit::dateOf(oDesde))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), oHasta);
     return true;
 }
@@ -129,7 +128,7 @@ void TFrmNacTratEsponja::AceptarClick()
     if (kit::blank(oHasta)) return void(refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta));
     // Fields typed into and never left are checked here, so no run starts on a wrong period.
     if (!DesdeExit() || !HastaExit()) return;
-    const xbase::Date desde = lambing::fechaDe(oDesde), hasta = lambing::fechaDe(oHasta);
+    const xbase::Date desde = kit::dateOf(oDesde), hasta = kit::dateOf(oHasta);
 
     ProgressRef proc = PROCESANDO(this, QStringLiteral("Asignando tratamiento"), QStringLiteral("Tratamiento de esponja"));
     nAsignados = 0;
@@ -150,7 +149,7 @@ void TFrmNacTratEsponja::AceptarClick()
                 TDbfLookup t(*oDbfTrat);
                 xbase::WorkArea& ta = t.area();
                 ta.setOrder("Identific");
-                const std::string code = GETTEXTO(padTo(madre, kCodigo));
+                const std::string code = GETTEXTO(padTo(madre, kAnchoCodigo));
                 const std::string hastaKey = code + fecha.addDays(-kEsponjaDesde).dtos();
                 for (ta.seek(code + fecha.addDays(-kEsponjaHasta).dtos(), true); !ta.eof() && !conEsponja; ta.skip()) {
                     if (ta.currentKey().compare(0, hastaKey.size(), hastaKey) > 0) break;

@@ -6,18 +6,20 @@
 
 namespace {
 
-TFrmNacTratLote::Estilo estiloNacTratHembras()
+namespace FILE_LOCAL {
+TFrmNacTratLote::Estilo estilo()
 {
     TFrmNacTratLote::Estilo e;
     e.cTeclas = QStringLiteral("BVL");
     return e;
 }
+} // namespace FILE_LOCAL
 
 } // namespace
 
 TFrmNacTratHembras::TFrmNacTratHembras(QWidget* parent)
     : TFrmNacTratLote(parent, "TFrmNacTratHembras", QStringLiteral("Tratamientos de hembras"),
-                      QStringLiteral("Tratamientos por lotes hembras"), kRegistros, estiloNacTratHembras())
+                      QStringLiteral("Tratamientos por lotes hembras"), kRegistros, FILE_LOCAL::estilo())
 {
     oNacidas = addDate("oNacidas", QStringLiteral("Nacidas antes de:"), kit::dateToText(kit::today()));
     addFechaCampo(oNacidas, true);
@@ -26,7 +28,7 @@ TFrmNacTratHembras::TFrmNacTratHembras(QWidget* parent)
 
 QStringList TFrmNacTratHembras::Grupo()
 {
-    xbase::Date hasta = lambing::fechaDe(oNacidas);
+    xbase::Date hasta = kit::dateOf(oNacidas);
     if (hasta.empty()) hasta = kit::today();
     TFiltroHembras filtro;
     filtro.lSoloMarcadas = true;

@@ -29,7 +29,6 @@ namespace {
 constexpr int kEtiqueta = 15;
 constexpr int kCampo = 195;
 
-
 void dateField(QLineEdit* edit, QWidget* form)
 {
     if (LLEETOOLBAR()) GETFECHA(edit);
@@ -39,8 +38,6 @@ void dateField(QLineEdit* edit, QWidget* form)
 } // namespace
 
 namespace lambing {
-
-xbase::Date fechaDe(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 bool prepareTratLote(const char* className)
 {
@@ -160,7 +157,7 @@ bool TFrmNacTratLote::PeriodoExit(QLineEdit* edit, QLineEdit* inicio, bool lVaci
 {
     if (!EDITFECHA(edit)) return refuse(QStringLiteral("Fecha incorrecta"), edit);
     if (kit::blank(edit)) return lVacia || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
-    if (inicio && !kit::blank(inicio) && lambing::fechaDe(edit) < lambing::fechaDe(inicio))
+    if (inicio && !kit::blank(inicio) && kit::dateOf(edit) < kit::dateOf(inicio))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), edit);
     return true;
 }
@@ -251,7 +248,7 @@ bool TFrmNacTratLote::eventFilter(QObject* watched, QEvent* event)
 
 TTratamiento TFrmNacTratLote::tratamiento() const
 {
-    return {lambing::fechaDe(oFecha), oTratamiento->currentText().trimmed()};
+    return {kit::dateOf(oFecha), oTratamiento->currentText().trimmed()};
 }
 
 void TFrmNacTratLote::AceptarClick()

@@ -114,8 +114,6 @@ private:
 };
 
 namespace lambing {
-// The field's date (the empty date when it holds none).
-xbase::Date fechaDe(const QLineEdit* edit);
 // Before a batch treatment screen opens: true when a new one is to be made (none of the class
 // is open, the association's registers are there, the farm's own tables made when missing).
 bool prepareTratLote(const char* className);

@@ -2,7 +2,8 @@
 
 namespace {
 
-TFrmNacTratLote::Estilo estiloNacTratMachos()
+namespace FILE_LOCAL {
+TFrmNacTratLote::Estilo estilo()
 {
     TFrmNacTratLote::Estilo e;
     e.aTratamientos = {QStringLiteral("Desparasitada"), QStringLiteral("Vacunada"), QStringLiteral("Desp+Basquilla+O"),
@@ -11,12 +12,13 @@ TFrmNacTratLote::Estilo estiloNacTratMachos()
     e.lMachos = true;
     return e;
 }
+} // namespace FILE_LOCAL
 
 } // namespace
 
 TFrmNacTratMachos::TFrmNacTratMachos(QWidget* parent)
     : TFrmNacTratLote(parent, "TFrmNacTratMachos", QStringLiteral("Tratamientos de machos"),
-                      QStringLiteral("Tratamientos por lotes machos"), kRegistros, estiloNacTratMachos())
+                      QStringLiteral("Tratamientos por lotes machos"), kRegistros, FILE_LOCAL::estilo())
 {
     finish();
 }

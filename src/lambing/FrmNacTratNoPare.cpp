@@ -66,12 +66,12 @@ bool TFrmNacTratNoPare::eventFilter(QObject* watched, QEvent* event)
 
 QStringList TFrmNacTratNoPare::Grupo()
 {
-    const xbase::Date desde = lambing::fechaDe(oNoParen);
+    const xbase::Date desde = kit::dateOf(oNoParen);
     const bool abortos = oAbortos->currentIndex() == 0;
     TFiltroHembras filtro;
     filtro.lFundir = true;
     filtro.nDiasEdadMinima = kDiasEdadMinima;
-    filtro.dNacidasAntes = lambing::fechaDe(oNacidas);
+    filtro.dNacidasAntes = kit::dateOf(oNacidas);
     QStringList grupo;
     for (const QString& oveja : HEMBRASPROPIAS(registros(), filtro)) {
         if (TRATAMIENTOBAJA4(*oDbfTrat, oveja)) continue;

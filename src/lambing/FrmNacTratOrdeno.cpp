@@ -22,9 +22,8 @@ TFrmNacTratOrdeno::TFrmNacTratOrdeno(QWidget* parent)
 
 QStringList TFrmNacTratOrdeno::Grupo()
 {
-    using lambing::fechaDe;
-    const xbase::Date p1 = fechaDe(oPartoDesde), p2 = fechaDe(oPartoHasta);
-    const xbase::Date b1 = fechaDe(oBajaDesde), b2 = fechaDe(oBajaHasta);
+    const xbase::Date p1 = kit::dateOf(oPartoDesde), p2 = kit::dateOf(oPartoHasta);
+    const xbase::Date b1 = kit::dateOf(oBajaDesde), b2 = kit::dateOf(oBajaHasta);
     return MADRESAORDENO(*oDbfPartos, p1, p2, b1, b2);
 }
 

@@ -1,5 +1,6 @@
 #include "lambing/FrmNacTratProduccion.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Procesando.h"
 #include "kit/Cp1252.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kSinInferior = 0;
 constexpr int kSinSuperior = 999;
-constexpr int kCodigoNacTratProduccion = 10;
 
 QLineEdit* litros(TFrmNacTratLote* form, QLineEdit* edit, int valor)
 {
@@ -50,7 +50,7 @@ TFrmNacTratProduccion::TFrmNacTratProduccion(QWidget* parent)
 void TFrmNacTratProduccion::ObtenerDatos()
 {
     aMadres.clear();
-    const xbase::Date desde = lambing::fechaDe(oDesde), hasta = lambing::fechaDe(oHasta);
+    const xbase::Date desde = kit::dateOf(oDesde), hasta = kit::dateOf(oHasta);
     const xbase::Date hoy = kit::today();
     std::set<QString> vistas;
     TDbfLookup partos(*oDbfPartos);
@@ -68,11 +68,11 @@ void TFrmNacTratProduccion::ObtenerDatos()
         bool inscrita = false;
         if (oDbfGenealo->isOpen()) {
             TDbfLookup g(*oDbfGenealo);
-            if ((inscrita = g.find("Identific", "Identific", madre, kCodigoNacTratProduccion))) nacida = g.date("Nacimiento");
+            if ((inscrita = g.find("Identific", "Identific", madre, kAnchoCodigo))) nacida = g.date("Nacimiento");
         }
         if (!inscrita && oDbfAuxiliar->isOpen()) {
             TDbfLookup a(*oDbfAuxiliar);
-            if ((inscrita = a.find("Codigo", "Codigo", madre, kCodigoNacTratProduccion))) nacida = a.date("FechaI");
+            if ((inscrita = a.find("Codigo", "Codigo", madre, kAnchoCodigo))) nacida = a.date("FechaI");
         }
         if (!inscrita) continue;
         // An unknown date gives no age to hold against her.
@@ -82,7 +82,7 @@ void TFrmNacTratProduccion::ObtenerDatos()
         if (oDbfProduc && oDbfProduc->isOpen()) {
             TDbfLookup p(*oDbfProduc);
             xbase::WorkArea& pa = p.area();
-            const std::string code = kit::toOem(padTo(madre, kCodigoNacTratProduccion));
+            const std::string code = kit::toOem(padTo(madre, kAnchoCodigo));
             if (pa.setOrder("Identific"))
                 for (pa.seek(code, true); !pa.eof() && pa.currentKey().compare(0, code.size(), code) == 0; pa.skip()) {
                     ++m.nPartos;

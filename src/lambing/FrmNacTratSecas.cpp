@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kDiasHistoriaNacTratSecas = 730; // the records of the last two years tell
+constexpr int kDiasHistoria = 730; // the records of the last two years tell
 constexpr int kDiasPrenada = 120;  // a pregnancy diagnosis younger than this still holds
 
 } // namespace
@@ -22,7 +22,7 @@ TFrmNacTratSecas::TFrmNacTratSecas(QWidget* parent)
 QStringList TFrmNacTratSecas::Grupo()
 {
     const xbase::Date hoy = kit::today();
-    const xbase::Date desde = hoy.addDays(-kDiasHistoriaNacTratSecas);
+    const xbase::Date desde = hoy.addDays(-kDiasHistoria);
     aAmamantan = GETNODRIZA(*oDbfPartos, SALTAMES(hoy, -24), hoy);
     QStringList grupo;
     // Register after register: a ewe of two registers comes twice, the second visit writing

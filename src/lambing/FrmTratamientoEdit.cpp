@@ -26,10 +26,11 @@
 
 namespace {
 
-const QString kIdentTratamientoEdit = QStringLiteral("Ident");
-const QString kFechaTratamientoEdit = QStringLiteral("Fecha");
+namespace FILE_LOCAL {
+const QString kIdent = QStringLiteral("Ident");
+const QString kFecha = QStringLiteral("Fecha");
+} // namespace FILE_LOCAL
 const QString kTratamien = QStringLiteral("Tratamien");
-
 
 } // namespace
 
@@ -116,8 +117,8 @@ void TFrmTratamientoEdit::FormInitialize()
         return;
     }
     kit::PauseChecks pause(checks());
-    oOvejaTexto->setText(oDbf->getString(kIdentTratamientoEdit).trimmed());
-    dFechaInicial = oDbf->getDate(kFechaTratamientoEdit);
+    oOvejaTexto->setText(oDbf->getString(FILE_LOCAL::kIdent).trimmed());
+    dFechaInicial = oDbf->getDate(FILE_LOCAL::kFecha);
     oFecha->setText(kit::dateToText(dFechaInicial));
     const QString stored = oDbf->getString(kTratamien).trimmed();
     int at = -1;
@@ -229,8 +230,8 @@ void TFrmTratamientoEdit::BtnAceptarClick()
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return;
         }
-        if (lAlta) t.putString(kIdentTratamientoEdit, code);
-        t.putDate(kFechaTratamientoEdit, fecha);
+        if (lAlta) t.putString(FILE_LOCAL::kIdent, code);
+        t.putDate(FILE_LOCAL::kFecha, fecha);
         t.putRaw(kTratamien, oem);
         // A reader's hour belongs to the date it read.
         if (t.hasField(QStringLiteral("Hora")) && (lAlta || fecha != dFechaInicial))

@@ -51,25 +51,7 @@ const QStringList& igpItems()
                                    QStringLiteral("Descalificado"), QStringLiteral("No incluido")};
     return items;
 }
-constexpr const char* kIgpLettersLambingEntryForm = "ASBDN";
 constexpr int kIgpDescalificado = 3;
-
-xbase::Date dateOfLambingEntryForm(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
-
-
-// A date field that must hold a valid date: false, after telling the user, when it does not.
-bool validDate(QLineEdit* edit, const char* emptyMessage)
-{
-    if (kit::blank(edit)) {
-        ERROR(QString::fromUtf8(emptyMessage));
-        return false;
-    }
-    if (!EDITFECHA(edit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -114,13 +96,7 @@ void LambingEntryForm::CreateForm()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const bool byDate = layout_ == Layout::ByDate;
 
-    auto edit = [this](const char* name, int width, int length) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->resize(width, 21);
-        e->setMaxLength(length);
-        return e;
-    };
+    auto edit = [this](const char* name, int width, int length) { return newEdit(this, name, width, length); };
     auto copy = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
@@ -296,17 +272,14 @@ void LambingEntryForm::CreateForm()
 void LambingEntryForm::openTables()
 {
     oDataSource = new kit::TCdxDataSource(this);
-    auto open = [this](const char* member, const char* file, const char* index, bool readOnly) {
-        return oDataSource->openTable(QLatin1String(member), QLatin1String(file), QLatin1String(index), readOnly);
-    };
-    oDbfGenealo = open("oDbfGenealo", "genealo.dat", "genealo.ind", true);
-    oDbfAuxiliar = open("oDbfAuxiliar", "fundacio.dat", "fundacio.ind", true);
-    oDbfBajas = open("oDbfBajas", "Bajas.dat", "Bajas.ind", true);
-    oDbfCub = open("oDbfCub", "cubricio.dat", "cubricio.ind", true);
+    oDbfGenealo = oDataSource->openTable("oDbfGenealo", "genealo.dat", "genealo.ind", true);
+    oDbfAuxiliar = oDataSource->openTable("oDbfAuxiliar", "fundacio.dat", "fundacio.ind", true);
+    oDbfBajas = oDataSource->openTable("oDbfBajas", "Bajas.dat", "Bajas.ind", true);
+    oDbfCub = oDataSource->openTable("oDbfCub", "cubricio.dat", "cubricio.ind", true);
     oDbfCub->setOrder(QStringLiteral("Madre"));
-    oDbfParto = open("oDbfParto", "nacimien.dat", "nacimien.ind", false);
-    oDbfOtras = open("oDbfOtras", "otras.dat", "otras.ind", true);
-    oDbfSanas = open("oDbfSanas", "saneadas.dat", "saneadas.Ind", true);
+    oDbfParto = oDataSource->openTable("oDbfParto", "nacimien.dat", "nacimien.ind", false);
+    oDbfOtras = oDataSource->openTable("oDbfOtras", "otras.dat", "otras.ind", true);
+    oDbfSanas = oDataSource->openTable("oDbfSanas", "saneadas.dat", "saneadas.Ind", true);
 }
 
 void LambingEntryForm::installChecks()
@@ -454,8 +427,8 @@ bool LambingEntryForm::NumProvExit()
 
 bool LambingEntryForm::FechaPartoExit()
 {
-    if (!validDate(oFechaParto, "Ha de indicar la fecha de parto")) return false;
-    dFechaAlta = dateOfLambingEntryForm(oFechaParto);
+    if (!fechaObligada(oFechaParto, QStringLiteral("Ha de indicar la fecha de parto"))) return false;
+    dFechaAlta = kit::dateOf(oFechaParto);
     if (oFechaCopia) oFechaCopia->setText(oFechaParto->text());
     return true;
 }
@@ -571,7 +544,7 @@ bool LambingEntryForm::ComentarioExit()
     }
     const int code = comentarioCode();
     const ComentarioRule& rule = comentarioRule(code);
-    if (rule.igp) oIgp->setCurrentIndex(int(std::string_view(kIgpLettersLambingEntryForm).find(rule.igp)));
+    if (rule.igp) oIgp->setCurrentIndex(int(std::string_view(kLetrasIgp).find(rule.igp)));
     else if (code == kSinCodigo && lSoloIgp && kit::blank(oComentario)) oIgp->setCurrentIndex(0);
     if (code == kMuerto && !oNumProv->text().contains(QLatin1Char('M'))) SetMuerto();
     if (code == kAmamanta) {
@@ -610,10 +583,10 @@ bool LambingEntryForm::FechaBajaExit()
 {
     // A replacement lamb may stay without one.
     if (kit::blank(oFechaBaja) && !comentarioRule(comentarioCode()).fechaBajaRequired) return true;
-    if (!validDate(oFechaBaja, "Ha de indicar la fecha de baja")) return false;
-    const xbase::Date baja = dateOfLambingEntryForm(oFechaBaja);
+    if (!fechaObligada(oFechaBaja, QStringLiteral("Ha de indicar la fecha de baja"))) return false;
+    const xbase::Date baja = kit::dateOf(oFechaBaja);
     if (baja < dFechaAlta) ERROR(QStringLiteral("La fecha de baja no puede ser anterior al parto"));
-    const xbase::Date descl = dateOfLambingEntryForm(oFechaDescl);
+    const xbase::Date descl = kit::dateOf(oFechaDescl);
     if (oIgp->currentIndex() == kIgpDescalificado && !descl.empty() && baja < descl)
         ERROR(QStringLiteral("La fecha de baja no puede ser anterior a la descalificación"));
     return true;
@@ -628,9 +601,9 @@ void LambingEntryForm::IgpExit()
 
 bool LambingEntryForm::FechaDesclExit()
 {
-    if (!validDate(oFechaDescl, "Ha de indicar la fecha de descalificación")) return false;
-    const xbase::Date descl = dateOfLambingEntryForm(oFechaDescl);
-    const xbase::Date baja = dateOfLambingEntryForm(oFechaBaja);
+    if (!fechaObligada(oFechaDescl, QStringLiteral("Ha de indicar la fecha de descalificación"))) return false;
+    const xbase::Date descl = kit::dateOf(oFechaDescl);
+    const xbase::Date baja = kit::dateOf(oFechaBaja);
     if (descl < dFechaAlta) ERROR(QStringLiteral("La fecha de descalificación no puede ser anterior al parto"));
     if (!baja.empty() && descl > baja)
         ERROR(QStringLiteral("La fecha de descalificación no puede ser posterior a la de baja"));
@@ -741,7 +714,7 @@ bool LambingEntryForm::NCriasChar(int key)
 bool LambingEntryForm::IgpChar(int key)
 {
     const int i = key >= Qt::Key_A && key <= Qt::Key_Z
-                      ? int(std::string_view(kIgpLettersLambingEntryForm).find(char('A' + (key - Qt::Key_A))))
+                      ? int(std::string_view(kLetrasIgp).find(char('A' + (key - Qt::Key_A))))
                       : -1;
     if (key == Qt::Key_Escape) {
         close();
@@ -798,7 +771,7 @@ void LambingEntryForm::AceptarClick()
     };
     // A date typed and left toward Cancelar was never taken: it is taken now, and the mother's
     // exit, which proposes the father for the date, runs again.
-    if (oFechaParto && oFechaParto->isVisible() && oFechaParto->isEnabled() && dateOfLambingEntryForm(oFechaParto) != dFechaAlta) {
+    if (oFechaParto && oFechaParto->isVisible() && oFechaParto->isEnabled() && kit::dateOf(oFechaParto) != dFechaAlta) {
         if (!FechaPartoExit()) return focusField(oFechaParto);
         madreHecha_.clear();
     }
@@ -843,12 +816,12 @@ void LambingEntryForm::AceptarClick()
     if (!oFechaBaja->text().trimmed().isEmpty() && !EDITFECHA(oFechaBaja))
         return refuse(QStringLiteral("Fecha incorrecta"), oFechaBaja);
     if (oFechaDescl->isVisible() && !EDITFECHA(oFechaDescl)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaDescl);
-    lamb.fechaBaja = dateOfLambingEntryForm(oFechaBaja);
+    lamb.fechaBaja = kit::dateOf(oFechaBaja);
     if (rule.fechaBajaRequired && lamb.fechaBaja.empty())
         return refuse(QStringLiteral("Ha de indicar la fecha de baja"), oFechaBaja);
     const bool descalificado = igp == kIgpDescalificado;
     if (descalificado) {
-        lamb.fechaDescl = dateOfLambingEntryForm(oFechaDescl);
+        lamb.fechaDescl = kit::dateOf(oFechaDescl);
         if (lamb.fechaDescl.empty())
             return refuse(QStringLiteral("Ha de indicar la fecha de descalificación"), oFechaDescl);
         if (lamb.fechaDescl < dFechaAlta)
@@ -863,7 +836,7 @@ void LambingEntryForm::AceptarClick()
     if (code == kMuerto) lamb.fechaBaja = dFechaAlta;
     // A leaving date typed in a field that the comment hides is not the lamb's.
     if (!rule.fechaBaja && code != kMuerto) lamb.fechaBaja = {};
-    lamb.estadoIgp = QString(QLatin1Char(kIgpLettersLambingEntryForm[std::clamp(igp, 0, 4)]));
+    lamb.estadoIgp = QString(QLatin1Char(kLetrasIgp[std::clamp(igp, 0, 4)]));
     if (!lamb.fechaBaja.empty() && code != kBajaSin10Kg && code != kVendidoCebo &&
         !lamb.comentario.toUpper().startsWith(QStringLiteral("MUER")))
         lamb.fechaCarne = lamb.fechaBaja;

@@ -5,6 +5,7 @@
 // over. The three screen classes only choose their arrangement.
 
 #include "kit/Form.h"
+#include "lambing/Nacimientos.h"
 #include "xbase/date.h"
 
 #include <QString>
@@ -28,12 +29,6 @@ class TDbfDataSet;
 namespace lambing {
 
 struct LambValues;
-
-// Comment codes of a lamb (the keywords' places in the comment table).
-enum ComentarioCode {
-    kSinCodigo = 0, kMuerto = 1, kVendidoIgp = 2, kVendido = 3, kBaja = 4, kAmamantadora = 5,
-    kAmamanta = 6, kReposicion = 7, kBajaSin10Kg = 8, kVendidoCebo = 9
-};
 
 // What a comment code sets: the PGI status letter it gives (0: unchanged), whether it takes a
 // leaving date (and must have one), and the leaving reason written.

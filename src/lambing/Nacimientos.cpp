@@ -9,6 +9,7 @@
 #include "common/RedFile.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
+#include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
@@ -22,7 +23,9 @@
 
 namespace {
 
-const QString kMadreNacimientos = QStringLiteral("Madre");
+namespace FILE_LOCAL {
+const QString kMadre = QStringLiteral("Madre");
+} // namespace FILE_LOCAL
 const QString kFechaParto = QStringLiteral("FechaParto");
 const QString kNCrias = QStringLiteral("NCrias");
 const QString kParto_Madre = QStringLiteral("Parto_Madre");
@@ -132,7 +135,7 @@ bool TESTNUMEROCRIAS(const QString& madre, xbase::Date fecha)
 bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QString& madreAnterior)
 {
     const xbase::Date fecha = births.getDate(kFechaParto);
-    const QString madre = births.getString(kMadreNacimientos);
+    const QString madre = births.getString(FILE_LOCAL::kMadre);
     const QString padre = births.getString(QStringLiteral("Padre"));
     const double puntos = births.getNumber(QStringLiteral("Puntos"));
     const uint32_t current = births.recNo();
@@ -142,7 +145,7 @@ bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QStr
         births.setOrder(kParto_Madre);
         births.setScope(kit::DbfKey(lambingKey(fechaAnterior, madreAnterior)));
         auto differs = [&] {
-            return births.getDate(kFechaParto) != fecha || births.getString(kMadreNacimientos) != madre ||
+            return births.getDate(kFechaParto) != fecha || births.getString(FILE_LOCAL::kMadre) != madre ||
                    births.getString(QStringLiteral("Padre")) != padre ||
                    births.getNumber(QStringLiteral("Puntos")) != puntos;
         };
@@ -155,7 +158,7 @@ bool SETHERMANOS(kit::TDbfDataSet& births, xbase::Date fechaAnterior, const QStr
             try {
                 if (!births.edit()) throw xbase::Error("registro bloqueado");
                 births.putDate(kFechaParto, fecha);
-                births.putString(kMadreNacimientos, madre);
+                births.putString(FILE_LOCAL::kMadre, madre);
                 births.putString(QStringLiteral("Padre"), padre);
                 births.putNumber(QStringLiteral("Puntos"), puntos);
                 births.update();
@@ -181,7 +184,7 @@ void showLamb(const LambLabels& l, const kit::TDbfDataSet& p, bool on)
     auto shown = [&](const char* f) { return on ? p.getString(QLatin1String(f)).trimmed() : QString(); };
     auto date = [&](const char* f) {
         const xbase::Date d = on ? p.getDate(QLatin1String(f)) : xbase::Date();
-        return d.empty() ? QString() : DTOC2(d);
+        return kit::dateTextOrEmpty(d);
     };
     l.numProv->setText(shown("NumProv"));
     l.sexo->setText(TXTSEXO(shown("Sexo")));

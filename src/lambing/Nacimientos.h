@@ -45,6 +45,12 @@ struct LambLabels {
 // disqualification date and its caption hidden).
 void showLamb(const LambLabels& labels, const kit::TDbfDataSet& births, bool on);
 
+// Comment codes of a lamb (the keywords' places in the comment table).
+enum ComentarioCode {
+    kSinCodigo = 0, kMuerto = 1, kVendidoIgp = 2, kVendido = 3, kBaja = 4, kAmamantadora = 5,
+    kAmamanta = 6, kReposicion = 7, kBajaSin10Kg = 8, kVendidoCebo = 9
+};
+
 // The comment code of a lamb's typed comment: the place (1 to 8) of the first keyword of the
 // short comment list that begins with the text, 0 for none or an empty text.
 int comentarioPorInicio(const QString& text);

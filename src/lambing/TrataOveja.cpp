@@ -1,16 +1,11 @@
 #include "lambing/TrataOveja.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "kit/DbfDataSet.h"
 
 #include "xbase/error.h"
-
-namespace {
-
-constexpr int kCodigoTrataOveja = 10;
-
-} // namespace
 
 bool TRATAOVEJA(const QString& oveja, const TTratamiento& tratamiento, kit::TDbfDataSet& oDbfTrat)
 {
@@ -20,7 +15,7 @@ bool TRATAOVEJA(const QString& oveja, const TTratamiento& tratamiento, kit::TDbf
         TDbfLookup look(oDbfTrat);
         xbase::WorkArea& area = look.area();
         if (!area.setOrder("Identific")) throw xbase::Error("tratamie.dat sin la etiqueta Identific");
-        const std::string code = GETTEXTO(padTo(oveja, kCodigoTrataOveja));
+        const std::string code = GETTEXTO(padTo(oveja, kAnchoCodigo));
         const std::string hasta = code + tratamiento.dFecha.dtos();
         for (area.seek(code, true); !area.eof(); area.skip()) {
             const std::string key = area.currentKey();

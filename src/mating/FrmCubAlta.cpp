@@ -70,13 +70,7 @@ void TFrmCubAlta::CreateForm()
     setProperty("helpTopic", QStringLiteral("Cubriciones, cubrición"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto edit = [this](const char* name, int width, int length) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->resize(width, 21);
-        e->setMaxLength(length);
-        return e;
-    };
+    auto edit = [this](const char* name, int width, int length) { return newEdit(this, name, width, length); };
     auto combo = [this](const char* name, const QStringList& items, int width) {
         auto* c = new shell::TComboBox(this);
         c->setObjectName(QLatin1String(name));

@@ -1,6 +1,5 @@
 #include "mating/FrmCubEdit.h"
 
-
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
@@ -20,7 +19,9 @@
 
 namespace {
 
-const QString kMadreCubEdit = QStringLiteral("Madre");
+namespace FILE_LOCAL {
+const QString kMadre = QStringLiteral("Madre");
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -104,9 +105,9 @@ void TFrmCubEdit::FormInitialize()
     // The covering appended last: records without a ewe at the end of the file are passed over.
     oDbfCub->setOrder(0);
     oDbfCub->goBottom();
-    while (!oDbfCub->eof() && !oDbfCub->bof() && oDbfCub->getString(kMadreCubEdit).trimmed().isEmpty()) oDbfCub->skip(-1);
-    const bool found = !oDbfCub->eof() && !oDbfCub->bof() && !oDbfCub->getString(kMadreCubEdit).trimmed().isEmpty();
-    oDbfCub->setOrder(kMadreCubEdit);
+    while (!oDbfCub->eof() && !oDbfCub->bof() && oDbfCub->getString(FILE_LOCAL::kMadre).trimmed().isEmpty()) oDbfCub->skip(-1);
+    const bool found = !oDbfCub->eof() && !oDbfCub->bof() && !oDbfCub->getString(FILE_LOCAL::kMadre).trimmed().isEmpty();
+    oDbfCub->setOrder(FILE_LOCAL::kMadre);
     if (!found) moveRecord(shell::RecordMove::First);
     MuestraDatos();
 }
@@ -122,7 +123,7 @@ bool TFrmCubEdit::moveRecord(shell::RecordMove move)
         if (oDbfCub->eof()) return false;
         const auto at = oDbfCub->savePosition();
         oDbfCub->skip(-1);
-        if (oDbfCub->bof() || oDbfCub->getString(kMadreCubEdit).trimmed().isEmpty()) {
+        if (oDbfCub->bof() || oDbfCub->getString(FILE_LOCAL::kMadre).trimmed().isEmpty()) {
             oDbfCub->restorePosition(at);
             return false;
         }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kDiasHistoriaCubLotesSecas = 730; // the records of the last two years tell
+constexpr int kDiasHistoria = 730; // the records of the last two years tell
 constexpr int kDiasPrenada = 120;  // a pregnancy diagnosis younger than this still holds
 
 } // namespace
@@ -22,7 +22,7 @@ TFrmCubLotesSecas::TFrmCubLotesSecas(QWidget* parent)
 QStringList TFrmCubLotesSecas::Grupo()
 {
     const xbase::Date hoy = kit::today();
-    const xbase::Date desde = hoy.addDays(-kDiasHistoriaCubLotesSecas);
+    const xbase::Date desde = hoy.addDays(-kDiasHistoria);
     aAmamantan = GETNODRIZA(*oDbfParto, SALTAMES(hoy, -24), hoy);
     QStringList grupo;
     for (const QString& oveja : HEMBRASPROPIAS({oDbfGenealo, oDbfAuxiliar, oDbfOtras}, {})) {

@@ -50,8 +50,6 @@ void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWi
     y += 26;
 }
 
-xbase::Date dateOf(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
-
 void filaFechaCalcular(QWidget* form, QVBoxLayout* layout, const QString& caption, QLineEdit*& fecha,
                        QPushButton*& calcular)
 {

@@ -36,8 +36,7 @@ void dateField(QLineEdit* edit, QWidget* form);
 // moves on to the next row.
 void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWidget* field, int width);
 using kit::blank;
-// The field's text as a date (the empty date when it holds none).
-xbase::Date dateOf(const QLineEdit* edit);
+using kit::dateOf;
 
 // The calculators' first row: the caption, the date field "oFecha" and the button "Calcular"
 // ("oBtnCalcular"), added to the form's layout.

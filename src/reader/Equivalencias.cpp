@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/Helpers.h"
+#include "common/Lecturas.h"
 #include "common/ModelosLector.h"
 #include "common/MsgBox.h"
 #include "common/Tablas.h"
@@ -18,16 +19,8 @@
 
 namespace {
 
-constexpr int kBolo = 16;
 constexpr int kIdentific = 32;
-constexpr int kIdentificacion = 23; // header of 7 and the transponder
 const QByteArray kFinLinea = QByteArrayLiteral("\r\n");
-
-QByteArray oem(const QString& text)
-{
-    const std::string bytes = GETTEXTO(text);
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
 
 QString ajusta(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
@@ -110,7 +103,7 @@ std::unique_ptr<TFileExpEqui> OPENFILEEXPEQUI()
     tabla->cInd = GETTMP(QStringLiteral("equ"), QStringLiteral("ind"));
     // GETTMP reserves the name with an empty file, which the table replaces.
     QFile::remove(tabla->cDat);
-    xbase::WorkArea::create(tabla->cDat.toStdString(), {{"BOLO", 'C', kBolo, 0}, {"IDENTIFIC", 'C', kIdentific, 0}});
+    xbase::WorkArea::create(tabla->cDat.toStdString(), {{"BOLO", 'C', lecturas::kBoloWidth, 0}, {"IDENTIFIC", 'C', kIdentific, 0}});
     tabla->oArea = xbase::WorkArea::open(tabla->cDat.toStdString(), {false, false, "EQUIVTMP"});
     tabla->oArea->createIndex(tabla->cInd.toStdString(), {{"Bolo", "Bolo", "", false, false}});
     tabla->oArea->setOrder("Bolo");
@@ -134,7 +127,7 @@ void ADDEXPEQUI(xbase::WorkArea& tabla, const QString& bolo, const QString& text
 
 bool EXISTEEXPEQUI(xbase::WorkArea& tabla, const QString& bolo)
 {
-    const std::string clave = bolo.leftJustified(kBolo).toLatin1().toStdString();
+    const std::string clave = bolo.leftJustified(lecturas::kBoloWidth).toLatin1().toStdString();
     return tabla.seek(std::string_view(clave));
 }
 
@@ -158,7 +151,7 @@ int EXPORTAREQUIVALENCIAS(xbase::WorkArea& tabla, kit::TDbfDataSet* tblBolos, ki
     }
     QByteArray datos;
     if (!conocido) return escribeEntero({{fichero, datos}}) ? 0 : -1;
-    ancho = std::clamp(ancho, 0, kIdentificacion);
+    ancho = std::clamp(ancho, 0, lecturas::kIdentificacionWidth);
     int lineas = 0;
     tabla.setOrder("Bolo");
     for (tabla.goTop(); !tabla.eof(); tabla.skip()) {
@@ -230,7 +223,7 @@ bool TFrmExtS3::FileOpenCSV(const QString& fichero)
     QString cabecera = QStringLiteral("EIC;");
     for (const QString& titulo : {cTexto1, cTexto2, cTexto3, cTexto4})
         cabecera += QString(titulo.trimmed()).replace(u';', u' ') + u';';
-    cDatosCsv_ += oem(cabecera) + kFinLinea;
+    cDatosCsv_ += QByteArray::fromStdString(GETTEXTO(cabecera)) + kFinLinea;
     return true;
 }
 
@@ -271,7 +264,7 @@ void TFrmExtS3::FileWriteTxt(const TExpEquivItem& item)
 {
     if (!lAbiertoTxt_) return;
     const QString texto = ajusta(item.cIdentific.right(nLenCod) + SetDatos(item, cFrmTxt), nLendisplay);
-    cDatosTxt_ += "[" + oem(Identificacion(item.cBolo)) + "|" + TEXTOLECTOR(oem(texto)) + "]" + kFinLinea;
+    cDatosTxt_ += "[" + QByteArray::fromStdString(GETTEXTO(Identificacion(item.cBolo))) + "|" + TEXTOLECTOR(QByteArray::fromStdString(GETTEXTO(texto))) + "]" + kFinLinea;
     ++nReg;
 }
 
@@ -280,7 +273,7 @@ void TFrmExtS3::FileWriteCSV(const TExpEquivItem& item)
     if (!lExtendido || !lAbiertoCsv_) return;
     QString linea = Identificacion(item.cBolo);
     for (const QString& campos : {cLinea1, cLinea2, cLinea3, cLinea4}) linea += u';' + SetDatos(item, campos);
-    cDatosCsv_ += oem(linea) + kFinLinea;
+    cDatosCsv_ += QByteArray::fromStdString(GETTEXTO(linea)) + kFinLinea;
 }
 
 QString TFrmExtS3::SetDatos(const TExpEquivItem& item, const QString& linea) const

@@ -47,6 +47,11 @@ xbase::Date TFrmEquBase::fechaDe(const QLineEdit* edit)
     return t.isEmpty() ? xbase::Date() : kit::textToDate(t);
 }
 
+void TFrmEquBase::avisoExportados(int n)
+{
+    MSGAVISO(QStringLiteral("Exportados ") + QString::number(n) + QStringLiteral(" registros"));
+}
+
 bool TFrmEquBase::vacio(const QLineEdit* edit) { return !edit || edit->text().trimmed().isEmpty(); }
 
 QLineEdit* TFrmEquBase::addFecha(const char* name, const QString& caption, QLineEdit* alLado)

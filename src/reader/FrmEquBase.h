@@ -33,6 +33,11 @@ public:
     static xbase::Date fechaDe(const QLineEdit* edit);
     static bool vacio(const QLineEdit* edit);
 
+    // The second insemination date may follow the first by this many days at most.
+    static constexpr int kDiasInseminacion = 7;
+    // "Exportados n registros".
+    static void avisoExportados(int n);
+
 protected:
     // A caption and its field on a new row; a second field may share the row.
     QLineEdit* addFecha(const char* name, const QString& caption, QLineEdit* alLado = nullptr);

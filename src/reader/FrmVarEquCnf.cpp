@@ -36,7 +36,6 @@ using reader::TAnimalEquiv;
 namespace {
 
 const QString kOrdenPar = QStringLiteral("La fecha final no puede anterior a la inicial");
-constexpr int kDiasInseminacion = 7;
 
 QString formatoActual() { return LOADCNFPRG(QStringLiteral("CnfEquivalencias")); }
 int modeloActual() { return MODELOLECTOR(LOADCNFPRG(QStringLiteral("MoviDef"))).nModelo; }
@@ -49,11 +48,6 @@ double decimal(const QLineEdit* e)
 }
 
 QString textoDecimal(double v) { return QString::number(v, 'f', 2).replace(u'.', u','); }
-
-void avisoExportados(int n)
-{
-    MSGAVISO(QStringLiteral("Exportados ") + QString::number(n) + QStringLiteral(" registros"));
-}
 
 } // namespace
 

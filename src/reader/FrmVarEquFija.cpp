@@ -37,7 +37,6 @@ const QString kVacia = QStringLiteral("La fecha no puede quedar en blanco");
 const QString kOrden = QStringLiteral("La fecha final no puede ser anterior a la inicial");
 const QString kSieteDias = QStringLiteral("La fecha final no puede exceder de 7 días");
 const QString kMarcaDefecto = QStringLiteral(" Marcada");
-constexpr int kDiasInseminacionVarEquFija = 7;
 constexpr int kControlesCelulas = 6;
 
 QString marca(bool on, const char* letra) { return on ? QString::fromLatin1(letra) : QStringLiteral(" "); }
@@ -251,7 +250,7 @@ bool TFrmVarEquFija::Criterios()
     case Tipo::Basica:
         if (!vacio(oInsem2) && !vacio(oInsem1)) {
             if (fechaDe(oInsem2) < fechaDe(oInsem1)) return refuse(kOrden, oInsem2);
-            if (fechaDe(oInsem2) - fechaDe(oInsem1) > kDiasInseminacionVarEquFija) return refuse(kSieteDias, oInsem2);
+            if (fechaDe(oInsem2) - fechaDe(oInsem1) > kDiasInseminacion) return refuse(kSieteDias, oInsem2);
         }
         p.dInsem1 = vacio(oInsem1) ? fechaDe(oInsem2) : fechaDe(oInsem1);
         p.dInsem2 = vacio(oInsem1) ? xbase::Date() : fechaDe(oInsem2);
@@ -437,15 +436,6 @@ void TFrmVarEquFija::AceptarClick()
     Exporta();
 }
 
-namespace {
-
-void avisoExportadosVarEquFija(int n)
-{
-    MSGAVISO(QStringLiteral("Exportados ") + QString::number(n) + QStringLiteral(" registros"));
-}
-
-} // namespace
-
 void TFrmVarEquFija::Exporta()
 {
     if (tipo == Tipo::Carne) {
@@ -464,7 +454,7 @@ void TFrmVarEquFija::Exporta()
         const int n = reader::exportaEquivalencias(*oValores, pantalla(tipo).lAuxiliarPropios, Ancho(),
                                                    [this](const TAnimalEquiv& a) { return Texto(a); });
         if (n < 0) return;
-        avisoExportadosVarEquFija(n);
+        avisoExportados(n);
     }
     LLAMADAMT(QStringLiteral("C"));
     close();
@@ -520,7 +510,7 @@ void TFrmVarEquFija::Selecciona()
     const int n = EXPORTAREQUIVALENCIAS(area, v.oDbfTblBolos, v.oDbfEquivale, Ancho());
     OPENFILEEXPEQUI(tabla);
     if (n < 0) return;
-    avisoExportadosVarEquFija(n);
+    avisoExportados(n);
     LLAMADAMT(QStringLiteral("C"));
     close();
 }
@@ -528,27 +518,14 @@ void TFrmVarEquFija::Selecciona()
 // ---------------------------------------------------------------------------------------------
 // Launchers
 
-namespace {
-
-template <class Form>
-void muestra(QWidget* parent, const char* clase)
-{
-    if (MUESTRAFORM(QLatin1String(clase))) return;
-    auto* form = new Form(parent ? parent : kit::mainForm());
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-}
-
-} // namespace
-
-void MNUVAREQUBASE(QWidget* parent) { muestra<TFrmVarEquBas>(parent, "TFrmVarEquBas"); }
-void MNUVAREQUPROD(QWidget* parent) { muestra<TFrmVarEquProd>(parent, "TFrmVarEquProd"); }
-void MNUVAREQUDESV(QWidget* parent) { muestra<TFrmVarEquDesv>(parent, "TFrmVarEquDesv"); }
-void MNUVAREQUTRAT(QWidget* parent) { muestra<TFrmVarEquTrat>(parent, "TFrmVarEquTrat"); }
-void MNUVAREQUINSEM(QWidget* parent) { muestra<TFrmVarEquInsem>(parent, "TFrmVarEquInsem"); }
-void MNUVAREQUMARCAR(QWidget* parent) { muestra<TFrmVarEquMarcar>(parent, "TFrmVarEquMarcar"); }
-void MNUVAREQUCROTAL(QWidget* parent) { muestra<TFrmVarEquCrotal>(parent, "TFrmVarEquCrotal"); }
-void MNUVAREQUICELULAS(QWidget* parent) { muestra<TFrmVarEquiCelulas>(parent, "TFrmVarEquiCelulas"); }
+void MNUVAREQUBASE(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquBas>(QStringLiteral("TFrmVarEquBas"), parent); }
+void MNUVAREQUPROD(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquProd>(QStringLiteral("TFrmVarEquProd"), parent); }
+void MNUVAREQUDESV(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquDesv>(QStringLiteral("TFrmVarEquDesv"), parent); }
+void MNUVAREQUTRAT(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquTrat>(QStringLiteral("TFrmVarEquTrat"), parent); }
+void MNUVAREQUINSEM(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquInsem>(QStringLiteral("TFrmVarEquInsem"), parent); }
+void MNUVAREQUMARCAR(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquMarcar>(QStringLiteral("TFrmVarEquMarcar"), parent); }
+void MNUVAREQUCROTAL(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquCrotal>(QStringLiteral("TFrmVarEquCrotal"), parent); }
+void MNUVAREQUICELULAS(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarEquiCelulas>(QStringLiteral("TFrmVarEquiCelulas"), parent); }
 
 void MNUVAREQUCARNE(QWidget* parent)
 {
@@ -559,5 +536,5 @@ void MNUVAREQUCARNE(QWidget* parent)
                                          "actualizar el Velmor.")});
         return;
     }
-    muestra<TFrmVarEquCarne>(parent, "TFrmVarEquCarne");
+    MUESTRANUEVOFORM<TFrmVarEquCarne>(QStringLiteral("TFrmVarEquCarne"), parent);
 }

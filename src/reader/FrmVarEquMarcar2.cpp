@@ -1,5 +1,6 @@
 #include "reader/FrmVarEquMarcar2.h"
 
+#include "common/Codigos.h"
 #include "common/MsgBox.h"
 #include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
@@ -19,7 +20,6 @@
 namespace {
 
 const QString kMarcado = QStringLiteral("S");
-constexpr int kCodigo = 10;
 
 QString carpetaMarcas()
 {
@@ -110,9 +110,9 @@ int TFrmVarEquMarcar2::LeeMarcas(const QString& fichero)
     SetAll(false);
     int encontradas = 0;
     for (const QString& linea : shell::FILE2ARRAY(fichero)) {
-        const QString codigo = linea.leftJustified(kCodigo, u' ', true);
+        const QString codigo = linea.leftJustified(kAnchoCodigo, u' ', true);
         for (int r = 0; r < int(aDatos.size()); ++r) {
-            if (aDatos[size_t(r)].first.leftJustified(kCodigo) != codigo) continue;
+            if (aDatos[size_t(r)].first.leftJustified(kAnchoCodigo) != codigo) continue;
             if (aDatos[size_t(r)].second != kMarcado) Toggle(r);
             ++encontradas;
             break;
@@ -127,7 +127,7 @@ bool TFrmVarEquMarcar2::GrabaMarcas(const QString& fichero)
 {
     QByteArray datos;
     for (const auto& [codigo, marca] : aDatos)
-        if (marca == kMarcado) datos += codigo.leftJustified(kCodigo, u' ', true).toLatin1() + "\r\n";
+        if (marca == kMarcado) datos += codigo.leftJustified(kAnchoCodigo, u' ', true).toLatin1() + "\r\n";
     if (!kit::writeWhole(fichero, datos)) {
         ERROR(QStringLiteral("Error grabando: ") + fichero);
         return false;

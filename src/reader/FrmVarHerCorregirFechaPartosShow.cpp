@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kDiasFechaAntigua = 60;
 constexpr int kColFecha = 2;
 
 QString sinCorchetes(const QString& line)
@@ -113,7 +112,7 @@ xbase::Date TFrmVarHerCorregirFechaPartosShow::fecha(int row) const
 bool TFrmVarHerCorregirFechaPartosShow::antigua(int row) const
 {
     const xbase::Date d = fecha(row);
-    return !d.empty() && kit::today() - d > kDiasFechaAntigua;
+    return !d.empty() && kit::today() - d > lecturas::kDiasFechaAntigua;
 }
 
 void TFrmVarHerCorregirFechaPartosShow::paintRow(int row)

@@ -67,27 +67,10 @@ TFrmVarImpMtBajas::TFrmVarImpMtBajas(std::vector<lecturas::BajaLector> bajas, QW
     kit::centerOnScreen(this);
 }
 
-namespace {
-
-bool fechaValida(QLineEdit* edit, const QString& vacia)
-{
-    if (edit->text().trimmed().isEmpty()) {
-        ERROR(vacia);
-        return false;
-    }
-    if (!EDITFECHA(edit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool TFrmVarImpMtBajas::fechasOk(bool alAceptar)
 {
-    if (!fechaValida(oDesde, QStringLiteral("Ha de indicar la fecha solicitada")) ||
-        !fechaValida(oHasta, alAceptar ? QStringLiteral("Ha de indicar la fecha final de la paridera")
+    if (!fechaObligada(oDesde, QStringLiteral("Ha de indicar la fecha solicitada")) ||
+        !fechaObligada(oHasta, alAceptar ? QStringLiteral("Ha de indicar la fecha final de la paridera")
                                        : QStringLiteral("Ha de indicar la fecha solicitada")))
         return false;
     const xbase::Date desde = kit::textToDate(oDesde->text());
@@ -105,7 +88,7 @@ bool TFrmVarImpMtBajas::fechasOk(bool alAceptar)
 
 bool TFrmVarImpMtBajas::DesdeExit()
 {
-    if (!fechaValida(oDesde, QStringLiteral("Ha de indicar la fecha solicitada")))
+    if (!fechaObligada(oDesde, QStringLiteral("Ha de indicar la fecha solicitada")))
         return false;
     return oHasta->text().trimmed().isEmpty() || !EDITFECHA(oHasta) || fechasOk(false);
 }

@@ -1,5 +1,6 @@
 #include "reader/FrmVarLstPrevia.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/FechaCtrl.h"
 #include "common/GruposOvejas.h"
@@ -26,16 +27,11 @@
 
 namespace {
 
-const QString kVaciaVarLstPrevia = QStringLiteral("La fecha no puede quedar en blanco");
-const QString kOrdenVarLstPrevia = QStringLiteral("La fecha final no puede ser anterior a la inicial");
+namespace FILE_LOCAL {
+const QString kVacia = QStringLiteral("La fecha no puede quedar en blanco");
+const QString kOrden = QStringLiteral("La fecha final no puede ser anterior a la inicial");
+} // namespace FILE_LOCAL
 const QByteArray kFin = QByteArrayLiteral("\r\n");
-constexpr int kCodigoVarLstPrevia = 10;
-
-QByteArray oemVarLstPrevia(const QString& text)
-{
-    const std::string b = GETTEXTO(text);
-    return QByteArray(b.data(), qsizetype(b.size()));
-}
 
 QString bolo(const kit::TDbfDataSet& ds)
 {
@@ -61,7 +57,7 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
     ADDERR();
     NoticeRef aviso = AVISO(QStringLiteral("Creando ficheros de datos"));
     QByteArray datos;
-    const auto linea = [&](const QString& texto) { datos += oemVarLstPrevia(texto) + kFin; };
+    const auto linea = [&](const QString& texto) { datos += QByteArray::fromStdString(GETTEXTO(texto)) + kFin; };
     linea(QStringLiteral("W002"));
     linea(QStringLiteral("[CABECERA],2"));
     linea(QStringLiteral("3842,") + LOADCNFPRG(QStringLiteral("PrvDispositivo")));
@@ -78,7 +74,7 @@ bool EXPORTALISTAPREVIA(const QString& prefijo, const std::function<void(const E
             ADDERR(QStringLiteral("La oveja ") + cod + QStringLiteral(" no tiene bolo. No se la incluye en la lista previa"));
             return;
         }
-        datos += "3825," + oemVarLstPrevia(cod) + ",7802," + boloAnimal.leftJustified(16, u' ', true).toLatin1() + kFin;
+        datos += "3825," + QByteArray::fromStdString(GETTEXTO(cod)) + ",7802," + boloAnimal.leftJustified(16, u' ', true).toLatin1() + kFin;
         ++n;
     });
     linea(QString());
@@ -106,18 +102,13 @@ TFrmVarLstPrevia::TFrmVarLstPrevia(QWidget* parent, const char* className, const
     : TFrmEquBase(parent, className, caption, aceptar), cPrefijo(QLatin1String(prefijo))
 {
     setProperty("helpTopic", QStringLiteral("Listas previas"));
-    auto abre = [&](const char* member, const char* file, const char* index) -> kit::TDbfDataSet* {
-        kit::TDbfDataSet* ds = openTable(this, QLatin1String(file), QLatin1String(index));
-        if (ds) ds->setObjectName(QLatin1String(member));
-        return ds;
-    };
-    oDbfGenealo = abre("oDbfGenealo", "genealo.dat", "genealo.ind");
-    oDbfAuxiliar = abre("oDbfAuxiliar", "fundacio.dat", "fundacio.ind");
-    oDbfBajas = abre("oDbfBajas", "bajas.dat", "bajas.ind");
-    if (kit::AppData().lCruce()) oDbfOtras = abre("oDbfOtras", "otras.dat", "otras.ind");
-    oDbfParto = abre("oDbfParto", "nacimien.dat", "nacimien.ind");
-    oDbfTrata = abre("oDbfTrata", "tratamie.dat", "tratamie.ind");
-    oDbfProduc = abre("oDbfProduc", "produc.dat", "produc.ind");
+    oDbfGenealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+    oDbfAuxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+    oDbfBajas = openNamed(this, "oDbfBajas", QStringLiteral("bajas.dat"));
+    if (kit::AppData().lCruce()) oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
+    oDbfParto = openNamed(this, "oDbfParto", QStringLiteral("nacimien.dat"));
+    oDbfTrata = openNamed(this, "oDbfTrata", QStringLiteral("tratamie.dat"));
+    oDbfProduc = openNamed(this, "oDbfProduc", QStringLiteral("produc.dat"));
     if (oDbfParto) oDbfParto->setOrder(QStringLiteral("Madre"));
 }
 
@@ -129,8 +120,8 @@ std::pair<QLineEdit*, QLineEdit*> TFrmVarLstPrevia::fechas(const char* desde, co
     const QString hoy = kit::dateToText(kit::today());
     a->setText(hoy);
     b->setText(hoy);
-    checkFecha(a, nullptr, kVaciaVarLstPrevia, QString());
-    checkFecha(b, a, kVaciaVarLstPrevia, kOrdenVarLstPrevia);
+    checkFecha(a, nullptr, FILE_LOCAL::kVacia, QString());
+    checkFecha(b, a, FILE_LOCAL::kVacia, FILE_LOCAL::kOrden);
     aFechas.push_back({a, nullptr, true});
     aFechas.push_back({b, a, true});
     return {a, b};
@@ -141,10 +132,10 @@ bool TFrmVarLstPrevia::Criterios()
     for (const auto& [campo, inicio, requerida] : aFechas) {
         if (!EDITFECHA(campo)) return refuse(QStringLiteral("Fecha incorrecta"), campo);
         if (vacio(campo)) {
-            if (requerida) return refuse(kVaciaVarLstPrevia, campo);
+            if (requerida) return refuse(FILE_LOCAL::kVacia, campo);
             continue;
         }
-        if (inicio && !vacio(inicio) && fechaDe(campo) < fechaDe(inicio)) return refuse(kOrdenVarLstPrevia, campo);
+        if (inicio && !vacio(inicio) && fechaDe(campo) < fechaDe(inicio)) return refuse(FILE_LOCAL::kOrden, campo);
     }
     return true;
 }
@@ -156,7 +147,7 @@ QString TFrmVarLstPrevia::BoloDe(const QString& codigo)
     for (const auto& [ds, campo] : registros) {
         if (!openArea(ds)) continue;
         TDbfLookup look(*ds);
-        if (look.find(campo, campo, codigo, kCodigoVarLstPrevia))
+        if (look.find(campo, campo, codigo, kAnchoCodigo))
             return QString::fromLatin1(QByteArray::fromStdString(look.area().getString("Bolo")));
     }
     return QString();
@@ -321,21 +312,8 @@ void TFrmVarLstEdad::Selecciona(const reader::EscribeAnimal& escribe)
 // ---------------------------------------------------------------------------------------------
 // Launchers
 
-namespace {
-
-template <class Form>
-void muestraVarLstPrevia(QWidget* parent, const char* clase)
-{
-    if (MUESTRAFORM(QLatin1String(clase))) return;
-    auto* form = new Form(parent ? parent : kit::mainForm());
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-}
-
-} // namespace
-
-void MNUVARLSTORDENO(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstOrdeno>(parent, "TFrmVarLstOrdeno"); }
-void MNUVARLSTCONCORD(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstConCord>(parent, "TFrmVarLstConCord"); }
-void MNUVARLSTNOPARIDAS(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstNoParidas>(parent, "TFrmVarLstNoParidas"); }
-void MNUVARLSTTRAT(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstTrat>(parent, "TFrmVarLstTrat"); }
-void MNUVARLSTEDAD(QWidget* parent) { muestraVarLstPrevia<TFrmVarLstEdad>(parent, "TFrmVarLstEdad"); }
+void MNUVARLSTORDENO(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarLstOrdeno>(QStringLiteral("TFrmVarLstOrdeno"), parent); }
+void MNUVARLSTCONCORD(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarLstConCord>(QStringLiteral("TFrmVarLstConCord"), parent); }
+void MNUVARLSTNOPARIDAS(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarLstNoParidas>(QStringLiteral("TFrmVarLstNoParidas"), parent); }
+void MNUVARLSTTRAT(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarLstTrat>(QStringLiteral("TFrmVarLstTrat"), parent); }
+void MNUVARLSTEDAD(QWidget* parent) { MUESTRANUEVOFORM<TFrmVarLstEdad>(QStringLiteral("TFrmVarLstEdad"), parent); }

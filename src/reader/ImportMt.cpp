@@ -41,9 +41,6 @@ using lecturas::field;
 
 namespace {
 
-constexpr int kCodigoImportMt = 10;
-// Older readings than this are asked about: a reader whose clock was wrong gives far-off dates.
-constexpr int kDiasFechaAntiguaImportMt = 60;
 // Two lambings of a ewe closer than this are refused ("no hace 5 meses").
 constexpr int kDiasEntrePartos = 150;
 
@@ -141,7 +138,7 @@ bool checkKind(QStringList& records, const QString& movi)
             return false;
         }
     bool aceptadas = false;
-    const xbase::Date limite = kit::today().addDays(-kDiasFechaAntiguaImportMt);
+    const xbase::Date limite = kit::today().addDays(-lecturas::kDiasFechaAntigua);
     for (QString& r : records) {
         QStringList f = lecturas::fields(r);
         const xbase::Date fecha = lecturas::parseDate(f[1], movi);
@@ -285,7 +282,7 @@ public:
         const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
         const QString sep = clase == Clase::Parto ? QStringLiteral(". ") : QString();
         const QString tail = clase == Clase::Parto ? sep + cola : QString();
-        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kAnchoCodigo)) {
             if (pc && text(*g, "Sexo") == u"M") {
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), tail);
                 return false;
@@ -295,13 +292,13 @@ public:
                 ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" nace el ") + fechaTexto(nace));
             return true;
         }
-        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kAnchoCodigo)) {
             const xbase::Date alta = a->getDate("FechaI");
             if (clase == Clase::Tratamiento && !alta.empty() && fecha < alta)
                 ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" inscrita el ") + fechaTexto(alta));
             return true;
         }
-        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kAnchoCodigo)) {
             const xbase::Date baja = b->getDate("FBaja");
             const xbase::Date nace = b->getDate("Nacimiento");
             if (clase == Clase::Parto)
@@ -315,7 +312,7 @@ public:
                 ADDERR(QStringLiteral("La oveja ") + x + QStringLiteral(" está de baja desde ") + fechaTexto(baja));
             return true;
         }
-        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kAnchoCodigo)) {
             if (!o->getDate("FechaBaja").empty())
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), tail);
             if (pc && text(*o, "Sexo") == u"M") {
@@ -428,7 +425,7 @@ public:
     {
         xbase::WorkArea& nac = *area("PARTO");
         nac.setOrder("Parto_Madre");
-        const std::string key = fecha.dtos() + kit::toOem(padTo(madre, kCodigoImportMt));
+        const std::string key = fecha.dtos() + kit::toOem(padTo(madre, kAnchoCodigo));
         for (nac.seek(key); !nac.eof() && nac.currentKey().compare(0, key.size(), key) == 0; nac.skip())
             if (nac.getDate("FechaBaja") == fecha)
                 return true;
@@ -506,7 +503,7 @@ public:
             if (!p.aborto()) {
                 bool mismo = false, cerca = false;
                 nac.setOrder("Madre");
-                const std::string key = kit::toOem(padTo(x, kCodigoImportMt));
+                const std::string key = kit::toOem(padTo(x, kAnchoCodigo));
                 for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip()) {
                     const xbase::Date otro = nac.getDate("FechaParto");
                     if (otro == fecha) mismo = true;
@@ -553,7 +550,7 @@ public:
     {
         xbase::WorkArea& cub = *area("CUB");
         cub.setOrder("Madre");
-        return cub.seek(kit::toOem(padTo(madre, kCodigoImportMt)) + fecha.dtos());
+        return cub.seek(kit::toOem(padTo(madre, kAnchoCodigo)) + fecha.dtos());
     }
 
     void appendCubricion(const QString& padre, const QString& madre, xbase::Date fecha, const QString& tipo,
@@ -575,7 +572,7 @@ public:
     {
         xbase::WorkArea& trat = *area("TRAT");
         trat.setOrder("Identific");
-        const std::string key = kit::toOem(padTo(x, kCodigoImportMt)) + fecha.dtos();
+        const std::string key = kit::toOem(padTo(x, kAnchoCodigo)) + fecha.dtos();
         for (trat.seek(key); !trat.eof() && trat.currentKey().compare(0, key.size(), key) == 0; trat.skip())
             if (text(trat, "codigo") == codigo.trimmed())
                 return true;
@@ -701,7 +698,7 @@ public:
         if (!lCruce || !(t.startsWith(QStringLiteral("BAJA")) || t.startsWith(QStringLiteral("MUERT"))))
             return;
         xbase::WorkArea* o = area("OTRAS");
-        if (!o || !seekExact(*o, "Identific", x, kCodigoImportMt) || !o->getDate("FechaBaja").empty())
+        if (!o || !seekExact(*o, "Identific", x, kAnchoCodigo) || !o->getDate("FechaBaja").empty())
             return;
         if (!o->lockRecord())
             return;
@@ -774,20 +771,20 @@ public:
     bool estadoOrlix(const QString& x, Clase clase, const QString& cola)
     {
         const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
-        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* g = area("GENEALO"); g && seekExact(*g, "Identific", x, kAnchoCodigo)) {
             if (pc && text(*g, "Sexo") == u"M") {
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" es un macho"), cola);
                 return false;
             }
             return true;
         }
-        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kCodigoImportMt))
+        if (xbase::WorkArea* a = area("AUXILIAR"); a && seekExact(*a, "Codigo", x, kAnchoCodigo))
             return true;
-        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* b = area("BAJAS"); b && seekExact(*b, "Identific", x, kAnchoCodigo)) {
             ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja"), cola);
             return pc;
         }
-        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kCodigoImportMt)) {
+        if (xbase::WorkArea* o = lCruce ? area("OTRAS") : nullptr; o && seekExact(*o, "Identific", x, kAnchoCodigo)) {
             if (!o->getDate("FechaBaja").empty()) {
                 ADDERR2(QStringLiteral("La oveja ") + x + QStringLiteral(" esta de baja en no inscritas"), cola);
                 return false;
@@ -843,7 +840,7 @@ public:
             if (x.isEmpty())
                 continue;
             nac.setOrder("Madre");
-            const std::string key = kit::toOem(padTo(x, kCodigoImportMt));
+            const std::string key = kit::toOem(padTo(x, kAnchoCodigo));
             for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
                 if (fecha - nac.getDate("FechaParto") < kDiasEntrePartos) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);

@@ -23,14 +23,13 @@ namespace reader {
 
 namespace {
 
-constexpr int kCodigoValoresEquiv = 10;
 constexpr double kDiasHembraAdulta = 547.5;
 constexpr int kDiasAuxiliarAdulta = 365;
 constexpr int kControles = 10;
 constexpr int kSlicesCea = 5;
 constexpr int kAnchoCea = 14;
 
-QString pad(const QString& codigo) { return codigo.leftJustified(kCodigoValoresEquiv, u' ', true); }
+QString pad(const QString& codigo) { return codigo.leftJustified(kAnchoCodigo, u' ', true); }
 
 QString texto(const kit::TDbfDataSet& ds, const char* campo)
 {
@@ -44,12 +43,14 @@ xbase::Date fecha(const kit::TDbfDataSet& ds, const char* campo)
     return ds.hasField(name) ? ds.getDate(name) : xbase::Date();
 }
 
-QString boloValoresEquiv(const kit::TDbfDataSet& ds, const char* campo)
+namespace FILE_LOCAL {
+QString bolo(const kit::TDbfDataSet& ds, const char* campo)
 {
     const QString name = QLatin1String(campo);
     if (!ds.hasField(name)) return QString();
     return QString::fromLatin1(QByteArray::fromStdString(ds.getRaw(name)));
 }
+} // namespace FILE_LOCAL
 
 bool dentro(xbase::Date d, xbase::Date desde, xbase::Date hasta)
 {
@@ -98,30 +99,25 @@ TValoresEquiv::TValoresEquiv(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("TValoresEquiv"));
     lCarne = kit::AppData().lCarne();
-    auto abre = [this](const char* member, const char* file, const char* index) {
-        kit::TDbfDataSet* ds = openTable(this, QLatin1String(file), QLatin1String(index));
-        if (ds) ds->setObjectName(QLatin1String(member));
-        return ds;
-    };
-    oDbfGenealo = abre("oDbfGenealo", "genealo.dat", "genealo.ind");
-    oDbfAuxiliar = abre("oDbfAuxiliar", "fundacio.dat", "fundacio.ind");
-    oDbfBajas = abre("oDbfBajas", "bajas.dat", "bajas.ind");
-    if (kit::AppData().lCruce()) oDbfOtras = abre("oDbfOtras", "otras.dat", "otras.ind");
-    oDbfEquivale = abre("oDbfEquivale", "equivale.dat", "equivale.ind");
-    oDbfTblBolos = abre("oDbfTblBolos", "tblbolos.dat", "tblbolos.ind");
-    oDbfParto = abre("oDbfParto", "nacimien.dat", "nacimien.ind");
-    oDbfCub = abre("oDbfCub", "cubricio.dat", "cubricio.ind");
-    oDbfTrata = abre("oDbfTrata", "tratamie.dat", "tratamie.ind");
-    oDbfProduc = abre("oDbfProduc", "produc.dat", "produc.ind");
-    oDbfRControl = abre("oDbfRControl", "rcontrol.dat", "rcontrol.ind");
-    oDbfMaedi = abre("oDbfMaedi", "maedi.dat", "maedi.ind");
-    oDbfOvis = abre("oDbfOvis", "ovis.dat", "ovis.ind");
-    oDbfAgalaxia = abre("oDbfAgalaxia", "agalaxia.dat", "agalaxia.ind");
-    oDbfGenomica = abre("oDbfGenomica", "genomica.dat", "genomica.ind");
-    oDbfSuspensas = abre("oDbfSuspensas", "cmsuspensas.dat", "cmsuspensas.ind");
-    oDbfSanas = abre("oDbfSanas", "saneadas.dat", "saneadas.ind");
-    oDbfVgCarne = abre("oDbfVgCarne", "vgcarne.dat", "vgcarne.ind");
-    oDbfVgLeche = abre("oDbfVgLeche", "vgleche.dat", "vgleche.ind");
+    oDbfGenealo = openNamed(this, "oDbfGenealo", QStringLiteral("genealo.dat"));
+    oDbfAuxiliar = openNamed(this, "oDbfAuxiliar", QStringLiteral("fundacio.dat"));
+    oDbfBajas = openNamed(this, "oDbfBajas", QStringLiteral("bajas.dat"));
+    if (kit::AppData().lCruce()) oDbfOtras = openNamed(this, "oDbfOtras", QStringLiteral("otras.dat"));
+    oDbfEquivale = openNamed(this, "oDbfEquivale", QStringLiteral("equivale.dat"));
+    oDbfTblBolos = openNamed(this, "oDbfTblBolos", QStringLiteral("tblbolos.dat"));
+    oDbfParto = openNamed(this, "oDbfParto", QStringLiteral("nacimien.dat"));
+    oDbfCub = openNamed(this, "oDbfCub", QStringLiteral("cubricio.dat"));
+    oDbfTrata = openNamed(this, "oDbfTrata", QStringLiteral("tratamie.dat"));
+    oDbfProduc = openNamed(this, "oDbfProduc", QStringLiteral("produc.dat"));
+    oDbfRControl = openNamed(this, "oDbfRControl", QStringLiteral("rcontrol.dat"));
+    oDbfMaedi = openNamed(this, "oDbfMaedi", QStringLiteral("maedi.dat"));
+    oDbfOvis = openNamed(this, "oDbfOvis", QStringLiteral("ovis.dat"));
+    oDbfAgalaxia = openNamed(this, "oDbfAgalaxia", QStringLiteral("agalaxia.dat"));
+    oDbfGenomica = openNamed(this, "oDbfGenomica", QStringLiteral("genomica.dat"));
+    oDbfSuspensas = openNamed(this, "oDbfSuspensas", QStringLiteral("cmsuspensas.dat"));
+    oDbfSanas = openNamed(this, "oDbfSanas", QStringLiteral("saneadas.dat"));
+    oDbfVgCarne = openNamed(this, "oDbfVgCarne", QStringLiteral("vgcarne.dat"));
+    oDbfVgLeche = openNamed(this, "oDbfVgLeche", QStringLiteral("vgleche.dat"));
     if (oDbfGenealo) oDbfGenealo->setOrder(QStringLiteral("Identific"));
     if (oDbfAuxiliar) oDbfAuxiliar->setOrder(QStringLiteral("Codigo"));
     if (oDbfBajas) oDbfBajas->setOrder(QStringLiteral("Identific"));
@@ -141,7 +137,7 @@ TAnimalEquiv TValoresEquiv::leeGenealo()
     a.cSexo = texto(ds, "Sexo");
     a.dNace = fecha(ds, "Nacimiento");
     a.cMadre = texto(ds, "Madre");
-    a.cBolo = boloValoresEquiv(ds, "Bolo");
+    a.cBolo = FILE_LOCAL::bolo(ds, "Bolo");
     a.cCubricion = texto(ds, "Cubricion");
     a.cPaternidad = texto(ds, "Paternidad");
     a.cGenotipo = texto(ds, "Genotipo");
@@ -159,7 +155,7 @@ TAnimalEquiv TValoresEquiv::leeAuxiliar()
     a.cCodigo = pad(texto(ds, "Codigo"));
     a.cSexo = QStringLiteral("H");
     a.dNace = fecha(ds, "FechaI");
-    a.cBolo = boloValoresEquiv(ds, "Bolo");
+    a.cBolo = FILE_LOCAL::bolo(ds, "Bolo");
     a.cGenotipo = texto(ds, "Genotipo");
     a.cCea = texto(ds, "Cea");
     a.lFilovi = !fecha(ds, "Filovi").empty();
@@ -176,8 +172,8 @@ TAnimalEquiv TValoresEquiv::leeOtras()
     a.cSexo = texto(ds, "Sexo");
     a.dNace = fecha(ds, "Nacimiento");
     a.dBaja = fecha(ds, "FechaBaja");
-    a.cBolo = boloValoresEquiv(ds, "Bolo");
-    a.cBolo2 = boloValoresEquiv(ds, "Bolo2");
+    a.cBolo = FILE_LOCAL::bolo(ds, "Bolo");
+    a.cBolo2 = FILE_LOCAL::bolo(ds, "Bolo2");
     a.cGenotipo = texto(ds, "Genotipo");
     a.cMaedi = texto(ds, "Maedi");
     a.cCodSana = texto(ds, "CodSana");
@@ -400,7 +396,6 @@ QString TValoresEquiv::tratamiento(const QString& codigo)
     });
     return hay ? elegido.left(3).leftJustified(3) : QStringLiteral("   ");
 }
-
 
 bool TValoresEquiv::celulasAltas(const QString& codigo)
 {

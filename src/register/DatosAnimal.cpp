@@ -1,5 +1,6 @@
 #include "register/DatosAnimal.h"
 
+#include "common/Codigos.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/TablaPorCodigo.h"
@@ -32,7 +33,9 @@ xbase::Date fechaCampo(const kit::TDbfDataSet& ds, const char* field)
 
 } // namespace
 
-QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(10, QLatin1Char(' '), true); }
+QString padded(const QString& codigo) { return codigo.trimmed().leftJustified(kAnchoCodigo, QLatin1Char(' '), true); }
+
+QString identProduccion(const kit::TDbfDataSet& produc) { return produc.getString(QStringLiteral("Ident")); }
 
 kit::TDbfDataSet* dataSetDe(const QObject* screen, const char* name)
 {

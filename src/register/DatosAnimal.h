@@ -21,6 +21,8 @@ namespace registro {
 
 // An animal code as the tables key it: 10 characters, blank-padded.
 QString padded(const QString& codigo);
+// The animal code of a record of the productions table (field Ident), as stored.
+QString identProduccion(const kit::TDbfDataSet& produc);
 
 // The screen's data set of that member name (any case), or nullptr.
 kit::TDbfDataSet* dataSetDe(const QObject* screen, const char* name);

@@ -37,9 +37,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Ovejas no inscritas");
-const QString kNoSeGraba = QStringLiteral("No se ha podido grabar la oveja: ");
-
-QString dateText(xbase::Date d) { return d.empty() ? QString() : DTOC2(d); }
 
 } // namespace
 
@@ -179,13 +176,13 @@ void TFrmGenOtras::ShowDatos()
     oBolo2->setText(SAYBOLO(field("Bolo2")));
     const QString sexo = field("Sexo");
     oSexo->setText(sexo == u"M" ? QStringLiteral("Macho") : sexo == u"H" ? QStringLiteral("Hembra") : QString());
-    oNacimiento->setText(hay ? dateText(oDbfOtras->getDate(QStringLiteral("Nacimiento"))) : QString());
+    oNacimiento->setText(hay ? kit::dateTextOrEmpty(oDbfOtras->getDate(QStringLiteral("Nacimiento"))) : QString());
     oTipoNac->setText(hay ? TIPOPARTO(field("Tipo_Nac")) : QString());
     oMotivoDesc->setText(hay ? ATXTDESCOTRAS(field("MotivoDesc")) : QString());
     const QString maedi = field("Maedi");
     oMaedi->setText(maedi == u"S" ? QStringLiteral("Si") : maedi == u"N" ? QStringLiteral("No") : QString());
     oGenotipo->setText(field("Genotipo"));
-    oFechaBaja->setText(hay ? dateText(oDbfOtras->getDate(QStringLiteral("FechaBaja"))) : QString());
+    oFechaBaja->setText(hay ? kit::dateTextOrEmpty(oDbfOtras->getDate(QStringLiteral("FechaBaja"))) : QString());
     oNotas->setText(hay && oDbfAnotar->seek(notas::identKey(code)) ? QStringLiteral("Notas") : QString());
 }
 
@@ -266,7 +263,7 @@ void TFrmGenOtras::MnuBaja()
     } else if (tipo == 2 &&
                MSGBORRAR(QStringLiteral("¿Está seguro que quiere eliminar los datos de la oveja ") + code +
                          QStringLiteral("?"))) {
-        const bool deleted = registro::escribe(*oDbfOtras, kNoSeGraba, [this] {
+        const bool deleted = registro::escribe(*oDbfOtras, kNoSeGrabaOveja, [this] {
             if (oDbfOtras->deleteRecord()) return true;
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
             return false;
@@ -310,7 +307,7 @@ void OTRASBAJA(TFrmGenOtras* screen)
     // An empty date takes the ewe back into the flock.
     if (!DLGGETFECHA(QStringLiteral("Fecha de baja:"), kTitulo, fecha)) return;
     kit::TDbfDataSet& otras = *screen->oDbfOtras;
-    registro::escribe(otras, kNoSeGraba, [&] {
+    registro::escribe(otras, kNoSeGrabaOveja, [&] {
         if (!otras.edit()) {
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
             return false;

@@ -16,6 +16,9 @@ class TCdxDataSource;
 class TDbfDataSet;
 } // namespace kit
 
+// The beginning of the message of a ewe's record that could not be written.
+inline const QString kNoSeGrabaOveja = QStringLiteral("No se ha podido grabar la oveja: ");
+
 class TFrmGenOtras : public shell::TRecordScreen {
     Q_OBJECT
 public:

@@ -31,16 +31,6 @@ const QStringList kTiposNac{QStringLiteral("Simple"), QStringLiteral("Doble"), Q
                             QStringLiteral("Cuádruple")};
 const QString kTiposNacLetras = QStringLiteral("SDTC");
 
-QLineEdit* upperEdit(QWidget* parent, const char* name, int x, int y, int width, int length)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, width, 20);
-    e->setMaxLength(length);
-    setUpperCase(e);
-    return e;
-}
-
 // The combo's item whose first letter is the key, if any.
 int itemOfLetter(const QComboBox* combo, QChar key)
 {
@@ -80,7 +70,7 @@ void TFrmGenOtrasEdit::CreateForm()
         return l;
     };
     caption("Código oveja:");
-    oCodigo = upperEdit(this, "oCodigo", 180, y, 110, 10);
+    oCodigo = upperCaseEdit(this, "oCodigo", 180, y, 110, 10);
     oCodigoTxt = new QLabel(this);
     oCodigoTxt->setObjectName(QStringLiteral("oCodigoTxt"));
     oCodigoTxt->setGeometry(180, y, 110, 20);
@@ -91,12 +81,12 @@ void TFrmGenOtrasEdit::CreateForm()
     oNotas->setProperty("cargo", QStringLiteral("C"));
     y += 24;
     caption("Crotal Junta:");
-    oCodSana = upperEdit(this, "oCodSana", 180, y, 130, 14);
+    oCodSana = upperCaseEdit(this, "oCodSana", 180, y, 130, 14);
     y += 24;
     caption("Transponder:");
-    oBoloIni = upperEdit(this, "oBoloIni", 180, y, 65, 6);
+    oBoloIni = upperCaseEdit(this, "oBoloIni", 180, y, 65, 6);
     LEERAIZBOLO(oBoloIni);
-    oBoloFin = upperEdit(this, "oBoloFin", 275, y, 100, 10);
+    oBoloFin = upperCaseEdit(this, "oBoloFin", 275, y, 100, 10);
     y += 24;
     caption("Sexo:");
     oSexo = new shell::TComboBox(this);
@@ -129,7 +119,7 @@ void TFrmGenOtrasEdit::CreateForm()
     oMaedi->setGeometry(180, y, 60, 22);
     y += 24;
     caption("Genotipo:");
-    oGenotipo = upperEdit(this, "oGenotipo", 180, y, 75, 7);
+    oGenotipo = upperCaseEdit(this, "oGenotipo", 180, y, 75, 7);
     LEEGENOTIPO(oGenotipo, [this](XLeeToolBar&) { GenotipoClick(); });
     y += 24;
     oFechaBajaTxt = caption("Fecha de baja:");
@@ -198,14 +188,14 @@ void TFrmGenOtrasEdit::showRecord()
     oBoloFin->setText(bolo.mid(6).trimmed());
     oSexo->setCurrentIndex(text("Sexo") == u"M" ? 1 : 0);
     const xbase::Date nacimiento = oDbf->getDate(QStringLiteral("Nacimiento"));
-    oNacimiento->setText(nacimiento.empty() ? QString() : DTOC2(nacimiento));
+    oNacimiento->setText(kit::dateTextOrEmpty(nacimiento));
     oTipoNac->setCurrentIndex(std::max<int>(0, int(kTiposNacLetras.indexOf(text("Tipo_Nac").left(1)))));
     oMotivoDesc->setCurrentIndex(std::max(0, itemOfLetter(oMotivoDesc, text("MotivoDesc").left(1).front())));
     const QString maedi = text("Maedi");
     oMaedi->setCurrentIndex(maedi == u"S" ? 1 : maedi == u"N" ? 2 : -1);
     oGenotipo->setText(text("Genotipo"));
     const xbase::Date baja = oDbf->getDate(QStringLiteral("FechaBaja"));
-    oFechaBaja->setText(baja.empty() ? QString() : DTOC2(baja));
+    oFechaBaja->setText(kit::dateTextOrEmpty(baja));
     oFechaBaja->setVisible(!baja.empty());
     oFechaBajaTxt->setVisible(!baja.empty());
     oNotas->setText(screen_->oNotas->text());

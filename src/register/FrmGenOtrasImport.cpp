@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString kNoSeGrabaGenOtrasImport = QStringLiteral("No se ha podido grabar la oveja: ");
 const QString kBolo2 = QStringLiteral("Bolo2");
 
 QString bolusOf(const QString& field) { return field.trimmed().right(16); }
@@ -192,7 +191,7 @@ bool TFrmGenOtras::SeekPorBolo(const QString& bolo)
 
 bool TFrmGenOtras::editaOveja(const std::function<void()>& change)
 {
-    return registro::escribe(*oDbfOtras, kNoSeGrabaGenOtrasImport, [&] {
+    return registro::escribe(*oDbfOtras, kNoSeGrabaOveja, [&] {
         if (!redRecord([this] { return oDbfOtras->edit(); })) return false;
         change();
         oDbfOtras->update();
@@ -266,7 +265,7 @@ void TFrmGenOtras::MnuImportar()
         QString motivo = !resultado.isEmpty() && QStringLiteral("999/UNK").contains(resultado) ? QStringLiteral("C")
                                                                                                 : QStringLiteral("O");
         if (f[8].trimmed() == u"02") motivo = QStringLiteral("N");
-        const bool written = registro::escribe(*oDbfOtras, kNoSeGrabaGenOtrasImport, [&] {
+        const bool written = registro::escribe(*oDbfOtras, kNoSeGrabaOveja, [&] {
             if (!oDbfOtras->append()) {
                 ERROR(QStringLiteral("No se ha podido añadir la oveja: el fichero está bloqueado por otro usuario"));
                 return false;

@@ -17,12 +17,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kNoSeGrabaGenOtrasReidentificar = QStringLiteral("No se ha podido grabar el transponder: ");
-
-} // namespace
-
 TFrmGenOtrasReidentificar::TFrmGenOtrasReidentificar(QWidget* parent) : TRecordScreen(parent)
 {
     setObjectName(QStringLiteral("TFrmGenOtrasReidentificar"));
@@ -157,7 +151,7 @@ void TFrmGenOtrasReidentificar::MnuEliminar()
     if (!MSGBORRAR(QStringLiteral("¿Eliminar el transponder indicado?"))) return;
     const QString bolo = oDbf->getString(QStringLiteral("Bolo"));
     const QString cab = cabecera();
-    const bool deleted = registro::escribe(*oDbf, kNoSeGrabaGenOtrasReidentificar, [this] {
+    const bool deleted = registro::escribe(*oDbf, kNoSeGrabaTransponder, [this] {
         return redRecord([this] { return oDbf->deleteRecord(); });
     });
     if (!deleted) {
@@ -168,7 +162,7 @@ void TFrmGenOtrasReidentificar::MnuEliminar()
     if (oDbf->eof()) oDbf->goBottom();
     // Only its own record: another transponder of the bolus keeps its header.
     if (seekEquivale(bolo, cab))
-        registro::escribe(*oDbfEquivale, kNoSeGrabaGenOtrasReidentificar, [this] {
+        registro::escribe(*oDbfEquivale, kNoSeGrabaTransponder, [this] {
             return redRecord([this] { return oDbfEquivale->deleteRecord(); });
         });
     MuestraDatos();

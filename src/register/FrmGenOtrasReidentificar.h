@@ -13,6 +13,9 @@ class TCdxDataSource;
 class TDbfDataSet;
 } // namespace kit
 
+// The beginning of the message of a transponder's record that could not be written.
+inline const QString kNoSeGrabaTransponder = QStringLiteral("No se ha podido grabar el transponder: ");
+
 class TFrmGenOtrasReidentificar : public shell::TRecordScreen {
     Q_OBJECT
 public:

@@ -15,22 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QString kNoSeGrabaGenOtrasReidentificarEdit = QStringLiteral("No se ha podido grabar el transponder: ");
-
-QLineEdit* upperEditGenOtrasReidentificarEdit(QWidget* parent, const char* name, int x, int width, int length)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, 30, width, 20);
-    e->setMaxLength(length);
-    setUpperCase(e);
-    return e;
-}
-
-} // namespace
-
 TFrmGenOtrasReidentificarEdit::TFrmGenOtrasReidentificarEdit(TFrmGenOtrasReidentificar* list, bool lNew)
     : TForm(list), lAlta(lNew), list_(list)
 {
@@ -55,9 +39,9 @@ void TFrmGenOtrasReidentificarEdit::CreateForm()
     resize(372, 112);
     auto* caption = new QLabel(QStringLiteral("Transponder:"), this);
     caption->move(15, 32);
-    oBolo2 = upperEditGenOtrasReidentificarEdit(this, "oBolo2", 110, 70, 7);
-    oBolo0 = upperEditGenOtrasReidentificarEdit(this, "oBolo0", 185, 60, 6);
-    oBolo1 = upperEditGenOtrasReidentificarEdit(this, "oBolo1", 250, 100, 10);
+    oBolo2 = upperCaseEdit(this, "oBolo2", 110, 30, 70, 7);
+    oBolo0 = upperCaseEdit(this, "oBolo0", 185, 30, 60, 6);
+    oBolo1 = upperCaseEdit(this, "oBolo1", 250, 30, 100, 10);
     oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     oAceptar->setObjectName(QStringLiteral("oAceptar"));
     oAceptar->setGeometry(190, 75, 80, 25);
@@ -154,7 +138,7 @@ bool TFrmGenOtrasReidentificarEdit::Graba()
     kit::TDbfDataSet& equivale = *list_->oDbfEquivale;
     const QString key = padTo(bolo(), 16);
     const QString cabecera = oBolo2->text().trimmed();
-    const bool lista = registro::escribe(ds, kNoSeGrabaGenOtrasReidentificarEdit, [&] {
+    const bool lista = registro::escribe(ds, kNoSeGrabaTransponder, [&] {
         if (lAlta) {
             if (!ds.append()) {
                 ERROR(QStringLiteral("No se ha podido añadir el transponder: el fichero está bloqueado por otro usuario"));
@@ -173,7 +157,7 @@ bool TFrmGenOtrasReidentificarEdit::Graba()
     const uint32_t shown = ds.recNo();
     // The bolus-header table's record of this transponder, made when it is not there.
     const bool existe = !lAlta && list_->seekEquivale(key, cabeceraAntes_);
-    registro::escribe(equivale, kNoSeGrabaGenOtrasReidentificarEdit, [&] {
+    registro::escribe(equivale, kNoSeGrabaTransponder, [&] {
         if (existe) {
             if (!redRecord([&] { return equivale.edit(); })) return false;
         } else {

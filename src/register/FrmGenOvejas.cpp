@@ -81,10 +81,12 @@ void sortByDate(kit::TDbfDataSet& ds, std::vector<uint32_t>& recnos, const char*
     for (const auto& k : keyed) recnos.push_back(k.second);
 }
 
-kit::TArrayColumn colGenOvejas(const char* header, int width, bool right = false)
+namespace FILE_LOCAL {
+kit::TArrayColumn col(const char* header, int width, bool right = false)
 {
     return {QString::fromUtf8(header), width, right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter};
 }
+} // namespace FILE_LOCAL
 
 const QColor kAzul(0, 0, 255);
 const QColor kGrisAntiguo(128, 128, 128);
@@ -188,7 +190,6 @@ void TFrmGenOvejas::CreateForm()
                                          "oTbSiguiente", "oTbFinal", "|", "oMnuNotas", "oTbVista", "|", "oMnuProduc",
                                          "oMnuFichaMachos", "oMnuControles", "|", "oMnuPartos", "|", "oMnuProducCarne",
                                          "oMnuFichaCarne", "|", "oMnuSalir"});
-
 
     // Header band
     auto* header = new QFrame(this);
@@ -300,17 +301,18 @@ void TFrmGenOvejas::CreateForm()
     shell::recortaTexto(oPremios);
     g1->setRowStretch(row + 1, 1);
 
+    using FILE_LOCAL::col;
     // Tab "Controles"
     QWidget* p2 = page("oPag2", "Controles");
     auto* v2 = new QVBoxLayout(p2);
     oArrayControles = new kit::TArrayBrowse(p2);
     oArrayControles->setObjectName(QStringLiteral("oArrayControles"));
-    oArrayControles->setColumns({colGenOvejas("Fecha Parto", 90), colGenOvejas("Nº crías", 60, true), colGenOvejas("Fecha secado", 90)});
+    oArrayControles->setColumns({col("Fecha Parto", 90), col("Nº crías", 60, true), col("Fecha secado", 90)});
     oArrayCtrl = new kit::TArrayBrowse(p2);
     oArrayCtrl->setObjectName(QStringLiteral("oArrayCtrl"));
-    oArrayCtrl->setColumns({colGenOvejas("Nº", 30, true), colGenOvejas("Fecha", 70), colGenOvejas("C.C.", 50, true), colGenOvejas("Grasa", 55, true),
-                            colGenOvejas("Proteina", 60, true), colGenOvejas("Extracto", 60, true), colGenOvejas("Células", 60, true),
-                            colGenOvejas("Horas", 45, true), colGenOvejas("Turno", 60)});
+    oArrayCtrl->setColumns({col("Nº", 30, true), col("Fecha", 70), col("C.C.", 50, true), col("Grasa", 55, true),
+                            col("Proteina", 60, true), col("Extracto", 60, true), col("Células", 60, true),
+                            col("Horas", 45, true), col("Turno", 60)});
     v2->addWidget(oArrayControles, 1);
     v2->addWidget(oArrayCtrl, 2);
     connect(oArrayControles, &kit::TArrayBrowse::rowChanged, this, [this] { ArrayControlesChange(); });
@@ -322,15 +324,15 @@ void TFrmGenOvejas::CreateForm()
     v3->addWidget(shell::rotulo("Datos valoración genética", p3));
     oBrowseVgLeche = new kit::TArrayBrowse(p3);
     oBrowseVgLeche->setObjectName(QStringLiteral("oBrowseVgLeche"));
-    oBrowseVgLeche->setColumns({colGenOvejas("Fecha", 70), colGenOvejas("Reb", 35), colGenOvejas("Global", 60, true), colGenOvejas("*", 25),
-                                colGenOvejas("Decil", 40, true), colGenOvejas("Prec.", 50, true), colGenOvejas("Partos", 52, true),
-                                colGenOvejas("Hijas", 45, true), colGenOvejas("H.Par.", 52, true), colGenOvejas("P. Hijas", 60, true),
-                                colGenOvejas("N.Reb", 52, true)});
+    oBrowseVgLeche->setColumns({col("Fecha", 70), col("Reb", 35), col("Global", 60, true), col("*", 25),
+                                col("Decil", 40, true), col("Prec.", 50, true), col("Partos", 52, true),
+                                col("Hijas", 45, true), col("H.Par.", 52, true), col("P. Hijas", 60, true),
+                                col("N.Reb", 52, true)});
     oArrayIndices = new kit::TArrayBrowse(p3);
     oArrayIndices->setObjectName(QStringLiteral("oArrayIndices"));
-    oArrayIndices->setColumns({colGenOvejas("Indice Leche", 110, true), colGenOvejas("Indice % Prot.", 110, true),
-                               colGenOvejas("Indice Ubre", 110, true), colGenOvejas("Indice Morfología", 130, true),
-                               colGenOvejas("Indice Nac. Vivos", 130, true)});
+    oArrayIndices->setColumns({col("Indice Leche", 110, true), col("Indice % Prot.", 110, true),
+                               col("Indice Ubre", 110, true), col("Indice Morfología", 130, true),
+                               col("Indice Nac. Vivos", 130, true)});
     v3->addWidget(oBrowseVgLeche, 3);
     v3->addWidget(oArrayIndices, 1);
     connect(oBrowseVgLeche, &kit::TArrayBrowse::rowChanged, this, [this](int r) {
@@ -356,8 +358,8 @@ void TFrmGenOvejas::CreateForm()
     v4->addWidget(shell::rotulo("Datos valoración genética", p4));
     oBrowseVgCarne = new kit::TArrayBrowse(p4);
     oBrowseVgCarne->setObjectName(QStringLiteral("oBrowseVgCarne"));
-    oBrowseVgCarne->setColumns({colGenOvejas("Fecha", 70), colGenOvejas("Rebaño", 50), colGenOvejas("Global", 60, true), colGenOvejas("*", 25),
-                                colGenOvejas("Decil", 40, true), colGenOvejas("Precisión", 60, true)});
+    oBrowseVgCarne->setColumns({col("Fecha", 70), col("Rebaño", 50), col("Global", 60, true), col("*", 25),
+                                col("Decil", 40, true), col("Precisión", 60, true)});
     v4->addWidget(oBrowseVgCarne, 1);
 
     // Tab "Morfología"
@@ -365,7 +367,7 @@ void TFrmGenOvejas::CreateForm()
     auto* g5 = new QGridLayout(p5);
     oArrayUbres = new kit::TArrayBrowse(p5);
     oArrayUbres->setObjectName(QStringLiteral("oArrayUbres"));
-    oArrayUbres->setColumns({colGenOvejas("Fecha", 70), colGenOvejas("Horas", 45, true), colGenOvejas("Turno", 60), colGenOvejas("Controlador", 150)});
+    oArrayUbres->setColumns({col("Fecha", 70), col("Horas", 45, true), col("Turno", 60), col("Controlador", 150)});
     g5->addWidget(oArrayUbres, 0, 0, 1, 4);
     for (size_t i = 0; i < marcas().size(); ++i) {
         const int r = 1 + int(i) / 2;
@@ -393,7 +395,7 @@ void TFrmGenOvejas::CreateForm()
     v6->addLayout(filtro);
     oArrayTrat = new kit::TArrayBrowse(p6);
     oArrayTrat->setObjectName(QStringLiteral("oArrayTrat"));
-    oArrayTrat->setColumns({colGenOvejas("Fecha", 80), colGenOvejas("Tratamiento", 250)});
+    oArrayTrat->setColumns({col("Fecha", 80), col("Tratamiento", 250)});
     v6->addWidget(oArrayTrat, 1);
     connect(oFiltroTrat, &QComboBox::currentIndexChanged, this, [this] { FiltroTratChange(); });
     connect(oArrayTrat, &kit::TArrayBrowse::rowActivated, this, [this] { ArrayTratDblClick(); });

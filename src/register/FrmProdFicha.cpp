@@ -25,7 +25,6 @@
 namespace {
 
 using registro::padded;
-QString identOfProdFicha(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
 
 } // namespace
 
@@ -192,7 +191,7 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
     kit::TDbfDataSet& p = *oDbfProduc;
     auto standOn = [&] {
         if (p.eof()) return false;
-        cCodigo = identOfProdFicha(p);
+        cCodigo = registro::identProduccion(p);
         return true;
     };
     switch (move) {
@@ -202,7 +201,7 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
         bool found = false;
         if (!cCodigo.trimmed().isEmpty()) {
             p.seek(kit::DbfKey(cCodigo), true);
-            while (!p.eof() && identOfProdFicha(p) == cCodigo) p.skip();
+            while (!p.eof() && registro::identProduccion(p) == cCodigo) p.skip();
             found = !p.eof();
         }
         if (!found) {
@@ -216,7 +215,7 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
         p.seek(kit::DbfKey(cCodigo), true);
         if (!p.eof()) p.skip(-1);
         else p.goBottom();
-        if (p.bof() || p.eof() || identOfProdFicha(p).trimmed().isEmpty() || cCodigo.trimmed().isEmpty()) {
+        if (p.bof() || p.eof() || registro::identProduccion(p).trimmed().isEmpty() || cCodigo.trimmed().isEmpty()) {
             shell::reportEndOfFile(move);
             p.seek(kit::DbfKey(QStringLiteral("!")), true);
         }

@@ -38,8 +38,6 @@ using registro::padded;
 const QColor kGris(128, 128, 128);
 const QColor kPlata(192, 192, 192);
 
-QString identOfProducciones(const kit::TDbfDataSet& ds) { return ds.getString(QStringLiteral("Ident")); }
-
 } // namespace
 
 TFrmProducciones::TFrmProducciones(QWidget* parent) : shell::TRecordScreen(parent)
@@ -183,10 +181,10 @@ void TFrmProducciones::ShowDatos()
     nLitros = nDias = 0;
     cFile = QStringLiteral(" ");
     aNoSecas.clear();
-    cCodigo = oDbfProduc->eof() ? QString() : identOfProducciones(*oDbfProduc);
+    cCodigo = oDbfProduc->eof() ? QString() : registro::identProduccion(*oDbfProduc);
     // Summing starts from her first lactation wherever the data set was left on her.
     if (!cCodigo.trimmed().isEmpty() && oDbfProduc->seek(kit::DbfKey(cCodigo))) {
-        for (; !oDbfProduc->eof() && identOfProducciones(*oDbfProduc) == cCodigo; oDbfProduc->skip()) {
+        for (; !oDbfProduc->eof() && registro::identProduccion(*oDbfProduc) == cCodigo; oDbfProduc->skip()) {
             const xbase::Date parto = oDbfProduc->getDate(QStringLiteral("Fech_Parto"));
             if (ESTASECA(cCodigo, parto, *oDbfRControl)) {
                 ++nPartos;
@@ -252,7 +250,7 @@ bool TFrmProducciones::moveRecord(shell::RecordMove move)
         }
         p.seek(kit::DbfKey(cCodigo));
         p.skip(-1);
-        if (p.bof() || p.eof() || identOfProducciones(p).trimmed().isEmpty()) {
+        if (p.bof() || p.eof() || registro::identProduccion(p).trimmed().isEmpty()) {
             p.seek(kit::DbfKey(cCodigo));
             return false;
         }

@@ -18,7 +18,6 @@ namespace registro {
 
 namespace {
 
-constexpr int kAnchoCodigoNavegacion = 10;
 constexpr int kMaxHistoria = 10;
 
 struct Registro {
@@ -27,7 +26,7 @@ struct Registro {
     QChar area;
 };
 
-std::string clave(const QString& codigo) { return GETTEXTO(codigo.leftJustified(kAnchoCodigoNavegacion, QLatin1Char(' '), true)); }
+std::string clave(const QString& codigo) { return GETTEXTO(codigo.leftJustified(kAnchoCodigo, QLatin1Char(' '), true)); }
 
 bool enBlanco(const std::string& code) { return code.find_first_not_of(' ') == std::string::npos; }
 
@@ -140,7 +139,7 @@ QString mensajeFinal(Movimiento movimiento)
 void hstAdd(const QString& codigo)
 {
     if (codigo.trimmed().isEmpty()) return;
-    const QString code = codigo.leftJustified(kAnchoCodigoNavegacion, QLatin1Char(' '), true);
+    const QString code = codigo.leftJustified(kAnchoCodigo, QLatin1Char(' '), true);
     QStringList lista = kit::AppData().aHstGen();
     const int at = lista.indexOf(code);
     if (at == 0) return;
@@ -153,7 +152,7 @@ void hstAdd(const QString& codigo)
 QString hstBack(const QString& mostrado)
 {
     QStringList lista = kit::AppData().aHstGen();
-    const QString shown = mostrado.leftJustified(kAnchoCodigoNavegacion, QLatin1Char(' '), true);
+    const QString shown = mostrado.leftJustified(kAnchoCodigo, QLatin1Char(' '), true);
     if (lista.size() < 2 || lista[1].trimmed().isEmpty() || lista[1] == shown) return QString();
     lista.removeFirst();
     kit::AppData().set(QStringLiteral("aHstGen"), lista);

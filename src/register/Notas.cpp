@@ -1,5 +1,6 @@
 #include "register/Notas.h"
 
+#include "common/Codigos.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
 #include "common/RedFile.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr int kIdentWidth = 10;
-const QString kNoSeGrabaNotas = QStringLiteral("No se ha podido grabar la nota: ");
+const QString kNoSeGraba = QStringLiteral("No se ha podido grabar la nota: ");
 
 NotasServer& notasServer()
 {
@@ -44,7 +44,7 @@ QString fromStored(const std::string& stored)
     return text;
 }
 
-kit::DbfKey identKey(const QString& code) { return kit::DbfKey(code.leftJustified(kIdentWidth, QLatin1Char(' '), true)); }
+kit::DbfKey identKey(const QString& code) { return kit::DbfKey(code.leftJustified(kAnchoCodigo, QLatin1Char(' '), true)); }
 
 bool lockIndexRecord(kit::TDbfDataSet& index)
 {
@@ -53,7 +53,7 @@ bool lockIndexRecord(kit::TDbfDataSet& index)
 
 bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code)
 {
-    const std::string blank(kIdentWidth, ' ');
+    const std::string blank(kAnchoCodigo, ' ');
     if (index.seek(kit::DbfKey::raw(blank)) && index.getRaw(QStringLiteral("IDENT")) == blank) {
         if (!lockIndexRecord(index)) return false;
     } else if (!redRetry([&] { return index.append(); },
@@ -106,7 +106,7 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
     const std::string text = toStored(form.cTexto);
     if (!hadNote && text.empty()) return;
 
-    const bool done = registro::escribe(index, kNoSeGrabaNotas, [&] {
+    const bool done = registro::escribe(index, kNoSeGraba, [&] {
         if (hadNote) {
             if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return false;
         } else if (!takeIndexRecord(index, code)) {

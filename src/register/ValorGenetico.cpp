@@ -1,5 +1,6 @@
 #include "register/ValorGenetico.h"
 
+#include "common/Codigos.h"
 #include "register/DatosAnimal.h"
 
 #include "common/Helpers.h"
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kAnchoCodigoValorGenetico = 10;
 
 bool usable(const kit::TDbfDataSet* ds) { return ds && ds->isOpen(); }
 
@@ -166,7 +165,7 @@ TValorGenetico& TValorGenetico::GetDatos(const QString& codigo, const QString& t
     cTipo = tipo;
     reset();
     if (codigo.trimmed().isEmpty()) return *this;
-    const QString code = codigo.leftJustified(kAnchoCodigoValorGenetico, QLatin1Char(' '));
+    const QString code = codigo.leftJustified(kAnchoCodigo, QLatin1Char(' '));
 
     if (tipo.startsWith(QLatin1Char('L'))) {
         if (GetVg(code, oDbfVgLeche)) return *this;

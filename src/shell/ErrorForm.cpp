@@ -52,9 +52,6 @@ namespace shell {
 
 namespace {
 
-constexpr char kEof = '\x1a';
-const QByteArray kCrLf("\r\n");
-
 // Lines of any ending become CRLF lines, as the history is a Windows text file.
 QByteArray crlf(QByteArray text)
 {

@@ -22,9 +22,10 @@ std::vector<TagInfo> tagsLibro()
             {"Hoja", "Version+Tipo+Str(Hoja, 4)+Str(Linea, 2)+Dtos( Fecha )", "Hoja"}};
 }
 
+namespace FILE_LOCAL {
 // In the order the key is tested: the first entry whose word begins the key wins, so a longer
 // word that shares a beginning with an earlier one needs the earlier one to be exact.
-const std::vector<Entrada>& catalogoFileDat()
+const std::vector<Entrada>& catalogo()
 {
     static const std::vector<Entrada> list{
         {"AGALAXIA", false, "Agalaxia.dat", "Agalaxia.ind", "Agalaxia",
@@ -98,6 +99,7 @@ const std::vector<Entrada>& catalogoFileDat()
     };
     return list;
 }
+} // namespace FILE_LOCAL
 
 std::string withExtension(const std::string& name, const char* extension)
 {
@@ -123,7 +125,7 @@ TFileDat FILEDAT(std::string_view key)
 {
     TFileDat entry;
     entry.cAlias = shell::upperAscii(key);
-    for (const auto& e : catalogoFileDat()) {
+    for (const auto& e : FILE_LOCAL::catalogo()) {
         if (!shell::catalogKeyMatches(entry.cAlias, e.key, e.exact)) continue;
         entry.cFileDat = e.fileDat;
         entry.cFileInd = e.fileInd;

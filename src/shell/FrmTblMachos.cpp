@@ -1,5 +1,6 @@
 #include "shell/FrmTblMachos.h"
 
+#include "common/Codigos.h"
 #include "common/FrmLeeAnimal.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
@@ -27,7 +28,7 @@ QString place(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'
 
 TFrmTblMachos::TFrmTblMachos(const QStringList& codes, QWidget* parent) : TForm(parent), aDat(codes)
 {
-    while (aDat.size() < shell::kTablaMacPlaces) aDat << QString(shell::kTablaMacCodeWidth, QLatin1Char(' '));
+    while (aDat.size() < shell::kTablaMacPlaces) aDat << QString(kAnchoCodigo, QLatin1Char(' '));
     CreateForm();
     Muestra();
 }
@@ -133,7 +134,7 @@ void TFrmTblMachos::Editar()
     if (kit::execModal(dlg) != QDialog::Accepted) return;
     const QString code = dlg.Cargo.toString().trimmed();
     if (code.isEmpty()) return;
-    aDat[nInd - 1] = code.leftJustified(shell::kTablaMacCodeWidth, QLatin1Char(' '), true);
+    aDat[nInd - 1] = code.leftJustified(kAnchoCodigo, QLatin1Char(' '), true);
     lGrabado_ = false;
     Muestra();
 }
@@ -141,7 +142,7 @@ void TFrmTblMachos::Editar()
 void TFrmTblMachos::Borrar()
 {
     if (!MSGBORRAR(QStringLiteral("¿Dar de baja este macho?"))) return;
-    aDat[nInd - 1] = QString(shell::kTablaMacCodeWidth, QLatin1Char(' '));
+    aDat[nInd - 1] = QString(kAnchoCodigo, QLatin1Char(' '));
     lGrabado_ = false;
     Muestra();
 }

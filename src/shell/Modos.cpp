@@ -45,6 +45,7 @@ QString tipoInsemina() { return kit::AppData().cTipoInsemina().trimmed(); }
 
 bool USOZOLTA() { return !tipoServer().isEmpty(); }
 bool ESSERVER() { return SERVERLECHE() || SERVERCARNE(); }
+bool BOTONESPRNEXCEL() { return ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1"; }
 bool SERVERLECHE() { return tipoServer() == u"L"; }
 bool SERVERCARNE() { return tipoServer() == u"C"; }
 bool ESINSEMINA() { return ESINSEMINALECHE() || ESINSEMINACARNE(); }

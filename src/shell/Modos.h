@@ -27,6 +27,9 @@ QString flockTypeConflict(const OperatingMode& mode, bool lCarne);
 
 bool USOZOLTA();        // any association mode
 bool ESSERVER();        // dairy or meat server
+// Whether the reports show their print and spreadsheet buttons: a server, or the setting
+// ShowPrnExcel.
+bool BOTONESPRNEXCEL();
 bool SERVERLECHE();
 bool SERVERCARNE();
 bool ESINSEMINA();      // dairy or meat insemination centre

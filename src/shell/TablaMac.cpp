@@ -1,5 +1,6 @@
 #include "shell/TablaMac.h"
 
+#include "common/Codigos.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "printing/VelmorPrn.h"
@@ -23,7 +24,7 @@ std::optional<QStringList> readTablaMac(const QString& path)
     QStringList codes;
     QFile f(path);
     if (!f.exists()) {
-        for (int i = 0; i < kTablaMacPlaces; ++i) codes << QString(kTablaMacCodeWidth, QLatin1Char(' '));
+        for (int i = 0; i < kTablaMacPlaces; ++i) codes << QString(kAnchoCodigo, QLatin1Char(' '));
         return codes;
     }
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -36,10 +37,10 @@ std::optional<QStringList> readTablaMac(const QString& path)
     if (items.size() > size_t(kTablaMacPlaces) || ATOC(items) != text) return std::nullopt;
     for (const Item& item : items) {
         const QString* code = std::get_if<QString>(&item.value);
-        if (!code || code->size() > kTablaMacCodeWidth) return std::nullopt;
-        codes << code->leftJustified(kTablaMacCodeWidth);
+        if (!code || code->size() > kAnchoCodigo) return std::nullopt;
+        codes << code->leftJustified(kAnchoCodigo);
     }
-    while (codes.size() < kTablaMacPlaces) codes << QString(kTablaMacCodeWidth, QLatin1Char(' '));
+    while (codes.size() < kTablaMacPlaces) codes << QString(kAnchoCodigo, QLatin1Char(' '));
     return codes;
 }
 
@@ -47,7 +48,7 @@ QByteArray tablaMacBytes(const QStringList& codes)
 {
     ItemArray items;
     for (int i = 0; i < kTablaMacPlaces; ++i)
-        items.emplace_back(codes.value(i).leftJustified(kTablaMacCodeWidth, QLatin1Char(' '), true));
+        items.emplace_back(codes.value(i).leftJustified(kAnchoCodigo, QLatin1Char(' '), true));
     QByteArray bytes = QByteArray::fromStdString(toAnsi(ATOC(items)));
     bytes += '\x1a';
     return bytes;

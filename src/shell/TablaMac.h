@@ -17,7 +17,6 @@ class QWidget;
 namespace shell {
 
 inline constexpr int kTablaMacPlaces = 15;
-inline constexpr int kTablaMacCodeWidth = 10;
 
 // TablaMac.dat of the working folder, found whatever the case of its name.
 QString tablaMacPath();

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr char kEofZtError = '\x1a';
-const QByteArray kCrLfZtError("\r\n");
-
 std::optional<QStringList>& moduleList()
 {
     static std::optional<QStringList> list;
@@ -128,7 +125,7 @@ QByteArray FILETOSTR(const QString& file)
 bool writeErrorLines(const QString& file, const QStringList& lines)
 {
     QByteArray bytes;
-    for (const QString& l : lines) bytes += QByteArray::fromStdString(toAnsi(l)) + kCrLfZtError;
+    for (const QString& l : lines) bytes += QByteArray::fromStdString(toAnsi(l)) + kCrLf;
     // A log cut short would later be read back as the whole list: the previous one stays.
     if (!kit::writeWhole(file, bytes)) {
         ERROR(QStringLiteral("No se puede crear el fichero ") + kit::shownPath(file));
@@ -148,11 +145,11 @@ HistoryWrite prependErrorHistory(const QByteArray& entry, const QByteArray& sepa
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly)) return HistoryWrite::OpenFailed;
         older = old.readAll();
-        older.replace(QByteArray(1, kEofZtError), QByteArray());
+        older.replace(QByteArray(1, kEof), QByteArray());
     }
     QByteArray text = entry;
     if (!older.isEmpty()) text += separator + older;
-    text += kEofZtError;
+    text += kEof;
     if (!kit::writeWhole(path, text)) return existed ? HistoryWrite::OpenFailed : HistoryWrite::CreateFailed;
     return HistoryWrite::Ok;
 }
@@ -162,8 +159,8 @@ bool TOERRORESHST(const QString& logFile, const QString& tag)
     QByteArray entry;
     if (!logFile.isEmpty()) {
         entry = FILETOSTR(logFile);
-        entry.replace(QByteArray(1, kEofZtError), kCrLfZtError);
-        if (!entry.isEmpty() && !entry.endsWith('\n')) entry += kCrLfZtError;
+        entry.replace(QByteArray(1, kEof), kCrLf);
+        if (!entry.isEmpty() && !entry.endsWith('\n')) entry += kCrLf;
     }
     QString closing = kit::applicationTitle() + QLatin1Char(' ');
     if (!tag.isEmpty()) closing += tag + QLatin1Char(' ');
@@ -172,9 +169,9 @@ bool TOERRORESHST(const QString& logFile, const QString& tag)
     const QDate d = exe.date();
     closing += QLatin1Char(' ') + DTOC2(xbase::Date::fromYmd(d.year(), d.month(), d.day())) + QStringLiteral("  ") +
                exe.time().toString(QStringLiteral("HH:mm"));
-    entry += QByteArray::fromStdString(toAnsi(closing)) + kCrLfZtError;
+    entry += QByteArray::fromStdString(toAnsi(closing)) + kCrLf;
 
-    switch (prependErrorHistory(entry, kCrLfZtError)) {
+    switch (prependErrorHistory(entry, kCrLf)) {
     case HistoryWrite::OpenFailed: ERROR(QStringLiteral("Error abriendo el histórico de errores")); return false;
     case HistoryWrite::CreateFailed: ERROR(QStringLiteral("Error creando el histórico de errores")); return false;
     case HistoryWrite::Ok: break;

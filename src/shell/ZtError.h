@@ -46,6 +46,10 @@ bool writeErrorLines(const QString& file, const QStringList& lines);
 // Errores.Hst of the working folder, found whatever the case of its name.
 QString errorHistoryPath();
 
+// The line end and the end byte of the error files.
+inline const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+inline constexpr char kEof = '\x1a';
+
 enum class HistoryWrite { Ok, OpenFailed, CreateFailed };
 // Puts an entry at the top of the history, `separator` between it and the older entries (whose
 // end bytes go); the file ends with one byte 26. The history keeps its contents on failure.

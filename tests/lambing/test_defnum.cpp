@@ -11,10 +11,11 @@
 #include "lambing/FrmNacDefEdit.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 using namespace lambing_test;
 
-Rec recDefinitivo(const char* num, const char* madre = "ABAB000101", int nCrias = 1)
+Rec rec(const char* num, const char* madre = "ABAB000101", int nCrias = 1)
 {
     return lamb(num, "H", madre, "ABAB900001", nCrias);
 }
@@ -59,12 +60,12 @@ TEST_F(DefNumTest, NextNumberFollowsTheYearsNumbersAndSkipsTheRegisters)
         make("genealo.dat", "genealo.ind", "GENEALO", ESTRUCTURAASOCIACION("GENEALO"));
         int n = 100;
         for (const char* def : c.inBirths) {
-            Rec r = recDefinitivo(std::to_string(++n).c_str(), "ABAB000102");
+            Rec r = rec(std::to_string(++n).c_str(), "ABAB000102");
             r.numDef = def;
             birth(r);
         }
         for (const char* g : c.inGenealo) animal("genealo.dat", g, "H");
-        birth(recDefinitivo("000001"));
+        birth(rec("000001"));
         kit::ScriptedMessages msgs;
         auto f = lambScreen<TFrmNacDefEdit>();
         f->lRepNextNumDef = true;
@@ -91,7 +92,7 @@ TEST_F(DefNumTest, OnlyAReplacementLeftWithoutNumberReopens)
     };
     int n = 0;
     for (const auto& c : cases) {
-        Rec r = recDefinitivo(std::to_string(++n).insert(0, "00000").c_str());
+        Rec r = rec(std::to_string(++n).insert(0, "00000").c_str());
         if (*c.motivo) r.fechaBaja = dayText(1).toStdString();
         r.motivos = c.motivo;
         r.numDef = c.numDef;
@@ -155,7 +156,7 @@ TEST_F(DefNumTest, MotherNotices)
 
 TEST_F(DefNumTest, TheHealthCodeIsShownInItsDisplayForm)
 {
-    birth(recDefinitivo("000001"));
+    birth(rec("000001"));
     changeBirth(1, {{"CodSana", "AB123456"}});
     kit::ScriptedMessages msgs;
     auto f = lambScreen<TFrmNacDefEdit>();
@@ -168,7 +169,7 @@ TEST_F(DefNumTest, TheHealthCodeIsShownInItsDisplayForm)
 // This screen names the auxiliary register "Auxiliar" in its notice.
 TEST_F(DefNumTest, ANumberInARegisterIsNoticedByTheRegistersName)
 {
-    birth(recDefinitivo("000001"));
+    birth(rec("000001"));
     animal("genealo.dat", "ABAB24001", "H");
     append("fundacio.dat", "fundacio.ind", {{"Codigo", "ABAB24002"}});
     animal("Bajas.dat", "ABAB24003", "H");
@@ -195,9 +196,9 @@ TEST_F(DefNumTest, ANumberInARegisterIsNoticedByTheRegistersName)
 
 TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
 {
-    Rec other = recDefinitivo("000002", "ABAB000102");
+    Rec other = rec("000002", "ABAB000102");
     other.numDef = "ABAB24007";
-    birth(recDefinitivo("000001"));
+    birth(rec("000001"));
     birth(other);
     animal("genealo.dat", "ABAB24008", "H");
     kit::ScriptedMessages msgs;
@@ -216,7 +217,7 @@ TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
     f->oNumDefEdit->setFocus();
     click(f->oAceptar);
     EXPECT_FALSE(f->lEdicion);
-    Rec want = recDefinitivo("000001");
+    Rec want = rec("000001");
     want.fechaBaja = dayText(3).toStdString();
     want.numDef = "ABAB24008";
     want.motivos = "REPOSICION";
@@ -229,9 +230,9 @@ TEST_F(DefNumTest, ANumberOfAnotherLambIsRefusedOneInTheRegisterOnlyNoticed)
 
 TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
 {
-    birth(recDefinitivo("000001"));
-    birth(recDefinitivo("000002"));
-    Rec old = recDefinitivo("000003", "ABAB000102");
+    birth(rec("000001"));
+    birth(rec("000002"));
+    Rec old = rec("000003", "ABAB000102");
     old.fechaParto = dayText(-200).toStdString();
     birth(old);
     kit::ScriptedMessages msgs;
@@ -266,7 +267,7 @@ TEST_F(DefNumTest, ByMotherAsksUntilALambOfThePeriodIsChosen)
 // Searching by mother, the second Cancelar goes back to that search: the next mother is asked.
 TEST_F(DefNumTest, ByMotherTheSecondCancelarAsksTheNextMother)
 {
-    birth(recDefinitivo("000001"));
+    birth(rec("000001"));
     kit::ScriptedMessages msgs;
     auto f = byMother(msgs);
     ASSERT_TRUE(f->lEdicion);
@@ -274,13 +275,13 @@ TEST_F(DefNumTest, ByMotherTheSecondCancelarAsksTheNextMother)
     click(f->oCancelar2);
     QCoreApplication::processEvents();
     msgs.verify();
-    EXPECT_EQ(births(), std::vector<Rec>{recDefinitivo("000001")});
+    EXPECT_EQ(births(), std::vector<Rec>{rec("000001")});
 }
 
 // A lamb reopened by its mother keeps its own number: it is no other lamb's.
 TEST_F(DefNumTest, ALambsOwnNumberIsNoDuplicate)
 {
-    Rec r = recDefinitivo("000001");
+    Rec r = rec("000001");
     r.fechaBaja = dayText(2).toStdString();
     r.motivos = "REPOSICION";
     r.estadoIgp = "B";
@@ -305,7 +306,7 @@ TEST_F(DefNumTest, ALambsOwnNumberIsNoDuplicate)
 // accepted while the screen remembers it.
 TEST_F(DefNumTest, ANumberOfAnotherYearIsToldUnlessItFollowsTheLastAccepted)
 {
-    birth(recDefinitivo("000001"));
+    birth(rec("000001"));
     const struct {
         bool recordar;
         const char* last;
@@ -337,11 +338,11 @@ TEST_F(DefNumTest, ANumberOfAnotherYearIsToldUnlessItFollowsTheLastAccepted)
 
 TEST_F(DefNumTest, MeatDateUpToTheLeavingAndTheScoreToTheTwin)
 {
-    Rec a = recDefinitivo("000001", "ABAB000101", 2);
+    Rec a = rec("000001", "ABAB000101", 2);
     a.fechaBaja = dayText(5).toStdString();
     a.motivos = "VENDIDO";
     a.puntos = "3";
-    Rec b = recDefinitivo("000002", "ABAB000101", 2);
+    Rec b = rec("000002", "ABAB000101", 2);
     b.puntos = "3";
     birth(a);
     birth(b);
@@ -371,4 +372,5 @@ TEST_F(DefNumTest, MeatDateUpToTheLeavingAndTheScoreToTheTwin)
     msgs.verify();
 }
 
+} // namespace FILE_LOCAL
 } // namespace

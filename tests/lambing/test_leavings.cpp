@@ -24,10 +24,11 @@
 #include "shell/Launchers.h"
 
 namespace {
+namespace FILE_LOCAL {
 
 using namespace lambing_test;
 
-Rec recBaja(const char* num, const char* madre = "ABAB000101", int days = 0, int nCrias = 1)
+Rec rec(const char* num, const char* madre = "ABAB000101", int days = 0, int nCrias = 1)
 {
     Rec r = lamb(num, "M", madre, "ABAB900001", nCrias);
     r.fechaParto = dayText(days).toStdString();
@@ -48,10 +49,10 @@ protected:
 
 TEST_F(LeavingsTest, NumberFindsTheLambsOfThePeriodThatBeginSo)
 {
-    birth(recBaja("250011"));
-    birth(recBaja("250012", "ABAB000102", 3));
-    birth(recBaja("250013", "ABAB000103", -40)); // before the period
-    birth(recBaja("300001"));
+    birth(rec("250011"));
+    birth(rec("250012", "ABAB000102", 3));
+    birth(rec("250013", "ABAB000103", -40)); // before the period
+    birth(rec("300001"));
     kit::ScriptedMessages msgs;
     auto f = lambScreen<TFrmNacComentariosEdit>();
 
@@ -93,7 +94,7 @@ TEST_F(LeavingsTest, NumberFindsTheLambsOfThePeriodThatBeginSo)
 // Aceptar, which would take a second Enter and leave a wrong number unreported.
 TEST_F(LeavingsTest, EnterOnTheNumberLooksTheLambUp)
 {
-    birth(recBaja("250011"));
+    birth(rec("250011"));
     shell::installEnterAsTab(); // as the program runs
     kit::ScriptedMessages msgs;
     auto enter = [](TFrmNacCordero& f, const char* num) {
@@ -122,7 +123,7 @@ TEST_F(LeavingsTest, EnterOnTheNumberLooksTheLambUp)
 // ewe, whose code completes it. Only the comment is written.
 TEST_F(LeavingsTest, CommentKeywordsAndTheFosterEwe)
 {
-    birth(recBaja("000001"));
+    birth(rec("000001"));
     const struct {
         QString typed;
         const char* ewe; // chosen in the female list
@@ -153,7 +154,7 @@ TEST_F(LeavingsTest, CommentKeywordsAndTheFosterEwe)
             });
         click(f->oAceptar);
         EXPECT_FALSE(f->lEdicion);
-        Rec want = recBaja("000001");
+        Rec want = rec("000001");
         want.comentario = c.want.toStdString();
         EXPECT_EQ(births(), std::vector<Rec>{want});
         msgs.verify();
@@ -177,7 +178,7 @@ TEST_F(LeavingsTest, SingleLeavingStatusAndMeatDateByReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.motivo);
         freshBirths();
-        Rec r = recBaja("000001");
+        Rec r = rec("000001");
         r.estadoIgp = c.estado;
         r.fechaDescl = c.descl;
         birth(r);
@@ -203,11 +204,11 @@ TEST_F(LeavingsTest, SingleLeavingStatusAndMeatDateByReason)
 
 TEST_F(LeavingsTest, SingleLeavingRefusesALambAlreadyLeftAndDatesBeforeBirth)
 {
-    Rec gone = recBaja("000002");
+    Rec gone = rec("000002");
     gone.fechaBaja = dayText(1).toStdString();
     gone.motivos = "MUERTO";
     birth(gone);
-    birth(recBaja("000001"));
+    birth(rec("000001"));
     kit::ScriptedMessages msgs;
     auto f = lambScreen<TFrmNacBajasEdit>();
     f->nMotivo = 3;
@@ -242,7 +243,7 @@ TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         freshBirths();
-        birth(recBaja("000001"));
+        birth(rec("000001"));
         kit::ScriptedMessages msgs;
         auto f = lambScreen<TFrmNacBajasEdit>();
         f->nMotivo = 3;
@@ -274,8 +275,8 @@ TEST_F(LeavingsTest, SingleLeavingDoesNotWriteOverALambChangedWhileShown)
 
 TEST_F(LeavingsTest, TheScoreTypedOnALeavingReachesTheTwin)
 {
-    birth(recBaja("000001", "ABAB000101", 0, 2));
-    birth(recBaja("000002", "ABAB000101", 0, 2));
+    birth(rec("000001", "ABAB000101", 0, 2));
+    birth(rec("000002", "ABAB000101", 0, 2));
     kit::ScriptedMessages msgs;
     auto f = lambScreen<TFrmNacBajasEdit>();
     f->nMotivo = 1;
@@ -297,7 +298,7 @@ TEST_F(LeavingsTest, TheScoreTypedOnALeavingReachesTheTwin)
 // leaving date for a sale or a replacement, none for a death or a sale for fattening.
 TEST_F(LeavingsTest, ReasonKeysAndTheMeatDatePreview)
 {
-    birth(recBaja("000001"));
+    birth(rec("000001"));
     kit::ScriptedMessages msgs;
     auto f = lambScreen<TFrmNacBajasEdit>();
     f->nMotivo = 6;
@@ -388,9 +389,9 @@ TEST_F(BatchTest, EachKindWritesItsReasonCommentStatusAndMeatDate)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         freshBirths();
-        Rec r = recBaja("000001");
+        Rec r = rec("000001");
         r.comentario = "X";
-        Rec kept = recBaja("000002", "ABAB000102");
+        Rec kept = rec("000002", "ABAB000102");
         kept.fechaCarne = dayText(1).toStdString();
         birth(r);
         birth(kept);
@@ -420,10 +421,10 @@ TEST_F(BatchTest, EachKindWritesItsReasonCommentStatusAndMeatDate)
 
 TEST_F(BatchTest, DisqualifiedAndExcludedLambsKeepTheirStatus)
 {
-    Rec d = recBaja("000001");
+    Rec d = rec("000001");
     d.estadoIgp = "D";
     d.fechaDescl = dayText(1).toStdString();
-    Rec n = recBaja("000002");
+    Rec n = rec("000002");
     n.estadoIgp = "N";
     birth(d);
     birth(n);
@@ -446,12 +447,12 @@ TEST_F(BatchTest, DisqualifiedAndExcludedLambsKeepTheirStatus)
 
 TEST_F(BatchTest, ASaleBeforeOneBirthIsRefusedAsAWhole)
 {
-    birth(recBaja("000001", "ABAB000101", -5));
-    birth(recBaja("000002", "ABAB000102", 3));
-    Rec left = recBaja("000003", "ABAB000103");
+    birth(rec("000001", "ABAB000101", -5));
+    birth(rec("000002", "ABAB000102", 3));
+    Rec left = rec("000003", "ABAB000103");
     left.fechaBaja = dayText(1).toStdString();
     birth(left);
-    birth(recBaja("000004", "EFEF000001")); // another flock
+    birth(rec("000004", "EFEF000001")); // another flock
     const auto before = births();
     kit::ScriptedMessages msgs;
     auto f = batch();
@@ -471,9 +472,9 @@ TEST_F(BatchTest, ASaleBeforeOneBirthIsRefusedAsAWhole)
 // again from the table.
 TEST_F(BatchTest, ARecordHeldElsewhereStopsTheBatch)
 {
-    birth(recBaja("000001"));
-    birth(recBaja("000002", "ABAB000102"));
-    birth(recBaja("000003", "ABAB000103"));
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    birth(rec("000003", "ABAB000103"));
     auto other = xbase::WorkArea::open("nacimien.dat", {true, false, ""});
     ASSERT_TRUE(other->goTo(2));
     ASSERT_TRUE(other->lockRecord());
@@ -499,9 +500,9 @@ TEST_F(BatchTest, ARecordHeldElsewhereStopsTheBatch)
 // leaving, or whose record was deleted and taken by another lamb, is not written over.
 TEST_F(BatchTest, ALambChangedSinceTheListWasMadeIsNotWrittenOver)
 {
-    birth(recBaja("000001"));
-    birth(recBaja("000002", "ABAB000102"));
-    birth(recBaja("000003", "ABAB000103"));
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    birth(rec("000003", "ABAB000103"));
     kit::ScriptedMessages msgs;
     auto f = batch();
     ASSERT_TRUE(f);
@@ -526,8 +527,8 @@ TEST_F(BatchTest, ALambChangedSinceTheListWasMadeIsNotWrittenOver)
 
 TEST_F(BatchTest, MarksAndCount)
 {
-    birth(recBaja("000001"));
-    birth(recBaja("000002", "ABAB000102"));
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
     kit::ScriptedMessages msgs;
     auto f = batch();
     ASSERT_TRUE(f);
@@ -549,7 +550,7 @@ TEST_F(BatchTest, MarksAndCount)
 
 TEST_F(BatchTest, NoCandidateOpensNothing)
 {
-    Rec left = recBaja("000001");
+    Rec left = rec("000001");
     left.fechaBaja = dayText(1).toStdString();
     birth(left);
     kit::ScriptedMessages msgs;
@@ -563,7 +564,7 @@ TEST_F(BatchTest, NoCandidateOpensNothing)
 TEST_F(BatchTest, LaunchersAskThePeriodAndOpenTheirScreen)
 {
     registerLambingLaunchers();
-    birth(recBaja("000001"));
+    birth(rec("000001"));
     const struct {
         const char* launcher;
         const char* dialog;
@@ -629,4 +630,5 @@ TEST_F(BatchTest, ServerCriteriaNeedAFlock)
     kit::AppData().set(QStringLiteral("cTipoServer"), QString());
 }
 
+} // namespace FILE_LOCAL
 } // namespace

@@ -17,15 +17,16 @@
 #include <QLabel>
 
 namespace {
+namespace FILE_LOCAL {
 
 using namespace lambing_test;
 
-struct TratOveja {
+struct Trat {
     std::string ident, fecha, hora, texto; // texto as stored (OEM bytes)
-    bool operator==(const TratOveja&) const = default;
+    bool operator==(const Trat&) const = default;
 };
 
-void PrintTo(const TratOveja& t, std::ostream* os) { *os << "{" << t.ident << " " << t.fecha << " " << t.hora << " " << t.texto << "}"; }
+void PrintTo(const Trat& t, std::ostream* os) { *os << "{" << t.ident << " " << t.fecha << " " << t.hora << " " << t.texto << "}"; }
 
 class TreatmentTest : public LambingTest {
 protected:
@@ -40,10 +41,10 @@ protected:
     {
         append("tratamie.dat", "Tratamie.ind", {{"Ident", ident}, {"Fecha", fecha}, {"Tratamien", texto}, {"Hora", hora}});
     }
-    static std::vector<TratOveja> treatments()
+    static std::vector<Trat> treatments()
     {
         auto area = xbase::WorkArea::open("tratamie.dat", {true, true, ""});
-        std::vector<TratOveja> out;
+        std::vector<Trat> out;
         auto raw = [&](const char* f) { return QString::fromLatin1(area->getString(f)).trimmed().toLatin1().toStdString(); };
         for (area->goTop(); !area->eof(); area->skip())
             out.push_back({raw("Ident"), kit::dateToText(area->getDate("Fecha")).toStdString(), raw("Hora"), raw("Tratamien")});
@@ -113,7 +114,7 @@ TEST_F(TreatmentTest, AddingCyclesRefuseTheSameTreatmentTwiceAndEndOnAnEmptyCode
     msgs.verify();
     b.reset();
     const std::string espanola = "ESPA\xA5OLA";
-    EXPECT_EQ(treatments(), (std::vector<TratOveja>{{"ABAB000101", dayText().toStdString(), "", espanola},
+    EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000101", dayText().toStdString(), "", espanola},
                                                {"ABAB000101", dayText(1).toStdString(), "", espanola},
                                                {"ABAB000102", dayText().toStdString(), "", espanola}}));
 }
@@ -147,7 +148,7 @@ TEST_F(TreatmentTest, TheAnimalFieldFindsTheFarmsAnimalsByPartOfTheCodeOrInTheLi
     TRATEDIT(*b, false);
     msgs.verify();
     b.reset();
-    EXPECT_EQ(treatments(), (std::vector<TratOveja>{{"ABAB000102", dayText().toStdString(), "", "VACUNA"},
+    EXPECT_EQ(treatments(), (std::vector<Trat>{{"ABAB000102", dayText().toStdString(), "", "VACUNA"},
                                                {"ABAB000103", dayText().toStdString(), "", "VACUNA"}}));
 }
 
@@ -157,7 +158,7 @@ TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
         const char* name;
         int days;
         int item;
-        TratOveja after;
+        Trat after;
     };
     const Case cases[] = {
         {"text only", 0, 2, {"ABAB000101", dayText().toStdString(), "0930", "BAJA"}},
@@ -186,7 +187,7 @@ TEST_F(TreatmentTest, CorrectingAReadersRecordEmptiesItsHourOnlyWithANewDate)
         press(*b, Qt::Key_Return);
         msgs.verify();
         b.reset();
-        EXPECT_EQ(treatments(), (std::vector<TratOveja>{c.after}));
+        EXPECT_EQ(treatments(), (std::vector<Trat>{c.after}));
     }
 }
 
@@ -250,9 +251,11 @@ TEST_F(TreatmentTest, TheViewersJumpLandsOnTheTreatmentOfItsRow)
     shell::clearLaunchers();
 }
 
+} // namespace FILE_LOCAL
 } // namespace
 
 namespace {
+namespace FILE_LOCAL {
 
 // One Esc closes the screen, whichever of its controls has the focus.
 TEST_F(TreatmentTest, OneEscClosesTheScreenFromAnyControl)
@@ -274,4 +277,5 @@ TEST_F(TreatmentTest, OneEscClosesTheScreenFromAnyControl)
     }
 }
 
+} // namespace FILE_LOCAL
 } // namespace

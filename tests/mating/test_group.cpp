@@ -22,18 +22,19 @@
 #include <set>
 
 namespace {
+namespace FILE_LOCAL {
 
 using namespace mating_test;
 
 const QString kNinguna = QStringLiteral("No se ha cubierto ninguna oveja");
-const char* kHoyLotes = "01/03/24";
+const char* kHoy = "01/03/24";
 
 class GroupTest : public MatingTest {
 protected:
     void SetUp() override
     {
         MatingTest::SetUp();
-        today_ = std::make_unique<kit::FixedToday>(day(kHoyLotes));
+        today_ = std::make_unique<kit::FixedToday>(day(kHoy));
         tmp_ = std::make_unique<OwnTempFolder>(path(QStringLiteral("tmp")));
         make("tratamie.dat", "tratamie.ind", "TRAT", ESTRUCTURA("TRAT"));
         make("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTOS"));
@@ -48,7 +49,7 @@ protected:
         MatingTest::TearDown();
     }
 
-    static std::string ago(int days) { return kit::dateToText(day(kHoyLotes).addDays(-days)).toStdString(); }
+    static std::string ago(int days) { return kit::dateToText(day(kHoy).addDays(-days)).toStdString(); }
 
     static void put(const char* dat, const char* ind, const FieldValues& values) { appendRecord(dat, ind, values); }
     static void lamb(const char* madre, const std::string& parto, int crias, const char* comentario = "",
@@ -342,9 +343,9 @@ TEST_F(GroupTest, MothersToMilkingCoverWeanedLitters)
     kit::ScriptedMessages msgs;
     msgs.expect("MSGAVISO", "Cubiertas 3 ovejas");
     run<TFrmCubLotesOrdeno>({{"oPartoDesde", QString::fromStdString(ago(90))},
-                             {"oPartoHasta", kHoyLotes},
+                             {"oPartoHasta", kHoy},
                              {"oBajaDesde", QString::fromStdString(ago(20))},
-                             {"oBajaHasta", kHoyLotes}});
+                             {"oBajaHasta", kHoy}});
     msgs.verify();
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000301", "ABAB000308", "ABAB000311"}));
 }
@@ -359,9 +360,9 @@ TEST_F(GroupTest, ALambWithAReasonAndNoLeavingDateHasGone)
     kit::ScriptedMessages msgs;
     msgs.expect("MSGAVISO", "Cubiertas 1 ovejas");
     run<TFrmCubLotesOrdeno>({{"oPartoDesde", QString::fromStdString(ago(90))},
-                             {"oPartoHasta", kHoyLotes},
+                             {"oPartoHasta", kHoy},
                              {"oBajaDesde", QString::fromStdString(ago(20))},
-                             {"oBajaHasta", kHoyLotes}});
+                             {"oBajaHasta", kHoy}});
     msgs.verify();
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000320"}));
 }
@@ -446,9 +447,11 @@ TEST_F(GroupTest, EwesInMilk)
     EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000601", "ABAB000603"}));
 }
 
+} // namespace FILE_LOCAL
 } // namespace
 
 namespace {
+namespace FILE_LOCAL {
 
 // The fields of each group covering stand in one column, right of the widest label, and the
 // window holds them.
@@ -477,4 +480,5 @@ TEST_F(GroupTest, TheFieldsStandInOneColumn)
     check(*open<TFrmCubVuelta>());
 }
 
+} // namespace FILE_LOCAL
 } // namespace

@@ -21,10 +21,6 @@ namespace {
 
 QString sexoTexto(const QString& sexo) { return sexo == u"M" ? QStringLiteral("Macho") : QStringLiteral("Hembra"); }
 
-// The lists without transponder and without ear tag are shown only where the print and
-// spreadsheet buttons are; elsewhere they go straight to the preview.
-bool muestraDialogo() { return shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1"; }
-
 bool registrosPresentes()
 {
     return associationRegistersPresent({QStringLiteral("genealo.dat"), QStringLiteral("fundacio.dat"), QStringLiteral("bajas.dat"),
@@ -406,10 +402,12 @@ void MNUGENBOLLST(QWidget* parent)
     reports::MUESTRAREPORT<TFrmGenBolLst>(QStringLiteral("TFrmGenBolLst"), parent);
 }
 
+// The lists without transponder and without ear tag are shown only where the print and
+// spreadsheet buttons are; elsewhere they go straight to the preview.
 void MNUGENBOLSIN(QWidget* parent)
 {
     if (!registrosPresentes()) return;
-    reports::EJECUTAREPORT<TFrmGenBolSin>(QStringLiteral("TFrmGenBolSin"), parent, muestraDialogo, {"OTRAS", "TRAT"});
+    reports::EJECUTAREPORT<TFrmGenBolSin>(QStringLiteral("TFrmGenBolSin"), parent, shell::BOTONESPRNEXCEL, {"OTRAS", "TRAT"});
 }
 
 void MNUGENBOLDUPL(QWidget* parent)
@@ -421,7 +419,7 @@ void MNUGENBOLDUPL(QWidget* parent)
 void MNUGENBOLSINCROTAL(QWidget* parent)
 {
     if (!registrosPresentes()) return;
-    reports::EJECUTAREPORT<TFrmGenBolSinCrotal>(QStringLiteral("TFrmGenBolSinCrotal"), parent, muestraDialogo, {"OTRAS", "TRAT"});
+    reports::EJECUTAREPORT<TFrmGenBolSinCrotal>(QStringLiteral("TFrmGenBolSinCrotal"), parent, shell::BOTONESPRNEXCEL, {"OTRAS", "TRAT"});
 }
 
 void MNUGENBOLSAN(QWidget* parent)

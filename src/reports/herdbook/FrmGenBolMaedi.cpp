@@ -44,8 +44,6 @@ const Prueba& prueba(const QString& tipo)
     return pruebas[0];
 }
 
-bool muestraDialogoGenBolMaedi() { return shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1"; }
-
 } // namespace
 
 // --- the test lists
@@ -403,5 +401,5 @@ void MNUGENBOLOVIS(QWidget* parent)
 void MNUGENBOLEVOL(QWidget* parent)
 {
     if (!tablasPresentes(QStringLiteral("maedi.dat"))) return;
-    reports::EJECUTAREPORT<TFrmGenBolEvol>(QStringLiteral("TFrmGenBolEvol"), parent, muestraDialogoGenBolMaedi);
+    reports::EJECUTAREPORT<TFrmGenBolEvol>(QStringLiteral("TFrmGenBolEvol"), parent, shell::BOTONESPRNEXCEL);
 }

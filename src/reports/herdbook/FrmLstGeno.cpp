@@ -20,7 +20,9 @@
 
 namespace {
 
-QString sexoTextoLstGeno(QChar s) { return s == u'M' ? QStringLiteral("Macho") : QStringLiteral("Hembra"); }
+namespace FILE_LOCAL {
+QString sexoTexto(QChar s) { return s == u'M' ? QStringLiteral("Macho") : QStringLiteral("Hembra"); }
+} // namespace FILE_LOCAL
 
 // The label the panel put before a field.
 QLabel* etiquetaDe(const std::vector<QLabel*>& labels, const QWidget* campo)
@@ -229,7 +231,7 @@ void TFrmLstGeno::PrnInforme(ZtPrnEngine& prn)
             prn.ColLinea();
             prn.ColPrintStr(crotal ? GETCROTALSANEAMIENTO(f.cCodigo, registros) : f.cCodigo);
             prn.ColPrintStr(f.cGenotipo);
-            prn.ColPrintStr(sexoTextoLstGeno(f.cSexo));
+            prn.ColPrintStr(FILE_LOCAL::sexoTexto(f.cSexo));
         }
     } else if (!corto && conSexo) {
         prn.AbrePrint(cTitulo, aCab);
@@ -241,7 +243,7 @@ void TFrmLstGeno::PrnInforme(ZtPrnEngine& prn)
         prn.AbrePrint(cTitulo, aCab, reports::SubCabecera({animal, segunda, animal, segunda, animal, segunda}));
         prn.SetCols(corto ? std::vector<double>{26, 22, 26, 22, 26, 20} : std::vector<double>{26, 22, 26, 22, 26, 22});
         reports::TCodigosPorLinea linea(prn, 3);
-        for (const Fila& f : aFilas) linea.Imprime({f.cCodigo, corto ? f.cGenotipo : sexoTextoLstGeno(f.cSexo)});
+        for (const Fila& f : aFilas) linea.Imprime({f.cCodigo, corto ? f.cGenotipo : FILE_LOCAL::sexoTexto(f.cSexo)});
     }
     prn.ColRaya();
     prn.PrintLinea(QString::number(aFilas.size()) + QLatin1Char(' ') + n);
@@ -258,7 +260,7 @@ void TFrmLstGeno::PrnAnalisis(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cCodigo);
         prn.ColPrintDate(f.dAnalisis);
-        prn.ColPrintStr(sexoTextoLstGeno(f.cSexo));
+        prn.ColPrintStr(FILE_LOCAL::sexoTexto(f.cSexo));
     }
     prn.ColRaya();
     prn.PrintLinea(QString::number(aFilas.size()) + QStringLiteral(" ovejas"));

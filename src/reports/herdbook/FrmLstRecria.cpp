@@ -24,8 +24,6 @@
 
 namespace {
 
-QString sexoTextoLstRecria(QChar s) { return s == u'M' ? QStringLiteral("Macho") : s == u'H' ? QStringLiteral("Hembra") : QString(); }
-
 // A number typed in the European form ("1.234,50").
 double numeroDe(const QLineEdit* edit) { return QString(edit->text()).remove(u'.').replace(u',', u'.').trimmed().toDouble(); }
 
@@ -291,7 +289,7 @@ void TFrmLstNacRecria::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cNumProv);
         prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(sexoTextoLstRecria(f.cSexo));
+        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
         prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
         prn.ColPrintStr(identifica(f.cPadre, registros, crotal));
         prn.Center();
@@ -396,7 +394,7 @@ void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cNumProv);
         prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(sexoTextoLstRecria(f.cSexo));
+        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
         prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
         prn.Right();
         prn.ColPrintStr(oValGen.cVg);
@@ -564,7 +562,7 @@ void TFrmLstRecZolta::LstHijasMadresMaedi(ZtPrnEngine& prn)
         prn.Left();
         prn.ColPrintStr(f.cNumProv);
         prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(sexoTextoLstRecria(f.cSexo));
+        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
         prn.ColPrintStr(f.cMadre);
         prn.ColPrintStr(GETBOLOCROTAL(f.cMadre, registros));
         oValGen.GetDatos(f.cMadre, tipo);
@@ -607,7 +605,7 @@ void TFrmLstRecZolta::PS_LISTADO(ZtPrnEngine& prn)
         prn.Left();
         prn.ColPrintStr(f.cNumProv);
         prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(sexoTextoLstRecria(f.cSexo));
+        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
         prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
         oValGen.GetDatos(f.cMadre, tipo);
         prn.Right();

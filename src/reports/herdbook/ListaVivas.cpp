@@ -9,13 +9,12 @@
 namespace reports {
 
 namespace {
-constexpr int kCodigo = 10;
 // The number part of a code: from its sixth character.
 std::string numero(const QString& codigo) { return GETTEXTO(codigo.trimmed().mid(5)); }
 } // namespace
 
 TListaVivas::TListaVivas(ZtPrnSection& seccion)
-    : tabla_(seccion, {{"Identific", 'C', kCodigo, 0}, {"Fichero", 'C', 1, 0}})
+    : tabla_(seccion, {{"Identific", 'C', kAnchoCodigo, 0}, {"Fichero", 'C', 1, 0}})
 {
 }
 
@@ -59,11 +58,11 @@ bool LINEAVIVAS(ZtPrnEngine& prn, const TLineaVivas& datos, const QString& codig
     if (!openArea(ds)) return false;
     TDbfLookup r(*ds);
     const bool auxiliar = fichero == u'A';
-    if (!r.find(auxiliar ? "Codigo" : "Identific", auxiliar ? "Codigo" : "Identific", codigo, kCodigo)) return false;
+    if (!r.find(auxiliar ? "Codigo" : "Identific", auxiliar ? "Codigo" : "Identific", codigo, kAnchoCodigo)) return false;
     auto enMaedi = [&] {
         if (!openArea(datos.maedi)) return false;
         TDbfLookup m(*datos.maedi);
-        return m.find("Identific", "Identific", codigo, kCodigo);
+        return m.find("Identific", "Identific", codigo, kAnchoCodigo);
     };
     const QString vacio;
     if (auxiliar) {

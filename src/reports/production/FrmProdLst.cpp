@@ -33,9 +33,11 @@ std::vector<xbase::FieldDef> camposTabla()
             {"INDCRIAS", 'C', 4, 0}};
 }
 
-const QStringList kClavesProdLst{QStringLiteral("Ident"), QStringLiteral("999-LactMedia"),
+namespace FILE_LOCAL {
+const QStringList kClaves{QStringLiteral("Ident"), QStringLiteral("999-LactMedia"),
                           QStringLiteral("Str(1000 - Partos, 3) + Str( 999-LactMedia, 3)"),
                           QStringLiteral("IndCrias + Str( 999-LactMedia, 3)")};
+} // namespace FILE_LOCAL
 
 double media(double suma, int n) { return n > 0 ? suma / n : 0; }
 
@@ -269,7 +271,7 @@ bool TFrmProdLst::LstProduc(ZtPrnSection& seccion)
         oErrores.Close();
         return false;
     }
-    oTabla->Indexa(kClavesProdLst.value(oOrden->currentIndex(), kClavesProdLst.front()));
+    oTabla->Indexa(FILE_LOCAL::kClaves.value(oOrden->currentIndex(), FILE_LOCAL::kClaves.front()));
     return true;
 }
 

@@ -16,7 +16,9 @@
 
 namespace {
 
-const QString kSinFechaProdSinCtrl = QStringLiteral("Ha de indicar la fecha de parto");
+namespace FILE_LOCAL {
+const QString kSinFecha = QStringLiteral("Ha de indicar la fecha de parto");
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -35,7 +37,7 @@ TFrmProdSinCtrl::TFrmProdSinCtrl(QWidget* parent) : ReportDialog(parent)
     oFecha = AddEdit(QStringLiteral("Ovejas paridas desde:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     EndLayout();
-    control_lechero::CompruebaFecha(checks(), oFecha, kSinFechaProdSinCtrl);
+    control_lechero::CompruebaFecha(checks(), oFecha, FILE_LOCAL::kSinFecha);
 }
 
 void TFrmProdSinCtrl::FormInitialize()
@@ -46,7 +48,7 @@ void TFrmProdSinCtrl::FormInitialize()
 
 bool TFrmProdSinCtrl::CriteriosOk()
 {
-    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, kSinFechaProdSinCtrl);
+    return control_lechero::FechaObligadaAlEmitir(checks(), oFecha, FILE_LOCAL::kSinFecha);
 }
 
 void TFrmProdSinCtrl::Cabecera(QStringList& lines)

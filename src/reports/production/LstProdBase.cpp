@@ -1,5 +1,6 @@
 #include "reports/production/LstProdBase.h"
 
+#include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -9,15 +10,13 @@
 
 namespace {
 
-constexpr int kCodigo = 10;
-
 // Positions the register on the code; the lookup restores nothing, the reports own the areas.
 bool busca(kit::TDbfDataSet* registro, const char* campo, const QString& codigo)
 {
     if (!registro || !registro->isOpen()) return false;
     xbase::WorkArea& area = registro->workArea();
     area.setOrder(1);
-    return area.seek(GETTEXTO(padTo(codigo, kCodigo))) && SETTEXTO(area.getString(campo)).trimmed() == codigo.trimmed();
+    return area.seek(GETTEXTO(padTo(codigo, kAnchoCodigo))) && SETTEXTO(area.getString(campo)).trimmed() == codigo.trimmed();
 }
 
 } // namespace
@@ -72,8 +71,8 @@ std::map<xbase::Date, bool> LACTACIONESSECAS(const QString& codigo, kit::TDbfDat
     std::map<xbase::Date, bool> out;
     TDbfLookup look(rcontrol);
     xbase::WorkArea& area = look.area();
-    const QString wanted = padTo(codigo, kCodigo);
-    if (!look.find("Identific", "Identific", wanted, kCodigo)) return out;
+    const QString wanted = padTo(codigo, kAnchoCodigo);
+    if (!look.find("Identific", "Identific", wanted, kAnchoCodigo)) return out;
     const int fIdent = area.fieldIndexOrThrow("Identific"), fParto = area.fieldIndexOrThrow("FParto"),
               fSecado = area.fieldIndexOrThrow("Secado");
     const std::string clave = GETTEXTO(wanted);

@@ -54,15 +54,7 @@ void TFrmLstInsMachosBase::FormInitialize()
 
 bool TFrmLstInsMachosBase::CriteriosOk()
 {
-    for (auto [edit, texto] : {std::pair{oDesde, "Ha de indicar la fecha inicial de cubrición"},
-                               std::pair{oHasta, "Ha de indicar la fecha final de cubrición"}})
-        if (kit::textToDate(edit->text()).empty()) {
-            ERROR(QString::fromUtf8(texto));
-            kit::PauseChecks pause(checks());
-            edit->setFocus();
-            return false;
-        }
-    return true;
+    return FECHASCUBRICIONOK(*this, oDesde, oHasta);
 }
 
 void TFrmLstInsMachosBase::Cabecera(QStringList& cab)

@@ -38,8 +38,6 @@ void textoLargo(ZtPrnEngine& prn, const QString& texto)
 
 QString plural(int n, const QString& palabra) { return QString::number(n) + QLatin1Char(' ') + palabra + (n == 1 ? QString() : QStringLiteral("s")); }
 
-QString porcentaje(double parte, double total) { return NTRIM(total == 0 ? 0 : parte * 100 / total, 2); }
-
 } // namespace
 
 TFrmLstInsParIns::TFrmLstInsParIns(QWidget* parent) : ReportDialog(parent)
@@ -245,9 +243,9 @@ void TFrmLstInsParIns::TablaMachos(ZtPrnEngine& prn)
         prn.ColPrintStr(macho);
         prn.Right();
         prn.ColPrintNum({double(r.nCubriciones), double(r.nNoValidas), double(r.nPartos)});
-        prn.ColPrintStr(porcentaje(r.nPartos, validas));
+        prn.ColPrintStr(NTRIMPORCENTAJE(r.nPartos, validas));
         prn.ColPrintNum(r.nLote);
-        prn.ColPrintStr(porcentaje(r.nLote, validas));
+        prn.ColPrintStr(NTRIMPORCENTAJE(r.nLote, validas));
         prn.Left();
     };
     for (size_t i = 0; i < aResumen.size(); ++i) {
@@ -269,18 +267,18 @@ void TFrmLstInsParIns::Totales(ZtPrnEngine& prn)
     const int corderos = nCordMachos + nCordHembras;
     if (corderos > 0)
         prn.PrintLinea(QStringLiteral("Total ") + QString::number(corderos) + QStringLiteral(" Corderos.  ") +
-                       QString::number(nCordMachos) + QStringLiteral(" Machos (") + porcentaje(nCordMachos, corderos) +
+                       QString::number(nCordMachos) + QStringLiteral(" Machos (") + NTRIMPORCENTAJE(nCordMachos, corderos) +
                        QStringLiteral("%),  ") + QString::number(nCordHembras) + QStringLiteral(" Hembras (") +
-                       porcentaje(nCordHembras, corderos) + QStringLiteral("%)"));
+                       NTRIMPORCENTAJE(nCordHembras, corderos) + QStringLiteral("%)"));
     const int reposicion = nRepMachos + nRepHembras;
     if (reposicion == 0) {
         if (kit::today() - dFecha > 240) prn.PrintLinea(QStringLiteral("No figuran datos de reposición"));
     } else {
         prn.PrintLinea(QStringLiteral("Reposición ") + QString::number(reposicion) + QStringLiteral(" Corderos.  ") +
                        QString::number(nRepMachos) + QStringLiteral(" Machos (") +
-                       porcentaje(nRepMachos, nCordMachos - nMachosMuertos) + QStringLiteral("%),  ") +
+                       NTRIMPORCENTAJE(nRepMachos, nCordMachos - nMachosMuertos) + QStringLiteral("%),  ") +
                        QString::number(nRepHembras) + QStringLiteral(" Hembras (") +
-                       porcentaje(nRepHembras, nCordHembras - nHembrasMuertas) + QStringLiteral("%)"));
+                       NTRIMPORCENTAJE(nRepHembras, nCordHembras - nHembrasMuertas) + QStringLiteral("%)"));
     }
     prn.IncRow(2);
     prn.PrintLinea(QStringLiteral("Columna N:   1.- Sucia,   2.- Perdida,   3.- Enferma,   4.- Preñada,   5.- Pasada,   6.- Diluye"));

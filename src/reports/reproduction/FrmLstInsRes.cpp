@@ -29,12 +29,14 @@
 
 namespace {
 
-QString pluralLstInsRes(int n, const QString& singular, const QString& pluralLstInsRes)
+namespace FILE_LOCAL {
+QString plural(int n, const QString& singular, const QString& plural)
 {
-    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : pluralLstInsRes);
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : plural);
 }
+} // namespace FILE_LOCAL
 
-QString porcentajeLstInsRes(double n) { return NTRIM0(n, 2); }
+QString porcentaje(double n) { return NTRIM0(n, 2); }
 
 // Text columns, then the figures right-aligned.
 std::vector<int> alineacion(int textos, int cifras)
@@ -76,10 +78,10 @@ QString TXTCLASELOTE(int clase)
     return clase >= 0 && clase < 6 ? QString::fromUtf8(textos[clase]) : QString();
 }
 
-int CLASEFERTILIDAD(double porcentajeLstInsRes)
+int CLASEFERTILIDAD(double porcentaje)
 {
-    if (porcentajeLstInsRes < 0.01) return -1;
-    return std::min(9, int(porcentajeLstInsRes / 10));
+    if (porcentaje < 0.01) return -1;
+    return std::min(9, int(porcentaje / 10));
 }
 
 // --- the figures
@@ -381,7 +383,7 @@ void TFrmLstInsRes::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr(claves);
         prn.Right();
         prn.ColPrintNum({c.nIns, c.nValidas, c.nPartos});
-        prn.ColPrintStr(porcentajeLstInsRes(c.Porcentaje()));
+        prn.ColPrintStr(porcentaje(c.Porcentaje()));
         prn.Left();
     };
     auto seccion = [&](const QString& texto, const QStringList& claves, const std::vector<double>& anchos, int lineas) {
@@ -788,11 +790,11 @@ void TFrmLstInsResINS::Resumen(ZtPrnEngine& prn, const QString& titulo, const QS
         prn.Right();
         prn.ColPrintNum({c.nIns, c.nPeriodo, c.nNoValidas, c.nValidas, c.nPartos});
         const bool b = prn.Bold(true);
-        prn.ColPrintStr(porcentajeLstInsRes(c.Porcentaje()));
+        prn.ColPrintStr(porcentaje(c.Porcentaje()));
         prn.Bold(b);
         if (lotes) {
             prn.ColPrintNum(c.nLotes);
-            prn.ColPrintStr(porcentajeLstInsRes(c.PorcentajeLote()));
+            prn.ColPrintStr(porcentaje(c.PorcentajeLote()));
         }
         prn.Left();
     };
@@ -863,7 +865,7 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
         prn.ColPrintNum(s.c.nIns);
         if (conVg) prn.ColPrintNum({s.vgMas, s.vgMenos, s.noVg});
         prn.ColPrintNum({s.c.nPeriodo, s.c.nNoValidas, s.c.nValidas, s.c.nPartos});
-        prn.ColPrintStr(porcentajeLstInsRes(s.c.Porcentaje()));
+        prn.ColPrintStr(porcentaje(s.c.Porcentaje()));
         prn.Left();
     };
     Suma total;
@@ -925,10 +927,10 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
             {QStringLiteral("Macho"), QStringLiteral("Pts"), QStringLiteral("Tipo"), QStringLiteral("Desc."), QStringLiteral("D.M"),
              QStringLiteral("D.H")},
             {20, 6, 16, 8, 7, 7}, lineas, true, QString::number(lineas.size()) + QStringLiteral(" Cubriciones"));
-    QString texto = QStringLiteral("Cubriciones: ") + pluralLstInsRes(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales"));
-    if (otras > 0) texto += QStringLiteral(" y ") + pluralLstInsRes(otras, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas"));
-    texto += QStringLiteral(", por ") + pluralLstInsRes(int(machos.size()), QStringLiteral("Macho"), QStringLiteral("Machos")) +
-             QStringLiteral(" de ") + pluralLstInsRes(int(origen.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
+    QString texto = QStringLiteral("Cubriciones: ") + FILE_LOCAL::plural(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales"));
+    if (otras > 0) texto += QStringLiteral(" y ") + FILE_LOCAL::plural(otras, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas"));
+    texto += QStringLiteral(", por ") + FILE_LOCAL::plural(int(machos.size()), QStringLiteral("Macho"), QStringLiteral("Machos")) +
+             QStringLiteral(" de ") + FILE_LOCAL::plural(int(origen.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
              QLatin1Char('.');
     prn.PrintLinea(texto);
 }
@@ -985,10 +987,10 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
         prn.Right();
         prn.ColPrintNum({l->c.nIns, l->vgMas, l->vgMenos, l->noVg, l->c.nPeriodo, l->c.nNoValidas, l->c.nValidas, l->c.nPartos});
         const bool b = prn.Bold(true);
-        prn.ColPrintStr(porcentajeLstInsRes(l->c.Porcentaje()));
+        prn.ColPrintStr(porcentaje(l->c.Porcentaje()));
         prn.Bold(b);
         prn.ColPrintNum(l->c.nLotes);
-        prn.ColPrintStr(porcentajeLstInsRes(l->c.PorcentajeLote()));
+        prn.ColPrintStr(porcentaje(l->c.PorcentajeLote()));
         prn.ColPrintNum({redondo(l->repH, l->cordH), redondo(l->repM, l->cordM)});
         prn.Left();
         total.c.Suma(l->c);
@@ -1005,14 +1007,14 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
     prn.Right();
     prn.ColPrintNum({total.c.nIns, total.vgMas, total.vgMenos, total.noVg, total.c.nPeriodo, total.c.nNoValidas, total.c.nValidas,
                      total.c.nPartos});
-    prn.ColPrintStr(porcentajeLstInsRes(total.c.Porcentaje()));
+    prn.ColPrintStr(porcentaje(total.c.Porcentaje()));
     prn.ColPrintNum(total.c.nLotes);
-    prn.ColPrintStr(porcentajeLstInsRes(total.c.PorcentajeLote()));
+    prn.ColPrintStr(porcentaje(total.c.PorcentajeLote()));
     prn.Left();
     prn.PrintLinea(QStringLiteral("Media animales:  ") + NTRIM(total.c.nIns / double(orden.size()), 2));
-    prn.PrintLinea(pluralLstInsRes(int(ganaderias.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
-                   QStringLiteral(". Lotes: ") + pluralLstInsRes(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales")) +
-                   QStringLiteral(" y ") + pluralLstInsRes(intrauterinas, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas")) +
+    prn.PrintLinea(FILE_LOCAL::plural(int(ganaderias.size()), QStringLiteral("Ganadería"), QStringLiteral("Ganaderías")) +
+                   QStringLiteral(". Lotes: ") + FILE_LOCAL::plural(cervicales, QStringLiteral("Cervical"), QStringLiteral("Cervicales")) +
+                   QStringLiteral(" y ") + FILE_LOCAL::plural(intrauterinas, QStringLiteral("Intrauterina"), QStringLiteral("Intrauterinas")) +
                    QLatin1Char('.'));
 }
 
@@ -1042,7 +1044,7 @@ void TFrmLstInsResINS::PorDiasParto(ZtPrnEngine& prn)
         prn.ColPrintStr(texto);
         prn.Right();
         prn.ColPrintNum({c.nIns, c.nValidas, c.nPartos});
-        prn.ColPrintStr(porcentajeLstInsRes(c.Porcentaje()));
+        prn.ColPrintStr(porcentaje(c.Porcentaje()));
         prn.Left();
     };
     Cifras total;

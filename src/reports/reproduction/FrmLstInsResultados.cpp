@@ -65,14 +65,7 @@ void TFrmLstInsResultados::FormInitialize()
 
 bool TFrmLstInsResultados::CriteriosOk()
 {
-    for (auto [edit, texto] : {std::pair{oDesde, "Ha de indicar la fecha inicial de cubrición"},
-                               std::pair{oHasta, "Ha de indicar la fecha final de cubrición"}})
-        if (kit::textToDate(edit->text()).empty()) {
-            ERROR(QString::fromUtf8(texto));
-            kit::PauseChecks pause(checks());
-            edit->setFocus();
-            return false;
-        }
+    if (!FECHASCUBRICIONOK(*this, oDesde, oHasta)) return false;
     cMacho_ = oMacho->text().trimmed();
     cOveja_ = oOveja->text().trimmed();
     return true;

@@ -41,8 +41,6 @@ void deLaOveja(kit::TDbfDataSet* ds, const char* tag, const QString& oveja, cons
         if (!visit(look)) return;
 }
 
-xbase::Date fechaDe(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
-
 bool carne() { return kit::AppData().lCarne(); }
 
 } // namespace
@@ -162,7 +160,7 @@ void TFrmLstMadTrat::Cabecera(QStringList& lines)
         lines << QStringLiteral("Producción entre ") + QString::number(desde) + QStringLiteral(" y ") + QString::number(hasta) +
                      QStringLiteral(" litros");
     if (const int n = oEstrellas->text().toInt(); n > 0) lines << QStringLiteral("Mínimo de estrellas: ") + QString::number(n);
-    const xbase::Date pd = fechaDe(oPartoDesde), ph = fechaDe(oPartoHasta);
+    const xbase::Date pd = kit::dateOf(oPartoDesde), ph = kit::dateOf(oPartoHasta);
     if (!pd.empty() && !ph.empty())
         lines << QStringLiteral("Con parto desde:  ") + DTOC2(pd) + QStringLiteral(" hasta: ") + DTOC2(ph);
     else if (!pd.empty()) lines << QStringLiteral("Con parto desde:  ") + DTOC2(pd);
@@ -196,7 +194,7 @@ TFrmLstMadTrat::Oveja TFrmLstMadTrat::LeeOveja(const QString& oveja)
         const double hasta = oProdHasta->text().trimmed().isEmpty() ? 999 : oProdHasta->text().toDouble();
         if (o.produc.first < desde || o.produc.first > hasta) return o;
     }
-    const xbase::Date pd = fechaDe(oPartoDesde), ph = fechaDe(oPartoHasta);
+    const xbase::Date pd = kit::dateOf(oPartoDesde), ph = kit::dateOf(oPartoHasta);
     if (!pd.empty() || !ph.empty()) {
         bool parida = false;
         auto enRango = [&](xbase::Date f) { return !f.empty() && (pd.empty() || f >= pd) && (ph.empty() || f <= ph); };

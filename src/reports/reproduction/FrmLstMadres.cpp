@@ -31,7 +31,6 @@ QComboBox* siNo(QComboBox* combo, int inicial)
 }
 
 // The date of an edit; empty for blanks.
-xbase::Date fechaDeLstMadres(const QLineEdit* edit) { return kit::textToDate(edit->text()); }
 
 } // namespace
 
@@ -270,7 +269,7 @@ TFrmLstMadresOrdeno::TFrmLstMadresOrdeno(QWidget* parent) : TFrmLstMadBase(paren
 bool TFrmLstMadresOrdeno::CriteriosOk()
 {
     for (QLineEdit* edit : {oDesde, oHasta, oBajaDesde, oBajaHasta})
-        if (fechaDeLstMadres(edit).empty()) {
+        if (kit::dateOf(edit).empty()) {
             ERROR(QStringLiteral("La fecha no puede quedar en blanco"));
             kit::PauseChecks pause(checks());
             edit->setFocus();
@@ -281,14 +280,14 @@ bool TFrmLstMadresOrdeno::CriteriosOk()
 
 void TFrmLstMadresOrdeno::Cabecera(QStringList& lines)
 {
-    lines << QStringLiteral("Parto desde ") + DTOC2(fechaDeLstMadres(oDesde)) + QStringLiteral("  hasta ") + DTOC2(fechaDeLstMadres(oHasta))
-          << QStringLiteral("Baja desde ") + DTOC2(fechaDeLstMadres(oBajaDesde)) + QStringLiteral(" hasta ") + DTOC2(fechaDeLstMadres(oBajaHasta));
+    lines << QStringLiteral("Parto desde ") + DTOC2(kit::dateOf(oDesde)) + QStringLiteral("  hasta ") + DTOC2(kit::dateOf(oHasta))
+          << QStringLiteral("Baja desde ") + DTOC2(kit::dateOf(oBajaDesde)) + QStringLiteral(" hasta ") + DTOC2(kit::dateOf(oBajaHasta));
 }
 
 bool TFrmLstMadresOrdeno::Calcula(ZtPrnSection&)
 {
     aOvejas.clear();
-    const xbase::Date bajaDesde = fechaDeLstMadres(oBajaDesde), bajaHasta = fechaDeLstMadres(oBajaHasta);
+    const xbase::Date bajaDesde = kit::dateOf(oBajaDesde), bajaHasta = kit::dateOf(oBajaHasta);
     NoticeRef aviso = AVISO(QStringLiteral("Obteniendo datos"));
     const TNodrizas nodrizas = GETAMAMANTA(*oDbfPartos, dDesde, dHasta, bajaDesde, bajaHasta);
     ARESTORE(aviso);
@@ -351,7 +350,7 @@ bool TFrmLstMadNoParidas::CriteriosOk()
     };
     for (QLineEdit* edit : {oNoParen, oNacidas})
         if (!FechaExit(edit)) return refusa(edit, QString());
-    const xbase::Date noParen = fechaDeLstMadres(oNoParen), nacidas = fechaDeLstMadres(oNacidas);
+    const xbase::Date noParen = kit::dateOf(oNoParen), nacidas = kit::dateOf(oNacidas);
     if (noParen.empty()) return refusa(oNoParen, QStringLiteral("Ha de indicar la fecha desde la que no paren las ovejas"));
     if (!nacidas.empty() && nacidas > noParen)
         return refusa(oNacidas, QStringLiteral("La fecha de nacimiento no puede ser posterior a la de parto"));
@@ -360,8 +359,8 @@ bool TFrmLstMadNoParidas::CriteriosOk()
 
 void TFrmLstMadNoParidas::Cabecera(QStringList& lines)
 {
-    lines << QStringLiteral("Ovejas no paridas desde: ") + DTOC2(fechaDeLstMadres(oNoParen));
-    if (const xbase::Date nacidas = fechaDeLstMadres(oNacidas); !nacidas.empty())
+    lines << QStringLiteral("Ovejas no paridas desde: ") + DTOC2(kit::dateOf(oNoParen));
+    if (const xbase::Date nacidas = kit::dateOf(oNacidas); !nacidas.empty())
         lines << QStringLiteral("Ovejas nacidas antes de:  ") + DTOC2(nacidas);
 }
 
@@ -369,14 +368,14 @@ bool TFrmLstMadNoParidas::Calcula(ZtPrnSection&)
 {
     aOvejas.clear();
     aUltimos.clear();
-    const xbase::Date desde = fechaDeLstMadres(oNoParen);
+    const xbase::Date desde = kit::dateOf(oNoParen);
     const bool abortos = oAbortos->currentIndex() == 0;
     const bool ultimo = oUltimo->currentIndex() == 0;
     // A year old at least, on her birth or, in the auxiliary register, her entry.
     TFiltroHembras filtro;
     filtro.lFundir = true;
     filtro.nDiasEdadMinima = 365;
-    filtro.dNacidasAntes = fechaDeLstMadres(oNacidas);
+    filtro.dNacidasAntes = kit::dateOf(oNacidas);
     filtro.lEdadAuxiliar = true;
     ProgressRef scr = PROCESANDO(this, cTitulo, QStringLiteral("Obteniendo datos"));
     for (const QString& oveja : HEMBRASPROPIAS({oDbfGenealo, oDbfAuxiliar, oDbfOtras}, filtro)) {
@@ -407,7 +406,7 @@ void TFrmLstMadNoParidas::Listado(ZtPrnEngine& prn)
     reports::TCodigosPorLinea linea(prn, 3);
     for (qsizetype i = 0; i < aOvejas.size(); ++i) {
         const xbase::Date fecha = aUltimos[size_t(i)];
-        linea.Imprime({Identifica(aOvejas[i]), fecha.empty() ? QString() : DTOC2(fecha)});
+        linea.Imprime({Identifica(aOvejas[i]), kit::dateTextOrEmpty(fecha)});
     }
     prn.ColRaya();
     prn.PrintLinea(QStringLiteral("Total ") + QString::number(linea.Cuenta()) + QStringLiteral(" ovejas."));

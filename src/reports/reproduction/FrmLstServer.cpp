@@ -15,12 +15,6 @@
 #include <set>
 #include <utility>
 
-namespace {
-
-QString porcentajeLstServer(double n, double total, int decimales = 2) { return NTRIM(total ? n * 100 / total : 0, decimales); }
-
-} // namespace
-
 // --- fates
 
 TVentasGanaderia::Destino TVentasGanaderia::DESTINO(const QString& motivos, xbase::Date fechaParto, xbase::Date fechaBaja)
@@ -197,7 +191,7 @@ void TFrmLstServerBase::PrnVentas(ZtPrnEngine& prn, const TVentasGanaderia& v)
         prn.ColLinea();
         prn.ColPrintStr(motivos[i]);
         prn.Right();
-        prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), porcentajeLstServer(v.aNum[size_t(i)], v.nTotal),
+        prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), NTRIMPORCENTAJE(v.aNum[size_t(i)], v.nTotal),
                          NTRIM(i < 4 ? v.Media(i) : 0, 0)});
         prn.Left();
     }
@@ -220,7 +214,7 @@ void TFrmLstServerBase::PrnCalificaciones(ZtPrnEngine& prn, const TCalificacione
         prn.ColLinea();
         prn.ColPrintStr(texto);
         prn.Right();
-        prn.ColPrintStr({NTRIM(n, 0), porcentajeLstServer(n, c.nPartos)});
+        prn.ColPrintStr({NTRIM(n, 0), NTRIMPORCENTAJE(n, c.nPartos)});
         prn.Left();
     };
     for (int p = 1; p <= 9; ++p) linea(QString::number(p), c.aPuntos[size_t(p - 1)]);
@@ -275,7 +269,7 @@ void TFrmLstServerVentas::Listado(ZtPrnEngine& prn)
         prn.ColPrintStr({sigla, nombre});
         prn.Right();
         for (int i = 0; i < 4; ++i)
-            prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), porcentajeLstServer(v.aNum[size_t(i)], v.nTotal), NTRIM(v.Media(i), 0)});
+            prn.ColPrintStr({NTRIM(v.aNum[size_t(i)], 0), NTRIMPORCENTAJE(v.aNum[size_t(i)], v.nTotal), NTRIM(v.Media(i), 0)});
         prn.ColPrintCifra(v.nTotal, 0);
         prn.Left();
     };
@@ -346,8 +340,8 @@ void TFrmLstServerCalificaciones::Listado(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr({sigla, nombre});
         prn.Right();
-        for (double n : c.aPuntos) prn.ColPrintStr({NTRIM(n, 0), porcentajeLstServer(n, c.nPartos, decimales)});
-        prn.ColPrintStr({NTRIM(c.Calificados(), 0), NTRIM(c.nSinCalificar, 0), porcentajeLstServer(c.nSinCalificar, c.nPartos, decimales)});
+        for (double n : c.aPuntos) prn.ColPrintStr({NTRIM(n, 0), NTRIMPORCENTAJE(n, c.nPartos, decimales)});
+        prn.ColPrintStr({NTRIM(c.Calificados(), 0), NTRIM(c.nSinCalificar, 0), NTRIMPORCENTAJE(c.nSinCalificar, c.nPartos, decimales)});
         prn.Left();
     };
     for (const auto& [f, c] : aCalificaciones)

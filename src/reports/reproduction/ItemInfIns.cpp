@@ -1,11 +1,15 @@
 #include "reports/reproduction/ItemInfIns.h"
 
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "common/Tablas.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
+#include "kit/Form.h"
 #include "xbase/workarea.h"
 
+#include <QLineEdit>
 #include <QObject>
 
 #include <algorithm>
@@ -239,4 +243,17 @@ QString TXTDIASPARTO(int clase)
         "De 0 a 60 días", "De 61 a 90 días", "De 91 a 120 días", "De 121 a 150 días", "Después de 150 días",
         "Sin parto previo"};
     return clase >= 0 && clase < kClasesDiasParto ? QString::fromUtf8(textos[size_t(clase)]) : QString();
+}
+
+bool FECHASCUBRICIONOK(kit::TForm& form, QLineEdit* desde, QLineEdit* hasta)
+{
+    for (auto [edit, texto] : {std::pair{desde, "Ha de indicar la fecha inicial de cubrición"},
+                               std::pair{hasta, "Ha de indicar la fecha final de cubrición"}})
+        if (kit::textToDate(edit->text()).empty()) {
+            ERROR(QString::fromUtf8(texto));
+            kit::PauseChecks pause(form.checks());
+            edit->setFocus();
+            return false;
+        }
+    return true;
 }

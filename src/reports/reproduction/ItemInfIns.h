@@ -33,8 +33,12 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QObject;
-namespace kit { class TDbfDataSet; }
+namespace kit {
+class TDbfDataSet;
+class TForm;
+} // namespace kit
 namespace xbase { class WorkArea; }
 
 class ItemInfIns {
@@ -102,3 +106,8 @@ private:
 constexpr int kClasesDiasParto = 6;
 int CLASEDIASPARTO(xbase::Date cubricion, xbase::Date partoPrevio);
 QString TXTDIASPARTO(int clase);
+
+// The covering dates of an insemination report's range, both required: false, after "Ha de
+// indicar la fecha inicial de cubrición" (or "final") with the focus on that field, when one is
+// missing.
+bool FECHASCUBRICIONOK(kit::TForm& form, QLineEdit* desde, QLineEdit* hasta);
