@@ -50,7 +50,7 @@
 namespace {
 
 // A field the user types or picks in, as opposed to a button.
-bool diaUnoIsField(const QWidget* w)
+bool isField(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
@@ -58,14 +58,14 @@ bool diaUnoIsField(const QWidget* w)
 }
 
 // The first widget the Tab key reaches in a window that is a field, or null.
-QWidget* diaUnoFirstField(QWidget& form)
+QWidget* firstField(QWidget& form)
 {
     QWidget* w = &form;
     for (int guard = 0; guard < 500; ++guard) {
         w = w->nextInFocusChain();
         if (!w || w == &form) return nullptr;
         if (w->isWindow() || !w->isVisibleTo(&form) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (diaUnoIsField(w)) return w;
+        if (isField(w)) return w;
     }
     return nullptr;
 }
@@ -144,7 +144,7 @@ public:
     {
         QApplication::setActiveWindow(&form);
         QCoreApplication::processEvents();
-        QWidget* first = diaUnoFirstField(form);
+        QWidget* first = firstField(form);
         if (!first) return;
         QWidget* focus = form.focusWidget();
         if (focus != first)
@@ -163,7 +163,7 @@ public:
             if (button && !buttons) {
                 buttons = true;
                 if (!button->isDefault()) fault("Tab goes from the fields to " + order.last() + ", not to the default button");
-            } else if (!button && buttons && diaUnoIsField(w)) {
+            } else if (!button && buttons && isField(w)) {
                 fault("the field " + order.last() + " comes after the buttons in the Tab order: " + order.join(", "));
                 break;
             }
@@ -391,7 +391,7 @@ public:
         // A field's check on leaving it may close its window, or build others in its place.
         QList<QPointer<QWidget>> fields;
         for (QWidget* w : f->findChildren<QWidget*>())
-            if (diaUnoIsField(w)) fields << w;
+            if (isField(w)) fields << w;
         for (const QPointer<QWidget>& w : fields) {
             if (!f || !w || !w->isVisibleTo(f) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
             // A text field inside a drop-down or a number box is that field's.
