@@ -403,7 +403,7 @@ void TFrmNacProcReposicion::SaveLog()
 
 void TFrmNacProcReposicion::PrnErrores()
 {
-    if (shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1") {
+    if (shell::BOTONESPRNEXCEL()) {
         switch (MSGDEFNUM(QStringLiteral("Errores en Reposición desde Genealogías"), QString(),
                           {QStringLiteral("&Mostrar"), QStringLiteral("&Imprimir"), QStringLiteral("&Excel"),
                            QStringLiteral("&Salir")})) {

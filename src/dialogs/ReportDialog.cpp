@@ -318,7 +318,7 @@ void ReportDialog::FormInitialize()
     }
     if (serverRegisters_ && shell::ESSERVER()) shell::AUXGENBAJSERVER(this, *serverRegisters_);
     if (lGrafico) {
-        if (shell::ESSERVER() || LOADCNFPRG(QStringLiteral("ShowPrnExcel")) == u"1") {
+        if (shell::BOTONESPRNEXCEL()) {
             const QSize grow = QSize(700, 400) - size();
             setFixedSize(700, 400);
             for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
