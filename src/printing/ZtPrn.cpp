@@ -652,6 +652,8 @@ void XZtPrn::SaltaPagina()
     ztPrnLetEventsThrough();
     if (ztPrnUi().printingCancelled())
         CancelPrint();
+    // The words still owed to the last row stay on its page.
+    SigueTexto();
     if (oCanvas && oCanvas->pageOpen())
         oCanvas->endPage();
     nRow = 0;
