@@ -342,16 +342,17 @@ void XZtPrn::Cell(const QString& texto)
         } else {
             // The last column may take the room up to the right margin, and the lines below
             // for the words that do not fit there.
+            bool partido = false;
             if (nCol == int(aCols.size()) && !oCanvas->fits(texto, rect.width())) {
                 rect.setRight(std::max(rect.right(), PaperWidth() - nMargenDch * 10));
-                if (!texto.contains(QLatin1Char('\n')) && !cabeEncogido(*oCanvas, texto.trimmed(), rect.width())) {
-                    oSigue = {texto.trimmed(), rect, Flags(), oCanvas->font()};
-                    DibujaPartido();
-                    ++nCol;
-                    return;
-                }
+                partido = !texto.contains(QLatin1Char('\n')) && !cabeEncogido(*oCanvas, texto.trimmed(), rect.width());
             }
-            fitText(*oCanvas, rect, Flags(), texto);
+            if (partido) {
+                oSigue = {texto.trimmed(), rect, Flags(), oCanvas->font()};
+                DibujaPartido();
+            } else {
+                fitText(*oCanvas, rect, Flags(), texto);
+            }
         }
     }
     ++nCol;
