@@ -9,6 +9,7 @@
 
 #include "kit/MessageService.h"
 #include "kit/SilentMessages.h"
+#include "kit/Zip.h"
 #include "dialogs/ReportDialog.h"
 #include "shell/FrmMain.h"
 
@@ -227,6 +228,21 @@ protected:
         return false;
     }
 
+    // A file as the drive with room made it. An archive holds the machine's state of the moment
+    // (InfoPC.TXT), so its size may move by a byte from one run to the next: it is whole when
+    // it opens and every member reads back with its CRC.
+    bool isWhole(const QString& rel, const QByteArray& bytes, const std::set<qint64>& wholeSizes) const
+    {
+        if (!rel.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) return wholeSizes.count(bytes.size()) > 0;
+        kit::ZipReader zip(path(rel));
+        if (!zip.ok()) return false;
+        const QStringList names = zip.names();
+        if (names.isEmpty()) return false;
+        for (const QString& n : names)
+            if (!zip.read(n)) return false;
+        return true;
+    }
+
     // Runs the delivery once from the main window; the errors that escaped go to `escaped`.
     void deliver(QWidget& main, const Delivery& d, QStringList& escaped, QStringList& told)
     {
@@ -364,7 +380,7 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
                     if (was == ready.end()) faults << where + QStringLiteral(": left ") + rel;
                     continue;
                 }
-                if (!wholeSizes.count(bytes.size()))
+                if (!isWhole(rel, bytes, wholeSizes))
                     faults << where + QStringLiteral(": %1 cut at %2 bytes").arg(rel).arg(bytes.size());
                 ++replaced;
             }
