@@ -340,11 +340,12 @@ void XZtPrn::Cell(const QString& texto)
             // Titles and closing lines run into the room beside them.
             oCanvas->drawText(rect, Flags() | Qt::TextDontClip, texto);
         } else {
-            // The last column may take the room up to the right margin, and the lines below
-            // for the words that do not fit there.
+            // The last column may take the room up to the right margin (inside its frame when
+            // rows are framed), and the lines below for the words that do not fit there.
             bool partido = false;
             if (nCol == int(aCols.size()) && !oCanvas->fits(texto, rect.width())) {
-                rect.setRight(std::max(rect.right(), PaperWidth() - nMargenDch * 10));
+                if (!lRecuadro)
+                    rect.setRight(std::max(rect.right(), PaperWidth() - nMargenDch * 10));
                 partido = !texto.contains(QLatin1Char('\n')) && !cabeEncogido(*oCanvas, texto.trimmed(), rect.width());
             }
             if (partido) {
@@ -381,6 +382,9 @@ void XZtPrn::SigueTexto()
             PrintCab();
         }
         nRow += RowHeight() * nInterlineado;
+        // A framed row's words go on inside frames of their own, the line its own row.
+        if (lRecuadro)
+            ColRecuadro();
         Role();
         const QFont font = oCanvas->font();
         oCanvas->setFont(oSigue.font);

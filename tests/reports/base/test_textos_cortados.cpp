@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -237,6 +238,35 @@ TEST_F(PrnCuts, TheLastColumnGoesOnBelowItsRow)
             EXPECT_GT(donde.back().second, titulo->rect.bottom());
         }
     }
+}
+
+// In a framed report the words stay inside the frame, and the lines a row's last column goes on
+// to are framed as rows are.
+TEST_F(PrnCuts, TheLinesBelowAFramedRowAreFramed)
+{
+    QStringList palabras;
+    for (int i = 1; i <= 40; ++i) palabras << QStringLiteral("palabra%1").arg(i);
+    const kit::PageDoc& doc = print({20, 30}, {}, [&](ZtPrnEngine& p) {
+        p.lRecuadro = true;
+        row(p, {QStringLiteral("larga"), palabras.join(QLatin1Char(' '))});
+        row(p, {QStringLiteral("siguiente"), QStringLiteral("corta")});
+    });
+    const double izquierda = prn->aCols[1].nLeft;
+    int lineas = 0;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        const kit::Page ops = doc.page(page);
+        for (const kit::PageOp& o : ops) {
+            if (o.kind != kit::PageOp::Text || o.rect.left() != izquierda || !o.text.startsWith(QStringLiteral("palabra")))
+                continue;
+            ++lineas;
+            const QPointF dentro(o.rect.left() + 1, o.rect.top() + 1);
+            EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [&](const kit::PageOp& r) {
+                return r.kind == kit::PageOp::Rect && r.rect.contains(dentro) && r.rect.left() < prn->aCols[0].nLeft &&
+                       r.rect.right() >= o.rect.right();
+            })) << o.text.toStdString();
+        }
+    }
+    EXPECT_GE(lineas, 2);
 }
 
 // What the page shows of a text: the data value kept to its column, the title whole.
