@@ -537,7 +537,7 @@ bool DbfTable::readRecord(uint32_t recno, char* buf)
     return readRecords(recno, 1, buf) == 1;
 }
 
-void DbfTable::writeRecord(uint32_t recno, const char* buf)
+void DbfTable::requireWritableRecord(uint32_t recno)
 {
     requireWritable();
     if (pendingCount_ > 0 && recno > count_ - pendingCount_) flushPending();
@@ -545,6 +545,11 @@ void DbfTable::writeRecord(uint32_t recno, const char* buf)
         throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado", path_);
     if (recno == 0 || (recno > count_ && recno > recordCount()))
         throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_, path_);
+}
+
+void DbfTable::writeRecord(uint32_t recno, const char* buf)
+{
+    requireWritableRecord(recno);
     io::writeAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
         std::memcpy(ra_.data() + size_t(recno - raFirst_) * recordLength_, buf, recordLength_);
@@ -554,12 +559,7 @@ void DbfTable::writeRecord(uint32_t recno, const char* buf)
 
 void DbfTable::setDeletedFlag(uint32_t recno, bool deleted)
 {
-    requireWritable();
-    if (pendingCount_ > 0 && recno > count_ - pendingCount_) flushPending();
-    if (shared_ && !fileLocked_ && !isRecordLocked(recno))
-        throw Error("El registro " + std::to_string(recno) + " del fichero " + path_ + " no está bloqueado", path_);
-    if (recno == 0 || (recno > count_ && recno > recordCount()))
-        throw Error("El registro " + std::to_string(recno) + " no existe en el fichero " + path_, path_);
+    requireWritableRecord(recno);
     char flag = deleted ? '*' : ' ';
     io::writeAll(fd_, &flag, 1, off_t(headerLength_) + off_t(recno - 1) * recordLength_, path_);
     if (raCount_ > 0 && recno >= raFirst_ && recno < raFirst_ + raCount_)
@@ -838,10 +838,6 @@ void DbfTable::putValue(char* buf, int f, const Value& v)
         return;
     }
     switch (d.type) {
-    case 'C':
-        if (v.type != ValueType::Char) throw mismatch();
-        putString(buf, f, v.str);
-        break;
     case 'M':
         if (v.type != ValueType::Char) throw mismatch();
         putMemo(buf, f, v.str);
@@ -858,6 +854,7 @@ void DbfTable::putValue(char* buf, int f, const Value& v)
         if (v.type != ValueType::Logical) throw mismatch();
         putLogical(buf, f, v.log);
         break;
+    case 'C':
     default:
         if (v.type != ValueType::Char) throw mismatch();
         putString(buf, f, v.str);

@@ -212,6 +212,8 @@ private:
     [[noreturn]] void corrupt(const std::string& why) const;
     void requireExclusiveWrite(const char* what) const;
     void requireWritable() const;
+    // Writing over record recno: the table writable, the record in the file and locked.
+    void requireWritableRecord(uint32_t recno);
     void writeHeaderCount(uint32_t count);
     void writeEndMark(uint32_t count);
     void setDeletedFlag(uint32_t recno, bool deleted);
