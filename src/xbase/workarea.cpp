@@ -403,6 +403,11 @@ void WorkArea::openIndex(const std::string& path)
         tag->length = defs[i].keyLength;
         file->tags.push_back(std::move(tag));
     }
+    addIndexFile(std::move(file));
+}
+
+void WorkArea::addIndexFile(std::unique_ptr<IndexFile> file)
+{
     bool firstIndex = tags_.empty();
     for (auto& t : file->tags) tags_.push_back(t.get());
     indexes_.push_back(std::move(file));
@@ -489,12 +494,7 @@ bool WorkArea::createIndex(const std::string& path, const std::vector<TagSpec>& 
     }
     bool cancelled = false;
     buildTags(*file, building, beforeTag, cancelled);
-    bool firstIndex = tags_.empty();
-    for (auto& t : file->tags) tags_.push_back(t.get());
-    indexes_.push_back(std::move(file));
-    updateWriteBehind();
-    if (firstIndex && !tags_.empty() && order_ < 0) order_ = 0;
-    goTop();
+    addIndexFile(std::move(file));
     return !cancelled;
 }
 
@@ -1544,12 +1544,12 @@ void WorkArea::recall()
     commit();
 }
 
-void WorkArea::zap()
+void WorkArea::rewriteTable(const char* what, const char* verb, const std::function<void(DbfTable&)>& rewrite)
 {
     commit();
-    ensureWritable("vaciar el fichero");
-    if (options_.shared) throw Error("Para vaciar " + fileName(path()) + " hace falta abrirlo en exclusiva");
-    table_->zap();
+    ensureWritable(what);
+    if (options_.shared) throw Error(std::string("Para ") + verb + " " + fileName(path()) + " hace falta abrirlo en exclusiva");
+    rewrite(*table_);
     wrote_ = true;
     rebuildAll();
     deletedCandidates_.clear();
@@ -1557,17 +1557,14 @@ void WorkArea::zap()
     goTop();
 }
 
+void WorkArea::zap()
+{
+    rewriteTable("vaciar el fichero", "vaciar", [](DbfTable& t) { t.zap(); });
+}
+
 void WorkArea::pack()
 {
-    commit();
-    ensureWritable("compactar el fichero");
-    if (options_.shared) throw Error("Para compactar " + fileName(path()) + " hace falta abrirlo en exclusiva");
-    table_->pack();
-    wrote_ = true;
-    rebuildAll();
-    deletedCandidates_.clear();
-    deletedSearchNext_ = 1;
-    goTop();
+    rewriteTable("compactar el fichero", "compactar", [](DbfTable& t) { t.pack(); });
 }
 
 uint32_t WorkArea::appendFrom(WorkArea& source, const std::function<bool(WorkArea&)>& accept)

@@ -243,6 +243,10 @@ private:
     void buildTags(IndexFile& file, std::vector<Tag*> tags, const std::function<bool(const TagSpec&)>& beforeTag,
                    bool& cancelled);
     void rebuildAll();
+    // Joins an opened or built index file's tags to the area; the first index takes the order.
+    void addIndexFile(std::unique_ptr<IndexFile> file);
+    // Zap or pack: the table rewritten in place (open exclusive), then every index rebuilt.
+    void rewriteTable(const char* what, const char* verb, const std::function<void(DbfTable&)>& rewrite);
     void finish();
     void updateWriteBehind();
     KeyList collectKeys(Tag& tag);
