@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 namespace kit {
 class TCdxDataSource;
 class TDbfDataSet;
+class Notice;
 } // namespace kit
 
 // The beginning of the message of a ewe's record that could not be written.
@@ -88,6 +90,10 @@ private:
     bool editaOveja(const std::function<void()>& change);
     // Back to code order on the record given (0: where it is) and shown.
     void endImport(uint32_t shown);
+    // The close of an import of `file`: the notice gone; when the file was read through, back on
+    // `shown` and the count of what was written; last the problems collected.
+    void closeImport(std::unique_ptr<kit::Notice>& aviso, bool read, const QString& file, uint32_t shown, int imported,
+                     int existing, const QString& noun, bool existingAsData = false);
 };
 
 // Opens the screen (one at a time) on the code, or on the last ewe; an open screen seeks the

@@ -128,10 +128,27 @@ void showResult(int imported, int existing, const QString& noun, bool existingAs
     else ERROR(lines);
 }
 
-// Opens the workbook with the spreadsheet's alerts off; when it cannot, closes the notice and
-// says why.
-bool openWorkbook(TZtExcel& excel, const QString& file, NoticeRef& aviso)
+// The start of an import from a text file the user picks: the problems list emptied and the
+// notice up. An empty name when the user gave up.
+QString startTextImport(QWidget* parent, NoticeRef& aviso, const QString& notice)
 {
+    const QString file = chooseTextFile(parent);
+    if (file.isEmpty()) return file;
+    ADDERR();
+    aviso = AVISO(notice);
+    return file;
+}
+
+// The start of an import from a workbook the user picks (`title` on the file box): the problems
+// list emptied, the notice up and the workbook open with the spreadsheet's alerts off. When it
+// cannot be opened, closes the notice and says why; false then or when the user gave up.
+bool openWorkbook(QWidget* parent, const QString& title, const QString& notice, TZtExcel& excel, QString& file,
+                  NoticeRef& aviso)
+{
+    file = chooseWorkbook(parent, title);
+    if (file.isEmpty()) return false;
+    ADDERR();
+    aviso = AVISO(notice);
     excel.OcultarAvisos();
     if (excel.AbreFichero(file)) return true;
     ARESTORE(aviso);
@@ -206,13 +223,23 @@ void TFrmGenOtras::endImport(uint32_t shown)
     ShowDatos();
 }
 
+void TFrmGenOtras::closeImport(NoticeRef& aviso, bool read, const QString& file, uint32_t shown, int imported,
+                               int existing, const QString& noun, bool existingAsData)
+{
+    ARESTORE(aviso);
+    if (read) {
+        endImport(shown);
+        showResult(imported, existing, noun, existingAsData);
+    }
+    showErrors(file);
+}
+
 void TFrmGenOtras::MnuImportar()
 {
     if (!oDbfOtras) return;
-    const QString file = chooseTextFile(this);
+    NoticeRef aviso;
+    const QString file = startTextImport(this, aviso, QStringLiteral("Importando ovejas"));
     if (file.isEmpty()) return;
-    ADDERR();
-    NoticeRef aviso = AVISO(QStringLiteral("Importando ovejas"));
     const QString sigla = kit::AppData().cSigla();
     int imported = 0, existing = 0;
     uint32_t last = 0;
@@ -284,23 +311,15 @@ void TFrmGenOtras::MnuImportar()
         ++imported;
         return true;
     });
-    ARESTORE(aviso);
-    if (!read) {
-        showErrors(file);
-        return;
-    }
-    endImport(last);
-    showResult(imported, existing, QStringLiteral("ovejas"), true);
-    showErrors(file);
+    closeImport(aviso, read, file, last, imported, existing, QStringLiteral("ovejas"), true);
 }
 
 void TFrmGenOtras::MnuImpSanea()
 {
     if (!oDbfOtras) return;
-    const QString file = chooseTextFile(this);
+    NoticeRef aviso;
+    const QString file = startTextImport(this, aviso, QStringLiteral("Importando ovejas"));
     if (file.isEmpty()) return;
-    ADDERR();
-    NoticeRef aviso = AVISO(QStringLiteral("Importando ovejas"));
     const uint32_t shown = oDbfOtras->eof() ? 0 : oDbfOtras->recNo();
     const QString prefijo = LOADCNFPRG(QStringLiteral("CodSana")).mid(3, 2);
     int imported = 0, existing = 0;
@@ -319,25 +338,18 @@ void TFrmGenOtras::MnuImpSanea()
         }
         return true;
     });
-    ARESTORE(aviso);
-    if (!read) {
-        showErrors(file);
-        return;
-    }
-    endImport(shown);
-    showResult(imported, existing, QStringLiteral("saneamientos"));
-    showErrors(file);
+    closeImport(aviso, read, file, shown, imported, existing, QStringLiteral("saneamientos"));
 }
 
 void TFrmGenOtras::MnuImpGenotipo()
 {
     if (!oDbfOtras) return;
-    const QString file = chooseWorkbook(this, QStringLiteral("Abrir archivo con resultado genotipado"));
-    if (file.isEmpty()) return;
-    ADDERR();
-    NoticeRef aviso = AVISO(QStringLiteral("Importando genotipo"));
+    QString file;
+    NoticeRef aviso;
     TZtExcel excel;
-    if (!openWorkbook(excel, file, aviso)) return;
+    if (!openWorkbook(this, QStringLiteral("Abrir archivo con resultado genotipado"), QStringLiteral("Importando genotipo"), excel, file,
+                      aviso))
+        return;
     QString colBolo, colGenotipo;
     for (char c = 'A'; c <= 'J'; ++c) {
         const QString col(QLatin1Char{c});
@@ -379,21 +391,18 @@ void TFrmGenOtras::MnuImpGenotipo()
             ++imported;
         }
     }
-    ARESTORE(aviso);
-    endImport(shown);
-    showResult(imported, existing, QStringLiteral("genotipos"));
-    showErrors(file);
+    closeImport(aviso, true, file, shown, imported, existing, QStringLiteral("genotipos"));
 }
 
 void TFrmGenOtras::MnuImpMaedi()
 {
     if (!oDbfOtras) return;
-    const QString file = chooseWorkbook(this, QStringLiteral("Abrir archivo con resultado Maedi"));
-    if (file.isEmpty()) return;
-    ADDERR();
-    NoticeRef aviso = AVISO(QStringLiteral("Importando datos Maedi"));
+    QString file;
+    NoticeRef aviso;
     TZtExcel excel;
-    if (!openWorkbook(excel, file, aviso)) return;
+    if (!openWorkbook(this, QStringLiteral("Abrir archivo con resultado Maedi"), QStringLiteral("Importando datos Maedi"), excel, file,
+                      aviso))
+        return;
     ARESTORE(aviso);
     const uint32_t shown = oDbfOtras->eof() ? 0 : oDbfOtras->recNo();
     ProgressRef proc = PROCESANDO(this, QString(), QStringLiteral("Importando datos maedi"));
@@ -431,10 +440,9 @@ void TFrmGenOtras::MnuImpBajas()
         ERROR(QStringLiteral("La fecha no puede quedar en blanco"));
         fecha = kit::today();
     }
-    const QString file = chooseTextFile(this);
+    NoticeRef aviso;
+    const QString file = startTextImport(this, aviso, QStringLiteral("Importando ovejas de baja"));
     if (file.isEmpty()) return;
-    ADDERR();
-    NoticeRef aviso = AVISO(QStringLiteral("Importando ovejas de baja"));
     const uint32_t shown = oDbfOtras->eof() ? 0 : oDbfOtras->recNo();
     int culled = 0, already = 0, unknown = 0;
     bool read = false;
