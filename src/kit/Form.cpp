@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -153,6 +154,21 @@ QWidget* ZTGETACTIVEFORM()
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
         if ((*it)->isVisible() && !(*it)->isPassing()) return *it;
     return g_mainForm;
+}
+
+int TForm::plainKey(const QObject* field, const QObject* watched, const QEvent* event)
+{
+    if (watched != field || event->type() != QEvent::KeyPress) return 0;
+    const auto* k = static_cast<const QKeyEvent*>(event);
+    return k->modifiers() & (Qt::ControlModifier | Qt::AltModifier) ? 0 : k->key();
+}
+
+bool TForm::chooseAndMoveOn(QComboBox* list, int index)
+{
+    if (index < 0) return false;
+    list->setCurrentIndex(index);
+    focusNextChild();
+    return true;
 }
 
 bool blank(const QLineEdit* field) { return field->text().trimmed().isEmpty(); }

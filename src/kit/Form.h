@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 
 namespace kit {
@@ -70,6 +71,12 @@ public:
 
     // Open forms, oldest first.
     static std::vector<TForm*> openForms();
+    // The key of a key press on `field` typed without Ctrl or Alt, else 0: what a choice list
+    // of the form may take as its answer (an event filter's arguments).
+    static int plainKey(const QObject* field, const QObject* watched, const QEvent* event);
+    // A choice list answered by a key: on item `index`, then on to the next field. False, and
+    // nothing done, for an index below 0 (a key the list does not take).
+    bool chooseAndMoveOn(QComboBox* list, int index);
 
 protected:
     // Called once before the first show; derived forms lay out what depends on data here.

@@ -8,6 +8,7 @@
 #include "common/Tablas.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "kit/Form.h"
 #include "xbase/error.h"
 
 #include <QLineEdit>
@@ -107,6 +108,13 @@ int tipoPorTecla(int key)
     case Qt::Key_I: return 2;
     default: return -1;
     }
+}
+
+bool teclaTipo(kit::TForm* form, QComboBox* tipo, int key)
+{
+    if (key != Qt::Key_Escape) return form->chooseAndMoveOn(tipo, tipoPorTecla(key));
+    form->close();
+    return true;
 }
 
 int notaPorTecla(int key, const QStringList& items)

@@ -15,9 +15,13 @@
 
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 class QObject;
-namespace kit { class TDbfDataSet; }
+namespace kit {
+class TDbfDataSet;
+class TForm;
+} // namespace kit
 
 // Watches the two date edits of a covering period and warns, once per change of the pair,
 // when the end lies more than three calendar months after the start.
@@ -58,6 +62,9 @@ QString observa(int notaIndex);
 // initials S, E, D, and the blank item for the space bar. -1 for any other key.
 int tipoPorTecla(int key);
 int notaPorTecla(int key, const QStringList& items);
+// A key typed on the form's type list: Esc closes the form, a type key chooses and moves on.
+// False for any other key.
+bool teclaTipo(kit::TForm* form, QComboBox* tipo, int key);
 
 // What the covering entry and the covering edit check alike on leaving a field; each check
 // tells the user and refuses the field (false).

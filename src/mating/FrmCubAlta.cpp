@@ -375,26 +375,11 @@ void TFrmCubAlta::CancelarClick()
 
 // ---------------------------------------------------------------- keys
 
-bool TFrmCubAlta::TipoChar(int key)
-{
-    if (key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    const int i = mating::tipoPorTecla(key);
-    if (i < 0) return false;
-    oTipo->setCurrentIndex(i);
-    focusNextChild();
-    return true;
-}
+bool TFrmCubAlta::TipoChar(int key) { return mating::teclaTipo(this, oTipo, key); }
 
 bool TFrmCubAlta::NotaChar(int key)
 {
-    const int i = mating::notaPorTecla(key, mating::notaItems());
-    if (i < 0) return false;
-    oNota->setCurrentIndex(i);
-    focusNextChild();
-    return true;
+    return chooseAndMoveOn(oNota, mating::notaPorTecla(key, mating::notaItems()));
 }
 
 bool TFrmCubAlta::eventFilter(QObject* watched, QEvent* event)

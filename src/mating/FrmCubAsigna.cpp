@@ -73,19 +73,7 @@ void TFrmCubAsigna::CreateForm()
     oMantener->setCurrentIndex(0);
     oMantener->installEventFilter(this);
     row(QStringLiteral("Mantener padre"), oMantener, "oMantener", 60);
-    for (QLineEdit* e : {oDesde, oHasta}) {
-        e->setMaxLength(10);
-        mating::dateField(e, this);
-    }
-    y += 8;
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setGeometry(140, y, 80, 25);
-    oAceptar->setDefault(true);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(230, y, 80, 25);
-    setFixedSize(330, y + 37);
+    mating::pieDialogoPeriodo(this, y, 140, oDesde, oHasta, oAceptar, oCancelar);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCubAsigna::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -178,19 +166,12 @@ void TFrmCubAsigna::AceptarClick()
 
 bool TFrmCubAsigna::MantenerChar(int key)
 {
-    if (key != Qt::Key_S && key != Qt::Key_N) return false;
-    oMantener->setCurrentIndex(key == Qt::Key_S ? 0 : 1);
-    focusNextChild();
-    return true;
+    return chooseAndMoveOn(oMantener, key == Qt::Key_S ? 0 : key == Qt::Key_N ? 1 : -1);
 }
 
 bool TFrmCubAsigna::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oMantener && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && MantenerChar(k->key())) return true;
-    }
-    return kit::TForm::eventFilter(watched, event);
+    return MantenerChar(plainKey(oMantener, watched, event)) || kit::TForm::eventFilter(watched, event);
 }
 
 namespace {

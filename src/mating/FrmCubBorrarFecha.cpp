@@ -57,26 +57,11 @@ TFrmCubGanFecha::Resultado TFrmCubBorrarFecha::Paso(bool& movido)
     return Resultado::Hecho;
 }
 
-bool TFrmCubBorrarFecha::TipoChar(int key)
-{
-    if (key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    const int i = mating::tipoPorTecla(key);
-    if (i < 0) return false;
-    oTipo->setCurrentIndex(i);
-    focusNextChild();
-    return true;
-}
+bool TFrmCubBorrarFecha::TipoChar(int key) { return mating::teclaTipo(this, oTipo, key); }
 
 bool TFrmCubBorrarFecha::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oTipo && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TipoChar(k->key())) return true;
-    }
-    return TFrmCubGanFecha::eventFilter(watched, event);
+    return TipoChar(plainKey(oTipo, watched, event)) || TFrmCubGanFecha::eventFilter(watched, event);
 }
 
 void MNUCUBBORRARFECHA(QWidget* parent)

@@ -68,19 +68,7 @@ TFrmCubBorrarIntervalo::TFrmCubBorrarIntervalo(QWidget* parent) : kit::TForm(par
     oPadre->setMaxLength(10);
     setUpperCase(oPadre);
     row(QStringLiteral("Sólo del macho:"), oPadre, "oPadre", 110);
-    for (QLineEdit* e : {oDesde, oHasta}) {
-        e->setMaxLength(10);
-        mating::dateField(e, this);
-    }
-    y += 8;
-    oAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    oAceptar->setObjectName(QStringLiteral("oAceptar"));
-    oAceptar->setDefault(true);
-    oAceptar->setGeometry(150, y, 80, 25);
-    oCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    oCancelar->setObjectName(QStringLiteral("oCancelar"));
-    oCancelar->setGeometry(240, y, 80, 25);
-    setFixedSize(340, y + 37);
+    mating::pieDialogoPeriodo(this, y, 150, oDesde, oHasta, oAceptar, oCancelar);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCubBorrarIntervalo::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -142,20 +130,12 @@ bool TFrmCubBorrarIntervalo::PadreExit()
 
 bool TFrmCubBorrarIntervalo::TipoChar(int key)
 {
-    const int i = mating::tipoPorTecla(key);
-    if (i < 0) return false;
-    oTipo->setCurrentIndex(i);
-    focusNextChild();
-    return true;
+    return chooseAndMoveOn(oTipo, mating::tipoPorTecla(key));
 }
 
 bool TFrmCubBorrarIntervalo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oTipo && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TipoChar(k->key())) return true;
-    }
-    return kit::TForm::eventFilter(watched, event);
+    return TipoChar(plainKey(oTipo, watched, event)) || kit::TForm::eventFilter(watched, event);
 }
 
 void TFrmCubBorrarIntervalo::AceptarClick()

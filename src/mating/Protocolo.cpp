@@ -50,6 +50,24 @@ void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWi
     y += 26;
 }
 
+void pieDialogoPeriodo(QWidget* form, int y, int columna, QLineEdit* desde, QLineEdit* hasta, QPushButton*& aceptar,
+                       QPushButton*& cancelar)
+{
+    for (QLineEdit* e : {desde, hasta}) {
+        e->setMaxLength(10);
+        dateField(e, form);
+    }
+    y += 8;
+    aceptar = new QPushButton(QStringLiteral("&Aceptar"), form);
+    aceptar->setObjectName(QStringLiteral("oAceptar"));
+    aceptar->setGeometry(columna, y, 80, 25);
+    aceptar->setDefault(true);
+    cancelar = new QPushButton(QStringLiteral("&Cancelar"), form);
+    cancelar->setObjectName(QStringLiteral("oCancelar"));
+    cancelar->setGeometry(columna + 90, y, 80, 25);
+    form->setFixedSize(columna + 190, y + 37);
+}
+
 void filaFechaCalcular(QWidget* form, QVBoxLayout* layout, const QString& caption, QLineEdit*& fecha,
                        QPushButton*& calcular)
 {

@@ -35,6 +35,11 @@ void dateField(QLineEdit* edit, QWidget* form);
 // One row of a small dialog: the caption at the left, the field at x `columna`, 21 high; `y`
 // moves on to the next row.
 void filaDialogo(QWidget* form, int& y, int columna, const QString& caption, QWidget* field, int width);
+// The foot of a small dialog of a period: its two fields made date fields, then below the rows
+// ending at `y` "Aceptar" (the default) at x `columna` and "Cancelar" beside it; the form's size
+// is fixed around them.
+void pieDialogoPeriodo(QWidget* form, int y, int columna, QLineEdit* desde, QLineEdit* hasta, QPushButton*& aceptar,
+                       QPushButton*& cancelar);
 using kit::blank;
 using kit::dateOf;
 
