@@ -38,11 +38,7 @@ void XZtFileExcel::New(const QString& fichero)
 
 bool XZtFileExcel::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
 {
-    ztPrnUi().printingOpen(QStringLiteral("Exportando a Excel"), titulo);
-    ztPrnUi().printingPage(1);
-    cTitulo = titulo;
-    aCabecera = cabecera;
-    bSubCab = std::move(subCab);
+    OpenExport(titulo, cabecera, std::move(subCab));
     if (!oExcel)
         New(cFileName);
     oExcel->cHoja = QStringLiteral("Hoja 1");
@@ -51,14 +47,10 @@ bool XZtFileExcel::AbrePrint(const QString& titulo, const QStringList& cabecera,
     return true;
 }
 
-void XZtFileExcel::CancelPrint(const QString& mensaje)
+void XZtFileExcel::DropBook()
 {
     oHoja = nullptr;
     oExcel.reset();
-    ztPrnUi().printingClose();
-    if (!mensaje.isEmpty())
-        ztPrnUi().error(mensaje);
-    throw CancelPrintException();
 }
 
 void XZtFileExcel::Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo)

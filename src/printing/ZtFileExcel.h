@@ -44,7 +44,6 @@ public:
     void New(const QString& fichero = QStringLiteral("Libro1.xml"));
 
     bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) override;
-    [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
     void ClosePrint() override;
     void ColLinea() override;
     using ZtPrnEngine::ColPrint;
@@ -74,6 +73,7 @@ public:
     kit::XlsxBook ToXlsx() const;
 
 private:
+    void DropBook() override;
     void Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo);
     bool Coincide(const Estilo& e, bool conRaya) const;
     // The sheet's column widths from the declared columns.

@@ -16,6 +16,24 @@ void ZtPrnSheetBase::CheckCancel()
         CancelPrint();
 }
 
+void ZtPrnSheetBase::OpenExport(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
+{
+    ztPrnUi().printingOpen(QStringLiteral("Exportando a Excel"), titulo);
+    ztPrnUi().printingPage(1);
+    cTitulo = titulo;
+    aCabecera = cabecera;
+    bSubCab = std::move(subCab);
+}
+
+void ZtPrnSheetBase::CancelPrint(const QString& mensaje)
+{
+    DropBook();
+    ztPrnUi().printingClose();
+    if (!mensaje.isEmpty())
+        ztPrnUi().error(mensaje);
+    throw CancelPrintException();
+}
+
 XZtPrnExcel::XZtPrnExcel() = default;
 XZtPrnExcel::~XZtPrnExcel() = default;
 
@@ -25,11 +43,7 @@ QString XZtPrnExcel::ToNombreCelda(int col, int row) { return kit::cellName(col,
 
 bool XZtPrnExcel::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
 {
-    ztPrnUi().printingOpen(QStringLiteral("Exportando a Excel"), titulo);
-    ztPrnUi().printingPage(1);
-    cTitulo = titulo;
-    aCabecera = cabecera;
-    bSubCab = std::move(subCab);
+    OpenExport(titulo, cabecera, std::move(subCab));
     New();
     oHoja = &oExcel->addSheet(QStringLiteral("Hoja1"));
     oHoja->landscape = lApaisado;
@@ -37,14 +51,10 @@ bool XZtPrnExcel::AbrePrint(const QString& titulo, const QStringList& cabecera, 
     return true;
 }
 
-void XZtPrnExcel::CancelPrint(const QString& mensaje)
+void XZtPrnExcel::DropBook()
 {
     oHoja = nullptr;
     oExcel.reset();
-    ztPrnUi().printingClose();
-    if (!mensaje.isEmpty())
-        ztPrnUi().error(mensaje);
-    throw CancelPrintException();
 }
 
 void XZtPrnExcel::ClosePrint()

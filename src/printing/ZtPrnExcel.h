@@ -42,8 +42,15 @@ public:
     double TextWidth(const QString&) override { return 0; }
     // A sheet has no pages: the header is the caller's, none, or title and lines on top.
     void PrintCab() override;
+    // Drops the workbook, closes the export window and says why, if given.
+    [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
 
 protected:
+    // The start of AbrePrint: the "Exportando a Excel" window on its first page, the report's
+    // title and header.
+    void OpenExport(const QString& titulo, const QStringList& cabecera, PrnBlock subCab);
+    // Forgets the workbook of a cancelled report.
+    virtual void DropBook() = 0;
     // Keeps the "Exportando a Excel" window alive; Cancel there ends the report.
     void CheckCancel();
     int Fila() const { return int(nRow); }
@@ -67,7 +74,6 @@ public:
     static QString ToNombreCelda(int col, int row);
 
     bool AbrePrint(const QString& titulo, const QStringList& cabecera = {}, PrnBlock subCab = {}) override;
-    [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
     void ClosePrint() override;
     void ColLinea() override;
     using ZtPrnEngine::ColPrint;
@@ -91,6 +97,7 @@ public:
     QString WrittenFile() const { return cWritten; }
 
 private:
+    void DropBook() override;
     // What typing the text into a cell gives: numbers and dates as the Spanish desktop reads
     // them, a leading apostrophe keeps the rest as text.
     void Put(int col, int row, const QString& texto);
