@@ -21,24 +21,12 @@
 #include <map>
 #include <set>
 
-TFrmLstInsMachosBase::TFrmLstInsMachosBase(QWidget* parent, const QString& caption) : ReportDialog(parent)
+TFrmLstInsMachosBase::TFrmLstInsMachosBase(QWidget* parent, const QString& caption) : TFrmLstInsTablas(parent)
 {
     SetCaption(caption);
     cZolta = QStringLiteral("ZOLTA");
     ReportDialog::CreateForm(true);
-    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
-    oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("cubricio.dat"), QStringLiteral("cubricio.ind"));
-    oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
-    oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
-    oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
-    oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
-    RegistrosServidor({QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
-    // The band first: outside the server modes its row goes.
-    AddFlockBand();
-    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
-    oGanaderia->setMaxLength(2);
+    AbreTablasInseminacion();
     AddDateRange(QStringLiteral("Desde la fecha de parto:"), QStringLiteral("Hasta la fecha de parto:"));
 }
 
@@ -47,9 +35,7 @@ void TFrmLstInsMachosBase::FormInitialize()
     ReportDialog::FormInitialize();
     oDesde->setText(kit::dateToText(kit::today().addDays(-kGestacionMax)));
     oHasta->setText(kit::dateToText(kit::today().addDays(-kGestacionMin)));
-    oValGen.New(this);
-    cTipo = kit::AppData().lCarne() || shell::SERVERCARNE() ? QStringLiteral("C") : QStringLiteral("L");
-    lShowCrotal = kit::AppData().lShowCrotal();
+    IniciaValoresInseminacion();
 }
 
 bool TFrmLstInsMachosBase::CriteriosOk()
@@ -93,12 +79,7 @@ TFrmLstInsMachosASangrar::TFrmLstInsMachosASangrar(QWidget* parent)
 bool TFrmLstInsMachosASangrar::Calcula(ZtPrnSection&)
 {
     if (!lInd_) {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando cubriciones"));
-        ADDTEMPTAG(*oDbfCub, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+Padre+Madre"));
-        ARESTORE(aviso);
-        aviso = AVISO(QStringLiteral("Ordenando partos"));
-        ADDTEMPTAG(*oDbfPartos, QStringLiteral("MadreFecha"), QStringLiteral("Madre+Dtos(FechaParto)"));
-        ARESTORE(aviso);
+        OrdenaCubricionesPartos();
         lInd_ = true;
     }
     const QString tipo = QStringLiteral(" MCI").mid(std::max(0, oTipo->currentIndex()), 1).trimmed();

@@ -4,29 +4,14 @@
 // male lambs with their records.
 
 #include "common/TempTags.h"
+#include "reports/reproduction/FrmLstInsTablas.h"
 #include "reports/reproduction/ItemInfIns.h"
-#include "dialogs/ReportDialog.h"
-#include "register/ValorGenetico.h"
 
 #include <vector>
 
-// What both lists share: the lambing dates (both required), the flock band and the tables of
-// the insemination reports.
-class TFrmLstInsMachosBase : public reports::ReportDialog {
+// What both lists share: the lambing dates (both required), besides the insemination lists' own.
+class TFrmLstInsMachosBase : public TFrmLstInsTablas {
     Q_OBJECT
-public:
-    kit::TDbfDataSet* oDbfPartos = nullptr;
-    kit::TDbfDataSet* oDbfCub = nullptr;
-    kit::TDbfDataSet* oDbfGenealo = nullptr;
-    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
-    kit::TDbfDataSet* oDbfTrat = nullptr;
-    kit::TDbfDataSet* oDbfBajas = nullptr;
-    kit::TDbfDataSet* oDbfVgLeche = nullptr;
-    kit::TDbfDataSet* oDbfVgCarne = nullptr;
-    TValorGenetico oValGen;
-    QString cTipo;
-    bool lShowCrotal = false;
-
 protected:
     explicit TFrmLstInsMachosBase(QWidget* parent, const QString& caption);
     void FormInitialize() override;

@@ -40,23 +40,12 @@ QString plural(int n, const QString& palabra) { return QString::number(n) + QLat
 
 } // namespace
 
-TFrmLstInsParIns::TFrmLstInsParIns(QWidget* parent) : ReportDialog(parent)
+TFrmLstInsParIns::TFrmLstInsParIns(QWidget* parent) : TFrmLstInsTablas(parent)
 {
     SetCaption(QStringLiteral("Parte de inseminación artificial"));
     ReportDialog::CreateForm(true);
     cZolta = QStringLiteral("ZOLTA");
-    oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
-    oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("cubricio.dat"), QStringLiteral("cubricio.ind"));
-    oDbfGenealo = AddTable(QStringLiteral("oDbfGenealo"), QStringLiteral("genealo.dat"), QStringLiteral("genealo.ind"));
-    oDbfAuxiliar = AddTable(QStringLiteral("oDbfAuxiliar"), QStringLiteral("fundacio.dat"), QStringLiteral("fundacio.ind"));
-    oDbfTrat = AddTable(QStringLiteral("oDbfTrat"), QStringLiteral("tratamie.dat"), QStringLiteral("tratamie.ind"));
-    oDbfBajas = AddTable(QStringLiteral("oDbfBajas"), QStringLiteral("bajas.dat"), QStringLiteral("bajas.ind"));
-    oDbfVgLeche = AddTableOpcional(QStringLiteral("oDbfVgLeche"), QStringLiteral("VgLeche.dat"), QStringLiteral("VgLeche.ind"));
-    oDbfVgCarne = AddTableOpcional(QStringLiteral("oDbfVgCarne"), QStringLiteral("VGCarne.dat"), QStringLiteral("VGCarne.ind"));
-    RegistrosServidor({QStringLiteral("VGCARNE"), QStringLiteral("VGLECHE")});
-    AddFlockBand();
-    oLabelGan->setText(QStringLiteral("Sólo en ganadería:"));
-    oGanaderia->setMaxLength(2);
+    AbreTablasInseminacion();
     oFecha = AddEdit(QStringLiteral("Cubrición de fecha:"), 90);
     oFecha->setObjectName(QStringLiteral("oFecha"));
     oTipo = AddCombo(QStringLiteral("Tipo de inseminación:"),
@@ -72,9 +61,7 @@ void TFrmLstInsParIns::FormInitialize()
     ReportDialog::FormInitialize();
     GETFECHA(oFecha, oAceptar);
     oFecha->setText(kit::dateToText(kit::today()));
-    oValGen.New(this);
-    cTipo = kit::AppData().lCarne() || shell::SERVERCARNE() ? QStringLiteral("C") : QStringLiteral("L");
-    lShowCrotal = kit::AppData().lShowCrotal();
+    IniciaValoresInseminacion();
 }
 
 bool TFrmLstInsParIns::CriteriosOk()
@@ -103,14 +90,7 @@ bool TFrmLstInsParIns::Calcula(ZtPrnSection&)
     aGrupos.clear();
     aResumen.clear();
     nCordMachos = nCordHembras = nMachosMuertos = nHembrasMuertas = nRepMachos = nRepHembras = 0;
-    {
-        NoticeRef aviso = AVISO(QStringLiteral("Ordenando cubriciones"));
-        ADDTEMPTAG(*oDbfCub, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+Padre+Madre"));
-        ARESTORE(aviso);
-        aviso = AVISO(QStringLiteral("Ordenando partos"));
-        ADDTEMPTAG(*oDbfPartos, QStringLiteral("MadreFecha"), QStringLiteral("Madre+Dtos(FechaParto)"));
-        ARESTORE(aviso);
-    }
+    OrdenaCubricionesPartos();
     oItem.SetDbf(this);
     xbase::WorkArea& cub = oDbfCub->workArea();
     const int fFecha = cub.fieldIndexOrThrow("Fecha"), fPadre = cub.fieldIndexOrThrow("Padre"),

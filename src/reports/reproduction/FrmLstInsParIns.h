@@ -3,27 +3,18 @@
 // of her (the lambing and its lambs, or the outcome text) or a blank line to be filled in by
 // hand; then a table per sire and the totals of lambs and replacements.
 
-#include "register/ValorGenetico.h"
-#include "dialogs/ReportDialog.h"
+#include "reports/reproduction/FrmLstInsTablas.h"
 #include "reports/reproduction/ItemInfIns.h"
 
 #include <vector>
 
-class TFrmLstInsParIns : public reports::ReportDialog {
+class TFrmLstInsParIns : public TFrmLstInsTablas {
     Q_OBJECT
 public:
     explicit TFrmLstInsParIns(QWidget* parent = nullptr);
 
     QLineEdit* oFecha = nullptr;
     QComboBox* oTipo = nullptr;
-    kit::TDbfDataSet* oDbfPartos = nullptr;
-    kit::TDbfDataSet* oDbfCub = nullptr;
-    kit::TDbfDataSet* oDbfGenealo = nullptr;
-    kit::TDbfDataSet* oDbfAuxiliar = nullptr;
-    kit::TDbfDataSet* oDbfTrat = nullptr;
-    kit::TDbfDataSet* oDbfBajas = nullptr;
-    kit::TDbfDataSet* oDbfVgLeche = nullptr;
-    kit::TDbfDataSet* oDbfVgCarne = nullptr;
 
     // One row per sire printed: coverings, lambings, not valid, in batch.
     struct Resumen {
@@ -31,11 +22,8 @@ public:
         int nCubriciones = 0, nPartos = 0, nNoValidas = 0, nLote = 0;
     };
     std::vector<Resumen> aResumen;
-    bool lShowCrotal = false;
     int nCordMachos = 0, nCordHembras = 0, nMachosMuertos = 0, nHembrasMuertas = 0;
     int nRepMachos = 0, nRepHembras = 0;
-    TValorGenetico oValGen;
-    QString cTipo;
     xbase::Date dFecha;
 
     // A ewe's line and a sire's group of the last run.
