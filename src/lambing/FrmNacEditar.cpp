@@ -87,22 +87,9 @@ void TFrmNacEditar::CreateForm()
     oMenu1 = oMenu;
     oToolBar1 = oToolBar;
 
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("oPanel"));
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(15, 12, 15, 12);
-    grid->setHorizontalSpacing(12);
-    int row = 0;
-    auto field = [&](const QString& caption, const char* name) {
-        grid->addWidget(new QLabel(caption, body), row, 0);
-        auto* data = new QLabel(body);
-        data->setObjectName(QLatin1String(name));
-        data->setProperty("dataField", true);
-        data->setMinimumWidth(150);
-        grid->addWidget(data, row, 1);
-        ++row;
-        return data;
-    };
+    shell::TPanelDatos panel(this);
+    QWidget* body = panel.oPanel;
+    auto field = [&](const QString& caption, const char* name) { return panel.campo(caption, name, 150).second; };
     oNumProv = field(QStringLiteral("Número provisional:"), "oNumProv");
     oSexo = field(QStringLiteral("Sexo Macho/Hembra:"), "oSexo");
     oFechaParto = field(QStringLiteral("Fecha de parto:"), "oFechaParto");
@@ -121,13 +108,11 @@ void TFrmNacEditar::CreateForm()
     oFechaDescl->setObjectName(QStringLiteral("oFechaDescl"));
     oFechaDescl->setProperty("dataField", true);
     oFechaDescl->setMinimumWidth(70);
-    grid->addWidget(oLblFechaDescl, row - 1, 2);
-    grid->addWidget(oFechaDescl, row - 1, 3);
+    panel.oGrid->addWidget(oLblFechaDescl, panel.nRow - 1, 2);
+    panel.oGrid->addWidget(oFechaDescl, panel.nRow - 1, 3);
     oFechaCarne = field(QStringLiteral("Fecha alcanza 10 Kg:"), "oFechaCarne");
     oPuntos = field(QStringLiteral("Puntuación madre:"), "oPuntos");
-    layout->addWidget(body);
-    layout->addStretch();
-    shell::ASPECTODATOS(body);
+    panel.coloca(layout);
     for (QLabel* l : {oMadre, oPadre, oNumDef}) l->installEventFilter(this);
 
     bindKey(Qt::Key_PageUp, [this] { MnuAnterior(); });

@@ -69,11 +69,9 @@ void TFrmNacTratamientos::CreateForm()
         buildBars(menu, {"oMnuOtra", "|", "oMnuEditar", "oMnuAlta", "oMnuBaja", "|", "oTbInicio", "oTbAnterior",
                          "oTbSiguiente", "oTbFinal", "|", "oMnuGenealo", "|", "oMnuSalir"});
 
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("oPanel"));
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(15, 12, 15, 12);
-    grid->setHorizontalSpacing(12);
+    shell::TPanelDatos panel(this);
+    QWidget* body = panel.oPanel;
+    QGridLayout* grid = panel.oGrid;
     auto data = [&](const char* name, int row, int column, int width) {
         auto* l = new QLabel(body);
         l->setObjectName(QLatin1String(name));
@@ -90,9 +88,7 @@ void TFrmNacTratamientos::CreateForm()
     grid->addWidget(new QLabel(QStringLiteral("Tratamiento:"), body), 2, 0);
     oTratamiento = data("oTratamiento", 2, 1, 180);
     grid->setColumnStretch(3, 1);
-    layout->addWidget(body);
-    layout->addStretch();
-    shell::ASPECTODATOS(body);
+    panel.coloca(layout);
 
     bindKey(Qt::Key_Insert, [this] { MnuAlta(); });
     bindKey(Qt::Key_Delete, [this] { MnuBorrar(); });

@@ -54,23 +54,8 @@ void TFrmCubEdit::CreateForm()
     QVBoxLayout* layout = buildBars(menu, {"oMnuOtra", "|", "oMnuEditar", "oMnuBorrar", "|", "oTbInicio", "oTbAnterior",
                                            "oTbSiguiente", "oTbFinal", "|", "oMnuSalir"});
 
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("oPanel"));
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(15, 12, 15, 12);
-    grid->setHorizontalSpacing(12);
-    int row = 0;
-    auto field = [&](const QString& caption, const char* name) {
-        auto* caption_ = new QLabel(caption, body);
-        auto* data = new QLabel(body);
-        data->setObjectName(QLatin1String(name));
-        data->setProperty("dataField", true);
-        data->setMinimumWidth(140);
-        grid->addWidget(caption_, row, 0);
-        grid->addWidget(data, row, 1);
-        ++row;
-        return std::pair{caption_, data};
-    };
+    shell::TPanelDatos panel(this);
+    auto field = [&](const QString& caption, const char* name) { return panel.campo(caption, name, 140); };
     oPadre = field(QStringLiteral("Macho:"), "oPadre").second;
     oFecha = field(QStringLiteral("Fecha:"), "oFecha").second;
     oTipo = field(QStringLiteral("Tipo:"), "oTipo").second;
@@ -79,9 +64,7 @@ void TFrmCubEdit::CreateForm()
     oNota = nota;
     lblNota->setVisible(shell::USOZOLTA());
     oNota->setVisible(shell::USOZOLTA());
-    layout->addWidget(body);
-    layout->addStretch();
-    shell::ASPECTODATOS(body);
+    panel.coloca(layout);
 
     bindKey(Qt::Key_Delete, [this] { MnuBorrar(); });
     bindKey(Qt::Key_Return, [this] { CUBEDICION(*this); });

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -310,6 +312,33 @@ void TRecordScreen::MnuBorrar()
     const QString question = deleteQuestion();
     if (question.isEmpty() || !MSGBORRAR(question)) return;
     if (deleteShown()) MuestraDatos();
+}
+
+TPanelDatos::TPanelDatos(QWidget* screen) : oPanel(new QWidget(screen)), oGrid(new QGridLayout(oPanel))
+{
+    oPanel->setObjectName(QStringLiteral("oPanel"));
+    oGrid->setContentsMargins(15, 12, 15, 12);
+    oGrid->setHorizontalSpacing(12);
+}
+
+std::pair<QLabel*, QLabel*> TPanelDatos::campo(const QString& caption, const char* name, int ancho)
+{
+    auto* label = new QLabel(caption, oPanel);
+    auto* data = new QLabel(oPanel);
+    data->setObjectName(QLatin1String(name));
+    data->setProperty("dataField", true);
+    data->setMinimumWidth(ancho);
+    oGrid->addWidget(label, nRow, 0);
+    oGrid->addWidget(data, nRow, 1);
+    ++nRow;
+    return {label, data};
+}
+
+void TPanelDatos::coloca(QVBoxLayout* layout)
+{
+    layout->addWidget(oPanel);
+    layout->addStretch();
+    ASPECTODATOS(oPanel);
 }
 
 } // namespace shell

@@ -38,10 +38,13 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
 class QAction;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -169,6 +172,19 @@ private:
     bool leeAnimalErrors_ = true;
     std::map<int, Action> keys_;
     std::map<QString, QAction*> actions_;
+};
+
+// A record screen's data panel ("oPanel") below its bars: captions and their values in the data
+// look, a row each.
+struct TPanelDatos {
+    explicit TPanelDatos(QWidget* screen);
+    QWidget* oPanel = nullptr;
+    QGridLayout* oGrid = nullptr;
+    int nRow = 0;
+    // The caption and its value label `name`, at least `ancho` wide, on the next row.
+    std::pair<QLabel*, QLabel*> campo(const QString& caption, const char* name, int ancho);
+    // The panel in the screen's layout, the space below it, and the data look.
+    void coloca(QVBoxLayout* layout);
 };
 
 } // namespace shell
