@@ -34,6 +34,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -657,18 +658,28 @@ public:
                     ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + c.observa);
             }
             ++n;
-            if (!c.tratamiento.trimmed().isEmpty()) {
-                const QString tcola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") +
-                                      c.tratamiento;
-                if (const auto texto = tratamiento(c.tratamiento))
-                    appendTratamiento(x, fecha, field(f, 2), c.tratamiento, *texto);
-                else
-                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
-            }
+            tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs, false);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);
         return true;
+    }
+
+    // The treatment a covering line gives, if any: an unknown one, or with `repetidos` one the ewe
+    // already has that day, gives its error line; else it is written.
+    void tratamientoCubricion(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
+                              const QString& obs, bool repetidos)
+    {
+        if (codigo.trimmed().isEmpty())
+            return;
+        const QString tcola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
+        const auto texto = tratamiento(codigo);
+        if (!texto)
+            ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
+        else if (repetidos && tratamientoRepetido(x, fecha, codigo))
+            ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), tcola);
+        else
+            appendTratamiento(x, fecha, hora, codigo, *texto);
     }
 
     // A culling treatment ends a non-registered ewe's stay.
@@ -913,16 +924,7 @@ public:
                     ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
             }
             ++n;
-            if (!trat.trimmed().isEmpty()) {
-                const QString tcola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + trat;
-                const auto texto = tratamiento(trat);
-                if (!texto)
-                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
-                else if (tratamientoRepetido(x, fecha, trat))
-                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), tcola);
-                else
-                    appendTratamiento(x, fecha, field(f, 2), trat, *texto);
-            }
+            tratamientoCubricion(x, fecha, field(f, 2), trat, obs, true);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);
@@ -991,6 +993,16 @@ public:
 };
 
 // Without the code tables no treatment can be told from an unknown one: the files wait.
+// Runs the writing of an import: a table error stops it and is told.
+void grabaImportacion(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const xbase::Error& e) {
+        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
+    }
+}
+
 void avisoSinTablas()
 {
     ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
@@ -1028,7 +1040,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
     TImportMt imp(avisarSinTratamientos);
     const RepartoLecturas reparto = distributeReadings();
     imp.loadTables();
-    try {
+    grabaImportacion([&] {
         for (const QFileInfo& fi : textFiles(folderOf(u'P'))) {
             ADDERR();
             imp.importParto(fi.filePath());
@@ -1051,9 +1063,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
                 imp.finishFile(fi.filePath(), n, QStringLiteral("lecturas"), true);
             }
         }
-    } catch (const xbase::Error& e) {
-        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
-    }
+    });
     if (!imp.aBajas.empty())
         BAJASMT(imp.aBajas);
     OPENAREAS(abiertas);
@@ -1080,11 +1090,7 @@ void LECTURASIMPLE(const QString& fichero)
     }
     ADDERR();
     int n = 0;
-    try {
-        n = imp.importLecturas(fichero);
-    } catch (const xbase::Error& e) {
-        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
-    }
+    grabaImportacion([&] { n = imp.importLecturas(fichero); });
     OPENAREAS(abiertas);
     if (n > 0)
         MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QStringLiteral(" lecturas"));
@@ -1215,7 +1221,7 @@ void IMPORTARORLIX()
         QChar kind;
         const char* nombre;
     };
-    try {
+    grabaImportacion([&] {
         for (const Carpeta c : {Carpeta{u'P', "partos"}, Carpeta{u'C', "cubriciones"}, Carpeta{u'T', "tratamientos"}}) {
             if (c.kind == u'T' && !imp.lTablas) {
                 if (!textFiles(folderOf(c.kind)).isEmpty())
@@ -1248,9 +1254,7 @@ void IMPORTARORLIX()
                 else imp.importTratamientos(fi.filePath(), records);
             }
         }
-    } catch (const xbase::Error& e) {
-        ERROR(QStringList{QStringLiteral("Error grabando los datos importados"), common::tableErrorText(e)});
-    }
+    });
     if (!imp.aBajas.empty())
         BAJASMT(imp.aBajas);
     OPENAREAS(abiertas);
