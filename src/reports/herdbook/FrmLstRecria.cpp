@@ -101,6 +101,21 @@ void cuentaCria(const TCriaRecria& f, int& machos, int& hembras, int& abortos)
     }
 }
 
+// A lamb's number, lambing date and sex columns.
+void columnasCria(ZtPrnEngine& prn, const TCriaRecria& f)
+{
+    prn.ColPrintStr(f.cNumProv);
+    prn.ColPrintDate(f.dFecha);
+    prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
+}
+
+// The litter size column, centred (the alignment stays so); empty for an abortion record.
+void columnaCrias(ZtPrnEngine& prn, const TCriaRecria& f)
+{
+    prn.Center();
+    prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+}
+
 // The mothers' line of the replacement lists.
 QString pieMadres(int alto, int bajo, int sinValorar)
 {
@@ -287,13 +302,10 @@ void TFrmLstNacRecria::Listado(ZtPrnEngine& prn)
         const TMadreRecria& m = Madre(f.cMadre);
         cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
-        prn.ColPrintStr(f.cNumProv);
-        prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
+        columnasCria(prn, f);
         prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
         prn.ColPrintStr(identifica(f.cPadre, registros, crotal));
-        prn.Center();
-        prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+        columnaCrias(prn, f);
         prn.Right();
         prn.ColPrintStr(m.cVg);
         prn.Left();
@@ -392,17 +404,14 @@ void TFrmLstRecMachos::Listado(ZtPrnEngine& prn)
         else ++bajo;
         cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
-        prn.ColPrintStr(f.cNumProv);
-        prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
+        columnasCria(prn, f);
         prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
         prn.Right();
         prn.ColPrintStr(oValGen.cVg);
         prn.Left();
         prn.ColPrintStr(oValGen.cEstrellas);
         prn.ColPrintStr(identifica(f.cPadre, registros, crotal));
-        prn.Center();
-        prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+        columnaCrias(prn, f);
         prn.Left();
         prn.ColPrintStr(f.cComentario);
         prn.ColPrintDate(f.dBaja);
@@ -557,12 +566,9 @@ void TFrmLstRecZolta::LstHijasMadresMaedi(ZtPrnEngine& prn)
         prn.ColLinea();
         prn.ColPrintStr(f.cNumDef);
         prn.ColPrintStr(GETBOLOCROTAL(f.cNumDef, registros));
-        prn.Center();
-        prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+        columnaCrias(prn, f);
         prn.Left();
-        prn.ColPrintStr(f.cNumProv);
-        prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
+        columnasCria(prn, f);
         prn.ColPrintStr(f.cMadre);
         prn.ColPrintStr(GETBOLOCROTAL(f.cMadre, registros));
         oValGen.GetDatos(f.cMadre, tipo);
@@ -600,12 +606,9 @@ void TFrmLstRecZolta::PS_LISTADO(ZtPrnEngine& prn)
         cuentaCria(f, machos, hembras, abortos);
         prn.ColLinea();
         prn.ColPrintStr(f.cNumDef);
-        prn.Center();
-        prn.ColPrintStr(f.nCrias ? QString::number(f.nCrias) : QString());
+        columnaCrias(prn, f);
         prn.Left();
-        prn.ColPrintStr(f.cNumProv);
-        prn.ColPrintDate(f.dFecha);
-        prn.ColPrintStr(TXTSEXO(QString(f.cSexo)));
+        columnasCria(prn, f);
         prn.ColPrintStr(identifica(f.cMadre, registros, crotal));
         oValGen.GetDatos(f.cMadre, tipo);
         prn.Right();
