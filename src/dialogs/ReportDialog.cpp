@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/FechaCtrl.h"
+#include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "printing/VelmorPrn.h"
@@ -218,6 +219,17 @@ QComboBox* ReportDialog::AddCombo(const QString& label, const QStringList& items
     if (!keys.isEmpty()) new ComboKeys(combo, keys.toUpper());
     layoutRow(AddLabel(label), combo, width);
     return combo;
+}
+
+std::pair<QLineEdit*, QLineEdit*> ReportDialog::AddNumProvRange()
+{
+    QLineEdit* desde = AddEdit(QStringLiteral("Desde el número provisional:"), 75, 6);
+    QLineEdit* hasta = AddEdit(QStringLiteral("Hasta el número provisional:"), 75, 6);
+    desde->setObjectName(QStringLiteral("oDesde"));
+    hasta->setObjectName(QStringLiteral("oHasta"));
+    Mayusculas(desde);
+    Mayusculas(hasta);
+    return {desde, hasta};
 }
 
 QPushButton* ReportDialog::AddBoton(const QString& text, int width)
@@ -627,6 +639,18 @@ Seleccion ReportDialog::SeleccionNumeros(xbase::WorkArea& area, const QString& h
         sel.bWhile = [&area, hasta, numero] { return area.getString(numero).substr(0, hasta.size()) <= hasta; };
     sel.bFor = FiltroGanaderia(area);
     return sel;
+}
+
+void ReportDialog::CabeceraNumProv(QStringList& lines, const QLineEdit* desde, const QLineEdit* hasta)
+{
+    CABLST(3, lines, desde->text().trimmed(), hasta->text().trimmed(), QStringLiteral("número"));
+}
+
+std::pair<std::string, Seleccion> ReportDialog::PosicionaNumProv(xbase::WorkArea& area, const QLineEdit* desde,
+                                                                 const QLineEdit* hasta) const
+{
+    area.setOrder("NumProv");
+    return {ClaveTexto(desde->text()), SeleccionNumeros(area, hasta->text())};
 }
 
 std::function<bool()> ReportDialog::FiltroGanaderia(xbase::WorkArea& area) const

@@ -172,6 +172,9 @@ protected:
     QLineEdit* AddCodigo(const QString& label, const QString& name, Lector lector = Lector::Animal);
     // A pair of date edits with the range checks; the first pair is oDesde and oHasta.
     std::pair<QLineEdit*, QLineEdit*> AddDateRange(const QString& desde, const QString& hasta);
+    // The provisional-number range: "Desde el número provisional:" and "Hasta el número
+    // provisional:", six characters in capitals, named oDesde and oHasta.
+    std::pair<QLineEdit*, QLineEdit*> AddNumProvRange();
     // A button on a new row of the panel, in the fields' column.
     QPushButton* AddBoton(const QString& text, int width = 150);
     // Upper case as typed.
@@ -251,6 +254,11 @@ protected:
     Seleccion SeleccionPartos(xbase::WorkArea& area) const;
     // The same on the provisional number, up to the upper number typed (open when empty).
     Seleccion SeleccionNumeros(xbase::WorkArea& area, const QString& hasta) const;
+    // A provisional-number range's header line, and its scan on the "NumProv" order: the lower
+    // key and the selection.
+    static void CabeceraNumProv(QStringList& lines, const QLineEdit* desde, const QLineEdit* hasta);
+    std::pair<std::string, Seleccion> PosicionaNumProv(xbase::WorkArea& area, const QLineEdit* desde,
+                                                       const QLineEdit* hasta) const;
     // The flock filter of the association rule on the mother's code (none without a flock).
     std::function<bool()> FiltroGanaderia(xbase::WorkArea& area) const;
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -261,25 +262,19 @@ std::pair<std::string, reports::Seleccion> TFrmLstNacMadre::Posiciona(xbase::Wor
 TFrmLstNacNum::TFrmLstNacNum(QWidget* parent) : TFrmLstNacBase(parent)
 {
     Comienza(QStringLiteral("Listado de nacimientos por número provisional"), true);
-    oNumDesde = AddEdit(QStringLiteral("Desde el número provisional:"), 75, 6);
-    oNumHasta = AddEdit(QStringLiteral("Hasta el número provisional:"), 75, 6);
-    oNumDesde->setObjectName(QStringLiteral("oDesde"));
-    oNumHasta->setObjectName(QStringLiteral("oHasta"));
-    Mayusculas(oNumDesde);
-    Mayusculas(oNumHasta);
+    std::tie(oNumDesde, oNumHasta) = AddNumProvRange();
     AddTipos(false);
     EndLayout();
 }
 
 void TFrmLstNacNum::Cabecera(QStringList& lines)
 {
-    CABLST(3, lines, oNumDesde->text().trimmed(), oNumHasta->text().trimmed(), QStringLiteral("número"));
+    CabeceraNumProv(lines, oNumDesde, oNumHasta);
 }
 
 std::pair<std::string, reports::Seleccion> TFrmLstNacNum::Posiciona(xbase::WorkArea& area)
 {
-    area.setOrder("NumProv");
-    return {ClaveTexto(oNumDesde->text()), SeleccionNumeros(area, oNumHasta->text())};
+    return PosicionaNumProv(area, oNumDesde, oNumHasta);
 }
 
 TFrmLstNacFecha::TFrmLstNacFecha(QWidget* parent) : TFrmLstNacBase(parent)

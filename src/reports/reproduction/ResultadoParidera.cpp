@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+#include <tuple>
+
 namespace {
 
 enum { kIns = 0, kNat = 1, kTot = 2 };
@@ -248,24 +250,18 @@ void TFrmLstResNum::CreateForm(bool lFull)
     if (lFull) SetCaption(QStringLiteral("Resultado de la paridera por número provisional"));
     ReportDialog::CreateForm(lFull);
     oDbfPartos = AddTable(QStringLiteral("oDbfPartos"), QStringLiteral("nacimien.dat"), QStringLiteral("nacimien.ind"));
-    oNumDesde = AddEdit(QStringLiteral("Desde el número provisional:"), 75, 6);
-    oNumHasta = AddEdit(QStringLiteral("Hasta el número provisional:"), 75, 6);
-    oNumDesde->setObjectName(QStringLiteral("oDesde"));
-    oNumHasta->setObjectName(QStringLiteral("oHasta"));
-    Mayusculas(oNumDesde);
-    Mayusculas(oNumHasta);
+    std::tie(oNumDesde, oNumHasta) = AddNumProvRange();
     EndLayout();
 }
 
 void TFrmLstResNum::Cabecera(QStringList& lines)
 {
-    CABLST(3, lines, oNumDesde->text().trimmed(), oNumHasta->text().trimmed(), QStringLiteral("número"));
+    CabeceraNumProv(lines, oNumDesde, oNumHasta);
 }
 
 std::pair<std::string, reports::Seleccion> TFrmLstResNum::Posiciona(xbase::WorkArea& area)
 {
-    area.setOrder("NumProv");
-    return {ClaveTexto(oNumDesde->text()), SeleccionNumeros(area, oNumHasta->text())};
+    return PosicionaNumProv(area, oNumDesde, oNumHasta);
 }
 
 TFrmLstResFecha::TFrmLstResFecha(QWidget* parent) : TFrmLstResBase(parent) { CreateForm(true); }
