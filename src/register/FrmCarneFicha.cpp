@@ -32,7 +32,7 @@ using registro::padded;
 
 } // namespace
 
-TFrmCarneFicha::TFrmCarneFicha(QWidget* parent) : shell::TRecordScreen(parent)
+TFrmCarneFicha::TFrmCarneFicha(QWidget* parent) : registro::TFichaPantalla(parent)
 {
     CreateForm();
     openTables();
@@ -56,54 +56,19 @@ void TFrmCarneFicha::CreateForm()
                                     &TFrmCarneFicha::MnuOtraBolo, QStyle::SP_DriveHDIcon)}},
         entry("oMnuGenealo", "&Genealogías", "Muestra los datos de inscripción de la oveja", "Genealogías",
               &TFrmCarneFicha::MnuGenealo, QStyle::SP_FileDialogInfoView),
-        entry("oMnuPrint", "&Imprimir", "Presenta la ficha de machos en impresora", "Imprimir", &TFrmCarneFicha::MnuPrint,
-              QStyle::SP_DialogSaveButton),
-        entry("oMnuVG", "&Valoración", "Presenta los datos de valoración genética", "Valoración", &TFrmCarneFicha::MnuVG,
-              QStyle::SP_FileDialogListView),
-        entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmCarneFicha::MnuNotas,
-              QStyle::SP_FileDialogDetailedView),
-        entry("oMnuSalir", "&Salir", "Abandonar esta opción", "Salir", &TFrmCarneFicha::MnuSalir,
-              QStyle::SP_DialogCloseButton),
     };
-    std::vector<RecordEntry> moves = navigationEntries(QStringLiteral("Oveja"));
-    moves.back().tip = QStringLiteral("Oveja finañ");
-    for (RecordEntry& e : moves) menu.push_back(std::move(e));
-    QVBoxLayout* body = buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "|", "oTbInicio", "oTbAnterior", "oTbSiguiente",
-                                         "oTbFinal", "|", "oMnuGenealo", "oMnuPrint", "oMnuVG", "oMnuNotas", "|",
-                                         "oMnuSalir"});
-
-    QGroupBox* oveja = registro::grupoFicha(this, "Datos de la oveja", "oGrpOveja");
-    registro::lineasFicha(oveja,
-                          {{"Código oveja:", "oCodigo"}, {"Sexo:", "oSexo"}, {"F. nacimiento:", "oNacido"}, {"Calificación", "oPuntos"},
-                          {"Transponder:", "oBolo"}, {"", "oCrotal"}, {"Reg. Nacimiento:", "oRtroNac"}, {"Reg. Defintiivo:", "oRtroDef"},
-                          {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
-                          {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
-                          2, aCampos);
-    registro::anchoBolo(campo("oBolo"));
-    registro::anchoCrotal(campo("oCrotal"));
-    shell::recortaTexto(campo("oPremios"));
-    oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
-    body->addWidget(oveja);
-    body->addWidget(oGrpGanaderia.oGrupo);
-    QGroupBox* asc = registro::grupoFicha(this, "Ascendientes", "oGrpAscendientes");
-    registro::lineasFicha(asc,
-                          {{"Padre:", "oPadre"}, {"Madre:", "oMadre"}, {"Crías", "oMCrias"}, {"Partos:", "oMPartos"},
-                          {"Media:", "oMMedia"}, {"V.G. carne:", "oMVg"}, {"", "oMaediMadre"}},
-                          4, aCampos);
-    body->addWidget(asc);
-    auto* abuelas = new QHBoxLayout;
-    for (const auto& [title, name, prefix] : {std::tuple{"Abuela paterna", "oGrpAbuelaPat", "oAP"},
-                                              std::tuple{"Abuela materna", "oGrpAbuelaMat", "oAM"}}) {
-        QGroupBox* g = registro::grupoFicha(this, title, name);
-        const std::string p = prefix;
-        registro::lineasFicha(g,
-                          {{"Código oveja:", p}, {"Crías:", p + "Crias"}, {"Partos:", p + "Partos"}, {"Media:", p + "Media"},
-                          {"V.G. carne:", p + "Vg"}},
-                          1, aCampos);
-        abuelas->addWidget(g);
-    }
-    body->addLayout(abuelas);
-    registro::tamanoFicha(this);
+    QVBoxLayout* body = barrasFicha(std::move(menu), {"oMnuOtraOveja", "oMnuOtraBolo"});
+    gruposFicha(body,
+                {{"Código oveja:", "oCodigo"}, {"Sexo:", "oSexo"}, {"F. nacimiento:", "oNacido"}, {"Calificación", "oPuntos"},
+                 {"Transponder:", "oBolo"}, {"", "oCrotal"}, {"Reg. Nacimiento:", "oRtroNac"}, {"Reg. Defintiivo:", "oRtroDef"},
+                 {"Tipo de parto:", "oTipoNac"}, {"Genotipo:", "oGenotipo"}, {"V.G. carne:", "oVg"}, {"", "oAnnoVg"},
+                 {"", "oPremios"}, {"", "oNotas"}, {"", "oMaedi"}},
+                {{"Padre:", "oPadre"}, {"Madre:", "oMadre"}, {"Crías", "oMCrias"}, {"Partos:", "oMPartos"},
+                 {"Media:", "oMMedia"}, {"V.G. carne:", "oMVg"}, {"", "oMaediMadre"}},
+                [](const std::string& p) -> Lineas {
+                    return {{"Código oveja:", p}, {"Crías:", p + "Crias"}, {"Partos:", p + "Partos"}, {"Media:", p + "Media"},
+                            {"V.G. carne:", p + "Vg"}};
+                });
 }
 
 void TFrmCarneFicha::openTables()
@@ -135,46 +100,29 @@ QString vgTexto(double v) { return NTRIM0(v, 2); }
 void TFrmCarneFicha::ShowDatos()
 {
     oDat.New(cCodigo, this);
-    oGanaderia = registro::leeGanaderia(cCodigo.left(2));
-    oGrpGanaderia.Muestra(oGanaderia);
-    auto set = [&](const char* name, const QString& text) {
-        if (QLabel* l = campo(name)) l->setText(text);
-    };
+    muestraGanaderia();
     const TFichaMachosCarne& d = oDat;
     registro::MuestraFicha(aCampos, d, cCodigo, oDbfSanas, *oDbfAnotar, *oDbfMaedi);
-    set("oVg", vgTexto(d.Datos.nIndice));
-    set("oAnnoVg", d.Datos.cAnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.Datos.cAnnoVg + QLatin1Char(')'));
-    set("oMCrias", NTRIM0(d.DatosMadre.nCrias));
-    set("oMPartos", NTRIM0(d.DatosMadre.nPartos));
-    set("oMMedia", NTRIM0(d.DatosMadre.nMedia, 2));
-    set("oMVg", vgTexto(d.DatosMadre.nIndice));
+    setCampo("oVg", vgTexto(d.Datos.nIndice));
+    setCampo("oAnnoVg", d.Datos.cAnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.Datos.cAnnoVg + QLatin1Char(')'));
+    setCampo("oMCrias", NTRIM0(d.DatosMadre.nCrias));
+    setCampo("oMPartos", NTRIM0(d.DatosMadre.nPartos));
+    setCampo("oMMedia", NTRIM0(d.DatosMadre.nMedia, 2));
+    setCampo("oMVg", vgTexto(d.DatosMadre.nIndice));
     for (const auto& [prefix, codigo, item] : {std::tuple{"oAP", d.AbuelaPat, d.DatosAbuelaPat},
                                                std::tuple{"oAM", d.AbuelaMat, d.DatosAbuelaMat}}) {
         const std::string p = prefix;
-        set(p.c_str(), codigo);
-        set((p + "Crias").c_str(), NTRIM0(item.nCrias));
-        set((p + "Partos").c_str(), NTRIM0(item.nPartos));
-        set((p + "Media").c_str(), NTRIM0(item.nMedia, 2));
-        set((p + "Vg").c_str(), vgTexto(item.nIndice));
+        setCampo(p.c_str(), codigo);
+        setCampo((p + "Crias").c_str(), NTRIM0(item.nCrias));
+        setCampo((p + "Partos").c_str(), NTRIM0(item.nPartos));
+        setCampo((p + "Media").c_str(), NTRIM0(item.nMedia, 2));
+        setCampo((p + "Vg").c_str(), vgTexto(item.nIndice));
     }
-}
-
-void TFrmCarneFicha::SeekOtra(const QString& codigo)
-{
-    const QString code = padded(EXPSIGLA(codigo));
-    if (code.trimmed().isEmpty()) return;
-    cCodigo = code;
-    ShowDatos();
 }
 
 bool TFrmCarneFicha::moveRecord(shell::RecordMove move)
 {
     return registro::moverRegistros(this, move, cCodigo);
-}
-
-void TFrmCarneFicha::MnuGenealo()
-{
-    if (!cCodigo.isEmpty()) MNUGENOVEJAS(cCodigo, TFrmGenOvejas::kGeneral);
 }
 
 void TFrmCarneFicha::MnuVG()

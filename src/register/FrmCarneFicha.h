@@ -4,23 +4,19 @@
 // moving over the three registers; "Valoración genética carne" lists the meat values of the
 // animal and its six ancestors.
 
-#include "register/FichaComun.h"
 #include "register/FichaMachosCarne.h"
-#include "shell/RecordScreen.h"
+#include "register/FichaPantalla.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
-class QGroupBox;
-class QLabel;
 namespace kit {
 class TArrayBrowse;
 class TCdxDataSource;
 class TDbfDataSet;
 }
 
-class TFrmCarneFicha : public shell::TRecordScreen {
+class TFrmCarneFicha : public registro::TFichaPantalla {
     Q_OBJECT
     Q_PROPERTY(QString cCodigo MEMBER cCodigo)
 public:
@@ -38,18 +34,12 @@ public:
     kit::TDbfDataSet* oDbfParto = nullptr; // nacimien.dat by its tag "Madre"
     kit::TDbfDataSet* oDbfSanas = nullptr;
 
-    QString cCodigo;
     TFichaMachosCarne oDat;
-    registro::TGanaderia oGanaderia;
-    registro::TGrupoGanaderia oGrpGanaderia;
-    QLabel* campo(const char* name) const { return aCampos.value(QLatin1String(name)); }
 
-    void ShowDatos();
-    void MuestraDatos() override { ShowDatos(); }
-    void SeekOtra(const QString& codigo);
-    void MnuVG();
-    void MnuPrint();
-    void MnuGenealo();
+    void ShowDatos() override;
+    void SeekOtra(const QString& codigo) { veOveja(codigo); }
+    void MnuVG() override;
+    void MnuPrint() override;
     QString HayMaedi(const QString& codigo) const;
 
 protected:
@@ -59,7 +49,6 @@ protected:
 private:
     void CreateForm();
     void openTables();
-    QHash<QString, QLabel*> aCampos;
 };
 
 // "Valoración genética carne", modal over the card.

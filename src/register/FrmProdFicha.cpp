@@ -28,7 +28,7 @@ using registro::padded;
 
 } // namespace
 
-TFrmProdFicha::TFrmProdFicha(QWidget* parent) : shell::TRecordScreen(parent)
+TFrmProdFicha::TFrmProdFicha(QWidget* parent) : registro::TFichaPantalla(parent)
 {
     CreateForm();
     openTables();
@@ -46,77 +46,41 @@ void TFrmProdFicha::CreateForm()
     std::vector<RecordEntry> menu{
         otraOvejaEntries("Otro código"),
         entry("oMnuGenealo", "&Genealogías", "", "", &TFrmProdFicha::MnuGenealo, QStyle::SP_FileDialogInfoView),
-        entry("oMnuPrint", "&Imprimir", "Presenta la ficha de machos en impresora", "Imprimir", &TFrmProdFicha::MnuPrint,
-              QStyle::SP_DialogSaveButton),
-        entry("oMnuVG", "&Valoración", "Presenta los datos de valoración genética", "Valoración", &TFrmProdFicha::MnuVG,
-              QStyle::SP_FileDialogListView),
-        entry("oMnuNotas", "&Notas", "Notas en formato libre sobre la oveja", "Notas", &TFrmProdFicha::MnuNotas,
-              QStyle::SP_FileDialogDetailedView),
-        entry("oMnuSalir", "&Salir", "Abandonar esta opción", "Salir", &TFrmProdFicha::MnuSalir,
-              QStyle::SP_DialogCloseButton),
     };
-    std::vector<RecordEntry> moves = navigationEntries(QStringLiteral("Oveja"));
-    moves.back().tip = QStringLiteral("Oveja finañ");
-    for (RecordEntry& e : moves) menu.push_back(std::move(e));
-    QVBoxLayout* body = buildBars(menu, {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal", "|", "oTbInicio",
-                                         "oTbAnterior", "oTbSiguiente", "oTbFinal", "|", "oMnuGenealo", "oMnuPrint",
-                                         "oMnuVG", "oMnuNotas", "|", "oMnuSalir"});
-
-    QGroupBox* oveja = registro::grupoFicha(this, "Datos de la oveja", "oGrpOveja");
-    oLblVg = registro::lineasFicha(oveja,
-                                   {{"Código oveja:", "oCodigo"},
-                                    {"Crotal:", "oCrotal"},
-                                    {"Sexo:", "oSexo"},
-                                    {"F. nacimiento:", "oNacido"},
-                                    {"Calificación", "oPuntos"},
-                                    {"Transponder:", "oBolo"},
-                                    {"Reg. Nacimiento:", "oRtroNac"},
-                                    {"Reg. Defintiivo:", "oRtroDef"},
-                                    {"Tipo de parto:", "oTipoNac"},
-                                    {"Genotipo:", "oGenotipo"},
-                                    {"", "oVg"},
-                                    {"", "oAnnoVg"},
-                                    {"", "oPremios"},
-                                    {"", "oNotas"},
-                                    {"", "oMaedi"}},
-                                   2, aCampos)
+    QVBoxLayout* body = barrasFicha(std::move(menu), {"oMnuOtraOveja", "oMnuOtraBolo", "oMnuOtraCrotal"});
+    oLblVg = gruposFicha(body,
+                         {{"Código oveja:", "oCodigo"},
+                          {"Crotal:", "oCrotal"},
+                          {"Sexo:", "oSexo"},
+                          {"F. nacimiento:", "oNacido"},
+                          {"Calificación", "oPuntos"},
+                          {"Transponder:", "oBolo"},
+                          {"Reg. Nacimiento:", "oRtroNac"},
+                          {"Reg. Defintiivo:", "oRtroDef"},
+                          {"Tipo de parto:", "oTipoNac"},
+                          {"Genotipo:", "oGenotipo"},
+                          {"", "oVg"},
+                          {"", "oAnnoVg"},
+                          {"", "oPremios"},
+                          {"", "oNotas"},
+                          {"", "oMaedi"}},
+                         {{"Padre:", "oPadre"},
+                          {"Madre:", "oMadre"},
+                          {"Lactaciones:", "oMPartos"},
+                          {"Días:", "oMDias"},
+                          {"Litros:", "oMLitros"},
+                          {"Leche a 120 días:", "oM120"},
+                          {"", "oMaediMadre"}},
+                         [](const std::string& p) -> Lineas {
+                             return {{"Código oveja:", p},
+                                     {"1ª lactación:", p + "Partos"},
+                                     {"Días:", p + "Dias"},
+                                     {"Litros:", p + "Litros"},
+                                     {"Mejor lactación:", p + "MejParto"},
+                                     {"Días:", p + "MejDias"},
+                                     {"Litros:", p + "MejLitros"}};
+                         })
                  .value(QStringLiteral("oVg"));
-    registro::anchoBolo(campo("oBolo"));
-    registro::anchoCrotal(campo("oCrotal"));
-    shell::recortaTexto(campo("oPremios"));
-    oGrpGanaderia = registro::nuevoGrupoGanaderia(this);
-    body->addWidget(oveja);
-    body->addWidget(oGrpGanaderia.oGrupo);
-
-    oGrpAscendientes = registro::grupoFicha(this, "Ascendientes", "oGrpAscendientes");
-    registro::lineasFicha(oGrpAscendientes,
-                          {{"Padre:", "oPadre"},
-                           {"Madre:", "oMadre"},
-                           {"Lactaciones:", "oMPartos"},
-                           {"Días:", "oMDias"},
-                           {"Litros:", "oMLitros"},
-                           {"Leche a 120 días:", "oM120"},
-                           {"", "oMaediMadre"}},
-                          4, aCampos);
-    body->addWidget(oGrpAscendientes);
-    auto* abuelas = new QHBoxLayout;
-    for (const auto& [title, name, prefix] : {std::tuple{"Abuela paterna", "oGrpAbuelaPat", "oAP"},
-                                              std::tuple{"Abuela materna", "oGrpAbuelaMat", "oAM"}}) {
-        QGroupBox* g = registro::grupoFicha(this, title, name);
-        const std::string p = prefix;
-        registro::lineasFicha(g,
-                              {{"Código oveja:", p},
-                               {"1ª lactación:", p + "Partos"},
-                               {"Días:", p + "Dias"},
-                               {"Litros:", p + "Litros"},
-                               {"Mejor lactación:", p + "MejParto"},
-                               {"Días:", p + "MejDias"},
-                               {"Litros:", p + "MejLitros"}},
-                              1, aCampos);
-        abuelas->addWidget(g);
-    }
-    body->addLayout(abuelas);
-    registro::tamanoFicha(this);
 }
 
 void TFrmProdFicha::openTables()
@@ -142,47 +106,35 @@ QString TFrmProdFicha::HayMaedi(const QString& codigo) const
     return registro::hayMaedi(*oDbfMaedi, codigo);
 }
 
-void TFrmProdFicha::Inicializa(const QString& codigo)
-{
-    const QString code = padded(EXPSIGLA(codigo));
-    if (code.trimmed().isEmpty()) return;
-    cCodigo = code;
-    ShowDatos();
-}
-
 void TFrmProdFicha::ShowDatos()
 {
     oDat.New(cCodigo, this);
-    oGanaderia = registro::leeGanaderia(cCodigo.left(2));
-    oGrpGanaderia.Muestra(oGanaderia);
-    auto set = [&](const char* name, const QString& text) {
-        if (QLabel* l = campo(name)) l->setText(text);
-    };
+    muestraGanaderia();
     const TFichaMachos& d = oDat;
     registro::MuestraFicha(aCampos, d, cCodigo, oDbfSanas, *oDbfAnotar, *oDbfMaedi);
     oLblVg->setText(d.VG.isEmpty() ? QString()
                     : d.IndPed == u"I" ? QStringLiteral("Indice de Pedigrí:")
                                        : QStringLiteral("Valor Genético:"));
-    set("oVg", d.VG);
-    set("oAnnoVg", d.AnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.AnnoVg + QLatin1Char(')'));
-    set("oMPartos", d.MPartos);
-    set("oMDias", d.MDias);
-    set("oMLitros", d.MLitros);
-    set("oM120", d.M120);
-    set("oAP", d.AbuelaPat);
-    set("oAPPartos", d.APPartos);
-    set("oAPDias", d.APDias);
-    set("oAPLitros", d.APLitros);
-    set("oAPMejParto", d.APMejParto);
-    set("oAPMejDias", d.APMejDias);
-    set("oAPMejLitros", d.APMejLitros);
-    set("oAM", d.AbuelaMat);
-    set("oAMPartos", d.AMPartos);
-    set("oAMDias", d.AMDias);
-    set("oAMLitros", d.AMLitros);
-    set("oAMMejParto", d.AMMejParto);
-    set("oAMMejDias", d.AMMejDias);
-    set("oAMMejLitros", d.AMMejLitros);
+    setCampo("oVg", d.VG);
+    setCampo("oAnnoVg", d.AnnoVg.isEmpty() ? QString() : QStringLiteral("(") + d.AnnoVg + QLatin1Char(')'));
+    setCampo("oMPartos", d.MPartos);
+    setCampo("oMDias", d.MDias);
+    setCampo("oMLitros", d.MLitros);
+    setCampo("oM120", d.M120);
+    setCampo("oAP", d.AbuelaPat);
+    setCampo("oAPPartos", d.APPartos);
+    setCampo("oAPDias", d.APDias);
+    setCampo("oAPLitros", d.APLitros);
+    setCampo("oAPMejParto", d.APMejParto);
+    setCampo("oAPMejDias", d.APMejDias);
+    setCampo("oAPMejLitros", d.APMejLitros);
+    setCampo("oAM", d.AbuelaMat);
+    setCampo("oAMPartos", d.AMPartos);
+    setCampo("oAMDias", d.AMDias);
+    setCampo("oAMLitros", d.AMLitros);
+    setCampo("oAMMejParto", d.AMMejParto);
+    setCampo("oAMMejDias", d.AMMejDias);
+    setCampo("oAMMejLitros", d.AMMejLitros);
     oGrpAscendientes->setEnabled(!d.NoInscrita);
 }
 
@@ -223,11 +175,6 @@ bool TFrmProdFicha::moveRecord(shell::RecordMove move)
     }
     }
     return false;
-}
-
-void TFrmProdFicha::MnuGenealo()
-{
-    if (!cCodigo.isEmpty()) MNUGENOVEJAS(cCodigo, TFrmGenOvejas::kGeneral);
 }
 
 void TFrmProdFicha::MnuVG()

@@ -3,25 +3,21 @@
 // or replacement, moving over the animals with lactations; "Valoración genética" lists the
 // milk genetic values of the animal and its six ancestors.
 
-#include "register/FichaComun.h"
 #include "register/FichaMachos.h"
+#include "register/FichaPantalla.h"
 #include "register/ValorGenetico.h"
-#include "shell/RecordScreen.h"
-
-#include <QHash>
 
 #include <array>
 #include <vector>
 #include <QString>
 
-class QGroupBox;
 class QLabel;
 namespace kit {
 class TCdxDataSource;
 class TDbfDataSet;
 }
 
-class TFrmProdFicha : public shell::TRecordScreen {
+class TFrmProdFicha : public registro::TFichaPantalla {
     Q_OBJECT
 public:
     explicit TFrmProdFicha(QWidget* parent = nullptr);
@@ -40,23 +36,15 @@ public:
     kit::TDbfDataSet* oDbfVgLeche = nullptr;
     kit::TDbfDataSet* oDbfVGCarne = nullptr;
 
-    QString cCodigo;
     TFichaMachos oDat;
     TValorGenetico oValGen;
-    registro::TGanaderia oGanaderia;
 
-    QGroupBox* oGrpAscendientes = nullptr;
     QLabel* oLblVg = nullptr;
-    registro::TGrupoGanaderia oGrpGanaderia;
-    // The card's values by name (oCodigo, oSexo, oMPartos, oAMMejParto...).
-    QLabel* campo(const char* name) const { return aCampos.value(QLatin1String(name)); }
 
-    void Inicializa(const QString& codigo);
-    void ShowDatos();
-    void MuestraDatos() override { ShowDatos(); }
-    void MnuVG();
-    void MnuPrint();
-    void MnuGenealo();
+    void Inicializa(const QString& codigo) { veOveja(codigo); }
+    void ShowDatos() override;
+    void MnuVG() override;
+    void MnuPrint() override;
     QString HayMaedi(const QString& codigo) const;
 
 protected:
@@ -66,7 +54,6 @@ protected:
 private:
     void CreateForm();
     void openTables();
-    QHash<QString, QLabel*> aCampos;
 };
 
 // "Valoración genética": the milk values of the animal and its ancestors, modal over the card.
