@@ -252,6 +252,14 @@ public:
     std::vector<std::pair<QString, QString>> aMachos;
     std::vector<lecturas::BajaLector> aBajas;
 
+    // The end of a whole import: the culls it met offered, then the tables closed as they were.
+    void termina(const AreasAbiertas& abiertas)
+    {
+        if (!aBajas.empty())
+            BAJASMT(aBajas);
+        OPENAREAS(abiertas);
+    }
+
     void loadTables()
     {
         NoticeRef notice = AVISO(QStringLiteral("Importando tablas"));
@@ -779,6 +787,16 @@ class TImportOrlix : public TImportMt {
 public:
     TImportOrlix() : TImportMt(true) {}
 
+    // Each record of an Orlix file with its line in the file (after the two of the heading), its
+    // bolus and its date.
+    template <class Fn>
+    static void recorreOrlix(const std::vector<QStringList>& records, Fn&& fn)
+    {
+        int linea = 2;
+        for (const QStringList& f : records)
+            fn(f, ++linea, lecturas::bolo(field(f, 0)), lecturas::parseDate(field(f, 1), QStringLiteral("2")));
+    }
+
     bool estadoOrlix(const QString& x, Clase clase, const QString& cola)
     {
         const bool pc = clase == Clase::Parto || clase == Clase::Cubricion;
@@ -829,11 +847,7 @@ public:
         NoticeRef notice = AVISO(QStringLiteral("Importando partos"));
         xbase::WorkArea& nac = *area("PARTO");
         int n = 0;
-        int linea = 2;
-        for (const QStringList& f : records) {
-            ++linea;
-            const QString b = lecturas::bolo(field(f, 0));
-            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+        recorreOrlix(records, [&](const QStringList& f, int linea, const QString& b, xbase::Date fecha) {
             lecturas::PartoLector p;
             for (int i = 0; i < 3; ++i)
                 if (!field(f, 3 + 2 * i).trimmed().isEmpty())
@@ -849,7 +863,7 @@ public:
                 cola += QStringLiteral(". Muertos: ") + QString::number(p.muertos);
             const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, fecha, cola);
             if (x.isEmpty())
-                continue;
+                return;
             nac.setOrder("Madre");
             const std::string key = kit::toOem(padTo(x, kAnchoCodigo));
             for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
@@ -864,7 +878,7 @@ public:
                 else
                     appendParto(lambing::nextSeriesNumber(nac, fecha, u'A'), QStringLiteral("H"), fecha, padre, x,
                                 QStringLiteral("ABORTO"), 0, fecha, QStringLiteral("N"), 0, QString());
-                continue;
+                return;
             }
             const int nCrias = int(p.crias.size()) + p.muertos;
             for (int i = 0; i < nums.size(); ++i)
@@ -872,7 +886,7 @@ public:
                     ++n;
             if (p.muertos > 0)
                 appendDead(x, fecha, padre, p.muertos, nCrias, 0);
-        }
+        });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("partos"), true);
     }
@@ -935,11 +949,7 @@ public:
     {
         NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
         int n = 0;
-        int linea = 2;
-        for (const QStringList& f : records) {
-            ++linea;
-            const QString b = lecturas::bolo(field(f, 0));
-            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+        recorreOrlix(records, [&](const QStringList& f, int linea, const QString& b, xbase::Date fecha) {
             const QString codigo = field(f, 3);
             if (f.size() >= 4 && b.startsWith(QStringLiteral("0000000000"))) {
                 // A lamb leaving: code "03" takes the dialog's reason, 1 to 4 their own.
@@ -947,15 +957,15 @@ public:
                 if (propio || codigo == u"03") {
                     aBajas.push_back({b.right(6), fecha, f.size() == 5 ? f[4].trimmed().toInt() : 0,
                                       propio ? codigo : QString()});
-                    continue;
+                    return;
                 }
             }
             const QString cola = QStringLiteral(". Fecha ") + fechaTexto(fecha) + QStringLiteral(" Tratamiento ") + codigo;
             const QString x = animalOrlix(f, 4, linea, b, Clase::Tratamiento, fecha, cola);
             if (x.isEmpty())
-                continue;
+                return;
             if (grabaTratamiento(x, fecha, field(f, 2), codigo, cola, true)) ++n;
-        }
+        });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("tratamientos"), true);
     }
@@ -1064,9 +1074,7 @@ void IMPORTARMOVITAG(bool avisarSinTratamientos)
             }
         }
     });
-    if (!imp.aBajas.empty())
-        BAJASMT(imp.aBajas);
-    OPENAREAS(abiertas);
+    imp.termina(abiertas);
     QStringList fin{QStringLiteral("Proceso de importación terminado"),
                     QStringLiteral("Ficheros leídos: ") + QString::number(reparto.leidos)};
     for (const QString& f : reparto.sinLecturas)
@@ -1255,7 +1263,5 @@ void IMPORTARORLIX()
             }
         }
     });
-    if (!imp.aBajas.empty())
-        BAJASMT(imp.aBajas);
-    OPENAREAS(abiertas);
+    imp.termina(abiertas);
 }
