@@ -223,27 +223,20 @@ bool TFrmNacTratLote::TratamientoExit()
 
 bool TFrmNacTratLote::TratamientoChar(int key)
 {
-    if (key > 0xff || !estilo_.cTeclas.contains(QChar(key), Qt::CaseInsensitive)) return false;
+    if (key <= 0 || key > 0xff || !estilo_.cTeclas.contains(QChar(key), Qt::CaseInsensitive)) return false;
     // The next item beginning with the letter, round the list, as a list's own typing does.
     const int n = oTratamiento->count();
     for (int i = 1; i <= n; ++i) {
         const int at = (oTratamiento->currentIndex() + i) % n;
-        if (oTratamiento->itemText(at).startsWith(QChar(key), Qt::CaseInsensitive)) {
-            oTratamiento->setCurrentIndex(at);
-            focusNextChild();
-            return true;
-        }
+        if (oTratamiento->itemText(at).startsWith(QChar(key), Qt::CaseInsensitive))
+            return chooseAndMoveOn(oTratamiento, at);
     }
     return false;
 }
 
 bool TFrmNacTratLote::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oTratamiento && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TratamientoChar(k->key())) return true;
-    }
-    return kit::TForm::eventFilter(watched, event);
+    return TratamientoChar(plainKey(oTratamiento, watched, event)) || kit::TForm::eventFilter(watched, event);
 }
 
 TTratamiento TFrmNacTratLote::tratamiento() const
