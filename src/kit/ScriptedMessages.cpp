@@ -95,6 +95,12 @@ ScriptedMessages::Expectation& ScriptedMessages::Expectation::withTitle(const QS
     return *this;
 }
 
+ScriptedMessages::Expectation& ScriptedMessages::Expectation::onAnswer(std::function<void()> action)
+{
+    answerAction = std::move(action);
+    return *this;
+}
+
 ScriptedMessages::Expectation& ScriptedMessages::Expectation::fill(const QString& objectName, const QString& value)
 {
     actions.push_back([objectName, value](QDialog& d) -> int {
@@ -331,6 +337,7 @@ int ScriptedMessages::showBox(const BoxSpec& spec)
         break;
     }
     records_.push_back(r);
+    if (const auto action = e->answerAction) action();
     return r.answer;
 }
 

@@ -62,6 +62,9 @@ public:
         Expectation& containing();
         Expectation& containing(const QString& fragment);
         Expectation& withTitle(const QString& title);
+        // Boxes: runs code as the box is answered, before its caller sees the answer; what the
+        // user did meanwhile (freed room on the drive before pressing "Reintentar", say).
+        Expectation& onAnswer(std::function<void()> action);
 
         // Dialogs: actions run in order on the dialog, shown non-modally.
         // Sets a child control found by object name: line edits, combo boxes, check boxes
@@ -88,6 +91,7 @@ public:
         int result = 0;
         QString caption;
         std::vector<std::function<int(QDialog&)>> actions;
+        std::function<void()> answerAction;
         int cancelStep = -1;
         bool met = false;
         std::source_location where;

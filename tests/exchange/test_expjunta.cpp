@@ -10,9 +10,9 @@
 #include "shell/Launchers.h"
 
 #include "../common/append_record.h"
+#include "../kit/file_size_limit.h"
 #include "../shell/catalog_table.h"
 #include "../shell/workdir_fixture.h"
-#include "../xbase/failing_write.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -206,24 +206,45 @@ TEST_F(ExpJuntaTest, AFileThatCannotBeMadeIsReported)
     exportar();
 }
 
-// The reader must not be loaded from a cut list: a disk that fills keeps the previous one.
+// The reader must not be loaded from a cut list: a drive that fills keeps the previous one.
 TEST_F(ExpJuntaTest, AFullDiskKeepsThePreviousListAndStartsNoReaderTool)
 {
     readerTool();
     model("1");
+    // More of the farm's animals, so that the list is the largest file the export writes: its
+    // work table and index come first, and the drive can then fill within the list.
+    constexpr int kMore = 300;
+    for (int i = 0; i < kMore; ++i) {
+        const std::string n = std::to_string(100000 + i);
+        appendRecord("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB" + n}, {"Sexo", "H"}, {"Bolo", "0964000000" + n}});
+    }
     const QByteArray previous = "[0964000000000001|ES1             ]\r\n";
-    atEveryWriteOf("DATOS/EQUIVALE.TXT", [&](bool full) {
+    auto run = [&](bool full) {
         writeFile("DATOS/EQUIVALE.TXT", previous);
         QFile::remove(path("datos/ran.txt"));
         kit::ScriptedMessages msgs;
         if (full) msgs.expectError("Error al crear el fichero: DATOS\\EQUIVALE.TXT");
-        else msgs.expect("MSGAVISO", "Exportados 1 registros");
+        else msgs.expect("MSGAVISO", "Exportados " + QString::number(kMore + 1) + " registros");
         exportar();
-    }, [&](bool full) {
-        EXPECT_EQ(readFile("DATOS/EQUIVALE.TXT"), full ? previous : QByteArray("[0964000000012345|ES012345678    M]\r\n"));
-        EXPECT_EQ(toolRan(), !full);
+    };
+    run(false);
+    const QByteArray list = readFile("DATOS/EQUIVALE.TXT");
+    EXPECT_TRUE(list.startsWith("[0964000000012345|ES012345678    M]\r\n")) << list.left(80).toStdString();
+    EXPECT_EQ(list.count('\n'), kMore + 1);
+    EXPECT_TRUE(toolRan());
+    // Where the list's last line begins, and one byte short of the whole list.
+    const qsizetype line = list.indexOf('\n') + 1;
+    for (const qsizetype at : {list.size() - line, list.size() - 1}) {
+        SCOPED_TRACE("the drive full at " + std::to_string(at) + " of " + std::to_string(list.size()) + " bytes");
+        {
+            FileSizeLimit full{rlim_t(at)};
+            run(true);
+        }
+        const QByteArray left = readFile("DATOS/EQUIVALE.TXT");
+        EXPECT_TRUE(left == previous) << "a list of " << left.size() << " bytes was left";
+        EXPECT_FALSE(toolRan());
         EXPECT_EQ(QDir(path("DATOS")).entryList(QDir::Files), QStringList{"EQUIVALE.TXT"});
-    });
+    }
 }
 
 TEST_F(ExpJuntaTest, TheMenuShowsOneFormWithoutBlocking)

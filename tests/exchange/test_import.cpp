@@ -10,12 +10,16 @@
 #include "shell/Areas.h"
 #include "shell/ShellUtils.h"
 #include "shell/VarBackup.h"
+#include "../kit/file_size_limit.h"
 #include "../xbase/failing_write.h"
 
 #include "exchange_fixture.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+
+#include <optional>
 
 namespace exchange_test {
 namespace {
@@ -135,31 +139,45 @@ TEST_F(ImportTest, RetryingAFailedWriteAfterAnAppendKeepsOneRecord)
 {
     setting("DelProd", "0");
     association(false);
-    struct Case {
-        const char* key;
-        const char* file;
-        const char* fails; // the file whose write fails
-        int nth;
-        std::vector<Record> farm, packaged;
-        std::vector<const char*> shown;
-        QStringList want;
-    };
-    const std::vector<Record> produc{{{"Ident", text("X")}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}}};
+    // The farm's tables are made larger than the package's genealogies, which the import copies
+    // in before it merges, so that the drive can fill within them.
+    std::vector<Record> produc, cub;
+    QStringList producRows, cubRows;
+    for (int i = 0; i < 12; ++i) {
+        const std::string ewe = "X" + std::to_string(i);
+        produc.push_back({{"Ident", text(ewe.c_str())}, {"Fech_Parto", date(2023, 3, 1)}, {"Lact_Real", number(100)}});
+        producRows << QString::fromStdString(ewe) + "|20230301|100";
+    }
+    for (int i = 0; i < 40; ++i) {
+        const std::string ewe = "M" + std::to_string(i);
+        cub.push_back({{"Padre", text("P1")}, {"Madre", text(ewe.c_str())}, {"Fecha", date(2023, 10, 1)}, {"Tipo", text("M")}});
+        cubRows << "P1|" + QString::fromStdString(ewe) + "|20231001|M";
+    }
     const std::vector<Record> producNew{{{"Ident", text("Z")}, {"Fech_Parto", date(2024, 2, 5)}, {"Lact_Real", number(80)}}};
-    const std::vector<Record> cub{{{"Padre", text("P1")}, {"Madre", text("M1")}, {"Fecha", date(2023, 10, 1)}, {"Tipo", text("M")}}};
     const std::vector<Record> cubNew{{{"Padre", text("P9")}, {"Madre", text("M2")}, {"Fecha", date(2023, 10, 5)}, {"Tipo", text("I")}}};
     const std::vector<const char*> producFields{"Ident", "Fech_Parto", "Lact_Real"};
     const std::vector<const char*> cubFields{"Padre", "Madre", "Fecha", "Tipo"};
-    const QStringList producWant{"X|20230301|100", "Z|20240205|80"};
-    const QStringList cubWant{"P1|M1|20231001|M", "P9|M2|20231005|I"};
+    struct Case {
+        const char* key;
+        const char* file;
+        // The index's update mark refused, else the new record: a full drive cannot refuse the
+        // mark alone, as it lies in the index's first bytes, below the genealogies written before
+        // it; and an index page refused later leaves the index to be rebuilt, not to be retried.
+        const char* markOf;
+        const std::vector<Record>& farm;
+        const QStringList& farmRows;
+        std::vector<Record> packaged;
+        std::vector<const char*> shown;
+        QString added;
+    };
     const std::vector<Case> cases{
-        {"PRODUC", "Produc.dat", "Produc.dat", 1, produc, producNew, producFields, producWant},
-        {"PRODUC", "Produc.dat", "Produc.ind", 1, produc, producNew, producFields, producWant},
-        {"CUB", "Cubricio.dat", "Cubricio.dat", 1, cub, cubNew, cubFields, cubWant},
-        {"CUB", "Cubricio.dat", "Cubricio.ind", 1, cub, cubNew, cubFields, cubWant},
+        {"PRODUC", "Produc.dat", nullptr, produc, producRows, producNew, producFields, "Z|20240205|80"},
+        {"PRODUC", "Produc.dat", "Produc.ind", produc, producRows, producNew, producFields, "Z|20240205|80"},
+        {"CUB", "Cubricio.dat", nullptr, cub, cubRows, cubNew, cubFields, "P9|M2|20231005|I"},
+        {"CUB", "Cubricio.dat", "Cubricio.ind", cub, cubRows, cubNew, cubFields, "P9|M2|20231005|I"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + ", write " + std::to_string(c.nth) + " to " + c.fails + " fails");
+        SCOPED_TRACE(std::string(c.key) + (c.markOf ? ", its index's update mark refused" : ", the drive full at its new record"));
         clean({"Produc.dat", "Produc.ind", "Cubricio.dat", "Cubricio.ind", "genealo.dat", "unidad/Produc.dat",
                "unidad/cubricio.dat"});
         farmTable(c.key, c.farm);
@@ -171,13 +189,22 @@ TEST_F(ImportTest, RetryingAFailedWriteAfterAnAppendKeepsOneRecord)
         genealo();
         driveTable(QString::fromLatin1(c.file).toLower(), c.key, c.packaged);
         kit::ScriptedMessages msgs;
-        msgs.expect("MSGREINTENTARCANCELAR").containing(QString::fromLatin1(c.file).toUpper()).answer(true);
-        {
-            FailingWrite once(c.fails, c.nth, true);
+        auto& retry = msgs.expect("MSGREINTENTARCANCELAR").containing(QString::fromLatin1(c.file).toUpper()).answer(true);
+        if (c.markOf) {
+            FailingWrite once(c.markOf, 1, true);
+            EXPECT_TRUE(importDrive());
+        } else {
+            // No byte of the new record fits (it goes over the end mark) until the user makes room
+            // and answers.
+            std::optional<FileSizeLimit> full;
+            retry.onAnswer([&] { full.reset(); });
+            full.emplace(rlim_t(QFileInfo(kit::localPath(c.file)).size() - 1));
             EXPECT_TRUE(importDrive());
         }
         msgs.verify();
-        EXPECT_EQ(rows(c.file, c.shown), c.want);
+        const QStringList got = rows(c.file, c.shown);
+        EXPECT_EQ(got.first(std::min(got.size(), c.farmRows.size())), c.farmRows);
+        EXPECT_EQ(got.mid(c.farmRows.size()), QStringList{c.added});
         // The index agrees with the table.
         auto area = xbase::WorkArea::open(kit::localPath(c.file).toStdString(), {true, true, "LEIDA"});
         area->openIndex(shell::indexFilePath(FILEDAT(c.key)));

@@ -11,7 +11,7 @@
 #include "shell/Launchers.h"
 #include "shell/Reindexar.h"
 #include "xbase/cdx.h"
-#include "../xbase/failing_write.h"
+#include "../kit/file_size_limit.h"
 
 #include "exchange_fixture.h"
 
@@ -385,9 +385,9 @@ TEST_F(PartosTest, ASourceWhoseHeaderPromisesMoreThanItHoldsIsRefused)
     }
 }
 
-// The births' index on a disk that fills during the import, at each of its writes in turn: the
-// import says so, and the next start (its check of the indexes) finds every lambing the server
-// had before, by mother and in date order.
+// A drive that fills during the import, at points of the births' index (the largest file it
+// writes): the import says so, and the next start (its check of the indexes) finds every lambing
+// the server had before, by mother and in date order.
 TEST_F(PartosTest, ADiskFillingDuringTheImportLosesNoEarlierLambing)
 {
     serverMode(false);
@@ -407,12 +407,17 @@ TEST_F(PartosTest, ADiskFillingDuringTheImportLosesNoEarlierLambing)
     auto import = [&](bool full) {
         kit::ScriptedMessages msgs;
         importBirths(msgs, "SEGDAT.ZIP", "No");
-        if (full)
-            msgs.expectError("no queda espacio libre en el disco").containing();
-        else
-            msgs.expect("MSGAVISO", "Importados 6 partos");
+        if (full) msgs.expectError(QString());
+        else msgs.expect("MSGAVISO", "Importados 6 partos");
         ASSERT_TRUE(shell::runLauncher("MNUVARIMPPARTOS"));
         msgs.verify();
+        // Below the archive's unpacked table nothing can be taken; past it the births' writes fail.
+        const QString said = msgs.texts("ERROR").value(0);
+        if (full) {
+            EXPECT_TRUE(said == "Se han producido errores en el proceso de descompresión" ||
+                        said.contains("el fichero ha alcanzado el tamaño máximo"))
+                << said.toStdString();
+        }
     };
     auto nextStart = [&](bool) {
         const std::string index = shell::indexFilePath(FILEDAT("PARTO"));
@@ -433,25 +438,7 @@ TEST_F(PartosTest, ADiskFillingDuringTheImportLosesNoEarlierLambing)
         EXPECT_EQ(byDate.size(), int(earlier.size()));
         for (const auto& f : area->verifyIndexes()) ADD_FAILURE() << f;
     };
-    int writes = 0;
-    prepare();
-    {
-        FailingWrite room("Nacimien.ind", std::numeric_limits<int>::max());
-        import(false);
-        writes = FailingWrite::seen();
-    }
-    nextStart(false);
-    ASSERT_GT(writes, 0);
-    for (int n = 1; n <= writes; ++n) {
-        SCOPED_TRACE("the disk full at write " + std::to_string(n) + " of " + std::to_string(writes));
-        prepare();
-        {
-            FailingWrite full("Nacimien.ind", n);
-            import(true);
-        }
-        nextStart(true);
-        if (HasFailure()) return;
-    }
+    atPointsOf(shell::indexFilePath(FILEDAT("PARTO")), prepare, import, nextStart);
 }
 
 // A source lacking a field the import reads is told, field by field, and the screen is not

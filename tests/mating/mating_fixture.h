@@ -156,15 +156,25 @@ protected:
         return out;
     }
 
+    // The coverings table's header and record lengths, as its header gives them.
+    struct Layout {
+        unsigned header = 0, record = 0;
+        // Where record `recno` (from 1) begins in the file.
+        uint64_t offsetOf(uint32_t recno) const { return header + uint64_t(recno - 1) * record; }
+    };
+    Layout layout() const
+    {
+        const QByteArray header = readFile("cubricio.dat").left(12);
+        return {unsigned(uchar(header[8]) | uchar(header[9]) << 8), unsigned(uchar(header[10]) | uchar(header[11]) << 8)};
+    }
+
     // Another user holding the place of the coverings table's record `recno` (one that may not
     // exist yet), so that an append reaching it fails; the lock lasts while the file is open.
     int holdRecordPlace(uint32_t recno) const
     {
-        const QByteArray header = readFile("cubricio.dat").left(12);
-        const unsigned headerLength = uchar(header[8]) | uchar(header[9]) << 8;
-        const unsigned recordLength = uchar(header[10]) | uchar(header[11]) << 8;
+        const Layout l = layout();
         const int fd = ::open("cubricio.dat", O_RDWR);
-        const off_t place = xbase::TableLockScheme{}.recordOffset(headerLength, recordLength, recno);
+        const off_t place = xbase::TableLockScheme{}.recordOffset(l.header, l.record, recno);
         if (fd >= 0 && !xbase::tryRangeLock(fd, place, 1, xbase::LockKind::Write)) {
             ::close(fd);
             return -1;

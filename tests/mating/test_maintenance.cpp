@@ -8,7 +8,7 @@
 #include "mating/FrmCubBorrarIntervalo.h"
 #include "mating/FrmCubCambiaFecha.h"
 #include "kit/IniFile.h"
-#include "../xbase/failing_write.h"
+#include "../kit/file_size_limit.h"
 
 #include <QLabel>
 
@@ -351,9 +351,16 @@ TEST_F(MaintenanceTest, AHeldCoveringIsWaitedForOrStopsTheRunWithItsCount)
 // and count, and its temporary tag goes all the same.
 TEST_F(MaintenanceTest, IntervalWriteErrorStopsWithItsCountAndDropsTheTemporaryTag)
 {
-    for (const char* ewe : {"ABAB000101", "ABAB000102"}) covering({"ABAB900001", ewe, "10/02/24", "I", ""});
+    // Coverings of another day ahead of those deleted: the drive fills where the deleted ones
+    // begin, and the temporary tag, built first over the whole table, still fits under that
+    // (a key takes less room than a record).
+    constexpr unsigned kAhead = 300;
+    for (unsigned i = 0; i < kAhead; ++i) covering({"ABAB900001", "ABAB000101", "10/01/24", "I", ""});
+    const rlim_t firstDeleted = layout().offsetOf(kAhead + 1);
+    const std::vector<Cub> deleted{{"ABAB900001", "ABAB000101", "10/02/24", "I", ""},
+                                   {"ABAB900001", "ABAB000102", "10/02/24", "I", ""}};
+    for (const Cub& c : deleted) covering(c);
     const QByteArray index = readFile("cubricio.ind");
-    const auto before = coverings();
     kit::ScriptedMessages msgs;
     msgs.expectError("Error borrando cubriciones");
     msgs.expect("MSGAVISO", "Borradas 0 cubriciones");
@@ -362,15 +369,16 @@ TEST_F(MaintenanceTest, IntervalWriteErrorStopsWithItsCountAndDropsTheTemporaryT
     type(*f, "oHasta", "10/02/24");
     type(*f, "oTipo", "Intrauterina");
     {
-        // Only the coverings table is full: the temporary tag is built elsewhere.
-        FailingWrite full("cubricio.dat");
+        FileSizeLimit full(firstDeleted);
         QTest::mouseClick(f->oAceptar, Qt::LeftButton);
     }
     msgs.verify();
     EXPECT_TRUE(f->isVisible());
     f->close();
     f.reset();
-    EXPECT_EQ(coverings(), before);
+    const std::vector<Cub> all = coverings();
+    ASSERT_EQ(all.size(), kAhead + deleted.size());
+    EXPECT_EQ(std::vector<Cub>(all.begin() + kAhead, all.end()), deleted);
     EXPECT_EQ(readFile("cubricio.ind"), index);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
 }
