@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
+#include "common/TableMessages.h"
 #include "printing/VelmorPrn.h"
 #include "common/ZtCdoMail.h"
 #include "shell/ZtError.h"
@@ -15,6 +16,7 @@
 #include "shell/Aspecto.h"
 #include "kit/FileBeside.h"
 #include "kit/ShownPath.h"
+#include "xbase/error.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -255,12 +257,30 @@ int reportRunTimeError(const QString& message, const QStringList& chain)
     return chosen;
 }
 
+namespace {
+
+// What a drive or a file refuses (a full drive, a damaged, missing or held file) is no fault of
+// the program: the user reads which file and what is wrong with it, not a run-time error with
+// its call chain. A value too wide or a key that cannot be evaluated still is a fault.
+bool isFileError(const std::exception& e)
+{
+    const auto* engine = dynamic_cast<const xbase::Error*>(&e);
+    return engine && !engine->file().empty() && !dynamic_cast<const xbase::DataWidth*>(engine) &&
+           !dynamic_cast<const xbase::ExpressionError*>(engine);
+}
+
+} // namespace
+
 bool deliverGuarded(QObject* receiver, QEvent* event, const std::function<bool()>& deliver)
 {
     QString message;
     try {
         return deliver();
     } catch (const std::exception& e) {
+        if (isFileError(e)) {
+            common::sayTableError(e);
+            return false;
+        }
         message = QString::fromLocal8Bit(e.what());
         if (message.isEmpty()) message = demangle(typeid(e).name());
     } catch (...) {

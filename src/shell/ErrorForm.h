@@ -55,7 +55,9 @@ bool recordErrorInHistory(const QString& report);
 // "&Salir" ends the program's event loop.
 int reportRunTimeError(const QString& message, const QStringList& callChain = {});
 
-// Runs one event delivery and turns any exception that escapes it into the error dialog.
+// Runs one event delivery and turns any exception that escapes it into the error dialog; a
+// table's file refused by the drive or found damaged, missing or in use is told as the other
+// table errors are, by its file.
 bool deliverGuarded(QObject* receiver, QEvent* event, const std::function<bool()>& deliver);
 
 // Installs the std::terminate handler and the handlers of SIGSEGV, SIGABRT, SIGFPE, SIGILL and

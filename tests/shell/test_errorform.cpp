@@ -7,6 +7,7 @@
 #include "kit/AppData.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "workdir_fixture.h"
+#include "xbase/error.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -150,6 +152,42 @@ TEST_F(ErrorTest, AnExceptionOutOfAnEventHandlerIsShownLoggedAndRecorded)
     EXPECT_TRUE(log.contains(QStringLiteral("Objeto: QObject \"oCantidad\"")));
     EXPECT_TRUE(log.contains(QStringLiteral("Llamadas:")));
     EXPECT_TRUE(readFile("Errores.Hst").startsWith(kHeader + "Error: cantidad fuera de rango"));
+}
+
+// What a drive or a file refuses is told by its file, as the screens tell it, and is no
+// program fault to log; an engine error about no file, or a value that does not fit, still is.
+TEST_F(ErrorTest, AFileErrorOutOfAnEventHandlerIsToldByItsFile)
+{
+    const std::string table = QDir::current().absoluteFilePath(QStringLiteral("Cubricio.dat")).toStdString();
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* told; // the error box's text; none: the error window
+    } cases[] = {
+        {"a full drive",
+         [&] { throw xbase::Error("Error escribiendo el fichero " + table + ": no queda espacio libre en el disco", table); },
+         "Error escribiendo el fichero Cubricio.dat: no queda espacio libre en el disco"},
+        {"a damaged file",
+         [&] { throw xbase::CorruptFile("El fichero " + table + " está dañado", table); },
+         "El fichero Cubricio.dat está dañado"},
+        {"about no file", [] { throw xbase::Error("Registro fuera de rango"); }, nullptr},
+        {"a value too wide", [&] { throw xbase::DataWidth("El valor no cabe en el campo Numero", table); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("Error.log"));
+        kit::ScriptedMessages msgs;
+        if (c.told) msgs.expectError(QString::fromUtf8(c.told));
+        else msgs.expectDialog("TErrorForm").handle([](QDialog&) { return 1; });
+        QObject target;
+        QEvent ev(QEvent::User);
+        EXPECT_FALSE(shell::deliverGuarded(&target, &ev, [&]() -> bool {
+            c.raise();
+            return true;
+        }));
+        msgs.verify();
+        EXPECT_EQ(QFile::exists(path("Error.log")), c.told == nullptr);
+    }
 }
 
 TEST_F(ErrorTest, AnEventDeliveredWithoutErrorShowsNothing)
