@@ -181,9 +181,7 @@ protected:
     void SetUp() override
     {
         WorkDirTest::SetUp();
-        shell::clearLaunchers();
-        shell::startupActions().showVersion = nullptr;
-        registerAllLaunchers();
+        walk::launchersAnew();
         service.add(dayOne);
         dayOne.folder = QDir(dir_.path()).canonicalPath();
         MAKEFILES();

@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         WorkDirTest::SetUp();
-        shell::clearLaunchers();
-        shell::startupActions().showVersion = nullptr;
-        registerAllLaunchers();
+        walk::launchersAnew();
         const Edition& e = GetParam();
         const QString ini = path(QStringLiteral("Velmor.ini"));
         ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "Zolta", QString::fromLatin1(e.zolta)));

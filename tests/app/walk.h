@@ -304,6 +304,14 @@ inline void runOne(QWidget& main, const QString& name, const QString& argument, 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Every launcher of the program registered afresh, as at a start that shows no version box.
+inline void launchersAnew()
+{
+    shell::clearLaunchers();
+    shell::startupActions().showVersion = nullptr;
+    registerAllLaunchers();
+}
+
 // No pause after handing over to the reader (the user's setting "Esperar la vuelta al programa
 // después de llamar al lector" off): no reader runs here, and a walk hands over many times.
 inline void noReaderPause(const QString& ini)
