@@ -261,12 +261,12 @@ namespace {
 
 // What a drive or a file refuses (a full drive, a damaged, missing or held file) is no fault of
 // the program: the user reads which file and what is wrong with it, not a run-time error with
-// its call chain. A value too wide or a key that cannot be evaluated still is a fault.
+// its call chain. The engine's other errors (a record written unlocked, a value too wide) are
+// faults, for the error window and its log.
 bool isFileError(const std::exception& e)
 {
-    const auto* engine = dynamic_cast<const xbase::Error*>(&e);
-    return engine && !engine->file().empty() && !dynamic_cast<const xbase::DataWidth*>(engine) &&
-           !dynamic_cast<const xbase::ExpressionError*>(engine);
+    return dynamic_cast<const xbase::FileRefused*>(&e) || dynamic_cast<const xbase::CorruptFile*>(&e) ||
+           dynamic_cast<const xbase::FileMissing*>(&e) || dynamic_cast<const xbase::FileInUse*>(&e);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 {
     errno = 0;
     if (io::readUpTo(fd, buf, len, offset) == len) return;
-    if (errno) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno), path);
+    if (errno) throw FileRefused("No se puede leer el índice " + path + ": " + io::reason(errno), path);
     corrupt("lectura más allá del final del archivo");
 }
 
@@ -170,7 +170,7 @@ void CdxFile::Impl::halfUpdated() const
 
 void CdxFile::Impl::refreshSize()
 {
-    if (!io::fileSize(fd, fileSize)) throw Error("No se puede leer el índice " + path + ": " + io::reason(errno), path);
+    if (!io::fileSize(fd, fileSize)) throw FileRefused("No se puede leer el índice " + path + ": " + io::reason(errno), path);
     diskSize = fileSize;
 }
 
@@ -1210,12 +1210,12 @@ bool CdxFile::needsRebuild(const std::string& path)
 
 std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode mode)
 {
-    if (mode.readOnly) throw Error("No se puede crear el índice " + path + " en modo de sólo lectura.", path);
+    if (mode.readOnly) throw FileRefused("No se puede crear el índice " + path + " en modo de sólo lectura.", path);
     auto d = std::make_unique<Impl>();
     d->path = path;
     d->mode = mode;
     d->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (d->fd < 0) throw Error("No se puede crear el índice " + path + ": " + io::reason(errno), path);
+    if (d->fd < 0) throw FileRefused("No se puede crear el índice " + path + ": " + io::reason(errno), path);
     if (mode.shared) io::trackFile(d->fd);
     if (!tryShareLock(d->fd, true)) throw FileInUse("El índice " + path + " está en uso por otro usuario.", path);
     d->writeEmpty(0);
@@ -1232,7 +1232,7 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, IndexOpenMode mo
     d->path = path;
     d->mode = mode;
     d->fd = ::open(path.c_str(), (mode.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (d->fd < 0) throw Error("No se puede abrir el índice " + path + ": " + io::reason(errno), path);
+    if (d->fd < 0) throw FileRefused("No se puede abrir el índice " + path + ": " + io::reason(errno), path);
     if (mode.shared) io::trackFile(d->fd);
     if (!tryShareLock(d->fd, !mode.shared)) throw FileInUse("El índice " + path + " está en uso por otro usuario.", path);
     d->refreshSize();

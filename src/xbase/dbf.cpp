@@ -169,7 +169,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->path_ = resolved;
     t->shared_ = false;
     t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (t->fd_ < 0) throw Error("No se puede crear el fichero " + resolved + ": " + io::reason(errno), resolved);
+    if (t->fd_ < 0) throw FileRefused("No se puede crear el fichero " + resolved + ": " + io::reason(errno), resolved);
     if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario", resolved);
     io::truncate(t->fd_, 0, resolved);
 
@@ -226,7 +226,7 @@ void DbfTable::openFiles(OpenMode mode)
     fd_ = ::open(path_.c_str(), (readOnly_ ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd_ < 0) {
         if (errno == ENOENT) throw FileMissing("No existe el fichero " + path_, path_);
-        throw Error("No se puede abrir el fichero " + path_ + ": " + io::reason(errno), path_);
+        throw FileRefused("No se puede abrir el fichero " + path_ + ": " + io::reason(errno), path_);
     }
     if (shared_) io::trackFile(fd_);
     if (!tryShareLock(fd_, !shared_))
@@ -438,7 +438,7 @@ uint32_t DbfTable::recordCount()
 {
     if (shared_) {
         uint64_t size = 0;
-        if (!io::fileSize(fd_, size)) throw Error("No se puede leer el fichero " + path_ + ": " + io::reason(errno), path_);
+        if (!io::fileSize(fd_, size)) throw FileRefused("No se puede leer el fichero " + path_ + ": " + io::reason(errno), path_);
         count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
     }
     return count_;

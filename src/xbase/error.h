@@ -33,6 +33,13 @@ public:
     using Error::Error;
 };
 
+// A file the system refused to make, open, read or write (a full drive, no permission, a
+// failing disk), with the system's reason.
+class FileRefused : public Error {
+public:
+    using Error::Error;
+};
+
 // Open or lock refused because another user holds the file.
 class FileInUse : public Error {
 public:

@@ -47,7 +47,7 @@ inline void changed(int fd) { changesOf(fd).fetch_add(1, std::memory_order_relax
 
 [[noreturn]] void writeFailed(const std::string& path)
 {
-    throw Error("Error escribiendo el fichero " + path + ": " + reason(errno), path);
+    throw FileRefused("Error escribiendo el fichero " + path + ": " + reason(errno), path);
 }
 
 inline void beforeWrite(int fd, uint64_t offset, size_t length, const std::string& path)

@@ -40,7 +40,7 @@ std::unique_ptr<FptFile> FptFile::create(const std::string& path, unsigned block
     f->path_ = path;
     f->shared_ = false;
     f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (f->fd_ < 0) throw Error("No se puede crear el fichero " + path + ": " + io::reason(errno), path);
+    if (f->fd_ < 0) throw FileRefused("No se puede crear el fichero " + path + ": " + io::reason(errno), path);
     if (!tryShareLock(f->fd_, true)) throw FileInUse("El fichero " + path + " está en uso por otro usuario", path);
     f->blockSize_ = blockSize;
     f->zap();
@@ -54,7 +54,7 @@ std::unique_ptr<FptFile> FptFile::open(const std::string& path, bool shared, boo
     f->shared_ = shared;
     f->readOnly_ = readOnly;
     f->fd_ = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (f->fd_ < 0) throw Error("No se puede abrir el fichero " + path + ": " + io::reason(errno), path);
+    if (f->fd_ < 0) throw FileRefused("No se puede abrir el fichero " + path + ": " + io::reason(errno), path);
     if (!tryShareLock(f->fd_, !shared))
         throw FileInUse(shared ? "El fichero " + path + " está abierto en exclusiva por otro usuario"
                                : "El fichero " + path + " está en uso por otro usuario");

@@ -155,7 +155,7 @@ TEST_F(ErrorTest, AnExceptionOutOfAnEventHandlerIsShownLoggedAndRecorded)
 }
 
 // What a drive or a file refuses is told by its file, as the screens tell it, and is no
-// program fault to log; an engine error about no file, or a value that does not fit, still is.
+// program fault to log; the engine's other errors still are.
 TEST_F(ErrorTest, AFileErrorOutOfAnEventHandlerIsToldByItsFile)
 {
     const std::string table = QDir::current().absoluteFilePath(QStringLiteral("Cubricio.dat")).toStdString();
@@ -165,12 +165,17 @@ TEST_F(ErrorTest, AFileErrorOutOfAnEventHandlerIsToldByItsFile)
         const char* told; // the error box's text; none: the error window
     } cases[] = {
         {"a full drive",
-         [&] { throw xbase::Error("Error escribiendo el fichero " + table + ": no queda espacio libre en el disco", table); },
+         [&] { throw xbase::FileRefused("Error escribiendo el fichero " + table + ": no queda espacio libre en el disco", table); },
          "Error escribiendo el fichero Cubricio.dat: no queda espacio libre en el disco"},
         {"a damaged file",
          [&] { throw xbase::CorruptFile("El fichero " + table + " está dañado", table); },
          "El fichero Cubricio.dat está dañado"},
-        {"about no file", [] { throw xbase::Error("Registro fuera de rango"); }, nullptr},
+        {"a file held by another user",
+         [&] { throw xbase::FileInUse("El fichero " + table + " lo está usando otro usuario", table); },
+         "El fichero Cubricio.dat lo está usando otro usuario"},
+        {"a record written unlocked",
+         [&] { throw xbase::Error("El registro 3 del fichero " + table + " no está bloqueado", table); },
+         nullptr},
         {"a value too wide", [&] { throw xbase::DataWidth("El valor no cabe en el campo Numero", table); }, nullptr},
     };
     for (const Case& c : cases) {
