@@ -179,7 +179,7 @@ void CdxFile::Impl::enter(bool write, bool batch)
     if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.", path);
     if (depth == 0 && (broken || closed)) {
         if (closed) throw std::logic_error("index used after close");
-        if (!failure.empty()) throw Error(std::exchange(failure, std::string()));
+        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
         halfUpdated();
     }
     if (depth > 0) {
@@ -229,11 +229,11 @@ void CdxFile::Impl::leave() noexcept
                 clearMark(counter + 1);
                 ++counter;
             }
-        } catch (const std::exception& e) {
+        } catch (...) {
             // Told by the next operation or the close: a destructor cannot. The mark stays and
             // the next open rebuilds the index, which loses nothing.
             broken = true;
-            if (failure.empty()) failure = e.what();
+            if (!failure) failure = std::current_exception();
         }
     }
     if (mode.shared && !unlocked) rangeUnlock(fd, kIndexLockOffset, 1);
@@ -1180,8 +1180,7 @@ void CdxFile::close()
     if (d.closed || d.fd < 0) return;
     d.closed = true;
     d.view.reset();
-    std::exception_ptr failure;
-    if (!d.failure.empty()) failure = std::make_exception_ptr(Error(std::exchange(d.failure, std::string())));
+    std::exception_ptr failure = std::exchange(d.failure, nullptr);
     if (d.marked && !d.broken && !d.mode.readOnly) {
         try {
             d.clearMark(d.counter);

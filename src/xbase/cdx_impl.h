@@ -6,6 +6,7 @@
 #include "xbase/fileio.h"
 #include "xbase/readbatch.h"
 
+#include <exception>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -53,7 +54,7 @@ struct CdxFile::Impl {
     // the mark stays for the next open to see.
     bool broken = false;
     bool closed = false;
-    std::string failure;  // a failed write at the end of an update, not told yet
+    std::exception_ptr failure;  // a failed write at the end of an update, not told yet (its kind and file kept)
 
     CdxTree dir;
     std::vector<CdxTree> trees;  // parallel to defs

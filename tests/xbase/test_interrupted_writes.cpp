@@ -195,7 +195,9 @@ protected:
                 w.run(*a, committed);
                 a->close();
             } catch (const Error& e) {
-                const bool full = std::string(e.what()).find("no queda espacio libre en el disco") != std::string::npos;
+                // Told as the drive's refusal of a named file, however late it is told.
+                const bool full = std::string(e.what()).find("no queda espacio libre en el disco") != std::string::npos &&
+                                  dynamic_cast<const FileRefused*>(&e) && !e.file().empty();
                 std::_Exit(full ? committed : kOtherError);
             }
             io::setWriteHook(nullptr);
