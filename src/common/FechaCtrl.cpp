@@ -131,7 +131,6 @@ void sizeForDates(QLineEdit* edit)
     edit->setMaxLength(10);
 }
 
-
 QToolButton* makeButton(QLineEdit* edit, const char* name, QStyle::StandardPixmap pixmap, int size)
 {
     auto* b = new QToolButton(edit->parentWidget());
