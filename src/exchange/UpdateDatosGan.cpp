@@ -78,7 +78,7 @@ bool farmTableExists(const char* key) { return xbase::pathExists(shell::dataFile
 // copy without them cannot be merged.
 std::unique_ptr<xbase::WorkArea> openPackage(const QString& source, std::initializer_list<const char*> matched)
 {
-    auto package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE", true});
+    auto package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE"});
     for (const char* field : matched) package->fieldIndexOrThrow(field);
     return package;
 }
