@@ -290,54 +290,6 @@ QStringList figuresAsTexts(const QStringList& figures, const BookCells& book, in
     return out;
 }
 
-// The pages that start with words carried from a row of the page before: under the header,
-// a first line with one text alone, in the room of the last column of a row that ends the
-// page before it (itself or through the lines it carried on to).
-QStringList carriedAtTop(const kit::PageDoc& doc, const QString& where, int& carriedRows)
-{
-    using Line = std::vector<kit::PageOp>;
-    // A page's data texts by line, each from the left; a text set smaller on its row's baseline
-    // is of that row.
-    const auto linesOf = [&doc](int page) {
-        Line texts;
-        for (kit::PageOp& op : doc.page(page))
-            if (op.kind == kit::PageOp::Text && op.angle == 0 && op.role == kit::TextRole::Data && !op.text.trimmed().isEmpty())
-                texts.push_back(std::move(op));
-        std::stable_sort(texts.begin(), texts.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.top() < b.rect.top(); });
-        std::vector<Line> out;
-        for (kit::PageOp& op : texts) {
-            if (out.empty() || op.rect.top() >= out.back().front().rect.top() + out.back().front().rect.height() / 2)
-                out.emplace_back();
-            out.back().push_back(std::move(op));
-        }
-        for (Line& line : out)
-            std::sort(line.begin(), line.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.left() < b.rect.left(); });
-        return out;
-    };
-    const auto sameRoom = [](const kit::PageOp& a, const kit::PageOp& b) {
-        return std::abs(a.rect.left() - b.rect.left()) < 0.5 && std::abs(a.rect.width() - b.rect.width()) < 0.5;
-    };
-    QStringList out;
-    std::vector<Line> before;
-    for (int page = 0; page < doc.pageCount(); ++page) {
-        std::vector<Line> lines = linesOf(page);
-        // The rows that carried words on to the lines below them, on this page.
-        for (size_t i = 0; i + 1 < lines.size(); ++i)
-            carriedRows += lines[i].size() > 1 && lines[i + 1].size() == 1 && sameRoom(lines[i].back(), lines[i + 1].front());
-        if (!lines.empty() && lines.front().size() == 1 && !before.empty()) {
-            const kit::PageOp& first = lines.front().front();
-            for (auto l = before.rbegin(); l != before.rend() && sameRoom(l->back(), first); ++l)
-                if (l->size() > 1) {
-                    out << QStringLiteral("%1, page %2 starts with \"%3\", carried from the row \"%4\" of the page before")
-                               .arg(where).arg(page + 1).arg(first.text, l->front().text);
-                    break;
-                }
-        }
-        before = std::move(lines);
-    }
-    return out;
-}
-
 // A chart that comes up is drawn, and the labels it could not show whole are noted under the
 // launcher; it is then put on screen as the program shows it, modal, and printed from its menu.
 // Every report dialog is run with each choice of its lists, for one flock in the association,
@@ -397,7 +349,7 @@ public:
             for (auto i = shown; i < prn.previews.size(); ++i) {
                 for (const QString& c : cutPageFaults(watch_, *prn.previews[i], where)) fault(c);
                 for (const QString& c : offColumnTitles(*prn.previews[i], where)) fault(c);
-                for (const QString& c : carriedAtTop(*prn.previews[i], where, carriedRows_)) fault(c);
+                for (const QString& c : walk::carriedAtTop(*prn.previews[i], where)) fault(c);
                 if (where == name) figures += pageFigures(*prn.previews[i]);
                 landscape_ += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
             }
@@ -455,8 +407,7 @@ public:
         } met[] = {{"reports", reports_, 21}, {"choices", choices_, 21}, {"spreadsheets", sheets_, 11},
                    {"spreadsheets with column titles", titledSheets_, 6}, {"charts", charts_, 1},
                    {"chart previews", chartPreviews_, 1}, {"landscape pages", landscape_, 1},
-                   {"workbooks opened", workbooks_, 11}, {"figures held as numbers", figuresAsNumbers_, 100},
-                   {"rows carrying words to the lines below", carriedRows_, 1}};
+                   {"workbooks opened", workbooks_, 11}, {"figures held as numbers", figuresAsNumbers_, 100}};
         for (const auto& m : met)
             if (m.met < m.least) walkFault(QStringLiteral("the walk met %1 %2, fewer than %3").arg(m.met).arg(QLatin1String(m.what)).arg(m.least));
     }
@@ -514,12 +465,57 @@ private:
     kit::CutTextWatch watch_;
     QString ewe_;
     int reports_ = 0, choices_ = 0, landscape_ = 0, sheets_ = 0, titledSheets_ = 0, charts_ = 0, chartPreviews_ = 0;
-    int workbooks_ = 0, figuresAsNumbers_ = 0, carriedRows_ = 0;
+    int workbooks_ = 0, figuresAsNumbers_ = 0;
 };
 
 } // namespace
 
 namespace walk {
+
+// The pages that start with words carried from a row of the page before: under the header,
+// a first line with one text alone, in the room of the last column of a row that ends the
+// page before it (itself or through the lines it carried on to).
+QStringList carriedAtTop(const kit::PageDoc& doc, const QString& where)
+{
+    using Line = std::vector<kit::PageOp>;
+    // A page's data texts by line, each from the left; a text set smaller on its row's baseline
+    // is of that row.
+    const auto linesOf = [&doc](int page) {
+        Line texts;
+        for (kit::PageOp& op : doc.page(page))
+            if (op.kind == kit::PageOp::Text && op.angle == 0 && op.role == kit::TextRole::Data && !op.text.trimmed().isEmpty())
+                texts.push_back(std::move(op));
+        std::stable_sort(texts.begin(), texts.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.top() < b.rect.top(); });
+        std::vector<Line> out;
+        for (kit::PageOp& op : texts) {
+            if (out.empty() || op.rect.top() >= out.back().front().rect.top() + out.back().front().rect.height() / 2)
+                out.emplace_back();
+            out.back().push_back(std::move(op));
+        }
+        for (Line& line : out)
+            std::sort(line.begin(), line.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.left() < b.rect.left(); });
+        return out;
+    };
+    const auto sameRoom = [](const kit::PageOp& a, const kit::PageOp& b) {
+        return std::abs(a.rect.left() - b.rect.left()) < 0.5 && std::abs(a.rect.width() - b.rect.width()) < 0.5;
+    };
+    QStringList out;
+    std::vector<Line> before;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        std::vector<Line> lines = linesOf(page);
+        if (!lines.empty() && lines.front().size() == 1 && !before.empty()) {
+            const kit::PageOp& first = lines.front().front();
+            for (auto l = before.rbegin(); l != before.rend() && sameRoom(l->back(), first); ++l)
+                if (l->size() > 1) {
+                    out << QStringLiteral("%1, page %2 starts with \"%3\", carried from the row \"%4\" of the page before")
+                               .arg(where).arg(page + 1).arg(first.text, l->front().text);
+                    break;
+                }
+        }
+        before = std::move(lines);
+    }
+    return out;
+}
 
 std::unique_ptr<Check> cutTextsCheck() { return std::make_unique<CutTextsCheck>(); }
 

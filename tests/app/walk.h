@@ -358,6 +358,9 @@ std::unique_ptr<Check> emptyTablesLayoutCheck();                          // che
 std::vector<std::unique_ptr<Check>> filledFolderChecks(bool association); // check_layouts.cpp
 std::unique_ptr<Check> extremeValuesCheck();                              // check_valores_extremos.cpp
 std::unique_ptr<Check> cutTextsCheck();                                   // check_textos_cortados.cpp
+// The faults of the pages of a report that start with words carried from a row of the page
+// before.
+QStringList carriedAtTop(const kit::PageDoc& doc, const QString& where);   // check_textos_cortados.cpp
 std::unique_ptr<Check> companyLineCheck();                                // test_empresa_servidor.cpp
 
 } // namespace walk
