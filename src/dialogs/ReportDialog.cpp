@@ -797,7 +797,7 @@ bool EXISTEPLANTILLA(const QString& nombre)
     return std::any_of(files.begin(), files.end(), [&](const QString& f) { return f.compare(nombre, Qt::CaseInsensitive) == 0; });
 }
 
-void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
+void EXCELPLANTILLA(const QString& titulo, const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
                     const std::function<void(TZtExcel&)>& plano)
 {
     const bool hayPlantilla = EXISTEPLANTILLA(nombre);
@@ -813,7 +813,7 @@ void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>&
             plano(excel);
         }
         excel.cError.clear();
-        excel.Show();
+        excel.Show(titulo);
         if (!excel.cError.isEmpty()) throw std::runtime_error(excel.cError.toStdString());
     } catch (const std::exception&) {
         ERROR(QStringLiteral("Se ha producido un error generando los datos en Excel"));

@@ -335,8 +335,9 @@ bool EXISTEPLANTILLA(const QString& nombre);
 
 // The Excel output of a chart: with the template of that name in the folder Formatos (any
 // case) `plantilla` fills its "Datos" sheet and chart; without it `plano` fills a new sheet.
-// The workbook is shown; any failure is told to the user.
-void EXCELPLANTILLA(const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
+// The workbook, named by `titulo` as the reports' workbooks are by their window's title, is
+// shown; any failure is told to the user.
+void EXCELPLANTILLA(const QString& titulo, const QString& nombre, const std::function<void(TZtExcel&)>& plantilla,
                     const std::function<void(TZtExcel&)>& plano);
 
 // A report's launcher: brings the open dialog of the class to the front, else shows a new one

@@ -304,6 +304,7 @@ void PageCanvas::beginPage()
 
 void PageCanvas::endPage()
 {
+    tellHeard();
     if (open_ && !doc_->pages_.empty()) {
         if (installedObserver)
             installedObserver->pageEnded(*this);
@@ -321,6 +322,11 @@ void PageCanvas::endPage()
 
 void PageCanvas::abort()
 {
+    marked_ = false;
+    heard_.clear();
+    liftedOps_.clear();
+    liftedText_.clear();
+    liftedHeard_.clear();
     doc_->pages_.clear();
     doc_->spool_.reset();
     doc_->spoolEnd_ = 0;
@@ -407,8 +413,12 @@ void PageCanvas::drawTextTurned(const QRectF& rect, int flags, const QString& te
 {
     const quint32 style = styleOf(PageOp::Text, angle);
     auto& page = current();
-    if (angle == 0 && installedObserver)
-        installedObserver->pageText(*this, rect, flags, text);
+    if (angle == 0 && installedObserver) {
+        if (marked_)
+            heard_.push_back({rect, flags, text, font_, role_});
+        else
+            installedObserver->pageText(*this, rect, flags, text);
+    }
     auto& op = append(PageOp::Text);
     op.a = rect.x();
     op.b = rect.y();
@@ -419,6 +429,75 @@ void PageCanvas::drawTextTurned(const QRectF& rect, int flags, const QString& te
     op.textStart = quint32(page.text.size());
     op.textLength = quint32(text.size());
     page.text += text;
+}
+
+void PageCanvas::markRow()
+{
+    tellHeard();
+    const auto& page = current();
+    marked_ = true;
+    markOps_ = page.ops.size();
+    markText_ = page.text.size();
+}
+
+void PageCanvas::tellHeard()
+{
+    marked_ = false;
+    if (heard_.empty())
+        return;
+    const QFont font = font_;
+    const TextRole role = role_;
+    for (const Heard& h : heard_) {
+        if (h.font != font_)
+            setFont(h.font);
+        role_ = h.role;
+        if (installedObserver)
+            installedObserver->pageText(*this, h.rect, h.flags, h.text);
+    }
+    heard_.clear();
+    if (font != font_)
+        setFont(font);
+    role_ = role;
+    styleChanged();
+}
+
+void PageCanvas::liftRow()
+{
+    if (!marked_ || !open_)
+        return;
+    auto& page = doc_->pages_.back();
+    liftedOps_.assign(page.ops.begin() + qsizetype(markOps_), page.ops.end());
+    page.ops.resize(markOps_);
+    for (PageDoc::PackedOp& op : liftedOps_)
+        if (op.kind == quint8(PageOp::Text))
+            op.textStart -= quint32(markText_);
+    liftedText_ = page.text.mid(markText_);
+    page.text.truncate(markText_);
+    liftedHeard_ = std::exchange(heard_, {});
+    marked_ = false;
+}
+
+void PageCanvas::putRow(double dy)
+{
+    markRow();
+    auto& page = current();
+    const auto base = quint32(page.text.size());
+    page.text += liftedText_;
+    for (PageDoc::PackedOp op : liftedOps_) {
+        if (op.kind == quint8(PageOp::Text))
+            op.textStart += base;
+        op.b += dy;
+        if (op.kind == quint8(PageOp::Line))
+            op.d += dy;   // a line's second end
+        page.ops.push_back(op);
+    }
+    for (Heard& h : liftedHeard_) {
+        h.rect.translate(0, dy);
+        heard_.push_back(std::move(h));
+    }
+    liftedOps_.clear();
+    liftedText_.clear();
+    liftedHeard_.clear();
 }
 
 void PageCanvas::drawText(const QPointF& topLeft, const QString& text)

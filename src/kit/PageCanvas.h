@@ -219,6 +219,15 @@ public:
     void drawRect(const QRectF& rect);
     void drawImage(const QRectF& rect, const QImage& image);
 
+    // A row of a list is drawn after markRow(). When its last cell finds that the row and the
+    // lines it goes on to cannot end on this page, liftRow() takes what was drawn since the mark
+    // off the open page, and putRow(dy) draws it again, dy lower, on the page open then (after
+    // its header). The observer hears of the row's texts only where they stay: those drawn
+    // after the mark are told when the next row is marked, the page ends or the row is put.
+    void markRow();
+    void liftRow();
+    void putRow(double dy);
+
     double textWidth(const QString& text) const;
     double lineHeight() const;
     double ascent() const { return metrics().ascent(); }
@@ -258,6 +267,24 @@ private:
     QPen pen_;
     QBrush brush_;
     TextRole role_ = TextRole::Data;
+    // A text drawn after the mark, as the observer is told of it.
+    struct Heard {
+        QRectF rect;
+        int flags;
+        QString text;
+        QFont font;
+        TextRole role;
+    };
+    // Tells the observer of the texts held back since the mark, and drops the mark.
+    void tellHeard();
+    bool marked_ = false;
+    size_t markOps_ = 0;
+    qsizetype markText_ = 0;
+    std::vector<Heard> heard_;
+    // A row lifted off its page, until it is put on the next one.
+    std::vector<PageDoc::PackedOp> liftedOps_;
+    QString liftedText_;
+    std::vector<Heard> liftedHeard_;
     // The operations and text buffers of the last finished page, for the next one to fill.
     std::vector<PageDoc::PackedOp> spareOps_;
     QString spareText_;

@@ -1,6 +1,7 @@
 #include "printing/ZtExcel.h"
 
 #include "common/Helpers.h"
+#include "printing/VelmorPrn.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/FileBeside.h"
 #include "kit/XlsxBook.h"
@@ -423,15 +424,18 @@ bool TZtExcel::GrabaPrn(const QString& fichero) { return WriteText(fichero, QLat
 
 void TZtExcel::Hide() { lVisible = false; }
 
-void TZtExcel::Show()
+void TZtExcel::Show(const QString& titulo)
 {
     // The person sees the workbook in the desktop's spreadsheet program: it gets a file of
-    // its own in the report folder, the opened file itself is left untouched.
+    // its own where the reports' workbooks go, named as theirs are; the opened file itself is
+    // left untouched.
     if (!oExcel)
         return;
     lVisible = true;
-    QString base = cFichero.isEmpty() ? QStringLiteral("Libro") : QFileInfo(cFichero).completeBaseName();
-    const QString f = GETTMP(base + QLatin1Char('-'), QStringLiteral("xlsx"));
+    const QString base = !titulo.trimmed().isEmpty() ? titulo
+                       : cFichero.isEmpty()          ? QStringLiteral("Libro")
+                                                     : QFileInfo(cFichero).completeBaseName();
+    const QString f = FILENAMEPRNXML(base);
     if (oExcel->save(f, &cError))
         ztPrnUi().openFile(f);
 }

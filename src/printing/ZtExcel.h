@@ -76,7 +76,9 @@ public:
     bool GrabaPrn(const QString& fichero);
     bool GrabaTxt(const QString& fichero);
     void Hide();
-    void Show();
+    // The workbook written where the reports' workbooks go, named by `titulo` (the window's
+    // title, as theirs are; empty: the file opened), and handed to the desktop's program.
+    void Show(const QString& titulo = {});
     bool Hoja(const QString& nombre);
     void Imprimir();
     void Prever();

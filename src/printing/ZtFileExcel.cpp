@@ -156,8 +156,9 @@ void XZtFileExcel::ColLinea()
     nCol = 1;
 }
 
-void XZtFileExcel::ColPrint(const PrnValue& valor)
+void XZtFileExcel::ColPrint(const PrnValue& dado)
 {
+    const PrnValue valor = SheetValue(dado);
     // Numbers and dates given as such stay numbers and dates in the sheet, as in the .xlsx.
     if (valor.isDate()) {
         ColPrintDate(std::vector{valor.date()});

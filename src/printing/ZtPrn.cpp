@@ -23,6 +23,23 @@ QString prnNumText(double n, int decimales) { return NTRIM(n, decimales); }
 QString prnNumText0(double n, int decimales) { return NTRIM0(n, decimales); }
 QString prnDateText(const xbase::Date& d) { return DTOC2(d); }
 
+std::optional<PrnValue> prnFigure(const QString& texto)
+{
+    // Groups of three after the first digits, no leading zero but that of a figure under one.
+    static const QRegularExpression figura(QStringLiteral("^-?(0|[1-9]\\d{0,2}(?:\\.\\d{3})*)(?:,(\\d{1,10}))?$"));
+    const QString t = texto.trimmed();
+    const QRegularExpressionMatch m = figura.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString plain = t;
+    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double n = plain.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return PrnValue::cifra(n, int(m.captured(2).size()));
+}
+
 PrnValue PrnValue::cifra(double numero, int decimales, const QString& cola)
 {
     // No cell can hold what is not a number: the sheets get the printed text.
@@ -132,6 +149,7 @@ bool XZtPrn::AbrePrint(const QString& titulo, const QStringList& cabecera, PrnBl
     aCabecera = cabecera;
     bSubCab = std::move(subCab);
     oSigue = {};
+    lPrimeraFila = lPaginaNueva = false;
     if (lApaisado && nPaperWidth < nPaperHeight) std::swap(nPaperWidth, nPaperHeight);
     ztPrnUi().printingOpen(QStringLiteral("Imprimiendo"), cTitulo);
     ztPrnUi().printingPage(nPagina);
@@ -256,6 +274,11 @@ void XZtPrn::NuevaFila()
         PrintCab();
     }
     nRow += RowHeight() * nInterlineado;
+    // What the row draws may yet go to the next page with the lines its last column takes.
+    if (nEnCabecera == 0) {
+        lPrimeraFila = std::exchange(lPaginaNueva, false);
+        oCanvas->markRow();
+    }
 }
 
 void XZtPrn::ColLinea()
@@ -350,6 +373,15 @@ void XZtPrn::Cell(const QString& texto)
             }
             if (partido) {
                 oSigue = {texto.trimmed(), rect, Flags(), oCanvas->font()};
+                // A row and the lines below it stay on one page: when they would not end on
+                // this one, the row goes to the next, unless it is the first of this one or
+                // would not end on a new one either.
+                const int lineas = LineasDebajo();
+                if (nEnCabecera == 0 && !lPrimeraFila && !CabeFila(nRow, lineas)
+                    && CabeFila(nRowTrasCab + RowHeight() * nInterlineado, lineas)) {
+                    FilaAPaginaNueva();
+                    oSigue.rect.moveTop(nRow);
+                }
                 DibujaPartido();
             } else {
                 fitText(*oCanvas, rect, Flags(), texto);
@@ -369,6 +401,54 @@ void XZtPrn::DibujaPartido()
     while (n < palabras.size() && oCanvas->fits(palabras.mid(0, n + 1).join(QLatin1Char(' ')), oSigue.rect.width())) ++n;
     fitText(*oCanvas, oSigue.rect, oSigue.flags, palabras.mid(0, n).join(QLatin1Char(' ')));
     oSigue.texto = palabras.mid(n).join(QLatin1Char(' '));
+}
+
+int XZtPrn::LineasDebajo() const
+{
+    QStringList palabras = oSigue.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double ancho = oSigue.rect.width();
+    int lineas = -1;
+    while (!palabras.isEmpty()) {
+        ++lineas;
+        qsizetype n = 1;
+        if (cabeEncogido(*oCanvas, palabras.join(QLatin1Char(' ')), ancho)) n = palabras.size();
+        while (n < palabras.size() && oCanvas->fits(palabras.mid(0, n + 1).join(QLatin1Char(' ')), ancho)) ++n;
+        palabras = palabras.mid(n);
+    }
+    return std::max(0, lineas);
+}
+
+bool XZtPrn::CabeFila(double top, int lineas) const
+{
+    double row = top;
+    for (int i = 0; i < lineas; ++i) {
+        if (row + RowHeight() > nMaxAlto)
+            return false;
+        row += RowHeight() * nInterlineado;
+    }
+    return true;
+}
+
+void XZtPrn::FilaAPaginaNueva()
+{
+    const double top = nRow;
+    const QFont font = oCanvas->font();
+    const QPen pen = oCanvas->pen();
+    const QBrush brush = oCanvas->brush();
+    const int align = nAlign, col = nCol;
+    oCanvas->liftRow();
+    oCanvas->endPage();
+    PrintCab();
+    oCanvas->setFont(font);
+    oCanvas->setPen(pen);
+    oCanvas->setBrush(brush);
+    nRow += RowHeight() * nInterlineado;
+    lPrimeraFila = true;
+    lPaginaNueva = false;
+    nAlign = align;
+    nCol = col;
+    Role();
+    oCanvas->putRow(nRow - top);
 }
 
 void XZtPrn::SigueTexto()
@@ -551,7 +631,10 @@ void XZtPrn::PrintCab()
         PrintCabModo1();
     }
     nRolCabecera = rol;
-    --nEnCabecera;
+    if (--nEnCabecera == 0) {
+        lPaginaNueva = true;
+        nRowTrasCab = nRow;
+    }
     Role();
 }
 

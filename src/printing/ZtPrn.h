@@ -289,6 +289,12 @@ protected:
     // The words of the last column that did not fit on their row, on the lines below it.
     void DibujaPartido();
     void SigueTexto();
+    // The lines below its row that the words of oSigue take, as DibujaPartido lays them out.
+    int LineasDebajo() const;
+    // Whether a row at `top` and that many lines below it end above the page's foot.
+    bool CabeFila(double top, int lineas) const;
+    // The row being drawn, with what it drew so far, moved to the top of the next page.
+    void FilaAPaginaNueva();
 
     // What the texts drawn now are, by the part of the page being drawn and the kind of row.
     void Role();
@@ -301,6 +307,9 @@ protected:
     int nEnCabecera = 0;      // drawing the page header (nested: a header may break a page)
     bool lCierre = false;     // the current row is a closing line (ColLineaCierre)
     kit::TextRole nRolCabecera{};   // what the header's blocks draw
+    bool lPrimeraFila = false;   // the row being drawn is the first under its page's header
+    bool lPaginaNueva = false;   // a header was drawn and no row after it yet
+    double nRowTrasCab = 0;      // nRow at the end of the last page header
     struct Sigue {
         QString texto;   // the words still to draw
         QRectF rect;     // the last column's room on the line drawn
@@ -335,3 +344,8 @@ private:
 QString prnNumText(double n, int decimales);     // "1.234,50": dot thousands, comma decimals
 QString prnNumText0(double n, int decimales);    // the same, empty for zero
 QString prnDateText(const xbase::Date& d);       // "dd/mm/yy", 8 blanks when empty
+// The figure a list's text shows when it is written exactly as prnNumText writes figures
+// ("8.501", "14,62", "-3", "0"): that number with its decimals, for a sheet's number cell. A
+// code ("0012", "ES0123"), a number written otherwise ("1.5"; "12345", which prnNumText would
+// write "12.345") or any other text shows none.
+std::optional<PrnValue> prnFigure(const QString& texto);

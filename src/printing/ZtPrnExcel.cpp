@@ -1,6 +1,6 @@
 #include "printing/ZtPrnExcel.h"
 
-#include "common/Helpers.h"
+#include "printing/VelmorPrn.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/XlsxBook.h"
 
@@ -64,12 +64,12 @@ void XZtPrnExcel::ClosePrint()
     ztPrnUi().printingClose();
     QString file = cFileName;
     if (file.isEmpty()) {
-        QString base = cTitulo;
-        base.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
-        base = base.trimmed().isEmpty() ? QStringLiteral("Libro") : base.trimmed();
-        file = GETTMP() + base + QStringLiteral(".xlsx");
-        for (int i = 2; QFileInfo::exists(file) && !QFile::remove(file); ++i)
-            file = GETTMP() + base + QStringLiteral(" (%1).xlsx").arg(i);
+        // Where the reports' workbooks go, named by the report; one that could not be erased
+        // (held by the spreadsheet program) is left, and the new one takes a number.
+        file = FILENAMEPRNXML(cTitulo);
+        const QString base = file.chopped(5);
+        for (int i = 2; QFileInfo::exists(file); ++i)
+            file = base + QStringLiteral(" (%1).xlsx").arg(i);
     }
     QString error;
     if (!oExcel->save(file, &error)) {
@@ -83,9 +83,21 @@ void XZtPrnExcel::ClosePrint()
     oExcel.reset();
 }
 
+PrnValue ZtPrnSheetBase::SheetValue(const PrnValue& valor) const
+{
+    if (!valor.isText() || nEnCabecera > 0 || nTextKind == PrnText::ColumnTitle)
+        return valor;
+    return prnFigure(valor.string()).value_or(valor);
+}
+
 void ZtPrnSheetBase::PrintCab()
 {
     ztPrnUi().printingPage(nPagina);
+    ++nEnCabecera;
+    struct Fuera {
+        int& n;
+        ~Fuera() { --n; }
+    } fuera{nEnCabecera};
     if (bCabLst) {
         bCabLst(*this);
     } else if (nModoCab == 0) {
@@ -153,20 +165,14 @@ void XZtPrnExcel::Put(int col, int row, const QString& texto)
         c.type = kit::XlsxCell::Empty;
         return;
     }
-    // Numbers as written by the number helpers: dot thousands, comma decimals. A leading zero
-    // (codes such as "0123") keeps the text, so codes are not turned into numbers.
-    static const QRegularExpression num(QStringLiteral("^-?(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-    if (auto m = num.match(t); m.hasMatch() && !QRegularExpression(QStringLiteral("^-?0\\d")).match(t).hasMatch()) {
-        QString plain = t;
-        plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    // Figures as the lists print them (SheetValue); a code such as "0123" keeps its text.
+    if (const PrnValue v = SheetValue(PrnValue(t)); v.isNumber()) {
         c.type = kit::XlsxCell::Number;
-        c.number = plain.toDouble();
-        if (m.captured(1).contains(QLatin1Char('.')))
-            c.style.numFormat = QStringLiteral("#,##0")
-                + (m.captured(2).isEmpty() ? QString() : QLatin1Char('.') + QString(m.captured(2).size(), QLatin1Char('0')));
+        c.number = v.shownNumber();
+        c.style.numFormat = v.numFormat();
         return;
     }
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
     if (auto m = date.match(t); m.hasMatch()) {
         int y = m.captured(3).toInt();
         if (m.captured(3).size() == 2)
@@ -233,8 +239,11 @@ void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
 
 void XZtPrnExcel::ColPrintStr(const QStringList& textos)
 {
-    for (const auto& t : textos)
-        ColPrint(PrnValue(QLatin1Char('\'') + t));
+    // A figure is a number; any other text stays as printed, a date's too.
+    for (const auto& t : textos) {
+        const PrnValue v = SheetValue(PrnValue(t));
+        ColPrint(v.isNumber() ? v : PrnValue(QLatin1Char('\'') + t));
+    }
 }
 
 void XZtPrnExcel::ColRaya(int)

@@ -265,7 +265,7 @@ void TFrmProdControles::GraficoToExcel()
         xl.SetChartSource(QStringLiteral("B4:B") + ultima);
         xl.SetChartCategories(QStringLiteral("A4:A") + ultima);
         xl.SetChartTitle(QStringLiteral("Producción oveja ") + cOveja.trimmed());
-        xl.Show();
+        xl.Show(windowTitle());
         if (!xl.cError.isEmpty()) ERROR(QStringLiteral("Se ha producido un error generando los datos en Excel"));
     } catch (const std::exception&) {
         ERROR(QStringLiteral("Se ha producido un error generando los datos en Excel"));

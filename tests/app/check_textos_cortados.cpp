@@ -16,6 +16,8 @@
 #include "shell/FrmMain.h"
 
 #include "printing/ZtPreviewControl.h"
+#include "printing/ZtPrn.h"
+#include "kit/XlsxBook.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -230,6 +233,63 @@ QStringList cutSheetFaults(const WalkedSheet& sheet, const QString& where)
     return out;
 }
 
+// The figures a report's pages print as data or closing values, as the number helpers write them.
+QStringList pageFigures(const kit::PageDoc& doc)
+{
+    QStringList out;
+    for (int page = 0; page < doc.pageCount(); ++page)
+        for (const kit::PageOp& op : doc.page(page))
+            if (op.kind == kit::PageOp::Text && (op.role == kit::TextRole::Data || op.role == kit::TextRole::Closing)
+                && prnFigure(op.text))
+                out << op.text.trimmed();
+    return out;
+}
+
+// A workbook's cells as the page is compared with them: the texts of its text cells, and its
+// numbers as the sheet keeps them.
+struct BookCells {
+    QSet<QString> texts;
+    QSet<QString> numbers;
+    QString error;
+};
+
+BookCells bookCells(const QString& file)
+{
+    BookCells out;
+    const auto number = [](double n) { return QString::number(n, 'g', 15); };
+    if (file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        kit::XlsxBook book;
+        if (!book.load(file, &out.error)) return out;
+        for (const kit::XlsxSheet& sheet : book.sheets)
+            for (const auto& [at, cell] : sheet.cells) {
+                if (cell.type == kit::XlsxCell::String) out.texts << cell.text.trimmed();
+                else if (cell.type == kit::XlsxCell::Number) out.numbers << number(cell.number);
+            }
+        return out;
+    }
+    const WalkedSheet sheet(file);
+    out.error = sheet.error;
+    for (const auto& [row, cells] : sheet.rows)
+        for (const auto& [col, cell] : cells) {
+            if (!cell.number) out.texts << cell.text.trimmed();
+            else out.numbers << number(cell.text.toDouble());
+        }
+    return out;
+}
+
+// The figures of the page a workbook holds as texts, each once; the count of those it holds as
+// numbers goes to `asNumbers`.
+QStringList figuresAsTexts(const QStringList& figures, const BookCells& book, int& asNumbers)
+{
+    QStringList out;
+    for (const QString& f : figures) {
+        if (book.texts.contains(f)) out << f;
+        else if (book.numbers.contains(QString::number(prnFigure(f)->shownNumber(), 'g', 15))) ++asNumbers;
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 // A chart that comes up is drawn, and the labels it could not show whole are noted under the
 // launcher; it is then put on screen as the program shows it, modal, and printed from its menu.
 // Every report dialog is run with each choice of its lists, for one flock in the association,
@@ -282,12 +342,15 @@ public:
             }
             QCoreApplication::processEvents();
         };
+        QStringList figures;   // those of the pages its workbook is written with
         const auto pages = [&](const QString& where) {
             const auto shown = prn.previews.size();
             emite(false, where);
             for (auto i = shown; i < prn.previews.size(); ++i) {
                 for (const QString& c : cutPageFaults(watch_, *prn.previews[i], where)) fault(c);
                 for (const QString& c : offColumnTitles(*prn.previews[i], where)) fault(c);
+                for (const QString& c : walk::carriedAtTop(*prn.previews[i], where)) fault(c);
+                if (where == name) figures += pageFigures(*prn.previews[i]);
                 landscape_ += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
             }
             prn.previews.resize(shown);
@@ -315,7 +378,18 @@ public:
         }
         // The spreadsheet the Excel button writes.
         const QString xml = QStringLiteral("%1/%2.Xml").arg(QDir::currentPath(), name);
+        const auto opened = prn.opened.size();
         emite(xml, name + QStringLiteral(" (spreadsheet)"));
+        // Every workbook written holds as a number each figure its pages print.
+        for (auto i = opened; i < prn.opened.size(); ++i) {
+            const BookCells book = bookCells(prn.opened[i]);
+            if (!book.error.isEmpty()) fault(QStringLiteral("(workbook %1): %2").arg(QFileInfo(prn.opened[i]).fileName(), book.error));
+            const QStringList texts = figuresAsTexts(figures, book, figuresAsNumbers_);
+            if (!texts.isEmpty())
+                fault(QStringLiteral("(workbook %1): %2 figures of the page are texts, such as \"%3\"")
+                          .arg(QFileInfo(prn.opened[i]).fileName()).arg(texts.size()).arg(texts.mid(0, 5).join(QStringLiteral("\", \""))));
+            ++workbooks_;
+        }
         if (!QFile::exists(xml)) return;
         ++sheets_;
         const WalkedSheet sheet(xml);
@@ -332,7 +406,8 @@ public:
             int met, least;
         } met[] = {{"reports", reports_, 21}, {"choices", choices_, 21}, {"spreadsheets", sheets_, 11},
                    {"spreadsheets with column titles", titledSheets_, 6}, {"charts", charts_, 1},
-                   {"chart previews", chartPreviews_, 1}, {"landscape pages", landscape_, 1}};
+                   {"chart previews", chartPreviews_, 1}, {"landscape pages", landscape_, 1},
+                   {"workbooks opened", workbooks_, 11}, {"figures held as numbers", figuresAsNumbers_, 100}};
         for (const auto& m : met)
             if (m.met < m.least) walkFault(QStringLiteral("the walk met %1 %2, fewer than %3").arg(m.met).arg(QLatin1String(m.what)).arg(m.least));
     }
@@ -390,11 +465,57 @@ private:
     kit::CutTextWatch watch_;
     QString ewe_;
     int reports_ = 0, choices_ = 0, landscape_ = 0, sheets_ = 0, titledSheets_ = 0, charts_ = 0, chartPreviews_ = 0;
+    int workbooks_ = 0, figuresAsNumbers_ = 0;
 };
 
 } // namespace
 
 namespace walk {
+
+// The pages that start with words carried from a row of the page before: under the header,
+// a first line with one text alone, in the room of the last column of a row that ends the
+// page before it (itself or through the lines it carried on to).
+QStringList carriedAtTop(const kit::PageDoc& doc, const QString& where)
+{
+    using Line = std::vector<kit::PageOp>;
+    // A page's data texts by line, each from the left; a text set smaller on its row's baseline
+    // is of that row.
+    const auto linesOf = [&doc](int page) {
+        Line texts;
+        for (kit::PageOp& op : doc.page(page))
+            if (op.kind == kit::PageOp::Text && op.angle == 0 && op.role == kit::TextRole::Data && !op.text.trimmed().isEmpty())
+                texts.push_back(std::move(op));
+        std::stable_sort(texts.begin(), texts.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.top() < b.rect.top(); });
+        std::vector<Line> out;
+        for (kit::PageOp& op : texts) {
+            if (out.empty() || op.rect.top() >= out.back().front().rect.top() + out.back().front().rect.height() / 2)
+                out.emplace_back();
+            out.back().push_back(std::move(op));
+        }
+        for (Line& line : out)
+            std::sort(line.begin(), line.end(), [](const kit::PageOp& a, const kit::PageOp& b) { return a.rect.left() < b.rect.left(); });
+        return out;
+    };
+    const auto sameRoom = [](const kit::PageOp& a, const kit::PageOp& b) {
+        return std::abs(a.rect.left() - b.rect.left()) < 0.5 && std::abs(a.rect.width() - b.rect.width()) < 0.5;
+    };
+    QStringList out;
+    std::vector<Line> before;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        std::vector<Line> lines = linesOf(page);
+        if (!lines.empty() && lines.front().size() == 1 && !before.empty()) {
+            const kit::PageOp& first = lines.front().front();
+            for (auto l = before.rbegin(); l != before.rend() && sameRoom(l->back(), first); ++l)
+                if (l->size() > 1) {
+                    out << QStringLiteral("%1, page %2 starts with \"%3\", carried from the row \"%4\" of the page before")
+                               .arg(where).arg(page + 1).arg(first.text, l->front().text);
+                    break;
+                }
+        }
+        before = std::move(lines);
+    }
+    return out;
+}
 
 std::unique_ptr<Check> cutTextsCheck() { return std::make_unique<CutTextsCheck>(); }
 

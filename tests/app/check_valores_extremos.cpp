@@ -76,6 +76,7 @@ public:
             // texts hold.
             const QString xml = QStringLiteral("%1/%2.Xml").arg(QDir::currentPath(), name);
             QFile::remove(xml);
+            const auto previews = walk->prn.previews.size();
             for (const QVariant& salida : {QVariant(false), QVariant(xml)}) {
                 if (!vivo) break;
                 try {
@@ -85,6 +86,9 @@ public:
                 }
                 QCoreApplication::processEvents();
             }
+            for (auto i = previews; i < walk->prn.previews.size(); ++i)
+                for (const QString& c : walk::carriedAtTop(*walk->prn.previews[i], name)) fault(c);
+            walk->prn.previews.resize(previews);
             QFile file(xml);
             if (!file.open(QIODevice::ReadOnly)) continue;
             QXmlStreamReader reader(&file);

@@ -9,6 +9,45 @@
 #include "shell/Estructura.h"
 #include "shell/FrmMain.h"
 #include "shell/MakeFiles.h"
+#include "common/Helpers.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace walk {
+
+namespace {
+
+// The desktop's opener in a walk: it takes the file, answers that it started, and opens nothing.
+class Opener : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl&) {}
+};
+
+} // namespace
+
+void WalkPrn::openFile(const QString& path)
+{
+    PrnRecorder::openFile(path);
+    Opener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    const bool was = ztPrnOpenFiles();
+    setZtPrnOpenFiles(true);
+    ZtPrnUi::openFile(path);
+    setZtPrnOpenFiles(was);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+bool namesTemporaryPath(const QString& text)
+{
+    static const QRegularExpression separa(QStringLiteral("[\\s\"'()]+"));
+    const QStringList words = text.split(separa, Qt::SkipEmptyParts);
+    return std::any_of(words.begin(), words.end(), [](const QString& w) { return ESTMP(QDir::fromNativeSeparators(w)); });
+}
+
+} // namespace walk
 
 namespace {
 
@@ -206,3 +245,5 @@ INSTANTIATE_TEST_SUITE_P(Editions, FilledFolderWalk, ::testing::ValuesIn(kEditio
 INSTANTIATE_TEST_SUITE_P(Editions, ExtremeValuesWalk, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace
+
+#include "walk.moc"

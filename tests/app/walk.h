@@ -82,6 +82,8 @@ private:
 };
 
 // The report engine's windows recorded; while `shown` is on, a preview also comes up for real.
+// A file handed to the desktop is recorded and told of as the program tells of it here (the
+// desktop's opener takes it and opens nothing).
 struct WalkPrn : PrnRecorder {
     bool shown = false;
     void showPreview(std::shared_ptr<kit::PageDoc> d) override
@@ -89,7 +91,12 @@ struct WalkPrn : PrnRecorder {
         PrnRecorder::showPreview(d);
         if (shown) ZtPrnUi::showPreview(std::move(d));
     }
+    void openFile(const QString& path) override;   // walk.cpp
 };
+
+// Whether a message names a path under the program's temporary folder, which the program
+// empties at its next start.
+bool namesTemporaryPath(const QString& text);   // walk.cpp
 
 // The walk is the program's message service while it runs.
 class Walk : public kit::MessageService {
@@ -175,6 +182,7 @@ public:
 
     int showBox(const kit::BoxSpec& spec) override
     {
+        temporaryPath(spec.text());
         for (Check* c : checks_) c->box(spec);
         if (answer_ == Answer::Pressed && spec.defaultButton >= 0 && spec.defaultButton < int(spec.buttons.size()))
             return spec.buttons[size_t(spec.defaultButton)].result;
@@ -183,6 +191,7 @@ public:
     void showPairs(const kit::PairListSpec&) override {}
     std::unique_ptr<kit::Notice> openNotice(const QString&, const QString& text, const QString&) override
     {
+        temporaryPath(text);
         for (Check* c : checks_) c->notice(text);
         return std::make_unique<Tracked<kit::SilentNotice>>(&openWindows);
     }
@@ -217,6 +226,11 @@ public:
 
 private:
     void walkFault(const QString& what) { ownFaults_ << QStringLiteral("walk: ") + launcher + QStringLiteral(": ") + what; }
+    // A message of any walk names no file the program's next start erases.
+    void temporaryPath(const QString& text)
+    {
+        if (namesTemporaryPath(text)) walkFault("a path under the temporary folder in \"" + text.simplified() + "\"");
+    }
 
     // A notice or progress window counted open until it is closed.
     template <class Silent>
@@ -344,6 +358,9 @@ std::unique_ptr<Check> emptyTablesLayoutCheck();                          // che
 std::vector<std::unique_ptr<Check>> filledFolderChecks(bool association); // check_layouts.cpp
 std::unique_ptr<Check> extremeValuesCheck();                              // check_valores_extremos.cpp
 std::unique_ptr<Check> cutTextsCheck();                                   // check_textos_cortados.cpp
+// The faults of the pages of a report that start with words carried from a row of the page
+// before.
+QStringList carriedAtTop(const kit::PageDoc& doc, const QString& where);   // check_textos_cortados.cpp
 std::unique_ptr<Check> companyLineCheck();                                // test_empresa_servidor.cpp
 // Every date field takes a four-digit year; on the flocks' folder (`filled`) a report and the
 // covering entry use it.

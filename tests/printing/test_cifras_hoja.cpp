@@ -156,4 +156,111 @@ TEST_F(CifrasHoja, AFigureThatIsNoNumberStaysAText)
     EXPECT_EQ(cell->type, QStringLiteral("String")) << cell->value.toStdString();
 }
 
+// A text the list prints as the number helpers write figures ("8.501", "14,62") is a number in
+// every workbook, as a spreadsheet program takes it when typed; a code, a number written some
+// other way, a date, and the column titles keep their text.
+struct TextoCase {
+    const char* label;
+    const char* text;
+    const char* value;    // the number cell's value; nullptr: the cell keeps the text
+    const char* format;
+};
+
+const std::vector<TextoCase>& textoCases()
+{
+    static const std::vector<TextoCase> cases{
+        {"vendidos", "8.501", "8501", "#,##0"},
+        {"porcentaje", "14,62", "14.62", "#,##0.00"},
+        {"grande", "1.234.567,5", "1234567.5", "#,##0.0"},
+        {"medio", "0,5", "0.5", "#,##0.0"},
+        {"ninguno", "0", "0", "#,##0"},
+        {"bajas", "-3", "-3", "#,##0"},
+        {"punto", "1.5", nullptr, nullptr},
+        {"sin miles", "12345", nullptr, nullptr},
+        {"ganaderia", "0012", nullptr, nullptr},
+        {"crotal", "ES0123", nullptr, nullptr},
+        {"fecha", "01/02/24", nullptr, nullptr},
+        {"tanto", "45%", nullptr, nullptr},
+    };
+    return cases;
+}
+
+TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
+{
+    auto lista = [](ZtPrnEngine& prn) {
+        prn.AbrePrint(QStringLiteral("Textos"), {}, [](ZtPrnEngine& p) {
+            p.ColLinea();
+            p.ColPrintStr({QStringLiteral("Motivo"), QStringLiteral("1")});
+        });
+        prn.SetCols({30, 25});
+        for (const TextoCase& c : textoCases()) {
+            prn.ColLinea();
+            prn.ColPrintStr(QString::fromUtf8(c.label));
+            prn.Right();
+            prn.ColPrintStr(QString::fromUtf8(c.text));
+            prn.Left();
+        }
+        prn.ClosePrint();
+    };
+    struct Libro {
+        const char* what;
+        std::function<std::map<QString, XlsxRawCell>(const QString&)> write;
+        QString number;
+    };
+    const auto xlsx = [&](std::unique_ptr<ZtPrnEngine> prn, const QString& file) {
+        lista(*prn);
+        return xlsxRawCells(file);
+    };
+    const Libro libros[] = {
+        {"the Excel button's workbook",
+         [&](const QString& f) {
+             auto prn = std::make_unique<TZtFileExcel>();
+             prn->New(f + ".xlsx");
+             return xlsx(std::move(prn), f + ".xlsx");
+         },
+         QStringLiteral("n")},
+        {"the XML Spreadsheet",
+         [&](const QString& f) {
+             TZtFileExcel prn;
+             prn.New(f + ".Xml");
+             lista(prn);
+             QFile file(f + ".Xml");
+             return file.open(QIODevice::ReadOnly) ? xmlSheetCells(file.readAll()) : std::map<QString, XlsxRawCell>{};
+         },
+         QStringLiteral("Number")},
+        {"the Excel mode's workbook",
+         [&](const QString& f) {
+             auto prn = std::make_unique<TZtPrnExcel>();
+             prn->cFileName = f + ".xlsx";
+             prn->lOpenFile = false;
+             return xlsx(std::move(prn), f + ".xlsx");
+         },
+         QStringLiteral("n")},
+    };
+    int n = 0;
+    for (const Libro& libro : libros) {
+        SCOPED_TRACE(libro.what);
+        const auto cells = libro.write(path(QStringLiteral("textos%1").arg(++n)));
+        ASSERT_FALSE(cells.empty());
+        for (const TextoCase& c : textoCases()) {
+            SCOPED_TRACE(c.label);
+            const XlsxRawCell* cell = figureOf(cells, c.label);
+            ASSERT_NE(cell, nullptr);
+            if (c.value) {
+                EXPECT_EQ(cell->type, libro.number);
+                EXPECT_EQ(cell->value, QString::fromUtf8(c.value));
+                EXPECT_EQ(cell->format, QString::fromUtf8(c.format));
+            } else {
+                EXPECT_NE(cell->type, libro.number);
+                EXPECT_EQ(cell->value, QString::fromUtf8(c.text));
+            }
+        }
+        // The column title over the figures is a title, not a figure.
+        const XlsxRawCell* titulo = figureOf(cells, "Motivo");
+        ASSERT_NE(titulo, nullptr);
+        EXPECT_NE(titulo->type, libro.number);
+        EXPECT_EQ(titulo->value, QStringLiteral("1"));
+    }
+}
+
 } // namespace

@@ -202,6 +202,7 @@ void TFrmGenLstGraficoEdad::GraficoToExcel(const Serie& flock, const Serie& asoc
 {
     const QString codigo = Flock();
     reports::EXCELPLANTILLA(
+        windowTitle(),
         QStringLiteral("Gráfico_Edades.xls"),
         [&](TZtExcel& x) {
             const Serie pf = porcentajes(codigo.isEmpty() ? asociacion : flock);

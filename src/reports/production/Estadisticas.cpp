@@ -228,6 +228,7 @@ void TFrmServerEstadistica::Emite(const QVariant& salida, ZtPrnSection&)
         filas.push_back({d.aRotulos[i], d.aGanadero[size_t(i)], d.aAsociacion[size_t(i)]});
     const QString ultima = QString::number(d.aRotulos.size() + 3);
     reports::EXCELPLANTILLA(
+        windowTitle(),
         nombrePlantilla(cFileXls),
         [&](TZtExcel& x) {
             x.Clear(QStringLiteral("A4:C14"));

@@ -79,6 +79,7 @@ void TFrmLstResServerCalificaciones::Emite(const QVariant& salida, ZtPrnSection&
     }
     const QString flock = cGanaderia();
     reports::EXCELPLANTILLA(
+        windowTitle(),
         QStringLiteral("Gráfico_Calificaciones.xls"),
         [&](TZtExcel& x) {
             x.Datos(QStringLiteral("A1"), PrnValues{flock.isEmpty() ? QStringLiteral("Asociación")

@@ -186,6 +186,7 @@ void TFrmLstResServerGrafico::Emite(const QVariant& salida, ZtPrnSection& seccio
     std::vector<PrnValues> filas;
     for (size_t i = 0; i < aDias.size(); ++i) filas.push_back({dIni.addDays(int(i)), aDias[i]});
     reports::EXCELPLANTILLA(
+        windowTitle(),
         QStringLiteral("Gráfico_Paridera.xls"),
         [&](TZtExcel& x) {
             x.Datos(QStringLiteral("A1"), PrnValues{flock.isEmpty() ? QStringLiteral("Asociación")

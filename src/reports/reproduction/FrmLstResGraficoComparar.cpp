@@ -97,6 +97,7 @@ void TFrmLstResServerGraficoComparar::Emite(const QVariant&, ZtPrnSection&)
         filas.push_back({ini.addDays(int(i)), aAno1[i], i < aAno2.size() ? aAno2[i] : 0.0});
     const QString ano1 = QString::number(nAno1), ano2 = QString::number(nAno2);
     reports::EXCELPLANTILLA(
+        windowTitle(),
         QStringLiteral("Gráfico_Paridera_Comparativa.xls"),
         [&](TZtExcel& x) {
             x.Datos(QStringLiteral("A1"), PrnValues{flock.isEmpty() ? QStringLiteral("Asociación")

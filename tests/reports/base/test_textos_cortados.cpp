@@ -185,8 +185,9 @@ TEST_F(PrnCuts, NoDataValueIsCut)
 }
 
 // A text of several words too wide for the last column even up to the margin keeps every word:
-// those that do not fit go on the lines below, in its column, before the next row; on the next
-// page, after its header, when the page ends.
+// those that do not fit go on the lines below, in its column, before the next row. A row and
+// those lines stay on one page: when the page would end among them, the row goes to the next
+// page with them, under its header, and no page starts with a row's carried words.
 TEST_F(PrnCuts, TheLastColumnGoesOnBelowItsRow)
 {
     QStringList palabras;
@@ -231,13 +232,43 @@ TEST_F(PrnCuts, TheLastColumnGoesOnBelowItsRow)
             const double alto = prn->AltoFila();
             antes = int((prn->nMaxAlto - donde.front().second) / alto) - 1;
         } else {
-            EXPECT_GT(donde.back().first, donde.front().first) << "the page ends within them";
-            // On the new page they come under its header, not over it.
-            const auto titulo = findText(doc, donde.back().first, QStringLiteral("Listado de prueba"));
+            ASSERT_EQ(doc.pageCount(), 2);
+            EXPECT_EQ(donde.front().first, 1) << "the row goes to the next page";
+            EXPECT_EQ(donde.back().first, 1) << "with every line below it";
+            // The row whole, its first column beside its first words, under the new page's header.
+            const auto larga = findText(doc, 1, QStringLiteral("larga"));
+            ASSERT_TRUE(larga);
+            EXPECT_EQ(larga->rect.top(), donde.front().second);
+            const auto titulo = findText(doc, 1, QStringLiteral("Listado de prueba"));
             ASSERT_TRUE(titulo);
-            EXPECT_GT(donde.back().second, titulo->rect.bottom());
+            EXPECT_GT(larga->rect.top(), titulo->rect.bottom());
+            // Nothing of it is left behind: the first page ends with the rows before it.
+            EXPECT_FALSE(findText(doc, 0, QStringLiteral("larga")));
+            QString ultimo;
+            for (const kit::PageOp& o : textOps(doc, 0))
+                if (!o.text.trimmed().isEmpty()) ultimo = o.text;
+            EXPECT_EQ(ultimo, QStringLiteral("relleno"));
         }
     }
+}
+
+// A row whose lines would not end on a new page either starts where it is and goes on past the
+// page's end: it moves nowhere, and no line is lost.
+TEST_F(PrnCuts, ARowLongerThanAPageGoesOnOnTheNext)
+{
+    QStringList palabras;
+    for (int i = 1; i <= 900; ++i) palabras << QStringLiteral("palabra%1").arg(i);
+    const kit::PageDoc& doc = print({20, 30}, {}, [&](ZtPrnEngine& p) {
+        row(p, {QStringLiteral("relleno"), QString()});
+        row(p, {QStringLiteral("larga"), palabras.join(QLatin1Char(' '))});
+    });
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_TRUE(findText(doc, 0, QStringLiteral("larga")));
+    QStringList trozos;
+    for (int page = 0; page < doc.pageCount(); ++page)
+        for (const kit::PageOp& o : textOps(doc, page))
+            if (o.text.startsWith(QStringLiteral("palabra"))) trozos << o.text;
+    EXPECT_EQ(trozos.join(QLatin1Char(' ')), palabras.join(QLatin1Char(' ')));
 }
 
 // In a framed report the words stay inside the frame, and the lines a row's last column goes on

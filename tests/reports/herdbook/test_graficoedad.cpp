@@ -167,6 +167,10 @@ TEST_F(ServerAgeChart, WorkbookWithAndWithoutTheTemplate)
     // Without the template: the counts, with the flock's column when there is a flock.
     QTest::mouseClick(form->oExcel, Qt::LeftButton);
     ASSERT_EQ(ui.opened.size(), 1);
+    // Where the reports' workbooks go (Xml/ of the data folder), named by its window's title as
+    // theirs are, not in the temporary folder the program empties at its next start.
+    EXPECT_EQ(QFileInfo(ui.opened.back()).absoluteFilePath(),
+              QFileInfo(path("Xml/" + form->windowTitle() + ".xlsx")).absoluteFilePath());
     TZtExcel sinFlock;
     ASSERT_TRUE(sinFlock.AbreFichero(ui.opened.back())) << sinFlock.cError.toStdString();
     EXPECT_EQ(sinFlock.DevuelveC("A1"), "Edad");

@@ -88,17 +88,21 @@ TEST_F(ScoreChart, ServerChartOfOneFlockAndItsWorkbook)
     run(*form, false);
     EXPECT_EQ(chart->values, std::vector<double>(9, 0.0));
 
-    // The workbook without and with the template, read back by the spreadsheet program.
+    // The workbook without and with the template, read back by the spreadsheet program. Both
+    // are named by the dialog, as the reports' workbooks are: each is read before the next.
     type(form->oGanaderia, "AB");
     key(Qt::Key_Tab);
     form->oDesde->setText("01/01/24");
     form->oHasta->setText("31/12/24");
+    QStringList csv;
     QTest::mouseClick(form->oExcel, Qt::LeftButton);
+    ASSERT_EQ(ui.opened.size(), 1);
+    csv += sofficeCsv({ui.opened.back()}, path("tmp1"));
     ASSERT_TRUE(QDir().mkpath(path("Formatos")));
     writeFile("Formatos/Gráfico_Calificaciones.xls", "plantilla");
     QTest::mouseClick(form->oExcel, Qt::LeftButton);
     ASSERT_EQ(ui.opened.size(), 2);
-    const QStringList csv = sofficeCsv(ui.opened, path("tmp"));
+    csv += sofficeCsv({ui.opened.back()}, path("tmp2"));
     ASSERT_EQ(csv.size(), 2);
     const QStringList plano = QString(csv[0]).remove('"').remove('\r').split('\n');
     EXPECT_EQ(plano.value(0), "Puntos,Animales");
