@@ -28,14 +28,14 @@ public slots:
 
 } // namespace
 
-void WalkPrn::openFile(const QString& path)
+void WalkPrn::openFile(const QString& path, QWidget* owner)
 {
-    PrnRecorder::openFile(path);
+    PrnRecorder::openFile(path, owner);
     Opener opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
     const bool was = ztPrnOpenFiles();
     setZtPrnOpenFiles(true);
-    ZtPrnUi::openFile(path);
+    ZtPrnUi::openFile(path, owner);
     setZtPrnOpenFiles(was);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }

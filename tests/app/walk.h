@@ -91,7 +91,7 @@ struct WalkPrn : PrnRecorder {
         PrnRecorder::showPreview(d);
         if (shown) ZtPrnUi::showPreview(std::move(d));
     }
-    void openFile(const QString& path) override;   // walk.cpp
+    void openFile(const QString& path, QWidget* owner) override;   // walk.cpp
 };
 
 // Whether a message names a path under the program's temporary folder, which the program
