@@ -3,11 +3,13 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "kit/Settings.h"
+#include "xbase/dbf.h"
 #include "xbase/error.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <set>
 
 namespace common {
@@ -43,20 +45,65 @@ QString titled(const QString& name, const KnownTable& known)
 }
 
 // For a missing table of the program's own in the working folder: it is made, empty. Failed
-// when it could not be made (the user has been told); NotOwn for any other error.
+// when it could not be made (the user has been told); NotOwn for any other file.
 enum class MadeTable { NotOwn, Made, Failed };
+
+// The tables that could not be made while a screen opened: told once, not tried again.
+std::set<std::string>*& failedToMake()
+{
+    static std::set<std::string>* failed = nullptr;
+    return failed;
+}
+
+MadeTable makeMissingOwnTable(const std::string& file)
+{
+    if (file.empty()) return MadeTable::NotOwn;
+    bool inWorkingFolder = false;
+    const KnownTable known = knownTableOf(fileNameOf(file, &inWorkingFolder));
+    // The program's own tables live in the working folder: one looked for elsewhere is a
+    // setting to mend, not a table to make.
+    if (!known.make || known.associationRegister || !inWorkingFolder) return MadeTable::NotOwn;
+    std::set<std::string>* failed = failedToMake();
+    if (failed && failed->count(file)) return MadeTable::Failed;
+    if (known.make()) return MadeTable::Made;
+    if (failed) failed->insert(file);
+    return MadeTable::Failed;
+}
 
 MadeTable makeMissingOwnTable(const std::exception& error)
 {
     const auto* missing = dynamic_cast<const xbase::FileMissing*>(&error);
-    if (!missing || missing->file().empty()) return MadeTable::NotOwn;
-    bool inWorkingFolder = false;
-    const KnownTable known = knownTableOf(fileNameOf(missing->file(), &inWorkingFolder));
-    // The program's own tables live in the working folder: one looked for elsewhere is a
-    // setting to mend, not a table to make.
-    if (!known.make || known.associationRegister || !inWorkingFolder) return MadeTable::NotOwn;
-    return known.make() ? MadeTable::Made : MadeTable::Failed;
+    return missing ? makeMissingOwnTable(missing->file()) : MadeTable::NotOwn;
 }
+
+// While it lives, a table of the program's own that is missing is made, empty, as it is
+// opened: the screen opening opens on it, whatever catches the engine's errors on its way.
+class OwnTablesMadeOnOpen {
+public:
+    OwnTablesMadeOnOpen() : outerFailed_(failedToMake())
+    {
+        if (!outerFailed_) failedToMake() = &failed_;
+        outerHook_ = xbase::setMissingTableHook([](const std::string& path) {
+            // Making it opens tables of its own: none of them is made on the way.
+            xbase::MissingTableHook self = xbase::setMissingTableHook({});
+            const bool made = makeMissingOwnTable(path) == MadeTable::Made;
+            xbase::setMissingTableHook(std::move(self));
+            return made;
+        });
+    }
+    ~OwnTablesMadeOnOpen()
+    {
+        xbase::setMissingTableHook(std::move(outerHook_));
+        failedToMake() = outerFailed_;
+    }
+    OwnTablesMadeOnOpen(const OwnTablesMadeOnOpen&) = delete;
+    OwnTablesMadeOnOpen& operator=(const OwnTablesMadeOnOpen&) = delete;
+
+private:
+    std::set<std::string> failed_;
+    std::set<std::string>* outerFailed_;
+    xbase::MissingTableHook outerHook_;
+};
 
 const QString kComoSeTraen = QStringLiteral("Se traen con Varios > Importar datos > Datos de Zolta.");
 
@@ -111,9 +158,12 @@ void sayTableError(const std::exception& error, const QString& first)
         return;
     case MadeTable::Made:
     {
+        // Nothing went wrong that the user must mend: what was missing is there now.
         const QString name = fileNameOf(static_cast<const xbase::Error&>(error).file());
         lines << QStringLiteral("Faltaba la tabla ") + titled(name, knownTable(name)) + QStringLiteral(": se ha creado vacía.");
-        break;
+        if (!first.isEmpty()) lines.prepend(first);
+        MSGINFO(lines.join(QLatin1Char('\n')));
+        return;
     }
     case MadeTable::NotOwn:
         lines = tableErrorLines(error);
@@ -125,6 +175,8 @@ void sayTableError(const std::exception& error, const QString& first)
 
 bool sayingTableErrors(const std::function<void()>& work, bool makeOwnTables)
 {
+    std::optional<OwnTablesMadeOnOpen> making;
+    if (makeOwnTables) making.emplace();
     // Each missing table is made once: one that is missing again is not the program's to mend.
     std::set<std::string> made;
     for (;;) {

@@ -37,13 +37,14 @@ QStringList tableErrorLines(const std::exception& error);
 QString tableErrorText(const std::exception& error);
 
 // ERROR with `first` (when given) and the lines above; a missing table of the program's own
-// is made, and said so, instead.
+// is made instead, and said so in an information box.
 void sayTableError(const std::exception& error, const QString& first = QString());
 
 // Runs `work`. An engine error about a table (missing, damaged, in use) that escapes it is
 // said with sayTableError and false returned; any other error goes on to the error window.
-// With `makeOwnTables`, a missing table of the program's own is made, empty, and `work` run
-// again.
+// With `makeOwnTables`, a table of the program's own that `work` opens and finds missing is
+// made, empty, as it is opened, and the work goes on with it (a screen opens at once); one
+// missing all the same is made and `work` run again.
 bool sayingTableErrors(const std::function<void()>& work, bool makeOwnTables = false);
 
 // True when every register of the association named (data files of the working folder) is

@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/RedFile.h"
+#include "kit/FileBeside.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "kit/Zip.h"
@@ -133,6 +134,91 @@ bool DESCOMPRIME(const QString& zipFile, const QStringList& members)
 
 void setReopenArea(std::function<bool(const QString& alias)> reopen) { reopenArea() = std::move(reopen); }
 
+namespace {
+
+// Copies the incoming table `source` through the engine to `copy`: one that does not read as a
+// table is refused before anything local is touched. The error to tell, or empty.
+QString copyIncoming(const QString& source, const QString& copy)
+{
+    if (!QFile::exists(source)) return QStringLiteral("No se encuentra el fichero ") + source;
+    std::unique_ptr<xbase::DbfTable> in;
+    try {
+        in = xbase::DbfTable::open(source.toStdString(), {true, true});
+    } catch (const xbase::Error& e) {
+        return QStringLiteral("El fichero ") + source + QStringLiteral(" no es un fichero de datos válido\n") +
+               common::tableErrorText(e);
+    }
+    // The copy is written in the working folder: a failure there (a full disk) is told as such.
+    try {
+        auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
+        out->appendFrom(*in);
+    } catch (const xbase::Error& e) {
+        return QStringLiteral("No se ha podido copiar el fichero ") + source + QLatin1Char('\n') +
+               common::tableErrorText(e);
+    }
+    return {};
+}
+
+// The work area open under a table's alias, closed while its table is replaced and opened
+// again afterwards; the selected area stays selected.
+class AreaSetAside {
+public:
+    explicit AreaSetAside(const QString& alias) : alias_(alias.toStdString())
+    {
+        xbase::Workspace& ws = xbase::Workspace::instance();
+        wasOpen_ = !alias_.empty() && ws.find(alias_) != nullptr;
+        selected_ = ws.selected() ? ws.selected()->alias() : std::string();
+        if (wasOpen_) ws.close(alias_);
+    }
+    ~AreaSetAside()
+    {
+        if (wasOpen_ && reopenArea()) reopenArea()(QString::fromStdString(alias_));
+        if (!selected_.empty()) xbase::Workspace::instance().select(selected_);
+    }
+    AreaSetAside(const AreaSetAside&) = delete;
+    AreaSetAside& operator=(const AreaSetAside&) = delete;
+
+private:
+    std::string alias_;
+    std::string selected_;
+    bool wasOpen_ = false;
+};
+
+// The local table held for this program alone while it is replaced (the retry rule); a damaged
+// one is replaced all the same. False when the user gave up.
+bool holdAlone(const QString& table, std::unique_ptr<xbase::DbfTable>& hold)
+{
+    const QString live = kit::localPath(table + QStringLiteral(".dat"));
+    if (!QFile::exists(live)) return true;
+    return redRetry(
+        [&] {
+            try {
+                hold = xbase::DbfTable::open(live.toStdString(), {false, false});
+                return true;
+            } catch (const xbase::FileInUse&) {
+                return false;
+            } catch (const xbase::Error&) {
+                return true;
+            }
+        },
+        redUseMessage(table + QStringLiteral(".dat"), true));
+}
+
+void removeIndexes(const QStringList& indexes)
+{
+    for (const QString& index : indexes) QFile::remove(kit::localPath(index + QStringLiteral(".ind")));
+}
+
+// Gives `to` the modification time of `from`.
+void sameDate(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    const auto when = std::filesystem::last_write_time(QFile::encodeName(from).toStdString(), ec);
+    if (!ec) std::filesystem::last_write_time(QFile::encodeName(to).toStdString(), when, ec);
+}
+
+} // namespace
+
 bool COPYFILESEG(const QString& folder, const QString& table, const QString& alias, const QStringList& indexes,
                  const QString& message)
 {
@@ -143,94 +229,51 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
         return false;
     };
 
-    // The incoming table first: nothing local is touched unless it is a readable table.
     const QString source = kit::localPath(QDir(folder).filePath(table + QStringLiteral(".dat")));
-    if (!QFile::exists(source)) return fail(QStringLiteral("No se encuentra el fichero ") + source);
-    std::unique_ptr<xbase::DbfTable> in;
-    try {
-        in = xbase::DbfTable::open(source.toStdString(), {true, true});
-    } catch (const xbase::Error& e) {
-        return fail(QStringLiteral("El fichero ") + source + QStringLiteral(" no es un fichero de datos válido\n") +
-                    common::tableErrorText(e));
-    }
-    // The copy is written in the working folder: a failure there (a full disk) is told as such.
-    const QString notCopied = QStringLiteral("No se ha podido copiar el fichero ") + source;
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
-    if (!scratch.isValid()) return fail(notCopied + QLatin1Char('\n') + scratch.errorString());
+    if (!scratch.isValid())
+        return fail(QStringLiteral("No se ha podido copiar el fichero ") + source + QLatin1Char('\n') +
+                    scratch.errorString());
     const QString copy = scratch.filePath(table + QStringLiteral(".dat"));
     const QString copyMemo = scratch.filePath(table + QStringLiteral(".fpt"));
-    try {
-        auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
-        out->appendFrom(*in);
-    } catch (const xbase::Error& e) {
-        return fail(notCopied + QLatin1Char('\n') + common::tableErrorText(e));
-    }
-    in.reset();
+    if (const QString error = copyIncoming(source, copy); !error.isEmpty()) return fail(error);
 
-    xbase::Workspace& ws = xbase::Workspace::instance();
-    const bool wasOpen = ws.find(alias.toStdString()) != nullptr;
-    const std::string selected = ws.selected() ? ws.selected()->alias() : std::string();
-    if (wasOpen) ws.close(alias.toStdString());
-    auto reopen = [&] {
-        if (wasOpen && reopenArea()) reopenArea()(alias);
-        if (!selected.empty()) ws.select(selected);
-    };
+    bool ok = false;
+    {
+        const AreaSetAside area(alias);
+        std::unique_ptr<xbase::DbfTable> hold;
+        if (!holdAlone(table, hold)) return fail(QString());
 
-    const QString dir = QDir::currentPath() + QLatin1Char('/');
-    const QString live = kit::localPath(table + QStringLiteral(".dat"));
-    const QString liveMemo = kit::localPath(table + QStringLiteral(".fpt"));
-    std::unique_ptr<xbase::DbfTable> hold;
-    if (QFile::exists(live)) {
-        const bool free = redRetry(
-            [&] {
-                try {
-                    hold = xbase::DbfTable::open(live.toStdString(), {false, false});
-                    return true;
-                } catch (const xbase::FileInUse&) {
-                    return false;
-                } catch (const xbase::Error&) {
-                    // A damaged local table is replaced all the same.
-                    return true;
-                }
-            },
-            redUseMessage(table + QStringLiteral(".dat"), true));
-        if (!free) {
-            reopen();
-            return fail(QString());
+        const QString dir = QDir::currentPath() + QLatin1Char('/');
+        const QString live = kit::localPath(table + QStringLiteral(".dat"));
+        const QString liveMemo = kit::localPath(table + QStringLiteral(".fpt"));
+        const QString seg = dir + table + QStringLiteral(".seg");
+        const QString segMemo = dir + table + QStringLiteral(".fpt.seg");
+        const QString newTable = dir + table + QStringLiteral(".dat");
+        const QString newMemo = dir + table + QStringLiteral(".fpt");
+        const bool hadLive = QFile::exists(live);
+        const bool hadMemo = QFile::exists(liveMemo);
+        ok = removeIfThere(kit::localPath(table + QStringLiteral(".seg")));
+        if (ok && hadLive) ok = QFile::rename(live, seg);
+        if (ok && hadMemo) ok = replaceWith(liveMemo, segMemo);
+        if (ok) ok = QFile::rename(copy, newTable);
+        if (ok && QFile::exists(copyMemo)) ok = QFile::rename(copyMemo, newMemo);
+        if (!ok) {
+            // The local table goes back where it was.
+            if (hadLive && QFile::exists(seg) && !QFile::exists(live)) {
+                QFile::remove(newTable);
+                QFile::rename(seg, live);
+            }
+            if (hadMemo && QFile::exists(segMemo) && !QFile::exists(liveMemo)) {
+                QFile::remove(newMemo);
+                QFile::rename(segMemo, liveMemo);
+            }
         }
+        hold.reset();
+        // The new table carries the incoming one's date, so a check of dates sees what came in.
+        if (ok) sameDate(source, newTable);
+        removeIndexes(indexes);
     }
-
-    const QString seg = dir + table + QStringLiteral(".seg");
-    const QString segMemo = dir + table + QStringLiteral(".fpt.seg");
-    const QString newTable = dir + table + QStringLiteral(".dat");
-    const QString newMemo = dir + table + QStringLiteral(".fpt");
-    const bool hadLive = QFile::exists(live);
-    const bool hadMemo = QFile::exists(liveMemo);
-    bool ok = removeIfThere(kit::localPath(table + QStringLiteral(".seg")));
-    if (ok && hadLive) ok = QFile::rename(live, seg);
-    if (ok && hadMemo) ok = replaceWith(liveMemo, segMemo);
-    if (ok) ok = QFile::rename(copy, newTable);
-    if (ok && QFile::exists(copyMemo)) ok = QFile::rename(copyMemo, newMemo);
-    if (!ok) {
-        // The local table goes back where it was.
-        if (hadLive && QFile::exists(seg) && !QFile::exists(live)) {
-            QFile::remove(newTable);
-            QFile::rename(seg, live);
-        }
-        if (hadMemo && QFile::exists(segMemo) && !QFile::exists(liveMemo)) {
-            QFile::remove(newMemo);
-            QFile::rename(segMemo, liveMemo);
-        }
-    }
-    hold.reset();
-    // The new table carries the incoming one's date, so a check of dates sees what came in.
-    if (ok) {
-        std::error_code ec;
-        const auto when = std::filesystem::last_write_time(QFile::encodeName(source).toStdString(), ec);
-        if (!ec) std::filesystem::last_write_time(QFile::encodeName(newTable).toStdString(), when, ec);
-    }
-    for (const QString& index : indexes) QFile::remove(kit::localPath(index + QStringLiteral(".ind")));
-    reopen();
     if (!ok) return fail(QStringLiteral("No se ha podido sustituir el fichero ") + table + QStringLiteral(".dat"));
     ARESTORE(notice);
     return true;
@@ -260,6 +303,114 @@ bool replaceTables(const QString& folder, const std::vector<TableReplacement>& t
         if (replaced) *replaced << t.member;
     }
     return true;
+}
+
+namespace {
+
+// A file made beside `target` as a copy of `from`, with its date; null when it could not be.
+std::unique_ptr<kit::FileBeside> besideCopy(const QString& from, const QString& target)
+{
+    auto beside = std::make_unique<kit::FileBeside>(target);
+    if (!beside->ok()) return nullptr;
+    QFile::remove(beside->path());
+    if (!QFile::copy(from, beside->path())) return nullptr;
+    sameDate(from, beside->path());
+    return beside;
+}
+
+} // namespace
+
+bool replaceTablesTogether(const QString& folder, const std::vector<TableReplacement>& tables, QStringList* replaced)
+{
+    std::vector<const TableReplacement*> taken;
+    QStringList sources;
+    for (const TableReplacement& t : tables) {
+        const QString source = kit::localPath(QDir(folder).filePath(t.member));
+        if (!QFile::exists(source)) continue;
+        taken.push_back(&t);
+        sources << source;
+    }
+    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
+    if (!scratch.isValid()) {
+        ERROR(QStringLiteral("No se han podido preparar los ficheros\n") + scratch.errorString());
+        return false;
+    }
+    // Every new file, and a copy of every file it replaces (".seg"), made beside its place
+    // before any file here is touched.
+    std::vector<std::unique_ptr<kit::FileBeside>> files;
+    QStringList failed;
+    const auto add = [&](const QString& from, const QString& target) {
+        if (auto beside = besideCopy(from, target)) files.push_back(std::move(beside));
+        else failed << QFileInfo(target).fileName();
+    };
+    QStringList memosGone;
+    for (size_t i = 0; i < taken.size() && failed.isEmpty(); ++i) {
+        const TableReplacement& t = *taken[i];
+        NoticeRef notice = t.notice.isEmpty() ? NoticeRef() : AVISO(t.notice);
+        const QString copy = scratch.filePath(t.base + QStringLiteral(".dat"));
+        if (t.check) {
+            if (!t.check(sources[i])) {
+                ARESTORE(notice);
+                return false;
+            }
+            QFile::copy(sources[i], copy);
+        } else if (const QString error = copyIncoming(sources[i], copy); !error.isEmpty()) {
+            ARESTORE(notice);
+            ERROR(error);
+            return false;
+        }
+        sameDate(sources[i], copy);
+        const QString live = kit::localPath(t.base + QStringLiteral(".dat"));
+        const QString liveMemo = kit::localPath(t.base + QStringLiteral(".fpt"));
+        const QString copyMemo = scratch.filePath(t.base + QStringLiteral(".fpt"));
+        add(copy, live);
+        if (QFile::exists(copyMemo)) add(copyMemo, liveMemo);
+        if (QFile::exists(live)) add(live, kit::localPath(t.base + QStringLiteral(".seg")));
+        if (QFile::exists(liveMemo)) {
+            add(liveMemo, kit::localPath(t.base + QStringLiteral(".fpt.seg")));
+            if (!QFile::exists(copyMemo)) memosGone << liveMemo;
+        }
+        ARESTORE(notice);
+    }
+    if (!failed.isEmpty()) {
+        ERROR(QStringLiteral("No se han podido preparar los ficheros ") + failed.join(QStringLiteral(", ")) +
+              QStringLiteral(": no se ha sustituido ninguno."));
+        return false;
+    }
+
+    // The work areas on the tables closed, and the tables held, while they are put in place.
+    std::vector<std::unique_ptr<AreaSetAside>> areas;
+    std::vector<std::unique_ptr<xbase::DbfTable>> held;
+    bool ok = true;
+    for (const TableReplacement* t : taken) {
+        if (t->check) continue;
+        areas.push_back(std::make_unique<AreaSetAside>(t->key));
+        held.emplace_back();
+        if (!holdAlone(t->base, held.back())) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) return false;
+    std::vector<kit::FileBeside*> all;
+    for (const auto& f : files) all.push_back(f.get());
+    ok = kit::commitTogether(all);
+    held.clear();
+    if (ok) {
+        for (const QString& memo : memosGone) QFile::remove(memo);
+        for (const TableReplacement* t : taken) {
+            removeIndexes(t->indexes);
+            if (replaced) *replaced << t->member;
+        }
+    }
+    areas.clear();
+    if (!ok) {
+        QStringList names;
+        for (const TableReplacement* t : taken) names << t->member;
+        ERROR(QStringLiteral("No se han podido sustituir los ficheros ") + names.join(QStringLiteral(", ")) +
+              QStringLiteral(": se han dejado como estaban."));
+    }
+    return ok;
 }
 
 FileStamp fileStamp(const QString& file)

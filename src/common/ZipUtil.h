@@ -38,7 +38,9 @@ QStringList zipMembersPresent(const QString& zipFile, const QStringList& wanted)
 // One table of a replacement run: the file looked for in the source folder, the local table's
 // base name, its catalog key (the alias its work area is open under), the index files erased
 // (names without ".ind") and the notice shown meanwhile. `replace`, when set, puts the file in
-// place instead of COPYFILESEG (for files that are not tables).
+// place instead of COPYFILESEG (for files that are not tables); `check`, for such a file, tells
+// (and says why not) whether the incoming one is sound, and replaceTablesTogether then puts it
+// in place as it is, under the base name.
 struct TableReplacement {
     QString member;
     QString base;
@@ -46,6 +48,7 @@ struct TableReplacement {
     QStringList indexes;
     QString notice;
     std::function<bool(const QString& sourceFile)> replace = {};
+    std::function<bool(const QString& sourceFile)> check = {};
 };
 
 // Replaces, in order, every table whose file lies in `folder` (found in any case); one that is
@@ -53,6 +56,14 @@ struct TableReplacement {
 // and gives false. `replaced`, when given, receives the files replaced, in order.
 bool replaceTables(const QString& folder, const std::vector<TableReplacement>& tables,
                    QStringList* replaced = nullptr);
+
+// Replaces every table whose file lies in `folder` (found in any case) as one delivery: all of
+// them, each as COPYFILESEG does (the local one kept as ".seg", the listed indexes erased, its
+// work area closed and opened again), or none. Every incoming table is read and copied beside
+// its place first; nothing here is touched when one of them is not sound or cannot be copied.
+// False, with the user told, when nothing was replaced.
+bool replaceTablesTogether(const QString& folder, const std::vector<TableReplacement>& tables,
+                           QStringList* replaced = nullptr);
 
 // Whether a file is there and its modification time at full resolution: noted before a run,
 // compared after it to tell whether the run brought the table in.

@@ -3,9 +3,11 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
+#include "common/TableMessages.h"
 #include "common/ZipUtil.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
+#include "kit/Zip.h"
 #include "kit/Settings.h"
 #include "shell/Areas.h"
 #include "shell/Aspecto.h"
@@ -58,14 +60,26 @@ std::vector<TableReplacement> restoreTables()
     return tables;
 }
 
-// The members put in place, in order.
-QStringList copyTables(const QString& folder)
+// Puts in place every table the folder holds, or none; `replaced` gets the members, in order.
+// False, with the user told why, when none was.
+bool copyTables(const QString& folder, QStringList& replaced)
 {
     NoticeRef notice = AVISO(QStringLiteral("Restaurando datos"));
-    QStringList replaced;
-    replaceTables(folder, restoreTables(), &replaced);
+    const bool ok = replaceTablesTogether(folder, restoreTables(), &replaced);
     ARESTORE(notice);
-    return replaced;
+    return ok;
+}
+
+// The members of a backup that the archive lacks, each named by its file and title.
+QStringList missingMembers(const QStringList& present)
+{
+    QStringList missing;
+    for (const QString& m : restoreMembers()) {
+        if (present.contains(m, Qt::CaseInsensitive)) continue;
+        const QString title = common::knownTable(m).title;
+        missing << (title.isEmpty() ? m : m + QStringLiteral(" (") + title + QLatin1Char(')'));
+    }
+    return missing;
 }
 
 } // namespace
@@ -125,6 +139,7 @@ void TFrmVarRestore::Restore()
 {
     hide();
     QStringList replaced;
+    bool told = false;
     const QString drive = shell::unidadBackupFolder();
     const QString zip = kit::localPath(QDir(drive).filePath(QStringLiteral("SEGDAT.ZIP")));
     if (QFile::exists(zip)) {
@@ -132,29 +147,35 @@ void TFrmVarRestore::Restore()
         // that was cut short.
         for (const QString& m : restoreMembers()) QFile::remove(kit::localPath(GETTMPZIP() + m));
         const QStringList present = zipMembersPresent(zip, restoreMembers());
-        if (DESCOMPRIME(zip, present)) {
-            const auto missing = [&](const char* member, const char* text) {
-                if (!present.contains(QLatin1String(member), Qt::CaseInsensitive)) ERROR(QString::fromUtf8(text));
-            };
-            missing("Cubricio.dat", "No se ha descomprimido el fichero de cubriciones");
-            missing("Nacimien.dat", "No se ha descomprimido el fichero de nacimientos");
-            missing("Tratamie.dat", "No se ha descomprimido el fichero de tratamientos");
-            replaced = copyTables(GETTMPZIP());
+        // A backup comes back whole or not at all: an archive that lacks a table, or one whose
+        // members do not read back as they were packed, leaves every file here as it was.
+        // (An archive that cannot be read at all is told as such by the extraction.)
+        const QStringList missing = kit::ZipReader(zip).ok() ? missingMembers(present) : QStringList();
+        if (!missing.isEmpty()) {
+            ERROR(QStringList{QStringLiteral("La copia de seguridad ") + shell::unidadBackupShown() +
+                                  QStringLiteral("SEGDAT.ZIP no tiene:")} +
+                  missing + QStringList{QStringLiteral("No se ha recuperado ningún fichero: los datos siguen como estaban.")});
+            told = true;
+        } else if (DESCOMPRIME(zip, present)) {
+            told = !copyTables(GETTMPZIP(), replaced);
         }
         for (const QString& m : present) QFile::remove(kit::localPath(GETTMPZIP() + m));
     } else if (QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("cubricio.dat")))) &&
                QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("nacimien.dat"))))) {
-        replaced = copyTables(drive);
+        told = !copyTables(drive, replaced);
     } else {
         ERROR(QStringLiteral("No se encuentran los ficheros con la copia de seguridad"));
     }
     // Judged by what was put in place: the births table carries the backup's own date, so a
     // second restore of the same backup leaves its date as the first one did.
-    if (!replaced.contains(QStringLiteral("Nacimien.dat"), Qt::CaseInsensitive) ||
-        !QFile::exists(kit::localPath(kNacimien)))
+    if (told) {
+        // Said already, with what was wrong.
+    } else if (!replaced.contains(QStringLiteral("Nacimien.dat"), Qt::CaseInsensitive) ||
+               !QFile::exists(kit::localPath(kNacimien))) {
         ERROR(QStringLiteral("Los datos no se han actualizado correctamente"));
-    else if (lResumen)
+    } else if (lResumen) {
         MSGAVISO(QStringList{QStringLiteral("Se han recuperado de la copia de seguridad los ficheros:")} + replaced);
+    }
     done(kit::IdOk);
     shell::runMakeFilesAndReindex(parentWidget());
 }

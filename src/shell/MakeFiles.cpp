@@ -277,11 +277,7 @@ void MAKEFILES()
     window.Inicia();
     for (const std::string& key : ARRAYESTRUCTURAS())
         if (!Actualizacion(window, key).run()) break;
-    if (!QFileInfo::exists(kit::localPath(QStringLiteral("notas.dat")))) {
-        QString error;
-        if (!DBTCREA(QStringLiteral("Notas.dat"), &error))
-            ERROR(QStringLiteral("Error creando el fichero de notas\n") + error);
-    }
+    shell::makeMissingNotes();
     window.Termina();
 }
 
@@ -362,16 +358,28 @@ common::KnownTable knownTableOf(const QString& fileName)
 {
     common::KnownTable known;
     known.associationRegister = isAssociationRegister(fileName);
+    // A file may have more than one catalog entry: the title is the first one's, the maker the
+    // one whose structure the program creates it with ("IdentNot.dat" is made as "ANOTAR").
     std::vector<std::string> keys = ARRAYREINDEXAR();
+    for (const std::string& key : ARRAYESTRUCTURAS()) keys.push_back(key);
     for (const std::string& key : keys) {
         const TFileDat entry = FILEDAT(key);
         if (QString::fromStdString(entry.cFileDat).compare(fileName, Qt::CaseInsensitive) != 0) continue;
-        known.title = QString::fromStdString(entry.cMsg);
-        if (!known.associationRegister && !entry.aEstruct.empty())
-            known.make = [key] { return makeMissingTables({key}); };
+        if (known.title.isEmpty()) known.title = QString::fromStdString(entry.cMsg);
+        if (known.associationRegister || entry.aEstruct.empty()) continue;
+        known.make = [key] { return makeMissingTables({key}); };
         break;
     }
     return known;
+}
+
+bool makeMissingNotes()
+{
+    if (QFileInfo::exists(kit::localPath(QStringLiteral("notas.dat")))) return true;
+    QString error;
+    if (DBTCREA(QStringLiteral("Notas.dat"), &error)) return true;
+    ERROR(QStringLiteral("Error creando el fichero de notas\n") + error);
+    return false;
 }
 
 bool makeMissingTables(const std::vector<std::string>& keys)

@@ -29,6 +29,10 @@ namespace shell {
 // the message of associationRegistersPresent.
 bool makeMissingTables(const std::vector<std::string>& keys);
 
+// Makes the notes store, empty, when the working folder lacks it; false, after telling the
+// user, when it could not be made.
+bool makeMissingNotes();
+
 // Whether a data file (a name or a path) is one of the association's registers, which its
 // data import brings and the program never creates.
 bool isAssociationRegister(const QString& file);

@@ -72,18 +72,21 @@ bool replaceTablaMacFrom(const QString& source)
 
 TableReplacement tablaMacReplacement()
 {
+    // A damaged copy would take the place of a good table and be listed as brought back.
+    const auto sound = [](const QString& source) {
+        if (readTablaMac(source)) return true;
+        ERROR(QStringLiteral("El fichero ") + QDir::toNativeSeparators(source) +
+              QStringLiteral(" no es una tabla de machos válida"));
+        return false;
+    };
     return {QStringLiteral("TablaMac.dat"), QStringLiteral("tablamac"), QString(), {}, QString(),
-            [](const QString& source) {
-                // A damaged copy would take the place of a good table and be listed as brought back.
-                if (!readTablaMac(source)) {
-                    ERROR(QStringLiteral("El fichero ") + QDir::toNativeSeparators(source) +
-                          QStringLiteral(" no es una tabla de machos válida"));
-                    return false;
-                }
+            [sound](const QString& source) {
+                if (!sound(source)) return false;
                 if (replaceTablaMacFrom(source)) return true;
                 ERROR(QStringLiteral("No se ha podido sustituir el fichero tablamac.dat"));
                 return false;
-            }};
+            },
+            sound};
 }
 
 bool writeTablaMac(const QStringList& codes, const QString& path)

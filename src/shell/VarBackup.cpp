@@ -206,12 +206,21 @@ QString unidadBackupShown()
 
 QStringList backupMembers()
 {
-    QStringList tables{QStringLiteral("Cubricio.dat"), QStringLiteral("Nacimien.dat"), QStringLiteral("Tratamie.dat"),
-                       QStringLiteral("IdentNot.dat"), QStringLiteral("Notas.dat"),    QStringLiteral("TablaMac.dat"),
-                       QStringLiteral("Otras.dat"),    QStringLiteral("OtrasBolos.dat"), QStringLiteral("Voltras.dat")};
-    tables += registerFiles();
+    // Catalog keys of the tables, in the archive's order; the notes store and the rams table
+    // after the notes' owners.
+    std::vector<std::string> keys{"CUB", "PARTO", "TRAT", "ANOTAR", "OTRAS", "OTRASBOLOS", "VOLTRAS"};
+    for (const std::string& key : ARRAYLIBROS()) keys.push_back(key);
+    // A backup restores whatever folder it came from: a table the farm never had is made, empty,
+    // and goes in as such (one that could not be made has been told, and stays out).
+    makeMissingTables(keys);
+    makeMissingNotes();
+    if (!QFile::exists(tablaMacPath())) writeTablaMac({});
+    QStringList tables;
+    for (const std::string& key : keys) {
+        tables << QString::fromStdString(FILEDAT(key).cFileDat);
+        if (key == "ANOTAR") tables << QStringLiteral("Notas.dat") << QStringLiteral("TablaMac.dat");
+    }
     QStringList members;
-    // A table the farm never had is simply not in the archive.
     for (const QString& t : tables)
         if (QFile::exists(kit::localPath(t))) members << t;
     MAKEFILEBAJASCONPARTO(members);
@@ -249,7 +258,10 @@ void restoreEspecial(const QString& folder)
     const QStringList present = zipMembersPresent(archive, candidates);
     if (!DESCOMPRIME(archive, present)) return;
     const QString tmp = GETTMPZIP();
-    auto extracted = [&](const QString& name) { return present.contains(name, Qt::CaseInsensitive); };
+    // A table the archive holds empty (the farm never had it) brings nothing back.
+    auto extracted = [&](const QString& name) {
+        return present.contains(name, Qt::CaseInsensitive) && !RECUPERARFILE(tmp + name);
+    };
 
     // A table that holds records here is never overwritten: the notes need both of theirs empty.
     std::vector<TableReplacement> tables;
@@ -264,9 +276,12 @@ void restoreEspecial(const QString& folder)
         tables.push_back(catalogReplacement(QStringLiteral("VolTras.dat"), QStringLiteral("VolTras"), "VOLTRAS", {},
                                             QStringLiteral("Copiando datos de volantes de traslado")));
     const std::optional<QStringList> rams = readTablaMac();
-    const bool ramsBlank =
-        rams && std::all_of(rams->begin(), rams->end(), [](const QString& c) { return c.trimmed().isEmpty(); });
-    if (ramsBlank && extracted(QStringLiteral("TablaMac.dat"))) tables.push_back(tablaMacReplacement());
+    const auto blank = [](const std::optional<QStringList>& codes) {
+        return codes && std::all_of(codes->begin(), codes->end(), [](const QString& c) { return c.trimmed().isEmpty(); });
+    };
+    if (blank(rams) && present.contains(QStringLiteral("TablaMac.dat"), Qt::CaseInsensitive) &&
+        !blank(readTablaMac(kit::localPath(tmp + QStringLiteral("TablaMac.dat")))))
+        tables.push_back(tablaMacReplacement());
     std::vector<std::pair<QString, QString>> registros;  // file and display name
     for (const std::string& key : ARRAYLIBROS()) {
         const TFileDat e = FILEDAT(key);

@@ -35,7 +35,8 @@ QString unidadBackupShown();
 // used); a drive letter stands for DATOS, where there is nothing to put in.
 bool unidadBackupIsDevice();
 
-// The archive's members in order: the tables present, then the extracts and InfoPC.TXT.
+// The archive's members in order: every table of the farm's own data (one the folder lacks is
+// made, empty, first), then the extracts and InfoPC.TXT.
 QStringList backupMembers();
 // Writes the archive under a temporary name and puts it in place of SEGDAT.ZIP once complete;
 // InfoPC.TXT is erased afterwards. False when the archive could not be written.

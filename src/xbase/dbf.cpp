@@ -211,11 +211,34 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     return t;
 }
 
+namespace {
+MissingTableHook& missingTableHook()
+{
+    static MissingTableHook hook;
+    return hook;
+}
+} // namespace
+
+MissingTableHook setMissingTableHook(MissingTableHook hook)
+{
+    std::swap(missingTableHook(), hook);
+    return hook;
+}
+
 std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, OpenMode mode)
 {
     std::unique_ptr<DbfTable> t(new DbfTable);
     t->path_ = resolvePath(path);
-    t->openFiles(mode);
+    try {
+        t->openFiles(mode);
+    } catch (const FileMissing&) {
+        // A copy: the hook may open tables, and install another hook, while it makes this one.
+        const MissingTableHook make = missingTableHook();
+        if (!make || !make(t->path_)) throw;
+        // Made under the spelling its maker uses.
+        t->path_ = resolvePath(path);
+        t->openFiles(mode);
+    }
     return t;
 }
 

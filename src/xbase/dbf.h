@@ -15,6 +15,7 @@
 #include "xbase/value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ struct FieldDef {
 using UnfinishedCloseHook = void (*)(const std::string& path);
 void setUnfinishedCloseHook(UnfinishedCloseHook hook);
 void reportUnfinishedClose(const std::string& path);
+
+// Asked when a table to be opened is not there: true when it has made the table (empty), which
+// is then opened. The program makes its own tables this way while a screen opens on them; with
+// none installed, or when it gives false, the open fails with FileMissing. Returns the hook it
+// replaces.
+using MissingTableHook = std::function<bool(const std::string& path)>;
+MissingTableHook setMissingTableHook(MissingTableHook hook);
 
 struct OpenMode {
     bool shared = true;

@@ -28,6 +28,10 @@
 #include "shell/Main.h"
 #include "shell/MakeFiles.h"
 #include "xbase/workarea.h"
+#include "xbase/workspace.h"
+#include "xbase/filename.h"
+#include "shell/Areas.h"
+#include "common/TableMessages.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -46,6 +50,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -421,6 +426,93 @@ private:
     int dropDowns_ = 0;
 };
 
+// The catalog keys of the tables the program keeps (those it makes when they are missing) that
+// the folder holds.
+std::set<std::string> ownTablesPresent()
+{
+    std::set<std::string> present;
+    for (const std::string& key : ARRAYREINDEXAR()) {
+        const common::KnownTable known = common::knownTable(QString::fromStdString(FILEDAT(key).cFileDat));
+        if (known.make && !known.associationRegister && xbase::pathExists(shell::dataFilePath(FILEDAT(key))))
+            present.insert(key);
+    }
+    return present;
+}
+
+// A launcher run on a folder without a table it keeps makes the table and opens its screen at
+// once: no error box, and no window that comes up only when the launcher is run again. What it made is taken away again afterwards, so
+// that every launcher meets its own tables missing.
+class OwnTableMadeCheck : public walk::Check {
+public:
+    OwnTableMadeCheck() : walk::Check("own table made") {}
+
+    void launcher(const QString&) override
+    {
+        before_ = ownTablesPresent();
+        errors_.clear();
+        opened_ = false;
+        previews_ = walk->prn.previews.size() + walk->prn.printed.size() + size_t(walk->prn.captions.size());
+    }
+    // A process that has no window of its own runs when it says what it did.
+    void box(const kit::BoxSpec& spec) override
+    {
+        const QString text = spec.text();
+        // All the association's registers are here: a table missing is the program's own.
+        if (text.startsWith(QLatin1String("Falta la tabla")) || text.startsWith(QLatin1String("Faltaba la tabla")))
+            fault("\"" + text + "\" with the " + spec.function + " box");
+        if (spec.function == u"ERROR") errors_ << text;
+        else opened_ = true;
+    }
+    void notice(const QString&) override { opened_ = true; }
+    void dialog(QDialog&, const QString&) override { opened_ = true; }
+    void screen(kit::TForm&) override { opened_ = true; }
+    void launcherEnds() override
+    {
+        QStringList made;
+        std::vector<TFileDat> entries;
+        for (const std::string& key : ownTablesPresent())
+            if (!before_.count(key)) {
+                entries.push_back(FILEDAT(key));
+                made << QString::fromStdString(entries.back().cFileDat);
+            }
+        if (made.isEmpty()) return;
+        ++making_;
+        // A report run at once comes up in its preview, or goes to the printer.
+        if (walk->prn.previews.size() + walk->prn.printed.size() + size_t(walk->prn.captions.size()) > previews_) opened_ = true;
+        const QString tables = made.join(", ");
+        // An error about something else (a register without records, no backup on the drive)
+        // is the screen's own business.
+        QStringList aboutMade;
+        for (const QString& error : errors_)
+            if (std::any_of(made.begin(), made.end(), [&](const QString& t) { return error.contains(t, Qt::CaseInsensitive); }))
+                aboutMade << error;
+        if (!aboutMade.isEmpty()) fault("an error box when " + tables + " was made: \"" + aboutMade.join("\" / \"") + "\"");
+        // What opens on the second run, with the tables there, opens on the first.
+        if (!opened_) {
+            QStringList escaped;
+            walk::runOne(*walk->main, walk->launcher, QString(), [&](kit::TForm&, const QString&) { opened_ = true; }, escaped);
+            if (opened_) fault("nothing opened when " + tables + " was made; the second run opens");
+        }
+        xbase::Workspace::instance().closeAll();
+        for (const TFileDat& e : entries) {
+            const std::string data = shell::dataFilePath(e);
+            for (const std::string& file : {data, xbase::replaceExtension(data, ".fpt"), shell::indexFilePath(e)})
+                if (!file.empty()) QFile::remove(QString::fromStdString(xbase::resolvePath(file)));
+        }
+    }
+    void ends() override
+    {
+        if (making_ == 0) walkFault("no launcher met a table it keeps missing");
+    }
+
+private:
+    std::set<std::string> before_;
+    QStringList errors_;
+    bool opened_ = false;
+    size_t previews_ = 0;
+    int making_ = 0;
+};
+
 } // namespace
 
 namespace walk {
@@ -433,5 +525,7 @@ std::unique_ptr<Check> dayOneCheck(const QString& folder, bool damaged)
 }
 
 std::unique_ptr<Check> focusColourCheck() { return std::make_unique<FocusColourCheck>(); }
+
+std::unique_ptr<Check> ownTableMadeCheck() { return std::make_unique<OwnTableMadeCheck>(); }
 
 } // namespace walk

@@ -177,7 +177,8 @@ const std::vector<Writer> kWriters{
     {"src/shell/FrmMain.cpp", 2, {}, "the connection settings replaced; the developer's copy of an installer script"},
     {"src/shell/ZtError.cpp", 2, {}, "the error history and the error lists of the program's processes"},
     {"src/common/LogFile.cpp", 1, {}, "the logs of the program's processes"},
-    {"src/common/ZipUtil.cpp", 3, {}, "an archive read: unpacked into the temporary folder"},
+    {"src/common/ZipUtil.cpp", 9, {}, "an archive read: unpacked into the temporary folder; the program's own tables "
+                                      "put back by a restore"},
     {"src/common/ZtFtp.cpp", 2, {}, "a file downloaded from the association"},
     {"src/exchange/UpdateDatosGan.cpp", 1, {}, "the association's tables taken into the farm's folder"},
     {"src/exchange/FrmVarImpVelmorita.cpp", 1, {}, "a file of another program copied to be read"},

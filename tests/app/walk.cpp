@@ -151,6 +151,34 @@ void walkUnpressed(std::vector<std::unique_ptr<walk::Check>>& checks)
     walk::expectNoFaults(w);
 }
 
+// An association's register, empty, as its import leaves it before the first package.
+void emptyRegister(const char* key)
+{
+    const TFileDat e = FILEDAT(key);
+    if (e.cFileDat.empty() || QFile::exists(QString::fromStdString(e.cFileDat))) return;
+    std::vector<xbase::FieldDef> fields;
+    const std::vector<CampoDef> asociacion = ESTRUCTURAASOCIACION(key);
+    for (const CampoDef& c : asociacion.empty() ? ESTRUCTURA(key) : asociacion)
+        fields.push_back({c.name, c.type, c.width, c.decimals});
+    if (fields.empty()) return;
+    xbase::WorkArea::create(e.cFileDat, fields);
+    if (e.cFileInd.empty()) return;
+    std::vector<xbase::TagSpec> tags;
+    for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
+    auto area = xbase::WorkArea::open(e.cFileDat, {false, false, ""});
+    area->createIndex(e.cFileInd, tags);
+}
+
+// Every register of the association, empty, and the farm's code.
+void emptyRegisters()
+{
+    for (const char* key : {"GANADERI", "GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "EQUIVALE", "SANAS", "MAEDI",
+                            "OVIS", "AGALAXIA", "GENOMICA", "PREMIOS", "TBLMACHO", "VGLECHE", "VGCARNE", "UBRES",
+                            "CEAS", "CMSUSPENSAS"})
+        emptyRegister(key);
+    kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
+}
+
 // A farm folder with every table there, empty: every window at its default size, every field
 // that shows it has the focus, and every date field takes a year typed with four digits.
 class EmptyTablesWalk : public BrandNewFolder {
@@ -159,28 +187,9 @@ protected:
     {
         BrandNewFolder::SetUp();
         MAKEFILES();
-        // The association's registers, empty, as its import leaves them before the first package.
-        for (const char* key : {"GANADERI", "GENEALO", "AUXILIAR", "BAJAS", "PRODUC", "SANAS", "MAEDI", "OVIS",
-                                "AGALAXIA", "GENOMICA", "PREMIOS", "TBLMACHO", "VGLECHE", "VGCARNE", "UBRES", "CEAS",
-                                "CMSUSPENSAS"})
-            make(key);
-        kit::AppData().set(QStringLiteral("cSigla"), QStringLiteral("AB"));
+        emptyRegisters();
         // An error history, so that its screen opens.
         writeFile("Errores.Hst", "Velmor 6.1.0   Ganadero: AB          \r\n\r\nerror de prueba\r\n\x1a");
-    }
-    static void make(const char* key)
-    {
-        const TFileDat e = FILEDAT(key);
-        if (e.cFileDat.empty() || QFile::exists(QString::fromStdString(e.cFileDat))) return;
-        std::vector<xbase::FieldDef> fields;
-        for (const CampoDef& c : ESTRUCTURAASOCIACION(key)) fields.push_back({c.name, c.type, c.width, c.decimals});
-        if (fields.empty()) return;
-        xbase::WorkArea::create(e.cFileDat, fields);
-        if (e.cFileInd.empty()) return;
-        std::vector<xbase::TagSpec> tags;
-        for (const TagInfo& t : e.aIndices) tags.push_back({t.name, t.key, "", false, false});
-        auto area = xbase::WorkArea::open(e.cFileDat, {false, false, ""});
-        area->createIndex(e.cFileInd, tags);
     }
 };
 
@@ -190,6 +199,29 @@ TEST_F(EmptyTablesWalk, EveryCheck)
     checks.push_back(walk::emptyTablesLayoutCheck());
     checks.push_back(walk::focusColourCheck());
     checks.push_back(walk::fourDigitYearCheck(false));
+    walkUnpressed(checks);
+}
+
+// A folder with the association's registers but none of the tables the program keeps, in each
+// edition: every launcher meets the tables it keeps missing on its first run (the check takes
+// away again what a launcher made).
+class OwnTablesMissingWalk : public BrandNewFolder, public ::testing::WithParamInterface<Edition> {
+protected:
+    void SetUp() override
+    {
+        BrandNewFolder::SetUp();
+        setEdition(GetParam());
+        emptyRegisters();
+        // The association's code tables, as its package brings them.
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DATOS"))));
+        writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Desparasitada]\r\n");
+    }
+};
+
+TEST_P(OwnTablesMissingWalk, EveryCheck)
+{
+    std::vector<std::unique_ptr<walk::Check>> checks;
+    checks.push_back(walk::ownTableMadeCheck());
     walkUnpressed(checks);
 }
 
@@ -241,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, NewFolderWalk, ::testing::ValuesIn(kEditions)
 INSTANTIATE_TEST_SUITE_P(Editions, FarmWithoutRegistersWalk, ::testing::ValuesIn(kEditions), editionName);
 // The farmer's editions: a register is damaged on a farm, where the farmer has no one at hand.
 INSTANTIATE_TEST_SUITE_P(Editions, DamagedRegisterWalk, ::testing::Values(kEditions[0], kEditions[1]), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, OwnTablesMissingWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, FilledFolderWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, ExtremeValuesWalk, ::testing::ValuesIn(kEditions), editionName);
 

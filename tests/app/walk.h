@@ -351,6 +351,7 @@ inline void farmIdentity(bool carne)
 // The checks, each written beside the tests of what it looks at.
 std::unique_ptr<Check> dayOneCheck(const QString& folder, bool damaged);   // test_dia_uno.cpp
 std::unique_ptr<Check> focusColourCheck();                                // test_dia_uno.cpp
+std::unique_ptr<Check> ownTableMadeCheck();                               // test_dia_uno.cpp
 std::unique_ptr<Check> captionsCheck();                                   // check_layouts.cpp
 std::unique_ptr<Check> emptyTablesLayoutCheck();                          // check_layouts.cpp
 // The layout of every window and the record screens (which only look), then the reports run and

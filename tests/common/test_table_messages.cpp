@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/TableMessages.h"
 #include "kit/ScriptedMessagesGTest.h"
+#include "xbase/dbf.h"
 #include "xbase/error.h"
 
 #include <QDir>
@@ -123,11 +124,12 @@ TEST_F(TableMessagesTest, AMissingTableOfTheProgramsOwnIsMadeAndTheWorkRunAgain)
         EXPECT_EQ(runs, 2);
         EXPECT_EQ(made, 1);
     }
-    // Without making: said, and made so that the next try finds it.
+    // Without making: made so that the next try finds it, and said as information, not as an
+    // error.
     ASSERT_TRUE(QFile::remove(QStringLiteral("Nacimien.dat")));
     {
         kit::ScriptedMessages msgs;
-        msgs.expectError("Faltaba la tabla Nacimien.dat (Nacimientos): se ha creado vacía.");
+        msgs.expect("MSGINFO", "Faltaba la tabla Nacimien.dat (Nacimientos): se ha creado vacía.");
         EXPECT_FALSE(common::sayingTableErrors(opens));
         msgs.verify();
         EXPECT_EQ(made, 2);
@@ -143,6 +145,52 @@ TEST_F(TableMessagesTest, AMissingTableOfTheProgramsOwnIsMadeAndTheWorkRunAgain)
     // A fault of the program goes on to the error window.
     EXPECT_THROW(common::sayingTableErrors([] { throw xbase::ExpressionError("Error en la expresión"); }, true),
                  xbase::ExpressionError);
+}
+
+// A screen that catches the engine's errors itself still opens at once on a table of the
+// program's own that was missing: the table is made as it is opened, and nothing is said. A
+// table that cannot be made is told once, by its maker.
+TEST_F(TableMessagesTest, ATableOfTheProgramsOwnIsMadeAsAScreenOpensIt)
+{
+    for (const bool makes : {true, false}) {
+        SCOPED_TRACE(makes ? "made" : "not made");
+        // A stand-in for the program's table maker, which makes a table, not an empty file.
+        made = 0;
+        common::setTableLookup([&](const QString& name) {
+            common::KnownTable known;
+            if (name.compare(QLatin1String("Nacimien.dat"), Qt::CaseInsensitive) != 0) return known;
+            known.title = QStringLiteral("Nacimientos");
+            known.make = [&] {
+                ++made;
+                if (!makes) return false;
+                xbase::DbfTable::create(inFolder("Nacimien.dat"), {{"IDENT", 'C', 10, 0}});
+                return true;
+            };
+            return known;
+        });
+        int runs = 0;
+        bool opened = false;
+        auto screen = [&] {
+            ++runs;
+            for (int table = 0; table < 2; ++table) {
+                try {
+                    xbase::DbfTable::open(inFolder("nacimien.dat"), {true, true});
+                    opened = true;
+                } catch (const xbase::Error& e) {
+                    common::sayTableError(e);
+                }
+            }
+        };
+        kit::ScriptedMessages msgs;
+        EXPECT_TRUE(common::sayingTableErrors(screen, true));
+        msgs.verify();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(opened, makes);
+        EXPECT_EQ(made, 1) << "one try, however often the screen opens it";
+        QFile::remove(QStringLiteral("Nacimien.dat"));
+    }
+    // Outside a screen's opening nothing is made as it is opened.
+    EXPECT_THROW(xbase::DbfTable::open(inFolder("Nacimien.dat"), {true, true}), xbase::FileMissing);
 }
 
 TEST_F(TableMessagesTest, TheRegistersAScreenNeedsAreNamedOnceByTheirNames)

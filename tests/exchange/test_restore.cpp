@@ -2,12 +2,18 @@
 // in place with the old ones kept as ".seg", the messages of a restore that brought nothing, and
 // the data files brought up to date afterwards on every path.
 
+#include "common/Dbt.h"
 #include "common/ZipUtil.h"
 #include "exchange/FrmVarRestore.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "shell/Launchers.h"
 #include "shell/ShellUtils.h"
 #include "shell/TablaMac.h"
+#include "shell/Estructura.h"
+#include "shell/MakeFiles.h"
+
+#include <QDirIterator>
+#include <QMap>
 
 #include "exchange_fixture.h"
 
@@ -37,6 +43,77 @@ protected:
     static void staged(const QString& file, const char* key, const char* value)
     {
         table("copia/" + file, fieldsOf(key), one(key, value));
+    }
+    // The tables of a backup with their catalog keys; the rams table and the notes store (which
+    // comes empty) go apart.
+    static std::vector<std::pair<QString, std::string>> backupTables()
+    {
+        std::vector<std::pair<QString, std::string>> tables{
+            {"Cubricio.dat", "CUB"},   {"Nacimien.dat", "PARTO"},         {"IdentNot.dat", "ANOTAR"},
+            {"Tratamie.dat", "TRAT"},  {"Otras.dat", "OTRAS"},
+            {"OtrasBolos.dat", "OTRASBOLOS"}, {"VolTras.dat", "VOLTRAS"}};
+        for (const std::string& key : ARRAYLIBROS()) tables.emplace_back(QString::fromStdString(FILEDAT(key).cFileDat), key);
+        return tables;
+    }
+    // SEGDAT.ZIP on the drive with every table holding one record "COPIA", but for the member
+    // left out; the member `noTable` holds text instead of a table.
+    static void stageBackup(const char* leftOut = nullptr, const char* noTable = nullptr)
+    {
+        QDir().mkpath("copia");
+        QStringList members;
+        for (const auto& [file, key] : backupTables()) {
+            staged(file, key.c_str(), "COPIA");
+            members << file;
+        }
+        ASSERT_TRUE(shell::writeTablaMac({"COPIA"}, "copia/TablaMac.dat"));
+        QFile::remove("copia/Notas.dat");
+        ASSERT_TRUE(DBTCREA("copia/Notas.dat"));
+        QFile::remove("copia/Notas.ind");
+        members << "TablaMac.dat" << "Notas.dat";
+        if (noTable) ShellFolder::write("copia/" + QString::fromLatin1(noTable), "esto no es una tabla");
+        if (leftOut) {
+            QFile::remove("copia/" + QString::fromLatin1(leftOut));
+            members.removeAll(QString::fromLatin1(leftOut));
+        }
+        zipFiles("unidad/SEGDAT.ZIP", "copia", members);
+    }
+    // A byte of the member's packed data changed: it no longer reads back as it was packed.
+    static void damageFirstMember(const QString& archive, const char* member)
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const QByteArray name(member);
+        qsizetype header = bytes.indexOf("PK\x03\x04");
+        ASSERT_GE(header, 0);
+        for (;;) {
+            const auto u16 = [&](qsizetype i) { return int(uchar(bytes[i])) | int(uchar(bytes[i + 1])) << 8; };
+            const qsizetype nameLength = u16(header + 26), extra = u16(header + 28);
+            const qsizetype packed = u16(header + 18) | qsizetype(u16(header + 20)) << 16;
+            if (bytes.mid(header + 30, nameLength) == name) {
+                const qsizetype data = header + 30 + nameLength + extra;
+                ASSERT_GT(packed, 8);
+                bytes[data + packed / 2] = char(bytes[data + packed / 2] ^ 0x5a);
+                break;
+            }
+            header = bytes.indexOf("PK\x03\x04", header + 30 + nameLength + extra + packed);
+            ASSERT_GE(header, 0) << "no member " << member;
+        }
+        f.seek(0);
+        f.write(bytes);
+    }
+    // Every file of the working folder but the drive's and the scratch folder's, with its bytes.
+    static QMap<QString, QByteArray> folderFiles()
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(".", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir().relativeFilePath(it.next());
+            if (path.startsWith("unidad/") || path.startsWith("copia/") || path.startsWith("Tmp/")) continue;
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly)) files.insert(path, f.readAll());
+        }
+        return files;
     }
     static void expectRestore(kit::ScriptedMessages& msgs)
     {
@@ -69,53 +146,38 @@ TEST_F(RestoreTest, OnlyTheWordTypedInAnyCaseEnablesAccept)
     EXPECT_FALSE(exists("Cubricio.dat")) << "cancelling changes nothing";
 }
 
-TEST_F(RestoreTest, AnArchiveWithoutTreatmentsRestoresTheRestKeepingEachOldTable)
+TEST_F(RestoreTest, AWholeArchiveRestoresEveryTableKeepingEachOldOne)
 {
     // Here: no births table, and an older copy of every other table.
-    const std::vector<std::pair<const char*, const char*>> tables{
-        {"Cubricio.dat", "CUB"},  {"IdentNot.dat", "ANOTAR"}, {"Otras.dat", "OTRAS"},
-        {"OtrasBolos.dat", "OTRASBOLOS"}, {"VolTras.dat", "VOLTRAS"}, {"LibroEntregas.dat", "LIBROENTREGAS"},
-        {"Tratamie.dat", "TRAT"}};
-    for (const auto& [file, key] : tables) farmTable(key, one(key, "AQUI"));
+    for (const auto& [file, key] : backupTables())
+        if (key != "PARTO") farmTable(key.c_str(), one(key.c_str(), "AQUI"));
     ASSERT_TRUE(shell::writeTablaMac({"AQUI"}));
-    QDir().mkpath("copia");
-    QStringList members;
-    for (const auto& [file, key] : tables)
-        if (QLatin1String(key) != "TRAT") {
-            staged(file, key, "COPIA");
-            members << file;
-        }
-    staged("Nacimien.dat", "PARTO", "COPIA");
-    ASSERT_TRUE(shell::writeTablaMac({"COPIA"}, "copia/TablaMac.dat"));
-    zipFiles("unidad/SEGDAT.ZIP", "copia", members + QStringList{"Nacimien.dat", "TablaMac.dat"});
+    stageBackup();
 
     kit::ScriptedMessages msgs;
     expectRestore(msgs);
-    msgs.expectError("No se ha descomprimido el fichero de tratamientos");
     msgs.expect("MSGAVISO").containing("Se han recuperado de la copia de seguridad los ficheros:");
     shell::runLauncher("VARIOSRESTORE", nullptr);
 
-    for (const auto& [file, key] : tables) {
-        const bool restored = QLatin1String(key) != "TRAT";
-        EXPECT_EQ(firstText(file), restored ? "COPIA" : "AQUI") << file;
+    for (const auto& [file, key] : backupTables()) {
+        EXPECT_EQ(firstText(file), "COPIA") << file.toStdString();
         const QString seg = QFileInfo(file).completeBaseName() + ".seg";
-        if (restored) EXPECT_EQ(firstText(seg), "AQUI") << seg.toStdString();
-        else EXPECT_FALSE(exists(seg)) << seg.toStdString();
+        if (key == "PARTO") EXPECT_FALSE(exists(seg));
+        else EXPECT_EQ(firstText(seg), "AQUI") << seg.toStdString();
     }
-    EXPECT_EQ(firstText("Nacimien.dat"), "COPIA");
-    EXPECT_FALSE(exists("Nacimien.seg"));
     EXPECT_EQ(shell::readTablaMac()->value(0).trimmed(), "COPIA");
     EXPECT_EQ(shell::readTablaMac(kit::localPath("tablamac.seg"))->value(0).trimmed(), "AQUI");
     QStringList notices;
     for (const auto& r : msgs.records())
         if (r.kind == kit::ScriptedMessages::Kind::Notice && r.text.startsWith("Copiando datos de")) notices << r.text;
-    EXPECT_EQ(notices, (QStringList{"Copiando datos del fichero de cubriciones",
-                                    "Copiando datos del fichero de nacimientos",
-                                    "Copiando datos del fichero de anotaciones",
-                                    "Copiando datos de ovejas no inscritas",
-                                    "Copiando datos de reidentificación de ovejas no inscritas",
-                                    "Copiando datos de volantes de traslado",
-                                    "Copiando datos del libro entregas de leche"}));
+    EXPECT_EQ(notices.mid(0, 7), (QStringList{"Copiando datos del fichero de cubriciones",
+                                              "Copiando datos del fichero de nacimientos",
+                                              "Copiando datos del fichero de anotaciones",
+                                              "Copiando datos del fichero de notas",
+                                              "Copiando datos del fichero de tratamientos",
+                                              "Copiando datos de ovejas no inscritas",
+                                              "Copiando datos de reidentificación de ovejas no inscritas"}));
+    EXPECT_TRUE(notices.contains("Copiando datos del libro entregas de leche")) << notices.join('\n').toStdString();
     EXPECT_TRUE(exists("Nacimien.ind")) << "the indexes are rebuilt";
     EXPECT_TRUE(QDir("Tmp").entryList(QDir::Files).isEmpty());
     // The end says what came back.
@@ -123,26 +185,61 @@ TEST_F(RestoreTest, AnArchiveWithoutTreatmentsRestoresTheRestKeepingEachOldTable
     ASSERT_FALSE(said.isEmpty());
     EXPECT_TRUE(said.last().startsWith("Se han recuperado de la copia de seguridad los ficheros:")) << said.last().toStdString();
     EXPECT_TRUE(said.last().contains("Nacimien.dat"));
-    EXPECT_FALSE(said.last().contains("Tratamie.dat"));
+    EXPECT_TRUE(said.last().contains("Tratamie.dat"));
 }
 
-TEST_F(RestoreTest, ATableTheArchiveLacksIsNotTakenFromWhatAnEarlierRunLeftBehind)
+// An archive that is not whole (a table missing, a member that is no table, one that does not
+// read back as it was packed) leaves every file of the folder as it was, and says what is wrong
+// once: not even the first tables are replaced, and no ".seg" is left.
+TEST_F(RestoreTest, AnArchiveThatIsNotWholeReplacesNothingAndSaysWhy)
 {
-    farmTable("TRAT", one("TRAT", "AQUI"));
-    // An earlier run cut short left its extracted treatments behind.
-    table(GETTMPZIP() + "Tratamie.dat", fieldsOf("TRAT"), one("TRAT", "VIEJA"));
-    QDir().mkpath("copia");
-    staged("Nacimien.dat", "PARTO", "COPIA");
-    staged("Cubricio.dat", "CUB", "COPIA");
-    zipFiles("unidad/SEGDAT.ZIP", "copia", {"Nacimien.dat", "Cubricio.dat"});
-    kit::ScriptedMessages msgs;
-    expectRestore(msgs);
-    msgs.expectError("No se ha descomprimido el fichero de tratamientos");
-    msgs.expect("MSGAVISO").containing("Nacimien.dat");
-    VARIOSRESTORE();
-    EXPECT_EQ(firstText("Nacimien.dat"), "COPIA");
-    EXPECT_EQ(firstText("Tratamie.dat"), "AQUI");
-    EXPECT_FALSE(exists("Tratamie.seg"));
+    struct Case {
+        const char* name;
+        const char* member;  // the member taken out, spoilt or damaged
+        enum { Missing, NoTable, Damaged } fault;
+        const char* said;
+    } cases[] = {
+        {"no treatments", "Tratamie.dat", Case::Missing, "Tratamie.dat (Tratamientos)"},
+        {"no births", "Nacimien.dat", Case::Missing, "Nacimien.dat (Nacimientos)"},
+        {"no register", "LibroEntregas.dat", Case::Missing, "LibroEntregas.dat ("},
+        {"no rams table", "TablaMac.dat", Case::Missing, "TablaMac.dat"},
+        {"a register that is no table", "LibroEntregas.dat", Case::NoTable, "no es un fichero de datos válido"},
+        {"a damaged member", "Cubricio.dat", Case::Damaged, "Se han producido errores en el proceso de descompresión"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            kit::ScriptedMessages quiet;
+            MAKEFILES();
+        }
+        for (const auto& [file, key] : backupTables()) farmTable(key.c_str(), one(key.c_str(), "AQUI"));
+        ASSERT_TRUE(shell::writeTablaMac({"AQUI"}));
+        {
+            kit::ScriptedMessages quiet;
+            shell::runMakeFilesAndReindex(nullptr);
+        }
+        stageBackup(c.fault == Case::Missing ? c.member : nullptr, c.fault == Case::NoTable ? c.member : nullptr);
+        if (c.fault == Case::Damaged) damageFirstMember("unidad/SEGDAT.ZIP", c.member);
+        // An earlier run cut short left its extracted treatments behind.
+        table(GETTMPZIP() + "Tratamie.dat", fieldsOf("TRAT"), one("TRAT", "VIEJA"));
+        const QMap<QString, QByteArray> before = folderFiles();
+
+        kit::ScriptedMessages msgs;
+        expectRestore(msgs);
+        msgs.expect("ERROR").containing(QString::fromUtf8(c.said));
+        if (c.fault == Case::Damaged) msgs.expectError("Los datos no se han actualizado correctamente");
+        VARIOSRESTORE();
+        msgs.verify();
+        const QMap<QString, QByteArray> after = folderFiles();
+        EXPECT_EQ(after.keys(), before.keys());
+        for (const QString& f : before.keys())
+            EXPECT_TRUE(after.value(f) == before.value(f)) << f.toStdString() << " changed";
+        EXPECT_TRUE(QDir().entryList({"*.seg"}, QDir::Files).isEmpty());
+        // Nothing of the archive is left in the scratch folder.
+        EXPECT_TRUE(QDir("Tmp").entryList(QDir::Files).isEmpty() ||
+                    QDir("Tmp").entryList(QDir::Files) == QStringList{"Tratamie.dat"});
+        QFile::remove(GETTMPZIP() + "Tratamie.dat");
+    }
 }
 
 TEST_F(RestoreTest, PlainFilesOnTheDriveAreTakenByTheDeveloperEntryWithoutQuestions)
@@ -193,11 +290,7 @@ TEST_F(RestoreTest, RestoringTheSameBackupAgainWorksAndSaysNoFailure)
 {
     farmTable("PARTO", one("PARTO", "AQUI"));
     farmTable("CUB", one("CUB", "AQUI"));
-    QDir().mkpath("copia");
-    staged("Nacimien.dat", "PARTO", "COPIA");
-    staged("Cubricio.dat", "CUB", "COPIA");
-    staged("Tratamie.dat", "TRAT", "COPIA");
-    zipFiles("unidad/SEGDAT.ZIP", "copia", {"Nacimien.dat", "Cubricio.dat", "Tratamie.dat"});
+    stageBackup();
     for (const char* vez : {"first", "second"}) {
         SCOPED_TRACE(vez);
         kit::ScriptedMessages msgs; // an error box would fail here

@@ -132,9 +132,12 @@ TEST_F(UploadTest, TheFarmPackageHoldsTheBackupTablesAndTheExtractsThatHaveLines
     sendFarmData();
     EXPECT_TRUE(msgs.texts("ERROR").isEmpty()) << msgs.texts("ERROR").join('\n').toStdString();
     ASSERT_EQ(remoteNames(), QStringList{"DGAN-AB.ENV"});
-    // The screen's own tables are made when missing, so the lambings and treatments always go.
+    // The farm's own tables are made when missing, so every one of them goes (the second
+    // boluses of the non-registered ewes aside).
     EXPECT_EQ(members(remote("DGAN-AB.ENV")),
-              (QStringList{"Cubricio.dat", "Nacimien.dat", "Tratamie.dat", "Otras.dat", "LibroEntregas.dat",
+              (QStringList{"Cubricio.dat", "Nacimien.dat", "Tratamie.dat", "IdentNot.dat", "Notas.dat", "TablaMac.dat",
+                           "Otras.dat", "Voltras.dat", "LibroAlimentacion.dat", "LibroAltasBajas.dat",
+                           "LibroEntregas.dat", "LibroMedicamentos.dat", "LibroPiensos.dat", "LibroAltasBajasLotes.dat",
                            "Bajas con partos.TXT", "InfoPC.TXT"}));
     for (const char* made : {"InfoPC.TXT", "Bajas con partos.TXT", "Ovejas no encontradas.TXT"})
         EXPECT_FALSE(exists(made)) << made;

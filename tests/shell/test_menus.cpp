@@ -251,7 +251,7 @@ TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
         msgs.verify();
     }
 
-    // A table of the program's own is made, and the screen opens on it.
+    // A table of the program's own is made as it is opened, and the screen opens on it at once.
     int runs = 0;
     registerLauncher("MNULSTNACFECHA", [&runs] {
         ++runs;
@@ -259,7 +259,7 @@ TEST_F(ShellFolder, MissingTableOfAScreenIsSaidInABox)
     });
     EXPECT_TRUE(runLauncher("MNULSTNACFECHA", &w));
     msgs.verify();
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(QFile::exists("Cubricio.dat"));
 
     registerLauncher("MNULSTNACFECHA", [] { throw xbase::ExpressionError("Error en la expresión"); });

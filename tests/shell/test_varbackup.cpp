@@ -9,6 +9,7 @@
 #include "kit/QtMessages.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
+#include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "shell/FrmVarRestoreEspecial.h"
 #include "shell/TablaMac.h"
@@ -100,10 +101,14 @@ TEST_F(BackupTest, TheArchiveHoldsTheTablesInOrderThenTheExtractsAndTheSystemRep
 
     kit::ScriptedMessages msgs;
     backup(msgs);
+    QStringList registers;
+    for (const std::string& key : ARRAYLIBROS()) registers << QString::fromStdString(FILEDAT(key).cFileDat);
     EXPECT_EQ(unzipList(path("copias/SEGDAT.ZIP")),
               (QStringList{"Cubricio.dat", "Nacimien.dat", "Tratamie.dat", "IdentNot.dat", "Notas.dat", "TablaMac.dat",
-                           "Otras.dat", "OtrasBolos.dat", "Voltras.dat", "LibroAlimentacion.dat", "LibroEntregas.dat",
-                           "Bajas con partos.TXT", "Ovejas no encontradas.TXT", "InfoPC.TXT"}));
+                           "Otras.dat", "OtrasBolos.dat", "Voltras.dat"} +
+               registers + QStringList{"Bajas con partos.TXT", "Ovejas no encontradas.TXT", "InfoPC.TXT"}));
+    // The registers the farm never kept went in as empty tables.
+    EXPECT_EQ(count("LibroAltasBajas.dat"), 0);
     EXPECT_EQ(readFile("Bajas con partos.TXT"),
               "Oveja ES1 esta de baja\r\n  parto del 01/02/24\r\nCordero 5. Cordero esta de baja\r\n");
     EXPECT_EQ(readFile("Ovejas no encontradas.TXT"), "Oveja ES9 no encontrado\r\n  lector 3\r\n");
@@ -120,7 +125,11 @@ TEST_F(BackupTest, WithoutRecentLogsTheExtractsStayOut)
     log("viejo.LOG", "Oveja ES2 esta de baja\r\nOveja ES3 no encontrado\r\n", 400);
     kit::ScriptedMessages msgs;
     backup(msgs);
-    EXPECT_EQ(unzipList(path("copias/SEGDAT.ZIP")), (QStringList{"Cubricio.dat", "InfoPC.TXT"}));
+    const QStringList members = unzipList(path("copias/SEGDAT.ZIP"));
+    EXPECT_FALSE(members.contains("Bajas con partos.TXT"));
+    EXPECT_FALSE(members.contains("Ovejas no encontradas.TXT"));
+    EXPECT_EQ(members.value(0), "Cubricio.dat");
+    EXPECT_EQ(members.value(members.size() - 1), "InfoPC.TXT");
 }
 
 TEST_F(BackupTest, CancellingOrFailingLeavesThePreviousArchive)
