@@ -972,14 +972,21 @@ bool DbfTable::lockFile()
 bool DbfTable::appendAllowed()
 {
     if (!shared_ || fileLocked_) return true;
-    // The first byte of the file lock's range, which no record's lock covers: held only by
-    // someone holding the whole table.
-    const off_t at = scheme_.fileLockStart();
-    // Asked with a read lock: other programs asking the same at once do not stand in each
-    // other's way, as they would with a write lock.
-    if (!tryRangeLock(fd_, at, 1, LockKind::Read)) return false;
-    rangeUnlock(fd_, at, 1);
-    return true;
+    // The place of the next record, once the appends under way are done: held only by a user
+    // holding the whole table or that place. Asked with read locks, so that programs asking
+    // the same at once do not stand in each other's way.
+    waitRangeLock(fd_, scheme_.appendOffset(), 1, LockKind::Read);
+    bool free = false;
+    try {
+        const off_t at = scheme_.recordOffset(headerLength_, recordLength_, recordCount() + 1);
+        free = tryRangeLock(fd_, at, 1, LockKind::Read);
+        if (free) rangeUnlock(fd_, at, 1);
+    } catch (...) {
+        rangeUnlock(fd_, scheme_.appendOffset(), 1);
+        throw;
+    }
+    rangeUnlock(fd_, scheme_.appendOffset(), 1);
+    return free;
 }
 
 void DbfTable::unlockFile()

@@ -194,8 +194,8 @@ public:
     bool isRecordLocked(uint32_t recno) const;
     const std::vector<uint32_t>& lockedRecords() const { return lockedRecords_; }
     bool lockFile();                  // not waiting
-    // Whether a record could be appended now: no other user holds the whole table (always
-    // true in exclusive use and under our own file lock).
+    // Whether a record could be appended now: no other user holds the whole table or the place
+    // of its next record (always true in exclusive use and under our own file lock).
     bool appendAllowed();
     void unlockFile();
     bool fileLocked() const { return fileLocked_; }

@@ -1485,6 +1485,19 @@ void WorkArea::commit()
     }
 }
 
+// After a failed commit: whether the new record it was appending left the table as it was (its
+// write refused before a whole record landed, so its count was not written either), on a table
+// holding no appends back (which would have their keys already). Another program's append
+// meanwhile makes it say no, which only costs a rebuild.
+bool WorkArea::appendLeftNoRecord() noexcept
+{
+    try {
+        return appendPending_ && !table_->hasUnwrittenChanges() && table_->recordCount() == recno_ - 1;
+    } catch (...) {
+        return false;
+    }
+}
+
 void WorkArea::dropChange() noexcept
 {
     // A new record that never got to the table is gone; any other is what the table holds now
@@ -1535,9 +1548,6 @@ void WorkArea::writeChange()
         file->cdx->markUpdate();
         marked.push_back(file->cdx.get());
     }
-    // An append onto a table holding no appends back (which would have their keys already).
-    uint64_t sizeBefore = 0;
-    const bool sized = appendPending_ && !table_->hasUnwrittenChanges() && io::fileSize(table_->fd(), sizeBefore);
     try {
         if (appendPending_) {
             const uint32_t recno = table_->appendRecord(record_.data());
@@ -1563,9 +1573,7 @@ void WorkArea::writeChange()
         // The marks stay for the next start, unless nothing got to the files: an append refused
         // before a byte of it landed (a full drive) leaves table and indexes as they were, and
         // the user goes on with them as before.
-        uint64_t sizeAfter = 0;
-        const bool untouched = sized && appendPending_ && io::fileSize(table_->fd(), sizeAfter) && sizeAfter == sizeBefore;
-        if (!untouched)
+        if (!appendLeftNoRecord())
             for (CdxFile* index : marked) index->keepMark();
         throw;
     }

@@ -251,6 +251,7 @@ private:
     void finish();
     void writeChange();
     void dropChange() noexcept;
+    bool appendLeftNoRecord() noexcept;
     void updateWriteBehind();
     KeyList collectKeys(Tag& tag);
     std::vector<KeyList> collectKeys(const std::vector<Tag*>& tags);

@@ -367,7 +367,7 @@ TEST_F(DataSetTest, EditIsRefusedWhenAnotherUserDeletedTheRecordSinceItWasRead)
     mine->cancel();
 }
 
-TEST_F(DataSetTest, CancelDropsChangesAndLeavesACancelledAppendDeleted)
+TEST_F(DataSetTest, CancelDropsChangesAndACancelledAppendLeavesNoRecord)
 {
     auto ds = births(false, true);
     ds->goTo(5);
@@ -380,14 +380,14 @@ TEST_F(DataSetTest, CancelDropsChangesAndLeavesACancelledAppendDeleted)
     ds->putString("NUMPROV", QStringLiteral("24009"));
     ds->cancel();
     EXPECT_EQ(ds->recNo(), 5u); // back where it was
-    EXPECT_EQ(ds->recCount(), 9u);
+    EXPECT_EQ(ds->recCount(), 8u) << "a cancelled append writes nothing";
     EXPECT_EQ(walk(*ds).size(), 8u);
 
-    // The next append takes the cancelled record's place.
+    // The next append is the table's ninth record.
     ASSERT_TRUE(ds->append());
-    EXPECT_EQ(ds->recNo(), 9u);
     ds->putString("NUMPROV", QStringLiteral("24010"));
     ds->update();
+    EXPECT_EQ(ds->recNo(), 9u);
     EXPECT_EQ(ds->recCount(), 9u);
     EXPECT_TRUE(ds->seek(DbfKey("24010")));
 }

@@ -524,7 +524,8 @@ TEST(WorkArea, VerifyCountsEveryRecordDeletedOnesToo)
     area->openIndex(dir.file("lambs.ind"));
     const std::vector<std::string> faults = area->verifyIndexes();
     ASSERT_EQ(faults.size(), kLambTags.size());
-    for (const std::string& f : faults) EXPECT_NE(f.find("faltan 1 claves"), std::string::npos) << f;
+    // Its blank keys come first in every order, where the check finds record 1 instead.
+    for (const std::string& f : faults) EXPECT_NE(f.find("debería estar el 3"), std::string::npos) << f;
 }
 
 TEST(WorkArea, VerifyFindsUniqueDescendingAndForTagsSound)
