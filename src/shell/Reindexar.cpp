@@ -51,14 +51,15 @@ EstadoIndice estadoIndice(const std::string& key, bool fechas)
 // A table that cannot be read as a whole: cut short (its header promises more records than
 // the file holds: a copy that did not end) or otherwise damaged. Start-up names it here, with
 // why, rather than let each screen find it; its index is left as it is and the other tables are
-// checked. A table another user holds is not looked into.
+// checked. A table another user holds is not looked into, and another station's append under
+// way is no damage (the engine waits for it).
 bool avisaTablaDanada(const std::string& key)
 {
     const TFileDat entry = FILEDAT(key);
     const std::string data = shell::dataFilePath(entry);
     if (data.empty() || !xbase::pathExists(data)) return false;
     try {
-        xbase::DbfTable::open(data, {true, true, true});
+        xbase::DbfTable::open(data, {true, true});
     } catch (const xbase::CorruptFile& e) {
         ERROR(shell::errorAbriendo(QString::fromStdString(entry.cMsg), e));
         return true;

@@ -113,7 +113,9 @@ TEST_P(DamagedRegisterWalk, EveryCheck)
 
 // Cut after half its records: the header whole, still counting every one of them, the index
 // as the full register left it.
-TEST_P(DamagedRegisterWalk, CutAfterHalfItsRecords)
+class CutRegisterWalk : public DamagedRegisterWalk {};
+
+TEST_P(CutRegisterWalk, EveryCheck)
 {
     makeFarm();
     makeRegisters(40);
@@ -234,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, NewFolderWalk, ::testing::ValuesIn(kEditions)
 INSTANTIATE_TEST_SUITE_P(Editions, FarmWithoutRegistersWalk, ::testing::ValuesIn(kEditions), editionName);
 // The farmer's editions: a register is damaged on a farm, where the farmer has no one at hand.
 INSTANTIATE_TEST_SUITE_P(Editions, DamagedRegisterWalk, ::testing::Values(kEditions[0], kEditions[1]), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, CutRegisterWalk, ::testing::Values(kEditions[0], kEditions[1]), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, FilledFolderWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, ExtremeValuesWalk, ::testing::ValuesIn(kEditions), editionName);
 
