@@ -143,9 +143,12 @@ void TFrmVarExpDisco::escribeEnSuSitio(const QString& carpeta, const QStringList
     // Both tables or neither: the reader of the disk takes them as one delivery.
     std::vector<kit::FileBeside*> todos;
     for (const auto& nuevo : nuevos) todos.push_back(nuevo.get());
-    if (!kit::commitTogether(todos))
-        throw xbase::Error((QStringLiteral("Error al crear el fichero: ") + kit::shownPath(nuevos.front()->target()))
-                               .toStdString());
+    QString guardado;
+    if (!kit::commitTogether(todos, &guardado)) {
+        QString texto = QStringLiteral("Error al crear el fichero: ") + kit::shownPath(nuevos.front()->target());
+        if (!guardado.isEmpty()) texto += QLatin1Char('\n') + guardado;
+        throw xbase::Error(texto.toStdString());
+    }
 }
 
 void TFrmVarExpDisco::copiarPartos(const QString& fichero, xbase::Date desde, xbase::Date hasta, const QString& aviso)

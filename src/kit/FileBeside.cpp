@@ -53,8 +53,11 @@ void syncFolder(const QString& file)
     ::close(fd);
 }
 
+RenameHook renameHook = nullptr;
+
 bool renameInto(const QString& from, const QString& to)
 {
+    if (renameHook && !renameHook(from, to)) return false;
     return std::rename(nativeName(from).constData(), nativeName(to).constData()) == 0;
 }
 
@@ -124,8 +127,11 @@ QString FileBeside::told(const QString& message) const
     return QString(message).replace(temp_.fileName(), shown).replace(shownPath(temp_.fileName()), shown);
 }
 
-bool commitTogether(const std::vector<FileBeside*>& files)
+void setRenameHook(RenameHook hook) { renameHook = hook; }
+
+bool commitTogether(const std::vector<FileBeside*>& files, QString* kept)
 {
+    if (kept) kept->clear();
     // Every file whole on the disk before any is put in place.
     for (FileBeside* f : files)
         if (!f->ok_ || !f->sync()) return false;
@@ -135,29 +141,42 @@ bool commitTogether(const std::vector<FileBeside*>& files)
         return true;
     }
     // The previous files stay reachable until every new one is in place.
-    std::vector<QString> kept(files.size());
-    const auto dropKept = [&] {
-        for (const QString& k : kept)
+    std::vector<QString> aside(files.size());
+    const auto dropAside = [&] {
+        for (const QString& k : aside)
             if (!k.isEmpty()) QFile::remove(k);
     };
     for (size_t i = 0; i < files.size(); ++i) {
         if (!QFileInfo::exists(files[i]->target_)) continue;
-        kept[i] = keepAside(files[i]->target_);
-        if (kept[i].isEmpty()) {
-            dropKept();
+        aside[i] = keepAside(files[i]->target_);
+        if (aside[i].isEmpty()) {
+            dropAside();
             return false;
         }
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (renameInto(files[i]->path(), files[i]->target_)) continue;
+        QStringList notBack;
         for (size_t back = 0; back < i; ++back) {
-            if (kept[back].isEmpty()) QFile::remove(files[back]->target_);
-            else if (renameInto(kept[back], files[back]->target_)) kept[back].clear();
+            if (aside[back].isEmpty()) {
+                QFile::remove(files[back]->target_);
+            } else if (renameInto(aside[back], files[back]->target_)) {
+                aside[back].clear();
+            } else {
+                // The previous file could not be put back: its second name is all that is
+                // left of it, and stays.
+                syncFolder(aside[back]);
+                notBack << QStringLiteral("El fichero anterior %1 no se ha podido volver a poner en su sitio: "
+                                          "queda guardado como %2.")
+                               .arg(shownPath(files[back]->target_), shownPath(aside[back]));
+                aside[back].clear();
+            }
         }
-        dropKept();
+        dropAside();
+        if (kept) *kept = notBack.join(QLatin1Char('\n'));
         return false;
     }
-    dropKept();
+    dropAside();
     for (FileBeside* f : files) syncFolder(f->target_);
     return true;
 }
@@ -187,8 +206,9 @@ bool writeInto(const FileBeside& beside, const QByteArray& data)
 
 bool writeWhole(const QString& path, const QByteArray& data) { return writeWhole({{path, data}}); }
 
-bool writeWhole(const std::vector<WholeFile>& files, QString* failed)
+bool writeWhole(const std::vector<WholeFile>& files, QString* failed, QString* kept)
 {
+    if (kept) kept->clear();
     std::vector<std::unique_ptr<FileBeside>> made;
     std::vector<FileBeside*> all;
     for (const WholeFile& f : files) {
@@ -198,7 +218,7 @@ bool writeWhole(const std::vector<WholeFile>& files, QString* failed)
         if (failed) *failed = f.path;
         return false;
     }
-    if (commitTogether(all)) return true;
+    if (commitTogether(all, kept)) return true;
     // The delivery as a whole could not be put in place: the first file names it.
     if (failed && !files.empty()) *failed = files.front().path;
     return false;

@@ -37,7 +37,7 @@ public:
     QString told(const QString& message) const;
 
 private:
-    friend bool commitTogether(const std::vector<FileBeside*>& files);
+    friend bool commitTogether(const std::vector<FileBeside*>& files, QString* kept);
     // Has the written data reach the disk; false when it could not be.
     bool sync();
 
@@ -48,8 +48,15 @@ private:
 };
 
 // Puts several written files in place as one delivery: either every one, or none (a file put
-// in place before a later one failed gets its previous file back).
-bool commitTogether(const std::vector<FileBeside*>& files);
+// in place before a later one failed gets its previous file back). A previous file that cannot
+// be put back either stays in its folder under a second name, never removed: `kept` (when
+// given) gets the message that says where, empty when every previous file is in its place.
+bool commitTogether(const std::vector<FileBeside*>& files, QString* kept = nullptr);
+
+// Test-only: called before each rename that puts a file in place or puts a previous file back,
+// with both paths; a hook that returns false makes that rename fail with the errno it set.
+using RenameHook = bool (*)(const QString& from, const QString& to);
+void setRenameHook(RenameHook hook);
 
 // Writes the whole data in place of the file, or leaves the file as it was and returns false.
 // Written beside the file and renamed into place only when every write and the close succeeded
@@ -63,7 +70,7 @@ struct WholeFile {
     QByteArray data;
 };
 // Writes every file whole, or none; `failed` (when given) gets the file that could not be
-// written.
-bool writeWhole(const std::vector<WholeFile>& files, QString* failed = nullptr);
+// written, `kept` where a previous file was left (see commitTogether).
+bool writeWhole(const std::vector<WholeFile>& files, QString* failed = nullptr, QString* kept = nullptr);
 
 } // namespace kit

@@ -3,6 +3,9 @@
 #include "kit/Cp1252.h"
 #include "kit/FileBeside.h"
 
+#include "xbase/error.h"
+#include "xbase/fileio.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +13,12 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -23,6 +31,74 @@ QString memberName(const char* raw, unsigned long flags)
 {
     return (flags & kUtf8Name) ? QString::fromUtf8(raw) : fromOem(raw);
 }
+
+// The archive being written, through the engine's writes as every file the program hands
+// over: a short or refused write is seen (and a test can refuse any of them).
+struct ArchiveFile {
+    int fd = -1;
+    std::string name;
+    uint64_t at = 0;
+    uint64_t size = 0;
+    bool failed = false;
+};
+
+ArchiveFile& archive(voidpf stream) { return *static_cast<ArchiveFile*>(stream); }
+
+voidpf ZCALLBACK openArchive(voidpf, const void* filename, int)
+{
+    // The writer only ever makes an archive anew.
+    const char* name = static_cast<const char*>(filename);
+    const int fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    return new ArchiveFile{fd, name};
+}
+
+uLong ZCALLBACK readArchive(voidpf, voidpf stream, void* buf, uLong size)
+{
+    ArchiveFile& f = archive(stream);
+    const size_t got = xbase::io::readUpTo(f.fd, buf, size, f.at);
+    f.at += got;
+    return uLong(got);
+}
+
+uLong ZCALLBACK writeArchive(voidpf, voidpf stream, const void* buf, uLong size)
+{
+    ArchiveFile& f = archive(stream);
+    try {
+        xbase::io::writeAll(f.fd, buf, size, f.at, f.name);
+    } catch (const xbase::Error&) {
+        f.failed = true;
+        return 0;
+    }
+    f.at += size;
+    f.size = std::max(f.size, f.at);
+    return size;
+}
+
+ZPOS64_T ZCALLBACK tellArchive(voidpf, voidpf stream) { return archive(stream).at; }
+
+long ZCALLBACK seekArchive(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    ArchiveFile& f = archive(stream);
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: f.at = offset; return 0;
+    case ZLIB_FILEFUNC_SEEK_CUR: f.at += offset; return 0;
+    case ZLIB_FILEFUNC_SEEK_END: f.at = f.size + offset; return 0;
+    default: return -1;
+    }
+}
+
+int ZCALLBACK closeArchive(voidpf, voidpf stream)
+{
+    ArchiveFile* f = &archive(stream);
+    // Some file systems only say at the close that the data did not fit.
+    const bool closed = ::close(f->fd) == 0;
+    const bool whole = closed && !f->failed;
+    delete f;
+    return whole ? 0 : -1;
+}
+
+int ZCALLBACK archiveError(voidpf, voidpf stream) { return archive(stream).failed ? 1 : 0; }
 
 } // namespace
 
@@ -88,7 +164,16 @@ QDateTime ZipReader::modified(const QString& name, bool caseSensitive)
 
 ZipWriter::ZipWriter(const QString& fileName, int level) : beside_(std::make_unique<FileBeside>(fileName)), level_(level)
 {
-    if (beside_->ok()) zf_ = zipOpen64(QFile::encodeName(beside_->path()).constData(), APPEND_STATUS_CREATE);
+    if (!beside_->ok()) return;
+    zlib_filefunc64_def files{};
+    files.zopen64_file = openArchive;
+    files.zread_file = readArchive;
+    files.zwrite_file = writeArchive;
+    files.ztell64_file = tellArchive;
+    files.zseek64_file = seekArchive;
+    files.zclose_file = closeArchive;
+    files.zerror_file = archiveError;
+    zf_ = zipOpen2_64(QFile::encodeName(beside_->path()).constData(), APPEND_STATUS_CREATE, nullptr, &files);
 }
 
 ZipWriter::~ZipWriter()

@@ -26,9 +26,12 @@ QString ajusta(const QString& text, int width) { return text.leftJustified(width
 
 QString numero(double value, int width) { return QString::number(qRound(value)).rightJustified(width); }
 
-void errorFichero(const QString& fichero)
+// `guardado`: where a previous file that could not be put back was left (see kit::commitTogether).
+void errorFichero(const QString& fichero, const QString& guardado = QString())
 {
-    ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(fichero));
+    QStringList lineas{QStringLiteral("Error al crear el fichero: ") + kit::shownPath(fichero)};
+    if (!guardado.isEmpty()) lineas << guardado;
+    ERROR(lineas);
 }
 
 // The folder of a file about to be written: the data folder's DATOS may have been removed
@@ -42,11 +45,11 @@ bool creaCarpeta(const QString& fichero)
 // together); says which could not be written.
 bool escribeEntero(const std::vector<kit::WholeFile>& ficheros)
 {
-    QString fallido;
+    QString fallido, guardado;
     std::vector<kit::WholeFile> locales;
     for (const kit::WholeFile& f : ficheros) locales.push_back({kit::localPath(f.path), f.data});
-    if (kit::writeWhole(locales, &fallido)) return true;
-    errorFichero(fallido);
+    if (kit::writeWhole(locales, &fallido, &guardado)) return true;
+    errorFichero(fallido, guardado);
     return false;
 }
 

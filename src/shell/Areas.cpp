@@ -84,9 +84,9 @@ void errorIndice(const QString& displayName, const std::exception& error)
 
 QStringList errorAbriendo(const QString& displayName, const std::exception& error)
 {
-    QStringList lines{QStringLiteral("Error abriendo ") + displayName};
-    if (dynamic_cast<const xbase::CorruptFile*>(&error)) lines << common::tableErrorLines(error);
-    return lines;
+    // With why, as every screen says it: missing, held by another user, refused by the system
+    // or damaged.
+    return QStringList{QStringLiteral("Error abriendo ") + displayName} + common::tableErrorLines(error);
 }
 
 std::vector<xbase::FieldDef> fieldDefs(const std::vector<CampoDef>& fields)

@@ -76,8 +76,8 @@ bool buildIndexFile(xbase::WorkArea& area, const TFileDat& entry,
 // Tells the user that the tags of a table could not be built, with the engine's reason.
 void errorIndice(const QString& displayName, const std::exception& error);
 
-// "Error abriendo " + the table's display name, and, for a damaged file, the engine's reason:
-// a table in use and a broken one call for different remedies.
+// "Error abriendo " + the table's display name, and why (common::tableErrorLines): a missing
+// table, one in use, one the system refuses and a broken one call for different remedies.
 QStringList errorAbriendo(const QString& displayName, const std::exception& error);
 
 // The structure of a table for the engine.

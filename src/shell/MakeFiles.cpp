@@ -3,6 +3,7 @@
 #include "common/Dbt.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "kit/FileBeside.h"
 #include "kit/Form.h"
 #include "kit/Settings.h"
 #include "kit/ShownPath.h"
@@ -75,20 +76,13 @@ std::vector<xbase::FieldDef> mergedStructure(const std::vector<xbase::FieldDef>&
 
 std::string bakPath(const std::string& dataPath) { return xbase::resolvePath(xbase::replaceExtension(dataPath, ".BAK")); }
 
-// Beside "MakeFile.tmp" while a table is being replaced: the name of that table's file. A
-// "MakeFile.tmp" alone says nothing about which table it belonged to.
+// Beside "MakeFile.tmp" while earlier versions of the program replaced a table: the name of
+// that table's file. A "MakeFile.tmp" alone says nothing about which table it belonged to.
 const char kMarca[] = "MakeFile.nom";
 
 std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 bool sameName(const std::string& a, const std::string& b) { return shell::upperAscii(a) == shell::upperAscii(b); }
-
-bool writeMarca(const std::string& data)
-{
-    QFile f(QString::fromStdString(xbase::resolvePath(kMarca)));
-    const QByteArray name = QByteArray::fromStdString(fileName(data));
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(name) == name.size();
-}
 
 std::string readMarca()
 {
@@ -96,8 +90,8 @@ std::string readMarca()
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toStdString() : std::string();
 }
 
-// A run stopped while this table was being replaced leaves no table, its "BAK" copy,
-// "MakeFile.tmp" and the marker naming it: the old table comes back from its copy, and the
+// A run of an earlier version stopped while this table was being replaced left no table, its
+// "BAK" copy, "MakeFile.tmp" and the marker naming it: the old table comes back from its copy, and the
 // upgrade runs again on it. Any other table's copy stays where it is, so a table emptied on
 // purpose (the registers with /L) is not filled again with old data.
 void recuperaInterrumpido(const TFileDat& entry)
@@ -190,31 +184,45 @@ private:
         const auto fields = mergedStructure(old->fields(), entry_.aEstruct, changed);
         if (!changed) return true;
         window_.SetEstado(QStringLiteral("Actualizando el fichero"));
-        const std::string temporal = xbase::resolvePath(kTemporal);
-        // A table with memo fields has its texts in a file of its own name beside it.
+        // The new table is written beside the old one and put in its place as every file the
+        // program writes whole is: on the disk first, then in one rename, so that at no moment
+        // is the folder without the table. A table with memo fields has its texts in a file of
+        // its own name beside it: the copied texts sit in other blocks than the old ones, so the
+        // new table and its new memo file go in together, or neither.
+        kit::FileBeside table(QString::fromStdString(data));
         const bool memo = std::any_of(fields.begin(), fields.end(), [](const xbase::FieldDef& f) { return f.type == 'M'; });
-        const std::string temporalMemo = xbase::resolvePath(xbase::replaceExtension(kTemporal, ".fpt"));
-        auto quitaTemporal = [&] {
-            std::error_code ignored;
-            fs::remove(temporal, ignored);
-            if (memo) fs::remove(temporalMemo, ignored);
-        };
-        try {
-            auto table = xbase::DbfTable::create(temporal, fields, true);
-            table->setWriteBehind(512);
-            table->appendFrom(*old);
-            table->close();
-        } catch (const xbase::Error& e) {
-            quitaTemporal();
-            return fail({QStringLiteral("Error actualizando ") + cMsg_, common::tableErrorText(e)});
-        }
-        // The old table stays as "BAK" through a second name, and the new one replaces it in
-        // one step: at no moment is the folder without the table.
-        if (!writeMarca(data)) {
-            quitaTemporal();
-            return fail({QStringLiteral("Error actualizando ") + cMsg_});
-        }
+        std::unique_ptr<kit::FileBeside> memoFile;
+        if (memo)
+            memoFile = std::make_unique<kit::FileBeside>(
+                QString::fromStdString(xbase::resolvePath(xbase::replaceExtension(data, ".fpt"))));
+        const std::string copyPath = table.path().toStdString();
+        // The engine names the copy's memo file after the copy.
+        const std::string copyMemo = xbase::replaceExtension(copyPath, ".fpt");
         std::error_code ec;
+        fs::remove(copyMemo, ec);
+        if (!table.ok() || (memoFile && !memoFile->ok()))
+            return fail({QStringLiteral("Error actualizando ") + cMsg_,
+                         QStringLiteral("No se puede crear la tabla nueva junto a ") + kit::shownPath(table.target())});
+        try {
+            auto copy = xbase::DbfTable::create(copyPath, fields, true);
+            copy->setWriteBehind(512);
+            copy->appendFrom(*old);
+            copy->close();
+        } catch (const xbase::Error& e) {
+            fs::remove(copyMemo, ec);
+            return fail({QStringLiteral("Error actualizando ") + cMsg_, table.told(common::tableErrorText(e))});
+        }
+        std::vector<kit::FileBeside*> files{&table};
+        if (memoFile) {
+            fs::rename(copyMemo, memoFile->path().toStdString(), ec);
+            if (ec) {
+                const QString why = QString::fromStdString(ec.message());
+                fs::remove(copyMemo, ec);
+                return fail({QStringLiteral("Error actualizando ") + cMsg_, why});
+            }
+            files.push_back(memoFile.get());
+        }
+        // The old table stays as "BAK" through a second name.
         const std::string bak = bakPath(data);
         if (xbase::pathExists(bak)) fs::remove(bak, ec);
         const std::string newBak = xbase::replaceExtension(data, ".BAK");
@@ -225,21 +233,13 @@ private:
                 fs::copy_file(data, newBak, fs::copy_options::overwrite_existing, ec);
             }
         }
-        if (!ec) fs::rename(temporal, data, ec);
-        if (!ec && memo) {
-            // The copied texts sit in other blocks than the old ones: the new table needs its
-            // own memo file, which takes the old one's name.
-            fs::rename(temporalMemo, xbase::resolvePath(xbase::replaceExtension(data, ".fpt")), ec);
-            if (ec) {
-                std::error_code ignored;
-                fs::rename(newBak, data, ignored);
-                fs::create_hard_link(data, newBak, ignored);
-            }
+        if (ec) return fail({QStringLiteral("Error actualizando ") + cMsg_, QString::fromStdString(ec.message())});
+        QString kept;
+        if (!kit::commitTogether(files, &kept)) {
+            QStringList lines{QStringLiteral("Error actualizando ") + cMsg_};
+            if (!kept.isEmpty()) lines << kept;
+            return fail(lines);
         }
-        if (ec)
-            return fail({QStringLiteral("Error actualizando ") + cMsg_,
-                         QString::fromStdString(ec.message())});
-        fs::remove(xbase::resolvePath(kMarca), ec);
         return true;
     }
 
@@ -293,8 +293,8 @@ void VACIALIBROS()
         if (xbase::pathExists(data)) {
             try {
                 held.push_back(xbase::DbfTable::open(data, {false, true}));
-            } catch (const xbase::Error&) {
-                ERROR(QStringLiteral("Error abriendo ") + QString::fromStdString(entry.cMsg));
+            } catch (const xbase::Error& e) {
+                ERROR(shell::errorAbriendo(QString::fromStdString(entry.cMsg), e));
                 return;
             }
         }

@@ -5,6 +5,7 @@
 #include "shell/Areas.h"
 #include "shell/FrmReindex.h"
 #include "xbase/cdx.h"
+#include "xbase/dbf.h"
 #include "xbase/error.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
@@ -45,6 +46,26 @@ EstadoIndice estadoIndice(const std::string& key, bool fechas)
     if (!xbase::pathExists(index)) return EstadoIndice::Anticuado;
     if (xbase::CdxFile::needsRebuild(index)) return EstadoIndice::AMedias;
     return fechas && !FECHAOK(entry) ? EstadoIndice::Anticuado : EstadoIndice::Sano;
+}
+
+// A table that cannot be read as a whole: cut short (its header promises more records than
+// the file holds: a copy that did not end) or otherwise damaged. Start-up names it here, with
+// why, rather than let each screen find it; its index is left as it is and the other tables are
+// checked. A table another user holds is not looked into, and another station's append under
+// way is no damage (the engine waits for it).
+bool avisaTablaDanada(const std::string& key)
+{
+    const TFileDat entry = FILEDAT(key);
+    const std::string data = shell::dataFilePath(entry);
+    if (data.empty() || !xbase::pathExists(data)) return false;
+    try {
+        xbase::DbfTable::open(data, {true, true});
+    } catch (const xbase::CorruptFile& e) {
+        ERROR(shell::errorAbriendo(QString::fromStdString(entry.cMsg), e));
+        return true;
+    } catch (const xbase::Error&) {
+    }
+    return false;
 }
 
 } // namespace
@@ -99,6 +120,7 @@ void REINDEXARTEST(QWidget* owner, const std::vector<std::string>& keys)
     const bool fechas = LOADCNFPRG(QStringLiteral("NoReindex")) != u"1";
     std::unique_ptr<TFrmReindex> window;
     for (const std::string& key : keys) {
+        if (avisaTablaDanada(key)) continue;
         const EstadoIndice estado = estadoIndice(key, fechas);
         if (estado == EstadoIndice::Sano) continue;
         if (!window) {

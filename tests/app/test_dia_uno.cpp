@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QRegularExpression>
 #include <QTest>
@@ -78,7 +79,7 @@ QWidget* firstField(QWidget& form)
 // Everything a first-day farmer meets, launcher by launcher, and what is wrong with it.
 class DayOneCheck : public walk::Check {
 public:
-    // `damaged`: a register of the folder is damaged, and more than one box names it.
+    // `damaged`: the genealogy register of the folder is damaged, and start-up and its screens name it.
     explicit DayOneCheck(bool damaged = false) : walk::Check("day one"), damaged_(damaged) {}
     QString folder;      // the working folder: no message may show a path inside it
     bool failedWrite = false;
@@ -86,6 +87,7 @@ public:
     QStringList said;    // every box of the current launcher
     QStringList errors;  // its error boxes
     QStringList damagedSaid; // boxes, of every launcher, that named a damaged file
+    QSet<QString> damagedBy; // the launchers that did
 
     void launcher(const QString&) override
     {
@@ -102,7 +104,10 @@ public:
         if (text.contains(QLatin1String("Error creando"))) fault("\"" + text + "\"");
         if (!folder.isEmpty() && text.contains(folder)) fault("a full path in \"" + text + "\"");
         if (text.contains(QLatin1String("No existe el fichero"))) fault("the engine's words in \"" + text + "\"");
-        if (text.contains(QStringLiteral("está dañado"))) damagedSaid << walk->launcher + ": " + text;
+        if (text.contains(QStringLiteral("está dañado")) || text.contains(QStringLiteral("está incompleto"))) {
+            damagedSaid << walk->launcher + ": " + text;
+            damagedBy.insert(walk->launcher);
+        }
         // A drive letter names no folder here: whatever was written went elsewhere.
         static const QRegularExpression drive(QStringLiteral("(^|[\\s\"(:])[A-Za-z]:[\\\\/]"));
         if (text.contains(drive)) fault("a drive where nothing is: \"" + text + "\"");
@@ -137,11 +142,13 @@ public:
 
     void ends() override
     {
-        // Start-up and the screens that read it name it.
-        if (damaged_ && damagedSaid.size() <= 1)
-            walkFault(QStringLiteral("the damaged register was named by %1 boxes, not by start-up and its screens: %2")
-                          .arg(damagedSaid.size())
-                          .arg(damagedSaid.join(" / ")));
+        // Start-up and the screens that read it name it: the genealogy list and the live ewes
+        // among them, rather than list what they could read as the whole register.
+        if (!damaged_) return;
+        for (const char* by : {"start-up", "MNUGENLSTGEN", "MNUGENLSTVIVAS"})
+            if (!damagedBy.contains(QLatin1String(by)))
+                walkFault(QStringLiteral("the damaged register was not named by %1; named by: %2")
+                              .arg(QLatin1String(by), damagedSaid.join(" / ")));
     }
 
     // A report dialog shown has the focus in its first field.

@@ -1,7 +1,8 @@
 // Every file the program hands over (an export, a pre-list, a disk copy, a backup, a report
-// written to a file) made onto a drive that fills at a few points of the file, with the previous
-// file in place: each run either tells the failure and leaves the previous file byte for byte
-// (and hands nothing to the reader), or puts the whole file in place; nothing temporary is left.
+// written to a file) made onto a drive that fills for that file alone at a few points of it,
+// with the previous file in place: each run either tells the failure and leaves the previous
+// file byte for byte (and hands nothing to the reader), or puts the whole file in place; nothing
+// temporary is left.
 // The program's writers are found in its sources, so that a new export cannot miss this walk.
 
 #include "walk.h"
@@ -149,7 +150,7 @@ const std::vector<Writer> kWriters{
     {"src/exchange/FrmVarExpInetZol.cpp", 2, {"MNUVAREXPINETZOLTA"}},
     {"src/exchange/FrmVarExpSegInetZol.cpp", 2, {"MNUVAREXPSEGINETZOL"}},
     {"src/shell/VarBackup.cpp", 3, {"VARIOSBACKUP"}},
-    {"src/kit/Zip.cpp", 4, {"VARIOSBACKUP", "MNUVAREXPINETZOLTA", "MNUVAREXPSEGINETZOL"}},
+    {"src/kit/Zip.cpp", 5, {"VARIOSBACKUP", "MNUVAREXPINETZOLTA", "MNUVAREXPSEGINETZOL"}},
     // The text members of the backup and the packages (and the developer's version stamp).
     {"src/shell/ShellUtils.cpp", 3, {"VARIOSBACKUP"}},
     {"src/reports/reproduction/FrmLstTratAnexo.cpp", 1, {"MNULSTTRATANEXO"}},
@@ -167,7 +168,7 @@ const std::vector<Writer> kWriters{
     // that come in from the association or another program.
     {"src/common/Dbt.cpp", 1, {}, "the program's own tables"},
     {"src/common/RedFile.cpp", 1, {}, "the program's own tables"},
-    {"src/shell/MakeFiles.cpp", 3, {}, "the program's own tables"},
+    {"src/shell/MakeFiles.cpp", 6, {}, "the program's own tables"},
     {"src/shell/TablaMac.cpp", 2, {}, "the program's own table of sires"},
     {"src/dialogs/ReportDialog.cpp", 1, {}, "a report's temporary table"},
     {"src/reports/production/Madres.cpp", 1, {}, "a report's temporary table"},
@@ -346,25 +347,32 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
         reached << name;
         qint64 largest = 0;
         std::set<qint64> wholeSizes;
+        bool archive = false;
         for (const auto& [rel, bytes] : made) {
             largest = std::max<qint64>(largest, bytes.size());
             wholeSizes.insert(bytes.size());
+            archive = archive || rel.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
         }
-        // A drive that refuses the first byte, one that fills halfway, one a byte short and one
-        // that just holds the file (where the program's other files fit, the file is made).
-        for (const qint64 limit : {qint64(1), largest / 2, largest - 1, largest}) {
+        // The drive fills for the delivery's files alone: the program's other files (its tables,
+        // settings and logs) are written as on a drive with room. It refuses the first byte,
+        // fills halfway, a byte short, and just holds the file (an archive, whose size moves a
+        // little from run to run, with a few bytes to spare).
+        const qint64 fits = archive ? largest + 512 : largest;
+        for (const qint64 limit : {qint64(1), largest / 2, largest - 1, fits}) {
             const QString where = QStringLiteral("%1 (drive full at %2 of %3 bytes)").arg(name).arg(limit).arg(largest);
+            std::vector<std::string> targets;
             for (const auto& [rel, bytes] : made) {
                 QFile f(path(rel));
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write(previousOf(rel));
+                targets.push_back(QFileInfo(path(rel)).canonicalFilePath().toStdString());
             }
             const Snapshot ready = folders(d);
             messages.failures.clear();
             messages.notices.clear();
             {
                 // What escapes the screen goes to the program's error window: told.
-                FileSizeLimit full(rlim_t(std::max<qint64>(limit, 0)));
+                TargetSizeLimit full(targets, uint64_t(std::max<qint64>(limit, 0)));
                 deliver(main, d, messages.failures, messages.failures);
             }
             const Snapshot after = folders(d);
@@ -396,6 +404,12 @@ TEST_P(WholeFiles, EveryDeliveryIsWholeOrLeavesThePreviousFile)
                 ++wholeRuns;
                 if (kept > 0 && made.size() > 1) faults << where + QStringLiteral(": part of the delivery put in place");
             }
+            // Each delivery is tried both ways: refused from its first byte it puts nothing in
+            // place, and where its files just fit every one is put in place and looked at above.
+            if (limit == 1 && replaced > 0) faults << where + QStringLiteral(": put in place on a drive that took no byte");
+            if (limit == fits && replaced != int(made.size()))
+                faults << where + QStringLiteral(": %1 of %2 files put in place where they fit: %3")
+                                      .arg(replaced).arg(made.size()).arg(messages.failures.join(" / "));
         }
         for (const QString& e : escaped) faults << e;
     }

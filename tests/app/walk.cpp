@@ -124,15 +124,49 @@ TEST_P(FarmWithoutRegistersWalk, EveryCheck)
     startAndWalk();
 }
 
-// A farm whose genealogy register was cut short (a copy that did not end): every screen that
-// reads it says so in a box, by its name.
-class DamagedRegisterWalk : public DayOneWalk {};
+// A farm whose genealogy register was cut short (a copy that did not end): start-up and every
+// screen that reads it say so in a box, by its name.
+class DamagedRegisterWalk : public DayOneWalk {
+protected:
+    // The registers, the genealogies with `ewes` of the farm's ewes.
+    void makeRegisters(int ewes)
+    {
+        std::vector<std::map<std::string, std::string>> rows;
+        for (int i = 1; i <= ewes; ++i)
+            rows.push_back({{"Identific", QStringLiteral("ABAB%1").arg(i, 6, 10, QLatin1Char('0')).toStdString()},
+                            {"Sexo", "H"},
+                            {"Nacimiento", "20200301"}});
+        makeCatalogTable("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), rows);
+        for (const char* key : {"AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
+    }
+};
 
+// Cut within its header: a few bytes.
 TEST_P(DamagedRegisterWalk, EveryCheck)
 {
     makeFarm();
-    for (const char* key : {"GENEALO", "AUXILIAR", "BAJAS"}) makeCatalogTable(key, ESTRUCTURAASOCIACION(key));
+    makeRegisters(0);
     writeFile(QStringLiteral("Genealo.dat"), QByteArray("\x03\x7c\x01\x01", 4));
+    startAndWalk(true);
+}
+
+// Cut after half its records: the header whole, still counting every one of them, the index
+// as the full register left it.
+class CutRegisterWalk : public DamagedRegisterWalk {};
+
+TEST_P(CutRegisterWalk, EveryCheck)
+{
+    makeFarm();
+    makeRegisters(40);
+    QFile genealo(path(QStringLiteral("Genealo.dat")));
+    ASSERT_TRUE(genealo.open(QIODevice::ReadOnly));
+    const QByteArray whole = genealo.readAll();
+    genealo.close();
+    ASSERT_GE(whole.size(), 12);
+    const auto le16 = [&](int at) { return int(uchar(whole[at])) | int(uchar(whole[at + 1])) << 8; };
+    const int header = le16(8), record = le16(10);
+    ASSERT_EQ(whole.size(), header + 40 * record + 1) << "the register as the engine writes it";
+    writeFile(QStringLiteral("Genealo.dat"), whole.left(header + 20 * record));
     startAndWalk(true);
 }
 
@@ -274,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, FarmWithoutRegistersWalk, ::testing::ValuesIn
 // The farmer's editions: a register is damaged on a farm, where the farmer has no one at hand.
 INSTANTIATE_TEST_SUITE_P(Editions, DamagedRegisterWalk, ::testing::Values(kEditions[0], kEditions[1]), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, OwnTablesMissingWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, CutRegisterWalk, ::testing::Values(kEditions[0], kEditions[1]), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, FilledFolderWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, ExtremeValuesWalk, ::testing::ValuesIn(kEditions), editionName);
 

@@ -377,7 +377,7 @@ TEST_F(ImportTest, TheDeviceImportFromTheMenuStopsAtATableHeldElsewhereAndRebuil
     msgs.expect("MSGREINTENTARCANCELAR").containing("GENEALO.DAT").answer(false);
     msgs.expectError("Existen errores al pasar los datos");
     // The rebuild that follows cannot have the held table either.
-    msgs.expectError("Error abriendo Genealogías");
+    msgs.expectError("Error abriendo Genealogías\nEl fichero Genealo.dat está en uso por otro usuario");
     entry->trigger();
     EXPECT_EQ(rows("Fundacio.dat", {"Codigo"}), QStringList{"F-NEW"});
     EXPECT_EQ(rows("Fundacio.seg", {"Codigo"}), QStringList{"F-OLD"});

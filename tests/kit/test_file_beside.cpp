@@ -5,15 +5,19 @@
 #include "../support/file_bytes.h"
 #include "kit/FileBeside.h"
 #include "file_size_limit.h"
+#include "refused_renames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <set>
 
 namespace {
 
@@ -148,8 +152,8 @@ TEST_F(FileBesideTest, SeveralFilesArePutInPlaceAllOrNone)
     EXPECT_EQ(velmortest::readBytes(path("TRATAMIE.DAT")), "old treatments");
     EXPECT_EQ(others({"NACIMIEN.DAT", "TRATAMIE.DAT"}), QStringList());
 
-    // Both written, but the second's place is taken by a folder: the first one put in place
-    // goes back, and a file that did not exist before is taken away again.
+    // Both written, but the last one's place is taken by a folder, which cannot be kept aside:
+    // nothing is put in place.
     ASSERT_TRUE(QDir().mkpath(path("LOTES.DAT/x")));
     EXPECT_FALSE(kit::writeWhole({{path("NACIMIEN.DAT"), "new births"}, {path("NUEVO.DAT"), "new"},
                                   {path("LOTES.DAT"), "lots"}}));
@@ -161,4 +165,66 @@ TEST_F(FileBesideTest, SeveralFilesArePutInPlaceAllOrNone)
     EXPECT_EQ(velmortest::readBytes(path("NACIMIEN.DAT")), "new births");
     EXPECT_EQ(velmortest::readBytes(path("TRATAMIE.DAT")), "new treatments");
     EXPECT_EQ(others({"NACIMIEN.DAT", "TRATAMIE.DAT", "LOTES.DAT"}), QStringList());
+}
+
+// A file of a delivery that cannot be put in place: those put in place before it get their
+// previous files back, and a previous file that cannot be put back either stays beside under
+// the name the message gives, with its data.
+TEST_F(FileBesideTest, APreviousFileThatCannotBePutBackIsKeptAndNamed)
+{
+    struct Case {
+        const char* what;
+        std::set<int> refused;          // renames refused: one per file put in place, then the undoing
+        std::vector<bool> previous;     // which files of the delivery were there before
+        std::set<size_t> notBack;       // files whose previous one could not be put back
+    };
+    const Case cases[] = {
+        {"the second fails, the first goes back", {2}, {true, true}, {}},
+        {"the second fails and so does putting the first back", {2, 3}, {true, true}, {0}},
+        {"the third fails, a new first is taken away, the second goes back", {3}, {false, true, true}, {}},
+        {"the third fails, the first cannot go back, the second does", {3, 4}, {true, true, true}, {0}},
+        {"the third fails and neither can go back", {3, 4, 5}, {true, true, true}, {0, 1}},
+    };
+    const QStringList names{"NACIMIEN.DAT", "TRATAMIE.DAT", "PARTOS.DAT"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        std::vector<kit::WholeFile> delivery;
+        QStringList present;
+        for (size_t i = 0; i < c.previous.size(); ++i) {
+            if (c.previous[i]) {
+                velmortest::writeBytes(path(names[i]), "previous " + names[i].toUtf8());
+                present << names[i];
+            }
+            delivery.push_back({path(names[i]), "new " + names[i].toUtf8()});
+        }
+        QString kept;
+        {
+            RefusedRenames refused(c.refused);
+            EXPECT_FALSE(kit::writeWhole(delivery, nullptr, &kept));
+        }
+        QStringList left = others(present);
+        for (size_t i = 0; i < c.previous.size(); ++i) {
+            const QByteArray previous = "previous " + names[i].toUtf8();
+            if (!c.previous[i]) {
+                EXPECT_FALSE(QFile::exists(path(names[i]))) << names[i].toStdString();
+                continue;
+            }
+            if (!c.notBack.count(i)) {
+                EXPECT_EQ(velmortest::readBytes(path(names[i])), previous);
+                continue;
+            }
+            // The previous file under the second name the message gives.
+            const QStringList copies = left.filter(QRegularExpression("^" + QRegularExpression::escape(names[i]) + "\\.[0-9a-f]{6}$"));
+            ASSERT_EQ(copies.size(), 1) << left.join(", ").toStdString();
+            EXPECT_EQ(velmortest::readBytes(path(copies.first())), previous);
+            EXPECT_TRUE(kept.contains(QStringLiteral("El fichero anterior ")) && kept.contains(copies.first()))
+                << kept.toStdString();
+            left.removeAll(copies.first());
+        }
+        EXPECT_EQ(kept.isEmpty(), c.notBack.empty()) << kept.toStdString();
+        // Nothing else is left beside the files.
+        EXPECT_EQ(left, QStringList());
+    }
 }

@@ -10,6 +10,11 @@
 #include "shell/Estructura.h"
 #include "xbase/error.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
 namespace {
 
 using namespace datafiles;
@@ -84,17 +89,48 @@ TEST_F(AreasTest, OpenAreasClosesWhatItOpenedWhenAKeyFails)
     EXPECT_NE(area("TRAT"), nullptr);
 }
 
-TEST_F(AreasTest, ATableAnotherProgramHoldsCannotBeOpenedAlone)
+// A table that cannot be opened is named with why: missing, held by another program, refused
+// by the system or damaged call for different remedies.
+TEST_F(AreasTest, ATableThatCannotBeOpenedIsNamedWithWhy)
 {
-    createTable("CUB", ESTRUCTURA("CUB"));
-    HeldTable other(dataFile("CUB"));
-    ASSERT_TRUE(other.held());
-    kit::ScriptedMessages msgs;
-    msgs.expectError("Error abriendo Cubriciones");
-    EXPECT_FALSE(ABREAREA("CUB"));
-    EXPECT_EQ(area("CUB"), nullptr);
-    // Its index was not built behind the other program's back.
-    EXPECT_FALSE(xbase::pathExists(indexFile("CUB")));
+    enum class Kind { Missing, Held, Refused, Damaged };
+    struct Case {
+        Kind kind;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Kind::Missing, "Falta la tabla Cubricio.dat (Cubriciones)."},
+        {Kind::Held, "El fichero Cubricio.dat está en uso por otro usuario"},
+        {Kind::Refused, "No se puede abrir el fichero Cubricio.dat: es una carpeta"},
+        {Kind::Damaged, "El fichero Cubricio.dat está dañado"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir(QString::fromStdString(dataFile("CUB"))).removeRecursively();
+        QFile::remove(QString::fromStdString(dataFile("CUB")));
+        std::unique_ptr<HeldTable> other;
+        switch (c.kind) {
+        case Kind::Missing: break;
+        case Kind::Held:
+            createTable("CUB", ESTRUCTURA("CUB"));
+            other = std::make_unique<HeldTable>(dataFile("CUB"));
+            ASSERT_TRUE(other->held());
+            break;
+        case Kind::Refused: ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dataFile("CUB")))); break;
+        case Kind::Damaged: writeFile("Cubricio.dat", QByteArray("\x03\x7c\x01\x01", 4)); break;
+        }
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error abriendo Cubriciones");
+        EXPECT_FALSE(ABREAREA("CUB"));
+        msgs.verify();
+        const QStringList lines = msgs.texts("ERROR").value(0).split(u'\n');
+        ASSERT_GE(lines.size(), 2) << lines.join(" / ").toStdString();
+        EXPECT_EQ(lines[0], "Error abriendo Cubriciones");
+        EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.why))) << lines[1].toStdString();
+        EXPECT_EQ(area("CUB"), nullptr);
+        // No index was built behind another program's back, nor for a table not there.
+        EXPECT_FALSE(xbase::pathExists(indexFile("CUB")));
+    }
 }
 
 TEST_F(AreasTest, NewDbfIsAReadOnlyDataSetOnTheFormsFirstSource)

@@ -9,8 +9,12 @@
 #include "shell/FrmMain.h"
 #include "shell/Main.h"
 #include "../kit/file_size_limit.h"
+#include "../kit/refused_renames.h"
 
 #include <QDir>
+#include <QRegularExpression>
+
+#include <set>
 
 
 namespace {
@@ -219,7 +223,7 @@ TEST_F(MakeFilesTest, ATableAnotherProgramHoldsStopsTheRunThere)
     ASSERT_TRUE(other.held());
 
     kit::ScriptedMessages msgs;
-    msgs.expectError("Error abriendo Cubriciones");
+    msgs.expectError("Error abriendo Cubriciones\nEl fichero Cubricio.dat está en uso por otro usuario");
     MAKEFILES();
     EXPECT_TRUE(xbase::pathExists(dataFile("ANOTAR")));
     EXPECT_FALSE(xbase::pathExists(dataFile("VOLTRAS")));
@@ -249,7 +253,7 @@ TEST_F(MakeFilesTest, EmptyingTheRegistersRecreatesThemAndNothingElse)
     addRecord(dataFile("LIBROALIMENTACION"), {{"HOJA", number(2)}});
     HeldTable other(dataFile("LIBROENTREGAS"));
     ASSERT_TRUE(other.held());
-    msgs.expectError("Error abriendo Libro entregas de leche");
+    msgs.expectError("Error abriendo Libro entregas de leche\nEl fichero LibroEntregas.dat está en uso por otro usuario");
     VACIALIBROS();
     EXPECT_EQ(rows(dataFile("LIBROALIMENTACION")).size(), 1u);
 }
@@ -368,6 +372,62 @@ TEST_F(MakeFilesTest, AnUpgradedTableKeepsTheTextsOfItsOwnMemoField)
     EXPECT_EQ(texts, (std::vector<std::string>{std::string(600, 'x'), "cojea de la pata izquierda"}));
     EXPECT_FALSE(xbase::pathExists("MakeFile.tmp"));
     EXPECT_FALSE(xbase::pathExists("MakeFile.fpt"));
+}
+
+// An upgraded table and its memo file are put in place by the program's whole-file writer,
+// together: a rename refused leaves the old table with its texts, and an old table that could
+// not be put back is said to be kept, with where.
+TEST_F(MakeFilesTest, AnUpgradedTableIsPutInPlaceByTheWholeFileWriter)
+{
+    const std::vector<xbase::FieldDef> old = {{"IDENTIFIC", 'C', 10, 0}, {"CODSANA", 'C', 8, 0}, {"NOTAS", 'M', 10, 0}};
+    struct Case {
+        const char* what;
+        std::set<int> refused; // the table's rename, the memo's, then putting the table back
+        bool upgraded;
+        bool oldKept;          // the old table left under a second name
+        int renames;           // tried
+    };
+    const Case cases[] = {
+        {"both put in place", {}, true, false, 2},
+        {"the table refused", {1}, false, false, 1},
+        {"the memo refused, the table put back", {2}, false, false, 3},
+        {"the memo refused and the table not put back", {2, 3}, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFolder();
+        createFile(dataFile("OTRAS"), old, {{{"IDENTIFIC", text("ZZAB000001")}}});
+        {
+            auto area = xbase::WorkArea::open(dataFile("OTRAS"), {false, false, ""});
+            area->goTo(1);
+            area->putMemo(area->fieldIndex("NOTAS"), "cojea de la pata izquierda");
+            area->commit();
+        }
+        const QByteArray before = readFile(QStringLiteral("Otras.dat"));
+        kit::ScriptedMessages msgs;
+        if (!c.upgraded) msgs.expect("ERROR").containing("Error actualizando Ovejas no inscritas");
+        {
+            RefusedRenames renames(c.refused, {QStringLiteral("Otras.dat"), QStringLiteral("Otras.fpt")});
+            MAKEFILES();
+            EXPECT_EQ(RefusedRenames::tried(), c.renames);
+        }
+        msgs.verify();
+        const QStringList shown = QDir(dir_.path()).entryList(QDir::Files);
+        const QStringList left = shown.filter(QRegularExpression(QStringLiteral("^Otras\\.(dat|fpt)\\..")));
+        if (c.oldKept) {
+            // The old table under the second name the message gives.
+            ASSERT_EQ(left.size(), 1) << shown.join(", ").toStdString();
+            EXPECT_TRUE(msgs.texts("ERROR").value(0).contains(QStringLiteral("queda guardado como ") + left.first()))
+                << msgs.texts("ERROR").value(0).toStdString();
+            EXPECT_EQ(readFile(left.first()), before);
+            continue;
+        }
+        EXPECT_EQ(left, QStringList()) << "left beside the table";
+        auto area = xbase::WorkArea::open(dataFile("OTRAS"), {true, true, ""});
+        EXPECT_EQ(area->table().field(area->fieldIndex("CODSANA")).width, c.upgraded ? 14 : 8);
+        area->goTo(1);
+        EXPECT_EQ(area->getMemo(area->fieldIndex("NOTAS")), "cojea de la pata izquierda");
+    }
 }
 
 TEST_F(MakeFilesTest, StartingOnAnOldTableOfNonRegisteredEwesUpgradesItBeforeTheIndexCheck)

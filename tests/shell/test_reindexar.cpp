@@ -180,7 +180,7 @@ TEST_F(ReindexarTest, ATableAnotherProgramHoldsStopsTheRebuildThere)
     HeldTable other(dataFile("GENEALO"));
     ASSERT_TRUE(other.held());
     kit::ScriptedMessages msgs;
-    msgs.expectError("Error abriendo Genealogías");
+    msgs.expectError("Error abriendo Genealogías\nEl fichero Genealo.dat está en uso por otro usuario");
     REINDEXAR(nullptr);
     // In the list's order: the coverings come before, the non-registered ewes after.
     EXPECT_TRUE(rebuilt("CUB"));
@@ -275,19 +275,58 @@ TEST_F(ReindexarTest, AnIndexLeftHalfUpdatedIsRebuiltAtStartOrNamedWhenOthersUse
     EXPECT_FALSE(rebuilt("OTRAS"));
 }
 
-TEST_F(ReindexarTest, ADamagedTableIsNamedAsDamaged)
+// A table cut short by a copy that did not end, within its header or after half its records
+// (the header still counting them all): start-up names it, whether or not its index looks stale,
+// so that the user can tell it from a table in use; its index is left as it is, and the tables
+// after it are still checked.
+TEST_F(ReindexarTest, ADamagedTableIsNamedAtStartAndTheOthersAreStillChecked)
 {
-    // Cut short by a copy that did not end: the user must tell this from a table in use.
-    writeFile("Genealo.dat", QByteArray("\x03\x7c\x01\x01", 4));
-    kit::ScriptedMessages msgs;
-    msgs.expect("ERROR").containing("Error abriendo Genealogías");
-    REINDEXAR(nullptr, false, true);
-    ASSERT_EQ(msgs.records().size(), 1u);
-    const QStringList lines = msgs.records()[0].text.split(u'\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "Error abriendo Genealogías");
-    EXPECT_TRUE(lines[1].startsWith("El fichero Genealo.dat está dañado: ")) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], "Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");
+    struct Case {
+        const char* what;
+        bool halfItsRecords; // else four bytes
+        bool indexStale;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"four bytes", false, true, "El fichero Genealo.dat está dañado: "},
+        {"four bytes, the index as the whole table left it", false, false, "El fichero Genealo.dat está dañado: "},
+        {"half its records", true, true, "El fichero Genealo.dat está incompleto"},
+        {"half its records, the index as the whole table left it", true, false, "El fichero Genealo.dat está incompleto"},
+    };
+    std::vector<Record> ewes;
+    for (int i = 1; i <= 10; ++i) ewes.push_back({{"IDENTIFIC", text(QStringLiteral("ZZAB%1").arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData())}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* key : {"GENEALO", "OTRAS"}) {
+            QFile::remove(QString::fromStdString(dataFile(key)));
+            QFile::remove(QString::fromStdString(indexFile(key)));
+        }
+        tableWithIndex("GENEALO", ESTRUCTURAASOCIACION("GENEALO"), ewes);
+        tableWithIndex("OTRAS", ESTRUCTURA("OTRAS"), {});
+        QFile file(QString::fromStdString(dataFile("GENEALO")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray head = file.read(12);
+        const qint64 header = uchar(head[8]) | uchar(head[9]) << 8, record = uchar(head[10]) | uchar(head[11]) << 8;
+        ASSERT_TRUE(file.resize(c.halfItsRecords ? header + 5 * record : 4));
+        file.close();
+        dateIndexesLongAgo({"GENEALO", "OTRAS"});
+        if (!c.indexStale) setModified(dataFile("GENEALO"), kLongAgo - 100);
+
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR").containing("Error abriendo Genealogías");
+        REINDEXAR(nullptr, false, true);
+        msgs.verify();
+        const QStringList errors = msgs.texts("ERROR");
+        ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+        const QStringList lines = errors[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << errors[0].toStdString();
+        EXPECT_EQ(lines[0], "Error abriendo Genealogías");
+        EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.reason))) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "Se trae de nuevo con Varios > Importar datos > Datos de Zolta.");
+        EXPECT_FALSE(rebuilt("GENEALO"));
+        // The non-registered ewes come after it in the list.
+        EXPECT_TRUE(rebuilt("OTRAS"));
+    }
 }
 
 } // namespace
