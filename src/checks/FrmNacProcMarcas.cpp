@@ -83,8 +83,6 @@ TFrmNacProcListaDlg::TFrmNacProcListaDlg(QWidget* parent, const QString& caption
 void TFrmNacProcListaDlg::Periodo()
 {
     AddDateRange(QStringLiteral("Paridera de fecha:"), QStringLiteral("Hasta la fecha:"));
-    oDesde->setMaxLength(8);
-    oHasta->setMaxLength(8);
 }
 
 QString TFrmNacProcListaDlg::EmpresaLista() const

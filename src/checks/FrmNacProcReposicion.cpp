@@ -43,8 +43,6 @@ TFrmNacProcReposicion::TFrmNacProcReposicion(QWidget* parent)
     AbreTablas(true);
     AddGanaderia();
     AddDateRange(QStringLiteral("Paridera de fecha:"), QStringLiteral("Hasta la fecha:"));
-    oDesde->setMaxLength(8);
-    oHasta->setMaxLength(8);
     oOmitirPadre = AddCheck(QStringLiteral("Omitir errores por falta de padre en partos"));
     oOmitirPadre->setObjectName(QStringLiteral("oOmitirPadre"));
     EndLayout();

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -31,6 +32,13 @@ QString currentYear() { return QString::number(kit::today().year()); }
 
 QDate toQDate(xbase::Date d) { return d.empty() ? QDate() : QDate(d.year(), d.month(), d.day()); }
 
+// A whole date whose year has four digits ("1/1/2024", "01012024"): nothing more can follow.
+bool fourDigitYear(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*(\\d{1,2}[-/\\\\]\\d{1,2}[-/\\\\]\\d{4}|\\d{8})\\s*$"));
+    return whole.match(text).hasMatch();
+}
+
 // Watches a date field: its keys, its context menu, and keeps its button beside it.
 class DateField : public QObject {
 public:
@@ -39,6 +47,14 @@ public:
     {
         edit->installEventFilter(this);
         if (menu_) edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+        // A date typed or pasted with a four-digit year is shown at once as the program writes
+        // it: whatever reads the field from then on reads it in the program's format.
+        QObject::connect(edit, &QLineEdit::textEdited, this, [e = edit](const QString& text) {
+            QString normal;
+            if (!fourDigitYear(text) || !normalizeDateText(text, normal) || normal == text) return;
+            e->setText(normal);
+            e->setModified(true);
+        });
         place();
     }
     QAbstractButton* button() const { return button_; }
@@ -110,7 +126,9 @@ void sizeForDates(QLineEdit* edit)
     // what the whole date needs.
     const int needed = editWidthFor(edit, longFormat ? QStringLiteral("00/00/0000") : QStringLiteral("00/00/00"));
     edit->resize(std::max(longFormat ? 75 : 60, needed), edit->height());
-    edit->setMaxLength(longFormat ? 10 : 8);
+    // Room for a year typed or pasted with its four digits whatever the format shows: cut to
+    // eight characters, "01/01/2024" would read as 2020.
+    edit->setMaxLength(10);
 }
 
 QToolButton* makeButton(QLineEdit* edit, const char* name, QStyle::StandardPixmap pixmap, int size)
@@ -198,7 +216,11 @@ bool normalizeDateText(const QString& typed, QString& out)
     }
     const xbase::Date date = kit::textToDate(day + QLatin1Char('/') + month + QLatin1Char('/') + year);
     if (date.empty()) return false;
-    out = kit::dateToText(date);
+    // A four-digit year the format's two digits would read as another (1985 shown "85" is read
+    // back as 2085) is refused rather than changed.
+    const QString shown = kit::dateToText(date);
+    if (kit::textToDate(shown) != date) return false;
+    out = shown;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Date fields: a plain line edit becomes a date field with a drop-down calendar (button
 // and F9), a context menu and the validation that accepts dates typed with or without
-// separators and rewrites them in the program's format.
+// separators and rewrites them in the program's format. A field takes a year typed or pasted
+// with four digits and shows the whole date in the program's format as soon as it is complete.
 
 #include "kit/Form.h"
 #include "xbase/date.h"
@@ -30,7 +31,8 @@ void setLeeToolBarSource(std::function<bool()> source);
 // Validates and normalises the typed date; true for an empty field or a valid date
 // (then written back in the program's format).
 bool EDITFECHA(QLineEdit* edit);
-// The same on a text: the normalised date text, or false.
+// The same on a text: the normalised date text, or false. A four-digit year is taken as typed;
+// one the program's format could not show back as itself (1985 as "85", read as 2085) is refused.
 bool normalizeDateText(const QString& typed, QString& out);
 // A date field that must hold a valid date: false, after telling the user `vacia` for an empty
 // field or "Fecha incorrecta", when it does not.

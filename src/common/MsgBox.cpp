@@ -91,6 +91,12 @@ void ERROR(const QStringList& lines) { show(single(Box::Aviso, "ERROR", kit::Box
 
 void MSGAVISO(const QString& text) { show(single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, {text}, "INFO")); }
 void MSGAVISO(const QStringList& lines) { show(single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, lines, "INFO")); }
+void MSGAVISO(const QString& text, QWidget* owner)
+{
+    kit::BoxSpec s = single(Box::Aviso, "MSGAVISO", kit::BoxStyle::Plain, {text}, "INFO");
+    s.owner = owner;
+    show(s);
+}
 void MSGINFO(const QString& text) { show(single(Box::Aviso, "MSGINFO", kit::BoxStyle::Plain, {text}, "ZtInformacion")); }
 void MSGSTOP(const QString& text) { show(single(Box::Aviso, "MSGSTOP", kit::BoxStyle::Plain, {text}, "STOP")); }
 void MSGSTOP(const QStringList& lines) { show(single(Box::Aviso, "MSGSTOP", kit::BoxStyle::Plain, lines, "STOP")); }

@@ -26,6 +26,8 @@ void ERROR(const QStringList& lines);
 // On TZtMsg.
 void MSGAVISO(const QString& text);
 void MSGAVISO(const QStringList& lines);
+// Over `owner`, which comes back on top when it is closed (nullptr: the form the user works in).
+void MSGAVISO(const QString& text, QWidget* owner);
 // The information box (picture "ZtInformacion", Aceptar).
 void MSGINFO(const QString& text);
 void MSGSTOP(const QString& text);

@@ -148,7 +148,7 @@ bool COPYFILESEG(const QString& folder, const QString& table, const QString& ali
     if (!QFile::exists(source)) return fail(QStringLiteral("No se encuentra el fichero ") + source);
     std::unique_ptr<xbase::DbfTable> in;
     try {
-        in = xbase::DbfTable::open(source.toStdString(), {true, true, true});
+        in = xbase::DbfTable::open(source.toStdString(), {true, true});
     } catch (const xbase::Error& e) {
         return fail(QStringLiteral("El fichero ") + source + QStringLiteral(" no es un fichero de datos válido\n") +
                     common::tableErrorText(e));

@@ -128,7 +128,7 @@ bool TFrmVarImpInsemina::Importar(const QString& archivo, xbase::Date desde)
 
     std::unique_ptr<xbase::WorkArea> origen;
     try {
-        origen = xbase::WorkArea::open(extraido.toStdString(), {false, false, "CUBIMPORT", true});
+        origen = xbase::WorkArea::open(extraido.toStdString(), {false, false, "CUBIMPORT"});
     } catch (const xbase::Error& e) {
         ERROR(shell::errorAbriendo(QStringLiteral("Cubricio.dat"), e));
         return false;

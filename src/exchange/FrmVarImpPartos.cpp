@@ -56,7 +56,6 @@ kit::TDbfDataSet* abrirOrigen(QObject* form, const QString& file)
 {
     kit::TDbfDataSet* ds = NEWDBF(form);
     ds->cName = file;
-    ds->lWhole = true;
     return kit::openNew(ds);
 }
 

@@ -78,7 +78,7 @@ bool farmTableExists(const char* key) { return xbase::pathExists(shell::dataFile
 // copy without them cannot be merged.
 std::unique_ptr<xbase::WorkArea> openPackage(const QString& source, std::initializer_list<const char*> matched)
 {
-    auto package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE", true});
+    auto package = xbase::WorkArea::open(source.toStdString(), {true, true, "PAQUETE"});
     for (const char* field : matched) package->fieldIndexOrThrow(field);
     return package;
 }
@@ -89,16 +89,11 @@ std::string rtrim(std::string s)
     return s;
 }
 
-// A new farm record for a package record. When an earlier try appended it and its write then
-// failed, the retry goes back to that record instead: it must not append a second one.
-void appendOnce(xbase::WorkArea& farm, uint32_t& appended)
+// A new farm record for a package record. A try whose write failed left nothing (the engine
+// drops what it could not write), so the next try looks for the record and appends it again.
+void appendNew(xbase::WorkArea& farm)
 {
-    if (appended != 0) {
-        if (!farm.goTo(appended)) throw xbase::Error("no se encuentra el registro añadido");
-        return;
-    }
     if (!farm.append()) throw xbase::Error("no se puede añadir");
-    appended = farm.recNo();
 }
 
 // The package's records go into the farm's table: one of the same animal and lambing date is
@@ -123,24 +118,21 @@ bool mergeRecords(const QString& source, const char* key, const char* animalFiel
     if (ok) {
         FieldPairing pairing(*farm, *package);
         for (package->goTop(); ok && !package->eof(); package->skip()) {
-            uint32_t appended = 0;
             ok = retrying(file, [&] {
                 bool found = false;
-                if (appended == 0) {
-                    std::string animal = rtrim(package->getString(animalField));
-                    const std::string date = package->getDate(dateField).dtos();
-                    animal.resize(size_t(width), ' ');
-                    for (farm->seek(animal); !farm->eof() && farm->getString(animalField) == animal; farm->skip())
-                        if (farm->getDate(dateField).dtos() == date) {
-                            found = true;
-                            break;
-                        }
-                }
+                std::string animal = rtrim(package->getString(animalField));
+                const std::string date = package->getDate(dateField).dtos();
+                animal.resize(size_t(width), ' ');
+                for (farm->seek(animal); !farm->eof() && farm->getString(animalField) == animal; farm->skip())
+                    if (farm->getDate(dateField).dtos() == date) {
+                        found = true;
+                        break;
+                    }
                 if (found) {
                     xbase::Workspace::instance().select(key);
                     if (!REDREG()) throw xbase::Error("registro bloqueado");
                 } else {
-                    appendOnce(*farm, appended);
+                    appendNew(*farm);
                 }
                 pairing.fill();
                 farm->unlockAll();
@@ -170,15 +162,12 @@ bool appendCoverings(const QString& source)
     if (ok) {
         FieldPairing pairing(*farm, *package);
         for (package->goTop(); ok && !package->eof(); package->skip()) {
-            uint32_t appended = 0;
             ok = retrying(QStringLiteral("Cubricio.dat"), [&] {
-                if (appended == 0) {
-                    std::string madre = rtrim(package->getString("Madre"));
-                    madre.resize(size_t(width), ' ');
-                    const std::string key = madre + package->getDate("Fecha").dtos();
-                    if (farm->seek(key) && farm->currentKey() == key) return;
-                }
-                appendOnce(*farm, appended);
+                std::string madre = rtrim(package->getString("Madre"));
+                madre.resize(size_t(width), ' ');
+                const std::string key = madre + package->getDate("Fecha").dtos();
+                if (farm->seek(key) && farm->currentKey() == key) return;
+                appendNew(*farm);
                 pairing.fill();
                 farm->unlockAll();
             });

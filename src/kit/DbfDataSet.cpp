@@ -67,7 +67,6 @@ void TDbfDataSet::open()
     xbase::AreaOptions options;
     options.shared = !lExclusive;
     options.readOnly = lReadOnly;
-    options.whole = lWhole;
     auto area = xbase::WorkArea::open(localPath(cName).toStdString(), options);
     for (const QString& index : aIdxFiles) area->openIndex(localPath(index).toStdString());
     area->goTop();
@@ -589,16 +588,18 @@ void TDbfDataSet::cancel()
     const State was = state_;
     const std::optional<Position> before = beforeAppend_;
     finishEditing();
-    // Screens cancel in their error handling, right after a write failed, so cancelling must
-    // not fail in turn. What it cannot write now the work area writes at its next commit (the
-    // cancelled new record's deleted flag, or the record as it was stored); the lock then
-    // stays until that write or the closing.
-    try {
-        if (was == State::Append) a.deleteRecord();
-        if (unlockAfterEdit_) a.unlockRecord();
-        if (before) a.restorePosition(*before);
-    } catch (const xbase::Error&) {
-    }
+    // Screens cancel in their error handling, right after a write failed (and was told), so
+    // cancelling must not fail in turn, and each of its steps is tried. A new record that was
+    // never written is only dropped; a failed write leaves the area on the record as stored.
+    const auto quietly = [](const auto& step) {
+        try {
+            step();
+        } catch (const xbase::Error&) {
+        }
+    };
+    if (was == State::Append && !a.eof()) quietly([&] { a.deleteRecord(); });
+    if (unlockAfterEdit_) quietly([&] { a.unlockRecord(); });
+    if (before) quietly([&] { a.restorePosition(*before); });
 }
 
 bool TDbfDataSet::lockAndMark(bool deleted)
@@ -618,13 +619,8 @@ void TDbfDataSet::markDeleted(bool deleted, bool unlock)
         if (deleted) a.deleteRecord();
         else a.recall();
     } catch (...) {
-        // The engine turns the flag in its copy of the record before writing it: turning it
-        // back keeps its next write (a move, the unlock) from doing what the user was told
-        // had failed. While the disk still fails that write fails too, but the flag is back
-        // all the same, and the lock then goes with the closing.
+        // The work area dropped the flag it could not write: the record stays as stored.
         try {
-            if (deleted) a.recall();
-            else a.deleteRecord();
             if (unlock) a.unlockRecord();
         } catch (const xbase::Error&) {
         }

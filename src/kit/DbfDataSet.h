@@ -77,7 +77,6 @@ public:
     bool lReadOnly = false;
     bool lReuseDel = false;             // append takes a deleted record's place first
     bool lExclusive = false;            // open alone on the table instead of shared
-    bool lWhole = false;                // an import's source: a cut-short table is refused
     QStringList aIdxFiles;              // index files, attached in order; first tag controls
     QPointer<TCdxDataSource> oDataSource;
 
@@ -177,8 +176,8 @@ public:
 
     // --- Writing
     State state() const { return state_; }
-    // A new blank record, locked and current (a deleted record's place with lReuseDel).
-    // False when no record could be added.
+    // A new blank record, current, written by update() (a deleted record's place with
+    // lReuseDel). False when no record can be added (another user holds the table).
     bool append();
     // Locks the current record and starts editing it with its latest contents. False at end
     // of file, when another user holds the lock or has deleted the record since it was read.

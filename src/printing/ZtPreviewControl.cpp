@@ -283,7 +283,7 @@ bool ZtPreviewControl::PrintPdf(const QString& fichero)
     if (!ok)
         ztPrnUi().error(QStringLiteral("Error al crear el fichero: ") + f);
     else if (fichero.isEmpty())
-        ztPrnUi().openFile(f);
+        ztPrnUi().openFile(f, window());
     return ok;
 }
 

@@ -167,7 +167,7 @@ void ZtPrnUi::print(std::shared_ptr<kit::PageDoc> doc)
         error(QStringLiteral("No se ha podido imprimir el listado"));
 }
 
-void ZtPrnUi::openFile(const QString& path)
+void ZtPrnUi::openFile(const QString& path, QWidget* owner)
 {
     if (!g_openFiles)
         return;
@@ -181,7 +181,7 @@ void ZtPrnUi::openFile(const QString& path)
     constexpr bool kSabeSiAbre = false;
 #endif
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) || !kSabeSiAbre)
-        MSGAVISO(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(kit::shownPath(path)));
+        MSGAVISO(QStringLiteral("Se ha creado el fichero ") + QDir::toNativeSeparators(kit::shownPath(path)), owner);
 }
 
 ZtPrnUi& ztPrnUi() { return g_ui ? *g_ui : g_default; }

@@ -34,8 +34,9 @@ public:
     virtual void print(std::shared_ptr<kit::PageDoc> doc);
     // A written file (a workbook, a PDF) handed to the desktop's program, the user told where
     // it is unless the desktop answers that a program took it; does nothing while
-    // ztPrnOpenFiles() is off.
-    virtual void openFile(const QString& path);
+    // ztPrnOpenFiles() is off. The notice belongs to `owner` (the preview the file came from),
+    // else to the form the user works in.
+    virtual void openFile(const QString& path, QWidget* owner = nullptr);
 
 private:
     QPointer<TFrmImprimiendo> printing_;

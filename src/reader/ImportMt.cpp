@@ -905,28 +905,25 @@ public:
             porPeriodo = true;
         }
         int n = 0;
-        int linea = 2;
-        for (const QStringList& f : records) {
-            ++linea;
-            const xbase::Date fecha = lecturas::parseDate(field(f, 1), QStringLiteral("2"));
+        recorreOrlix(records, [&](const QStringList& f, int linea, const QString& b, xbase::Date fecha) {
             const QString macho = field(f, 3), tipo = field(f, 4), trat = field(f, 5), observa = field(f, 6);
             const bool conObserva = !observa.isEmpty() && observa != u"0";
             const QString obs = conObserva ? QStringLiteral(" Observ.:  ") + observa : QString();
             const QString cola = QStringLiteral(". Macho ") + macho + QStringLiteral(" Tipo ") + tipo + obs;
-            const QString x = animalOrlix(f, 7, linea, lecturas::bolo(field(f, 0)), Clase::Cubricion, fecha, cola);
+            const QString x = animalOrlix(f, 7, linea, b, Clase::Cubricion, fecha, cola);
             if (x.isEmpty())
-                continue;
+                return;
             const bool natural = tipo == u"01";
             const xbase::Date dia = natural && porPeriodo ? desde : fecha;
             if (tieneCubricion(x, dia)) {
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
                        (natural ? QStringLiteral(" (MN)") : QString()) + obs);
-                continue;
+                return;
             }
             const QString padre = lookUpRam(aMachos, macho);
             if (padre.isEmpty()) {
                 ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" padre inexistente"), cola);
-                continue;
+                return;
             }
             const bool observaValida = observa.size() == 1 && observa >= u"1" && observa <= u"5";
             if (natural && porPeriodo) {
@@ -939,7 +936,7 @@ public:
             }
             ++n;
             tratamientoCubricion(x, fecha, field(f, 2), trat, obs, true);
-        }
+        });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);
         return true;

@@ -233,9 +233,10 @@ void CdxFile::Impl::leave() noexcept
             // Told by the next operation or the close: a destructor cannot. The mark stays and
             // the next open rebuilds the index, which loses nothing.
             broken = true;
-            if (!failure) failure = std::current_exception();
+            if (!failure && !caughtUp) failure = std::current_exception();
         }
     }
+    caughtUp = false;
     if (mode.shared && !unlocked) rangeUnlock(fd, kIndexLockOffset, 1);
     unlocked = false;
     writeScope = false;
@@ -1378,6 +1379,16 @@ void CdxFile::markUpdate()
     CdxScope s(d, true);
     if (!d.marked) d.setMark();
     d.modified = true;
+}
+
+void CdxFile::keepMark() noexcept
+{
+    Impl& d = *d_;
+    if (!d.marked) return;
+    d.broken = true;
+    d.modified = true;
+    // A write that fails at the end of this update is the same failure: told once, by the caller.
+    d.caughtUp = true;
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)

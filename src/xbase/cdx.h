@@ -129,6 +129,10 @@ public:
     // Inside an UpdateBatch: marks the file as being updated now, before the caller writes
     // what the update's keys follow (the table's record), so that a stop in between is found.
     void markUpdate();
+    // Inside an UpdateBatch, after markUpdate: what the caller wrote failed, so the index may
+    // not follow its table any more. The mark stays for the next start's rebuild, and this
+    // file object refuses every later operation as a half-updated index.
+    void keepMark() noexcept;
 
     // A key shorter than the tag's key length is padded with the tag's pad byte.
     // Returns false when the entry is already there, or, in a UNIQUE tag, when the key is.

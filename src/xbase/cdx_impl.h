@@ -54,6 +54,7 @@ struct CdxFile::Impl {
     // the mark stays for the next open to see.
     bool broken = false;
     bool closed = false;
+    bool caughtUp = false;       // the caller is telling the failure that broke this update
     std::exception_ptr failure;  // a failed write at the end of an update, not told yet (its kind and file kept)
 
     CdxTree dir;

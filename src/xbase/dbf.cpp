@@ -236,12 +236,21 @@ void DbfTable::openFiles(OpenMode mode)
     parseHeader();
     uint64_t size = 0;
     if (!io::fileSize(fd_, size)) corrupt(io::reason(errno));
-    count_ = uint32_t((size - headerLength_) / recordLength_);
-    if (mode.whole) {
-        unsigned char h[4];
-        if (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) > count_)
-            throw CorruptFile("El fichero " + std::string(baseName(path_)) + " está incompleto", path_);
+    uint32_t stored = storedCount();
+    if (stored > wholeRecords(size) && shared_) {
+        // Another program's append may be under way, its count written before its record:
+        // asked again once the appends under way are done.
+        waitRangeLock(fd_, scheme_.appendOffset(), 1, LockKind::Read);
+        const bool sized = io::fileSize(fd_, size);
+        stored = storedCount();
+        rangeUnlock(fd_, scheme_.appendOffset(), 1);
+        if (!sized) corrupt(io::reason(errno));
     }
+    // A header that promises records the file does not hold: the file was cut short (a copy
+    // or a transfer stopped half way). Read as far as it goes it would pass for the whole.
+    if (stored > wholeRecords(size))
+        throw CorruptFile("El fichero " + std::string(baseName(path_)) + " está incompleto", path_);
+    count_ = stored + recordsAfter(stored, wholeRecords(size));
 
     if (std::any_of(fields_.begin(), fields_.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
         std::string memoPath = resolvePath(replaceExtension(path_, ".fpt"));
@@ -251,10 +260,9 @@ void DbfTable::openFiles(OpenMode mode)
     }
 
     if (!shared_) {
-        // A program that stopped between appends may have left a stale count: put it right.
-        unsigned char h[4];
+        // A program that stopped between an append and its count left a stale count: put it right.
         if (!readOnly_) headerMap_ = mapHeader(fd_);
-        if (!readOnly_ && (io::readUpTo(fd_, h, 4, 4) != 4 || getLE32(h) != count_)) writeHeaderCount(count_);
+        if (!readOnly_ && stored != count_) writeHeaderCount(count_);
     }
 }
 
@@ -439,9 +447,46 @@ uint32_t DbfTable::recordCount()
     if (shared_) {
         uint64_t size = 0;
         if (!io::fileSize(fd_, size)) throw FileRefused("No se puede leer el fichero " + path_ + ": " + io::reason(errno), path_);
-        count_ = size < headerLength_ ? 0 : uint32_t((size - headerLength_) / recordLength_);
+        const uint32_t whole = wholeRecords(size);
+        // Records others appended since: what follows the last record seen is read as records
+        // only as far as it starts like one.
+        if (whole > count_) count_ += recordsAfter(count_, whole);
+        else count_ = whole;
     }
     return count_;
+}
+
+uint32_t DbfTable::storedCount() const
+{
+    unsigned char h[4];
+    if (io::readUpTo(fd_, h, 4, 4) != 4) corrupt("no se puede leer la cabecera");
+    return getLE32(h);
+}
+
+uint32_t DbfTable::wholeRecords(uint64_t size) const
+{
+    return size < headerLength_ ? 0 : uint32_t(std::min<uint64_t>((size - headerLength_) / recordLength_, 0xFFFFFFFFu));
+}
+
+uint32_t DbfTable::recordsAfter(uint32_t last, uint32_t whole) const
+{
+    // Every record starts with its deletion flag, a blank or '*'; bytes after the last record
+    // that do not (zeros, an end mark, the rest of a copy) are padding, however long.
+    const uint32_t run = std::max(1u, 65536u / recordLength_);
+    std::vector<char> buf;
+    uint32_t found = 0;
+    while (last + found < whole) {
+        const uint32_t n = std::min(run, whole - last - found);
+        buf.resize(size_t(n) * recordLength_);
+        const size_t got = io::readUpTo(fd_, buf.data(), buf.size(), uint64_t(headerLength_) + uint64_t(last + found) * recordLength_);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (size_t(i + 1) * recordLength_ > got) return found;
+            const char flag = buf[size_t(i) * recordLength_];
+            if (flag != ' ' && flag != '*') return found;
+            ++found;
+        }
+    }
+    return found;
 }
 
 void DbfTable::setReadAhead(uint32_t records)
@@ -878,6 +923,7 @@ bool DbfTable::lockRecord(uint32_t recno)
         return false;
     lockedRecords_.push_back(recno);
     dropReadAhead();
+    readbatch::noteWriterLock();
     return true;
 }
 
@@ -896,6 +942,20 @@ bool DbfTable::lockFile()
     if (!tryRangeLock(fd_, scheme_.fileLockStart(), scheme_.fileLockLength(), LockKind::Write)) return false;
     fileLocked_ = true;
     dropReadAhead();
+    readbatch::noteWriterLock();
+    return true;
+}
+
+bool DbfTable::appendAllowed()
+{
+    if (!shared_ || fileLocked_) return true;
+    // The first byte of the file lock's range, which no record's lock covers: held only by
+    // someone holding the whole table.
+    const off_t at = scheme_.fileLockStart();
+    // Asked with a read lock: other programs asking the same at once do not stand in each
+    // other's way, as they would with a write lock.
+    if (!tryRangeLock(fd_, at, 1, LockKind::Read)) return false;
+    rangeUnlock(fd_, at, 1);
     return true;
 }
 

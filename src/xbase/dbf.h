@@ -43,13 +43,14 @@ void reportUnfinishedClose(const std::string& path);
 struct OpenMode {
     bool shared = true;
     bool readOnly = false;
-    // A table brought from elsewhere to be read in (an import's source): one whose header
-    // promises more records than its size holds was cut short on the way, and is refused as
-    // CorruptFile ("El fichero X está incompleto") instead of read as far as it goes. A header
-    // counting fewer (a writer stopped before it wrote the count) or bytes after the last record
-    // (padding, an end mark) are read as any table is, the count taken from the size.
-    bool whole = false;
 };
+
+// Every open refuses, as CorruptFile ("El fichero X está incompleto"), a table whose header
+// promises more records than the file holds: it was cut short (a copy stopped half way). A
+// shared open that finds this while another program may be appending asks again once the
+// appends under way are done. A header counting fewer records than follow it (a writer stopped
+// before it wrote the count) is read with them; bytes after the last record that do not start
+// like one (padding, an end mark) are not records.
 
 class DbfTable {
 public:
@@ -185,6 +186,9 @@ public:
     bool isRecordLocked(uint32_t recno) const;
     const std::vector<uint32_t>& lockedRecords() const { return lockedRecords_; }
     bool lockFile();                  // not waiting
+    // Whether a record could be appended now: no other user holds the whole table (always
+    // true in exclusive use and under our own file lock).
+    bool appendAllowed();
     void unlockFile();
     bool fileLocked() const { return fileLocked_; }
     void unlockAll();
@@ -209,6 +213,11 @@ private:
     DbfTable() = default;
     void openFiles(OpenMode mode);
     void parseHeader();
+    // The count the header holds, the whole records a file of `size` bytes has room for, and
+    // how many records (not padding) follow record `last` within `whole`.
+    uint32_t storedCount() const;
+    uint32_t wholeRecords(uint64_t size) const;
+    uint32_t recordsAfter(uint32_t last, uint32_t whole) const;
     [[noreturn]] void corrupt(const std::string& why) const;
     void requireExclusiveWrite(const char* what) const;
     void requireWritable() const;

@@ -12,6 +12,7 @@
 // (two work areas of one program see each other's writes as before). Moves a person makes
 // are far more than a millisecond apart: each of them asks the files again.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -39,6 +40,13 @@ struct Limits {
 };
 inline Limits limits;
 
+// Locks this process took on tables in order to write them. What a batch found before such a
+// lock may be older than another program's last write, which the lock waited for: a writer
+// must see the files as they stand once it holds its lock, so every batch started before is
+// over.
+inline std::atomic<uint64_t> writerLocks{0};
+inline void noteWriterLock() { writerLocks.fetch_add(1, std::memory_order_relaxed); }
+
 inline int64_t clock() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 // A batch of moves: started under a lock (or with a read of the files), spent move by move.
@@ -49,12 +57,13 @@ public:
         until_ = clock() + int64_t(std::chrono::duration_cast<std::chrono::steady_clock::duration>(limits.time).count());
         moves_ = limits.moves;
         changes_ = changes;
+        locks_ = writerLocks.load(std::memory_order_relaxed);
     }
     // One move more in the batch, or false when it is over (then it stays over until started).
     bool take(uint64_t changes)
     {
         if (moves_ == 0) return false;
-        if (changes != changes_ || clock() >= until_) {
+        if (changes != changes_ || locks_ != writerLocks.load(std::memory_order_relaxed) || clock() >= until_) {
             moves_ = 0;
             return false;
         }
@@ -67,6 +76,7 @@ private:
     int64_t until_ = 0;
     uint32_t moves_ = 0;
     uint64_t changes_ = 0;
+    uint64_t locks_ = 0;
 };
 
 } // namespace readbatch

@@ -1,4 +1,5 @@
 #include "xbase/workarea.h"
+#include "xbase/fileio.h"
 
 #include "xbase/cdx.h"
 #include "xbase/error.h"
@@ -267,7 +268,7 @@ WorkArea::WorkArea(std::unique_ptr<DbfTable> table, const AreaOptions& options)
 
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const AreaOptions& options)
 {
-    auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly, options.whole});
+    auto table = DbfTable::open(resolvePath(path), OpenMode{options.shared, options.readOnly});
     std::unique_ptr<WorkArea> area(new WorkArea(std::move(table), options));
     area->updateWriteBehind();
     area->goTop();
@@ -302,7 +303,6 @@ void WorkArea::close()
         commit();
     } catch (...) {
         failure = std::current_exception();
-        dirty_ = appendPending_ = false;
     }
     try {
         finish();
@@ -627,13 +627,7 @@ std::vector<std::string> WorkArea::verifyIndexes()
                 order.erase(std::unique(order.begin(), order.end(),
                                         [&](uint32_t a, uint32_t b) { return expected.key(a) == expected.key(b); }),
                             order.end());
-            // A deleted record may lack its keys: a shared append goes in deleted and gets them
-            // when committed, and a program stopped in between leaves it so. No walk shows it.
-            std::string flag = table_->blankRecord();
-            auto keylessDeleted = [&](size_t at) {
-                return at < order.size() && table_->readRecord(expected.recno(order[at]), flag.data()) &&
-                       DbfTable::isDeleted(flag.data());
-            };
+            // Every record has its keys, deleted ones too, as every xBase program expects.
             auto cursor = file->cdx->cursor(tag.number, false);
             size_t i = 0, position = 0;
             bool reported = false;
@@ -641,7 +635,6 @@ std::vector<std::string> WorkArea::verifyIndexes()
                 auto matches = [&] {
                     return i < order.size() && cursor.recno() == expected.recno(order[i]) && cursor.key() == expected.key(order[i]);
                 };
-                while (!matches() && keylessDeleted(i)) ++i;
                 if (i >= order.size()) {
                     faults.push_back(where + "sobra la clave del registro " + std::to_string(cursor.recno()));
                     reported = true;
@@ -655,7 +648,6 @@ std::vector<std::string> WorkArea::verifyIndexes()
                     break;
                 }
             }
-            while (!reported && keylessDeleted(i)) ++i;
             if (!reported && i < order.size()) faults.push_back(where + "faltan " + std::to_string(order.size() - i) + " claves");
         }
     }
@@ -1308,7 +1300,7 @@ void WorkArea::markDirty()
 {
     ensureWritable("modificar el registro");
     if (eof_) throw Error("No hay registro activo en " + fileName(path()));
-    if (options_.shared && !table_->isRecordLocked(recno_))
+    if (options_.shared && !appendPending_ && !table_->isRecordLocked(recno_))
         throw Error("El registro " + std::to_string(recno_) + " de " + fileName(path()) + " no está bloqueado");
     fetch();
     dirty_ = true;
@@ -1386,7 +1378,8 @@ bool WorkArea::deleted()
 bool WorkArea::lockRecord()
 {
     if (eof_) return false;
-    if (!options_.shared) return true;
+    // A new record is locked when it is written: the number it would get is nobody's yet.
+    if (!options_.shared || appendPending_) return true;
     if (table_->isRecordLocked(recno_)) return true;
     if (!table_->lockRecord(recno_)) return false;
     // Someone may have changed it since we read it.
@@ -1412,7 +1405,10 @@ void WorkArea::unlockAll()
     if (options_.shared) table_->unlockAll();
 }
 
-bool WorkArea::recordLocked() const { return !eof_ && (!options_.shared || table_->isRecordLocked(recno_)); }
+bool WorkArea::recordLocked() const
+{
+    return !eof_ && (!options_.shared || appendPending_ || table_->isRecordLocked(recno_));
+}
 
 bool WorkArea::findMoreDeleted()
 {
@@ -1454,21 +1450,15 @@ bool WorkArea::append(bool reuseDeleted)
             if (options_.shared) table_->unlockRecord(r);
         }
     }
-    std::string blank = table_->blankRecord();
-    uint32_t recno;
-    if (options_.shared) {
-        // Others must see the new record and its number at once. It has no key until it is
-        // committed, so it goes in deleted: a program stopped before the commit leaves a
-        // record every walk passes over, as it would pass over the record's keys.
-        blank[0] = '*';
-        recno = table_->appendRecord(blank.data());
-        blank[0] = ' ';
-        if (recno == 0) return false;
-    } else {
-        // Nobody else appends: the record is written once, whole, when it is committed.
-        recno = table_->recordCount() + 1;
-        appendPending_ = true;
-    }
+    // The record is written once, whole, when it is committed, inside the update mark of the
+    // indexes its keys go to: a program stopped anywhere on the way leaves the table and its
+    // indexes as they were, or an index marked for rebuilding, never a record without its
+    // keys. Until then its number is the one it would get now; shared, another program's
+    // append may still take that one first (the commit tells the number it got).
+    const std::string blank = table_->blankRecord();
+    const uint32_t recno = table_->recordCount() + 1;
+    if (!table_->appendAllowed()) return false;
+    appendPending_ = true;
     unread_ = false;
     record_ = blank;
     original_ = blank;
@@ -1483,6 +1473,41 @@ bool WorkArea::append(bool reuseDeleted)
 void WorkArea::commit()
 {
     if (!dirty_ || eof_) return;
+    // A write that fails is told once, by the exception, and its change is dropped: the area
+    // goes back to the record as stored (a new one is not there), so that no later commit or
+    // close writes it again and fails again. The indexes were marked before anything was
+    // written, and a failed update leaves them marked for the next start to rebuild.
+    try {
+        writeChange();
+    } catch (...) {
+        dropChange();
+        throw;
+    }
+}
+
+void WorkArea::dropChange() noexcept
+{
+    // A new record that never got to the table is gone; any other is what the table holds now
+    // (the failed write may have got there before a key did).
+    const bool neverWritten = appendPending_;
+    dirty_ = isNew_ = appendPending_ = false;
+    try {
+        if (neverWritten) {
+            eof_ = true;
+            unread_ = false;
+            table_->blankRecord(record_.data());
+            original_ = record_;
+        } else {
+            fetchNow();
+        }
+    } catch (...) {
+        record_ = original_;
+        unread_ = false;
+    }
+}
+
+void WorkArea::writeChange()
+{
     // The key changes are known before anything is written, so that every index they touch is
     // marked as being updated before the record changes: a stop or a full disk between the
     // record and its last key leaves an index the next start rebuilds, never one that
@@ -1502,27 +1527,47 @@ void WorkArea::commit()
     }
     // One index lock per file for all of the record's key changes.
     std::vector<std::unique_ptr<CdxFile::UpdateBatch>> batches;
+    std::vector<CdxFile*> marked;
     for (auto& file : indexes_) {
         if (std::none_of(changes.begin(), changes.end(), [&](const KeyChange& c) { return c.tag->file == file.get(); }))
             continue;
         batches.push_back(std::make_unique<CdxFile::UpdateBatch>(*file->cdx));
         file->cdx->markUpdate();
+        marked.push_back(file->cdx.get());
     }
-    if (appendPending_) {
-        // Still pending until it is written: after a failed write (a full disk) the next
-        // commit appends it, instead of writing over a record that does not exist.
-        recno_ = table_->appendRecord(record_.data());
-        appendPending_ = false;
-    } else {
-        table_->writeRecord(recno_, record_.data());
-    }
-    wrote_ = true;
-    current_->recno = before_->recno = recno_;
-    for (const KeyChange& c : changes) {
-        if (c.oldIn) c.tag->file->cdx->removeKey(c.tag->number, c.oldKey, recno_);
-        if (c.newIn) c.tag->file->cdx->insertKey(c.tag->number, c.newKey, recno_);
-        // The record moved in this order: the cursor still stands where its old key was.
-        if (c.tag == currentTag()) keyMoved_ = true;
+    // An append onto a table holding no appends back (which would have their keys already).
+    uint64_t sizeBefore = 0;
+    const bool sized = appendPending_ && !table_->hasUnwrittenChanges() && io::fileSize(table_->fd(), sizeBefore);
+    try {
+        if (appendPending_) {
+            const uint32_t recno = table_->appendRecord(record_.data());
+            if (recno == 0) throw FileInUse("El fichero " + path() + " está bloqueado por otro usuario", path());
+            appendPending_ = false;
+            if (recno != recno_) {
+                // Another program appended first: keys that name the record's number follow it.
+                recno_ = current_->recno = recno;
+                for (KeyChange& c : changes) c.newKey = keyOf(*c.tag, *current_, c.newIn);
+            }
+        } else {
+            table_->writeRecord(recno_, record_.data());
+        }
+        wrote_ = true;
+        current_->recno = before_->recno = recno_;
+        for (const KeyChange& c : changes) {
+            if (c.oldIn) c.tag->file->cdx->removeKey(c.tag->number, c.oldKey, recno_);
+            if (c.newIn) c.tag->file->cdx->insertKey(c.tag->number, c.newKey, recno_);
+            // The record moved in this order: the cursor still stands where its old key was.
+            if (c.tag == currentTag()) keyMoved_ = true;
+        }
+    } catch (...) {
+        // The marks stay for the next start, unless nothing got to the files: an append refused
+        // before a byte of it landed (a full drive) leaves table and indexes as they were, and
+        // the user goes on with them as before.
+        uint64_t sizeAfter = 0;
+        const bool untouched = sized && appendPending_ && io::fileSize(table_->fd(), sizeAfter) && sizeAfter == sizeBefore;
+        if (!untouched)
+            for (CdxFile* index : marked) index->keepMark();
+        throw;
     }
     original_ = record_;
     dirty_ = isNew_ = false;
@@ -1530,6 +1575,11 @@ void WorkArea::commit()
 
 void WorkArea::deleteRecord()
 {
+    if (appendPending_ && !eof_) {
+        // Never written: there is nothing to delete.
+        dropChange();
+        return;
+    }
     markDirty();
     record_[0] = '*';
     commit();

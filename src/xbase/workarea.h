@@ -25,7 +25,6 @@ struct AreaOptions {
     bool shared = true;
     bool readOnly = false;
     std::string alias; // defaults to the file's base name, upper case
-    bool whole = false; // an import's source: see OpenMode
 };
 
 // A tag to build: name, key expression, optional FOR condition.
@@ -190,11 +189,13 @@ public:
     void unlockAll();
     bool recordLocked() const;
 
-    // Appends a blank record, locked and current. With reuseDeleted a deleted record
-    // takes the new record's place when one can be locked.
+    // Makes a blank record current, written when it is committed. With reuseDeleted a deleted
+    // record takes the new record's place when one can be locked.
     bool append(bool reuseDeleted = false);
     // Writes the pending changes of the current record and updates its keys. Moving to
-    // another record commits as well.
+    // another record commits as well. A write that fails escapes once: the change is dropped
+    // (the record stays as stored, a new one is not added) and the indexes it touched stay
+    // marked for rebuilding.
     void commit();
     void deleteRecord();
     void recall();
@@ -248,6 +249,8 @@ private:
     // Zap or pack: the table rewritten in place (open exclusive), then every index rebuilt.
     void rewriteTable(const char* what, const char* verb, const std::function<void(DbfTable&)>& rewrite);
     void finish();
+    void writeChange();
+    void dropChange() noexcept;
     void updateWriteBehind();
     KeyList collectKeys(Tag& tag);
     std::vector<KeyList> collectKeys(const std::vector<Tag*>& tags);
@@ -275,7 +278,7 @@ private:
     bool found_ = false;
     bool dirty_ = false;
     bool isNew_ = false;
-    bool appendPending_ = false; // exclusive append not yet written
+    bool appendPending_ = false; // an appended record not yet written
     bool wrote_ = false;         // this area changed the table (see the destructor)
     bool keyMoved_ = false;      // the current record's key in the controlling order changed here
 

@@ -112,8 +112,8 @@ void walkUnpressed(std::vector<std::unique_ptr<walk::Check>>& checks)
     walk::expectNoFaults(w);
 }
 
-// A farm folder with every table there, empty: every window at its default size, and every
-// field that shows it has the focus.
+// A farm folder with every table there, empty: every window at its default size, every field
+// that shows it has the focus, and every date field takes a year typed with four digits.
 class EmptyTablesWalk : public BrandNewFolder {
 protected:
     void SetUp() override
@@ -150,12 +150,14 @@ TEST_F(EmptyTablesWalk, EveryCheck)
     std::vector<std::unique_ptr<walk::Check>> checks;
     checks.push_back(walk::emptyTablesLayoutCheck());
     checks.push_back(walk::focusColourCheck());
+    checks.push_back(walk::fourDigitYearCheck(false));
     walkUnpressed(checks);
 }
 
 // A folder of three flocks under an edition, enough ewes that the longer lists run over several
 // pages: every window's layout, the record screens, every report run with each choice of its
-// lists, its Ver and Excel, and in the association's server edition the lists of the own flock.
+// lists, its Ver and Excel, in the association's server edition the lists of the own flock, and
+// dates typed with four-digit years in every date field, a report's period and a covering.
 class FilledFolderWalk : public FilledFolder {
 protected:
     FilledFolderWalk()
@@ -172,6 +174,7 @@ TEST_P(FilledFolderWalk, EveryCheck)
     // The lists of the own flock run first on their dialogs, as their user leaves them.
     if (std::string(e.name) == "ServerDairy") checks.insert(checks.begin() + 2, walk::companyLineCheck());
     checks.push_back(walk::cutTextsCheck());
+    checks.push_back(walk::fourDigitYearCheck(true));
     walkUnpressed(checks);
 }
 

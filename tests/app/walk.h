@@ -382,6 +382,9 @@ std::vector<std::unique_ptr<Check>> filledFolderChecks(bool association); // che
 std::unique_ptr<Check> extremeValuesCheck();                              // check_valores_extremos.cpp
 std::unique_ptr<Check> cutTextsCheck();                                   // check_textos_cortados.cpp
 std::unique_ptr<Check> companyLineCheck();                                // test_empresa_servidor.cpp
+// Every date field takes a four-digit year; on the flocks' folder (`filled`) a report and the
+// covering entry use it.
+std::unique_ptr<Check> fourDigitYearCheck(bool filled);                   // check_fechas.cpp
 
 } // namespace walk
 

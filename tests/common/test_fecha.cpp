@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -34,6 +36,10 @@ TEST(EditFecha, TypedPatternsWithAFixedToday)
         {"290224", "29/02/24"},  {"010189", "01/01/89"}, {"1", nullptr},         {"12", nullptr},
         {"1234567", nullptr},    {"123456789", nullptr}, {"310424", nullptr},    {"31/04/24", nullptr},
         {"29/02/23", nullptr},   {"011324", nullptr},    {"ab/cd", nullptr},     {"1/2/3/4", nullptr},
+        // A four-digit year keeps its meaning; one the two digits shown would read as another
+        // year (1985 as "85", read back as 2085) is refused, not changed.
+        {"01/01/2024", "01/01/24"}, {"31/12/2089", "31/12/89"}, {"1/1/1990", "01/01/90"},
+        {"01/01/1985", nullptr}, {"01011985", nullptr},  {"01/01/2090", nullptr}, {"01/01/20245", nullptr},
     };
     for (const auto& c : cases) {
         QString out;
@@ -53,6 +59,9 @@ TEST(EditFecha, EpochAndCenturyFormat)
     EXPECT_EQ(out, QStringLiteral("01/01/2089"));
     ASSERT_TRUE(normalizeDateText(QStringLiteral("010190"), out));
     EXPECT_EQ(out, QStringLiteral("01/01/1990"));
+    // Shown with its century, any four-digit year reads back as itself.
+    ASSERT_TRUE(normalizeDateText(QStringLiteral("1/1/1985"), out));
+    EXPECT_EQ(out, QStringLiteral("01/01/1985"));
     kit::setCenturyDisplay(false);
 }
 
@@ -79,7 +88,8 @@ TEST(DateField, SizeFollowsTheDateFormat)
     auto* edit = new QLineEdit(&form);
     GETFECHA(edit);
     EXPECT_EQ(edit->width(), 60);
-    EXPECT_EQ(edit->maxLength(), 8);
+    // A four-digit year fits whatever the format shows.
+    EXPECT_EQ(edit->maxLength(), 10);
     ASSERT_NE(dateFieldButton(edit), nullptr);
     EXPECT_TRUE(kit::isLookupButton(edit, dateFieldButton(edit)));
     kit::setCenturyDisplay(true);
@@ -88,6 +98,51 @@ TEST(DateField, SizeFollowsTheDateFormat)
     EXPECT_EQ(edit2->width(), 75);
     EXPECT_EQ(edit2->maxLength(), 10);
     kit::setCenturyDisplay(false);
+}
+
+// Each character as a key pressed in the field.
+void type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &key);
+    }
+}
+
+// A date typed or pasted with a four-digit year, in a field of either set-up, is shown at once
+// as the program writes it and read as that year; a year the field cannot show as itself is
+// left as typed for the exit check to refuse.
+TEST(DateField, FourDigitYearTypedOrPastedKeepsItsYear)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool valid;
+    } cases[] = {{"01/01/2024", "01/01/24", true},     {"1-2-2024", "01/02/24", true},
+                 {"29022024", "29/02/24", true},       {"01/01/1985", "01/01/1985", false},
+                 {"31/02/2024", "31/02/2024", false}};
+    QClipboard* clipboard = QApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    for (const bool toolBar : {true, false}) {
+        QWidget form;
+        auto* edit = new QLineEdit(&form);
+        if (toolBar) GETFECHA(edit);
+        else LEEFECHA(edit, &form);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (toolBar ? " (tool bar)" : " (button)"));
+            edit->setText(QStringLiteral("05/02/24"));
+            edit->selectAll();
+            type(edit, QString::fromLatin1(c.typed));
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+            EXPECT_TRUE(edit->isModified());
+            clipboard->setText(QString::fromLatin1(c.typed));
+            edit->selectAll();
+            edit->paste();
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(EDITFECHA(edit), c.valid);
+            if (c.valid) EXPECT_EQ(kit::textToDate(edit->text()).year(), 2024);
+        }
+    }
 }
 
 // The report dialogs' font is wider here than the one the 60 and 75 pixels were chosen for: a

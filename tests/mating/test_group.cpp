@@ -340,14 +340,15 @@ TEST_F(GroupTest, MothersToMilkingCoverWeanedLitters)
     lamb("ABAB000310", ago(45), 0);                                // a bare abortion: no event in the window
     lamb("ABAB000311", ago(60), 1, "", ago(40), "1");              // freed: her foster lamb left in the window
     lamb("ABAB000312", ago(50), 1, "AMAMANTA:ABAB000311", ago(5), "1"); // her fostering is too old
+    lamb("ABAB000313", ago(60), 1, "", kHoy, "1");                 // sold on the window's last day
     kit::ScriptedMessages msgs;
-    msgs.expect("MSGAVISO", "Cubiertas 3 ovejas");
+    msgs.expect("MSGAVISO", "Cubiertas 4 ovejas");
     run<TFrmCubLotesOrdeno>({{"oPartoDesde", QString::fromStdString(ago(90))},
                              {"oPartoHasta", kHoy},
                              {"oBajaDesde", QString::fromStdString(ago(20))},
                              {"oBajaHasta", kHoy}});
     msgs.verify();
-    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000301", "ABAB000308", "ABAB000311"}));
+    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000301", "ABAB000308", "ABAB000311", "ABAB000313"}));
 }
 
 // Twins born 60 days ago, one sold 10 days ago, the other given a leaving reason and no date
@@ -440,11 +441,17 @@ TEST_F(GroupTest, EwesInMilk)
     put("rcontrol.dat", "rcontrol.ind", {{"Identific", "ABAB000602"}, {"FPARTO", ago(200)}, {"SECADO", ago(20)}});
     female("ABAB000603");                                    // no controls, but her litter weaned
     lamb("ABAB000603", ago(60), 1, "", ago(10), "1");
+    // The history reaches 730 days back: a lactation begun on its first day and dried off makes
+    // her dry; one begun the day before is out of it, and she milks by her records.
+    female("ABAB000604");
+    put("rcontrol.dat", "rcontrol.ind", {{"Identific", "ABAB000604"}, {"FPARTO", ago(729)}, {"SECADO", ago(600)}});
+    female("ABAB000605");
+    put("rcontrol.dat", "rcontrol.ind", {{"Identific", "ABAB000605"}, {"FPARTO", ago(730)}, {"SECADO", ago(600)}});
     kit::ScriptedMessages msgs;
-    msgs.expect("MSGAVISO", "Cubiertas 2 ovejas");
+    msgs.expect("MSGAVISO", "Cubiertas 3 ovejas");
     run<TFrmCubLotesEnOrdeno>({});
     msgs.verify();
-    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000601", "ABAB000603"}));
+    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000601", "ABAB000603", "ABAB000605"}));
 }
 
 } // namespace FILE_LOCAL

@@ -35,7 +35,7 @@ struct PrnRecorder : ZtPrnUi {
     void beep() override { ++beeps; }
     void showPreview(std::shared_ptr<kit::PageDoc> d) override { previews.push_back(std::move(d)); }
     void print(std::shared_ptr<kit::PageDoc> d) override { printed.push_back(std::move(d)); }
-    void openFile(const QString& p) override { opened << p; }
+    void openFile(const QString& p, QWidget*) override { opened << p; }
 };
 
 // Installs a recorder for the life of a test.

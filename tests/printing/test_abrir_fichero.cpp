@@ -1,16 +1,24 @@
 // A report written to a spreadsheet file on a desktop that has no program to open it: the file
 // is there and the user is told where, instead of nothing happening; so too when the desktop's
-// opener starts, which it does before it knows whether a program for the file is there.
+// opener starts, which it does before it knows whether a program for the file is there. The
+// notice after a preview's PDF stays over that preview.
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPrn.h"
 #include "printing/ZtPrnUi.h"
+#include "printing/ZtPreviewControl.h"
+#include "kit/Form.h"
 #include "kit/ScriptedMessagesGTest.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -78,6 +86,60 @@ TEST_F(AbrirFicheroSinPrograma, TheNoticeNamesTheFileWritten)
         EXPECT_TRUE(QFileInfo(fichero).size() > 0);
         EXPECT_EQ(started.handed, opener ? QStringList{fichero} : QStringList{});
     }
+}
+
+// The notice after the preview's "Pdf" belongs to the preview: the criteria dialog the report
+// ran from, the form the user works in once the preview has lost the activation (to the save
+// dialog, to the desktop's opener), would come back on top of the preview when the notice closes.
+TEST_F(AbrirFicheroSinPrograma, ThePdfNoticeBelongsToThePreview)
+{
+    struct Owners : kit::ScriptedMessages {
+        std::vector<QWidget*> owners;
+        int showBox(const kit::BoxSpec& spec) override
+        {
+            owners.push_back(spec.owner);
+            return kit::ScriptedMessages::showBox(spec);
+        }
+    } msgs;
+    kit::TForm criterios;
+    criterios.setWindowTitle(QStringLiteral("Criterios"));
+    criterios.show();
+    {
+        PreviewOwner owner(&criterios);
+        TZtPrn prn;
+        prn.AbrePrint(QStringLiteral("Lista"));
+        prn.PrintLinea(QStringLiteral("una línea"));
+        prn.ClosePrint();
+    }
+    const QPointer<TZtPreviewWindow> preview = criterios.findChild<TZtPreviewWindow*>();
+    ASSERT_TRUE(preview);
+    QToolButton* pdf = nullptr;
+    for (QToolButton* b : preview->findChildren<QToolButton*>())
+        if (b->text() == u"Pdf") pdf = b;
+    ASSERT_NE(pdf, nullptr);
+    QApplication::setActiveWindow(&criterios);
+
+    // The save dialog answered with a file of the program's folder as soon as it is up.
+    const QString fichero = dir_.filePath(QStringLiteral("Lista.pdf"));
+    QTimer answer;
+    int tries = 0;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            save->selectFile(fichero);
+            static_cast<QDialog*>(save)->accept();
+        } else if (++tries > 500) {
+            answer.stop();
+        }
+    });
+    answer.start(10);
+    msgs.expect("MSGAVISO", QStringLiteral("Se ha creado el fichero Lista.pdf"));
+    pdf->click();
+    msgs.verify();
+    EXPECT_TRUE(QFileInfo(fichero).size() > 0);
+    ASSERT_EQ(msgs.owners.size(), 1u);
+    EXPECT_EQ(msgs.owners[0], preview.data());
+    delete preview.data();
 }
 
 } // namespace

@@ -152,6 +152,8 @@ TEST_F(PantallasTest, AMeatFemaleForGarvenzaEndsInGarv)
     for (const char* oveja : {"ABAB000101", "ABAB000102"})
         for (const char* fecha : {"01/03/22", "01/03/23"})
             append("Nacimien.dat", "Nacimien.ind", {{"Madre", oveja}, {"FechaParto", fecha}, {"NCrias", "1"}});
+    // This screen counts every lambing date, however close to another: three.
+    append("Nacimien.dat", "Nacimien.ind", {{"Madre", "ABAB000101"}, {"FechaParto", "04/03/23"}, {"NCrias", "1"}});
     SAVECNFPRG(QStringLiteral("GarvenzaVg"), QStringLiteral("100"));
     SAVECNFPRG(QStringLiteral("GarvenzaPartos"), QStringLiteral("2"));
     SAVECNFPRG(QStringLiteral("GarvenzaEstrellas"), QStringLiteral("1"));
@@ -164,7 +166,7 @@ TEST_F(PantallasTest, AMeatFemaleForGarvenzaEndsInGarv)
         form.oAceptar->click();
         const QStringList l = lineas("DATOS/EQUIVALE.TXT");
         ASSERT_EQ(l.size(), 3);
-        EXPECT_EQ(l[0], linea(kBoloOveja, "000101*2P2  GARV")) << sustituir;
+        EXPECT_EQ(l[0], linea(kBoloOveja, "000101*2P3  GARV")) << sustituir;
         // The suspended ewe keeps the ordinary text.
         EXPECT_FALSE(l[1].contains(QStringLiteral("GARV"))) << l[1].toStdString();
         EXPECT_EQ(l[2], linea(kBoloMacho, "AB900001MAC     ")) << sustituir;

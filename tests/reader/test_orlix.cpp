@@ -3,9 +3,16 @@
 
 #include "reader_fixture.h"
 
+#include "../kit/file_size_limit.h"
+
+#include "reader/FrmVarImpMt.h"
 #include "reader/ImportMt.h"
+#include "shell/Areas.h"
+#include "shell/Reindexar.h"
+#include "xbase/cdx.h"
 
 #include <QDate>
+#include <QLineEdit>
 
 using namespace reader_test;
 
@@ -17,6 +24,7 @@ protected:
     {
         ReaderTest::SetUp();
         SAVECNFPRG(QStringLiteral("MoviDef"), QStringLiteral("3"));
+        SAVECNFPRG(QStringLiteral("LectorDemora"), QStringLiteral("0"));
     }
     // The dated name the move gives, by serial.
     static QString dated(const char* serial)
@@ -111,6 +119,173 @@ TEST_F(OrlixTest, WithoutTheCodeTablesTreatmentFilesWaitForTheNextImport)
     IMPORTARORLIX();
     EXPECT_TRUE(rows("Tratamie.dat", {"Ident"}).empty());
     EXPECT_EQ(filesIn("DATOS/TRATAMIE"), QStringList{dated("00")});
+}
+
+// ------------------------------------------------------------------ coverings
+
+// The import as the user starts it: the reader's screen, accepted (no reader tool here).
+void fromTheScreen(kit::ScriptedMessages& msgs) { msgs.expectDialog("TFrmVarImpMt").click("oAceptar"); }
+
+TEST_F(OrlixTest, ACoveringFileIsImportedWithTheReadersChecks)
+{
+    // The ewe was vaccinated that morning through a treatment file.
+    append("Tratamie.dat", "Tratamie.ind",
+           {{"Ident", "ABAB000101"}, {"Fecha", "15/03/24"}, {"codigo", "01"}, {"Tratamien", "VACUNA"}});
+    const QByteArray b1(kBoloOveja), b2(kBoloOveja2), baja(kBoloBaja), macho(kBoloMacho);
+    deliver("c.TXT", "XFC\r\ncabecera\r\n"
+                     "[" + b1 + "|15032024|08:00|01|02|01|]\r\n"       // 3: covered; her vaccine again
+                     + b2 + "|15032024|08:10|01|03|07|9\r\n"           // 4: covered; no such observation or treatment
+                     + b1 + "|15032024|09:00|01|02||\r\n"              // 5: covered already
+                     + macho + "|15032024|09:00|01|02||\r\n"           // 6: a ram
+                     "9410000000000777|15032024|09:00|01|02||\r\n"     // 7: no such transponder
+                     + baja + "|15032024|09:00|05|02||\r\n"            // 8: culled, and no such ram
+                     + b2 + "|16032024|08:00|01\r\n"                   // 9: short
+                     + baja + "|16032024|0815|01|02|05|1\r\n");         // 10: culled, covered and treated
+    kit::ScriptedMessages msgs;
+    fromTheScreen(msgs);
+    msgs.expect("MSGAVISO", "Importados datos de 3 cubriciones");
+    leaveErrors(msgs, "Existen errores en la importación de cubriciones");
+    MNUVARIMPMT(nullptr);
+    msgs.verify();
+    EXPECT_EQ(rows("Cubricio.dat", {"Padre", "Madre", "Fecha", "Tipo", "Observa"}),
+              (std::vector<std::string>{"ABAB900001 ABAB000101 15/03/24 C ", "ABAB900001 ABAB000102 15/03/24 I ",
+                                        "ABAB900001 ABAB000900 16/03/24 C 1"}));
+    EXPECT_EQ(rows("Tratamie.dat", {"Ident", "Fecha", "Hora", "codigo", "Tratamien"}),
+              (std::vector<std::string>{"ABAB000101 15/03/24  01 VACUNA", "ABAB000900 16/03/24 0815 05 BAJA"}));
+    EXPECT_EQ(filesIn("DATOS/CUBRICIO"),
+              (QStringList{dated("00").replace(".TXT", ".LOG"), dated("00").replace(".TXT", ".SEG")}));
+    EXPECT_EQ(readText("DATOS/CUBRICIO/" + dated("00").replace(".TXT", ".LOG")),
+              "Oveja ABAB000101 tratamiento repetido. Fecha 15/03/24 Tratamiento 01\r\n"
+              "Oveja ABAB000102 observación inexistente: 9\r\n"
+              "Oveja ABAB000102 tratamiento inexistente. Fecha 15/03/24 Tratamiento 07 Observ.:  9\r\n"
+              "Oveja ABAB000101 ya cubierta el día 15/03/24\r\n"
+              "La oveja ABAB900001 es un macho. Macho 01 Tipo 02\r\n"
+              "Identificación 9410000000000777 inexistente. Macho 01 Tipo 02\r\n"
+              "La oveja ABAB000900 esta de baja. Macho 05 Tipo 02\r\n"
+              "Oveja ABAB000900 padre inexistente. Macho 05 Tipo 02\r\n"
+              "Línea 9 número de campos incorrecto: " + QString::fromLatin1(b2) + " | 16032024 | 08:00 | 01\r\n"
+              "La oveja ABAB000900 esta de baja. Macho 01 Tipo 02 Observ.:  1\r\n");
+}
+
+// A file opening with a natural mating asks its period, from that record's date; cancelled, the
+// file waits for the next import.
+TEST_F(OrlixTest, ANaturalMatingFileAsksItsPeriodOnce)
+{
+    const QByteArray file = QByteArray("XFC\r\ncabecera\r\n") + kBoloOveja + "|15032024|08:00|01|01||\r\n" +
+                            kBoloOveja + "|16032024|08:00|01|01||\r\n" + kBoloOveja2 + "|16032024|08:00|01|01||3\r\n";
+    deliver("c.TXT", file);
+    {
+        kit::ScriptedMessages msgs;
+        fromTheScreen(msgs);
+        msgs.expectDialog("TFrmImpMtGetDia").click("oCancelar");
+        MNUVARIMPMT(nullptr);
+        msgs.verify();
+    }
+    EXPECT_TRUE(rows("Cubricio.dat", {"Madre"}).empty());
+    EXPECT_EQ(filesIn("DATOS/CUBRICIO"), QStringList{dated("00")});
+
+    kit::ScriptedMessages msgs;
+    fromTheScreen(msgs);
+    msgs.expectDialog("TFrmImpMtGetDia")
+        .handle([](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLineEdit*>("oDesde")->text(), "15/03/24");
+            EXPECT_EQ(d.findChild<QLineEdit*>("oHasta")->text(), "15/03/24");
+            return 0;
+        })
+        .fill("oHasta", "14/04/24")
+        .click("oAceptar");
+    msgs.expect("MSGAVISO", "Importados datos de 2 cubriciones");
+    leaveErrors(msgs, "Existen errores en la importación de cubriciones");
+    MNUVARIMPMT(nullptr);
+    msgs.verify();
+    EXPECT_EQ(rows("Cubricio.dat", {"Madre", "Fecha", "Tipo", "Observa"}),
+              (std::vector<std::string>{"ABAB000101 15/03/24 M ", "ABAB000101 30/03/24 M ", "ABAB000101 14/04/24 M ",
+                                        "ABAB000102 15/03/24 M 3", "ABAB000102 30/03/24 M 3",
+                                        "ABAB000102 14/04/24 M 3"}));
+    EXPECT_EQ(readText("DATOS/CUBRICIO/" + dated("00").replace(".TXT", ".LOG")),
+              "Oveja ABAB000101 ya cubierta el día 15/03/24 (MN)\r\n");
+}
+
+// A drive that fills while the coverings and their treatments are written: the failure is told
+// and never as an import done, the file waits in its folder for the next import, and every
+// covering and treatment stored before is found through the indexes (rebuilt first when the
+// failure left one half updated, as the next start does).
+TEST_F(OrlixTest, ADriveFillingDuringACoveringFileLosesNothingStoredBefore)
+{
+    struct Earlier {
+        std::string ewe;
+        xbase::Date when;
+    };
+    std::vector<Earlier> earlier;
+    QByteArray lines = "XFC\r\ncabecera\r\n";
+    for (int i = 0; i < 24; ++i) {
+        const std::string ewe = "ABAB" + std::to_string(300000 + i * 7919 % 99991);
+        const std::string bolo = "94100000003" + std::to_string(100000 + i).substr(1);
+        append("Genealo.dat", "Genealo.ind", {{"Identific", ewe}, {"Sexo", "H"}, {"Bolo", bolo}});
+        if (i < 12) earlier.push_back({ewe, ymd(2023, 10, 1).addDays(i)});
+        lines += QByteArray("[") + bolo.c_str() + "|15032024|08:00|01|02|01|]\r\n";
+    }
+    const std::string cub = shell::indexFilePath(FILEDAT("CUB"));
+    auto prepare = [&] {
+        emptyTable("Cubricio.dat", "Cubricio.Ind");
+        emptyTable("Tratamie.dat", "Tratamie.ind");
+        for (const Earlier& e : earlier) {
+            const std::string fecha = kit::dateToText(e.when).toStdString();
+            append("Cubricio.dat", "Cubricio.Ind",
+                   {{"Padre", "ABAB900001"}, {"Madre", e.ewe}, {"Fecha", fecha}, {"Tipo", "I"}});
+            append("Tratamie.dat", "Tratamie.ind",
+                   {{"Ident", e.ewe}, {"Fecha", fecha}, {"codigo", "01"}, {"Tratamien", "VACUNA"}});
+        }
+        QDir(path("DATOS/CUBRICIO")).removeRecursively();
+        deliver("c.TXT", lines);
+    };
+    auto import = [&](bool full) {
+        kit::ScriptedMessages msgs;
+        // What else the failure brings up (the tables' closing refused too) is not the point here.
+        msgs.setFailureHandler([](const std::string& message, const char* file, int line) {
+            if (message.rfind("unexpected box", 0) != 0) ADD_FAILURE_AT(file, line) << message;
+        });
+        fromTheScreen(msgs);
+        if (full)
+            msgs.expectError("Error grabando los datos importados\nError escribiendo el fichero Cubricio.Ind: "
+                             "el fichero ha alcanzado el tamaño máximo");
+        else msgs.expect("MSGAVISO", "Importados datos de 24 cubriciones");
+        try {
+            MNUVARIMPMT(nullptr);
+        } catch (const std::exception& e) {
+            // What escapes the screen goes to the program's error window: told as well.
+            EXPECT_TRUE(full) << e.what();
+        }
+        msgs.verify();
+        if (full)
+            for (const QString& t : msgs.texts()) EXPECT_FALSE(t.startsWith("Importados datos de")) << t.toStdString();
+    };
+    auto nextStart = [&](bool full) {
+        // Not imported: the file is tried again by the next import.
+        EXPECT_EQ(filesIn("DATOS/CUBRICIO"), QStringList{full ? dated("00") : dated("00").replace(".TXT", ".SEG")});
+        for (const char* key : {"CUB", "TRAT"}) {
+            const std::string ind = shell::indexFilePath(FILEDAT(key));
+            if (xbase::CdxFile::needsRebuild(ind)) {
+                kit::ScriptedMessages msgs;
+                msgs.expect("MSGAVISO").containing("quedó a medio actualizar");
+                REINDEXARTEST(nullptr, {key});
+                msgs.verify();
+            }
+        }
+        auto cubs = xbase::WorkArea::open(shell::dataFilePath(FILEDAT("CUB")), {true, true, "LEIDA"});
+        ASSERT_NO_THROW(cubs->openIndex(cub));
+        ASSERT_TRUE(cubs->setOrder("Madre"));
+        auto trats = xbase::WorkArea::open(shell::dataFilePath(FILEDAT("TRAT")), {true, true, "LEIDAT"});
+        ASSERT_NO_THROW(trats->openIndex(shell::indexFilePath(FILEDAT("TRAT"))));
+        ASSERT_TRUE(trats->setOrder("Identific"));
+        for (const Earlier& e : earlier) {
+            EXPECT_TRUE(cubs->seek(e.ewe + e.when.dtos())) << "covering of " << e.ewe;
+            EXPECT_TRUE(trats->seek(e.ewe + e.when.dtos())) << "treatment of " << e.ewe;
+        }
+        for (const auto& f : cubs->verifyIndexes()) ADD_FAILURE() << f;
+        for (const auto& f : trats->verifyIndexes()) ADD_FAILURE() << f;
+    };
+    atPointsOf(cub, prepare, import, nextStart);
 }
 
 } // namespace

@@ -519,6 +519,44 @@ TEST_F(Cache, BatchEndsAtAWriteOfTheSameProgram)
     EXPECT_EQ(reader->recNo(), endBefore + 1);
 }
 
+// A writer that takes its lock sees the files as they stand, even inside a batch its reads
+// started: another program appended and unlocked between the batch's start and the lock (the
+// last note's number, read again under the lock, must be the other program's).
+TEST_F(Cache, BatchEndsWhenTheProgramLocksToWrite)
+{
+    const std::string table = file("t.dat"), index = file("t.ind");
+    makeTable(table, index, 300);
+    BatchFor longBatch(1000000, std::chrono::hours(1));
+    auto area = WorkArea::open(table, {true, false, ""});
+    area->openIndex(index);
+    const std::string last = "Z";  // after every key of the table
+    struct Lock {
+        const char* what;
+        std::function<bool(WorkArea&)> take;
+    } locks[] = {
+        {"the file", [](WorkArea& a) { return a.lockFile(); }},
+        {"a record", [](WorkArea& a) { return a.goTo(1) && a.lockRecord(); }},
+    };
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.what);
+        area->goBottom();
+        const std::string before = area->getString("KEY");
+        const uint32_t count = area->recCount();
+        inOtherProcess([&] {
+            auto other = WorkArea::open(table, {true, false, ""});
+            other->openIndex(index);
+            if (!other->lockFile() || !other->append()) throw std::runtime_error("locked");
+            other->putString("KEY", last + std::to_string(count));
+            other->unlockAll();
+        });
+        ASSERT_TRUE(lock.take(*area));
+        area->goBottom();
+        EXPECT_EQ(area->getString("KEY"), (last + std::to_string(count)).append(6, ' ')) << "the batch kept " << before;
+        EXPECT_EQ(area->recCount(), count + 1);
+        area->unlockAll();
+    }
+}
+
 namespace {
 
 // The ring reads of walks (readring.h) on or off for a test, as the system may or may not have it.

@@ -194,6 +194,14 @@ protected:
     void expectRecoverable(const fs::path& dir)
     {
         const bool rebuild = CdxFile::needsRebuild(index(dir));
+        if (!rebuild) {
+            // An index not marked follows its table as any xBase program counts it: a key in
+            // every tag for every record the table holds, deleted ones too.
+            const uint32_t records = DbfTable::open(table(dir), {true, true})->recordCount();
+            auto cdx = CdxFile::open(index(dir), {true, true});
+            for (size_t t = 0; t < cdx->tags().size(); ++t)
+                EXPECT_EQ(cdx->keyCount(int(t)), records) << "tag " << cdx->tags()[t].name;
+        }
         std::unique_ptr<WorkArea> a;
         ASSERT_NO_THROW(a = WorkArea::open(table(dir), {false, false, ""}));
         if (rebuild)
@@ -211,7 +219,7 @@ protected:
             faults.push_back(e.what());
         }
         for (const auto& f : faults) ADD_FAILURE() << "an index not marked as half written: " << f;
-        // Every walk hides the deleted records, among them an append stopped before its commit.
+        // Every walk hides the deleted records.
         uint32_t visible = 0;
         a->setOrder(0);
         for (a->goTop(); !a->eof(); a->skip()) ++visible;

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace xbase;
@@ -254,34 +259,130 @@ TEST_F(DbfTypes, MatchesTheKnownLayoutOfASmallTable)
     }
 }
 
-// Other programs leave counts that disagree with the size; the size wins.
-TEST_F(DbfTypes, RecordCountComesFromTheFileSize)
+// Other programs leave counts that disagree with the size. Records the header does not count
+// (a writer stopped before the count) are read, bytes that do not start like a record are
+// padding, and a header promising more than the file holds is a table cut short.
+TEST_F(DbfTypes, RecordCountFromTheHeaderAndWhatFollows)
 {
     {
         auto t = DbfTable::create("c.dat", {{"A", 'C', 3}});
         std::string rec = t->blankRecord();
         for (int i = 0; i < 5; ++i) t->appendRecord(rec.data());
     }
-    std::string good = readFile("c.dat");
+    const std::string good = readFile("c.dat");
     ASSERT_EQ(good.size(), 32u + 32 + 2 + 5 * 4 + 1);
+    const std::string records = good.substr(0, good.size() - 1);  // without the end mark
+    const uint32_t kCut = ~0u;
     struct Case {
         const char* what;
         uint32_t headerCount;
-        std::string tail;
-    } cases[] = {{"low header", 3, ""}, {"high header", 9, ""}, {"stray bytes", 5, "abc"}, {"no end mark", 5, "-"}};
+        std::string tail;  // after the five records
+        uint32_t expected; // kCut: refused as cut short
+    } cases[] = {
+        {"whole", 5, "\x1a", 5},
+        {"no end mark", 5, "", 5},
+        {"stray bytes", 5, "abc", 5},
+        {"count not written", 3, "\x1a", 5},
+        {"records after the count", 4, " xyz*xyz", 7},
+        {"zeros after the records", 5, std::string(8, '\0'), 5},
+        {"an end mark then zeros", 5, "\x1a" + std::string(11, '\0'), 5},
+        {"zeros after uncounted records", 3, std::string(12, '\0'), 5},
+        {"records after padding", 5, std::string(4, '\0') + " xyz", 5},
+        {"one record short", 6, "\x1a", kCut},
+        {"half the records", 10, "", kCut},
+        {"cut inside a record", 6, " xy", kCut},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string b = good;
+        std::string b = records + c.tail;
         std::memcpy(b.data() + 4, &c.headerCount, 4);
-        if (c.tail == "-") b.pop_back();
-        else b.pop_back(), b += c.tail;
         writeFile("c.dat", b);
-        EXPECT_EQ(DbfTable::open("c.dat", {true, true})->recordCount(), 5u);
-        EXPECT_EQ(DbfTable::open("c.dat", {false, true})->recordCount(), 5u);
-        EXPECT_EQ(headerCount("c.dat"), c.headerCount); // read-only leaves it alone
-        DbfTable::open("c.dat", {false, false});
-        EXPECT_EQ(headerCount("c.dat"), 5u); // an exclusive writer puts it right
+        for (const OpenMode mode : {OpenMode{true, true}, OpenMode{false, true}, OpenMode{true, false}, OpenMode{false, false}}) {
+            SCOPED_TRACE(std::string(mode.shared ? "shared" : "exclusive") + (mode.readOnly ? " read-only" : ""));
+            if (c.expected == kCut) {
+                try {
+                    DbfTable::open("c.dat", mode);
+                    ADD_FAILURE() << "opened";
+                } catch (const CorruptFile& e) {
+                    EXPECT_EQ(e.file(), "c.dat");
+                    EXPECT_STREQ(e.what(), "El fichero c.dat está incompleto");
+                }
+                EXPECT_EQ(readFile("c.dat"), b) << "a refused table is left as it was";
+                continue;
+            }
+            EXPECT_EQ(DbfTable::open("c.dat", mode)->recordCount(), c.expected);
+            // Read-only and shared opens leave the header alone; an exclusive writer puts it right.
+            EXPECT_EQ(headerCount("c.dat"), mode.shared || mode.readOnly ? c.headerCount : c.expected);
+            writeFile("c.dat", b);
+        }
     }
+}
+
+// Shared use: records others append are seen as they arrive, padding after them is not, and an
+// append over the padding counts.
+TEST_F(DbfTypes, SharedCountFollowsAppendsNotPadding)
+{
+    {
+        auto t = DbfTable::create("s.dat", {{"A", 'C', 3}});
+        std::string rec = t->blankRecord();
+        for (int i = 0; i < 2; ++i) t->appendRecord(rec.data());
+    }
+    std::string b = readFile("s.dat");
+    b.pop_back();
+    writeFile("s.dat", b + std::string(8, '\0'));
+    auto reader = DbfTable::open("s.dat", {true, true});
+    EXPECT_EQ(reader->recordCount(), 2u);
+    {
+        auto writer = DbfTable::open("s.dat", {true, false});
+        std::string rec = writer->blankRecord();
+        writer->putString(rec.data(), 0, "NUE");
+        EXPECT_EQ(writer->appendRecord(rec.data()), 3u);
+    }
+    EXPECT_EQ(reader->recordCount(), 3u);
+    std::string rec = reader->blankRecord();
+    ASSERT_TRUE(reader->readRecord(3, rec.data()));
+    EXPECT_EQ(reader->getString(rec.data(), 0), "NUE");
+}
+
+// Another xBase program may write the new count before its record. A shared open that finds
+// the header ahead while that append holds the append lock waits for it, and does not take
+// the table for one cut short.
+TEST_F(DbfTypes, AnAppendUnderWayIsNotACutTable)
+{
+    {
+        auto t = DbfTable::create("p.dat", {{"A", 'C', 3}});
+        std::string rec = t->blankRecord();
+        t->appendRecord(rec.data());
+    }
+    const std::string before = readFile("p.dat");
+    const int fd = ::open("p.dat", O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock appendLock{};
+    appendLock.l_type = F_WRLCK;
+    appendLock.l_whence = SEEK_SET;
+    appendLock.l_start = 0x40000000;
+    appendLock.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &appendLock), 0);
+    const uint32_t two = 2;
+    ASSERT_EQ(::pwrite(fd, &two, 4, 4), 4);
+
+    std::promise<uint32_t> opened;
+    std::thread other([&] {
+        try {
+            opened.set_value(DbfTable::open("p.dat", {true, true})->recordCount());
+        } catch (...) {
+            opened.set_exception(std::current_exception());
+        }
+    });
+    std::future<uint32_t> count = opened.get_future();
+    EXPECT_EQ(count.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "it did not wait";
+    const std::string record = " NUE\x1a";
+    ASSERT_EQ(::pwrite(fd, record.data(), record.size(), off_t(before.size() - 1)), ssize_t(record.size()));
+    appendLock.l_type = F_UNLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &appendLock), 0);
+    other.join();
+    ::close(fd);
+    EXPECT_EQ(count.get(), 2u);
 }
 
 // Other DBF writers lay the header out in their own valid ways: dBase ends the descriptors
@@ -305,7 +406,7 @@ TEST_F(DbfTypes, TablesOfOtherWritersReadAndTakeAppends)
         h[1] = 26; // 2026 as year modulo 100
         h[2] = 12;
         h[3] = 14;
-        h[4] = 7; // a stale count: the file holds two records
+        h[4] = 1; // a stale count: the file holds two records
         h[8] = char(headerLength & 0xFF);
         h[9] = char(headerLength >> 8);
         h[10] = 1 + 4 + 8;
@@ -570,9 +671,7 @@ TEST_F(DbfTypes, DamagedTablesGiveCorruptFile)
     expectCorrupt(patched(32 + 64 + 16, {0x05}), "memo width");
     expectCorrupt(patched(headerLength - 2, {0x20}), "no terminator");
 
-    // A table cut inside its records is not damaged: it has the whole records that are left.
-    writeFile("sano.dat", good.substr(0, headerLength + 2 * 316 + 100));
-    EXPECT_EQ(DbfTable::open("sano.dat", {true, true})->recordCount(), 2u);
+    expectCorrupt(good.substr(0, headerLength + 2 * 316 + 100), "cut inside its records");
 
     // Random damage: any outcome but a crash or another kind of error.
     std::mt19937 rng(12345);

@@ -62,7 +62,7 @@ TEST_F(DbfFullDisk, EveryRefusedWriteEscapesBeforeTheTableIsLetGo)
                 }
             }
             if (!full) {
-                auto t = xbase::DbfTable::open(path, {false, true, true});
+                auto t = xbase::DbfTable::open(path, {false, true});
                 EXPECT_EQ(t->recordCount(), 3u);
                 std::ifstream in(path, std::ios::binary);
                 const std::string bytes{std::istreambuf_iterator<char>(in), {}};

@@ -344,37 +344,81 @@ TEST(WorkArea, WritesNeedTheRecordLockAndAWritableTable)
     EXPECT_THROW(readOnly->append(), Error);
 }
 
-// A write of an exclusive append that failed (a full disk) is tried again by the next commit:
-// the record is appended once, where it belongs, with its keys.
-TEST(WorkArea, AnExclusiveAppendWhoseWriteFailedIsAppendedByTheNextCommit)
+// A commit whose write fails (a full disk) is told once: the change is dropped, so that no later
+// commit, unlock or close writes it again and fails again; the table keeps what it had, and the
+// index, marked before anything was written, is rebuilt at the next start into one that follows
+// its table.
+TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
 {
-    TempDir dir;
-    const std::string table = dir.file("lambs.dat");
-    const std::string index = dir.file("lambs.ind");
-    WorkArea::create(table, kLambFields);
-    {
-        auto area = WorkArea::open(table, {false, false, ""});
-        area->createIndex(index, kLambTags);
-        addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
-        ASSERT_TRUE(area->append());
-        area->putString("NUMPROV", "000002");
-        area->putString("MADRE", "ABAB000102");
-        area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+    struct Case {
+        const char* what;
+        bool shared;
+        bool append;        // else an edit of record 1
+        const char* fails;  // the file whose writes fail
+        int from;           // from its nth write on
+        bool reachedTable;  // the record got there before a key failed
+        bool marked;        // the index needs its rebuild (not when nothing got to the files)
+    } cases[] = {
+        {"exclusive append, the table full", false, true, ".dat", 1, false, false},
+        {"exclusive append, the index's mark refused", false, true, ".ind", 1, false, false},
+        {"exclusive append, a key refused", false, true, ".ind", 2, true, true},
+        {"shared append, the table full", true, true, ".dat", 1, false, false},
+        {"shared append, the index's mark refused", true, true, ".ind", 1, false, false},
+        {"shared append, a key refused", true, true, ".ind", 2, true, true},
+        {"exclusive edit, a key refused", false, false, ".ind", 2, true, true},
+        {"shared edit, the table full", true, false, ".dat", 1, false, true},
+        {"shared edit, a key refused", true, false, ".ind", 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string table = dir.file("lambs.dat");
+        const std::string index = dir.file("lambs.ind");
+        WorkArea::create(table, kLambFields);
         {
-            // The record's own write fails.
-            FailingWrite full(".dat");
-            EXPECT_THROW(area->commit(), Error);
+            auto area = WorkArea::open(table, {false, false, ""});
+            area->createIndex(index, kLambTags);
+            addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
         }
-        area->commit();
-        EXPECT_EQ(area->recCount(), 2u);
-        area->setOrder("Parto_Madre");
-        EXPECT_EQ(walk(*area), (std::vector<uint32_t>{2, 1}));
+        {
+            auto area = WorkArea::open(table, {c.shared, false, ""});
+            area->openIndex(index);
+            if (c.append) {
+                ASSERT_TRUE(area->append());
+            } else {
+                ASSERT_TRUE(area->goTo(1));
+                ASSERT_TRUE(area->lockRecord());
+            }
+            area->putString("NUMPROV", "000002");
+            area->putString("MADRE", "ABAB000102");
+            area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+            area->putNumber("PESO", 4.25);
+            {
+                FailingWrite full(c.fails, c.from);
+                EXPECT_THROW(area->commit(), Error);
+                EXPECT_NO_THROW(area->commit()) << "the dropped change was written again";
+                EXPECT_NO_THROW(area->unlockAll());
+            }
+            // The area stands on the record as the table holds it; a new one that never got
+            // there is no record.
+            if (c.append && !c.reachedTable) {
+                EXPECT_TRUE(area->eof());
+            } else {
+                EXPECT_EQ(area->getString("MADRE"), c.reachedTable ? "ABAB000102" : "ABAB000101");
+            }
+            EXPECT_NO_THROW(area->close());
+        }
+        auto again = WorkArea::open(table, {true, true, ""});
+        EXPECT_EQ(again->recCount(), c.append && c.reachedTable ? 2u : 1u);
+        ASSERT_TRUE(again->goTo(1));
+        EXPECT_EQ(again->getString("MADRE"), !c.append && c.reachedTable ? "ABAB000102" : "ABAB000101");
+        EXPECT_EQ(CdxFile::needsRebuild(index), c.marked);
+        again.reset();
+        auto rebuilt = WorkArea::open(table, {false, false, ""});
+        rebuilt->createIndex(index, kLambTags);
+        rebuilt.reset();
+        expectIndexSound(table, index);
     }
-    auto again = WorkArea::open(table, {true, true, ""});
-    EXPECT_EQ(again->recCount(), 2u);
-    ASSERT_TRUE(again->goTo(2));
-    EXPECT_EQ(again->getString("MADRE"), "ABAB000102");
-    expectIndexSound(table, index);
 }
 
 TEST(WorkArea, AppendFromConvertsByFieldName)
@@ -451,6 +495,36 @@ TEST(WorkArea, AppendFromThatCannotFinishSaysSoAndLeavesNoHalfRecord)
         check->goTo(1);
         EXPECT_EQ(check->getNumber("PESO"), 12.5);
     }
+}
+
+// Every xBase program keeps a key for every record, deleted ones too: a deleted record that no
+// tag holds (a shared append of an older version, stopped before its commit) is a fault of the
+// index, which the check names for every tag.
+TEST(WorkArea, VerifyCountsEveryRecordDeletedOnesToo)
+{
+    TempDir dir;
+    const std::string table = dir.file("lambs.dat");
+    WorkArea::create(table, kLambFields);
+    {
+        auto area = WorkArea::open(table, {false, false, ""});
+        area->createIndex(dir.file("lambs.ind"), kLambTags);
+        addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
+        addRow(*area, {"000002", "ABAB000102", Date::fromYmd(2024, 2, 2), 3.0});
+        area->goTo(2);
+        area->deleteRecord();
+        EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{}) << "a deleted record keeps its keys";
+    }
+    {
+        auto t = DbfTable::open(table, {false, false});
+        std::string keyless = t->blankRecord();
+        DbfTable::setDeleted(keyless.data(), true);
+        t->appendRecord(keyless.data());
+    }
+    auto area = WorkArea::open(table, {true, true, ""});
+    area->openIndex(dir.file("lambs.ind"));
+    const std::vector<std::string> faults = area->verifyIndexes();
+    ASSERT_EQ(faults.size(), kLambTags.size());
+    for (const std::string& f : faults) EXPECT_NE(f.find("faltan 1 claves"), std::string::npos) << f;
 }
 
 TEST(WorkArea, VerifyFindsUniqueDescendingAndForTagsSound)
@@ -566,8 +640,11 @@ TEST(WorkArea, SharedReindexWaitsForNoOneAndDamagesNothing)
     }
     auto other = WorkArea::open(dir.file("t.dat"));
     other->openIndex(dir.file("t.ind"));
-    ASSERT_TRUE(other->append()); // the blank record is in the table, its key not yet
+    ASSERT_TRUE(other->goTo(1));
+    ASSERT_TRUE(other->lockRecord()); // editing a record
     EXPECT_THROW(area->reindex(), FileInUse);
+    other->unlockRecord();
+    ASSERT_TRUE(other->append());
     other->putString("MADRE", "B");
     other->unlockRecord();
     EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
@@ -688,11 +765,12 @@ TEST(WorkArea, TwoProcessesAppendAndEditWithTheIndexOpen)
         std::vector<uint32_t> mine;
         for (int i = 0; i < perProcess; ++i) {
             if (!area->append()) _exit(2);
-            mine.push_back(area->recNo());
             char num[8];
             std::snprintf(num, sizeof num, "%c%05d", who, i);
             area->putString("NUMPROV", num);
             area->putString("MADRE", std::string("ZZAB") + who + "00000");
+            area->commit();
+            mine.push_back(area->recNo()); // the number it got
             area->unlockRecord();
             // Edit an earlier record of our own: change its mother.
             if (i % 10 == 9) {

@@ -1,0 +1,193 @@
+// Every date field of every window the walk meets takes a date typed or pasted with a four-digit
+// year and keeps that year: it reads as that date at once and shows it back in the program's
+// format once its exit check has run. On a folder of small flocks the reports of a period print
+// the period typed that way, and the covering entry stores its coverings on the dates typed.
+
+#include "walk.h"
+
+#include "common/FechaCtrl.h"
+#include "dialogs/ReportDialog.h"
+#include "kit/ArrayBrowse.h"
+#include "kit/DateText.h"
+#include "kit/DbfDataSet.h"
+#include "mating/FrmCubAlta.h"
+#include "shell/FileDat.h"
+#include "xbase/workarea.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+const QString kTyped = QStringLiteral("01/01/2024");
+const xbase::Date kDate = xbase::Date::fromYmd(2024, 1, 1);
+
+// The field typed over (keys, or the clipboard pasted), all of it selected first. The focus stays
+// where it is: leaving a field would run its window's own exit checks.
+void typeOver(QLineEdit* field, const QString& text, bool paste)
+{
+    field->selectAll();
+    if (paste) {
+        QApplication::clipboard()->setText(text);
+        field->paste();
+    } else {
+        QTest::keyClicks(field, text);
+    }
+}
+
+// Which of the animals of a register: its first code of that sex.
+QString firstOfSex(const char* key, const char* sex)
+{
+    auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
+    for (area->goTop(); !area->eof(); area->skip())
+        if (QString::fromStdString(area->getString("SEXO")).trimmed() == QLatin1String(sex))
+            return QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
+    return QString();
+}
+
+class FourDigitYearCheck : public walk::Check {
+public:
+    explicit FourDigitYearCheck(bool filled) : walk::Check("four-digit years"), filled_(filled) {}
+
+    void dialog(QDialog& d, const QString& name) override { fields(d, name); }
+    void screen(kit::TForm& f) override
+    {
+        fields(f, walk->launcher);
+        if (!filled_) return;
+        if (auto* report = qobject_cast<reports::ReportDialog*>(&f)) period(*report);
+        if (auto* entry = qobject_cast<TFrmCubAlta*>(&f)) covering(*entry);
+    }
+    void ends() override
+    {
+        if (fields_ < 20) walkFault(QStringLiteral("the walk met %1 date fields, too few to mean anything").arg(fields_));
+        if (!filled_) return;
+        // The reports of a period that must have printed it: each prints a page on the flocks'
+        // coverings of those years.
+        for (const QString& report : kReports.keys())
+            if (!printed_.contains(report)) walkFault(report + QStringLiteral(" printed no period typed with four digits"));
+        if (entries_ == 0) walkFault(QStringLiteral("no covering was entered with four-digit years"));
+    }
+
+private:
+    // Each date field of the window, typed and pasted over.
+    void fields(QWidget& w, const QString& name)
+    {
+        const QString cls = QString::fromLatin1(w.metaObject()->className());
+        if (seen_.contains(cls + '|' + w.windowTitle())) return;
+        seen_.insert(cls + '|' + w.windowTitle());
+        for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+            if (!dateFieldButton(field) || !field->isEnabled() || field->isReadOnly()) continue;
+            ++fields_;
+            const QString before = field->text();
+            const bool modified = field->isModified();
+            for (const bool paste : {false, true}) {
+                typeOver(field, kTyped, paste);
+                const QString where = cls + " (" + name + ") " + field->objectName() + (paste ? " pasted" : " typed");
+                const QString read = field->text();
+                if (kit::textToDate(read) != kDate) {
+                    fault(where + QStringLiteral(" \"%1\" holds \"%2\"").arg(kTyped, read));
+                    continue;
+                }
+                if (!EDITFECHA(field) || field->text() != kit::dateToText(kDate))
+                    fault(where + QStringLiteral(" \"%1\" is shown back as \"%2\"").arg(kTyped, field->text()));
+            }
+            field->setText(before);
+            field->setModified(modified);
+        }
+    }
+
+    // A report's period typed with four-digit years: its first page prints that period.
+    void period(reports::ReportDialog& report)
+    {
+        const QString cls = QString::fromLatin1(report.metaObject()->className());
+        if (!kReports.contains(cls) || !report.oDesde || !report.oHasta) return;
+        const QString desde = report.oDesde->text(), hasta = report.oHasta->text();
+        typeOver(report.oDesde, kTyped, false);
+        typeOver(report.oHasta, QStringLiteral("31/12/2026"), true);
+        const auto shown = walk->prn.previews.size();
+        const QPointer<reports::ReportDialog> vivo(&report);
+        try {
+            report.Imprimir(false);
+        } catch (const std::exception& e) {
+            fault(cls + " (report): " + QString::fromLocal8Bit(e.what()));
+        }
+        if (walk->prn.previews.size() == shown) {
+            fault(cls + QStringLiteral(" showed nothing for \"%1\"-\"31/12/2026\"").arg(kTyped));
+        } else {
+            QStringList texts;
+            for (const kit::PageOp& op : textOps(*walk->prn.previews.back(), 0)) texts << op.text;
+            const QString page = texts.join(u'\n');
+            if (page.contains(kReports.value(cls))) printed_.insert(cls);
+            else fault(cls + " does not print \"" + kReports.value(cls) + "\" on its first page:\n" + page.left(400));
+        }
+        if (!vivo) return;
+        report.oDesde->setText(desde);
+        report.oHasta->setText(hasta);
+    }
+
+    // A covering entered over a period typed with four-digit years is stored on those dates
+    // and listed with them; what it stored is taken back.
+    void covering(TFrmCubAlta& entry)
+    {
+        const QString padre = firstOfSex("GENEALO", "M"), madre = firstOfSex("GENEALO", "H");
+        if (padre.isEmpty() || madre.isEmpty()) {
+            fault(QStringLiteral("the register has no ram or no ewe to cover"));
+            return;
+        }
+        xbase::WorkArea& cub = entry.oDbfCub->workArea();
+        const uint32_t before = cub.recCount();
+        entry.oPadre->setText(padre);
+        typeOver(entry.oFecha, kTyped, false);
+        typeOver(entry.oHasta, QStringLiteral("15/01/2024"), true);
+        entry.oTipo->setCurrentIndex(1);   // cervical: a covering on each end of the period
+        entry.AceptarClick();
+        if (entry.paso() != 2) {
+            fault(QStringLiteral("the ram step over \"%1\"-\"15/01/2024\" was refused").arg(kTyped));
+            return;
+        }
+        entry.oMadre->setText(madre);
+        // A warning about the ewe keeps her in her field; the same code accepted again is taken.
+        for (int i = 0; i < 2 && entry.oBrowse->rows().empty(); ++i) entry.AceptarClick();
+        if (entry.oBrowse->rows().empty()) {
+            fault(QStringLiteral("the covering of ") + madre + " was not stored");
+        } else {
+            ++entries_;
+            const QStringList& row = entry.oBrowse->rows().back();
+            if (row.value(1) != QStringLiteral("01/01/24") || row.value(2) != QStringLiteral("15/01/24"))
+                fault(QStringLiteral("the covering entered over \"%1\"-\"15/01/2024\" is listed %2-%3").arg(kTyped, row.value(1), row.value(2)));
+            QStringList dates;
+            for (uint32_t r = before + 1; r <= cub.recCount(); ++r)
+                if (cub.goTo(r)) dates << QString::fromStdString(cub.getDate("FECHA").dtos());
+            if (dates != QStringList{QStringLiteral("20240101"), QStringLiteral("20240115")})
+                fault("the covering is stored on " + dates.join(", "));
+        }
+        for (uint32_t r = before + 1; r <= cub.recCount(); ++r) {
+            entry.oDbfCub->goTo(r);
+            entry.oDbfCub->deleteRecord();
+        }
+        entry.CancelarClick();
+    }
+
+    // The reports of a period checked, with the period as their first page prints it.
+    inline static const QHash<QString, QString> kReports{
+        {QStringLiteral("TFrmLstInsResultados"), QStringLiteral("Desde la Cubrición 01/01/24 hasta la 31/12/26")},
+        {QStringLiteral("TFrmCubLstFecha"), QStringLiteral("Desde la fecha 01/01/24 hasta 31/12/26")},
+    };
+
+    bool filled_;
+    QSet<QString> seen_;
+    QSet<QString> printed_;
+    int fields_ = 0, entries_ = 0;
+};
+
+} // namespace
+
+namespace walk {
+
+std::unique_ptr<Check> fourDigitYearCheck(bool filled) { return std::make_unique<FourDigitYearCheck>(filled); }
+
+} // namespace walk
