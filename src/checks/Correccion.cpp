@@ -1,12 +1,16 @@
 #include "checks/Correccion.h"
 
 #include "common/RedFile.h"
+#include "kit/MessageService.h"
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
 #include <QLabel>
+
+#include <exception>
+#include <utility>
 
 namespace checks {
 
@@ -31,18 +35,30 @@ TAreasBloqueadas::TAreasBloqueadas(const QStringList& keys)
     ok_ = true;
 }
 
-TAreasBloqueadas::~TAreasBloqueadas()
+TAreasBloqueadas::~TAreasBloqueadas() { cierra(); }
+
+bool TAreasBloqueadas::cierra() noexcept
 {
+    if (abiertas_.empty()) return true;
+    std::exception_ptr failure;
     for (const auto& [alias, antes] : abiertas_.aAreas)
         if (xbase::WorkArea* a = xbase::Workspace::instance().find(alias.toStdString())) {
             try {
                 a->commit();
-            } catch (const xbase::Error&) {
-                // Told where the write failed; the locks go all the same.
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
             }
-            a->unlockAll();
+            try {
+                // The commit above left nothing to write but what it failed to: the locks go
+                // all the same, and that failure is the one told.
+                a->unlockAll();
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
         }
-    OPENAREAS(abiertas_);
+    const std::exception_ptr closing = shell::closeAreas(std::exchange(abiertas_, {}));
+    if (!failure) failure = closing;
+    return !failure || kit::finishTelling([&] { std::rethrow_exception(failure); });
 }
 
 xbase::WorkArea& TAreasBloqueadas::area(const QString& key) const

@@ -20,12 +20,15 @@ void TextoExplicacion(QLabel* label, const QString& text, int width = 560);
 
 // The catalog tables of the keys, each opened exclusively (OPENAREAS) and locked whole
 // (REDFIC). When one cannot be had, what was opened is closed again and ok() is false; the user
-// has been told. The destructor releases the locks and closes what it opened, however the
-// correction ended.
+// has been told. cierra() writes what is left, releases the locks and closes what it opened; the
+// destructor does it when the correction ended without it.
 class TAreasBloqueadas {
 public:
     explicit TAreasBloqueadas(const QStringList& keys);
     ~TAreasBloqueadas();
+    // Every area written, unlocked and closed even when one fails; the first failure is told
+    // (once) and false returned. A second call does nothing.
+    bool cierra() noexcept;
     TAreasBloqueadas(const TAreasBloqueadas&) = delete;
     TAreasBloqueadas& operator=(const TAreasBloqueadas&) = delete;
 

@@ -132,6 +132,7 @@ void TFrmHerDesasignarPadres::AceptarClick()
     }
     scr->Close();
     if (!error.isEmpty()) ERROR(error);
+    if (!areas.cierra()) completo = false;
     if (completo) done(kit::IdOk);
 }
 

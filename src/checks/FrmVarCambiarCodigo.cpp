@@ -202,8 +202,14 @@ void TFrmVarCambiarCodigo::AceptarClick()
             error = common::tableErrorText(e);
         }
         scr->Close();
+        if (!error.isEmpty()) {
+            ERROR(error);
+            // The failure is the news: what was changed before it is not shown as done.
+            areas.cierra();
+            return;
+        }
+        if (!areas.cierra()) return;
     }
-    if (!error.isEmpty()) ERROR(error);
     std::vector<std::pair<QString, QString>> cambios;
     const Cuentas hechos{nCub, nPartos, nTrat, nNotas};
     for (size_t i = 0; i < hechos.size(); ++i)

@@ -3,6 +3,7 @@
 #include "common/Dbt.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
@@ -233,10 +234,11 @@ std::string REDDBTGRABA(DbtHandle& handle, const std::string& key, const std::st
     return result;
 }
 
-void REDDBTCIERRA(DbtHandle& handle)
+bool REDDBTCIERRA(DbtHandle& handle) noexcept
 {
-    if (handle.isOpen() && !handle.lOpenBefore) xbase::Workspace::instance().close(handle.cAlias.toStdString());
+    const bool closes = handle.isOpen() && !handle.lOpenBefore;
     handle.cFile.clear();
+    return !closes || kit::finishTelling([&] { xbase::Workspace::instance().close(handle.cAlias.toStdString()); });
 }
 
 bool REDDBTORDENA(const DbtHandle& handle)

@@ -59,7 +59,8 @@ std::string REDDBTLEE(const DbtHandle& handle, const std::string& key);
 // the store is not open, the lock is refused or the write fails, the user is told, the key comes
 // back unchanged and `ok` (when given) is set false.
 std::string REDDBTGRABA(DbtHandle& handle, const std::string& key, const std::string& text, bool* ok = nullptr);
-// Closes the work area unless it was open before.
-void REDDBTCIERRA(DbtHandle& handle);
+// Closes the work area unless it was open before. A failed write is told and false returned;
+// it never throws, so a destructor may call it.
+bool REDDBTCIERRA(DbtHandle& handle) noexcept;
 // Rebuilds the index of the store.
 bool REDDBTORDENA(const DbtHandle& handle);

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "xbase/dbf.h"
 #include "xbase/error.h"
@@ -106,6 +107,9 @@ private:
 };
 
 const QString kComoSeTraen = QStringLiteral("Se traen con Varios > Importar datos > Datos de Zolta.");
+
+// A finishing step that failed in a destructor or a scope guard is told as any table error.
+const bool g_failureTeller = (kit::setFailureTeller([](const std::exception& e) { ERROR(tableErrorLines(e)); }), true);
 
 } // namespace
 

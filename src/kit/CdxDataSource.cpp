@@ -1,8 +1,11 @@
 #include "kit/CdxDataSource.h"
 
 #include "kit/DbfDataSet.h"
+#include "kit/MessageService.h"
 
 #include <QDialog>
+
+#include <exception>
 
 namespace kit {
 
@@ -16,11 +19,18 @@ TCdxDataSource::TCdxDataSource(QObject* form) : QObject(form)
 
 TCdxDataSource::~TCdxDataSource() = default;
 
-void TCdxDataSource::closeAll()
+bool TCdxDataSource::closeAll() noexcept
 {
     const auto sets = aDataSets;
-    for (const auto& ds : sets)
-        if (ds) ds->close();
+    std::exception_ptr failure;
+    for (const auto& ds : sets) {
+        try {
+            if (ds) ds->close();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    return !failure || finishTelling([&] { std::rethrow_exception(failure); });
 }
 
 TDbfDataSet* TCdxDataSource::openTable(const QString& member, const QString& file, const QString& index,

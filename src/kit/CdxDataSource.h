@@ -22,8 +22,10 @@ public:
     // The data sets on this source, in the order they joined it (destroyed ones drop out).
     QList<QPointer<TDbfDataSet>> aDataSets;
 
-    // Closes every data set of the source (pending changes are cancelled).
-    void closeAll();
+    // Closes every data set of the source (pending changes are cancelled), each even when one
+    // fails; the first failed write is told and false returned. Never throws: it runs as the
+    // dialog finishes.
+    bool closeAll() noexcept;
 
     // The way a screen opens one of its tables, in one call: a new data set on this source over
     // the table with its compound index (its first tag controlling), opened shared at once. A

@@ -3,6 +3,7 @@
 #include "kit/CdxDataSource.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
+#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "xbase/error.h"
 #include "xbase/fieldcodec.h"
@@ -43,11 +44,9 @@ TDbfDataSet::TDbfDataSet(TCdxDataSource* source, QObject* parent)
 
 TDbfDataSet::~TDbfDataSet()
 {
-    try {
-        close();
-    } catch (const xbase::Error&) {
-        // A screen that writes closes its data sets itself, where the failure can be told.
-    }
+    // A screen that writes closes its data sets itself, where it can act on a failure; one left
+    // open is closed here and its failure told.
+    finishTelling([this] { close(); });
     if (oDataSource) oDataSource->leave(this);
 }
 

@@ -9,6 +9,12 @@ namespace kit {
 namespace {
 MessageService* g_service = nullptr;
 
+std::function<void(const std::exception&)>& failureTeller()
+{
+    static std::function<void(const std::exception&)> teller;
+    return teller;
+}
+
 QString plainCaption(QString s)
 {
     s.remove(QLatin1Char('&'));
@@ -50,5 +56,32 @@ int execModal(QDialog& dialog)
     if (i >= 0) name = name.mid(i + 2);
     return messages().execDialog(dialog, name);
 }
+
+bool finishTelling(const std::function<void()>& step) noexcept
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            if (failureTeller()) {
+                failureTeller()(e);
+            } else {
+                BoxSpec box;
+                box.function = QStringLiteral("ERROR");
+                box.lines = QString::fromLocal8Bit(e.what()).split(QLatin1Char('\n'));
+                box.picture = QStringLiteral("STOP");
+                box.buttons = {{QStringLiteral("&Aceptar"), IdOk}};
+                messages().showBox(box);
+            }
+        } catch (...) {
+            // Nothing is left to tell it with; the step's failure does not end the program.
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+void setFailureTeller(std::function<void(const std::exception&)> teller) { failureTeller() = std::move(teller); }
 
 } // namespace kit

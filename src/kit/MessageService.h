@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -124,5 +126,14 @@ private:
 
 // Shows a program dialog modally through the service (so tests can answer it).
 int execModal(QDialog& dialog);
+
+// Runs a finishing step (a close, a commit, a last save) where no exception may pass: in a
+// destructor or a scope guard. A failure is told through the service by the teller installed and
+// the program goes on; false when the step failed. Steps whose failure the caller can still
+// handle belong in the normal flow, before the destructor.
+bool finishTelling(const std::function<void()>& step) noexcept;
+// How finishTelling tells a failure. Unset, an error box with the error's text; the program
+// installs the one that names its tables.
+void setFailureTeller(std::function<void(const std::exception&)> teller);
 
 } // namespace kit

@@ -1096,7 +1096,7 @@ void LECTURASIMPLE(const QString& fichero)
     ADDERR();
     int n = 0;
     grabaImportacion([&] { n = imp.importLecturas(fichero); });
-    OPENAREAS(abiertas);
+    if (!OPENAREAS(abiertas)) return;
     if (n > 0)
         MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QStringLiteral(" lecturas"));
     else

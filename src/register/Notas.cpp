@@ -91,6 +91,7 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
     const QString indexFile = QStringLiteral("Notas.ind");
     DbtHandle store = QFile::exists(kit::localPath(file)) ? REDDBTABRE(file, indexFile) : REDDBTCREA(file, indexFile);
     if (!store.isOpen()) return;
+    // Closed however the note ends; the normal way closes it once the note is written.
     struct CloseStore {
         DbtHandle& h;
         ~CloseStore() { REDDBTCIERRA(h); }
@@ -124,6 +125,7 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
         index.unlock();
         return true;
     });
+    REDDBTCIERRA(store);
     if (done && marker) {
         marker->setText(index.seek(identKey(code)) ? QStringLiteral("Notas") : QString());
         marker->repaint();

@@ -7,11 +7,13 @@
 #include "common/Procesando.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
+#include "kit/MessageService.h"
 #include "xbase/error.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
+#include <exception>
 #include <filesystem>
 
 namespace shell {
@@ -157,10 +159,24 @@ AreasAbiertas OPENAREAS(const QStringList& keys)
     return opened;
 }
 
-void OPENAREAS(const AreasAbiertas& opened)
+bool OPENAREAS(const AreasAbiertas& opened) noexcept
 {
-    for (auto it = opened.aAreas.rbegin(); it != opened.aAreas.rend(); ++it)
-        if (!it->second) xbase::Workspace::instance().close(it->first.toStdString());
+    const std::exception_ptr failure = shell::closeAreas(opened);
+    return !failure || kit::finishTelling([&] { std::rethrow_exception(failure); });
+}
+
+std::exception_ptr shell::closeAreas(const AreasAbiertas& opened) noexcept
+{
+    std::exception_ptr failure;
+    for (auto it = opened.aAreas.rbegin(); it != opened.aAreas.rend(); ++it) {
+        if (it->second) continue;
+        try {
+            xbase::Workspace::instance().close(it->first.toStdString());
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    return failure;
 }
 
 kit::TDbfDataSet* NEWDBF(QObject* form, kit::TCdxDataSource* source)

@@ -211,8 +211,9 @@ TFrmTblMachos::~TFrmTblMachos()
 
 void TFrmTblMachos::Grabar()
 {
-    lGrabado_ = shell::writeTablaMac(aDat);
-    if (!lGrabado_) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
+    // Tried once per change: a failure told on closing is not told again by the destructor.
+    lGrabado_ = true;
+    if (!shell::writeTablaMac(aDat)) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
 }
 
 void TFrmTblMachos::closeEvent(QCloseEvent* e)

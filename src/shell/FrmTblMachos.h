@@ -43,5 +43,5 @@ protected:
 
 private:
     void Grabar();
-    bool lGrabado_ = false; // written since the last change (the window opened unwritten)
+    bool lGrabado_ = false; // written, or its failure told, since the last change (the window opened unwritten)
 };

@@ -62,8 +62,9 @@ public:
     // A launcher is about to run, and has run with everything it opened closed.
     virtual void launcher(const QString& /*name*/) {}
     virtual void launcherEnds() {}
-    // A box or a notice as it comes up, before the walk answers it.
+    // A box, a list of pairs or a notice as it comes up, before the walk answers it.
     virtual void box(const kit::BoxSpec&) {}
+    virtual void pairs(const kit::PairListSpec&) {}
     virtual void notice(const QString& /*text*/) {}
     // A dialog run modal, as it comes up, before the walk answers it.
     virtual void dialog(QDialog&, const QString& /*name*/) {}
@@ -133,6 +134,17 @@ public:
         setZtPrnUi(nullptr);
     }
 
+    // One launcher, from `main`, for the checks: as run() runs each.
+    void runOne(QWidget& main, const QString& name)
+    {
+        this->main = &main;
+        launcher = name;
+        for (Check* c : checks_) c->launcher(name);
+        runFor(main, name, 0);
+        for (Check* c : checks_) c->launcherEnds();
+        launcher.clear();
+    }
+
     // Every check's faults, one line each: "check: launcher: fault".
     QStringList faults() const
     {
@@ -153,10 +165,17 @@ public:
                 if (b->isDefault() && b->isEnabled() && b->isVisibleTo(&window)) button = b;
         }
         if (!button) return;
-        try {
-            button->click();
-        } catch (const std::exception& e) {
-            walkFault("the run-time error window on " + button->text() + ": " + QString::fromLocal8Bit(e.what()));
+        if (asTheProgram) {
+            shell::deliverGuarded(button, nullptr, [&] {
+                button->click();
+                return true;
+            });
+        } else {
+            try {
+                button->click();
+            } catch (const std::exception& e) {
+                walkFault("the run-time error window on " + button->text() + ": " + QString::fromLocal8Bit(e.what()));
+            }
         }
         QCoreApplication::processEvents();
     }
@@ -175,20 +194,34 @@ public:
         Answer was_;
     };
 
+    // An error that escapes a launcher or a button is taken as the program takes it (see
+    // shell::deliverGuarded): a refused or damaged file told in a box, anything else the
+    // run-time error window. Off, every escape is a fault of the walk.
+    bool asTheProgram = false;
+
     QWidget* main = nullptr;  // the main window the launchers run from
     QString launcher;     // the launcher running now
     int openWindows = 0;  // notices and progress windows not closed yet
     WalkPrn prn;
 
+    // An answer of the walk's own to a box, where its default would ask again for ever; 0 leaves
+    // the box to the walk's answer.
+    std::function<int(const kit::BoxSpec&)> answerBox;
+
     int showBox(const kit::BoxSpec& spec) override
     {
         temporaryPath(spec.text());
         for (Check* c : checks_) c->box(spec);
+        if (answerBox)
+            if (const int answer = answerBox(spec)) return answer;
         if (answer_ == Answer::Pressed && spec.defaultButton >= 0 && spec.defaultButton < int(spec.buttons.size()))
             return spec.buttons[size_t(spec.defaultButton)].result;
         return spec.safeResult();
     }
-    void showPairs(const kit::PairListSpec&) override {}
+    void showPairs(const kit::PairListSpec& spec) override
+    {
+        for (Check* c : checks_) c->pairs(spec);
+    }
     std::unique_ptr<kit::Notice> openNotice(const QString&, const QString& text, const QString&) override
     {
         temporaryPath(text);
@@ -252,10 +285,14 @@ private:
     void runFor(QWidget& main, const QString& name, size_t first)
     {
         const std::vector<kit::TForm*> before = kit::TForm::openForms();
-        try {
-            shell::runLauncher(name, &main, QString());
-        } catch (const std::exception& e) {
-            walkFault("the run-time error window: " + QString::fromLocal8Bit(e.what()));
+        if (asTheProgram) {
+            shell::deliverGuarded(&main, nullptr, [&] { return shell::runLauncher(name, &main, QString()); });
+        } else {
+            try {
+                shell::runLauncher(name, &main, QString());
+            } catch (const std::exception& e) {
+                walkFault("the run-time error window: " + QString::fromLocal8Bit(e.what()));
+            }
         }
         QCoreApplication::processEvents();
         size_t again = checks_.size();

@@ -2,6 +2,7 @@
 
 #include "shell/Areas.h"
 
+#include "../xbase/failing_write.h"
 #include "datafiles_fixture.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
@@ -87,6 +88,22 @@ TEST_F(AreasTest, OpenAreasClosesWhatItOpenedWhenAKeyFails)
     OPENAREAS(opened);
     EXPECT_EQ(area("CUB"), nullptr);
     EXPECT_NE(area("TRAT"), nullptr);
+}
+
+TEST_F(AreasTest, ClosingTheAreasClosesEveryOneWhenAWriteIsRefusedAndTellsItOnce)
+{
+    for (const char* key : {"CUB", "TRAT", "PARTO"}) createTable(key, ESTRUCTURA(key));
+    kit::ScriptedMessages msgs;
+    const AreasAbiertas opened = OPENAREAS({"Cub", "Trat", "Parto"});
+    ASSERT_EQ(opened.aAreas.size(), 3u);
+    // A change of the middle one left for its close to write, on a full drive.
+    ASSERT_TRUE(area("TRAT")->append());
+    area("TRAT")->putString("IDENT", "ZZAB000001");
+    FailingWrite full("Tratamie.dat");
+    msgs.expectError("Error escribiendo el fichero Tratamie.dat: no queda espacio libre en el disco");
+    EXPECT_FALSE(OPENAREAS(opened));
+    msgs.verify();
+    for (const char* alias : {"CUB", "TRAT", "PARTO"}) EXPECT_EQ(area(alias), nullptr) << alias;
 }
 
 // A table that cannot be opened is named with why: missing, held by another program, refused

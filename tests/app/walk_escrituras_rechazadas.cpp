@@ -1,0 +1,556 @@
+// Every launcher that writes the folder's tables, run over a small filled folder on a drive that
+// refuses one of its writes: for each N, the Nth write of the launcher to the folder's files is
+// refused, and every write after it (the drive filled and stays full). The program goes on (it
+// never ends, no run-time error window), the failure is told and no success is; then the program
+// is started again on the folder: every tag walks what a rebuild walks and every record there
+// before the launcher is there, as it was or as the launcher's whole run leaves it.
+//
+// Each launcher is run once with room, its writes counted: those that write are the walk's. The
+// imports are given what they read (a reader's file on a farm, an inseminator's archive and a
+// farm's lambings on the server); the launchers that write only what their user enters are named
+// in kNotGiven with their reason. Each run is a process of its own (a fork of the test), so that
+// a program that ends fails the walk at that point instead of ending it. A launcher of many writes
+// is refused at each of its first and last kEdge writes and at an even stride of kMiddle between.
+
+#include "walk.h"
+#include "../exchange/exchange_fixture.h"
+
+#include "kit/DateText.h"
+#include "shell/Estructura.h"
+#include "shell/FileDat.h"
+#include "shell/Main.h"
+#include "xbase/cdx.h"
+#include "xbase/fileio.h"
+#include "xbase/workarea.h"
+#include "xbase/workspace.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The exchange tests' table and archive makers.
+struct Exchange : exchange_test::ExchangeTest {
+    using ExchangeTest::fieldsOf;
+    using ExchangeTest::table;
+    using ExchangeTest::zipFiles;
+};
+
+// The longest a launcher's run may take before it is taken for hung.
+constexpr unsigned kMostSeconds = 60;
+constexpr int kEdge = 100;
+constexpr int kMiddle = 100;
+
+// The writes of the engine to the data folder's own files (its tables and indexes, and the new
+// files written beside them), counted by a hook below the engine's file layer. Once `refuseFrom`
+// is reached the drive is full: that write and every later one, to any file, fails with ENOSPC.
+namespace drive {
+
+std::string folder;  // the data folder, with its trailing '/'
+int counted = 0;
+int refuseFrom = 0;  // 0: nothing refused
+int refused = 0;
+
+std::string pathOf(int fd)
+{
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+
+// A table's record count stored into its mapped header page: a store to memory, which no drive
+// refuses. It is not a write that can fail, so it is no fault point.
+bool mappedHeaderStore(const std::string& path, uint64_t offset, size_t length)
+{
+    if (offset != 1 || length != 7) return false;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    const QByteArray file = QByteArray::fromStdString(path);
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.endsWith(file) && line.contains(" rw-s 00000000 ")) return true;
+    return false;
+}
+
+bool hook(int fd, uint64_t offset, size_t length)
+{
+    const std::string path = pathOf(fd);
+    if (mappedHeaderStore(path, offset, length)) return true;
+    const bool own = path.rfind(folder, 0) == 0 && path.find('/', folder.size()) == std::string::npos;
+    if (own) ++counted;
+    if (refuseFrom == 0 || counted < refuseFrom) return true;
+    ++refused;
+    errno = ENOSPC;
+    return false;
+}
+
+void start(const QString& dataFolder, int from)
+{
+    folder = QDir(dataFolder).canonicalPath().toStdString() + "/";
+    counted = refused = 0;
+    refuseFrom = from;
+    xbase::io::setWriteHook(&hook);
+}
+
+void stop() { xbase::io::setWriteHook(nullptr); }
+
+} // namespace drive
+
+// What a run showed, each box, list and notice as "refused<TAB>function<TAB>picture<TAB>text",
+// `refused` telling whether a write had been refused when it came up.
+class Shown : public walk::Check {
+public:
+    Shown() : Check("shown") {}
+    QStringList lines;
+    // What its user does on a dialog or screen of the launcher, by its class name: fields filled
+    // in (an edit's text, a list's choice), by object name, then a button pressed.
+    struct Step {
+        std::map<QString, QString> fills;
+        QString press;
+    };
+    std::map<QString, Step> steps;
+
+    void dialog(QDialog& d, const QString& name) override { act(d, name); }
+    void screen(kit::TForm& f) override { act(f, QString::fromLatin1(f.metaObject()->className()).section(QStringLiteral("::"), -1)); }
+
+    void box(const kit::BoxSpec& b) override { add(b.function, b.picture, b.text()); }
+    void pairs(const kit::PairListSpec& p) override
+    {
+        QStringList text{p.title};
+        for (const auto& [label, value] : p.pairs) text << label + QStringLiteral(": ") + value;
+        add(QStringLiteral("PAIRS"), p.picture, text.join(u'\n'));
+    }
+
+private:
+    void act(QWidget& w, const QString& name)
+    {
+        const auto step = steps.find(name);
+        if (step == steps.end()) return;
+        for (const auto& [field, text] : step->second.fills) {
+            if (auto* edit = w.findChild<QLineEdit*>(field)) edit->setText(text);
+            if (auto* list = w.findChild<QComboBox*>(field)) list->setCurrentText(text);
+        }
+        if (step->second.press.isEmpty()) return;
+        if (auto* button = w.findChild<QPushButton*>(step->second.press)) {
+            shell::deliverGuarded(button, nullptr, [&] {
+                button->click();
+                return true;
+            });
+            QCoreApplication::processEvents();
+        }
+    }
+    void add(const QString& function, const QString& picture, QString text)
+    {
+        text.replace(u'\n', QStringLiteral(" | ")).replace(u'\t', u' ');
+        lines << QString::number(drive::refused > 0) + u'\t' + function + u'\t' + picture + u'\t' + text;
+    }
+};
+
+struct Box {
+    bool afterRefusal = false;
+    QString function, picture, text;
+    // A box that tells of a failure.
+    bool failure() const { return picture == QLatin1String("STOP") || picture == QLatin1String("ALERTA") || picture == QLatin1String("ZtStop"); }
+    // What a success says, numbers apart.
+    QString gist() const
+    {
+        static const QRegularExpression digits(QStringLiteral("\\d+"));
+        return function + u'\t' + QString(text).replace(digits, QStringLiteral("#"));
+    }
+};
+
+// A run of a launcher in a process of its own.
+struct LauncherRun {
+    QString ended;  // how the process ended when it did not end by itself: "signal 6"
+    int writes = 0;
+    int refused = 0;
+    std::vector<Box> boxes;
+    QStringList faults;  // the walk's (a run-time error window) and the run's own
+};
+
+// Runs `work` in a child process, which writes its lines to `out`; what it wrote, and how it
+// ended when it was not by itself.
+QStringList forked(const QString& out, const std::function<QStringList()>& work, QString& ended)
+{
+    QFile::remove(out);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A run that hangs is stopped, and found as a fault of its own.
+        ::alarm(kMostSeconds);
+        QStringList lines;
+        try {
+            lines = work();
+        } catch (const std::exception& e) {
+            lines << QStringLiteral("F\tescaped the run: ") + QString::fromLocal8Bit(e.what());
+        }
+        QFile f(out);
+        if (f.open(QIODevice::WriteOnly)) f.write(lines.join(u'\n').toUtf8());
+        f.close();
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) ended = QStringLiteral("no process: ") + QString::fromLocal8Bit(std::strerror(errno));
+    else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) ended = QStringLiteral("still running after ") + QString::number(kMostSeconds) + QStringLiteral(" s");
+    else if (WIFSIGNALED(status)) ended = QStringLiteral("signal ") + QString::number(WTERMSIG(status));
+    else if (WEXITSTATUS(status) != 0) ended = QStringLiteral("exit ") + QString::number(WEXITSTATUS(status));
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The records of a DBF file, as bytes, by record number from 0; empty when it is no table.
+QList<QByteArray> recordsOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = f.readAll();
+    if (data.size() < 32) return {};
+    auto le = [&](int at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | quint8(data[at + i]);
+        return v;
+    };
+    const quint32 count = le(4, 4), header = le(8, 2), length = le(10, 2);
+    QList<QByteArray> records;
+    if (length == 0) return records;
+    for (quint32 i = 0; i < count && qint64(header) + qint64(i + 1) * length <= data.size(); ++i)
+        records << data.mid(int(header + i * length), int(length));
+    return records;
+}
+
+// The tables of a folder, by name in lower case.
+std::map<QString, QList<QByteArray>> tablesOf(const QString& folder)
+{
+    std::map<QString, QList<QByteArray>> tables;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.dat"), QStringLiteral("*.dbf")}, QDir::Files))
+        tables[fi.fileName().toLower()] = recordsOf(fi.filePath());
+    return tables;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(to.toStdString())) fs::remove_all(e.path());
+    fs::copy(from.toStdString(), to.toStdString(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// The write points of a launcher of `total` writes.
+std::vector<int> points(int total)
+{
+    std::vector<int> at;
+    if (total <= 2 * kEdge + kMiddle) {
+        for (int n = 1; n <= total; ++n) at.push_back(n);
+        return at;
+    }
+    for (int n = 1; n <= kEdge; ++n) at.push_back(n);
+    const int span = total - 2 * kEdge;
+    for (int i = 1; i <= kMiddle; ++i) at.push_back(kEdge + int(qint64(span) * i / (kMiddle + 1)));
+    for (int n = total - kEdge + 1; n <= total; ++n) at.push_back(n);
+    return at;
+}
+
+// Launchers that write tables only with what their user types or picks, which this walk does not
+// give them yet: with their defaults pressed they write nothing, so the count does not find them.
+// Each is named with its reason, and must still be a launcher of the program.
+const char* const kByHand = "writes only what its user enters on its screen";
+const char* const kGroup = "a group treatment: writes only for the group its user picks";
+const char* const kCoverings = "a covering tool: writes only for the ewes or dates its user gives";
+const std::map<QString, const char*> kNotGiven{
+    {"MNUNACALTAMADRE", kByHand}, {"MNUNACALTANUMPROV", kByHand}, {"MNUNACALTAZOLTA", kByHand},
+    {"MNUNACEDITAR", kByHand}, {"MNUNACBAJA", kByHand}, {"MNUNACDEF", kByHand}, {"MNUNACDATOSCARNE", kByHand},
+    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand}, {"MNUPRODCONTROLES", kByHand},
+    {"MNUGENOVEJAS", "notes: written from the record screen's Notas, which the walk does not press"},
+    {"MNUVARCAMBIARCODIGO", "asks before it changes anything, and the walk answers with the question's default No"},
+    {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
+    {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
+    {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},
+    {"MNUNACTRATMACHOS", kGroup}, {"MNUNACTRATHEMBRAS", kGroup}, {"MNUNACTRATBORRAR", kGroup},
+    {"MNUNACTRATESPONJA", kGroup},
+    {"MNUCUBTRATA", kCoverings}, {"MNUCUBVUELTA", kCoverings}, {"MNUCUBASIGNAPADRE", kCoverings},
+    {"MNUCUBCAMBIAFECHA", kCoverings}, {"MNUCUBBORRARFECHA", kCoverings}, {"MNUCUBBORRARINTERVALO", kCoverings},
+};
+
+class RefusedWriteWalk : public FilledFolder {
+protected:
+    void SetUp() override
+    {
+        FilledFolder::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(before_.isValid() && clean_.isValid() && results_.isValid());
+        deliveries();
+        if (HasFatalFailure()) return;
+        copyFolder(dir_.path(), before_.path());
+        beforeTables_ = tablesOf(before_.path());
+    }
+
+    // The launcher run from a main window as its user runs it (its Aceptar pressed, boxes given
+    // their default answer), the drive refusing from the write `refuseFrom` (0: never).
+    LauncherRun run(const QString& name, int refuseFrom)
+    {
+        LauncherRun r;
+        const QStringList lines = forked(results_.filePath(QStringLiteral("run")), [&] {
+            Shown shown;
+            shown.steps = steps(name);
+            walk::Walk w(walk::Walk::Answer::Pressed);
+            w.asTheProgram = true;
+            // A list of errors is shown once: its question comes back until the user leaves.
+            w.answerBox = [](const kit::BoxSpec& b) {
+                return b.function == QLatin1String("MSGDEFNUM") ? b.resultOf(QStringLiteral("Salir")) : 0;
+            };
+            w.add(shown);
+            kit::MessageServiceGuard guard(w);
+            QStringList out;
+            {
+                shell::FrmMain main;
+                main.show();
+                QApplication::setActiveWindow(&main);
+                QCoreApplication::processEvents();
+                drive::start(dir_.path(), refuseFrom);
+                w.runOne(main, name);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                for (const std::string& key : catalogKeys())
+                    if (xbase::Workspace::instance().find(key))
+                        out << QStringLiteral("F\tleft open: ") + QString::fromStdString(key);
+                // The program goes on and is closed later, the drive still full.
+                try {
+                    xbase::Workspace::instance().closeAll();
+                } catch (const std::exception&) {
+                }
+                out << QStringLiteral("W\t%1\t%2").arg(drive::counted).arg(drive::refused);
+                drive::stop();
+            }
+            for (const QString& l : shown.lines) out << QStringLiteral("B\t") + l;
+            for (const QString& f : w.faults()) out << QStringLiteral("F\t") + f;
+            return out;
+        }, r.ended);
+        for (const QString& l : lines) {
+            const QStringList f = l.split(u'\t');
+            if (f[0] == QLatin1String("W") && f.size() == 3) {
+                r.writes = f[1].toInt();
+                r.refused = f[2].toInt();
+            } else if (f[0] == QLatin1String("B") && f.size() == 5) {
+                r.boxes.push_back({f[1] == QLatin1String("1"), f[2], f[3], f[4]});
+            } else if (f[0] == QLatin1String("F")) {
+                r.faults << l.mid(2);
+            }
+        }
+        return r;
+    }
+
+    // What the user of a launcher does before pressing its Aceptar, where the dialog's
+    // defaults would change nothing.
+    std::map<QString, Shown::Step> steps(const QString& name) const
+    {
+        if (name == QLatin1String("MNUVARCAMBIARCODIGO"))
+            return {{QStringLiteral("TFrmVarCambiarCodigo"),
+                     {{{QStringLiteral("oDesde"), firstValue("GENEALO", "IDENTIFIC")}, {QStringLiteral("oHasta"), QStringLiteral("ZZ0000001")}}, {}}}};
+        if (name == QLatin1String("MNUVARIMPINSEM"))
+            return {{QStringLiteral("TFrmVarImpInsemina"),
+                     {{{QStringLiteral("oFichero"), QStringLiteral("insem/") + inseminations()}, {QStringLiteral("oFecha"), QStringLiteral("01/01/20")}},
+                      QStringLiteral("oImportar")}}};
+        if (name == QLatin1String("MNUVARIMPPARTOS"))
+            return {{QStringLiteral("TFrmVarImpPartos"),
+                     {{{QStringLiteral("oFichero"), QStringLiteral("SEGDAT.ZIP")}, {QStringLiteral("oFecha"), QStringLiteral("01/01/20")},
+                       {QStringLiteral("oReemplazar"), QStringLiteral("No")}},
+                      QStringLiteral("oImportar")}}};
+        return {};
+    }
+
+    // The association's archive of inseminations, named for the server's scheme.
+    QString inseminations() const { return GetParam().flock == 1 ? QStringLiteral("C0001.ZIP") : QStringLiteral("I0001.ZIP"); }
+
+    // What the imports read: a reader's lambings on a farm; an inseminator's archive and a farm's
+    // lambings on the association's server. Ewes of the folder, on a day after its last season.
+    void deliveries()
+    {
+        const QString ini = path(QStringLiteral("Velmor.ini"));
+        std::vector<std::pair<std::string, std::string>> ewes;  // code, transponder
+        {
+            auto g = xbase::WorkArea::open(FILEDAT("GENEALO").cFileDat, {true, true, ""});
+            for (g->goTop(); !g->eof() && ewes.size() < 8; g->skip())
+                if (g->getString("SEXO") == "H" && !QString::fromStdString(g->getString("BOLO")).trimmed().isEmpty())
+                    ewes.emplace_back(g->getString("IDENTIFIC"), QString::fromStdString(g->getString("BOLO")).trimmed().toStdString());
+        }
+        ASSERT_FALSE(ewes.empty());
+        const xbase::Date day = xbase::Date::fromYmd(2026, 12, 1);
+        if (!GetParam().association) {
+            QByteArray lines;
+            int lamb = 900;
+            for (const auto& [code, bolo] : ewes) {
+                lines += QByteArray("[P|") + bolo.c_str() + "|01122026|08:00|" + QByteArray::number(lamb) + "|1|" +
+                         QByteArray::number(lamb + 1) + "|2||||5]\r\n";
+                lamb += 2;
+            }
+            ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DATOS/TMP"))));
+            writeFile(QStringLiteral("DATOS/TMP/lector.TXT"), lines);
+            return;
+        }
+        using exchange_test::text;
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathInsemina", QStringLiteral("insem\\")));
+        ASSERT_TRUE(kit::IniFile::write(ini, "Insemina", "PathPartos", QStringLiteral("partos\\")));
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("insem"))) && QDir().mkpath(path(QStringLiteral("partos"))));
+        std::vector<datafiles::Record> coverings, births;
+        int lamb = 900;
+        for (const auto& [code, bolo] : ewes) {
+            coverings.push_back({{"Madre", xbase::Value::ofString(code)}, {"Padre", text("IA001")}, {"Fecha", xbase::Value::ofDate(day)},
+                                 {"Tipo", text("I")}});
+            births.push_back({{"Madre", xbase::Value::ofString(code)}, {"FechaParto", xbase::Value::ofDate(day)},
+                              {"NumProv", xbase::Value::ofString(std::to_string(lamb++))}, {"NCrias", exchange_test::number(1)}});
+        }
+        Exchange::table(QStringLiteral("insem/Cubricio.dat"), Exchange::fieldsOf("CUB"), coverings);
+        Exchange::zipFiles(QStringLiteral("insem/") + inseminations(), QStringLiteral("insem"), {QStringLiteral("Cubricio.dat")});
+        Exchange::table(QStringLiteral("partos/Nacimien.dat"), Exchange::fieldsOf("PARTO"), births);
+        Exchange::zipFiles(QStringLiteral("partos/SEGDAT.ZIP"), QStringLiteral("partos"), {QStringLiteral("Nacimien.dat")});
+    }
+
+    static std::vector<std::string> catalogKeys()
+    {
+        std::set<std::string> keys;
+        for (const std::string& k : ARRAYREINDEXAR()) keys.insert(k);
+        for (const std::string& k : ARRAYREINDEXARZOLTA()) keys.insert(k);
+        return {keys.begin(), keys.end()};
+    }
+
+    // The program started again on the folder: every index of the catalog read whole against
+    // its table, every table's earlier records there.
+    QStringList nextStart()
+    {
+        QString ended;
+        QStringList faults = forked(results_.filePath(QStringLiteral("start")), [&] {
+            QStringList out;
+            Shown shown;
+            walk::Walk w(walk::Walk::Answer::Pressed);
+            w.add(shown);
+            kit::MessageServiceGuard guard(w);
+            shell::resetStartupActions();
+            shell::startupActions().testEstrDatos = nullptr;
+            shell::startupActions().showVersion = nullptr;
+            {
+                std::unique_ptr<shell::FrmMain> main = shell::startUp({QStringLiteral("velmor6")});
+                if (!main) out << QStringLiteral("the program did not start");
+            }
+            for (const std::string& key : catalogKeys()) {
+                const TFileDat entry = FILEDAT(key);
+                const std::string dat = shell::dataFilePath(entry), ind = shell::indexFilePath(entry);
+                if (dat.empty() || ind.empty() || !xbase::pathExists(dat) || !xbase::pathExists(ind)) continue;
+                try {
+                    if (xbase::CdxFile::needsRebuild(ind)) out << QString::fromStdString(ind) + ": still marked for rebuilding";
+                    auto area = xbase::WorkArea::open(dat, {false, true, key});
+                    area->openIndex(ind);
+                    for (const std::string& f : area->verifyIndexes()) out << QString::fromStdString(f);
+                } catch (const std::exception& e) {
+                    out << QString::fromStdString(key) + ": " + QString::fromLocal8Bit(e.what());
+                }
+            }
+            for (const QString& f : w.faults()) out << f;
+            return out;
+        }, ended);
+        if (!ended.isEmpty()) faults << QStringLiteral("the program ended starting again: ") + ended;
+        // Each earlier record as it was, or as the launcher's whole run left it.
+        const auto now = tablesOf(dir_.path());
+        const auto whole = tablesOf(clean_.path());
+        for (const auto& [table, earlier] : beforeTables_) {
+            const auto n = now.find(table);
+            const QList<QByteArray> done = whole.count(table) ? whole.at(table) : QList<QByteArray>();
+            if (n == now.end()) {
+                faults << table + QStringLiteral(" is gone");
+                continue;
+            }
+            if (n->second == done) continue;
+            int lost = 0;
+            for (int i = 0; i < earlier.size(); ++i)
+                if (i >= n->second.size() || (n->second[i] != earlier[i] && (i >= done.size() || n->second[i] != done[i])))
+                    ++lost;
+            if (lost > 0)
+                faults << table + QStringLiteral(": ") + QString::number(lost) + QStringLiteral(" of its ") +
+                              QString::number(earlier.size()) + QStringLiteral(" earlier records lost or changed");
+        }
+        return faults;
+    }
+
+    // The folder's last season is 2026: its deliveries come at the end of that year.
+    kit::FixedToday today_{xbase::Date::fromYmd(2026, 12, 16)};
+    QTemporaryDir before_, clean_, results_;
+    std::map<QString, QList<QByteArray>> beforeTables_;
+};
+
+// The faults of a run refused from write `n`, against the launcher's whole run.
+QStringList judge(const LauncherRun& r, const LauncherRun& whole, int n)
+{
+    QStringList faults = r.faults;
+    if (!r.ended.isEmpty()) faults << QStringLiteral("the program ended: ") + r.ended;
+    if (r.refused == 0) return faults << QStringLiteral("write ") + QString::number(n) + QStringLiteral(" was never made");
+    std::set<QString> successes;
+    for (const Box& b : whole.boxes)
+        if (!b.failure()) successes.insert(b.gist());
+    std::map<QString, int> told;
+    for (const Box& b : r.boxes) {
+        if (!b.afterRefusal) continue;
+        if (b.failure()) ++told[b.text];
+        else if (successes.count(b.gist())) faults << QStringLiteral("success shown: ") + b.text;
+    }
+    if (told.empty()) faults << QStringLiteral("the failure was not told");
+    for (const auto& [text, times] : told)
+        if (times > 1) faults << QStringLiteral("told ") + QString::number(times) + QStringLiteral(" times: ") + text;
+    return faults;
+}
+
+TEST_P(RefusedWriteWalk, EveryWritingLauncher)
+{
+    QStringList faults;
+    QStringList writing;
+    for (const QString& name : shell::registeredLaunchers()) {
+        const LauncherRun whole = run(name, 0);
+        if (!whole.ended.isEmpty() || !whole.faults.isEmpty())
+            faults << name + QStringLiteral(" with room: ") + (whole.faults + QStringList(whole.ended)).join(QStringLiteral("; "));
+        if (whole.writes == 0) {
+            copyFolder(before_.path(), dir_.path());
+            continue;
+        }
+        writing << name + QStringLiteral(" (") + QString::number(whole.writes) + QStringLiteral(" writes)");
+        std::cerr << name.toStdString() << ": " << whole.writes << " writes, " << points(whole.writes).size()
+                  << " refused in turn" << std::endl;
+        copyFolder(dir_.path(), clean_.path());
+        for (int n : points(whole.writes)) {
+            copyFolder(before_.path(), dir_.path());
+            const QString at = name + QStringLiteral(", the drive full at write ") + QString::number(n) +
+                               QStringLiteral(" of ") + QString::number(whole.writes) + QStringLiteral(": ");
+            QStringList found = judge(run(name, n), whole, n);
+            for (const QString& f : nextStart()) found << QStringLiteral("next start: ") + f;
+            for (const QString& f : found) {
+                faults << at + f;
+                std::cerr << (at + f).toStdString() << std::endl;
+            }
+        }
+        copyFolder(before_.path(), dir_.path());
+    }
+    const QStringList registered = shell::registeredLaunchers();
+    for (const auto& [name, reason] : kNotGiven) {
+        if (!registered.contains(name)) faults << name + QStringLiteral(" is named as not walked, but is no launcher of the program");
+        else if (writing.filter(QRegularExpression(QLatin1Char('^') + name + QStringLiteral(" \\("))).size() == 1)
+            faults << name + QStringLiteral(" is named as not walked (") + QLatin1String(reason) + QStringLiteral("), but it wrote and was walked");
+    }
+    std::cout << "Writing launchers: " << writing.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_FALSE(writing.isEmpty());
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedWriteWalk, ::testing::ValuesIn(kEditions), editionName);
+
+} // namespace
