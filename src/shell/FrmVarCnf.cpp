@@ -50,11 +50,6 @@ QString cnf(const QString& key, const QString& section = QStringLiteral("General
     return LOADCNFPRG(key, section);
 }
 
-void save(const QString& key, const QString& value, const QString& section = QStringLiteral("General"))
-{
-    SAVECNFPRG(key, value, section);
-}
-
 QString flag(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Numbers as the settings file keeps them: a point for decimals, a zero as plain "0".
@@ -538,7 +533,11 @@ void TFrmVarCnf::FormInitialize()
 void TFrmVarCnf::AceptarClick()
 {
     const bool cruceBefore = kit::AppData().lCruce();
-    writeSettings();
+    if (!writeSettings()) {
+        // Told once; the screen stays, so that the farmer can try again once there is room.
+        ERROR(QStringLiteral("No se ha podido guardar la configuración en ") + kit::settingsFilePath());
+        return;
+    }
     updateMainWindow(cruceBefore);
     if (oCncAlt->isChecked() != lOldCnc) {
         auto& data = kit::AppData();
@@ -549,8 +548,14 @@ void TFrmVarCnf::AceptarClick()
     done(kit::IdOk);
 }
 
-void TFrmVarCnf::writeSettings()
+bool TFrmVarCnf::writeSettings()
 {
+    // The file is written whole at each setting. The first one it does not take (a full drive)
+    // leaves it as it was, and the ones after it are not tried.
+    bool ok = true;
+    const auto save = [&ok](const QString& key, const QString& value, const QString& section = QStringLiteral("General")) {
+        if (ok) ok = SAVECNFPRG(key, value, section);
+    };
     // The nineteen flags, in the order they have always been written.
     const QCheckBox* const flags[] = {oCruce,           oShowCodigoSaneamiento, oSustituirPuntosMadre, oSeekOvejasAllGan,
                                       oLeeBtnXp,        oShowPrnExcel,          oNoReindex,            oErrParteCub,
@@ -601,6 +606,7 @@ void TFrmVarCnf::writeSettings()
     save(QStringLiteral("GarvenzaEstrellas"), numberText(number(oGarvenzaEstrellas->text()), 0));
     save(QStringLiteral("GarvenzaMaedi"), oGarvenzaMaedi->currentText().left(1));
     save(QStringLiteral("DiasPartoIA"), numberText(number(oDiasPartoIA->text()), 0), kServer);
+    return ok;
 }
 
 void TFrmVarCnf::updateMainWindow(bool cruceBefore)

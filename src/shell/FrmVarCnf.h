@@ -135,7 +135,7 @@ protected:
 
 private:
     void fitToTexts();
-    void writeSettings();
+    bool writeSettings();
     void updateMainWindow(bool cruceBefore);
 };
 

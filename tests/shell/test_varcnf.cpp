@@ -10,6 +10,7 @@
 #include "shell/Launchers.h"
 #include "shell/Main.h"
 #include "workdir_fixture.h"
+#include "../kit/file_size_limit.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -209,6 +210,32 @@ TEST_F(VarCnfTest, CancelWritesNothing)
     writeIni("[General]\r\nCruce=1\r\n");
     const QByteArray before = iniBytes();
     visit([](TFrmVarCnf& f) { f.oCruce->setChecked(false); }, false);
+    EXPECT_EQ(iniBytes(), before);
+}
+
+// A drive that takes no byte of the settings file: Aceptar tells it once, the file stays as it
+// was and the screen stays open, to try again or cancel.
+TEST_F(VarCnfTest, SettingsTheDriveRefusesAreToldOnceAndTheFileKept)
+{
+    writeIni("[General]\r\nCruce=1\r\n");
+    const QByteArray before = iniBytes();
+    kit::ScriptedMessages msgs;
+    bool stayed = false;
+    {
+        TargetSizeLimit full({QFileInfo(dir_.filePath("Velmor.ini")).canonicalFilePath().toStdString()}, 0);
+        msgs.expectDialog("TFrmVarCnf").handle([&](QDialog& d) {
+            auto& f = static_cast<TFrmVarCnf&>(d);
+            f.oCruce->setChecked(false);
+            f.oAceptar->click();
+            stayed = d.isVisible();
+            f.oCancelar->click();
+            return 0;
+        });
+        msgs.expectError("No se ha podido guardar la configuración en").containing();
+        MNUVARCNF();
+    }
+    msgs.verify();
+    EXPECT_TRUE(stayed);
     EXPECT_EQ(iniBytes(), before);
 }
 
