@@ -43,10 +43,10 @@ TUmbralGenomica UMBRALGENOMICA()
     return u;
 }
 
-void SAVEUMBRALGENOMICA(const TUmbralGenomica& umbral)
+bool SAVEUMBRALGENOMICA(const TUmbralGenomica& umbral)
 {
-    SAVECNFPRG(QStringLiteral("CnfEquivGnmFia"), QString::number(umbral.nFia, 'f', 2));
-    SAVECNFPRG(QStringLiteral("CnfEquivGnmFiaJoven"), QString::number(umbral.nFiaJoven, 'f', 2));
+    return SAVECNFPRG(QStringLiteral("CnfEquivGnmFia"), QString::number(umbral.nFia, 'f', 2)) &&
+           SAVECNFPRG(QStringLiteral("CnfEquivGnmFiaJoven"), QString::number(umbral.nFiaJoven, 'f', 2));
 }
 
 bool SANGRARGENOMICA(const TUmbralGenomica& umbral, bool enGenomica, double precision, xbase::Date nacimiento,

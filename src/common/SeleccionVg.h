@@ -27,7 +27,8 @@ inline constexpr int kDiasAdultaGenomica = 1825;
 // The settings CnfEquivGnmFia and CnfEquivGnmFiaJoven (defaults 0.45 and 0.40).
 TUmbralGenomica UMBRALGENOMICA();
 // Saves both thresholds with two decimals.
-void SAVEUMBRALGENOMICA(const TUmbralGenomica& umbral);
+// False when the settings file could not be written (it keeps what it had).
+bool SAVEUMBRALGENOMICA(const TUmbralGenomica& umbral);
 // True when an animal not yet in genomica.dat is to be bled: the reliability of its value
 // reaches the adult threshold when it was born more than 1825 days before `hoy`, else the
 // young one (an unknown birth date counts as young).

@@ -45,6 +45,11 @@ QString LOADCNFPRG(const QString& key, const QString& section)
     return kit::IniFile::read(kit::settingsFilePath(), section, key);
 }
 
+QString kit::settingsNotSaved()
+{
+    return QStringLiteral("No se ha podido guardar la configuración en ") + settingsFilePath();
+}
+
 bool SAVECNFPRG(const QString& key, const QVariant& value, const QString& section)
 {
     return kit::IniFile::write(kit::settingsFilePath(), section, key, kit::settingText(value));

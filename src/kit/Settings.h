@@ -18,6 +18,8 @@ QString settingsFilePath();
 // A value as the settings file stores it: true/false as "1"/"0", numbers as plain decimals,
 // text trimmed.
 QString settingText(const QVariant& value);
+// What the user is told when the settings file could not be written.
+QString settingsNotSaved();
 
 } // namespace kit
 

@@ -168,7 +168,7 @@ bool TFrmVarEquCnfPaneles::Criterios()
     if (oGnmFia) {
         p.oGenomica.nFia = decimal(oGnmFia);
         p.oGenomica.nFiaJoven = decimal(oGnmFiaJoven);
-        SAVEUMBRALGENOMICA(p.oGenomica);
+        if (!SAVEUMBRALGENOMICA(p.oGenomica)) ERROR(kit::settingsNotSaved());
     }
     return true;
 }

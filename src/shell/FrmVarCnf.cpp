@@ -535,7 +535,7 @@ void TFrmVarCnf::AceptarClick()
     const bool cruceBefore = kit::AppData().lCruce();
     if (!writeSettings()) {
         // Told once; the screen stays, so that the farmer can try again once there is room.
-        ERROR(QStringLiteral("No se ha podido guardar la configuración en ") + kit::settingsFilePath());
+        ERROR(kit::settingsNotSaved());
         return;
     }
     updateMainWindow(cruceBefore);

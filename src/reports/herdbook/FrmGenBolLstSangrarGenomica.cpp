@@ -63,7 +63,8 @@ bool TFrmGenBolLstSangrarGenomica::Calcula(ZtPrnSection&)
     nGnmFia = umbralDe(oGnmFia);
     nGnmFiaJoven = umbralDe(oGnmFiaJoven);
     const TUmbralGenomica umbral{nGnmFia, nGnmFiaJoven};
-    SAVEUMBRALGENOMICA(umbral);
+    // The thresholds are remembered for the next time; the list is made all the same.
+    if (!SAVEUMBRALGENOMICA(umbral)) ERROR(kit::settingsNotSaved());
     oValGen.New(this);
     const QString sexo = QStringList{QString(), QStringLiteral("M"), QStringLiteral("H")}.value(oSexo->currentIndex());
     const TRegistrosPropios registros{oDbfGenealo, sexo == u"M" ? nullptr : oDbfAuxiliar, nullptr, nullptr};
