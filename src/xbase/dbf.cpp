@@ -969,24 +969,32 @@ bool DbfTable::lockFile()
     return true;
 }
 
-bool DbfTable::appendAllowed()
+uint32_t DbfTable::nextAppend()
 {
-    if (!shared_ || fileLocked_) return true;
-    // The place of the next record, once the appends under way are done: held only by a user
-    // holding the whole table or that place. Asked with read locks, so that programs asking
-    // the same at once do not stand in each other's way.
+    uint32_t next = recordCount() + 1;
+    if (!shared_ || fileLocked_) return next;
+    // The place of the next record is held only by a user holding the whole table or that
+    // place. Asked with a read lock, so that programs asking the same at once do not stand in
+    // each other's way.
+    const auto placeFree = [this](uint32_t recno) {
+        const off_t at = scheme_.recordOffset(headerLength_, recordLength_, recno);
+        if (!tryRangeLock(fd_, at, 1, LockKind::Read)) return false;
+        rangeUnlock(fd_, at, 1);
+        return true;
+    };
+    if (placeFree(next)) return next;
+    // An append under way holds its record's place for a moment: asked again once it is done.
     waitRangeLock(fd_, scheme_.appendOffset(), 1, LockKind::Read);
     bool free = false;
     try {
-        const off_t at = scheme_.recordOffset(headerLength_, recordLength_, recordCount() + 1);
-        free = tryRangeLock(fd_, at, 1, LockKind::Read);
-        if (free) rangeUnlock(fd_, at, 1);
+        next = recordCount() + 1;
+        free = placeFree(next);
     } catch (...) {
         rangeUnlock(fd_, scheme_.appendOffset(), 1);
         throw;
     }
     rangeUnlock(fd_, scheme_.appendOffset(), 1);
-    return free;
+    return free ? next : 0;
 }
 
 void DbfTable::unlockFile()

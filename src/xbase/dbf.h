@@ -194,9 +194,10 @@ public:
     bool isRecordLocked(uint32_t recno) const;
     const std::vector<uint32_t>& lockedRecords() const { return lockedRecords_; }
     bool lockFile();                  // not waiting
-    // Whether a record could be appended now: no other user holds the whole table or the place
-    // of its next record (always true in exclusive use and under our own file lock).
-    bool appendAllowed();
+    // The number the next appended record would get, or 0 when no record can be appended now:
+    // another user holds the whole table or the place of its next record (never in exclusive
+    // use or under our own file lock).
+    uint32_t nextAppend();
     void unlockFile();
     bool fileLocked() const { return fileLocked_; }
     void unlockAll();

@@ -1456,8 +1456,8 @@ bool WorkArea::append(bool reuseDeleted)
     // keys. Until then its number is the one it would get now; shared, another program's
     // append may still take that one first (the commit tells the number it got).
     const std::string blank = table_->blankRecord();
-    const uint32_t recno = table_->recordCount() + 1;
-    if (!table_->appendAllowed()) return false;
+    const uint32_t recno = table_->nextAppend();
+    if (recno == 0) return false;
     appendPending_ = true;
     unread_ = false;
     record_ = blank;
