@@ -734,6 +734,17 @@ void DbfTable::unlockNewRecords(uint32_t first, uint32_t last)
         rangeUnlock(fd_, scheme_.recordOffset(headerLength_, recordLength_, first), off_t(last - first) * recordLength_ + 1);
 }
 
+// A lock on the places of new records, tried a few times over some milliseconds: another
+// program asking whether it may append (nextAppend) holds such a place for a moment.
+template <class Lock> bool DbfTable::briefly(const Lock& lock)
+{
+    for (int tries = 0;; ++tries) {
+        if (lock()) return true;
+        if (tries == 20) return false;
+        ::usleep(500);
+    }
+}
+
 uint32_t DbfTable::appendRecords(const char* bufs, uint32_t n)
 {
     requireWritable();
@@ -750,7 +761,7 @@ uint32_t DbfTable::appendRecords(const char* bufs, uint32_t n)
     WriteLockGuard appendLock(fd_, scheme_.appendOffset());
     uint32_t count = recordCount();
     uint32_t first = count + 1, last = count + n;
-    if (!fileLocked_ && !tryLockNewRecords(first, last)) return 0;
+    if (!fileLocked_ && !briefly([&] { return tryLockNewRecords(first, last); })) return 0;
     try {
         io::writeAll(fd_, bufs, size_t(n) * recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
         writeHeaderCount(last);
@@ -785,7 +796,7 @@ uint32_t DbfTable::appendRecord(const char* buf)
     WriteLockGuard appendLock(fd_, scheme_.appendOffset());
     uint32_t count = recordCount();
     uint32_t recno = count + 1;
-    if (!lockRecord(recno)) return 0;
+    if (!briefly([&] { return lockRecord(recno); })) return 0;
     try {
         io::writeAll(fd_, buf, recordLength_, off_t(headerLength_) + off_t(count) * recordLength_, path_);
         writeHeaderCount(recno);

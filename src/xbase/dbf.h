@@ -240,6 +240,7 @@ private:
     void release() noexcept;
     void writeAppended(const char* bufs, uint32_t n, uint32_t firstRecno);
     bool tryLockNewRecords(uint32_t first, uint32_t last);
+    template <class Lock> bool briefly(const Lock& lock);
     void unlockNewRecords(uint32_t first, uint32_t last);
 
     std::string path_;
