@@ -13,9 +13,12 @@
 // is refused at each of its first and last kEdge writes and at an even stride of kMiddle between.
 
 #include "walk.h"
+#include "walk_escrituras_rechazadas.h"
 #include "../exchange/exchange_fixture.h"
 
+#include "common/Lecturas.h"
 #include "kit/DateText.h"
+#include "kit/Settings.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "shell/Main.h"
@@ -27,6 +30,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -116,13 +120,7 @@ class Shown : public walk::Check {
 public:
     Shown() : Check("shown") {}
     QStringList lines;
-    // What its user does on a dialog or screen of the launcher, by its class name: fields filled
-    // in (an edit's text, a list's choice), by object name, then a button pressed.
-    struct Step {
-        std::map<QString, QString> fills;
-        QString press;
-    };
-    std::map<QString, Step> steps;
+    refused_walk::Script script;
 
     void dialog(QDialog& d, const QString& name) override { act(d, name); }
     void screen(kit::TForm& f) override { act(f, QString::fromLatin1(f.metaObject()->className()).section(QStringLiteral("::"), -1)); }
@@ -138,13 +136,16 @@ public:
 private:
     void act(QWidget& w, const QString& name)
     {
-        const auto step = steps.find(name);
-        if (step == steps.end()) return;
+        const auto step = script.steps.find(name);
+        if (step == script.steps.end()) return;
+        const QPointer<QWidget> alive(&w);
         for (const auto& [field, text] : step->second.fills) {
             if (auto* edit = w.findChild<QLineEdit*>(field)) edit->setText(text);
             if (auto* list = w.findChild<QComboBox*>(field)) list->setCurrentText(text);
         }
-        if (step->second.press.isEmpty()) return;
+        if (step->second.act) step->second.act(w);
+        QCoreApplication::processEvents();
+        if (!alive || step->second.press.isEmpty()) return;
         if (auto* button = w.findChild<QPushButton*>(step->second.press)) {
             shell::deliverGuarded(button, nullptr, [&] {
                 button->click();
@@ -276,7 +277,6 @@ const std::map<QString, const char*> kNotGiven{
     {"MNUNACEDITAR", kByHand}, {"MNUNACBAJA", kByHand}, {"MNUNACDEF", kByHand}, {"MNUNACDATOSCARNE", kByHand},
     {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand}, {"MNUPRODCONTROLES", kByHand},
     {"MNUGENOVEJAS", "notes: written from the record screen's Notas, which the walk does not press"},
-    {"MNUVARCAMBIARCODIGO", "asks before it changes anything, and the walk answers with the question's default No"},
     {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
     {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
     {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},
@@ -287,6 +287,9 @@ const std::map<QString, const char*> kNotGiven{
 };
 
 class RefusedWriteWalk : public FilledFolder {
+public:
+    QStringList walkLaunchers(const QStringList& names, bool mustWrite, QStringList& writing);
+
 protected:
     void SetUp() override
     {
@@ -306,11 +309,14 @@ protected:
         LauncherRun r;
         const QStringList lines = forked(results_.filePath(QStringLiteral("run")), [&] {
             Shown shown;
-            shown.steps = steps(name);
+            const refused_walk::Scripts scripts = scriptsOf(name);
+            if (scripts.count(name)) shown.script = scripts.at(name);
             walk::Walk w(walk::Walk::Answer::Pressed);
             w.asTheProgram = true;
-            // A list of errors is shown once: its question comes back until the user leaves.
-            w.answerBox = [](const kit::BoxSpec& b) {
+            w.answerBox = [&shown](const kit::BoxSpec& b) {
+                if (shown.script.answer)
+                    if (const int answer = shown.script.answer(b)) return answer;
+                // A list of errors is shown once: its question comes back until the user leaves.
                 return b.function == QLatin1String("MSGDEFNUM") ? b.resultOf(QStringLiteral("Salir")) : 0;
             };
             w.add(shown);
@@ -353,23 +359,31 @@ protected:
         return r;
     }
 
-    // What the user of a launcher does before pressing its Aceptar, where the dialog's
-    // defaults would change nothing.
-    std::map<QString, Shown::Step> steps(const QString& name) const
+    // The scripts of the group `name` is in (the imports' own when it is in none).
+    refused_walk::Scripts scriptsOf(const QString& name) const
     {
-        if (name == QLatin1String("MNUVARCAMBIARCODIGO"))
-            return {{QStringLiteral("TFrmVarCambiarCodigo"),
-                     {{{QStringLiteral("oDesde"), firstValue("GENEALO", "IDENTIFIC")}, {QStringLiteral("oHasta"), QStringLiteral("ZZ0000001")}}, {}}}};
-        if (name == QLatin1String("MNUVARIMPINSEM"))
-            return {{QStringLiteral("TFrmVarImpInsemina"),
-                     {{{QStringLiteral("oFichero"), QStringLiteral("insem/") + inseminations()}, {QStringLiteral("oFecha"), QStringLiteral("01/01/20")}},
-                      QStringLiteral("oImportar")}}};
-        if (name == QLatin1String("MNUVARIMPPARTOS"))
-            return {{QStringLiteral("TFrmVarImpPartos"),
-                     {{{QStringLiteral("oFichero"), QStringLiteral("SEGDAT.ZIP")}, {QStringLiteral("oFecha"), QStringLiteral("01/01/20")},
-                       {QStringLiteral("oReemplazar"), QStringLiteral("No")}},
-                      QStringLiteral("oImportar")}}};
-        return {};
+        for (const auto& group : {refused_walk::entryScripts, refused_walk::treatmentScripts, refused_walk::coveringScripts}) {
+            refused_walk::Scripts scripts = group();
+            if (scripts.count(name)) return scripts;
+        }
+        return importScripts();
+    }
+
+    // The imports are given the files `deliveries` laid out, and a day after the folder's last
+    // season.
+    refused_walk::Scripts importScripts() const
+    {
+        return {{QStringLiteral("MNUVARIMPINSEM"),
+                 {{{QStringLiteral("TFrmVarImpInsemina"),
+                    {{{QStringLiteral("oFichero"), QStringLiteral("insem/") + inseminations()}, {QStringLiteral("oFecha"), QStringLiteral("01/01/20")}},
+                     {}, QStringLiteral("oImportar")}}},
+                  {}}},
+                {QStringLiteral("MNUVARIMPPARTOS"),
+                 {{{QStringLiteral("TFrmVarImpPartos"),
+                    {{{QStringLiteral("oFichero"), QStringLiteral("SEGDAT.ZIP")}, {QStringLiteral("oFecha"), QStringLiteral("01/01/20")},
+                      {QStringLiteral("oReemplazar"), QStringLiteral("No")}},
+                     {}, QStringLiteral("oImportar")}}},
+                  {}}}};
     }
 
     // The association's archive of inseminations, named for the server's scheme.
@@ -389,11 +403,24 @@ protected:
         }
         ASSERT_FALSE(ewes.empty());
         const xbase::Date day = xbase::Date::fromYmd(2026, 12, 1);
+        // A covering and a treatment under a code no register holds (a code misread): what the
+        // change of a code mends.
+        for (const auto& [key, field] : {std::pair{"CUB", "MADRE"}, {"TRAT", "IDENT"}}) {
+            const TFileDat entry = FILEDAT(key);
+            auto area = xbase::WorkArea::open(shell::dataFilePath(entry), {false, false, key});
+            area->openIndex(shell::indexFilePath(entry));
+            ASSERT_TRUE(area->append());
+            area->putString(field, "XX0000001");
+            area->putDate("FECHA", day);
+            area->commit();
+        }
         if (!GetParam().association) {
             QByteArray lines;
             int lamb = 900;
+            // The date as the farm's reader model writes it.
+            const QByteArray date = lecturas::formatDate(day, LOADCNFPRG(QStringLiteral("MoviDef"))).toLatin1();
             for (const auto& [code, bolo] : ewes) {
-                lines += QByteArray("[P|") + bolo.c_str() + "|01122026|08:00|" + QByteArray::number(lamb) + "|1|" +
+                lines += QByteArray("[P|") + bolo.c_str() + "|" + date + "|08:00|" + QByteArray::number(lamb) + "|1|" +
                          QByteArray::number(lamb + 1) + "|2||||5]\r\n";
                 lamb += 2;
             }
@@ -490,6 +517,10 @@ protected:
     std::map<QString, QList<QByteArray>> beforeTables_;
 };
 
+// The closing notice of an import, shown whatever it met after the failure was told: it says the
+// work is over and what was read, not what was saved.
+bool closingNotice(const Box& b) { return b.text.startsWith(QLatin1String("Proceso de importación terminado")); }
+
 // The faults of a run refused from write `n`, against the launcher's whole run.
 QStringList judge(const LauncherRun& r, const LauncherRun& whole, int n)
 {
@@ -498,7 +529,7 @@ QStringList judge(const LauncherRun& r, const LauncherRun& whole, int n)
     if (r.refused == 0) return faults << QStringLiteral("write ") + QString::number(n) + QStringLiteral(" was never made");
     std::set<QString> successes;
     for (const Box& b : whole.boxes)
-        if (!b.failure()) successes.insert(b.gist());
+        if (!b.failure() && !closingNotice(b)) successes.insert(b.gist());
     std::map<QString, int> told;
     for (const Box& b : r.boxes) {
         if (!b.afterRefusal) continue;
@@ -511,15 +542,26 @@ QStringList judge(const LauncherRun& r, const LauncherRun& whole, int n)
     return faults;
 }
 
-TEST_P(RefusedWriteWalk, EveryWritingLauncher)
+// WALK_LAUNCHERS=A,B walks only those launchers, and shows what their runs with room showed (to
+// look into one by hand).
+QStringList onlyLaunchers() { return qEnvironmentVariable("WALK_LAUNCHERS").split(u',', Qt::SkipEmptyParts); }
+
+// Walks each launcher of `names`, the names of those that wrote added to `writing`; a launcher
+// `mustWrite` that writes nothing with room is a fault of its script.
+QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustWrite, QStringList& writing)
 {
     QStringList faults;
-    QStringList writing;
-    for (const QString& name : shell::registeredLaunchers()) {
+    const QStringList only = onlyLaunchers();
+    for (const QString& name : names) {
+        if (!only.isEmpty() && !only.contains(name)) continue;
         const LauncherRun whole = run(name, 0);
+        if (!only.isEmpty())
+            for (const Box& b : whole.boxes)
+                std::cerr << name.toStdString() << " with room: " << b.function.toStdString() << " " << b.text.toStdString() << std::endl;
         if (!whole.ended.isEmpty() || !whole.faults.isEmpty())
             faults << name + QStringLiteral(" with room: ") + (whole.faults + QStringList(whole.ended)).join(QStringLiteral("; "));
         if (whole.writes == 0) {
+            if (mustWrite) faults << name + QStringLiteral(": its script wrote nothing with room");
             copyFolder(before_.path(), dir_.path());
             continue;
         }
@@ -540,17 +582,58 @@ TEST_P(RefusedWriteWalk, EveryWritingLauncher)
         }
         copyFolder(before_.path(), dir_.path());
     }
+    std::cout << "Writing launchers: " << writing.join(QStringLiteral(", ")).toStdString() << std::endl;
+    return faults;
+}
+
+// The launchers that write with their defaults pressed, or with the files the imports are given.
+TEST_P(RefusedWriteWalk, EveryWritingLauncher)
+{
+    QStringList scripted;
+    for (const auto& group : {refused_walk::entryScripts, refused_walk::treatmentScripts, refused_walk::coveringScripts})
+        for (const auto& [name, script] : group()) scripted << name;
+    QStringList names;
+    for (const QString& name : shell::registeredLaunchers())
+        if (!scripted.contains(name)) names << name;
+    QStringList writing;
+    QStringList faults = walkLaunchers(names, false, writing);
     const QStringList registered = shell::registeredLaunchers();
+    for (const QString& name : scripted)
+        if (!registered.contains(name)) faults << name + QStringLiteral(" has a script, but is no launcher of the program");
     for (const auto& [name, reason] : kNotGiven) {
+        if (!onlyLaunchers().isEmpty()) break;
         if (!registered.contains(name)) faults << name + QStringLiteral(" is named as not walked, but is no launcher of the program");
+        else if (scripted.contains(name)) faults << name + QStringLiteral(" is named as not walked, but has a script");
         else if (writing.filter(QRegularExpression(QLatin1Char('^') + name + QStringLiteral(" \\("))).size() == 1)
             faults << name + QStringLiteral(" is named as not walked (") + QLatin1String(reason) + QStringLiteral("), but it wrote and was walked");
     }
-    std::cout << "Writing launchers: " << writing.join(QStringLiteral(", ")).toStdString() << std::endl;
     EXPECT_FALSE(writing.isEmpty());
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
+// The launchers that write what their user enters, each group its own test (and its own process
+// under ctest): every launcher of the group writes with its script.
+void walkGroup(RefusedWriteWalk& walk, const refused_walk::Scripts& scripts)
+{
+    QStringList names;
+    for (const auto& [name, script] : scripts)
+        if (shell::registeredLaunchers().contains(name)) names << name;
+    QStringList writing;
+    const QStringList faults = walk.walkLaunchers(names, true, writing);
+    EXPECT_FALSE(writing.isEmpty());
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+class RefusedEntryWalk : public RefusedWriteWalk {};
+class RefusedTreatmentWalk : public RefusedWriteWalk {};
+class RefusedCoveringWalk : public RefusedWriteWalk {};
+TEST_P(RefusedEntryWalk, EveryEntry) { walkGroup(*this, refused_walk::entryScripts()); }
+TEST_P(RefusedTreatmentWalk, EveryGroupTreatment) { walkGroup(*this, refused_walk::treatmentScripts()); }
+TEST_P(RefusedCoveringWalk, EveryCoveringTool) { walkGroup(*this, refused_walk::coveringScripts()); }
+
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedWriteWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedEntryWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedTreatmentWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedCoveringWalk, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// What the user of a launcher types, picks and answers in the refused-write walk, where the
+// launcher's defaults pressed would write nothing. A script is kept by launcher; the walk runs
+// it with room once, then once for each write refused.
+
+#include "kit/MessageService.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace refused_walk {
+
+// What its user does on one dialog or screen, met by its class name: fields filled in (an edit's
+// text, a list's choice) by object name, then `act` (anything else: keys typed, a row picked, a
+// box ticked), then a button pressed by object name. A screen may come up more than once (a
+// record screen saved then shown for the next entry): each time is done again.
+struct Step {
+    std::map<QString, QString> fills;
+    std::function<void(QWidget&)> act;
+    QString press;
+};
+
+struct Script {
+    std::map<QString, Step> steps;
+    // The answer to a box where its default would write nothing (a question whose default is
+    // No): a button's result (kit::BoxSpec::resultOf), or 0 for the walk's own answer.
+    std::function<int(const kit::BoxSpec&)> answer;
+};
+
+using Scripts = std::map<QString, Script>;
+
+// The launchers of each kind of work, with their scripts. They are made when a run starts, on
+// the folder as it is then, so a script may look up the folder's animals and dates.
+Scripts entryScripts();      // lambings, coverings, milk controls, culls
+Scripts treatmentScripts();  // the group treatments
+Scripts coveringScripts();   // the covering tools, notes and the change of a code
+
+} // namespace refused_walk
