@@ -362,7 +362,7 @@ protected:
     // The scripts of the group `name` is in (the imports' own when it is in none).
     refused_walk::Scripts scriptsOf(const QString& name) const
     {
-        for (const auto& group : {refused_walk::entryScripts, refused_walk::treatmentScripts, refused_walk::coveringScripts}) {
+        for (const auto& group : refused_walk::scriptGroups()) {
             refused_walk::Scripts scripts = group();
             if (scripts.count(name)) return scripts;
         }
@@ -590,7 +590,7 @@ QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustW
 TEST_P(RefusedWriteWalk, EveryWritingLauncher)
 {
     QStringList scripted;
-    for (const auto& group : {refused_walk::entryScripts, refused_walk::treatmentScripts, refused_walk::coveringScripts})
+    for (const auto& group : refused_walk::scriptGroups())
         for (const auto& [name, script] : group()) scripted << name;
     QStringList names;
     for (const QString& name : shell::registeredLaunchers())
@@ -627,13 +627,16 @@ void walkGroup(RefusedWriteWalk& walk, const refused_walk::Scripts& scripts)
 class RefusedEntryWalk : public RefusedWriteWalk {};
 class RefusedTreatmentWalk : public RefusedWriteWalk {};
 class RefusedCoveringWalk : public RefusedWriteWalk {};
+class RefusedRegisterWalk : public RefusedWriteWalk {};
 TEST_P(RefusedEntryWalk, EveryEntry) { walkGroup(*this, refused_walk::entryScripts()); }
 TEST_P(RefusedTreatmentWalk, EveryGroupTreatment) { walkGroup(*this, refused_walk::treatmentScripts()); }
 TEST_P(RefusedCoveringWalk, EveryCoveringTool) { walkGroup(*this, refused_walk::coveringScripts()); }
+TEST_P(RefusedRegisterWalk, ControlsAndNotes) { walkGroup(*this, refused_walk::registerScripts()); }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedWriteWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedEntryWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedTreatmentWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedCoveringWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedRegisterWalk, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace refused_walk {
 
@@ -34,8 +35,16 @@ using Scripts = std::map<QString, Script>;
 
 // The launchers of each kind of work, with their scripts. They are made when a run starts, on
 // the folder as it is then, so a script may look up the folder's animals and dates.
-Scripts entryScripts();      // lambings, coverings, milk controls, culls
-Scripts treatmentScripts();  // the group treatments
-Scripts coveringScripts();   // the covering tools, notes and the change of a code
+Scripts entryScripts();      // walk_escrituras_entradas.cpp: the lambing entries and culls
+Scripts treatmentScripts();  // walk_escrituras_tratamientos.cpp: the group treatments
+Scripts coveringScripts();   // walk_escrituras_cubricion.cpp: covering entries and tools, the change of a code
+Scripts registerScripts();   // walk_escrituras_registro.cpp: milk controls and a ewe's notes
+
+// Every group, as the walk goes through them.
+inline const std::vector<Scripts (*)()>& scriptGroups()
+{
+    static const std::vector<Scripts (*)()> groups{entryScripts, treatmentScripts, coveringScripts, registerScripts};
+    return groups;
+}
 
 } // namespace refused_walk
