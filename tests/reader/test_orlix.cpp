@@ -241,21 +241,14 @@ TEST_F(OrlixTest, ADriveFillingDuringACoveringFileLosesNothingStoredBefore)
     };
     auto import = [&](bool full) {
         kit::ScriptedMessages msgs;
-        // What else the failure brings up (the tables' closing refused too) is not the point here.
-        msgs.setFailureHandler([](const std::string& message, const char* file, int line) {
-            if (message.rfind("unexpected box", 0) != 0) ADD_FAILURE_AT(file, line) << message;
-        });
         fromTheScreen(msgs);
         if (full)
             msgs.expectError("Error grabando los datos importados\nError escribiendo el fichero Cubricio.Ind: "
                              "el fichero ha alcanzado el tamaño máximo");
         else msgs.expect("MSGAVISO", "Importados datos de 24 cubriciones");
-        try {
-            MNUVARIMPMT(nullptr);
-        } catch (const std::exception& e) {
-            // What escapes the screen goes to the program's error window: told as well.
-            EXPECT_TRUE(full) << e.what();
-        }
+        // Told once, and nothing escapes the screen: the tables' closing, refused too, is not
+        // told again.
+        EXPECT_NO_THROW(MNUVARIMPMT(nullptr));
         msgs.verify();
         if (full)
             for (const QString& t : msgs.texts()) EXPECT_FALSE(t.startsWith("Importados datos de")) << t.toStdString();
