@@ -617,7 +617,7 @@ void walkGroup(RefusedWriteWalk& walk, const refused_walk::Scripts& scripts)
 {
     QStringList names;
     for (const auto& [name, script] : scripts)
-        if (shell::registeredLaunchers().contains(name)) names << name;
+        if (shell::registeredLaunchers().contains(name) && script.onServer == walk.GetParam().association) names << name;
     QStringList writing;
     const QStringList faults = walk.walkLaunchers(names, true, writing);
     EXPECT_FALSE(writing.isEmpty());
@@ -628,15 +628,21 @@ class RefusedEntryWalk : public RefusedWriteWalk {};
 class RefusedTreatmentWalk : public RefusedWriteWalk {};
 class RefusedCoveringWalk : public RefusedWriteWalk {};
 class RefusedRegisterWalk : public RefusedWriteWalk {};
+class RefusedCorrectionWalk : public RefusedWriteWalk {};
+class RefusedBookWalk : public RefusedWriteWalk {};
 TEST_P(RefusedEntryWalk, EveryEntry) { walkGroup(*this, refused_walk::entryScripts()); }
 TEST_P(RefusedTreatmentWalk, EveryGroupTreatment) { walkGroup(*this, refused_walk::treatmentScripts()); }
 TEST_P(RefusedCoveringWalk, EveryCoveringTool) { walkGroup(*this, refused_walk::coveringScripts()); }
 TEST_P(RefusedRegisterWalk, ControlsAndNotes) { walkGroup(*this, refused_walk::registerScripts()); }
+TEST_P(RefusedCorrectionWalk, EveryBatchCorrection) { walkGroup(*this, refused_walk::correctionScripts()); }
+TEST_P(RefusedBookWalk, BooksAndUnregisteredEwes) { walkGroup(*this, refused_walk::bookScripts()); }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedWriteWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedEntryWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedTreatmentWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedCoveringWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedRegisterWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedCorrectionWalk, ::testing::ValuesIn(kEditions), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RefusedBookWalk, ::testing::ValuesIn(kEditions), editionName);
 
 } // namespace

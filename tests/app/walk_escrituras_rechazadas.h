@@ -29,6 +29,9 @@ struct Script {
     // The answer to a box where its default would write nothing (a question whose default is
     // No): a button's result (kit::BoxSpec::resultOf), or 0 for the walk's own answer.
     std::function<int(const kit::BoxSpec&)> answer;
+    // Walked on the association's folder instead of a farm's: a launcher of the association's
+    // modes only.
+    bool onServer = false;
 };
 
 using Scripts = std::map<QString, Script>;
@@ -39,11 +42,14 @@ Scripts entryScripts();      // walk_escrituras_entradas.cpp: the lambing entrie
 Scripts treatmentScripts();  // walk_escrituras_tratamientos.cpp: the group treatments
 Scripts coveringScripts();   // walk_escrituras_cubricion.cpp: covering entries and tools, the change of a code
 Scripts registerScripts();   // walk_escrituras_registro.cpp: milk controls and a ewe's notes
+Scripts correctionScripts(); // walk_escrituras_correcciones.cpp: the lambings' batch corrections
+Scripts bookScripts();       // walk_escrituras_libros.cpp: the farm's books, the unregistered ewes, comments
 
 // Every group, as the walk goes through them.
 inline const std::vector<Scripts (*)()>& scriptGroups()
 {
-    static const std::vector<Scripts (*)()> groups{entryScripts, treatmentScripts, coveringScripts, registerScripts};
+    static const std::vector<Scripts (*)()> groups{entryScripts,    treatmentScripts,  coveringScripts,
+                                                   registerScripts, correctionScripts, bookScripts};
     return groups;
 }
 
