@@ -286,11 +286,13 @@ void TFrmNacCordero::SetEdicion(bool on)
     oNumProv->setVisible(on);
     oCancelar->setVisible(!on);
     oCancelar2->setVisible(on);
-    for (QWidget* w : editFields) w->setEnabled(on);
+    // Back to the number before the edit fields are disabled: a disabled field that held the
+    // focus would pass it along the fields, each one's check run on the blank display.
     if (!on) {
         oCodigo->clear();
         focusField(oCodigo);
     }
+    for (QWidget* w : editFields) w->setEnabled(on);
 }
 
 bool TFrmNacCordero::CodigoExit()

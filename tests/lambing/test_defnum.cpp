@@ -302,6 +302,33 @@ TEST_F(DefNumTest, ALambsOwnNumberIsNoDuplicate)
     msgs.verify();
 }
 
+// Aceptar pressed without taking the focus (its Alt+A) while a field holds it: the lamb is written
+// and the screen goes back to the number, the checks of the fields it leaves not run on the
+// blank display.
+TEST_F(DefNumTest, AceptarPressedFromAFieldWritesAndTellsNothing)
+{
+    Rec r = rec("000001");
+    birth(r);
+    kit::ScriptedMessages msgs;
+    auto f = lambScreen<TFrmNacDefEdit>();
+    find(*f, "000001");
+    ASSERT_TRUE(f->lEdicion);
+    ASSERT_EQ(QApplication::focusWidget(), f->oFechaBajaEdit);
+    f->oFechaBajaEdit->setText(dayText(4));
+    f->oNumDefEdit->setText("ABAB24001");
+    f->oAceptar->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->lEdicion);
+    EXPECT_EQ(QApplication::focusWidget(), f->oCodigo);
+    r.fechaBaja = dayText(4).toStdString();
+    r.fechaCarne = "";
+    r.motivos = "REPOSICION";
+    r.estadoIgp = "B";
+    r.numDef = "ABAB24001";
+    EXPECT_EQ(births(), std::vector<Rec>{r});
+    msgs.verify();
+}
+
 // The year notice: a number of another year is told, unless it is the year of the last number
 // accepted while the screen remembers it.
 TEST_F(DefNumTest, ANumberOfAnotherYearIsToldUnlessItFollowsTheLastAccepted)
