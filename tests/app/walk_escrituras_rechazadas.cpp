@@ -275,8 +275,7 @@ const char* const kCoverings = "a covering tool: writes only for the ewes or dat
 const std::map<QString, const char*> kNotGiven{
     {"MNUNACALTAMADRE", kByHand}, {"MNUNACALTANUMPROV", kByHand}, {"MNUNACALTAZOLTA", kByHand},
     {"MNUNACEDITAR", kByHand}, {"MNUNACBAJA", kByHand}, {"MNUNACDEF", kByHand}, {"MNUNACDATOSCARNE", kByHand},
-    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand}, {"MNUPRODCONTROLES", kByHand},
-    {"MNUGENOVEJAS", "notes: written from the record screen's Notas, which the walk does not press"},
+    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand},
     {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
     {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
     {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},
