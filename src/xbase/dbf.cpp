@@ -171,6 +171,16 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->fd_ = ::open(resolved.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (t->fd_ < 0) throw FileRefused("No se puede crear el fichero " + resolved + ": " + io::reason(errno), resolved);
     if (!tryShareLock(t->fd_, true)) throw FileInUse("El fichero " + resolved + " está en uso por otro usuario", resolved);
+    // A new file whose header cannot be written goes again: left, it would be no table, and every
+    // later try to make or open the table would find it damaged.
+    struct Unfinished {
+        const std::string& path;
+        bool remove;
+        ~Unfinished()
+        {
+            if (remove) ::unlink(path.c_str());
+        }
+    } unfinished{resolved, !existed};
     io::truncate(t->fd_, 0, resolved);
 
     unsigned headerLength = 32 + 32 * unsigned(fields.size()) + 2;
@@ -208,6 +218,7 @@ std::unique_ptr<DbfTable> DbfTable::create(const std::string& path, const std::v
     t->count_ = 0;
     t->headerMap_ = mapHeader(t->fd_);
     t->setReadAhead(std::max(16u, 65536u / t->recordLength_));
+    unfinished.remove = false;
     return t;
 }
 

@@ -273,8 +273,7 @@ const char* const kByHand = "writes only what its user enters on its screen";
 const char* const kGroup = "a group treatment: writes only for the group its user picks";
 const char* const kCoverings = "a covering tool: writes only for the ewes or dates its user gives";
 const std::map<QString, const char*> kNotGiven{
-    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand}, {"MNUPRODCONTROLES", kByHand},
-    {"MNUGENOVEJAS", "notes: written from the record screen's Notas, which the walk does not press"},
+    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand},
     {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
     {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
     {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},

@@ -2,8 +2,115 @@
 
 #include "walk_escrituras_rechazadas.h"
 
+#include "register/FrmGenOvejas.h"
+#include "register/FrmNotas.h"
+#include "shell/ErrorForm.h"
+#include "shell/FileDat.h"
+#include "xbase/workarea.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+
 namespace refused_walk {
 
-Scripts registerScripts() { return {}; }
+namespace {
+
+// The note a farmer writes on a ewe, a line at a time.
+const QStringList kNota{QStringLiteral("Cojea de la pata izquierda."), QStringLiteral("Revisar en el proximo control.")};
+
+// A command of a screen's menu or tool bar, run as a click on it is (an error it lets out
+// taken as the program takes it).
+void runCommand(QWidget& screen, const char* name)
+{
+    QAction* command = screen.findChild<QAction*>(QLatin1String(name));
+    if (!command) return;
+    shell::deliverGuarded(command, nullptr, [command] {
+        command->trigger();
+        return true;
+    });
+}
+
+// The note editor, once it is up: the note typed into it, then F9 ("Salir actualizando").
+// The walk meets a modal window before it shows it, and takes what comes of showing it, so the
+// typing waits for the window to be up.
+class TypesTheNote : public QObject {
+public:
+    explicit TypesTheNote(TFrmNotas& editor) : QObject(&editor), editor_(&editor) { editor.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == editor_ && e->type() == QEvent::Show) {
+            editor_->removeEventFilter(this);
+            const QPointer<TFrmNotas> editor = editor_;
+            QMetaObject::invokeMethod(
+                editor_,
+                [editor] {
+                    if (!editor) return;
+                    editor->oNota->setFocus();
+                    for (const QString& line : kNota) {
+                        QTest::keyClicks(editor->oNota, line);
+                        QTest::keyClick(editor->oNota, Qt::Key_Return);
+                    }
+                    QTest::keyClick(editor->oNota, Qt::Key_F9);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<TFrmNotas> editor_;
+};
+
+Step writesTheNote()
+{
+    return {{}, [](QWidget& w) {
+                if (auto* editor = qobject_cast<TFrmNotas*>(&w)) new TypesTheNote(*editor);
+            },
+            {}};
+}
+
+// The first ewe of the genealogy register.
+QString firstEwe()
+{
+    auto area = xbase::WorkArea::open(FILEDAT("GENEALO").cFileDat, {true, true, ""});
+    for (area->goTop(); !area->eof(); area->skip())
+        if (area->getString("SEXO") == "H") return QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
+    return {};
+}
+
+} // namespace
+
+Scripts registerScripts()
+{
+    Scripts s;
+    // The controls screen opens on the first lactation of the table: its ewe given a note.
+    s[QStringLiteral("MNUPRODCONTROLES")] = {
+        {{QStringLiteral("TFrmProdControles"), {{}, [](QWidget& w) { runCommand(w, "oMnuNotas"); }, {}}},
+         {QStringLiteral("TFrmNotas"), writesTheNote()}},
+        {}};
+    // The record screen: a ewe looked up by her code ("Otra"), then given a note.
+    const QString ewe = firstEwe();
+    s[QStringLiteral("MNUGENOVEJAS")] = {
+        {{QStringLiteral("TFrmGenOvejas"),
+          {{},
+           [ewe](QWidget& w) {
+               auto* screen = qobject_cast<TFrmGenOvejas*>(&w);
+               if (!screen) return;
+               shell::deliverGuarded(screen, nullptr, [&] {
+                   screen->SeekOveja(ewe);
+                   return true;
+               });
+               runCommand(w, "oMnuNotas");
+           },
+           {}}},
+         {QStringLiteral("TFrmNotas"), writesTheNote()}},
+        {}};
+    return s;
+}
 
 } // namespace refused_walk

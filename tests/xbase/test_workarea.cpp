@@ -421,6 +421,30 @@ TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
     }
 }
 
+// A table the drive refuses to make leaves no file behind: a file that is no table would be
+// found damaged by every later try to make or open it. Once there is room it is made.
+TEST(WorkArea, ATableThatCannotBeMadeLeavesNoFile)
+{
+    TempDir dir;
+    const std::string table = dir.file("notas.dat");
+    atEveryWriteOf(
+        "notas.dat",
+        [&](bool full) {
+            fs::remove(table);
+            if (full) EXPECT_THROW(WorkArea::create(table, kLambFields), Error);
+            else WorkArea::create(table, kLambFields);
+        },
+        [&](bool full) {
+            EXPECT_NE(fs::exists(table), full);
+            if (full) EXPECT_NO_THROW(WorkArea::create(table, kLambFields));
+            auto area = WorkArea::open(table, {false, false, ""});
+            EXPECT_EQ(area->recCount(), 0u);
+            addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
+            EXPECT_EQ(area->recCount(), 1u);
+            area->close();
+        });
+}
+
 TEST(WorkArea, AppendFromConvertsByFieldName)
 {
     TempDir dir;
