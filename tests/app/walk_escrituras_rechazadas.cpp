@@ -16,9 +16,12 @@
 #include "walk_escrituras_rechazadas.h"
 #include "../exchange/exchange_fixture.h"
 
+#include "common/Dbt.h"
 #include "common/Lecturas.h"
+#include "common/RedFile.h"
 #include "kit/DateText.h"
 #include "kit/Settings.h"
+#include "register/Notas.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "shell/Main.h"
@@ -400,6 +403,31 @@ protected:
         }
         ASSERT_FALSE(ewes.empty());
         const xbase::Date day = xbase::Date::fromYmd(2026, 12, 1);
+        // A note of nearly a whole chunk on the register's second ewe, there before: the record
+        // screen's script adds to it (the note then takes a second chunk), and the walk finds it
+        // kept where that was refused.
+        {
+            std::vector<std::string> females;
+            auto g = xbase::WorkArea::open(FILEDAT("GENEALO").cFileDat, {true, true, ""});
+            for (g->goTop(); !g->eof() && females.size() < 2; g->skip())
+                if (g->getString("SEXO") == "H") females.push_back(g->getString("IDENTIFIC"));
+            ASSERT_EQ(females.size(), 2u);
+            QString text;
+            for (int year = 2000; text.size() < 480; ++year)
+                text += QStringLiteral("Parto difícil en %1. Vigilar la ubre.\n").arg(year);
+            DbtHandle store = REDDBTABRE(QStringLiteral("Notas.Dat"), QStringLiteral("Notas.ind"));
+            ASSERT_TRUE(store.isOpen());
+            bool stored = false;
+            const std::string key = REDDBTGRABA(store, kDbtNoKey, notas::toStored(text), &stored);
+            ASSERT_TRUE(REDDBTCIERRA(store) && stored);
+            const TFileDat entry = FILEDAT("IDENTNOT");
+            auto index = xbase::WorkArea::open(shell::dataFilePath(entry), {false, false, "IDENTNOT"});
+            index->openIndex(shell::indexFilePath(entry));
+            ASSERT_TRUE(index->append());
+            index->putString("IDENT", females[1]);
+            index->putString("NOTAS", key);
+            index->commit();
+        }
         // A covering and a treatment under a code no register holds (a code misread): what the
         // change of a code mends.
         for (const auto& [key, field] : {std::pair{"CUB", "MADRE"}, {"TRAT", "IDENT"}}) {

@@ -74,12 +74,12 @@ Step writesTheNote()
             {}};
 }
 
-// The first ewe of the genealogy register.
-QString firstEwe()
+// The first ewe with a note, by the notes' index.
+QString eweWithANote()
 {
-    auto area = xbase::WorkArea::open(FILEDAT("GENEALO").cFileDat, {true, true, ""});
+    auto area = xbase::WorkArea::open(FILEDAT("IDENTNOT").cFileDat, {true, true, ""});
     for (area->goTop(); !area->eof(); area->skip())
-        if (area->getString("SEXO") == "H") return QString::fromStdString(area->getString("IDENTIFIC")).trimmed();
+        if (const QString ewe = QString::fromStdString(area->getString("IDENT")).trimmed(); !ewe.isEmpty()) return ewe;
     return {};
 }
 
@@ -88,13 +88,13 @@ QString firstEwe()
 Scripts registerScripts()
 {
     Scripts s;
-    // The controls screen opens on the first lactation of the table: its ewe given a note.
+    // The controls screen opens on the first lactation of the table: its ewe given a new note.
     s[QStringLiteral("MNUPRODCONTROLES")] = {
         {{QStringLiteral("TFrmProdControles"), {{}, [](QWidget& w) { runCommand(w, "oMnuNotas"); }, {}}},
          {QStringLiteral("TFrmNotas"), writesTheNote()}},
         {}};
-    // The record screen: a ewe looked up by her code ("Otra"), then given a note.
-    const QString ewe = firstEwe();
+    // The record screen: a ewe looked up by her code ("Otra"), then her note added to.
+    const QString ewe = eweWithANote();
     s[QStringLiteral("MNUGENOVEJAS")] = {
         {{QStringLiteral("TFrmGenOvejas"),
           {{},
