@@ -277,11 +277,6 @@ const std::map<QString, const char*> kNotGiven{
     {"MNUNACEDITAR", kByHand}, {"MNUNACBAJA", kByHand}, {"MNUNACDEF", kByHand}, {"MNUNACDATOSCARNE", kByHand},
     {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand}, {"MNUPRODCONTROLES", kByHand},
     {"MNUGENOVEJAS", "notes: written from the record screen's Notas, which the walk does not press"},
-    {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
-    {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
-    {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},
-    {"MNUNACTRATMACHOS", kGroup}, {"MNUNACTRATHEMBRAS", kGroup}, {"MNUNACTRATBORRAR", kGroup},
-    {"MNUNACTRATESPONJA", kGroup},
     {"MNUCUBTRATA", kCoverings}, {"MNUCUBVUELTA", kCoverings}, {"MNUCUBASIGNAPADRE", kCoverings},
     {"MNUCUBCAMBIAFECHA", kCoverings}, {"MNUCUBBORRARFECHA", kCoverings}, {"MNUCUBBORRARINTERVALO", kCoverings},
 };
@@ -311,6 +306,7 @@ protected:
             Shown shown;
             const refused_walk::Scripts scripts = scriptsOf(name);
             if (scripts.count(name)) shown.script = scripts.at(name);
+            if (shown.script.prepare) shown.script.prepare();
             walk::Walk w(walk::Walk::Answer::Pressed);
             w.asTheProgram = true;
             w.answerBox = [&shown](const kit::BoxSpec& b) {
