@@ -54,14 +54,26 @@ void TFrmNacTratBorrar::Procesar(const TTratamiento& trat)
             found = !t.eof() && t.getRaw(QStringLiteral("Tratamien")) == texto &&
                     t.getDate(QStringLiteral("Fecha")) == trat.dFecha;
         }
+        // The deletions end with the table's close: a refused write is told here, before the
+        // count, and not after it by the window's closing.
+        t.close();
     } catch (const xbase::Error& e) {
         fallo = common::tableErrorText(e);
+        try {
+            t.close();
+        } catch (const xbase::Error&) {
+            // The end of the failure just met, told with it.
+        }
     }
-    t.setOrder(QStringLiteral("Identific"));
     proc->Close();
-    if (!fallo.isEmpty()) ERROR(QStringList{QStringLiteral("No se ha podido borrar el tratamiento"), fallo});
-    MSGAVISO(nBorrados > 0 ? QStringLiteral("Borrados ") + NTRIM(nBorrados) + QStringLiteral(" tratamientos")
-                           : QStringLiteral("No se ha borrado ningún tratamiento"));
+    const QString cuenta = QStringLiteral("Borrados ") + NTRIM(nBorrados) + QStringLiteral(" tratamientos");
+    if (!fallo.isEmpty()) {
+        QStringList lineas{QStringLiteral("No se ha podido borrar el tratamiento"), fallo};
+        if (nBorrados > 0) lineas << cuenta + QStringLiteral(" antes del fallo");
+        ERROR(lineas);
+        return;
+    }
+    MSGAVISO(nBorrados > 0 ? cuenta : QStringLiteral("No se ha borrado ningún tratamiento"));
 }
 
 void MNUNACTRATBORRAR(QWidget* parent)

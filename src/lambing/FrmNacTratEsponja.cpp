@@ -172,14 +172,26 @@ void TFrmNacTratEsponja::AceptarClick()
             }
             ++nAsignados;
         }
+        // The sponges end with the table's close: a refused write is told here, before the
+        // count, and not after it by the window's closing.
+        oDbfTrat->close();
     } catch (const xbase::Error& e) {
         fallo = common::tableErrorText(e);
+        try {
+            oDbfTrat->close();
+        } catch (const xbase::Error&) {
+            // The end of the failure just met, told with it.
+        }
     }
     proc->Close();
-    if (!fallo.isEmpty()) ERROR(QStringList{QStringLiteral("No se ha podido grabar el tratamiento"), fallo});
-    MSGAVISO(nAsignados > 0 ? QStringLiteral("Asignado tratamiento de esponja a ") + NTRIM(nAsignados) +
-                                  QStringLiteral(" ovejas")
-                            : QStringLiteral(" No han realizado asignaciones de tratamiento"));
+    const QString cuenta = QStringLiteral("Asignado tratamiento de esponja a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas");
+    if (!fallo.isEmpty()) {
+        QStringList lineas{QStringLiteral("No se ha podido grabar el tratamiento"), fallo};
+        if (nAsignados > 0) lineas << cuenta + QStringLiteral(" antes del fallo");
+        ERROR(lineas);
+    } else {
+        MSGAVISO(nAsignados > 0 ? cuenta : QStringLiteral(" No han realizado asignaciones de tratamiento"));
+    }
     done(kit::IdOk);
 }
 

@@ -269,6 +269,11 @@ void TFrmNacTratLote::Procesar(const TTratamiento& trat)
     lSinGrupo = false;
     QString fallo;
     try {
+        // A screen that stays open runs again on the table its last run closed.
+        if (!oDbfTrat->isOpen()) {
+            oDbfTrat->open();
+            oDbfTrat->setOrder(QStringLiteral("Identific"));
+        }
         const QStringList grupo = Grupo();
         for (const QString& animal : grupo) {
             if (progreso) {
@@ -277,18 +282,29 @@ void TFrmNacTratLote::Procesar(const TTratamiento& trat)
             }
             if (TRATAOVEJA(animal, trat, *oDbfTrat)) ++nTratados;
         }
+        // The table's last writes end with its close: a refused one is told here, before the
+        // count, and not after it by the window's closing.
+        oDbfTrat->close();
     } catch (const xbase::Error& e) {
         fallo = common::tableErrorText(e);
+        try {
+            // What the closing meets after the failure is that failure's end, already told.
+            oDbfTrat->close();
+        } catch (const xbase::Error&) {
+        }
     }
     ARESTORE(aviso);
     if (progreso) progreso->Close();
-    // What was written stays; the user learns that the run stopped short.
-    if (!fallo.isEmpty()) ERROR(QStringList{QStringLiteral("No se ha podido grabar el tratamiento"), fallo});
+    const QString cuenta = estilo_.lMachos ? QStringLiteral("Tratados ") + NTRIM(nTratados) + QStringLiteral(" machos")
+                                           : QStringLiteral("Tratadas ") + NTRIM(nTratados) + QStringLiteral(" ovejas");
+    // What was written stays; the user learns that the run stopped short, and how far it went.
+    if (!fallo.isEmpty()) {
+        QStringList lineas{QStringLiteral("No se ha podido grabar el tratamiento"), fallo};
+        if (nTratados > 0) lineas << cuenta + QStringLiteral(" antes del fallo");
+        ERROR(lineas);
+        return;
+    }
     if (lSinGrupo) return;
-    if (estilo_.lMachos)
-        MSGAVISO(nTratados > 0 ? QStringLiteral("Tratados ") + NTRIM(nTratados) + QStringLiteral(" machos")
-                               : QStringLiteral("No se ha tratado ningun macho"));
-    else
-        MSGAVISO(nTratados > 0 ? QStringLiteral("Tratadas ") + NTRIM(nTratados) + QStringLiteral(" ovejas")
-                               : QStringLiteral("No se ha tratado ninguna oveja"));
+    if (estilo_.lMachos) MSGAVISO(nTratados > 0 ? cuenta : QStringLiteral("No se ha tratado ningun macho"));
+    else MSGAVISO(nTratados > 0 ? cuenta : QStringLiteral("No se ha tratado ninguna oveja"));
 }

@@ -273,15 +273,9 @@ std::vector<int> points(int total)
 // give them yet: with their defaults pressed they write nothing, so the count does not find them.
 // Each is named with its reason, and must still be a launcher of the program.
 const char* const kByHand = "writes only what its user enters on its screen";
-const char* const kGroup = "a group treatment: writes only for the group its user picks";
 const char* const kCoverings = "a covering tool: writes only for the ewes or dates its user gives";
 const std::map<QString, const char*> kNotGiven{
     {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand},
-    {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
-    {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
-    {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},
-    {"MNUNACTRATMACHOS", kGroup}, {"MNUNACTRATHEMBRAS", kGroup}, {"MNUNACTRATBORRAR", kGroup},
-    {"MNUNACTRATESPONJA", kGroup},
     {"MNUCUBTRATA", kCoverings}, {"MNUCUBVUELTA", kCoverings}, {"MNUCUBASIGNAPADRE", kCoverings},
     {"MNUCUBCAMBIAFECHA", kCoverings}, {"MNUCUBBORRARFECHA", kCoverings}, {"MNUCUBBORRARINTERVALO", kCoverings},
 };
@@ -311,6 +305,7 @@ protected:
             Shown shown;
             const refused_walk::Scripts scripts = scriptsOf(name);
             if (scripts.count(name)) shown.script = scripts.at(name);
+            if (shown.script.prepare) shown.script.prepare();
             walk::Walk w(walk::Walk::Answer::Pressed);
             w.asTheProgram = true;
             w.answerBox = [&shown](const kit::BoxSpec& b) {

@@ -29,6 +29,9 @@ struct Script {
     // The answer to a box where its default would write nothing (a question whose default is
     // No): a button's result (kit::BoxSpec::resultOf), or 0 for the walk's own answer.
     std::function<int(const kit::BoxSpec&)> answer;
+    // What its user has laid in the folder before the launcher runs (a file to read, the
+    // association's code tables); done in the run's folder only, before its writes are counted.
+    std::function<void()> prepare = {};
     // Walked on the association's folder instead of a farm's: a launcher of the association's
     // modes only.
     bool onServer = false;

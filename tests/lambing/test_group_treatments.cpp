@@ -3,6 +3,7 @@
 // on a small farm whose ewes differ in one record each, and the records read back.
 
 #include "lambing_fixture.h"
+#include "../xbase/failing_write.h"
 
 #include "kit/DbfDataSet.h"
 #include "kit/CdxDataSource.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <climits>
+#include <functional>
 #include <set>
 
 namespace {
@@ -612,6 +615,88 @@ TEST_F(GroupTreatmentTest, SpongePeriodChecks)
     f->AceptarClick();
     msgs.verify();
     EXPECT_TRUE(treatments().empty());
+}
+
+// ------------------------------------------------------------------ a drive that fills
+
+// The writes of a run to one of the treatments files refused from the first one (nothing is
+// written) or only the last one: either way the failure is told once, with how far the run
+// went, and no count follows it as though the run had ended well. The last index write ends
+// the last record's update and fails after the record is in the table: that record stays, as
+// does everything written before a failure.
+TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
+{
+    auto cover = [](const char* madre) {
+        append("cubricio.dat", "cubricio.ind", {{"Madre", madre}, {"Padre", "ABAB900001"}, {"Fecha", "20/05/24"}, {"Tipo", "I"}});
+    };
+    struct Screen {
+        const char* name;
+        std::function<void()> lay;  // the run's records before it
+        std::function<void()> run;
+        const char* file;           // the file whose writes are refused
+        const char* fallo;
+        const char* hecho;          // the count the failure of the last write tells
+        size_t left;                // treatments after the last write refused
+    };
+    const Screen screens[] = {
+        {"group", [] {}, [this] { run<TFrmNacTratHembras>({{"oNacidas", kHoy}}); }, "Tratamie.ind",
+         "No se ha podido grabar el tratamiento", "Tratadas 8 ovejas antes del fallo", 8},
+        {"deletion",
+         [] {
+             treatment("ABAB000105", kHoy, "VACUNA");
+             treatment("ABAB000106", kHoy, "VACUNA");
+             treatment("ABAB000107", kHoy, "PREÑADA");
+         },
+         [this] { run<TFrmNacTratBorrar>({}); }, "Tratamie.dat", "No se ha podido borrar el tratamiento",
+         "Borrados 1 tratamientos antes del fallo", 2},
+        {"sponges",
+         [&] {
+             cover("ABAB000105");
+             cover("ABAB000106");
+         },
+         [this] {
+             auto f = open<TFrmNacTratEsponja>();
+             typeIn(*f, "oDesde", "01/05/24");
+             typeIn(*f, "oHasta", "31/05/24");
+             f->AceptarClick();
+         },
+         "Tratamie.ind", "No se ha podido grabar el tratamiento", "Asignado tratamiento de esponja a 2 ovejas antes del fallo", 2},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        // The writes of the whole run to the file, counted.
+        int writes = 0;
+        {
+            freshTreatments();
+            screen.lay();
+            kit::ScriptedMessages msgs;
+            msgs.expect("MSGAVISO");
+            FailingWrite counted(screen.file, INT_MAX);
+            screen.run();
+            writes = FailingWrite::seen();
+            msgs.verify();
+        }
+        ASSERT_GT(writes, 1);
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(last ? "the last write" : "the first write");
+            freshTreatments();
+            screen.lay();
+            const std::set<Trat> before = treatments();
+            {
+                kit::ScriptedMessages msgs;
+                msgs.expect("ERROR").containing(QString::fromUtf8(screen.fallo));
+                FailingWrite full(screen.file, last ? writes : 1);
+                screen.run();
+                msgs.verify();
+                ASSERT_EQ(msgs.count("ERROR"), 1);
+                const QStringList lines = msgs.texts("ERROR").front().split(u'\n');
+                EXPECT_EQ(lines.front(), QString::fromUtf8(screen.fallo));
+                EXPECT_EQ(lines.contains(QString::fromUtf8(screen.hecho)), last) << lines.join(u'|').toStdString();
+            }
+            if (last) EXPECT_EQ(treatments().size(), screen.left);
+            else EXPECT_EQ(treatments(), before);
+        }
+    }
 }
 
 } // namespace
