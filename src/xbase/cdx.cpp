@@ -1387,8 +1387,13 @@ void CdxFile::keepMark() noexcept
     if (!d.marked) return;
     d.broken = true;
     d.modified = true;
+    failureTold();
+}
+
+void CdxFile::failureTold() noexcept
+{
     // A write that fails at the end of this update is the same failure: told once, by the caller.
-    d.caughtUp = true;
+    d_->caughtUp = true;
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)

@@ -133,6 +133,10 @@ public:
     // not follow its table any more. The mark stays for the next start's rebuild, and this
     // file object refuses every later operation as a half-updated index.
     void keepMark() noexcept;
+    // Inside an UpdateBatch: what the caller wrote failed and the caller tells it, but the index
+    // still follows its table. A failure to clear the mark at the end of the update is that same
+    // failure (a full drive): the mark stays for the next start, and it is not told again.
+    void failureTold() noexcept;
 
     // A key shorter than the tag's key length is padded with the tag's pad byte.
     // Returns false when the entry is already there, or, in a UNIQUE tag, when the key is.

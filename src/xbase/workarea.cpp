@@ -1573,8 +1573,11 @@ void WorkArea::writeChange()
         // The marks stay for the next start, unless nothing got to the files: an append refused
         // before a byte of it landed (a full drive) leaves table and indexes as they were, and
         // the user goes on with them as before.
-        if (!appendLeftNoRecord())
-            for (CdxFile* index : marked) index->keepMark();
+        const bool nothingWritten = appendLeftNoRecord();
+        for (CdxFile* index : marked) {
+            if (nothingWritten) index->failureTold();
+            else index->keepMark();
+        }
         throw;
     }
     original_ = record_;

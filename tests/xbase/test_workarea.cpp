@@ -354,7 +354,7 @@ TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
         const char* what;
         bool shared;
         bool append;        // else an edit of record 1
-        const char* fails;  // the file whose writes fail
+        const char* fails;  // the file whose writes fail ("": every file, the drive full)
         int from;           // from its nth write on
         bool reachedTable;  // the record got there before a key failed
         bool marked;        // the index needs its rebuild (not when nothing got to the files)
@@ -365,6 +365,9 @@ TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
         {"shared append, the table full", true, true, ".dat", 1, false, false},
         {"shared append, the index's mark refused", true, true, ".ind", 1, false, false},
         {"shared append, a key refused", true, true, ".ind", 2, true, true},
+        // The record refused after the index's mark, and the mark's clearing after it: the same
+        // failure, told once (not again by the close); the mark stays for the next start.
+        {"shared append, the drive full from the record", true, true, "", 2, false, true},
         {"exclusive edit, a key refused", false, false, ".ind", 2, true, true},
         {"shared edit, the table full", true, false, ".dat", 1, false, true},
         {"shared edit, a key refused", true, false, ".ind", 2, true, true},
