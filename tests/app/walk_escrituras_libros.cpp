@@ -2,8 +2,149 @@
 
 #include "walk_escrituras_rechazadas.h"
 
+#include "common/Helpers.h"
+#include "kit/DateText.h"
+#include "register/FrmGenOtrasEdit.h"
+#include "shell/ErrorForm.h"
+#include "shell/FileDat.h"
+#include "xbase/workarea.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <set>
+
 namespace refused_walk {
 
-Scripts bookScripts() { return {}; }
+namespace {
+
+QString field(xbase::WorkArea& area, const char* name) { return QString::fromStdString(area.getString(name)).trimmed(); }
+
+// What its user does with the mouse, delivered as the program delivers it.
+void deliver(QObject* receiver, const std::function<void()>& what)
+{
+    shell::deliverGuarded(receiver, nullptr, [&] {
+        what();
+        return true;
+    });
+    QCoreApplication::processEvents();
+}
+
+void menu(QWidget& w, const char* action)
+{
+    if (auto* a = w.findChild<QAction*>(QLatin1String(action))) deliver(a, [a] { a->trigger(); });
+}
+
+void click(QWidget& w, const char* button)
+{
+    if (auto* b = w.findChild<QPushButton*>(QLatin1String(button)); b && b->isVisible()) deliver(b, [b] { b->click(); });
+}
+
+void type(QWidget& w, const char* edit, const QString& text)
+{
+    if (auto* e = w.findChild<QLineEdit*>(QLatin1String(edit))) e->setText(text);
+}
+
+// A new entry of a book, typed on its entry dialog: its menu's Alta on the book's screen, then
+// the fields (the date today) and Aceptar, which the walk presses.
+Script newEntry(const char* book, const char* entry, std::map<QString, QString> fields)
+{
+    fields[QStringLiteral("oFecha")] = kit::dateToText(xbase::Date::today());
+    Script s;
+    s.steps[QLatin1String(book)] = {{}, [](QWidget& w) { menu(w, "oMnuAlta"); }, {}};
+    s.steps[QLatin1String(entry)] = {std::move(fields), {}, {}};
+    return s;
+}
+
+// A code no register of the folder holds: the next of the unregistered ewes' last.
+QString freeCode()
+{
+    std::set<QString> held;
+    QString last;
+    for (const auto& [key, name] : {std::pair{"OTRAS", "IDENTIFIC"}, {"GENEALO", "IDENTIFIC"}, {"AUXILIAR", "CODIGO"}, {"BAJAS", "IDENTIFIC"}}) {
+        auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
+        for (area->goTop(); !area->eof(); area->skip()) {
+            held.insert(field(*area, name));
+            if (QLatin1String(key) == QLatin1String("OTRAS")) last = field(*area, name);
+        }
+    }
+    QString code = last;
+    while (!code.isEmpty() && held.count(code)) code = SIGUESERIE(code);
+    return code;
+}
+
+// A lamb with no comment yet: its provisional number and lambing day.
+std::pair<QString, xbase::Date> lambWithoutComment()
+{
+    auto area = xbase::WorkArea::open(FILEDAT("PARTO").cFileDat, {true, true, ""});
+    std::pair<QString, xbase::Date> lamb;
+    for (area->goTop(); !area->eof(); area->skip())
+        if (!field(*area, "NUMPROV").isEmpty() && field(*area, "COMENTARIO").isEmpty() && !area->getDate("FECHAPARTO").empty())
+            lamb = {field(*area, "NUMPROV"), area->getDate("FECHAPARTO")};
+    return lamb;
+}
+
+} // namespace
+
+Scripts bookScripts()
+{
+    Scripts s;
+    s[QStringLiteral("MNULIBROALIMENTOS2013")] =
+        newEntry("TFrmLibroAlimentos2013", "TFrmLibroAlimentosEdit2013",
+                 {{QStringLiteral("oNaturaleza"), QStringLiteral("HENO")}, {QStringLiteral("oCantidad"), QStringLiteral("500")},
+                  {QStringLiteral("oDocumento"), QStringLiteral("F-118")}});
+    s[QStringLiteral("MNULIBROMEDICAMENTOS2013")] =
+        newEntry("TFrmLibroMedicamentos2013", "TFrmLibroMedicamentosEdit2013",
+                 {{QStringLiteral("oProducto"), QStringLiteral("OXITETRACICLINA")}, {QStringLiteral("oDocumento"), QStringLiteral("R-2207")}});
+    s[QStringLiteral("MNULIBROPIENSOSMED2013")] =
+        newEntry("TFrmLibroPiensosMed2013", "TFrmLibroPiensosMedEdit2013",
+                 {{QStringLiteral("oProducto"), QStringLiteral("PIENSO AMOXI")}, {QStringLiteral("oDocumento"), QStringLiteral("R-2208")}});
+    s[QStringLiteral("MNULIBROALTASYBAJAS2013")] =
+        newEntry("TFrmLibroAltasyBajas2013", "TFrmLibroAltasyBajasEdit2013",
+                 {{QStringLiteral("oMotivo"), QStringLiteral("Nacimiento")}, {QStringLiteral("oDocumento"), QStringLiteral("N-14")},
+                  {QStringLiteral("oCantidad"), QStringLiteral("3")}});
+    s[QStringLiteral("MNULIBROENTREGAS")] =
+        newEntry("TFrmLibroEntregas", "TFrmLibroEntregasEdit",
+                 {{QStringLiteral("oCantidad"), QStringLiteral("820")}, {QStringLiteral("oNaturaleza"), QStringLiteral("Litros")},
+                  {QStringLiteral("oMatricula"), QStringLiteral("1234BCD")}, {QStringLiteral("oDocumento"), QStringLiteral("E-3301")}});
+    s[QStringLiteral("MNULIBROALTASYBAJASLOTES")] =
+        newEntry("TFrmLibroAltasyBajasLotes", "TFrmLibroAltasyBajasLotesEdit",
+                 {{QStringLiteral("oMotivo"), QStringLiteral("Entrada")}, {QStringLiteral("oDocumento"), QStringLiteral("G-77")},
+                  {QStringLiteral("oCantidad"), QStringLiteral("12")}});
+
+    // A new unregistered ewe: her code, left so that it is checked, and her birth day.
+    const QString code = freeCode();
+    s[QStringLiteral("MNUGENOTRAS")].steps = {
+        {QStringLiteral("TFrmGenOtras"), {{}, [](QWidget& w) { menu(w, "oMnuAlta"); }, {}}},
+        {QStringLiteral("TFrmGenOtrasEdit"),
+         {{{QStringLiteral("oCodigo"), code}, {QStringLiteral("oNacimiento"), DTOC2(xbase::Date::fromYmd(2025, 3, 2))}},
+          [](QWidget& w) { static_cast<TFrmGenOtrasEdit&>(w).CodigoExit(); },
+          {}}}};
+
+    // The first reidentification transponder given another header.
+    s[QStringLiteral("MNUGENOTRASREIDENTIFICAR")].steps = {
+        {QStringLiteral("TFrmGenOtrasReidentificar"), {{}, [](QWidget& w) { menu(w, "oMnuEditar"); }, {}}},
+        {QStringLiteral("TFrmGenOtrasReidentificarEdit"), {{{QStringLiteral("oBolo2"), QStringLiteral("A000724")}}, {}, {}}}};
+
+    // A comment on one lamb of the lambing of its day, then the screen left.
+    const auto [number, day] = lambWithoutComment();
+    s[QStringLiteral("MNUNACCOMEN")].steps = {
+        {QStringLiteral("TFrmNacComentarios"),
+         {{{QStringLiteral("oDesdeFecha"), kit::dateToText(day)}, {QStringLiteral("oHastaFecha"), kit::dateToText(day)}}, {}, {}}},
+        {QStringLiteral("TFrmNacComentariosEdit"),
+         {{},
+          [number](QWidget& w) {
+              type(w, "oCodigo", number);
+              click(w, "oAceptar");
+              type(w, "oComentarioEdit", QStringLiteral("REPOSICION"));
+              click(w, "oAceptar");
+              click(w, "oCancelar2");
+              click(w, "oCancelar");
+          },
+          {}}}};
+    return s;
+}
 
 } // namespace refused_walk

@@ -276,6 +276,7 @@ const char* const kByHand = "writes only what its user enters on its screen";
 const char* const kCoverings = "a covering tool: writes only for the ewes or dates its user gives";
 const std::map<QString, const char*> kNotGiven{
     {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand},
+    {"MNUGENOTROS2BOLO", "the second bolus of the ewe the unregistered ewes' screen shows: nothing while that screen is closed"},
     {"MNUCUBTRATA", kCoverings}, {"MNUCUBVUELTA", kCoverings}, {"MNUCUBASIGNAPADRE", kCoverings},
     {"MNUCUBCAMBIAFECHA", kCoverings}, {"MNUCUBBORRARFECHA", kCoverings}, {"MNUCUBBORRARINTERVALO", kCoverings},
 };

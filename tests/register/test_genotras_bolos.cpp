@@ -2,6 +2,7 @@
 // register screen's menu; the tables written are read back by an independent DBF reader.
 
 #include "genotras_fixture.h"
+#include "../xbase/failing_write.h"
 
 #include "common/Codigos.h"
 #include "common/Pickers.h"
@@ -100,6 +101,48 @@ TEST_F(GenOtrasBolosTest, SecondBolusFromTheMenu)
     EXPECT_EQ(dbfread(QStringLiteral("otras.dat")),
               (QStringList{"'ABAB000001'|'H'|None|''|''|''|''|''|'0724080000000001'|''|None",
                            "'ABAB000002'|'H'|None|''|''|''|''|''|'0724080000000002'|'9810000000000902'|None"}));
+}
+
+// The second bolus given on a drive that fills at each write of the ewes' table (no tag holds
+// it, so the index is not written): the failure is told once and the dialog stays for the user to cancel; the ewe keeps her
+// second bolus or has the new one whole, and the index still finds every ewe by each tag.
+TEST_F(GenOtrasBolosTest, SecondBolusOnAFullDrive)
+{
+    const QString before = QStringLiteral("ABAB000002|9810000000000902"), written = QStringLiteral("ABAB000002|0724080000000077");
+    atEveryWriteOf(
+        "otras.dat",
+        [&](bool full) {
+            kit::ScriptedMessages msgs;
+            TFrmGenOtras* s = open("ABAB000002");
+            ASSERT_NE(s, nullptr);
+            bool stayed = false;
+            msgs.expectDialog("TFrmGenOtros2Bolo").fill("oBoloIni", "072408").fill("oBoloFin", "77").click("oAceptar").handle([&](QDialog& d) {
+                stayed = d.isVisible();
+                return stayed ? int(kit::IdCancel) : 0;
+            });
+            if (full) msgs.expectError(kNoSeGrabaOveja).containing();
+            s->action("oMnu2Bolo")->trigger();
+            msgs.verify();
+            EXPECT_EQ(msgs.count("ERROR"), full ? 1 : 0);
+            EXPECT_EQ(stayed, full);
+            s->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+        [&](bool full) {
+            const QStringList now = stored({"BOLO2"});
+            ASSERT_EQ(now.size(), 2);
+            EXPECT_EQ(now[0], QStringLiteral("ABAB000001|"));
+            if (full) EXPECT_TRUE(now[1] == before || now[1] == written) << now[1].toStdString();
+            else EXPECT_EQ(now[1], written);
+            auto area = xbase::WorkArea::open("otras.dat", {true, false, ""});
+            area->openIndex("otras.ind");
+            EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});
+            // The ewe as she was, for the next run.
+            ASSERT_TRUE(area->goTo(2) && area->lockRecord());
+            area->putString("BOLO2", "9810000000000902");
+            area->commit();
+            area->unlockAll();
+        });
 }
 
 // Each refusal of the editor of a new transponder, and the one it takes: a bolus that is only
