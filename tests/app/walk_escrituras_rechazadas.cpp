@@ -271,19 +271,17 @@ std::vector<int> points(int total)
 // Each is named with its reason, and must still be a launcher of the program.
 const char* const kByHand = "writes only what its user enters on its screen";
 const char* const kGroup = "a group treatment: writes only for the group its user picks";
-const char* const kCoverings = "a covering tool: writes only for the ewes or dates its user gives";
 const std::map<QString, const char*> kNotGiven{
     {"MNUNACALTAMADRE", kByHand}, {"MNUNACALTANUMPROV", kByHand}, {"MNUNACALTAZOLTA", kByHand},
     {"MNUNACEDITAR", kByHand}, {"MNUNACBAJA", kByHand}, {"MNUNACDEF", kByHand}, {"MNUNACDATOSCARNE", kByHand},
-    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand}, {"MNUPRODCONTROLES", kByHand},
+    {"MNUPRODCONTROLES", kByHand},
+    {"MNUCUBASIGNAPADRE", "every lambing of the folder already has the ram of its mother's last covering as father"},
     {"MNUGENOVEJAS", "notes: written from the record screen's Notas, which the walk does not press"},
     {"MNUNACTRATAMIENTOS", kGroup}, {"MNUNACTRATORDENO", kGroup}, {"MNUNACTRATCONCORD", kGroup},
     {"MNUNACTRATNOPARE", kGroup}, {"MNUNACTRATSECAS", kGroup}, {"MNUNACTRATENORDENO", kGroup},
     {"MNUNACTRATPRODUCCION", kGroup}, {"MNUNACTRATCTRLLECHERO", kGroup}, {"MNUNACTRATBAJAPARIDERA", kGroup},
     {"MNUNACTRATMACHOS", kGroup}, {"MNUNACTRATHEMBRAS", kGroup}, {"MNUNACTRATBORRAR", kGroup},
     {"MNUNACTRATESPONJA", kGroup},
-    {"MNUCUBTRATA", kCoverings}, {"MNUCUBVUELTA", kCoverings}, {"MNUCUBASIGNAPADRE", kCoverings},
-    {"MNUCUBCAMBIAFECHA", kCoverings}, {"MNUCUBBORRARFECHA", kCoverings}, {"MNUCUBBORRARINTERVALO", kCoverings},
 };
 
 class RefusedWriteWalk : public FilledFolder {
@@ -402,6 +400,10 @@ protected:
                     ewes.emplace_back(g->getString("IDENTIFIC"), QString::fromStdString(g->getString("BOLO")).trimmed().toStdString());
         }
         ASSERT_FALSE(ewes.empty());
+        // The association's code tables, as its package brings them: the treatments the folder's
+        // records name, which the screens offer to pick from.
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DATOS"))));
+        writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Esponja]\r\n[T500|02|Vacuna enterotoxemia]\r\n");
         const xbase::Date day = xbase::Date::fromYmd(2026, 12, 1);
         // A covering and a treatment under a code no register holds (a code misread): what the
         // change of a code mends.
