@@ -521,7 +521,7 @@ protected:
 
 // The closing notice of an import, shown whatever it met after the failure was told: it says the
 // work is over and what was read, not what was saved.
-bool closingNotice(const Box& b) { return b.text.startsWith(QLatin1String("Proceso de importación terminado")); }
+bool closingNotice(const Box& b) { return b.text.startsWith(QStringLiteral("Proceso de importación terminado")); }
 
 // The faults of a run refused from write `n`, against the launcher's whole run.
 QStringList judge(const LauncherRun& r, const LauncherRun& whole, int n)
