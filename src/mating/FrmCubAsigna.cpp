@@ -156,9 +156,10 @@ void TFrmCubAsigna::AceptarClick()
     }
     ARESTORE(aviso);
     if (lShowMsg) {
-        if (fallo) ERROR(QStringLiteral("Error asignando padres"));
-        if (nAsignados > 0 || fallo)
-            MSGAVISO(QStringLiteral("Asignado el padre a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas"));
+        // An error is told in one box with the count reached.
+        const QString asignados = QStringLiteral("Asignado el padre a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas");
+        if (fallo) ERROR(QStringList{QStringLiteral("Error asignando padres"), asignados});
+        else if (nAsignados > 0) MSGAVISO(asignados);
         else ERROR(QStringLiteral(" No han realizado asignaciones de padre"));
     }
     close();

@@ -197,8 +197,10 @@ void TFrmCubBorrarIntervalo::AceptarClick()
         fallo = true;
     }
     proc->Close();
-    if (fallo) ERROR(QStringLiteral("Error borrando cubriciones"));
-    if (nBorradas > 0 || fallo) MSGAVISO(QStringLiteral("Borradas ") + NTRIM(nBorradas) + QStringLiteral(" cubriciones"));
+    // An error is told in one box with the count reached.
+    const QString borradas = QStringLiteral("Borradas ") + NTRIM(nBorradas) + QStringLiteral(" cubriciones");
+    if (fallo) ERROR(QStringList{QStringLiteral("Error borrando cubriciones"), borradas});
+    else if (nBorradas > 0) MSGAVISO(borradas);
     else ERROR(QStringLiteral("No se encontraron cubriciones con las condiciones indicadas"));
 }
 

@@ -157,10 +157,10 @@ void TFrmCubGanFecha::AceptarClick()
         fallo = true;
     }
     proc->Close();
-    // After an error the count reached is told as well, none included: the coverings were
-    // found, and the user must know how many of them were done.
-    if (fallo) ERROR(textoError());
-    if (nCuenta > 0 || fallo) MSGAVISO(textoResultado(nCuenta));
+    // An error is told in one box with the count reached, none included: the coverings were
+    // found, and the user must know how many of them were done before it.
+    if (fallo) ERROR(QStringList{textoError(), textoResultado(nCuenta)});
+    else if (nCuenta > 0) MSGAVISO(textoResultado(nCuenta));
     else ERROR(QStringLiteral("No se encontraron ovejas con las condiciones indicadas"));
     show();
 }

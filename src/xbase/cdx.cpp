@@ -1393,7 +1393,8 @@ void CdxFile::keepMark() noexcept
 void CdxFile::failureTold() noexcept
 {
     // A write that fails at the end of this update is the same failure: told once, by the caller.
-    d_->caughtUp = true;
+    // An update already ended (finished) has nothing left to fail.
+    if (d_->depth > 0) d_->caughtUp = true;
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)
@@ -1447,7 +1448,17 @@ CdxFile::Cursor CdxFile::cursor(int tag)
 CdxFile::Cursor CdxFile::cursor(int tag, bool reverse) { return Cursor(d_.get(), d_->tree(tag).header, reverse); }
 
 CdxFile::UpdateBatch::UpdateBatch(CdxFile& file) : d_(*file.d_) { d_.enter(true); }
-CdxFile::UpdateBatch::~UpdateBatch() { d_.leave(); }
+CdxFile::UpdateBatch::~UpdateBatch()
+{
+    if (!finished_) d_.leave();
+}
+
+void CdxFile::UpdateBatch::finish()
+{
+    if (std::exchange(finished_, true)) return;
+    d_.leave();
+    if (d_.depth == 0 && d_.failure) std::rethrow_exception(std::exchange(d_.failure, nullptr));
+}
 
 CdxFile::ReadBatch::ReadBatch(CdxFile& file) : d_(*file.d_) { d_.enter(false); }
 CdxFile::ReadBatch::~ReadBatch() { d_.leave(); }

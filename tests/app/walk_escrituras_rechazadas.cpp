@@ -272,13 +272,9 @@ std::vector<int> points(int total)
 // Launchers that write tables only with what their user types or picks, which this walk does not
 // give them yet: with their defaults pressed they write nothing, so the count does not find them.
 // Each is named with its reason, and must still be a launcher of the program.
-const char* const kByHand = "writes only what its user enters on its screen";
-const char* const kCoverings = "a covering tool: writes only for the ewes or dates its user gives";
 const std::map<QString, const char*> kNotGiven{
-    {"MNUCUBCUBRICION", kByHand}, {"MNUCUBEDICION", kByHand},
+    {"MNUCUBASIGNAPADRE", "every lambing of the folder already has the ram of its mother's last covering as father"},
     {"MNUGENOTROS2BOLO", "the second bolus of the ewe the unregistered ewes' screen shows: nothing while that screen is closed"},
-    {"MNUCUBTRATA", kCoverings}, {"MNUCUBVUELTA", kCoverings}, {"MNUCUBASIGNAPADRE", kCoverings},
-    {"MNUCUBCAMBIAFECHA", kCoverings}, {"MNUCUBBORRARFECHA", kCoverings}, {"MNUCUBBORRARINTERVALO", kCoverings},
 };
 
 class RefusedWriteWalk : public FilledFolder {
@@ -398,6 +394,10 @@ protected:
                     ewes.emplace_back(g->getString("IDENTIFIC"), QString::fromStdString(g->getString("BOLO")).trimmed().toStdString());
         }
         ASSERT_FALSE(ewes.empty());
+        // The association's code tables, as its package brings them: the treatments the folder's
+        // records name, which the screens offer to pick from.
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DATOS"))));
+        writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Esponja]\r\n[T500|02|Vacuna enterotoxemia]\r\n");
         const xbase::Date day = xbase::Date::fromYmd(2026, 12, 1);
         // A note of nearly a whole chunk on the register's second ewe, there before: the record
         // screen's script adds to it (the note then takes a second chunk), and the walk finds it

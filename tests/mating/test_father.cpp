@@ -137,7 +137,8 @@ TEST_F(FatherTest, SilentRunCoversTheLastYear)
 }
 
 // A lamb that another station holds is waited for; when the user gives up, the run stops there
-// with its error and the count of what it wrote, and the lambs after it keep their father.
+// with one box of its error and the count of what it wrote, and the lambs after it keep their
+// father.
 TEST_F(FatherTest, AHeldLambStopsTheRunWithItsCount)
 {
     const char* d = "01/02/24";
@@ -149,8 +150,7 @@ TEST_F(FatherTest, AHeldLambStopsTheRunWithItsCount)
     ASSERT_TRUE(other.holding());
     kit::ScriptedMessages msgs;
     msgs.expect("MSGREINTENTARCANCELAR", "El registro se está editando").answer(false);
-    msgs.expectError("Error asignando padres");
-    msgs.expect("MSGAVISO", "Asignado el padre a 1 ovejas");
+    msgs.expectError("Error asignando padres\nAsignado el padre a 1 ovejas");
     assign("", "", "Si");
     msgs.verify();
     other.release();

@@ -332,8 +332,7 @@ TEST_F(MaintenanceTest, AHeldCoveringIsWaitedForOrStopsTheRunWithItsCount)
             msgs.expectProgress("PROCESANDO", c.progress).cancelAt(100);
             if (giveUp) {
                 msgs.expect("MSGREINTENTARCANCELAR", "El registro se está editando").answer(false);
-                msgs.expectError(c.error);
-                msgs.expect("MSGAVISO", c.stopped);
+                msgs.expectError(QString::fromUtf8(c.error) + u'\n' + QString::fromUtf8(c.stopped));
             } else {
                 // The other station saves while the tries go on.
                 QTimer::singleShot(700, [&other] { other.release(); });
@@ -347,8 +346,8 @@ TEST_F(MaintenanceTest, AHeldCoveringIsWaitedForOrStopsTheRunWithItsCount)
     }
 }
 
-// A write that fails during the deletion between dates (a full disk) stops it with its error
-// and count, and its temporary tag goes all the same.
+// A write that fails during the deletion between dates (a full disk) stops it with one box of its
+// error and count, and its temporary tag goes all the same.
 TEST_F(MaintenanceTest, IntervalWriteErrorStopsWithItsCountAndDropsTheTemporaryTag)
 {
     // Coverings of another day ahead of those deleted: the drive fills where the deleted ones
@@ -362,8 +361,7 @@ TEST_F(MaintenanceTest, IntervalWriteErrorStopsWithItsCountAndDropsTheTemporaryT
     for (const Cub& c : deleted) covering(c);
     const QByteArray index = readFile("cubricio.ind");
     kit::ScriptedMessages msgs;
-    msgs.expectError("Error borrando cubriciones");
-    msgs.expect("MSGAVISO", "Borradas 0 cubriciones");
+    msgs.expectError("Error borrando cubriciones\nBorradas 0 cubriciones");
     auto f = open<TFrmCubBorrarIntervalo>();
     type(*f, "oDesde", "10/02/24");
     type(*f, "oHasta", "10/02/24");
