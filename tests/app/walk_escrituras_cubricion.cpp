@@ -208,7 +208,7 @@ Script byTreatment(const Coverings& cub)
             while (!cub.free(r.values[0], desde, 10)) desde = desde.addDays(1);
     return {{{QStringLiteral("TFrmCubTrata"),
               {{{QStringLiteral("oPadre"), cub.ram()}, {QStringLiteral("oDesde"), text(desde)},
-                {QStringLiteral("oHasta"), text(desde.addDays(1))}, {QStringLiteral("oTratamiento"), QStringLiteral("Esponja")},
+                {QStringLiteral("oHasta"), text(desde.addDays(1))}, {QStringLiteral("oTratamiento"), QStringLiteral("ESPONJA")},
                 {QStringLiteral("oFechaTrata"), text(day)}},
                {}, {}}}},
             {}};

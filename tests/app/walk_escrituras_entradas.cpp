@@ -1,6 +1,7 @@
 // The refused-write walk's scripts for the entries: lambings, coverings, milk controls, culls.
 
 #include "walk_escrituras_rechazadas.h"
+#include "walk_escrituras_pasos.h"
 
 #include "kit/DateText.h"
 #include "shell/ErrorForm.h"
@@ -30,7 +31,6 @@ struct Farm {
     QString newCode;     // a definitive number of the season no animal has
 };
 
-QString text(xbase::WorkArea& area, const char* field) { return QString::fromStdString(area.getString(field)).trimmed(); }
 
 Farm farm()
 {
@@ -44,11 +44,11 @@ Farm farm()
         for (births->goTop(); !births->eof(); births->skip()) {
             if (births->deleted()) continue;
             const xbase::Date born = births->getDate("FECHAPARTO");
-            const QString num = text(*births, "NUMPROV"), def = text(*births, "NUMDEF");
+            const QString num = trimmed(*births, "NUMPROV"), def = trimmed(*births, "NUMDEF");
             if (!def.isEmpty()) codes.insert(def);
             if (!num.isEmpty()) numbers.insert(num);
             if (born < seasonStart) continue;
-            mothers.insert(text(*births, "MADRE"));
+            mothers.insert(trimmed(*births, "MADRE"));
             if (f.lamb.isEmpty() && births->getDate("FECHABAJA").empty() && births->getNumber("NCRIAS") > 0 && def.size() == 10) {
                 f.lamb = num;
                 f.born = born;
@@ -59,9 +59,9 @@ Farm farm()
     for (const auto& [key, field] : {std::pair{"GENEALO", "IDENTIFIC"}, {"AUXILIAR", "CODIGO"}, {"BAJAS", "IDENTIFIC"}}) {
         auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
         for (area->goTop(); !area->eof(); area->skip()) {
-            const QString code = text(*area, field);
+            const QString code = trimmed(*area, field);
             codes.insert(code);
-            if (f.mother.isEmpty() && QLatin1String(key) == QLatin1String("GENEALO") && text(*area, "SEXO") == u"H" &&
+            if (f.mother.isEmpty() && QLatin1String(key) == QLatin1String("GENEALO") && trimmed(*area, "SEXO") == u"H" &&
                 mothers.count(code))
                 f.mother = code;
         }
@@ -81,42 +81,13 @@ Farm farm()
     return f;
 }
 
-// A click as the program delivers it: what escapes it goes to the program's own handler.
-void click(QWidget& form, const char* button)
-{
-    auto* b = form.findChild<QPushButton*>(QLatin1String(button));
-    if (!b) return;
-    shell::deliverGuarded(b, nullptr, [b] {
-        b->click();
-        return true;
-    });
-    QCoreApplication::processEvents();
-}
-
-// A menu entry of a record screen chosen, as the program delivers it.
-void trigger(QWidget& screen, const char* entry)
-{
-    auto* action = screen.findChild<QAction*>(QLatin1String(entry));
-    if (!action) return;
-    shell::deliverGuarded(&screen, nullptr, [action] {
-        action->trigger();
-        return true;
-    });
-    QCoreApplication::processEvents();
-}
-
-void set(QWidget& form, const char* field, const QString& value)
-{
-    if (auto* e = form.findChild<QLineEdit*>(QLatin1String(field))) e->setText(value);
-}
-
 // A lamb screen of a period: its number typed and Aceptar pressed, which opens the lamb for
 // editing; `edit` then fills what the screen asks. The walk's Aceptar writes it.
 Step lambStep(const QString& lamb, std::function<void(QWidget&)> edit = {})
 {
     return {{}, [lamb, edit](QWidget& form) {
-                set(form, "oCodigo", lamb);
-                click(form, "oAceptar");
+                fill(form, "oCodigo", lamb);
+                press(form, "oAceptar");
                 if (edit) edit(form);
             },
             {}};
@@ -152,8 +123,8 @@ Scripts entryScripts()
     s[QStringLiteral("MNUNACEDITAR")] = {
         {{QStringLiteral("TFrmNacEditar"),
           {{}, [](QWidget& browse) {
-               trigger(browse, "oMnuOtroNumProv");
-               trigger(browse, "oMnuEditar");
+               command(browse, "oMnuOtroNumProv");
+               command(browse, "oMnuEditar");
            },
            {}}},
          {QStringLiteral("TFrmLeeNumProv"), {{{QStringLiteral("oNumProv"), f.lamb}}, {}, {}}},
@@ -171,8 +142,8 @@ Scripts entryScripts()
     s[QStringLiteral("MNUNACDEF")] = {
         {{QStringLiteral("TFrmNacDef"), {thisSeason(), {}, {}}},
          {QStringLiteral("TFrmNacDefEdit"), lambStep(f.lamb, [f, today](QWidget& form) {
-              set(form, "oFechaBajaEdit", today);
-              set(form, "oNumDefEdit", f.newCode);
+              fill(form, "oFechaBajaEdit", today);
+              fill(form, "oNumDefEdit", f.newCode);
           })}},
         {}};
 
@@ -180,7 +151,7 @@ Scripts entryScripts()
     s[QStringLiteral("MNUNACDATOSCARNE")] = {
         {{QStringLiteral("TFrmNacComentarios"), {thisSeason(), {}, {}}},
          {QStringLiteral("TFrmNacDatosCarneEdit"),
-          lambStep(f.lamb, [f](QWidget& form) { set(form, "oFechaCarneEdit", kit::dateToText(f.born.addDays(60))); })}},
+          lambStep(f.lamb, [f](QWidget& form) { fill(form, "oFechaCarneEdit", kit::dateToText(f.born.addDays(60))); })}},
         {}};
     return s;
 }

@@ -1,6 +1,7 @@
 // The refused-write walk's scripts for the farm's books, the unregistered ewes and the lambing comments.
 
 #include "walk_escrituras_rechazadas.h"
+#include "walk_escrituras_pasos.h"
 
 #include "common/Helpers.h"
 #include "kit/DateText.h"
@@ -20,40 +21,13 @@ namespace refused_walk {
 
 namespace {
 
-QString field(xbase::WorkArea& area, const char* name) { return QString::fromStdString(area.getString(name)).trimmed(); }
-
-// What its user does with the mouse, delivered as the program delivers it.
-void deliver(QObject* receiver, const std::function<void()>& what)
-{
-    shell::deliverGuarded(receiver, nullptr, [&] {
-        what();
-        return true;
-    });
-    QCoreApplication::processEvents();
-}
-
-void menu(QWidget& w, const char* action)
-{
-    if (auto* a = w.findChild<QAction*>(QLatin1String(action))) deliver(a, [a] { a->trigger(); });
-}
-
-void click(QWidget& w, const char* button)
-{
-    if (auto* b = w.findChild<QPushButton*>(QLatin1String(button)); b && b->isVisible()) deliver(b, [b] { b->click(); });
-}
-
-void type(QWidget& w, const char* edit, const QString& text)
-{
-    if (auto* e = w.findChild<QLineEdit*>(QLatin1String(edit))) e->setText(text);
-}
-
 // A new entry of a book, typed on its entry dialog: its menu's Alta on the book's screen, then
 // the fields (the date today) and Aceptar, which the walk presses.
 Script newEntry(const char* book, const char* entry, std::map<QString, QString> fields)
 {
     fields[QStringLiteral("oFecha")] = kit::dateToText(xbase::Date::today());
     Script s;
-    s.steps[QLatin1String(book)] = {{}, [](QWidget& w) { menu(w, "oMnuAlta"); }, {}};
+    s.steps[QLatin1String(book)] = {{}, [](QWidget& w) { command(w, "oMnuAlta"); }, {}};
     s.steps[QLatin1String(entry)] = {std::move(fields), {}, {}};
     return s;
 }
@@ -66,8 +40,8 @@ QString freeCode()
     for (const auto& [key, name] : {std::pair{"OTRAS", "IDENTIFIC"}, {"GENEALO", "IDENTIFIC"}, {"AUXILIAR", "CODIGO"}, {"BAJAS", "IDENTIFIC"}}) {
         auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
         for (area->goTop(); !area->eof(); area->skip()) {
-            held.insert(field(*area, name));
-            if (QLatin1String(key) == QLatin1String("OTRAS")) last = field(*area, name);
+            held.insert(trimmed(*area, name));
+            if (QLatin1String(key) == QLatin1String("OTRAS")) last = trimmed(*area, name);
         }
     }
     QString code = last;
@@ -81,8 +55,8 @@ std::pair<QString, xbase::Date> lambWithoutComment()
     auto area = xbase::WorkArea::open(FILEDAT("PARTO").cFileDat, {true, true, ""});
     std::pair<QString, xbase::Date> lamb;
     for (area->goTop(); !area->eof(); area->skip())
-        if (!field(*area, "NUMPROV").isEmpty() && field(*area, "COMENTARIO").isEmpty() && !area->getDate("FECHAPARTO").empty())
-            lamb = {field(*area, "NUMPROV"), area->getDate("FECHAPARTO")};
+        if (!trimmed(*area, "NUMPROV").isEmpty() && trimmed(*area, "COMENTARIO").isEmpty() && !area->getDate("FECHAPARTO").empty())
+            lamb = {trimmed(*area, "NUMPROV"), area->getDate("FECHAPARTO")};
     return lamb;
 }
 
@@ -117,7 +91,7 @@ Scripts bookScripts()
     // A new unregistered ewe: her code, left so that it is checked, and her birth day.
     const QString code = freeCode();
     s[QStringLiteral("MNUGENOTRAS")].steps = {
-        {QStringLiteral("TFrmGenOtras"), {{}, [](QWidget& w) { menu(w, "oMnuAlta"); }, {}}},
+        {QStringLiteral("TFrmGenOtras"), {{}, [](QWidget& w) { command(w, "oMnuAlta"); }, {}}},
         {QStringLiteral("TFrmGenOtrasEdit"),
          {{{QStringLiteral("oCodigo"), code}, {QStringLiteral("oNacimiento"), DTOC2(xbase::Date::fromYmd(2025, 3, 2))}},
           [](QWidget& w) { static_cast<TFrmGenOtrasEdit&>(w).CodigoExit(); },
@@ -125,7 +99,7 @@ Scripts bookScripts()
 
     // The first reidentification transponder given another header.
     s[QStringLiteral("MNUGENOTRASREIDENTIFICAR")].steps = {
-        {QStringLiteral("TFrmGenOtrasReidentificar"), {{}, [](QWidget& w) { menu(w, "oMnuEditar"); }, {}}},
+        {QStringLiteral("TFrmGenOtrasReidentificar"), {{}, [](QWidget& w) { command(w, "oMnuEditar"); }, {}}},
         {QStringLiteral("TFrmGenOtrasReidentificarEdit"), {{{QStringLiteral("oBolo2"), QStringLiteral("A000724")}}, {}, {}}}};
 
     // A comment on one lamb of the lambing of its day, then the screen left.
@@ -136,12 +110,12 @@ Scripts bookScripts()
         {QStringLiteral("TFrmNacComentariosEdit"),
          {{},
           [number](QWidget& w) {
-              type(w, "oCodigo", number);
-              click(w, "oAceptar");
-              type(w, "oComentarioEdit", QStringLiteral("REPOSICION"));
-              click(w, "oAceptar");
-              click(w, "oCancelar2");
-              click(w, "oCancelar");
+              fill(w, "oCodigo", number);
+              press(w, "oAceptar");
+              fill(w, "oComentarioEdit", QStringLiteral("REPOSICION"));
+              press(w, "oAceptar");
+              press(w, "oCancelar2");
+              press(w, "oCancelar");
           },
           {}}}};
     return s;

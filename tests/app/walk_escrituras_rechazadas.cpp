@@ -395,9 +395,10 @@ protected:
         }
         ASSERT_FALSE(ewes.empty());
         // The association's code tables, as its package brings them: the treatments the folder's
-        // records name, which the screens offer to pick from.
+        // records name, which the screens offer to pick from (OEM text, as the package writes it).
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DATOS"))));
-        writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Esponja]\r\n[T500|02|Vacuna enterotoxemia]\r\n");
+        writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|ESPONJA]\r\n[T500|02|VACUNA ENTEROTOXEMIA]\r\n[T500|04|DESPARASITADA]\r\n"
+                                                     "[T500|05|PRE\xA5" "ADA]\r\n[T500|99|BAJA]\r\n[T500|98|MUERTE]\r\n");
         const xbase::Date day = xbase::Date::fromYmd(2026, 12, 1);
         // A note of nearly a whole chunk on the register's second ewe, there before: the record
         // screen's script adds to it (the note then takes a second chunk), and the walk finds it

@@ -1,6 +1,7 @@
 // The refused-write walk's scripts for the milk controls and a ewe's notes.
 
 #include "walk_escrituras_rechazadas.h"
+#include "walk_escrituras_pasos.h"
 
 #include "register/FrmGenOvejas.h"
 #include "register/FrmNotas.h"
@@ -20,18 +21,6 @@ namespace {
 
 // The note a farmer writes on a ewe, a line at a time.
 const QStringList kNota{QStringLiteral("Cojea de la pata izquierda."), QStringLiteral("Revisar en el proximo control.")};
-
-// A command of a screen's menu or tool bar, run as a click on it is (an error it lets out
-// taken as the program takes it).
-void runCommand(QWidget& screen, const char* name)
-{
-    QAction* command = screen.findChild<QAction*>(QLatin1String(name));
-    if (!command) return;
-    shell::deliverGuarded(command, nullptr, [command] {
-        command->trigger();
-        return true;
-    });
-}
 
 // The note editor, once it is up: the note typed into it, then F9 ("Salir actualizando").
 // The walk meets a modal window before it shows it, and takes what comes of showing it, so the
@@ -90,7 +79,7 @@ Scripts registerScripts()
     Scripts s;
     // The controls screen opens on the first lactation of the table: its ewe given a new note.
     s[QStringLiteral("MNUPRODCONTROLES")] = {
-        {{QStringLiteral("TFrmProdControles"), {{}, [](QWidget& w) { runCommand(w, "oMnuNotas"); }, {}}},
+        {{QStringLiteral("TFrmProdControles"), {{}, [](QWidget& w) { command(w, "oMnuNotas"); }, {}}},
          {QStringLiteral("TFrmNotas"), writesTheNote()}},
         {}};
     // The record screen: a ewe looked up by her code ("Otra"), then her note added to.
@@ -105,7 +94,7 @@ Scripts registerScripts()
                    screen->SeekOveja(ewe);
                    return true;
                });
-               runCommand(w, "oMnuNotas");
+               command(w, "oMnuNotas");
            },
            {}}},
          {QStringLiteral("TFrmNotas"), writesTheNote()}},

@@ -15,19 +15,8 @@ namespace refused_walk {
 
 namespace {
 
-// The treatment every group is given. The association's code tables are there as its package
-// brings them; a folder without them gets these (OEM text, as the package writes it).
+// The treatment every group is given, from the association's code tables the folder has.
 const QString kTratamiento = QStringLiteral("DESPARASITADA");
-
-void codeTables()
-{
-    if (QFile::exists(QStringLiteral("DATOS/TABLAS.TXT")) || QFile::exists(QStringLiteral("datos/tablas.txt"))) return;
-    QDir().mkpath(QStringLiteral("DATOS"));
-    QFile f(QStringLiteral("DATOS/TABLAS.TXT"));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write("[T500|01|ESPONJA]\r\n[T500|02|VACUNA ENTEROTOXEMIA]\r\n[T500|04|DESPARASITADA]\r\n"
-            "[T500|05|PRE\xA5" "ADA]\r\n[T500|99|BAJA]\r\n[T500|98|MUERTE]\r\n");
-}
 
 // A milk-control reading file of two of the flock's ewes, by their transponders.
 const QString kControles = QStringLiteral("DATOS/Leche/20261216-080000.SEG");
@@ -46,7 +35,7 @@ Script group(const char* screen, std::map<QString, QString> criteria, const QStr
 {
     criteria[QStringLiteral("oFecha")] = fecha;
     criteria[QStringLiteral("oTratamiento")] = tratamiento;
-    return {{{QLatin1String(screen), {std::move(criteria), {}, {}}}}, {}, codeTables};
+    return {{{QLatin1String(screen), {std::move(criteria), {}, {}}}}, {}};
 }
 
 // One treatment added in the browse: Alta, the ewe's code typed and left (its check lets Aceptar
@@ -54,7 +43,6 @@ Script group(const char* screen, std::map<QString, QString> criteria, const QStr
 Script added()
 {
     Script s;
-    s.prepare = codeTables;
     s.steps[QStringLiteral("TFrmNacTratamientos")] = {
         {}, [](QWidget& w) { static_cast<TFrmNacTratamientos&>(w).MnuAlta(); }, {}};
     s.steps[QStringLiteral("TFrmTratamientoEdit")] = {
@@ -98,10 +86,7 @@ Scripts treatmentScripts()
     s[QStringLiteral("MNUNACTRATPRODUCCION")] = group("TFrmNacTratProduccion", {{QStringLiteral("oDesde"), QStringLiteral("11/01/26")},
                                                                                  {QStringLiteral("oHasta"), QStringLiteral("11/01/26")}});
     s[QStringLiteral("MNUNACTRATCTRLLECHERO")] = group("TFrmNacTratCtrlLechero", {{QStringLiteral("oFichero"), kControles}});
-    s[QStringLiteral("MNUNACTRATCTRLLECHERO")].prepare = [] {
-        codeTables();
-        controlFile();
-    };
+    s[QStringLiteral("MNUNACTRATCTRLLECHERO")].prepare = controlFile;
     // Lambs gone of the first half of January, any reason.
     s[QStringLiteral("MNUNACTRATBAJAPARIDERA")] = group("TFrmNacTratBajaParidera", {{QStringLiteral("oPartoDesde"), QStringLiteral("01/01/26")},
                                                                                      {QStringLiteral("oPartoHasta"), QStringLiteral("17/01/26")}});
