@@ -222,16 +222,24 @@ void TFrmCubGrupo::AceptarClick()
     NoticeRef aviso = AVISO(QStringLiteral("Cubriendo ovejas"));
     if (tipo_ == Tipo::Lotes) hide();
     nCubiertas = 0;
+    bool fallo = false;
     for (const QString& oveja : Grupo()) {
-        bool fallo = false;
         if (CUBREOVEJA(oveja, aInsemina, *oDbfCub, &fallo)) ++nCubiertas;
         // The user was told; the next ewes would only fail the same way, one message each.
         if (fallo) break;
     }
     ARESTORE(aviso);
-    if (nCubiertas == 0) ERROR(QStringLiteral("No se ha cubierto ninguna oveja"));
-    else if (tipo_ == Tipo::Lotes) MSGAVISO(QStringLiteral("Cubiertas ") + NTRIM(nCubiertas) + QStringLiteral(" ovejas"));
-    else MSGAVISO(NTRIM(nCubiertas) + QStringLiteral(" ovejas cubiertas"));
+    const QString cuenta = tipo_ == Tipo::Lotes ? QStringLiteral("Cubiertas ") + NTRIM(nCubiertas) + QStringLiteral(" ovejas")
+                                                : NTRIM(nCubiertas) + QStringLiteral(" ovejas cubiertas");
+    // After a failure, already told, what was done before it is said as such, never as the run's
+    // result; with nothing done there is nothing more to say.
+    if (fallo) {
+        if (nCubiertas > 0) MSGAVISO(cuenta + QStringLiteral(" antes del fallo"));
+    } else if (nCubiertas == 0) {
+        ERROR(QStringLiteral("No se ha cubierto ninguna oveja"));
+    } else {
+        MSGAVISO(cuenta);
+    }
     close();
 }
 

@@ -166,21 +166,35 @@ TEST_F(GroupTest, PeriodEndingOnItsStartCoversNobody)
     EXPECT_EQ(coverings().size(), 1u);
 }
 
-// Another user holds the place of the run's second record: one message, the run stops there
-// and tells how many ewes it covered.
+// Another user holds the place of the run's first or second record: one message of the failure,
+// the run stops there and tells how many ewes it covered before it, never as its result.
 TEST_F(GroupTest, AFailedWriteStopsTheRun)
 {
-    for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"})
-        covering({"ABAB900001", ewe, "01/02/24", "I", ""});
-    const int other = holdRecordPlace(5);
-    ASSERT_GE(other, 0);
-    kit::ScriptedMessages msgs;
-    msgs.expectError("No se ha podido grabar la cubrición: el fichero está bloqueado por otro usuario");
-    msgs.expect("MSGAVISO", "1 ovejas cubiertas");
-    run<TFrmCubVuelta>({{"oFechaIns", "01/02/24"}}, "12/02/24", "20/02/24");
-    msgs.verify();
-    ::close(other);
-    EXPECT_EQ(covered(), (std::set<std::string>{"ABAB000101"}));
+    struct Case {
+        int held;                 // the record place another user holds
+        const char* afterwards;   // what follows the failure's message, or nothing
+        std::set<std::string> covered;
+    } cases[] = {
+        {5, "1 ovejas cubiertas antes del fallo", {"ABAB000101"}},
+        {4, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        QFile::remove(QStringLiteral("cubricio.dat"));
+        QFile::remove(QStringLiteral("cubricio.ind"));
+        make("cubricio.dat", "cubricio.ind", "CUB", ESTRUCTURA("CUB"));
+        for (const char* ewe : {"ABAB000101", "ABAB000102", "ABAB000103"})
+            covering({"ABAB900001", ewe, "01/02/24", "I", ""});
+        const int other = holdRecordPlace(c.held);
+        ASSERT_GE(other, 0);
+        kit::ScriptedMessages msgs;
+        msgs.expectError("No se ha podido grabar la cubrición: el fichero está bloqueado por otro usuario");
+        if (c.afterwards) msgs.expect("MSGAVISO", c.afterwards);
+        run<TFrmCubVuelta>({{"oFechaIns", "01/02/24"}}, "12/02/24", "20/02/24");
+        msgs.verify();
+        ::close(other);
+        EXPECT_EQ(covered(), c.covered);
+    }
 }
 
 // ------------------------------------------------------------------ by treatment
