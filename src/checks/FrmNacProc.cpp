@@ -40,6 +40,17 @@ void TFrmNacProc::AbreTablas(bool cubriciones)
         oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("Cubricio.dat"), QStringLiteral("Cubricio.Ind"));
 }
 
+void TFrmNacProc::TerminaTrasError() noexcept
+{
+    for (kit::TDbfDataSet* ds : findChildren<kit::TDbfDataSet*>()) {
+        try {
+            ds->close();
+        } catch (...) {
+        }
+    }
+    close();
+}
+
 void TFrmNacProc::AddGanaderia()
 {
     AddFlockBand();

@@ -46,6 +46,10 @@ protected:
     // to the date refused.
     bool PeriodoOk();
     void Foco(QWidget* w);
+    // The process ends on a failure already told: the tables are closed, what their closing
+    // meets (the same refusal: an index left half updated, the working orders) not told again,
+    // and the dialog with them, whose tables are gone.
+    void TerminaTrasError() noexcept;
     // Also takes the flock tables the band opened.
     void FormInitialize() override;
     // Nothing is printed through the report run of these dialogs unless they say so.

@@ -5,10 +5,16 @@
 #include "checks_fixture.h"
 
 #include "checks/FrmNacProcReposicion.h"
+#include "xbase/fileio.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <string>
+
+#include <unistd.h>
 
 using namespace checks_test;
 
@@ -271,6 +277,48 @@ TEST_F(Reposicion, TheLogNamesEveryChangeAndARunWithoutChangesWritesNone)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("NumProv  Fecha     Madre       Descripci\xf3n\r\n"
                                       "000123   01/03/23  ABCD000100  Asignado N\xba definitivo ABXY000456\r\n"));
+}
+
+
+// The drive fills at the first write to the lambings: every write from there on, to any file,
+// is refused. The failure is told once, the screen's closing with its working orders refused too
+// adding nothing, and the lamb stays as it was.
+namespace fullDrive {
+bool full = false;
+bool hook(int fd, uint64_t, size_t)
+{
+    char target[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (n > 0 && QString::fromLocal8Bit(target, int(n)).contains(QStringLiteral("nacimien"), Qt::CaseInsensitive)) full = true;
+    if (!full) return true;
+    errno = ENOSPC;
+    return false;
+}
+} // namespace fullDrive
+
+TEST_F(Reposicion, ADriveFullAtTheFirstWriteIsToldOnce)
+{
+    cordero("23E001", "H", "ABAB000161", "01/03/23");
+    cria("ABAB000901", "H", "ABAB000161", "01/03/23");
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectError("Error escribiendo el fichero nacimien.ind: no queda espacio libre en el disco");
+        fullDrive::full = false;
+        xbase::io::setWriteHook(&fullDrive::hook);
+        auto form = std::make_unique<TFrmNacProcReposicion>();
+        form->show();
+        QCoreApplication::processEvents();
+        form->oDesde->setText(QStringLiteral("01/01/23"));
+        form->oHasta->setText(QStringLiteral("31/12/23"));
+        EXPECT_NO_THROW(form->oAceptar->click());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->isVisible()) << "its tables closed, the dialog ends with them";
+        form.reset();
+        xbase::io::setWriteHook(nullptr);
+        msgs.verify();
+    }
+    EXPECT_EQ(lamb("23E001").at("NumDef"), "");
 }
 
 } // namespace
