@@ -1442,7 +1442,17 @@ CdxFile::Cursor CdxFile::cursor(int tag)
 CdxFile::Cursor CdxFile::cursor(int tag, bool reverse) { return Cursor(d_.get(), d_->tree(tag).header, reverse); }
 
 CdxFile::UpdateBatch::UpdateBatch(CdxFile& file) : d_(*file.d_) { d_.enter(true); }
-CdxFile::UpdateBatch::~UpdateBatch() { d_.leave(); }
+CdxFile::UpdateBatch::~UpdateBatch()
+{
+    if (!finished_) d_.leave();
+}
+
+void CdxFile::UpdateBatch::finish()
+{
+    if (std::exchange(finished_, true)) return;
+    d_.leave();
+    if (d_.depth == 0 && d_.failure) std::rethrow_exception(std::exchange(d_.failure, nullptr));
+}
 
 CdxFile::ReadBatch::ReadBatch(CdxFile& file) : d_(*file.d_) { d_.enter(false); }
 CdxFile::ReadBatch::~ReadBatch() { d_.leave(); }

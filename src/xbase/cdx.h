@@ -165,8 +165,14 @@ public:
     UpdateBatch(const UpdateBatch&) = delete;
     UpdateBatch& operator=(const UpdateBatch&) = delete;
 
+    // Ends the update now, its mark cleared: a write that fails doing so is thrown here, as the
+    // update's own failure (the mark stays for the next start's rebuild), instead of by the
+    // next operation. Once finished, the destructor does nothing.
+    void finish();
+
 private:
     CdxFile::Impl& d_;
+    bool finished_ = false;
 };
 
 // Holds the index read lock across many cursor moves (a walk over a tag's keys), so that

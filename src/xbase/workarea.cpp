@@ -1569,6 +1569,10 @@ void WorkArea::writeChange()
             // The record moved in this order: the cursor still stands where its old key was.
             if (c.tag == currentTag()) keyMoved_ = true;
         }
+        // Each index's update ends here with its mark cleared: a write refused doing so is this
+        // record's failure, told now, not by a later operation after the caller has told the
+        // record saved.
+        for (auto& batch : batches) batch->finish();
     } catch (...) {
         // The marks stay for the next start, unless nothing got to the files: an append refused
         // before a byte of it landed (a full drive) leaves table and indexes as they were, and

@@ -5,6 +5,7 @@
 #include "walk_escrituras_rechazadas.h"
 
 #include "kit/ArrayBrowse.h"
+#include "shell/ErrorForm.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -17,9 +18,15 @@ namespace corrections {
 // Yes to a question that asks before it changes anything.
 int answerYes(const kit::BoxSpec& b) { return b.resultOf(QStringLiteral("Si")); }
 
+// A button pressed as the program delivers its click: what escapes it is told as the program
+// tells it.
 void click(QWidget& w, const char* button)
 {
-    if (auto* b = w.findChild<QPushButton*>(QLatin1String(button))) b->click();
+    if (auto* b = w.findChild<QPushButton*>(QLatin1String(button)))
+        shell::deliverGuarded(b, nullptr, [b] {
+            b->click();
+            return true;
+        });
 }
 
 void typeDate(QWidget& w, const char* field, const char* date)
@@ -30,11 +37,10 @@ void typeDate(QWidget& w, const char* field, const char* date)
 // The last row of a list picked, then a button of its screen pressed.
 Step lastRow(const char* button)
 {
-    return {{}, [button](QWidget& w) {
+    return {{}, [](QWidget& w) {
                 if (auto* rows = w.findChild<kit::TArrayBrowse*>(QStringLiteral("oBrowse"))) rows->setCurrentRow(rows->rowCount() - 1);
-                click(w, button);
             },
-            {}};
+            QLatin1String(button)};
 }
 
 // Every row of a marking list marked, then its correction pressed.

@@ -5,16 +5,10 @@
 #include "checks_fixture.h"
 
 #include "checks/FrmNacProcReposicion.h"
-#include "xbase/fileio.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-
-#include <cerrno>
-#include <string>
-
-#include <unistd.h>
 
 using namespace checks_test;
 
@@ -279,24 +273,8 @@ TEST_F(Reposicion, TheLogNamesEveryChangeAndARunWithoutChangesWritesNone)
                                       "000123   01/03/23  ABCD000100  Asignado N\xba definitivo ABXY000456\r\n"));
 }
 
-
-// The drive fills at the first write to the lambings: every write from there on, to any file,
-// is refused. The failure is told once, the screen's closing with its working orders refused too
-// adding nothing, and the lamb stays as it was.
-namespace fullDrive {
-bool full = false;
-bool hook(int fd, uint64_t, size_t)
-{
-    char target[4096] = {};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-    if (n > 0 && QString::fromLocal8Bit(target, int(n)).contains(QStringLiteral("nacimien"), Qt::CaseInsensitive)) full = true;
-    if (!full) return true;
-    errno = ENOSPC;
-    return false;
-}
-} // namespace fullDrive
-
+// The drive fills at the first write to the lambings. The failure is told once, the closing of
+// the tables and working orders, refused too, adding nothing; the lamb stays as it was.
 TEST_F(Reposicion, ADriveFullAtTheFirstWriteIsToldOnce)
 {
     cordero("23E001", "H", "ABAB000161", "01/03/23");
@@ -304,8 +282,7 @@ TEST_F(Reposicion, ADriveFullAtTheFirstWriteIsToldOnce)
     {
         kit::ScriptedMessages msgs;
         msgs.expectError("Error escribiendo el fichero nacimien.ind: no queda espacio libre en el disco");
-        fullDrive::full = false;
-        xbase::io::setWriteHook(&fullDrive::hook);
+        FullDriveFrom full(QStringLiteral("nacimien"));
         auto form = std::make_unique<TFrmNacProcReposicion>();
         form->show();
         QCoreApplication::processEvents();
@@ -315,7 +292,6 @@ TEST_F(Reposicion, ADriveFullAtTheFirstWriteIsToldOnce)
         QCoreApplication::processEvents();
         EXPECT_FALSE(form->isVisible()) << "its tables closed, the dialog ends with them";
         form.reset();
-        xbase::io::setWriteHook(nullptr);
         msgs.verify();
     }
     EXPECT_EQ(lamb("23E001").at("NumDef"), "");

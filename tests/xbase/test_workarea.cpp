@@ -421,6 +421,59 @@ TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
     }
 }
 
+// In a shared index the last write of an update clears its mark. Refused (a full disk), that
+// write is the commit's own failure: told by the commit, so that its caller never tells the
+// record saved, and not told again by a later operation or the close. The record and its keys
+// got there; the mark stays for the next start's rebuild.
+TEST(WorkArea, TheMarkRefusedAtTheEndOfASharedCommitIsTheCommitsFailure)
+{
+    for (bool append : {true, false}) {
+        SCOPED_TRACE(append ? "append" : "edit");
+        int writes = 0;  // the commit's writes to the index, counted with room
+        for (bool refused : {false, true}) {
+            TempDir dir;
+            const std::string table = dir.file("lambs.dat");
+            const std::string index = dir.file("lambs.ind");
+            WorkArea::create(table, kLambFields);
+            {
+                auto area = WorkArea::open(table, {false, false, ""});
+                area->createIndex(index, kLambTags);
+                addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
+            }
+            auto area = WorkArea::open(table, {true, false, ""});
+            area->openIndex(index);
+            if (append) {
+                ASSERT_TRUE(area->append());
+            } else {
+                ASSERT_TRUE(area->goTo(1));
+                ASSERT_TRUE(area->lockRecord());
+            }
+            area->putString("NUMPROV", "000002");
+            area->putString("MADRE", "ABAB000102");
+            area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+            if (!refused) {
+                FailingWrite counting(".ind", std::numeric_limits<int>::max());
+                area->commit();
+                writes = FailingWrite::seen();
+                continue;
+            }
+            ASSERT_GT(writes, 2);
+            {
+                FailingWrite full(".ind", writes);
+                EXPECT_THROW(area->commit(), Error);
+                EXPECT_EQ(FailingWrite::seen(), writes) << "the refused write is not the commit's last";
+                EXPECT_NO_THROW(area->unlockAll());
+                EXPECT_NO_THROW(area->close()) << "the failure was told again";
+            }
+            auto again = WorkArea::open(table, {true, true, ""});
+            EXPECT_EQ(again->recCount(), append ? 2u : 1u);
+            ASSERT_TRUE(again->goTo(append ? 2 : 1));
+            EXPECT_EQ(again->getString("MADRE"), "ABAB000102");
+            EXPECT_TRUE(CdxFile::needsRebuild(index));
+        }
+    }
+}
+
 TEST(WorkArea, AppendFromConvertsByFieldName)
 {
     TempDir dir;
