@@ -1,6 +1,8 @@
 // The refused-write walk's scripts for the lambings' batch corrections. What they mend is laid in
 // the folder by the walk's fixture (its lambings to mend); those that mend it with their defaults
-// pressed (the meat dates of the replacement lambs, the reasons of leaving) need no script here.
+// pressed (the meat dates of the replacement lambs, the reasons of leaving) need no script here,
+// nor the check of a reader's lambing file for repeated numbers and a ewe's offspring, which are
+// lists and write nothing.
 
 #include "walk_escrituras_rechazadas.h"
 
