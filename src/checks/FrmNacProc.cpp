@@ -40,6 +40,23 @@ void TFrmNacProc::AbreTablas(bool cubriciones)
         oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("Cubricio.dat"), QStringLiteral("Cubricio.Ind"));
 }
 
+void TFrmNacProc::CierraTablasTrasError() noexcept
+{
+    lTerminado_ = true;
+    for (kit::TDbfDataSet* ds : findChildren<kit::TDbfDataSet*>()) {
+        try {
+            ds->close();
+        } catch (...) {
+        }
+    }
+}
+
+void TFrmNacProc::TerminaTrasError() noexcept
+{
+    CierraTablasTrasError();
+    close();
+}
+
 void TFrmNacProc::AddGanaderia()
 {
     AddFlockBand();

@@ -29,6 +29,14 @@ public:
     virtual void Procesar() = 0;
     // The flock typed (may be empty: every flock) in the server editions, else the farm's own.
     QString Ganaderia() const;
+    // The process ends on a failure already told: the tables are closed, what their closing
+    // meets (the same refusal: an index left half updated, the working orders) not told again.
+    // From a window of the process, which then closes itself; the dialog, which its tables are
+    // gone from, closes once that window is over (Terminado).
+    void CierraTablasTrasError() noexcept;
+    bool Terminado() const { return lTerminado_; }
+    // The tables closed so, and the dialog with them.
+    void TerminaTrasError() noexcept;
 
 protected:
     TFrmNacProc(QWidget* parent, const QString& caption, const QString& boton = QStringLiteral("&Aceptar"));
@@ -46,11 +54,15 @@ protected:
     // to the date refused.
     bool PeriodoOk();
     void Foco(QWidget* w);
+
     // Also takes the flock tables the band opened.
     void FormInitialize() override;
     // Nothing is printed through the report run of these dialogs unless they say so.
     bool Calcula(ZtPrnSection&) override { return false; }
     void Listado(ZtPrnEngine&) override {}
+
+private:
+    bool lTerminado_ = false;
 };
 
 // A process's form made for its launcher; null, after telling the user, when a table cannot be

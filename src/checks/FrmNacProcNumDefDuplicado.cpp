@@ -125,6 +125,10 @@ void TFrmNacProcNumDefDuplicado::AceptarClick()
         TFrmNacProcNumDefDuplShow show(this, aDatos);
         kit::execModal(show);
     }
+    if (Terminado()) {
+        close();
+        return;
+    }
     if (shell::ESSERVER()) {
         show();
         activateWindow();
@@ -354,14 +358,22 @@ void TFrmNacProcNumDefDuplShow::BorrarClick()
     kit::TDbfDataSet& p = partos();
     // The record may have been changed since it was listed: only the same lamb loses it.
     if (!p.goTo(r) || Campo(p, "NumProv") != oBrowse->cell(row, 1)) return;
-    if (!p.edit()) {
-        ERROR(QStringLiteral("El registro está bloqueado por otro usuario"));
+    try {
+        if (!p.edit()) {
+            ERROR(QStringLiteral("El registro está bloqueado por otro usuario"));
+            return;
+        }
+        for (const char* f : {"NumDef", "Padre", "Motivos"}) p.putString(QLatin1String(f), QString());
+        p.putDate(QStringLiteral("FechaBaja"), xbase::Date());
+        p.putString(QStringLiteral("EstadoIgp"), QStringLiteral("A"));
+        p.update();
+    } catch (const xbase::Error& e) {
+        common::sayTableError(e);
+        // The correction ends on the failure told, its tables with it.
+        dialogo_->CierraTablasTrasError();
+        close();
         return;
     }
-    for (const char* f : {"NumDef", "Padre", "Motivos"}) p.putString(QLatin1String(f), QString());
-    p.putDate(QStringLiteral("FechaBaja"), xbase::Date());
-    p.putString(QStringLiteral("EstadoIgp"), QStringLiteral("A"));
-    p.update();
     GetDuplicado();
     if (oBrowse->rowCount() > 1) return;
     aDatos.removeAt(nIndice - 1);

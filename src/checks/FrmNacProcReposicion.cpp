@@ -104,6 +104,7 @@ void TFrmNacProcReposicion::AceptarClick()
         oScr->Close();
         oScr.reset();
         common::sayTableError(e);
+        TerminaTrasError();
         return;
     }
     oScr->Close();

@@ -1,9 +1,99 @@
-// The refused-write walk's scripts for the lambings' batch corrections.
+// The refused-write walk's scripts for the lambings' batch corrections. What they mend is laid in
+// the folder by the walk's fixture (its lambings to mend); those that mend it with their defaults
+// pressed (the meat dates of the replacement lambs, the reasons of leaving) need no script here,
+// nor the check of a reader's lambing file for repeated numbers and a ewe's offspring, which are
+// lists and write nothing.
 
 #include "walk_escrituras_rechazadas.h"
 
+#include "kit/ArrayBrowse.h"
+#include "shell/ErrorForm.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace refused_walk {
 
-Scripts correctionScripts() { return {}; }
+namespace corrections {
+
+// Yes to a question that asks before it changes anything.
+int answerYes(const kit::BoxSpec& b) { return b.resultOf(QStringLiteral("Si")); }
+
+// A button pressed as the program delivers its click: what escapes it is told as the program
+// tells it.
+void click(QWidget& w, const char* button)
+{
+    if (auto* b = w.findChild<QPushButton*>(QLatin1String(button)))
+        shell::deliverGuarded(b, nullptr, [b] {
+            b->click();
+            return true;
+        });
+}
+
+void typeDate(QWidget& w, const char* field, const char* date)
+{
+    if (auto* edit = w.findChild<QLineEdit*>(QLatin1String(field))) edit->setText(QLatin1String(date));
+}
+
+// The last row of a list picked, then a button of its screen pressed.
+Step lastRow(const char* button)
+{
+    return {{}, [](QWidget& w) {
+                if (auto* rows = w.findChild<kit::TArrayBrowse*>(QStringLiteral("oBrowse"))) rows->setCurrentRow(rows->rowCount() - 1);
+            },
+            QLatin1String(button)};
+}
+
+// Every row of a marking list marked, then its correction pressed.
+Step markAll()
+{
+    return {{}, [](QWidget& w) { click(w, "oMarcarTodo"); }, QStringLiteral("oAccion")};
+}
+
+// The association's dialogs stay open for another flock once done: processed over the folder's
+// two seasons, then left.
+Step processed()
+{
+    return {{{QStringLiteral("oDesde"), QStringLiteral("01/01/2025")}, {QStringLiteral("oHasta"), QStringLiteral("16/12/2026")}},
+            [](QWidget& w) { click(w, "oAceptar"); },
+            QStringLiteral("oCancelar")};
+}
+
+Script onServer(Script s)
+{
+    s.onServer = true;
+    return s;
+}
+
+} // namespace corrections
+
+using namespace corrections;
+
+Scripts correctionScripts()
+{
+    Scripts s;
+    // The last season's lambings, their lambs matched with the animals the register holds.
+    // A modal dialog: its dates are typed once it is up (it readies them when shown), and it is
+    // pressed by the walk.
+    s[QStringLiteral("MNUNACPROCREPOSICION")] = {{{QStringLiteral("TFrmNacProcReposicion"), {{}, [](QWidget& w) {
+                                                        w.show();
+                                                        QCoreApplication::processEvents();
+                                                        typeDate(w, "oDesde", "01/01/2026");
+                                                        typeDate(w, "oHasta", "16/12/2026");
+                                                    },
+                                                    {}}}},
+                                                 {}};
+    // A lamb entered twice: the second one deleted.
+    s[QStringLiteral("MNUNACPROCDUPLICADOS")] = {{{QStringLiteral("TFrmNacProcDuplEdit"), lastRow("oBorrar")}}, answerYes};
+    // The association's: a lamb entered again with a mistyped location, its number another lamb's.
+    s[QStringLiteral("MNUNACPROCNUMDEFDUPLICADO")] =
+        onServer({{{QStringLiteral("TFrmNacProcNumDefDuplicado"), processed()}, {QStringLiteral("TFrmNacProcNumDefDuplShow"), lastRow("oBorrar")}}, {}});
+    s[QStringLiteral("MNUNACPROCPADRESMN")] =
+        onServer({{{QStringLiteral("TFrmNacProcPadresMN"), processed()}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, answerYes});
+    s[QStringLiteral("MNUNACPROCCODMADRES")] =
+        onServer({{{QStringLiteral("TFrmNacProcCodMadres"), processed()}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, answerYes});
+    return s;
+}
 
 } // namespace refused_walk

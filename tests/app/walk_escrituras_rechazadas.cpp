@@ -41,9 +41,11 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -436,6 +438,8 @@ protected:
             area->putDate("FECHA", day);
             area->commit();
         }
+        lambingsToMend();
+        if (HasFatalFailure()) return;
         if (!GetParam().association) {
             QByteArray lines;
             int lamb = 900;
@@ -466,6 +470,91 @@ protected:
         Exchange::zipFiles(QStringLiteral("insem/") + inseminations(), QStringLiteral("insem"), {QStringLiteral("Cubricio.dat")});
         Exchange::table(QStringLiteral("partos/Nacimien.dat"), Exchange::fieldsOf("PARTO"), births);
         Exchange::zipFiles(QStringLiteral("partos/SEGDAT.ZIP"), QStringLiteral("partos"), {QStringLiteral("Nacimien.dat")});
+    }
+
+    // A record appended to a catalog table, its index kept.
+    static void appendTo(const char* key, const std::function<void(xbase::WorkArea&)>& fill)
+    {
+        const TFileDat entry = FILEDAT(key);
+        auto area = xbase::WorkArea::open(shell::dataFilePath(entry), {false, false, key});
+        area->openIndex(shell::indexFilePath(entry));
+        ASSERT_TRUE(area->append());
+        fill(*area);
+        area->commit();
+    }
+
+    // What the lambings' batch corrections mend. On a farm: a ewe without a lambing in the last
+    // season gives twins on 02/03/2026, one sold 90 days later (a fattened lamb, whose reason of
+    // leaving says otherwise) and one kept for replacement without its meat date nor its
+    // definitive number, the ewe lamb the register holds; and a sold lamb entered twice. On the
+    // association's folder: a lamb with a definitive number entered again, its mother's location
+    // and its own mistyped (ZZ), so that its number is another lamb's, its sire is in no register
+    // and its mother is in another flock than it.
+    void lambingsToMend()
+    {
+        const auto text = [](xbase::WorkArea& a, const char* field) { return QString::fromStdString(a.getString(field)).trimmed().toStdString(); };
+        std::vector<std::string> fields{"NumProv", "Sexo", "FechaParto", "Padre", "Madre", "NCrias", "FechaBaja", "Motivos", "NumDef"};
+        std::vector<xbase::Value> lamb;  // the lamb copied
+        std::set<std::string> lambing2026, registered;
+        std::string sire;
+        {
+            auto p = xbase::WorkArea::open(FILEDAT("PARTO").cFileDat, {true, true, ""});
+            for (p->goTop(); !p->eof(); p->skip()) {
+                if (p->getDate("FechaParto") >= xbase::Date::fromYmd(2026, 1, 1)) lambing2026.insert(text(*p, "MADRE"));
+                const bool wanted = GetParam().association ? !text(*p, "NUMDEF").empty() && !text(*p, "PADRE").empty()
+                                                           : text(*p, "MOTIVOS") == "VENDIDO";
+                if (lamb.empty() && wanted) {
+                    for (const std::string& f : fields) lamb.push_back(p->get(f));
+                    sire = text(*p, "PADRE");
+                }
+            }
+        }
+        ASSERT_FALSE(lamb.empty());
+        const auto copy = [&](xbase::WorkArea& a) {
+            for (size_t i = 0; i < fields.size(); ++i) a.put(fields[i], lamb[i]);
+        };
+        if (GetParam().association) {
+            const auto zz = [](const xbase::Value& v) { return "ZZ" + v.str.substr(2); };
+            appendTo("PARTO", [&](xbase::WorkArea& a) {
+                copy(a);
+                a.putString("Madre", zz(lamb[4]));
+                a.putString("NumDef", zz(lamb[8]));
+            });
+            return;
+        }
+        appendTo("PARTO", copy);
+        std::string ewe;
+        {
+            auto g = xbase::WorkArea::open(FILEDAT("GENEALO").cFileDat, {true, true, ""});
+            for (g->goTop(); !g->eof(); g->skip()) {
+                registered.insert(text(*g, "IDENTIFIC"));
+                if (ewe.empty() && text(*g, "SEXO") == "H" && !lambing2026.count(text(*g, "IDENTIFIC"))) ewe = text(*g, "IDENTIFIC");
+            }
+        }
+        ASSERT_FALSE(ewe.empty());
+        const std::string ewelamb = ewe.substr(0, 4) + "000090";
+        ASSERT_FALSE(registered.count(ewelamb));
+        const xbase::Date born = xbase::Date::fromYmd(2026, 3, 2), left = born.addDays(90);
+        for (const auto& [numProv, sex, reason] : {std::tuple{"260801", "M", "VENDIDO"}, {"260802", "H", "REPOSICION"}})
+            appendTo("PARTO", [&](xbase::WorkArea& a) {
+                a.putString("NumProv", numProv);
+                a.putString("Sexo", sex);
+                a.putDate("FechaParto", born);
+                a.putString("Padre", sire);
+                a.putString("Madre", ewe);
+                a.putNumber("NCrias", 2);
+                a.putDate("FechaBaja", left);
+                a.putString("Motivos", reason);
+            });
+        appendTo("GENEALO", [&](xbase::WorkArea& a) {
+            a.putString("Identific", ewelamb);
+            a.putString("Sexo", "H");
+            a.putDate("Nacimiento", born);
+            a.putString("Padre", sire);
+            a.putString("Madre", ewe);
+            a.putDate("FRNac", left);
+            a.putString("Tipo_Nac", "D");
+        });
     }
 
     static std::vector<std::string> catalogKeys()

@@ -10,15 +10,57 @@
 #include "checks/FrmTest.h"
 #include "checks/Launchers.h"
 #include "shell/Launchers.h"
+#include "xbase/fileio.h"
 
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <cerrno>
 #include <map>
+#include <string>
+
+#include <unistd.h>
 
 namespace checks_test {
 
 using Campos = std::map<std::string, std::string>; // field -> value (dates as "dd/mm/yy")
+
+// A drive that fills while it lives, at the first write to a file whose name holds `name`
+// (case apart): that write and every later one, to any file, are refused.
+class FullDriveFrom {
+public:
+    explicit FullDriveFrom(const QString& name)
+    {
+        name_() = name;
+        full_() = false;
+        xbase::io::setWriteHook(&hook);
+    }
+    ~FullDriveFrom() { xbase::io::setWriteHook(nullptr); }
+    FullDriveFrom(const FullDriveFrom&) = delete;
+    FullDriveFrom& operator=(const FullDriveFrom&) = delete;
+
+private:
+    static QString& name_()
+    {
+        static QString n;
+        return n;
+    }
+    static bool& full_()
+    {
+        static bool f = false;
+        return f;
+    }
+    static bool hook(int fd, uint64_t, size_t)
+    {
+        char target[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && QString::fromLocal8Bit(target, int(n)).contains(name_(), Qt::CaseInsensitive)) full_() = true;
+        if (!full_()) return true;
+        errno = ENOSPC;
+        return false;
+    }
+};
 
 class ChecksTest : public report_test::ReportTest {
 protected:

@@ -298,4 +298,32 @@ TEST_F(NacProc, DuplicateDefinitiveNumbersAreSteppedThroughAndTakenAway)
     form->oAceptar->click();
 }
 
+// The drive fills as a lamb loses its duplicate number: the failure is told once (the tables'
+// and working orders' closing, refused too, adds nothing), the correction ends, its dialog is not
+// shown again, and the lamb keeps its number.
+TEST_F(NacProc, ADriveFullTakingANumberAwayIsToldOnceAndEndsTheCorrection)
+{
+    genealo({{"Identific", "ABAB000951"}, {"Sexo", "H"}});
+    cordero("23F001", "ABAB000161", "01/03/23", "ABAB900001", "ABAB000951");
+    cordero("23F002", "ABAB000162", "02/03/23", "ABAB900002", "CDAB000951");
+    auto form = std::make_unique<TFrmNacProcNumDefDuplicado>();
+    form->show();
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("TFrmNacProcNumDefDuplShow").handle([&](QDialog& d) {
+        auto& s = static_cast<TFrmNacProcNumDefDuplShow&>(d);
+        FullDriveFrom full(QStringLiteral("nacimien"));
+        s.oBrowse->setCurrentRow(1);
+        EXPECT_NO_THROW(s.oBorrar->click());
+        EXPECT_FALSE(s.isVisible());
+        return 0;
+    });
+    msgs.expectError("Error escribiendo el fichero nacimien.ind: no queda espacio libre en el disco");
+    form->oAceptar->click();
+    QCoreApplication::processEvents();
+    msgs.verify();
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+    EXPECT_EQ(campo("23F002", "NumDef"), "CDAB000951");
+}
+
 } // namespace

@@ -273,4 +273,28 @@ TEST_F(Reposicion, TheLogNamesEveryChangeAndARunWithoutChangesWritesNone)
                                       "000123   01/03/23  ABCD000100  Asignado N\xba definitivo ABXY000456\r\n"));
 }
 
+// The drive fills at the first write to the lambings. The failure is told once, the closing of
+// the tables and working orders, refused too, adding nothing; the lamb stays as it was.
+TEST_F(Reposicion, ADriveFullAtTheFirstWriteIsToldOnce)
+{
+    cordero("23E001", "H", "ABAB000161", "01/03/23");
+    cria("ABAB000901", "H", "ABAB000161", "01/03/23");
+    {
+        kit::ScriptedMessages msgs;
+        msgs.expectError("Error escribiendo el fichero nacimien.ind: no queda espacio libre en el disco");
+        FullDriveFrom full(QStringLiteral("nacimien"));
+        auto form = std::make_unique<TFrmNacProcReposicion>();
+        form->show();
+        QCoreApplication::processEvents();
+        form->oDesde->setText(QStringLiteral("01/01/23"));
+        form->oHasta->setText(QStringLiteral("31/12/23"));
+        EXPECT_NO_THROW(form->oAceptar->click());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->isVisible()) << "its tables closed, the dialog ends with them";
+        form.reset();
+        msgs.verify();
+    }
+    EXPECT_EQ(lamb("23E001").at("NumDef"), "");
+}
+
 } // namespace
