@@ -622,8 +622,9 @@ TEST_F(GroupTreatmentTest, SpongePeriodChecks)
 // The writes of a run to one of the treatments files refused from the first one (nothing is
 // written) or only the last one: either way the failure is told once, with how far the run
 // went, and no count follows it as though the run had ended well. The last index write ends
-// the last record's update and fails after the record is in the table: that record stays, as
-// does everything written before a failure.
+// the last record's update (its mark cleared) and fails after the record and its keys are in:
+// that record's save is the failure, so it is not counted, but it stays (the index is rebuilt
+// at the next start), as does everything written before a failure.
 TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
 {
     auto cover = [](const char* madre) {
@@ -640,7 +641,7 @@ TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
     };
     const Screen screens[] = {
         {"group", [] {}, [this] { run<TFrmNacTratHembras>({{"oNacidas", kHoy}}); }, "Tratamie.ind",
-         "No se ha podido grabar el tratamiento", "Tratadas 8 ovejas antes del fallo", 8},
+         "No se ha podido grabar el tratamiento", "Tratadas 7 ovejas antes del fallo", 8},
         {"deletion",
          [] {
              treatment("ABAB000105", kHoy, "VACUNA");
@@ -660,7 +661,7 @@ TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
              typeIn(*f, "oHasta", "31/05/24");
              f->AceptarClick();
          },
-         "Tratamie.ind", "No se ha podido grabar el tratamiento", "Asignado tratamiento de esponja a 2 ovejas antes del fallo", 2},
+         "Tratamie.ind", "No se ha podido grabar el tratamiento", "Asignado tratamiento de esponja a 1 ovejas antes del fallo", 2},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
