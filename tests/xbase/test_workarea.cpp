@@ -62,6 +62,18 @@ void addRow(WorkArea& area, const Row& r)
     area.unlockRecord();
 }
 
+// A lambs table of one record and its index, in `dir`: their paths.
+std::pair<std::string, std::string> oneLamb(const TempDir& dir)
+{
+    const std::string table = dir.file("lambs.dat");
+    const std::string index = dir.file("lambs.ind");
+    WorkArea::create(table, kLambFields);
+    auto area = WorkArea::open(table, {false, false, ""});
+    area->createIndex(index, kLambTags);
+    addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
+    return {table, index};
+}
+
 // Walks the area in its order and returns the record numbers.
 std::vector<uint32_t> walk(WorkArea& area)
 {
@@ -375,14 +387,7 @@ TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const std::string table = dir.file("lambs.dat");
-        const std::string index = dir.file("lambs.ind");
-        WorkArea::create(table, kLambFields);
-        {
-            auto area = WorkArea::open(table, {false, false, ""});
-            area->createIndex(index, kLambTags);
-            addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
-        }
+        const auto [table, index] = oneLamb(dir);
         {
             auto area = WorkArea::open(table, {c.shared, false, ""});
             area->openIndex(index);
@@ -459,14 +464,7 @@ TEST(WorkArea, TheMarkRefusedAtTheEndOfASharedCommitIsTheCommitsFailure)
         int writes = 0;  // the commit's writes to the index, counted with room
         for (bool refused : {false, true}) {
             TempDir dir;
-            const std::string table = dir.file("lambs.dat");
-            const std::string index = dir.file("lambs.ind");
-            WorkArea::create(table, kLambFields);
-            {
-                auto area = WorkArea::open(table, {false, false, ""});
-                area->createIndex(index, kLambTags);
-                addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
-            }
+            const auto [table, index] = oneLamb(dir);
             auto area = WorkArea::open(table, {true, false, ""});
             area->openIndex(index);
             if (append) {
