@@ -324,6 +324,15 @@ Scripts coveringScripts()
     s[QStringLiteral("MNUCUBCAMBIAFECHA")] = changeDate(cub);
     s[QStringLiteral("MNUCUBBORRARFECHA")] = deleteDate(cub);
     s[QStringLiteral("MNUCUBBORRARINTERVALO")] = deleteBetween(cub);
+    // The fathers of the lambings of the first days of March replaced by those of their mothers'
+    // coverings: the twins the folder is given there have another ram as father.
+    s[QStringLiteral("MNUCUBASIGNAPADRE")] = {
+        {{QStringLiteral("TFrmCubAsigna"),
+          {{{QStringLiteral("oDesde"), QStringLiteral("01/03/26")}, {QStringLiteral("oHasta"), QStringLiteral("03/03/26")},
+            {QStringLiteral("oMantener"), QStringLiteral("No")}},
+           {},
+           {}}}},
+        yes};
     return s;
 }
 

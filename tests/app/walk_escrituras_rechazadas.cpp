@@ -275,7 +275,6 @@ std::vector<int> points(int total)
 // give them yet: with their defaults pressed they write nothing, so the count does not find them.
 // Each is named with its reason, and must still be a launcher of the program.
 const std::map<QString, const char*> kNotGiven{
-    {"MNUCUBASIGNAPADRE", "every lambing of the folder already has the ram of its mother's last covering as father"},
     {"MNUGENOTROS2BOLO", "the second bolus of the ewe the unregistered ewes' screen shows: nothing while that screen is closed"},
 };
 
@@ -486,7 +485,8 @@ protected:
     // What the lambings' batch corrections mend. On a farm: a ewe without a lambing in the last
     // season gives twins on 02/03/2026, one sold 90 days later (a fattened lamb, whose reason of
     // leaving says otherwise) and one kept for replacement without its meat date nor its
-    // definitive number, the ewe lamb the register holds; and a sold lamb entered twice. On the
+    // definitive number, the ewe lamb the register holds, their mother covered by another ram than
+    // their father 145 days before; and a sold lamb entered twice. On the
     // association's folder: a lamb with a definitive number entered again, its mother's location
     // and its own mistyped (ZZ), so that its number is another lamb's, its sire is in no register
     // and its mother is in another flock than it.
@@ -546,6 +546,21 @@ protected:
                 a.putDate("FechaBaja", left);
                 a.putString("Motivos", reason);
             });
+        // The twins' mother covered by another ram in their window of gestation: the father the
+        // assignment from coverings gives them.
+        std::string otherRam;
+        {
+            auto c = xbase::WorkArea::open(FILEDAT("CUB").cFileDat, {true, true, ""});
+            for (c->goTop(); !c->eof() && otherRam.empty(); c->skip())
+                if (const std::string ram = text(*c, "PADRE"); !ram.empty() && ram != sire) otherRam = ram;
+        }
+        ASSERT_FALSE(otherRam.empty());
+        appendTo("CUB", [&](xbase::WorkArea& a) {
+            a.putString("Padre", otherRam);
+            a.putString("Madre", ewe);
+            a.putDate("Fecha", born.addDays(-145));
+            a.putString("Tipo", "M");
+        });
         appendTo("GENEALO", [&](xbase::WorkArea& a) {
             a.putString("Identific", ewelamb);
             a.putString("Sexo", "H");
@@ -729,6 +744,7 @@ void walkGroup(RefusedWriteWalk& walk, const refused_walk::Scripts& scripts)
     QStringList names;
     for (const auto& [name, script] : scripts)
         if (shell::registeredLaunchers().contains(name) && script.onServer == walk.GetParam().association) names << name;
+    if (names.isEmpty()) GTEST_SKIP() << "no launcher of the group is walked on this folder";
     QStringList writing;
     const QStringList faults = walk.walkLaunchers(names, true, writing);
     EXPECT_FALSE(writing.isEmpty());
