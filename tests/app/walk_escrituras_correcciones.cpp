@@ -60,9 +60,9 @@ Step processed()
             QStringLiteral("oCancelar")};
 }
 
-Script onServer(Script s)
+Script on(Script::Folder folder, Script s)
 {
-    s.onServer = true;
+    s.folder = folder;
     return s;
 }
 
@@ -76,23 +76,23 @@ Scripts correctionScripts()
     // The last season's lambings, their lambs matched with the animals the register holds.
     // A modal dialog: its dates are typed once it is up (it readies them when shown), and it is
     // pressed by the walk.
-    s[QStringLiteral("MNUNACPROCREPOSICION")] = {{{QStringLiteral("TFrmNacProcReposicion"), {{}, [](QWidget& w) {
+    s[QStringLiteral("MNUNACPROCREPOSICION")] = on(Script::Folder::Farm, {{{QStringLiteral("TFrmNacProcReposicion"), {{}, [](QWidget& w) {
                                                         w.show();
                                                         QCoreApplication::processEvents();
                                                         typeDate(w, "oDesde", "01/01/2026");
                                                         typeDate(w, "oHasta", "16/12/2026");
                                                     },
                                                     {}}}},
-                                                 {}};
+                                                 {}});
     // A lamb entered twice: the second one deleted.
-    s[QStringLiteral("MNUNACPROCDUPLICADOS")] = {{{QStringLiteral("TFrmNacProcDuplEdit"), lastRow("oBorrar")}}, answerYes};
+    s[QStringLiteral("MNUNACPROCDUPLICADOS")] = on(Script::Folder::Farm, {{{QStringLiteral("TFrmNacProcDuplEdit"), lastRow("oBorrar")}}, answerYes});
     // The association's: a lamb entered again with a mistyped location, its number another lamb's.
     s[QStringLiteral("MNUNACPROCNUMDEFDUPLICADO")] =
-        onServer({{{QStringLiteral("TFrmNacProcNumDefDuplicado"), processed()}, {QStringLiteral("TFrmNacProcNumDefDuplShow"), lastRow("oBorrar")}}, {}});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcNumDefDuplicado"), processed()}, {QStringLiteral("TFrmNacProcNumDefDuplShow"), lastRow("oBorrar")}}, {}});
     s[QStringLiteral("MNUNACPROCPADRESMN")] =
-        onServer({{{QStringLiteral("TFrmNacProcPadresMN"), processed()}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, answerYes});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcPadresMN"), processed()}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, answerYes});
     s[QStringLiteral("MNUNACPROCCODMADRES")] =
-        onServer({{{QStringLiteral("TFrmNacProcCodMadres"), processed()}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, answerYes});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcCodMadres"), processed()}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, answerYes});
     return s;
 }
 

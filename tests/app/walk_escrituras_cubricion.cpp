@@ -325,7 +325,7 @@ Scripts coveringScripts()
     s[QStringLiteral("MNUCUBBORRARFECHA")] = deleteDate(cub);
     s[QStringLiteral("MNUCUBBORRARINTERVALO")] = deleteBetween(cub);
     // The fathers of the lambings of the first days of March replaced by those of their mothers'
-    // coverings: the twins the folder is given there have another ram as father.
+    // coverings: the twins a farm's folder is given there have another ram as father.
     s[QStringLiteral("MNUCUBASIGNAPADRE")] = {
         {{QStringLiteral("TFrmCubAsigna"),
           {{{QStringLiteral("oDesde"), QStringLiteral("01/03/26")}, {QStringLiteral("oHasta"), QStringLiteral("03/03/26")},
@@ -333,6 +333,7 @@ Scripts coveringScripts()
            {},
            {}}}},
         yes};
+    s[QStringLiteral("MNUCUBASIGNAPADRE")].folder = Script::Folder::Farm;
     return s;
 }
 

@@ -743,7 +743,10 @@ void walkGroup(RefusedWriteWalk& walk, const refused_walk::Scripts& scripts)
 {
     QStringList names;
     for (const auto& [name, script] : scripts)
-        if (shell::registeredLaunchers().contains(name) && script.onServer == walk.GetParam().association) names << name;
+        if (shell::registeredLaunchers().contains(name) &&
+            (script.folder == refused_walk::Script::Folder::Any ||
+             (script.folder == refused_walk::Script::Folder::Association) == walk.GetParam().association))
+            names << name;
     if (names.isEmpty()) GTEST_SKIP() << "no launcher of the group is walked on this folder";
     QStringList writing;
     const QStringList faults = walk.walkLaunchers(names, true, writing);

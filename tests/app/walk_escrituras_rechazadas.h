@@ -32,9 +32,9 @@ struct Script {
     // What its user has laid in the folder before the launcher runs (a file to read, the
     // association's code tables); done in the run's folder only, before its writes are counted.
     std::function<void()> prepare = {};
-    // Walked on the association's folder instead of a farm's: a launcher of the association's
-    // modes only.
-    bool onServer = false;
+    // The folders it is walked on: every one, or only a farm's or the association's (a launcher
+    // of one mode, or data that only one kind of folder is given).
+    enum class Folder { Any, Farm, Association } folder = Folder::Any;
 };
 
 using Scripts = std::map<QString, Script>;
