@@ -5,6 +5,7 @@
 // lists and write nothing.
 
 #include "walk_escrituras_rechazadas.h"
+#include "walk_escrituras_pasos.h"
 
 #include "kit/ArrayBrowse.h"
 #include "shell/ErrorForm.h"
@@ -16,25 +17,6 @@
 namespace refused_walk {
 
 namespace corrections {
-
-// Yes to a question that asks before it changes anything.
-int answerYes(const kit::BoxSpec& b) { return b.resultOf(QStringLiteral("Si")); }
-
-// A button pressed as the program delivers its click: what escapes it is told as the program
-// tells it.
-void click(QWidget& w, const char* button)
-{
-    if (auto* b = w.findChild<QPushButton*>(QLatin1String(button)))
-        shell::deliverGuarded(b, nullptr, [b] {
-            b->click();
-            return true;
-        });
-}
-
-void typeDate(QWidget& w, const char* field, const char* date)
-{
-    if (auto* edit = w.findChild<QLineEdit*>(QLatin1String(field))) edit->setText(QLatin1String(date));
-}
 
 // The last row of a list picked, then a button of its screen pressed.
 Step lastRow(const char* button)
@@ -48,7 +30,7 @@ Step lastRow(const char* button)
 // Every row of a marking list marked, then its correction pressed.
 Step markAll()
 {
-    return {{}, [](QWidget& w) { click(w, "oMarcarTodo"); }, QStringLiteral("oAccion")};
+    return {{}, [](QWidget& w) { press(w, "oMarcarTodo"); }, QStringLiteral("oAccion")};
 }
 
 // The association's dialogs stay open for another flock once done: processed over the folder's
@@ -56,7 +38,7 @@ Step markAll()
 Step processed()
 {
     return {{{QStringLiteral("oDesde"), QStringLiteral("01/01/2025")}, {QStringLiteral("oHasta"), QStringLiteral("16/12/2026")}},
-            [](QWidget& w) { click(w, "oAceptar"); },
+            [](QWidget& w) { press(w, "oAceptar"); },
             QStringLiteral("oCancelar")};
 }
 
@@ -79,20 +61,20 @@ Scripts correctionScripts()
     s[QStringLiteral("MNUNACPROCREPOSICION")] = on(Script::Folder::Farm, {{{QStringLiteral("TFrmNacProcReposicion"), {{}, [](QWidget& w) {
                                                         w.show();
                                                         QCoreApplication::processEvents();
-                                                        typeDate(w, "oDesde", "01/01/2026");
-                                                        typeDate(w, "oHasta", "16/12/2026");
+                                                        fill(w, "oDesde", QStringLiteral("01/01/2026"));
+                                                        fill(w, "oHasta", QStringLiteral("16/12/2026"));
                                                     },
                                                     {}}}},
                                                  {}});
     // A lamb entered twice: the second one deleted.
-    s[QStringLiteral("MNUNACPROCDUPLICADOS")] = on(Script::Folder::Farm, {{{QStringLiteral("TFrmNacProcDuplEdit"), lastRow("oBorrar")}}, answerYes});
+    s[QStringLiteral("MNUNACPROCDUPLICADOS")] = on(Script::Folder::Farm, {{{QStringLiteral("TFrmNacProcDuplEdit"), lastRow("oBorrar")}}, yes});
     // The association's: a lamb entered again with a mistyped location, its number another lamb's.
     s[QStringLiteral("MNUNACPROCNUMDEFDUPLICADO")] =
         on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcNumDefDuplicado"), processed()}, {QStringLiteral("TFrmNacProcNumDefDuplShow"), lastRow("oBorrar")}}, {}});
     s[QStringLiteral("MNUNACPROCPADRESMN")] =
-        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcPadresMN"), processed()}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, answerYes});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcPadresMN"), processed()}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, yes});
     s[QStringLiteral("MNUNACPROCCODMADRES")] =
-        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcCodMadres"), processed()}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, answerYes});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcCodMadres"), processed()}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, yes});
     return s;
 }
 

@@ -1,6 +1,7 @@
 // The refused-write walk's scripts for the covering entry and tools, and the change of a code.
 
 #include "walk_escrituras_rechazadas.h"
+#include "walk_escrituras_pasos.h"
 
 #include "common/Tablas.h"
 #include "kit/DateText.h"
@@ -50,8 +51,6 @@ QString orphanCode()
     return {};
 }
 
-// Yes to a question that asks before it changes anything.
-int yes(const kit::BoxSpec& b) { return b.resultOf(QStringLiteral("Si")); }
 
 QString text(xbase::Date d) { return kit::dateToText(d); }
 
@@ -126,24 +125,13 @@ QString typeName(const QString& letter)
 // A real ewe's covering (never the misread code the folder is given).
 bool realCovering(const Row& r) { return !r.date.empty() && !Coverings::madre(r).isEmpty() && !Coverings::madre(r).startsWith(QLatin1String("XX")); }
 
-// What the user does in a field, as the program takes any event: what escapes it is told by the
-// program's own handler.
-void guarded(QWidget& w, const std::function<void()>& step)
-{
-    shell::deliverGuarded(&w, nullptr, [&] {
-        step();
-        return true;
-    });
-    QCoreApplication::processEvents();
-}
-
 // The focus taken to a field (the field left runs its check), then its text typed or its
 // choice made.
 void type(QWidget& form, const char* name, const QString& value = QString())
 {
     auto* w = form.findChild<QWidget*>(QLatin1String(name));
     if (!w) throw std::logic_error("the script found no " + std::string(name) + " on " + form.objectName().toStdString());
-    guarded(*w, [&] { w->setFocus(Qt::TabFocusReason); });
+    asTheUser(w, [&] { w->setFocus(Qt::TabFocusReason); });
     if (value.isNull()) return;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(value);
@@ -154,15 +142,7 @@ void click(QWidget& form, const char* name)
 {
     auto* b = form.findChild<QPushButton*>(QLatin1String(name));
     if (!b) throw std::logic_error("the script found no " + std::string(name) + " on " + form.objectName().toStdString());
-    guarded(*b, [&] { QTest::mouseClick(b, Qt::LeftButton); });
-}
-
-// An action of a screen's menu or tool bar taken.
-void trigger(QWidget& form, const char* name)
-{
-    auto* a = form.findChild<QAction*>(QLatin1String(name));
-    if (!a) throw std::logic_error("the script found no " + std::string(name) + " on " + form.objectName().toStdString());
-    guarded(form, [&] { a->trigger(); });
+    asTheUser(b, [&] { QTest::mouseClick(b, Qt::LeftButton); });
 }
 
 // The covering entry: a ram's natural mating over a fortnight, given to one ewe (a record for
@@ -296,8 +276,8 @@ Script deleteBetween(const Coverings& cub)
 Script edit()
 {
     return {{{QStringLiteral("TFrmCubEdit"), {{}, [](QWidget& w) {
-                  trigger(w, "oTbInicio");
-                  trigger(w, "oMnuEditar");
+                  command(w, "oTbInicio");
+                  command(w, "oMnuEditar");
               }, {}}},
              {QStringLiteral("TFrmCubEdicion"), {{}, [](QWidget& w) {
                   auto* fecha = w.findChild<QLineEdit*>(QStringLiteral("oFecha"));

@@ -3,6 +3,7 @@
 // delivered as the program delivers an event: what escapes it goes to the program's own
 // handler, as it would in the running program.
 
+#include "kit/MessageService.h"
 #include "shell/ErrorForm.h"
 #include "xbase/workarea.h"
 
@@ -32,10 +33,11 @@ inline void command(QWidget& screen, const char* name)
     if (auto* a = screen.findChild<QAction*>(QLatin1String(name))) asTheUser(a, [a] { a->trigger(); });
 }
 
-// A button pressed; nothing when the window shows none of that name.
+// A button pressed; nothing when the window has none of that name that it shows (or will show:
+// a dialog is met before it comes up).
 inline void press(QWidget& window, const char* name)
 {
-    if (auto* b = window.findChild<QPushButton*>(QLatin1String(name)); b && b->isVisible()) asTheUser(b, [b] { b->click(); });
+    if (auto* b = window.findChild<QPushButton*>(QLatin1String(name)); b && b->isVisibleTo(&window)) asTheUser(b, [b] { b->click(); });
 }
 
 // An edit's text set, as pasted into it.
@@ -43,6 +45,9 @@ inline void fill(QWidget& window, const char* name, const QString& text)
 {
     if (auto* e = window.findChild<QLineEdit*>(QLatin1String(name))) e->setText(text);
 }
+
+// Yes to a question that asks before it changes anything.
+inline int yes(const kit::BoxSpec& b) { return b.resultOf(QStringLiteral("Si")); }
 
 // A field of the record a table stands on, as text without its padding.
 inline QString trimmed(xbase::WorkArea& area, const char* field) { return QString::fromStdString(area.getString(field)).trimmed(); }

@@ -90,10 +90,7 @@ Scripts registerScripts()
            [ewe](QWidget& w) {
                auto* screen = qobject_cast<TFrmGenOvejas*>(&w);
                if (!screen) return;
-               shell::deliverGuarded(screen, nullptr, [&] {
-                   screen->SeekOveja(ewe);
-                   return true;
-               });
+               asTheUser(screen, [&] { screen->SeekOveja(ewe); });
                command(w, "oMnuNotas");
            },
            {}}},

@@ -74,6 +74,20 @@ std::pair<std::string, std::string> oneLamb(const TempDir& dir)
     return {table, index};
 }
 
+// The table of `oneLamb` opened, and a change begun on it: a second lamb appended, or the first
+// one edited under its record lock; not committed.
+std::unique_ptr<WorkArea> lambChanged(const std::string& table, const std::string& index, bool shared, bool append)
+{
+    auto area = WorkArea::open(table, {shared, false, ""});
+    area->openIndex(index);
+    if (append) EXPECT_TRUE(area->append());
+    else EXPECT_TRUE(area->goTo(1) && area->lockRecord());
+    area->putString("NUMPROV", "000002");
+    area->putString("MADRE", "ABAB000102");
+    area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+    return area;
+}
+
 // Walks the area in its order and returns the record numbers.
 std::vector<uint32_t> walk(WorkArea& area)
 {
@@ -389,17 +403,7 @@ TEST(WorkArea, AFailedCommitIsToldOnceAndDropped)
         TempDir dir;
         const auto [table, index] = oneLamb(dir);
         {
-            auto area = WorkArea::open(table, {c.shared, false, ""});
-            area->openIndex(index);
-            if (c.append) {
-                ASSERT_TRUE(area->append());
-            } else {
-                ASSERT_TRUE(area->goTo(1));
-                ASSERT_TRUE(area->lockRecord());
-            }
-            area->putString("NUMPROV", "000002");
-            area->putString("MADRE", "ABAB000102");
-            area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+            auto area = lambChanged(table, index, c.shared, c.append);
             area->putNumber("PESO", 4.25);
             {
                 FailingWrite full(c.fails, c.from);
@@ -465,17 +469,7 @@ TEST(WorkArea, TheMarkRefusedAtTheEndOfASharedCommitIsTheCommitsFailure)
         for (bool refused : {false, true}) {
             TempDir dir;
             const auto [table, index] = oneLamb(dir);
-            auto area = WorkArea::open(table, {true, false, ""});
-            area->openIndex(index);
-            if (append) {
-                ASSERT_TRUE(area->append());
-            } else {
-                ASSERT_TRUE(area->goTo(1));
-                ASSERT_TRUE(area->lockRecord());
-            }
-            area->putString("NUMPROV", "000002");
-            area->putString("MADRE", "ABAB000102");
-            area->putDate("FECHAPARTO", Date::fromYmd(2024, 1, 1));
+            auto area = lambChanged(table, index, true, append);
             if (!refused) {
                 FailingWrite counting(".ind", std::numeric_limits<int>::max());
                 area->commit();
