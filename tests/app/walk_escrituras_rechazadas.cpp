@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <csignal>
@@ -292,6 +293,34 @@ protected:
         if (HasFatalFailure()) return;
         copyFolder(dir_.path(), before_.path());
         beforeTables_ = tablesOf(before_.path());
+        warmUp();
+    }
+
+    // The main window opened and closed once in this process before any run: what a process
+    // loads once and keeps (the fonts the look asks for, the pictures it draws) is then loaded
+    // in every run forked from here, as in a session's later windows, instead of in each run.
+    // Each run still opens its own main window, which sets the program's state anew. The folder
+    // is put back as it was. The painting's worker threads are ended: a fork keeps only the
+    // thread that forks, and a run would wait for ever on workers its pool believes it has.
+    void warmUp()
+    {
+        {
+            walk::Walk w(walk::Walk::Answer::Pressed);
+            kit::MessageServiceGuard guard(w);
+            {
+                shell::FrmMain main;
+                main.show();
+                QCoreApplication::processEvents();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            xbase::Workspace::instance().closeAll();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        // A worker is done for its pool a moment before its thread is gone.
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        for (int wait = 0; threads() > 1 && wait < 500; ++wait) ::usleep(10000);
+        ASSERT_EQ(threads(), 1) << "threads left before the runs are forked";
+        copyFolder(before_.path(), dir_.path());
     }
 
     // The launcher run from a main window as its user runs it (its Aceptar pressed, boxes given
