@@ -184,40 +184,62 @@ bool commitTogether(const std::vector<FileBeside*>& files, QString* kept)
     return true;
 }
 
+PieceWriter::PieceWriter(const FileBeside& beside) : beside_(beside)
+{
+    if (!beside.ok()) return;
+    fd_ = ::open(nativeName(beside.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    whole_ = fd_ >= 0;
+    if (!whole_) why_ = QString::fromStdString(xbase::io::reason(errno));
+}
+
+PieceWriter::~PieceWriter() { close(); }
+
+bool PieceWriter::write(const char* data, qint64 size)
+{
+    if (!whole_) return false;
+    // Every piece goes through the engine's writes, so a short or refused one is seen (and a
+    // test can refuse any of them).
+    try {
+        xbase::io::writeAll(fd_, data, size_t(size), at_, beside_.path().toStdString());
+        at_ += quint64(size);
+    } catch (const xbase::Error& e) {
+        whole_ = false;
+        why_ = beside_.told(QString::fromStdString(e.what()));
+    }
+    return whole_;
+}
+
+bool PieceWriter::close()
+{
+    if (fd_ < 0) return whole_;
+    // Some file systems only say at the close that the data did not fit.
+    if (::close(fd_) != 0 && whole_) {
+        whole_ = false;
+        why_ = QString::fromStdString(xbase::io::reason(errno));
+    }
+    fd_ = -1;
+    return whole_;
+}
+
 namespace {
 
 // Writes what `in` reads, to its end, where the writer writes; `why` (when given) says what went
 // wrong.
 bool writeInto(const FileBeside& beside, QIODevice& in, QString* why)
 {
-    // Pieces the size the engine writes its own files in; every one goes through the engine's
-    // writes, so a short or refused one is seen (and a test can refuse any of them).
+    // Pieces the size the engine writes its own files in.
     constexpr qint64 kPiece = qint64(64) << 10;
-    const int fd = ::open(nativeName(beside.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        if (why) *why = QString::fromStdString(xbase::io::reason(errno));
+    PieceWriter out(beside);
+    QByteArray piece;
+    do {
+        piece = in.read(kPiece);
+    } while (!piece.isEmpty() && out.write(piece.constData(), piece.size()));
+    if (!out.close()) {
+        if (why) *why = out.why();
         return false;
     }
-    bool whole = true;
-    try {
-        const std::string name = beside.path().toStdString();
-        QByteArray piece;
-        for (uint64_t at = 0;; at += uint64_t(piece.size())) {
-            piece = in.read(kPiece);
-            if (piece.isEmpty()) break;
-            xbase::io::writeAll(fd, piece.constData(), size_t(piece.size()), at, name);
-        }
-        if (!in.atEnd()) {
-            whole = false;
-            if (why) *why = in.errorString();
-        }
-    } catch (const xbase::Error& e) {
-        whole = false;
-        if (why) *why = beside.told(QString::fromStdString(e.what()));
-    }
-    // Some file systems only say at the close that the data did not fit.
-    if (::close(fd) == 0) return whole;
-    if (whole && why) *why = QString::fromStdString(xbase::io::reason(errno));
+    if (in.atEnd()) return true;
+    if (why) *why = in.errorString();
     return false;
 }
 
@@ -230,7 +252,7 @@ bool copyInto(const FileBeside& beside, const QString& from, QString* why)
         if (why) *why = in.errorString();
         return false;
     }
-    return beside.ok() && writeInto(beside, in, why);
+    return writeInto(beside, in, why);
 }
 
 bool writeWhole(const QString& path, const QByteArray& data) { return writeWhole({{path, data}}); }

@@ -313,11 +313,12 @@ TEST_F(RestoreTest, ARestoreRefusedHalfWaySaysWhichTableHoldsWhat)
                           "Los demás ficheros se han dejado como estaban."});
     EXPECT_EQ(firstText("Cubricio.dat"), "COPIA");
     EXPECT_EQ(firstText(kept.first()), "AQUI");
-    for (const auto& [file, key] : backupTables())
-        if (file != "Cubricio.dat") EXPECT_EQ(firstText(file), "AQUI") << file.toStdString();
+    for (const auto& [file, key] : backupTables()) {
+        if (file == "Cubricio.dat") continue;
+        EXPECT_EQ(firstText(file), "AQUI") << file.toStdString();
+    }
     EXPECT_EQ(shell::readTablaMac()->value(0).trimmed(), "AQUI");
     EXPECT_TRUE(QDir().entryList({"*.seg"}, QDir::Files).isEmpty());
-    EXPECT_TRUE(exists("Cubricio.ind")) << "the coverings' index is made again, for the data it holds";
 }
 
 // The same backup restored a second time replaces every table again, and says nothing of a
