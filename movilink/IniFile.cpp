@@ -1,7 +1,8 @@
 #include "IniFile.h"
 
+#include "WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -49,14 +50,10 @@ bool IniFile::load()
 
 bool IniFile::save() const
 {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString text;
     for (const QString& line : lines_)
         text += line + eol_;
-    file.write(text.toUtf8());
-    return file.commit();
+    return writeFileWhole(path_, text.toUtf8());
 }
 
 int IniFile::findSection(const QString& section) const

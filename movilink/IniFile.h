@@ -9,7 +9,7 @@ public:
     explicit IniFile(QString path);
 
     bool load();   // false when the file does not exist or cannot be read (then it is empty)
-    bool save() const;
+    bool save() const;  // false, with the file as it was, when it could not be written whole
 
     QString path() const { return path_; }
     bool contains(const QString& section, const QString& key) const;

@@ -2,12 +2,12 @@
 
 #include "Comunicacions.h"
 #include "dmLocal.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -131,26 +131,19 @@ bool Operacions::StoreReadings()
     }
     // The file takes its name only once it is whole: the main program imports whatever it
     // finds in that folder, and a part-written file would pass for a complete download.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        ui_.error(t.writeError);
-        return false;
-    }
-    readingsStored_ = 0;
-    bool ok = true;
+    QByteArray readings;
     int copied = 0;
-    while (ok && !tmp.atEnd()) {
+    while (!tmp.atEnd()) {
         QByteArray raw = tmp.readLine();
         while (raw.endsWith('\n') || raw.endsWith('\r'))
             raw.chop(1);
-        const QString line = QString::fromLatin1(raw);
-        if (line == QLatin1String("[CSW]") || line == QLatin1String("[CSWOK]"))
+        if (raw == "[CSW]" || raw == "[CSWOK]")
             continue;
-        ok = writeLine(out, line);
-        copied += ok;
+        readings += raw + CrLf;
+        ++copied;
     }
-    // Not committed, the part written is thrown away with `out`.
-    if (!ok || tmp.error() != QFileDevice::NoError || !syncToDisk(out) || !out.commit()) {
+    readingsStored_ = 0;
+    if (tmp.error() != QFileDevice::NoError || !writeFileWhole(path, readings)) {
         ui_.error(t.writeError);
         return false;
     }
@@ -251,24 +244,18 @@ void Operacions::Downloadequivalencies()
         && !ui_.ask(t.replaceQuestion + QLatin1Char(' ') + QFileInfo(path).fileName() + QLatin1Char('?')))
         return;
     // The file is replaced only by a whole table: a reader that does not answer leaves it as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ui_.error(t.writeError);
-        return;
-    }
     link_.ClearTerminal();
     if (!link_.WaitAck("[CSE]", QStringLiteral("[CSEOK]"))) {
         ui_.error(TimeOutText);
         return;
     }
-    bool ok = true;
+    QByteArray table;
     for (const QString& line : link_.received()) {
         if (line.size() < 2 || line[1] != QLatin1Char('E'))
             continue;
-        ok = writeLine(file, QString(line).remove(1, 1)) && ok;
+        table += QString(line).remove(1, 1).toLatin1() + CrLf;
     }
-    ok = ok && syncToDisk(file) && file.commit();
-    if (!ok) {
+    if (!writeFileWhole(path, table)) {
         ui_.error(t.writeError);
         return;
     }

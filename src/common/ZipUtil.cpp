@@ -6,6 +6,7 @@
 #include "common/RedFile.h"
 #include "kit/FileBeside.h"
 #include "kit/MessageService.h"
+#include "kit/ShownPath.h"
 #include "kit/Settings.h"
 #include "kit/Zip.h"
 #include "xbase/dbf.h"
@@ -88,11 +89,6 @@ bool extract(const QString& archive, const QStringList& members, const QString& 
     return true;
 }
 
-bool removeIfThere(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
-
-// Moves a file into place, the target gone first.
-bool replaceWith(const QString& from, const QString& to) { return removeIfThere(to) && QFile::rename(from, to); }
-
 } // namespace
 
 QString GETTMPZIP()
@@ -125,7 +121,8 @@ bool DESCOMPRIME(const QString& zipFile, const QStringList& members)
 
     NoticeRef notice = AVISO(QStringLiteral("Descomprimiendo datos"));
     const bool ok = extract(source, members, folder);
-    redPause(kNoticeMinimumMs);
+    // Long enough to be read; a notice that is on no screen needs no time.
+    if (notice && notice->widget()) redPause(kNoticeMinimumMs);
     ARESTORE(notice);
     if (!ok) ERROR(QStringLiteral("Se han producido errores en el proceso de descompresión"));
     if (!copy.isEmpty()) QFile::remove(copy);
@@ -140,12 +137,13 @@ namespace {
 // table is refused before anything local is touched. The error to tell, or empty.
 QString copyIncoming(const QString& source, const QString& copy)
 {
-    if (!QFile::exists(source)) return QStringLiteral("No se encuentra el fichero ") + source;
+    const QString shown = kit::shownPath(source);
+    if (!QFile::exists(source)) return QStringLiteral("No se encuentra el fichero ") + shown;
     std::unique_ptr<xbase::DbfTable> in;
     try {
         in = xbase::DbfTable::open(source.toStdString(), {true, true});
     } catch (const xbase::Error& e) {
-        return QStringLiteral("El fichero ") + source + QStringLiteral(" no es un fichero de datos válido\n") +
+        return QStringLiteral("El fichero ") + shown + QStringLiteral(" no es un fichero de datos válido\n") +
                common::tableErrorText(e);
     }
     // The copy is written in the working folder: a failure there (a full disk) is told as such.
@@ -153,7 +151,7 @@ QString copyIncoming(const QString& source, const QString& copy)
         auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
         out->appendFrom(*in);
     } catch (const xbase::Error& e) {
-        return QStringLiteral("No se ha podido copiar el fichero ") + source + QLatin1Char('\n') +
+        return QStringLiteral("No se ha podido copiar el fichero ") + shown + QLatin1Char('\n') +
                common::tableErrorText(e);
     }
     return {};
@@ -217,66 +215,155 @@ void sameDate(const QString& from, const QString& to)
     if (!ec) std::filesystem::last_write_time(QFile::encodeName(to).toStdString(), when, ec);
 }
 
+// "No se ha podido <verb> el fichero X" or "No se han podido <verb> los ficheros X, Y".
+QString couldNot(const char* verb, const QStringList& files)
+{
+    return (files.size() == 1 ? QStringLiteral("No se ha podido %1 el fichero ")
+                              : QStringLiteral("No se han podido %1 los ficheros "))
+               .arg(QLatin1String(verb)) +
+           files.join(QStringLiteral(", "));
+}
+
+// The files of one delivery, each a copy made beside its place; what could not be made is noted.
+class Delivery {
+public:
+    // A copy of `from` beside `target`, dated as `dated`.
+    void add(const QString& from, const QString& target, const QString& dated)
+    {
+        auto beside = std::make_unique<kit::FileBeside>(target);
+        QString why;
+        if (kit::copyInto(*beside, from, &why)) {
+            sameDate(dated, beside->path());
+            files_.push_back(std::move(beside));
+            return;
+        }
+        failed_ << kit::shownPath(beside->target());
+        if (why_.isEmpty()) why_ = why;
+    }
+    bool failed() const { return !failed_.isEmpty(); }
+    // The files that could not be made, and why: nothing of `tables` was replaced.
+    void tellFailure(const QStringList& tables) const
+    {
+        QStringList lines{couldNot("preparar", failed_) +
+                          (tables.size() == 1 ? QStringLiteral(": ") + tables.front() + QStringLiteral(" se ha dejado como estaba.")
+                                              : QStringLiteral(": no se ha sustituido ninguno."))};
+        if (!why_.isEmpty()) lines << why_;
+        ERROR(lines);
+    }
+    // Every file put in place, or none; `kept` as kit::commitTogether gives it.
+    bool commit(QString& kept)
+    {
+        std::vector<kit::FileBeside*> all;
+        for (const auto& f : files_) all.push_back(f.get());
+        return kit::commitTogether(all, &kept);
+    }
+
+private:
+    std::vector<std::unique_ptr<kit::FileBeside>> files_;
+    QStringList failed_;
+    QString why_;
+};
+
+// Puts the tables in place, from their incoming files `sources`, as one delivery: every incoming
+// table (read and copied through the engine, or as it is when the table has a `check`) and a
+// copy of every local file it replaces (".seg", ".fpt.seg") are made beside their places, and
+// then put in place together; nothing here is touched when one of them cannot be. A failure is
+// told, saying where each file is.
+bool deliverTables(const std::vector<const TableReplacement*>& taken, const QStringList& sources, QStringList* replaced)
+{
+    QStringList members;
+    for (const TableReplacement* t : taken) members << t->member;
+    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
+    if (!scratch.isValid()) {
+        ERROR(QStringList{couldNot("preparar", members), scratch.errorString()});
+        return false;
+    }
+    Delivery delivery;
+    QStringList memosGone, stale;
+    for (size_t i = 0; i < taken.size() && !delivery.failed(); ++i) {
+        const TableReplacement& t = *taken[i];
+        NoticeRef notice = t.notice.isEmpty() ? NoticeRef() : AVISO(t.notice);
+        const QString live = kit::localPath(t.base + QStringLiteral(".dat"));
+        const QString liveMemo = kit::localPath(t.base + QStringLiteral(".fpt"));
+        if (t.check) {
+            if (!t.check(sources[i])) {
+                ARESTORE(notice);
+                return false;
+            }
+            delivery.add(sources[i], live, sources[i]);
+        } else {
+            const QString copy = scratch.filePath(t.base + QStringLiteral(".dat"));
+            const QString copyMemo = scratch.filePath(t.base + QStringLiteral(".fpt"));
+            if (const QString error = copyIncoming(sources[i], copy); !error.isEmpty()) {
+                ARESTORE(notice);
+                ERROR(error);
+                return false;
+            }
+            delivery.add(copy, live, sources[i]);
+            if (QFile::exists(copyMemo)) delivery.add(copyMemo, liveMemo, sources[i]);
+            else if (QFile::exists(liveMemo)) memosGone << liveMemo;
+        }
+        // A ".seg" older than a table that is not here any more is not its previous version.
+        if (!QFile::exists(live)) stale << kit::localPath(t.base + QStringLiteral(".seg"));
+        if (!QFile::exists(liveMemo)) stale << kit::localPath(t.base + QStringLiteral(".fpt.seg"));
+        ARESTORE(notice);
+    }
+    if (delivery.failed()) {
+        delivery.tellFailure(members);
+        return false;
+    }
+
+    // The work areas on the tables closed, and the tables held, while they are put in place.
+    std::vector<std::unique_ptr<AreaSetAside>> areas;
+    std::vector<std::unique_ptr<xbase::DbfTable>> held;
+    for (const TableReplacement* t : taken) {
+        if (t->check) continue;
+        areas.push_back(std::make_unique<AreaSetAside>(t->key));
+        held.emplace_back();
+        if (!holdAlone(t->base, held.back())) return false;
+    }
+    // The local files kept, copied while held: no other user changes them meanwhile.
+    for (const TableReplacement* t : taken) {
+        const QString live = kit::localPath(t->base + QStringLiteral(".dat"));
+        const QString liveMemo = kit::localPath(t->base + QStringLiteral(".fpt"));
+        if (QFile::exists(live)) delivery.add(live, kit::localPath(t->base + QStringLiteral(".seg")), live);
+        if (QFile::exists(liveMemo)) delivery.add(liveMemo, kit::localPath(t->base + QStringLiteral(".fpt.seg")), liveMemo);
+    }
+    if (delivery.failed()) {
+        held.clear();
+        areas.clear();
+        delivery.tellFailure(members);
+        return false;
+    }
+    QString kept;
+    const bool ok = delivery.commit(kept);
+    held.clear();
+    if (ok) {
+        for (const QString& file : memosGone + stale) QFile::remove(file);
+        if (replaced) *replaced << members;
+    }
+    // A table that holds its new data when the delivery failed has stale indexes too: every
+    // index goes, and is made again from its table.
+    if (ok || !kept.isEmpty())
+        for (const TableReplacement* t : taken) removeIndexes(t->indexes);
+    areas.clear();
+    if (ok) return true;
+    if (kept.isEmpty())
+        ERROR(couldNot("sustituir", members) +
+              (members.size() == 1 ? QStringLiteral(": se ha dejado como estaba.") : QStringLiteral(": se han dejado como estaban.")));
+    else
+        ERROR(QStringList{couldNot("sustituir", members) + QLatin1Char('.')} + kept.split(QLatin1Char('\n')) +
+              QStringList{QStringLiteral("Los demás ficheros se han dejado como estaban.")});
+    return false;
+}
+
 } // namespace
 
 bool COPYFILESEG(const QString& folder, const QString& table, const QString& alias, const QStringList& indexes,
                  const QString& message)
 {
-    NoticeRef notice = AVISO(message);
-    auto fail = [&](const QString& text) {
-        ARESTORE(notice);
-        if (!text.isEmpty()) ERROR(text);
-        return false;
-    };
-
-    const QString source = kit::localPath(QDir(folder).filePath(table + QStringLiteral(".dat")));
-    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
-    if (!scratch.isValid())
-        return fail(QStringLiteral("No se ha podido copiar el fichero ") + source + QLatin1Char('\n') +
-                    scratch.errorString());
-    const QString copy = scratch.filePath(table + QStringLiteral(".dat"));
-    const QString copyMemo = scratch.filePath(table + QStringLiteral(".fpt"));
-    if (const QString error = copyIncoming(source, copy); !error.isEmpty()) return fail(error);
-
-    bool ok = false;
-    {
-        const AreaSetAside area(alias);
-        std::unique_ptr<xbase::DbfTable> hold;
-        if (!holdAlone(table, hold)) return fail(QString());
-
-        const QString dir = QDir::currentPath() + QLatin1Char('/');
-        const QString live = kit::localPath(table + QStringLiteral(".dat"));
-        const QString liveMemo = kit::localPath(table + QStringLiteral(".fpt"));
-        const QString seg = dir + table + QStringLiteral(".seg");
-        const QString segMemo = dir + table + QStringLiteral(".fpt.seg");
-        const QString newTable = dir + table + QStringLiteral(".dat");
-        const QString newMemo = dir + table + QStringLiteral(".fpt");
-        const bool hadLive = QFile::exists(live);
-        const bool hadMemo = QFile::exists(liveMemo);
-        ok = removeIfThere(kit::localPath(table + QStringLiteral(".seg")));
-        if (ok && hadLive) ok = QFile::rename(live, seg);
-        if (ok && hadMemo) ok = replaceWith(liveMemo, segMemo);
-        if (ok) ok = QFile::rename(copy, newTable);
-        if (ok && QFile::exists(copyMemo)) ok = QFile::rename(copyMemo, newMemo);
-        if (!ok) {
-            // The local table goes back where it was.
-            if (hadLive && QFile::exists(seg) && !QFile::exists(live)) {
-                QFile::remove(newTable);
-                QFile::rename(seg, live);
-            }
-            if (hadMemo && QFile::exists(segMemo) && !QFile::exists(liveMemo)) {
-                QFile::remove(newMemo);
-                QFile::rename(segMemo, liveMemo);
-            }
-        }
-        hold.reset();
-        // The new table carries the incoming one's date, so a check of dates sees what came in.
-        if (ok) sameDate(source, newTable);
-        removeIndexes(indexes);
-    }
-    if (!ok) return fail(QStringLiteral("No se ha podido sustituir el fichero ") + table + QStringLiteral(".dat"));
-    ARESTORE(notice);
-    return true;
+    const TableReplacement t{table + QStringLiteral(".dat"), table, alias, indexes, message};
+    return deliverTables({&t}, {kit::localPath(QDir(folder).filePath(t.member))}, nullptr);
 }
 
 QStringList zipMembersPresent(const QString& zipFile, const QStringList& wanted)
@@ -298,27 +385,11 @@ bool replaceTables(const QString& folder, const std::vector<TableReplacement>& t
     for (const TableReplacement& t : tables) {
         const QString source = kit::localPath(QDir(folder).filePath(t.member));
         if (!QFile::exists(source)) continue;
-        const bool ok = t.replace ? t.replace(source) : COPYFILESEG(folder, t.base, t.key, t.indexes, t.notice);
-        if (!ok) return false;
+        if (!(t.replace ? t.replace(source) : deliverTables({&t}, {source}, nullptr))) return false;
         if (replaced) *replaced << t.member;
     }
     return true;
 }
-
-namespace {
-
-// A file made beside `target` as a copy of `from`, with its date; null when it could not be.
-std::unique_ptr<kit::FileBeside> besideCopy(const QString& from, const QString& target)
-{
-    auto beside = std::make_unique<kit::FileBeside>(target);
-    if (!beside->ok()) return nullptr;
-    QFile::remove(beside->path());
-    if (!QFile::copy(from, beside->path())) return nullptr;
-    sameDate(from, beside->path());
-    return beside;
-}
-
-} // namespace
 
 bool replaceTablesTogether(const QString& folder, const std::vector<TableReplacement>& tables, QStringList* replaced)
 {
@@ -330,87 +401,7 @@ bool replaceTablesTogether(const QString& folder, const std::vector<TableReplace
         taken.push_back(&t);
         sources << source;
     }
-    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("copiaXXXXXX")));
-    if (!scratch.isValid()) {
-        ERROR(QStringLiteral("No se han podido preparar los ficheros\n") + scratch.errorString());
-        return false;
-    }
-    // Every new file, and a copy of every file it replaces (".seg"), made beside its place
-    // before any file here is touched.
-    std::vector<std::unique_ptr<kit::FileBeside>> files;
-    QStringList failed;
-    const auto add = [&](const QString& from, const QString& target) {
-        if (auto beside = besideCopy(from, target)) files.push_back(std::move(beside));
-        else failed << QFileInfo(target).fileName();
-    };
-    QStringList memosGone;
-    for (size_t i = 0; i < taken.size() && failed.isEmpty(); ++i) {
-        const TableReplacement& t = *taken[i];
-        NoticeRef notice = t.notice.isEmpty() ? NoticeRef() : AVISO(t.notice);
-        const QString copy = scratch.filePath(t.base + QStringLiteral(".dat"));
-        if (t.check) {
-            if (!t.check(sources[i])) {
-                ARESTORE(notice);
-                return false;
-            }
-            QFile::copy(sources[i], copy);
-        } else if (const QString error = copyIncoming(sources[i], copy); !error.isEmpty()) {
-            ARESTORE(notice);
-            ERROR(error);
-            return false;
-        }
-        sameDate(sources[i], copy);
-        const QString live = kit::localPath(t.base + QStringLiteral(".dat"));
-        const QString liveMemo = kit::localPath(t.base + QStringLiteral(".fpt"));
-        const QString copyMemo = scratch.filePath(t.base + QStringLiteral(".fpt"));
-        add(copy, live);
-        if (QFile::exists(copyMemo)) add(copyMemo, liveMemo);
-        if (QFile::exists(live)) add(live, kit::localPath(t.base + QStringLiteral(".seg")));
-        if (QFile::exists(liveMemo)) {
-            add(liveMemo, kit::localPath(t.base + QStringLiteral(".fpt.seg")));
-            if (!QFile::exists(copyMemo)) memosGone << liveMemo;
-        }
-        ARESTORE(notice);
-    }
-    if (!failed.isEmpty()) {
-        ERROR(QStringLiteral("No se han podido preparar los ficheros ") + failed.join(QStringLiteral(", ")) +
-              QStringLiteral(": no se ha sustituido ninguno."));
-        return false;
-    }
-
-    // The work areas on the tables closed, and the tables held, while they are put in place.
-    std::vector<std::unique_ptr<AreaSetAside>> areas;
-    std::vector<std::unique_ptr<xbase::DbfTable>> held;
-    bool ok = true;
-    for (const TableReplacement* t : taken) {
-        if (t->check) continue;
-        areas.push_back(std::make_unique<AreaSetAside>(t->key));
-        held.emplace_back();
-        if (!holdAlone(t->base, held.back())) {
-            ok = false;
-            break;
-        }
-    }
-    if (!ok) return false;
-    std::vector<kit::FileBeside*> all;
-    for (const auto& f : files) all.push_back(f.get());
-    ok = kit::commitTogether(all);
-    held.clear();
-    if (ok) {
-        for (const QString& memo : memosGone) QFile::remove(memo);
-        for (const TableReplacement* t : taken) {
-            removeIndexes(t->indexes);
-            if (replaced) *replaced << t->member;
-        }
-    }
-    areas.clear();
-    if (!ok) {
-        QStringList names;
-        for (const TableReplacement* t : taken) names << t->member;
-        ERROR(QStringLiteral("No se han podido sustituir los ficheros ") + names.join(QStringLiteral(", ")) +
-              QStringLiteral(": se han dejado como estaban."));
-    }
-    return ok;
+    return taken.empty() || deliverTables(taken, sources, replaced);
 }
 
 FileStamp fileStamp(const QString& file)

@@ -23,11 +23,13 @@ bool DESCOMPRIME(const QString& zipFile, const QStringList& members);
 
 // Replaces the local table `table` + ".dat" by the one in `folder`: the incoming table must exist
 // and open as a table; the local one must be free for exclusive use (retry rule). The new table
-// takes the incoming file's modification time. A work area
-// open under the alias is closed first and reopened afterwards; the local table stays as
-// `table` + ".seg", its memo file as ".fpt.seg"; the listed index files (names without ".ind")
-// are erased. The notice shows `message` meanwhile. False, with the user told, when nothing was
-// replaced.
+// takes the incoming file's modification time. A work area open under the alias is closed first
+// and reopened afterwards; the local table stays as `table` + ".seg", its memo file as
+// ".fpt.seg"; the listed index files (names without ".ind") are erased. The new files and the
+// kept ones are written beside their places and put in place together through the whole-file
+// writer: at no moment is the table missing, and a failure leaves every file as it was (or, when
+// even that was refused, says where each one is). The notice shows `message` meanwhile. False,
+// with the user told, when nothing was replaced.
 bool COPYFILESEG(const QString& folder, const QString& table, const QString& alias, const QStringList& indexes,
                  const QString& message);
 
@@ -38,9 +40,9 @@ QStringList zipMembersPresent(const QString& zipFile, const QStringList& wanted)
 // One table of a replacement run: the file looked for in the source folder, the local table's
 // base name, its catalog key (the alias its work area is open under), the index files erased
 // (names without ".ind") and the notice shown meanwhile. `replace`, when set, puts the file in
-// place instead of COPYFILESEG (for files that are not tables); `check`, for such a file, tells
-// (and says why not) whether the incoming one is sound, and replaceTablesTogether then puts it
-// in place as it is, under the base name.
+// place instead (a file the whole-file writer takes as it is, or tables that go together);
+// `check`, for a file that is not a table, tells (and says why not) whether the incoming one is
+// sound: it is then put in place as it is, under the base name, as COPYFILESEG puts a table.
 struct TableReplacement {
     QString member;
     QString base;

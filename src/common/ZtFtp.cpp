@@ -1,9 +1,9 @@
 #include "common/ZtFtp.h"
 #include "common/Cnc.h"
+#include "kit/FileBeside.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -150,9 +150,9 @@ bool ZTGETFILEFTP(kit::FtpSession& oFtp, const QString& cRemote, const QString& 
 
     // Written beside the target and put in its place only when complete, so an
     // earlier copy survives a failure or a cancel.
-    // Unbuffered, so that a short write (disk full) shows in write()'s count.
-    QSaveFile local(cLocal);
-    if (!local.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    kit::FileBeside local(cLocal);
+    kit::PieceWriter out(local);
+    if (!local.ok())
         return false;
 
     QByteArray buffer;
@@ -160,7 +160,7 @@ bool ZTGETFILEFTP(kit::FtpSession& oFtp, const QString& cRemote, const QString& 
     qint64 done = 0;
     bool writeFailed = false;
     const auto writeBlock = [&]() {
-        if (local.write(buffer) != buffer.size()) {
+        if (!out.write(buffer.constData(), buffer.size())) {
             writeFailed = true;
             return false;
         }
@@ -186,9 +186,7 @@ bool ZTGETFILEFTP(kit::FtpSession& oFtp, const QString& cRemote, const QString& 
     bool ok = oFtp.download(cRemote, sink);
     if (ok && !buffer.isEmpty())
         ok = writeBlock();
-    ok = ok && !writeFailed && local.commit();
-    if (!ok)
-        local.cancelWriting();
+    ok = out.close() && ok && !writeFailed && local.commit();
     progress.close();
     return ok;
 }

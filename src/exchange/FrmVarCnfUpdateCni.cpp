@@ -1,8 +1,10 @@
 #include "exchange/FrmVarCnfUpdateCni.h"
 
 #include "common/Cnc.h"
+#include "common/MsgBox.h"
 #include "common/ZtFtp.h"
 #include "kit/AppData.h"
+#include "kit/FileBeside.h"
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
@@ -134,20 +136,23 @@ bool TFrmVarCnfUpdateCni::Descargar(kit::FtpSession& ftp, const QString& file, Q
         say(row, QStringLiteral("Se ha producido un error obteniendo los datos"));
         return false;
     }
-    // The file in use is set aside, never deleted, before the new one takes its name.
-    const QString kept = kit::localPath(sibling(file, QStringLiteral("Cns")));
-    bool ok = true;
-    if (QFile::exists(target)) {
-        QFile::remove(kept);
-        ok = QFile::rename(target, kept);
+    // The file in use is kept as ".Cns" (an older copy gives way) in the same delivery that puts
+    // the new one in its place: both are there, or neither changed.
+    kit::FileBeside fresh(target);
+    kit::FileBeside keptCopy(kit::localPath(sibling(file, QStringLiteral("Cns"))));
+    std::vector<kit::FileBeside*> delivery{&fresh};
+    bool ok = kit::copyInto(fresh, tmp);
+    if (ok && QFile::exists(target)) {
+        ok = kit::copyInto(keptCopy, target);
+        delivery.push_back(&keptCopy);
     }
-    if (ok && !QFile::rename(tmp, target)) {
-        ok = false;
-        if (QFile::exists(kept) && !QFile::exists(target)) QFile::rename(kept, target);
-    }
+    QString kept;
+    ok = ok && kit::commitTogether(delivery, &kept);
+    QFile::remove(tmp);
     if (!ok) {
-        QFile::remove(tmp);
         say(row, QStringLiteral("Error procesando fichero de configuración"));
+        // Where the file in use is, when it could not be put back in its place.
+        if (!kept.isEmpty()) ERROR(kept);
         return false;
     }
     say(row, QStringLiteral("Fichero de configuración actualizado"));

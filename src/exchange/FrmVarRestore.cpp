@@ -158,6 +158,9 @@ void TFrmVarRestore::Restore()
             told = true;
         } else if (DESCOMPRIME(zip, present)) {
             told = !copyTables(GETTMPZIP(), replaced);
+        } else {
+            // The extraction said what went wrong.
+            told = true;
         }
         for (const QString& m : present) QFile::remove(kit::localPath(GETTMPZIP() + m));
     } else if (QFile::exists(kit::localPath(QDir(drive).filePath(QStringLiteral("cubricio.dat")))) &&

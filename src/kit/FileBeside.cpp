@@ -5,6 +5,7 @@
 #include "xbase/error.h"
 #include "xbase/fileio.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -159,15 +160,17 @@ bool commitTogether(const std::vector<FileBeside*>& files, QString* kept)
         QStringList notBack;
         for (size_t back = 0; back < i; ++back) {
             if (aside[back].isEmpty()) {
-                QFile::remove(files[back]->target_);
+                if (!QFile::remove(files[back]->target_))
+                    notBack << QStringLiteral("El fichero %1 tiene ya los datos nuevos: no se ha podido quitar.")
+                                   .arg(shownPath(files[back]->target_));
             } else if (renameInto(aside[back], files[back]->target_)) {
                 aside[back].clear();
             } else {
                 // The previous file could not be put back: its second name is all that is
                 // left of it, and stays.
                 syncFolder(aside[back]);
-                notBack << QStringLiteral("El fichero anterior %1 no se ha podido volver a poner en su sitio: "
-                                          "queda guardado como %2.")
+                notBack << QStringLiteral("El fichero %1 tiene ya los datos nuevos y el anterior no se ha podido "
+                                          "volver a poner en su sitio: queda guardado como %2.")
                                .arg(shownPath(files[back]->target_), shownPath(aside[back]));
                 aside[back].clear();
             }
@@ -181,28 +184,76 @@ bool commitTogether(const std::vector<FileBeside*>& files, QString* kept)
     return true;
 }
 
+PieceWriter::PieceWriter(const FileBeside& beside) : beside_(beside)
+{
+    if (!beside.ok()) return;
+    fd_ = ::open(nativeName(beside.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    whole_ = fd_ >= 0;
+    if (!whole_) why_ = QString::fromStdString(xbase::io::reason(errno));
+}
+
+PieceWriter::~PieceWriter() { close(); }
+
+bool PieceWriter::write(const char* data, qint64 size)
+{
+    if (!whole_) return false;
+    // Every piece goes through the engine's writes, so a short or refused one is seen (and a
+    // test can refuse any of them).
+    try {
+        xbase::io::writeAll(fd_, data, size_t(size), at_, beside_.path().toStdString());
+        at_ += quint64(size);
+    } catch (const xbase::Error& e) {
+        whole_ = false;
+        why_ = beside_.told(QString::fromStdString(e.what()));
+    }
+    return whole_;
+}
+
+bool PieceWriter::close()
+{
+    if (fd_ < 0) return whole_;
+    // Some file systems only say at the close that the data did not fit.
+    if (::close(fd_) != 0 && whole_) {
+        whole_ = false;
+        why_ = QString::fromStdString(xbase::io::reason(errno));
+    }
+    fd_ = -1;
+    return whole_;
+}
+
 namespace {
 
-bool writeInto(const FileBeside& beside, const QByteArray& data)
+// Writes what `in` reads, to its end, where the writer writes; `why` (when given) says what went
+// wrong.
+bool writeInto(const FileBeside& beside, QIODevice& in, QString* why)
 {
-    // Pieces the size the engine writes its own files in; every one goes through the engine's
-    // writes, so a short or refused one is seen (and a test can refuse any of them).
-    constexpr qsizetype kPiece = qsizetype(64) << 10;
-    const int fd = ::open(nativeName(beside.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool whole = true;
-    try {
-        const std::string name = beside.path().toStdString();
-        for (qsizetype at = 0; at < data.size(); at += kPiece)
-            xbase::io::writeAll(fd, data.constData() + at, size_t(std::min(kPiece, data.size() - at)), uint64_t(at), name);
-    } catch (const xbase::Error&) {
-        whole = false;
+    // Pieces the size the engine writes its own files in.
+    constexpr qint64 kPiece = qint64(64) << 10;
+    PieceWriter out(beside);
+    QByteArray piece;
+    do {
+        piece = in.read(kPiece);
+    } while (!piece.isEmpty() && out.write(piece.constData(), piece.size()));
+    if (!out.close()) {
+        if (why) *why = out.why();
+        return false;
     }
-    // Some file systems only say at the close that the data did not fit.
-    return ::close(fd) == 0 && whole;
+    if (in.atEnd()) return true;
+    if (why) *why = in.errorString();
+    return false;
 }
 
 } // namespace
+
+bool copyInto(const FileBeside& beside, const QString& from, QString* why)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (why) *why = in.errorString();
+        return false;
+    }
+    return writeInto(beside, in, why);
+}
 
 bool writeWhole(const QString& path, const QByteArray& data) { return writeWhole({{path, data}}); }
 
@@ -214,7 +265,9 @@ bool writeWhole(const std::vector<WholeFile>& files, QString* failed, QString* k
     for (const WholeFile& f : files) {
         made.push_back(std::make_unique<FileBeside>(f.path));
         all.push_back(made.back().get());
-        if (made.back()->ok() && writeInto(*made.back(), f.data)) continue;
+        QBuffer in;
+        in.setData(f.data);
+        if (made.back()->ok() && in.open(QIODevice::ReadOnly) && writeInto(*made.back(), in, nullptr)) continue;
         if (failed) *failed = f.path;
         return false;
     }

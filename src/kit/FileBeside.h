@@ -50,8 +50,37 @@ private:
 // Puts several written files in place as one delivery: either every one, or none (a file put
 // in place before a later one failed gets its previous file back). A previous file that cannot
 // be put back either stays in its folder under a second name, never removed: `kept` (when
-// given) gets the message that says where, empty when every previous file is in its place.
+// given) gets the message that says which file holds the new data and where its previous one
+// is, one line a file, empty when every file is as it was.
 bool commitTogether(const std::vector<FileBeside*>& files, QString* kept = nullptr);
+
+// Writes a copy of the file `from` where the writer writes, through the same writes as
+// writeWhole; false (`why`, when given, saying what went wrong) when it could not be read or
+// written whole.
+bool copyInto(const FileBeside& beside, const QString& from, QString* why = nullptr);
+
+// Writes data given piece by piece (a download) where the writer writes, each piece after the
+// last, through the same writes as writeWhole.
+class PieceWriter {
+public:
+    explicit PieceWriter(const FileBeside& beside);
+    ~PieceWriter();
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    // False once a piece could not be written whole (`why()` says why); later pieces are not.
+    bool write(const char* data, qint64 size);
+    // Ends the writing; true when every piece went in and the file closed without error.
+    bool close();
+    QString why() const { return why_; }
+
+private:
+    const FileBeside& beside_;
+    int fd_ = -1;
+    quint64 at_ = 0;
+    bool whole_ = false;
+    QString why_;
+};
 
 // Test-only: called before each rename that puts a file in place or puts a previous file back,
 // with both paths; a hook that returns false makes that rename fail with the errno it set.

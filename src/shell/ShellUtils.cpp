@@ -217,10 +217,6 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
         return false;
     text.replace(at + marker.size(), newText.size(), newText);
 
-    const QString backup = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".seg");
-    QFile::remove(backup);
-    if (!QFile::copy(path, backup))
-        return false;
     // Keep a final unfinished line unfinished: only the line ends themselves become CR LF.
     QStringList lines = splitTextLines(QByteArray::fromStdString(toAnsi(text)), true);
     const bool endsWithBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
@@ -230,7 +226,9 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
         if (i + 1 < lines.size() || endsWithBreak)
             data += "\r\n";
     }
-    return kit::writeWhole(path, data);
+    // The old text stays as ".seg" (an older copy gives way): both files are written, or neither.
+    const QString backup = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".seg");
+    return kit::writeWhole({{backup, bytes}, {path, data}});
 }
 
 // ------------------------------------------------------------------ text

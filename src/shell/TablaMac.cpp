@@ -11,6 +11,7 @@
 #include "shell/FrmTblMachosIns.h"
 #include "shell/Modos.h"
 #include "kit/FileBeside.h"
+#include "kit/ShownPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,39 +55,15 @@ QByteArray tablaMacBytes(const QStringList& codes)
     return bytes;
 }
 
-bool replaceTablaMacFrom(const QString& source)
-{
-    const QString dir = QDir::currentPath() + QLatin1Char('/');
-    const QString tmp = dir + QStringLiteral("tablamac.tmp");
-    QFile::remove(tmp);
-    if (!QFile::copy(source, tmp)) return false;
-    const QString seg = kit::localPath(QStringLiteral("tablamac.seg"));
-    if (QFile::exists(seg)) QFile::remove(seg);
-    const QString live = tablaMacPath();
-    if (QFile::exists(live) && !QFile::rename(live, dir + QStringLiteral("tablamac.seg"))) {
-        QFile::remove(tmp);
-        return false;
-    }
-    return QFile::rename(tmp, dir + QStringLiteral("tablamac.dat"));
-}
-
 TableReplacement tablaMacReplacement()
 {
     // A damaged copy would take the place of a good table and be listed as brought back.
     const auto sound = [](const QString& source) {
         if (readTablaMac(source)) return true;
-        ERROR(QStringLiteral("El fichero ") + QDir::toNativeSeparators(source) +
-              QStringLiteral(" no es una tabla de machos válida"));
+        ERROR(QStringLiteral("El fichero ") + kit::shownPath(source) + QStringLiteral(" no es una tabla de machos válida"));
         return false;
     };
-    return {QStringLiteral("TablaMac.dat"), QStringLiteral("tablamac"), QString(), {}, QString(),
-            [sound](const QString& source) {
-                if (!sound(source)) return false;
-                if (replaceTablaMacFrom(source)) return true;
-                ERROR(QStringLiteral("No se ha podido sustituir el fichero tablamac.dat"));
-                return false;
-            },
-            sound};
+    return {QStringLiteral("TablaMac.dat"), QStringLiteral("tablamac"), QString(), {}, QString(), {}, sound};
 }
 
 bool writeTablaMac(const QStringList& codes, const QString& path)

@@ -30,12 +30,9 @@ QByteArray tablaMacBytes(const QStringList& codes);
 // Writes the whole table; the old file stays whole when the write fails.
 bool writeTablaMac(const QStringList& codes, const QString& path = tablaMacPath());
 
-// Puts a copy of `source` in place of the rams table: the present one stays as "tablamac.seg"
-// (an older one erased), the new one is "tablamac.dat". False when a step failed.
-bool replaceTablaMacFrom(const QString& source);
-
-// The rams table's step of a replacement run (see replaceTables): "TablaMac.dat" put in place
-// with replaceTablaMacFrom; a failure is reported.
+// The rams table's step of a replacement run (see replaceTables): "TablaMac.dat" put in place as
+// it comes, the present one kept as "tablamac.seg"; an incoming file that is not such a table is
+// reported and taken by nothing.
 TableReplacement tablaMacReplacement();
 
 // Prints "Tabla de Machos": one line per {place or code, ram}, the first centred.

@@ -19,7 +19,6 @@
 #include "shell/Reindexar.h"
 #include "shell/ShellUtils.h"
 #include "shell/TablaMac.h"
-#include "xbase/dbf.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
 
@@ -28,7 +27,6 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,36 +90,14 @@ QStringList registerFiles()
 }
 
 // The notes' owners and the notes store come back together or not at all: owners brought back
-// without their notes would hold records, and the notes could then never be restored. The
-// owners were empty or missing here, so putting them back means an empty table again.
+// without their notes would hold records, and the notes could then never be restored.
 bool replaceNotes(const QString& tmp)
 {
-    const TableReplacement owners =
-        shell::catalogReplacement(QStringLiteral("IdentNot.dat"), QStringLiteral("IdentNot"), "ANOTAR", {},
-                                  QStringLiteral("Copiando datos del fichero de anotaciones"));
-    const TableReplacement notes =
-        shell::catalogReplacement(QStringLiteral("Notas.dat"), QStringLiteral("Notas"), "NOTAS", {},
-                                  QStringLiteral("Copiando datos del fichero de notas"));
-    QTemporaryDir keep(QDir::current().filePath(QStringLiteral("notasXXXXXX")));
-    const QString kept = keep.filePath(QStringLiteral("IdentNot.dat"));
-    const QString present = kit::localPath(owners.member);
-    try {
-        if (QFile::exists(present)) {
-            if (!QFile::copy(present, kept)) {
-                ERROR(QStringLiteral("No se ha podido sustituir el fichero IdentNot.dat"));
-                return false;
-            }
-        } else {
-            auto in = xbase::DbfTable::open(kit::localPath(tmp + owners.member).toStdString(), {true, true});
-            xbase::DbfTable::create(kept.toStdString(), in->fields());
-        }
-    } catch (const xbase::Error&) {
-        // The incoming table is not readable: COPYFILESEG reports it without touching anything.
-    }
-    if (!COPYFILESEG(tmp, owners.base, owners.key, owners.indexes, owners.notice)) return false;
-    if (COPYFILESEG(tmp, notes.base, notes.key, notes.indexes, notes.notice)) return true;
-    if (QFile::exists(kept)) COPYFILESEG(keep.path(), owners.base, owners.key, owners.indexes, owners.notice);
-    return false;
+    return replaceTablesTogether(
+        tmp, {shell::catalogReplacement(QStringLiteral("IdentNot.dat"), QStringLiteral("IdentNot"), "ANOTAR", {},
+                                        QStringLiteral("Copiando datos del fichero de anotaciones")),
+              shell::catalogReplacement(QStringLiteral("Notas.dat"), QStringLiteral("Notas"), "NOTAS", {},
+                                        QStringLiteral("Copiando datos del fichero de notas"))});
 }
 
 } // namespace

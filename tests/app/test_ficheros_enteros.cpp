@@ -149,10 +149,10 @@ const std::vector<Writer> kWriters{
     {"src/exchange/VelmoritaDat.cpp", 1, {"MNUEXPTOVELMORITA"}},
     {"src/exchange/FrmVarExpInetZol.cpp", 2, {"MNUVAREXPINETZOLTA"}},
     {"src/exchange/FrmVarExpSegInetZol.cpp", 2, {"MNUVAREXPSEGINETZOL"}},
-    {"src/shell/VarBackup.cpp", 3, {"VARIOSBACKUP"}},
+    {"src/shell/VarBackup.cpp", 1, {"VARIOSBACKUP"}},
     {"src/kit/Zip.cpp", 5, {"VARIOSBACKUP", "MNUVAREXPINETZOLTA", "MNUVAREXPSEGINETZOL"}},
     // The text members of the backup and the packages (and the developer's version stamp).
-    {"src/shell/ShellUtils.cpp", 3, {"VARIOSBACKUP"}},
+    {"src/shell/ShellUtils.cpp", 2, {"VARIOSBACKUP"}},
     {"src/reports/reproduction/FrmLstTratAnexo.cpp", 1, {"MNULSTTRATANEXO"}},
     // The report button's file: XML Spreadsheet, or the workbook through XlsxBook.
     {"src/printing/ZtFileExcel.cpp", 3, {"MNULSTNACFECHA"}},
@@ -169,18 +169,19 @@ const std::vector<Writer> kWriters{
     {"src/common/Dbt.cpp", 1, {}, "the program's own tables"},
     {"src/common/RedFile.cpp", 1, {}, "the program's own tables"},
     {"src/shell/MakeFiles.cpp", 6, {}, "the program's own tables"},
-    {"src/shell/TablaMac.cpp", 2, {}, "the program's own table of sires"},
+    {"src/shell/TablaMac.cpp", 1, {}, "the program's own table of sires"},
     {"src/dialogs/ReportDialog.cpp", 1, {}, "a report's temporary table"},
     {"src/reports/production/Madres.cpp", 1, {}, "a report's temporary table"},
     {"src/common/Helpers.cpp", 2, {}, "temporary names reserved; the header mark of a table still beside its name"},
     {"src/kit/IniFile.cpp", 1, {}, "the program's settings"},
     {"src/common/Cnc.cpp", 1, {}, "the connection settings"},
+    {"src/exchange/FrmVarCnfUpdateCni.cpp", 3, {}, "the connection settings refreshed from the association"},
     {"src/shell/FrmMain.cpp", 2, {}, "the connection settings replaced; the developer's copy of an installer script"},
     {"src/shell/ZtError.cpp", 2, {}, "the error history and the error lists of the program's processes"},
     {"src/common/LogFile.cpp", 1, {}, "the logs of the program's processes"},
-    {"src/common/ZipUtil.cpp", 9, {}, "an archive read: unpacked into the temporary folder; the program's own tables "
+    {"src/common/ZipUtil.cpp", 6, {}, "an archive read: unpacked into the temporary folder; the program's own tables "
                                       "put back by a restore"},
-    {"src/common/ZtFtp.cpp", 2, {}, "a file downloaded from the association"},
+    {"src/common/ZtFtp.cpp", 1, {}, "a file downloaded from the association"},
     {"src/exchange/UpdateDatosGan.cpp", 1, {}, "the association's tables taken into the farm's folder"},
     {"src/exchange/FrmVarImpVelmorita.cpp", 1, {}, "a file of another program copied to be read"},
 };

@@ -2,13 +2,17 @@
 
 #include "common/Cnc.h"
 #include "common/ZtFtp.h"
+#include "../kit/file_size_limit.h"
 #include "../support/local_servers.h"
 #include "support_recording_ui.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -225,12 +229,14 @@ TEST_F(FtpTransferTest, CancelledOrFailedDownloadsLeaveNoPartAndKeepAnEarlierFil
         const char* remoteName;
         bool earlierCopy;
         int cancelAfterSteps;
+        uint64_t fullAt = 0;  // the disk fills at this byte of the file (0: room)
     };
     const Case cases[] = {
         {"cancel, no earlier copy", "VEZO-AB.ENV", false, 1},
         {"cancel, earlier copy", "VEZO-AB.ENV", true, 1},
         {"cancel at the last block", "VEZO-AB.ENV", true, 9},
         {"missing on the server", "VEZO-ZZ.ENV", true, -1},
+        {"a full disk at the second block", "VEZO-AB.ENV", true, -1, 65536},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,7 +249,11 @@ TEST_F(FtpTransferTest, CancelledOrFailedDownloadsLeaveNoPartAndKeepAnEarlierFil
         ui_.windows.clear();
         ui_.cancelAfterSteps = c.cancelAfterSteps;
 
-        EXPECT_FALSE(ZTGETFILEFTP(ftp, QString::fromUtf8(c.remoteName), target));
+        {
+            std::optional<TargetSizeLimit> full;
+            if (c.fullAt) full.emplace(std::vector<std::string>{QFileInfo(target).canonicalFilePath().toStdString()}, c.fullAt);
+            EXPECT_FALSE(ZTGETFILEFTP(ftp, QString::fromUtf8(c.remoteName), target));
+        }
         EXPECT_EQ(localNames(), c.earlierCopy ? QStringList{"VEZO-AB.ENV"} : QStringList());
         if (c.earlierCopy) {
             EXPECT_EQ(testsupport::readAll(target), QByteArray("copia anterior"));

@@ -1,9 +1,10 @@
 // Unpacking members into the working folder's Tmp folder, and replacing a local table by an
-// incoming copy with the old one kept as ".seg".
+// incoming copy with the old one kept as ".seg", whole or not at all.
 
 #include "common/ZipUtil.h"
 
 #include "../kit/file_size_limit.h"
+#include "../kit/refused_renames.h"
 #include "../shell/workdir_fixture.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
@@ -11,10 +12,16 @@
 #include "xbase/workspace.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
+
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -154,7 +161,7 @@ TEST_F(ZipUtilTest, ATableIsReplacedKeepingTheOldOneAndItsMemo)
     EXPECT_EQ(values("Nacimien.dat", true), (QStringList{"NUEVO1/memo de NUEVO1", "NUEVO2/memo de NUEVO2"}));
     EXPECT_EQ(values("Nacimien.seg"), QStringList{"VIEJO"});
     EXPECT_TRUE(QFile::exists(path("Nacimien.fpt.seg")));
-    EXPECT_FALSE(QFile::exists(path("NACIMIEN.DAT")));
+    EXPECT_EQ(QDir().entryList({"nacimien.dat"}, QDir::Files).size(), 1) << "the table keeps its one name";
     EXPECT_FALSE(QFile::exists(path("Nacim-1.ind")));
     EXPECT_FALSE(QFile::exists(path("nacim-2.IND")));
     EXPECT_EQ(reopened, QStringList{"PARTO"});
@@ -163,13 +170,14 @@ TEST_F(ZipUtilTest, ATableIsReplacedKeepingTheOldOneAndItsMemo)
     EXPECT_TRUE(QDir().entryList({"copia*"}, QDir::Dirs | QDir::Files).isEmpty()) << "no scratch copy is left";
 }
 
+// The incoming tables come from the folder's Tmp, which the box names as the user knows it.
 TEST_F(ZipUtilTest, NothingLocalIsTouchedUnlessTheIncomingTableIsGoodAndTheLocalOneFree)
 {
     table("Nacimien.dat", {"VIEJO"});
     writeFile("Nacim-1.ind", "x");
-    QDir().mkpath(path("entra"));
-    writeFile("entra/Roto.dat", "esto no es una tabla");
-    table("entra/Nacimien.dat", {"NUEVO"});
+    const QString tmp = GETTMPZIP();
+    writeFile("Tmp/Roto.dat", "esto no es una tabla");
+    table("Tmp/Nacimien.dat", {"NUEVO"});
 
     const QString busy = "Se necesita un uso en exclusiva del fichero NACIMIEN.DAT\n"
                          "y está siendo utilizado por algún otro usuario.";
@@ -179,8 +187,8 @@ TEST_F(ZipUtilTest, NothingLocalIsTouchedUnlessTheIncomingTableIsGoodAndTheLocal
         bool holdLocal;
         QString message;
     } cases[] = {
-        {"missing", "Falta", false, "No se encuentra el fichero " + path("entra/Falta.dat")},
-        {"not a table", "Roto", false, "El fichero " + path("entra/Roto.dat") + " no es un fichero de datos válido"},
+        {"missing", "Falta", false, "No se encuentra el fichero Tmp/Falta.dat"},
+        {"not a table", "Roto", false, "El fichero Tmp/Roto.dat no es un fichero de datos válido"},
         {"local table in use", "Nacimien", true, busy},
     };
     for (const auto& c : cases) {
@@ -191,7 +199,7 @@ TEST_F(ZipUtilTest, NothingLocalIsTouchedUnlessTheIncomingTableIsGoodAndTheLocal
         kit::ScriptedMessages msgs;
         if (c.holdLocal) msgs.expect("MSGREINTENTARCANCELAR", c.message).answer(false);
         else msgs.expectError(c.message).containing();
-        EXPECT_FALSE(COPYFILESEG(path("entra"), c.table, "PARTO", {"Nacim-1"}, "Copiando"));
+        EXPECT_FALSE(COPYFILESEG(tmp, c.table, "PARTO", {"Nacim-1"}, "Copiando"));
         EXPECT_EQ(values(c.table + ".dat"), QStringList{"VIEJO"});
         EXPECT_FALSE(QFile::exists(path(c.table + ".seg")));
         EXPECT_TRUE(QFile::exists(path("Nacim-1.ind")));
@@ -206,9 +214,8 @@ TEST_F(ZipUtilTest, AFullDiskWhileCopyingIsToldAsSuchAndKeepsTheLocalTable)
     QStringList many;
     for (int i = 0; i < 300; ++i) many << QString("N%1").arg(i);
     table("entra/Nacimien.dat", many);
-    const QString source = path("entra/Nacimien.dat");
     kit::ScriptedMessages msgs;
-    msgs.expectError("No se ha podido copiar el fichero " + source).containing();
+    msgs.expectError("No se ha podido copiar el fichero entra/Nacimien.dat\n").containing();
     {
         FileSizeLimit full(1024);
         EXPECT_FALSE(COPYFILESEG(path("entra"), "Nacimien", "PARTO", {}, "Copiando"));
@@ -216,6 +223,107 @@ TEST_F(ZipUtilTest, AFullDiskWhileCopyingIsToldAsSuchAndKeepsTheLocalTable)
     msgs.verify();
     EXPECT_EQ(values("Nacimien.dat"), QStringList{"VIEJO"});
     EXPECT_FALSE(QFile::exists(path("Nacimien.seg")));
+}
+
+// Tables put in place on a drive that refuses: the write of a new file or of the copy kept as
+// ".seg", the rename that puts a file in place, and putting a previous one back. Every file stays
+// as it was, or the box says which holds what and where the previous one is; it says so once.
+TEST_F(ZipUtilTest, ARefusedReplacementLeavesTheTablesOrSaysWhereEachIs)
+{
+    // Every file of the working folder but the incoming ones, with its bytes.
+    const auto folder = [] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(".", QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            QFile f(name);
+            if (f.open(QIODevice::ReadOnly)) files.insert(name, f.readAll());
+        }
+        return files;
+    };
+    const QString full = QString::fromStdString(xbase::io::reason(ENOSPC));
+    struct Case {
+        const char* what;
+        bool together;           // the births and the coverings as one delivery, else COPYFILESEG of the births
+        const char* fullFile;    // the file whose writes a full drive refuses
+        std::set<int> refused;   // renames refused, in the order tried
+        QString said;            // "%1": the name the previous file was kept under
+        const char* keptOf;      // the file whose previous one the box names
+    };
+    const Case cases[] = {
+        {"one table, its new file", false, "Nacimien.dat", {},
+         "No se ha podido preparar el fichero Nacimien.dat: Nacimien.dat se ha dejado como estaba.\n"
+         "Error escribiendo el fichero Nacimien.dat: " + full, nullptr},
+        {"one table, the copy kept", false, "Nacimien.seg", {},
+         "No se ha podido preparar el fichero Nacimien.seg: Nacimien.dat se ha dejado como estaba.\n"
+         "Error escribiendo el fichero Nacimien.seg: " + full, nullptr},
+        {"one table, put in place", false, nullptr, {1},
+         "No se ha podido sustituir el fichero Nacimien.dat: se ha dejado como estaba.", nullptr},
+        {"one table, its memo put in place and the table put back", false, nullptr, {2, 3},
+         "No se ha podido sustituir el fichero Nacimien.dat.\n"
+         "El fichero Nacimien.dat tiene ya los datos nuevos y el anterior no se ha podido volver a poner en su sitio: "
+         "queda guardado como %1.\nLos demás ficheros se han dejado como estaban.", "Nacimien.dat"},
+        {"two tables, a new file", true, "Nacimien.dat", {},
+         "No se ha podido preparar el fichero Nacimien.dat: no se ha sustituido ninguno.\n"
+         "Error escribiendo el fichero Nacimien.dat: " + full, nullptr},
+        {"two tables, put in place", true, nullptr, {2},
+         "No se han podido sustituir los ficheros Cubricio.dat, Nacimien.dat: se han dejado como estaban.", nullptr},
+        {"two tables, the second put in place and the first put back", true, nullptr, {2, 3},
+         "No se han podido sustituir los ficheros Cubricio.dat, Nacimien.dat.\n"
+         "El fichero Cubricio.dat tiene ya los datos nuevos y el anterior no se ha podido volver a poner en su sitio: "
+         "queda guardado como %1.\nLos demás ficheros se han dejado como estaban.", "Cubricio.dat"},
+    };
+    table("entra/Nacimien.dat", {"NUEVO"}, true);
+    table("entra/Cubricio.dat", {"NUEVO"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : QDir().entryList(QDir::Files)) QFile::remove(f);
+        table("Nacimien.dat", {"VIEJO"}, true);
+        table("Cubricio.dat", {"VIEJO"});
+        writeFile("Nacimien.seg", "generación anterior");
+        writeFile("Nacim-1.ind", "x");
+        writeFile("Cubric-1.ind", "x");
+        const QMap<QString, QByteArray> before = folder();
+
+        kit::ScriptedMessages msgs;
+        msgs.expect("ERROR");
+        bool replaced = true;
+        {
+            std::optional<TargetSizeLimit> drive;
+            if (c.fullFile) drive.emplace(std::vector<std::string>{path(c.fullFile).toStdString()}, 0);
+            RefusedRenames renames(c.refused);
+            replaced = c.together ? replaceTablesTogether(path("entra"),
+                                                          {{"Cubricio.dat", "Cubricio", "CUB", {"Cubric-1"}, "Copiando"},
+                                                           {"Nacimien.dat", "Nacimien", "PARTO", {"Nacim-1"}, "Copiando"}})
+                                  : COPYFILESEG(path("entra"), "Nacimien", "PARTO", {"Nacim-1"}, "Copiando");
+        }
+        EXPECT_FALSE(replaced);
+        QMap<QString, QByteArray> after = folder();
+        QString said = c.said;
+        if (c.keptOf) {
+            // The previous file, under the second name the box gives, beside the new one.
+            const QStringList kept = QStringList(after.keys()).filter(QRegularExpression(
+                "^" + QRegularExpression::escape(c.keptOf) + "\\.[0-9a-f]{6}$"));
+            if (kept.size() != 1) {
+                ADD_FAILURE() << "no previous file kept beside: " << QStringList(after.keys()).join(", ").toStdString();
+                continue;
+            }
+            said = said.arg(kept.first());
+            EXPECT_EQ(after.take(kept.first()), before.value(c.keptOf));
+            EXPECT_EQ(values(c.keptOf), QStringList{"NUEVO"});
+            after.insert(c.keptOf, before.value(c.keptOf));
+            // Its indexes, made for the previous data, go; those of the other tables of the run
+            // too, made again alike when opened.
+            for (const QString& index : c.together ? QStringList{"Nacim-1.ind", "Cubric-1.ind"} : QStringList{"Nacim-1.ind"}) {
+                EXPECT_FALSE(after.contains(index)) << index.toStdString();
+                after.insert(index, "x");
+            }
+        }
+        EXPECT_EQ(msgs.texts("ERROR"), QStringList{said});
+        EXPECT_EQ(after.keys(), before.keys());
+        for (const QString& f : before.keys()) EXPECT_TRUE(after.value(f) == before.value(f)) << f.toStdString() << " changed";
+        EXPECT_TRUE(QDir().entryList({"copia*"}, QDir::Dirs).isEmpty()) << "no scratch copy is left";
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QMap>
 
 #include "exchange_fixture.h"
+#include "../kit/refused_renames.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,7 +228,6 @@ TEST_F(RestoreTest, AnArchiveThatIsNotWholeReplacesNothingAndSaysWhy)
         kit::ScriptedMessages msgs;
         expectRestore(msgs);
         msgs.expect("ERROR").containing(QString::fromUtf8(c.said));
-        if (c.fault == Case::Damaged) msgs.expectError("Los datos no se han actualizado correctamente");
         VARIOSRESTORE();
         msgs.verify();
         const QMap<QString, QByteArray> after = folderFiles();
@@ -257,16 +257,19 @@ TEST_F(RestoreTest, PlainFilesOnTheDriveAreTakenByTheDeveloperEntryWithoutQuesti
     EXPECT_TRUE(exists("unidad/nacimien.dat")) << "the backup stays on the drive";
 }
 
-TEST_F(RestoreTest, ARestoreThatBringsNothingSaysSoTwiceAndStillRebuildsTheIndexes)
+// Nothing on the drive is told, and then that the data were not brought up to date; an archive
+// that cannot be read is told once, by the extraction. The indexes are rebuilt all the same.
+TEST_F(RestoreTest, ARestoreThatBringsNothingSaysWhyAndStillRebuildsTheIndexes)
 {
     struct Case {
         const char* name;
         QByteArray archive;  // empty: no archive
-        const char* message;
+        QStringList said;
     };
     for (const Case& c : std::vector<Case>{
-             {"nothing on the drive", {}, "No se encuentran los ficheros con la copia de seguridad"},
-             {"a damaged archive", "PK\x03\x04 esto no es un zip", "Se han producido errores en el proceso de descompresión"}}) {
+             {"nothing on the drive", {},
+              {"No se encuentran los ficheros con la copia de seguridad", "Los datos no se han actualizado correctamente"}},
+             {"a damaged archive", "PK\x03\x04 esto no es un zip", {"Se han producido errores en el proceso de descompresión"}}}) {
         SCOPED_TRACE(c.name);
         farmTable("PARTO", one("PARTO", "AQUI"));
         QFile::remove(kit::localPath("Nacimien.ind"));
@@ -274,14 +277,48 @@ TEST_F(RestoreTest, ARestoreThatBringsNothingSaysSoTwiceAndStillRebuildsTheIndex
         if (!c.archive.isEmpty()) ShellFolder::write("unidad/SEGDAT.ZIP", c.archive);
         kit::ScriptedMessages msgs;
         expectRestore(msgs);
-        msgs.expectError(c.message);
-        msgs.expectError("Los datos no se han actualizado correctamente");
+        for (const QString& said : c.said) msgs.expectError(said);
         VARIOSRESTORE();
+        msgs.verify();
         EXPECT_TRUE(msgs.texts("MSGAVISO").isEmpty()) << "nothing came back: no summary";
         EXPECT_EQ(firstText("Nacimien.dat"), "AQUI");
         EXPECT_FALSE(exists("Nacimien.seg"));
         EXPECT_TRUE(exists("Nacimien.ind"));
     }
+}
+
+// A restore whose second table is refused its place, when the first one cannot be put back
+// either: the box says which table holds the backup's data and where the farm's own was kept,
+// once; the tables not reached are as they were.
+TEST_F(RestoreTest, ARestoreRefusedHalfWaySaysWhichTableHoldsWhat)
+{
+    for (const auto& [file, key] : backupTables()) farmTable(key.c_str(), one(key.c_str(), "AQUI"));
+    ASSERT_TRUE(shell::writeTablaMac({"AQUI"}));
+    stageBackup();
+    kit::ScriptedMessages msgs;
+    expectRestore(msgs);
+    msgs.expect("ERROR");
+    {
+        // The births' rename is refused, and then putting the farm's coverings back.
+        RefusedRenames refused({2, 3}, {"Cubricio.dat", "Nacimien.dat"});
+        VARIOSRESTORE();
+    }
+    msgs.verify();
+    const QStringList kept = QDir().entryList({"Cubricio.dat.??????"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(msgs.texts("ERROR"),
+              QStringList{"No se han podido sustituir los ficheros " + restoreMembers().join(", ") + ".\n"
+                          "El fichero Cubricio.dat tiene ya los datos nuevos y el anterior no se ha podido volver a poner en "
+                          "su sitio: queda guardado como " + kept.first() + ".\n"
+                          "Los demás ficheros se han dejado como estaban."});
+    EXPECT_EQ(firstText("Cubricio.dat"), "COPIA");
+    EXPECT_EQ(firstText(kept.first()), "AQUI");
+    for (const auto& [file, key] : backupTables()) {
+        if (file == "Cubricio.dat") continue;
+        EXPECT_EQ(firstText(file), "AQUI") << file.toStdString();
+    }
+    EXPECT_EQ(shell::readTablaMac()->value(0).trimmed(), "AQUI");
+    EXPECT_TRUE(QDir().entryList({"*.seg"}, QDir::Files).isEmpty());
 }
 
 // The same backup restored a second time replaces every table again, and says nothing of a

@@ -9,6 +9,8 @@
 #include "shell/FrmVarCnf.h"
 #include "shell/ShellUtils.h"
 
+#include "../kit/file_size_limit.h"
+#include "../kit/refused_renames.h"
 #include "../support/local_servers.h"
 #include "exchange_fixture.h"
 
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <optional>
+#include <set>
 
 namespace exchange_test {
 namespace {
@@ -185,8 +190,8 @@ protected:
         // The program's start names the connection files in use.
         open();
     }
-    // The refresh run to its end; its texts as "row: text".
-    QStringList refresh()
+    // The refresh run to its end; its texts as "row: text". `said`: the box it shows, if any.
+    QStringList refresh(QString* said = nullptr)
     {
         QStringList shown;
         kit::ScriptedMessages msgs;
@@ -201,7 +206,10 @@ protected:
             }
             return 0;
         }).click("oAceptar");
+        if (said) msgs.expect("ERROR");
         exchange::refreshConnectionFiles(nullptr);
+        msgs.verify();
+        if (said) *said = msgs.texts("ERROR").value(0);
         return shown;
     }
 };
@@ -255,6 +263,56 @@ TEST_F(RefreshTest, FailuresAreToldOnTheBlockAndChangeNothing)
                                           "<b>Servidor alternativo</b>:  /  / Falta el fichero de configuración"}));
         EXPECT_EQ(read("Velmor.cni"), before);
         EXPECT_FALSE(exists("Velmor.Cns"));
+    }
+}
+
+// A disk that refuses the new file, the copy kept, or their renames: the file in use stays as it
+// was, as does the older copy, and the block says the refresh failed. When even putting the
+// file in use back is refused, a box says where it is.
+TEST_F(RefreshTest, AFileThatCannotBePutInPlaceLeavesTheOneInUse)
+{
+    struct Case {
+        const char* what;
+        const char* fullFile;    // the file whose writes a full disk refuses
+        std::set<int> refused;   // renames refused, in the order tried
+        bool keptAside;          // the file in use is left under a second name
+    };
+    const Case cases[] = {
+        {"no room for the new file", "Velmor.cni", {}, false},
+        {"no room for the copy kept", "Velmor.Cns", {}, false},
+        {"the new file refused its place", nullptr, {1}, false},
+        {"the copy kept refused its place and the file in use its way back", nullptr, {2, 3}, true},
+    };
+    serve("Enviar/Cni/Velmor.cni", "nuevo principal");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectionFile("Velmor.cni", "Enviar", ftp_->options().password);
+        write("Velmor.Cns", "anterior");
+        const QByteArray inUse = read("Velmor.cni");
+        QString said;
+        QStringList shown;
+        {
+            std::optional<TargetSizeLimit> full;
+            if (c.fullFile) full.emplace(std::vector<std::string>{QDir::current().absoluteFilePath(c.fullFile).toStdString()}, 0);
+            RefusedRenames renames(c.refused, {"Velmor.cni", "Velmor.Cns"});
+            shown = refresh(c.keptAside ? &said : nullptr);
+        }
+        EXPECT_EQ(shown, (QStringList{"<b>Servidor principal</b>: Error procesando fichero de configuración / Fichero "
+                                      "inexistente / Procesando ficheros de configuración",
+                                      "<b>Servidor alternativo</b>:  /  / Falta el fichero de configuración"}));
+        EXPECT_EQ(read("Velmor.Cns"), "anterior");
+        EXPECT_FALSE(exists("Velmor.Tmp"));
+        const QStringList aside = QDir().entryList({"Velmor.cni.*"}, QDir::Files);
+        if (!c.keptAside) {
+            EXPECT_EQ(read("Velmor.cni"), inUse);
+            EXPECT_EQ(aside, QStringList());
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(read(aside.first()), inUse);
+        EXPECT_EQ(said, "El fichero Velmor.cni tiene ya los datos nuevos y el anterior no se ha podido volver a poner "
+                        "en su sitio: queda guardado como " + aside.first() + ".");
+        QFile::remove(aside.first());
     }
 }
 

@@ -219,7 +219,10 @@ TEST_F(FileBesideTest, APreviousFileThatCannotBePutBackIsKeptAndNamed)
             const QStringList copies = left.filter(QRegularExpression("^" + QRegularExpression::escape(names[i]) + "\\.[0-9a-f]{6}$"));
             ASSERT_EQ(copies.size(), 1) << left.join(", ").toStdString();
             EXPECT_EQ(velmortest::readBytes(path(copies.first())), previous);
-            EXPECT_TRUE(kept.contains(QStringLiteral("El fichero anterior ")) && kept.contains(copies.first()))
+            // The message says which file holds the new data, and where its previous one is.
+            EXPECT_TRUE(kept.split('\n').contains("El fichero " + path(names[i]) +
+                                                   " tiene ya los datos nuevos y el anterior no se ha podido volver "
+                                                   "a poner en su sitio: queda guardado como " + path(copies.first()) + "."))
                 << kept.toStdString();
             left.removeAll(copies.first());
         }

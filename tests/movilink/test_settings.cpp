@@ -2,6 +2,7 @@
 #include "support_reader.h"
 
 #include "IniFile.h"
+#include "../kit/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,31 @@ TEST(IniFile, RewriteKeepsCommentsUnknownKeysOrderAndLineEnds)
     EXPECT_EQ(readAll(path), "; puesto 2\r\n[Users]\r\nLanguage=3\r\nExtra=keep me\r\nUserCode=AB12\r\n\r\n"
                              "[Communications]\r\nPort=ttyUSB0\r\nTimeOut=4\r\n\r\n[Directories]\r\n"
                              "Download=/srv/lecturas/\r\n");
+}
+
+// The settings on a disk that fills at any point of the new file: save() says it failed, and
+// the file keeps what it held, with nothing left beside it.
+TEST(IniFile, AFullDiskLeavesTheSettingsAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("movilink.ini");
+    const QByteArray before = "[Users]\r\nLanguage=1\r\n";
+    bool saved = false;
+    atPointsOf(
+        path.toStdString(), [&] { writeAll(path, before); },
+        [&](bool) {
+            IniFile ini(path);
+            ASSERT_TRUE(ini.load());
+            ini.writeString("Directories", "Download", QString(3000, QLatin1Char('d')));
+            saved = ini.save();
+        },
+        [&](bool full) {
+            EXPECT_EQ(saved, !full);
+            if (full) {
+                EXPECT_EQ(readAll(path), before);
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"movilink.ini"});
+        });
 }
 
 TEST(IniFile, ReadsDefaultsAndBooleans)

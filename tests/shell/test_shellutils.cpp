@@ -166,6 +166,18 @@ TEST_F(InFolder, PatchingATextFileKeepsTheOldOne)
         }
     }
     EXPECT_FALSE(CHANGENUMVER("falta.iss", "A=", "1"));
+
+    // On a full disk the script and the copy kept of an earlier change both stay as they were.
+    const QByteArray script = "[Setup]\r\nAppVerName=Velmor 6.0.0\r\n" + QByteArray(100, ';') + "\r\n";
+    write("script.iss", script);
+    write("script.seg", "copia anterior");
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(CHANGENUMVER("script.iss", "AppVerName=Velmor ", "6.1.2"));
+    }
+    EXPECT_EQ(read("script.iss"), script);
+    EXPECT_EQ(read("script.seg"), "copia anterior");
+    EXPECT_EQ(QDir().entryList({"script*"}, QDir::Files), (QStringList{"script.iss", "script.seg"}));
 }
 
 TEST(ShellUtils, SpanishUpperCase)

@@ -14,6 +14,8 @@
 #include "shell/FrmVarRestoreEspecial.h"
 #include "shell/TablaMac.h"
 #include "workdir_fixture.h"
+#include "../kit/file_size_limit.h"
+#include "../kit/refused_renames.h"
 #include "xbase/workarea.h"
 
 #include <QDateTime>
@@ -23,6 +25,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -301,11 +306,12 @@ TEST_F(RestoreTest, OnlyEmptyOrMissingTablesComeBack)
 // brought back: when the notes store cannot be replaced, the owners stay as they were.
 TEST_F(RestoreTest, TheNotesComeBackWithTheirOwnersOrNotAtAll)
 {
-    enum class Fallo { Ninguno, NotasDanado, NotasEnUso };
-    for (const Fallo fallo : {Fallo::Ninguno, Fallo::NotasDanado, Fallo::NotasEnUso}) {
-        SCOPED_TRACE(fallo == Fallo::Ninguno       ? "both come back"
-                     : fallo == Fallo::NotasDanado ? "damaged notes in the archive"
-                                                   : "notes held by another user");
+    enum class Fallo { Ninguno, NotasDanado, NotasEnUso, NotasRehusado };
+    for (const Fallo fallo : {Fallo::Ninguno, Fallo::NotasDanado, Fallo::NotasEnUso, Fallo::NotasRehusado}) {
+        SCOPED_TRACE(fallo == Fallo::Ninguno         ? "both come back"
+                     : fallo == Fallo::NotasDanado   ? "damaged notes in the archive"
+                     : fallo == Fallo::NotasEnUso    ? "notes held by another user"
+                                                     : "the notes refused their place after the owners took theirs");
         for (const QString& f : QDir().entryList({"*.dat", "*.ind", "*.seg", "*.ZIP"}, QDir::Files)) QFile::remove(f);
         table("Anotar", 2);
         if (fallo == Fallo::NotasDanado) {
@@ -332,30 +338,62 @@ TEST_F(RestoreTest, TheNotesComeBackWithTheirOwnersOrNotAtAll)
             msgs.expect("MSGAVISO", "Relación de ficheros recuperados:\n\nFichero de anotaciones");
         } else {
             if (fallo == Fallo::NotasDanado) msgs.expect("ERROR").containing("no es un fichero de datos válido");
-            else msgs.expect("MSGREINTENTARCANCELAR").containing("NOTAS.DAT").answer(false);
+            else if (fallo == Fallo::NotasEnUso) msgs.expect("MSGREINTENTARCANCELAR").containing("NOTAS.DAT").answer(false);
+            else msgs.expectError("No se han podido sustituir los ficheros IdentNot.dat, Notas.dat: se han dejado como estaban.");
             msgs.expectError("No se han recuperado ficheros");
         }
-        shell::restoreEspecial(path("copias"));
+        {
+            // The second rename into a table: the owners are in place by then.
+            RefusedRenames refused(fallo == Fallo::NotasRehusado ? std::set<int>{2} : std::set<int>{},
+                                   {"IdentNot.dat", "Notas.dat"});
+            shell::restoreEspecial(path("copias"));
+        }
         otroUsuario.reset();
         EXPECT_EQ(count("IdentNot.dat"), fallo == Fallo::Ninguno ? 2 : 0);
         EXPECT_EQ(count("Notas.dat") > 0, fallo == Fallo::Ninguno);
     }
 }
 
-TEST_F(RestoreTest, ADamagedRamsTableInTheArchiveIsNotPutInPlace)
+// The rams table comes back only sound and whole: a damaged one in the archive, or one the disk
+// has no room for, leaves the one here as it was, and the box says why.
+TEST_F(RestoreTest, ARamsTableThatCannotComeBackWholeLeavesTheOneHere)
 {
-    writeFile("TablaMac.dat", "no es una tabla de machos");
-    {
-        kit::ZipWriter zip(path("copias/SEGDAT.ZIP"), 8);
-        ASSERT_TRUE(zip.addFile(path("TablaMac.dat"), "TablaMac.dat"));
-        ASSERT_TRUE(zip.close());
+    const QString full = QString::fromStdString(xbase::io::reason(ENOSPC));
+    const struct {
+        const char* what;
+        bool damaged;
+        QString said;
+    } cases[] = {
+        {"damaged in the archive", true, "El fichero Tmp/TablaMac.dat no es una tabla de machos válida"},
+        {"no room on the disk", false,
+         "No se ha podido preparar el fichero TablaMac.dat: TablaMac.dat se ha dejado como estaba.\n"
+         "Error escribiendo el fichero TablaMac.dat: " + full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.damaged) writeFile("TablaMac.dat", "no es una tabla de machos");
+        else ASSERT_TRUE(shell::writeTablaMac({"ES01"}));
+        {
+            kit::ZipWriter zip(path("copias/SEGDAT.ZIP"), 8);
+            ASSERT_TRUE(zip.addFile(path("TablaMac.dat"), "TablaMac.dat"));
+            ASSERT_TRUE(zip.close());
+        }
+        // Here an empty table, which a sound one in the archive would replace.
+        ASSERT_TRUE(shell::writeTablaMac({}));
+        const QByteArray before = readFile("TablaMac.dat");
+        kit::ScriptedMessages msgs;
+        msgs.expectError(c.said);
+        msgs.expectError("No se han recuperado ficheros");
+        {
+            std::optional<TargetSizeLimit> full;
+            if (!c.damaged) full.emplace(std::vector<std::string>{path("TablaMac.dat").toStdString()}, 0);
+            shell::restoreEspecial(path("copias"));
+        }
+        msgs.verify();
+        EXPECT_EQ(readFile("TablaMac.dat"), before);
+        EXPECT_FALSE(QFile::exists(path("tablamac.seg")));
+        EXPECT_TRUE(QDir(path("Tmp")).entryList(QDir::Files).isEmpty());
     }
-    QFile::remove(path("TablaMac.dat"));
-    kit::ScriptedMessages msgs;
-    msgs.expect("ERROR").containing("no es una tabla de machos válida");
-    msgs.expectError("No se han recuperado ficheros");
-    shell::restoreEspecial(path("copias"));
-    EXPECT_FALSE(QFile::exists(path("TablaMac.dat")));
 }
 
 TEST_F(RestoreTest, NoArchiveOrNothingToRestoreIsReported)
