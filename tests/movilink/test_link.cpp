@@ -253,7 +253,12 @@ TEST(Link, ClosingTheWindowEndsARunningWait)
     ReaderBench bench;
     bench.reader.staySilent(0, -1);
     bench.link.setTimeOut(2000);
-    QTimer::singleShot(50, [&] { bench.link.StopWaits(); });
+    // Stopped once the reader has the first attempt, however slowly the machine runs.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (bench.reader.countFrames("[CSW]") > 0) bench.link.StopWaits();
+    });
+    stop.start(5);
     bench.ops.AcDownloadExecute();
     EXPECT_EQ(bench.reader.countFrames("[CSW]"), 1) << "no further attempt after the stop";
     EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Time out"}));
