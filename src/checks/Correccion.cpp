@@ -4,12 +4,12 @@
 #include "kit/MessageService.h"
 #include "shell/ShellUtils.h"
 #include "xbase/error.h"
+#include "xbase/firstfailure.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
 #include <QLabel>
 
-#include <exception>
 #include <utility>
 
 namespace checks {
@@ -40,25 +40,16 @@ TAreasBloqueadas::~TAreasBloqueadas() { cierra(); }
 bool TAreasBloqueadas::cierra() noexcept
 {
     if (abiertas_.empty()) return true;
-    std::exception_ptr failure;
+    xbase::FirstFailure failure;
     for (const auto& [alias, antes] : abiertas_.aAreas)
         if (xbase::WorkArea* a = xbase::Workspace::instance().find(alias.toStdString())) {
-            try {
-                a->commit();
-            } catch (...) {
-                if (!failure) failure = std::current_exception();
-            }
-            try {
-                // The commit above left nothing to write but what it failed to: the locks go
-                // all the same, and that failure is the one told.
-                a->unlockAll();
-            } catch (...) {
-                if (!failure) failure = std::current_exception();
-            }
+            failure.run([a] { a->commit(); });
+            // The commit above left nothing to write but what it failed to: the locks go all
+            // the same, and that failure is the one told.
+            failure.run([a] { a->unlockAll(); });
         }
-    const std::exception_ptr closing = shell::closeAreas(std::exchange(abiertas_, {}));
-    if (!failure) failure = closing;
-    return !failure || kit::finishTelling([&] { std::rethrow_exception(failure); });
+    failure.keep(shell::closeAreas(std::exchange(abiertas_, {})));
+    return kit::tellFailure(failure.first());
 }
 
 xbase::WorkArea& TAreasBloqueadas::area(const QString& key) const

@@ -6,13 +6,17 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "kit/MessageService.h"
 #include "shell/Modos.h"
+#include "xbase/firstfailure.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <typeinfo>
 
 namespace checks {
 
@@ -40,20 +44,27 @@ void TFrmNacProc::AbreTablas(bool cubriciones)
         oDbfCub = AddTable(QStringLiteral("oDbfCub"), QStringLiteral("Cubricio.dat"), QStringLiteral("Cubricio.Ind"));
 }
 
-void TFrmNacProc::CierraTablasTrasError() noexcept
+void TFrmNacProc::CierraTablasTrasError(const xbase::Error& contado) noexcept
 {
     lTerminado_ = true;
-    for (kit::TDbfDataSet* ds : findChildren<kit::TDbfDataSet*>()) {
-        try {
-            ds->close();
-        } catch (...) {
-        }
-    }
+    xbase::FirstFailure cierre;
+    for (kit::TDbfDataSet* ds : findChildren<kit::TDbfDataSet*>())
+        cierre.run([&] {
+            try {
+                ds->close();
+            } catch (const xbase::Error& e) {
+                // The drive, or the lock, that stopped the process stops its closing too: that
+                // is the failure told. Another (a table that cannot be written for a reason of
+                // its own) is a failure of its own.
+                if (typeid(e) != typeid(contado)) throw;
+            }
+        });
+    kit::tellFailure(cierre.first());
 }
 
-void TFrmNacProc::TerminaTrasError() noexcept
+void TFrmNacProc::TerminaTrasError(const xbase::Error& contado) noexcept
 {
-    CierraTablasTrasError();
+    CierraTablasTrasError(contado);
     close();
 }
 

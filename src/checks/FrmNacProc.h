@@ -29,14 +29,15 @@ public:
     virtual void Procesar() = 0;
     // The flock typed (may be empty: every flock) in the server editions, else the farm's own.
     QString Ganaderia() const;
-    // The process ends on a failure already told: the tables are closed, what their closing
-    // meets (the same refusal: an index left half updated, the working orders) not told again.
-    // From a window of the process, which then closes itself; the dialog, which its tables are
-    // gone from, closes once that window is over (Terminado).
-    void CierraTablasTrasError() noexcept;
+    // The process ends on a failure already told (`contado`): the tables are closed, every one
+    // even when one fails. What their closing meets is told, the first of it, unless it is the
+    // same refusal again (an index left half updated, the working orders, on the drive that
+    // refused the process's write). From a window of the process, which then closes itself; the
+    // dialog, which its tables are gone from, closes once that window is over (Terminado).
+    void CierraTablasTrasError(const xbase::Error& contado) noexcept;
     bool Terminado() const { return lTerminado_; }
     // The tables closed so, and the dialog with them.
-    void TerminaTrasError() noexcept;
+    void TerminaTrasError(const xbase::Error& contado) noexcept;
 
 protected:
     TFrmNacProc(QWidget* parent, const QString& caption, const QString& boton = QStringLiteral("&Aceptar"));

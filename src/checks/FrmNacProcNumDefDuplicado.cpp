@@ -370,7 +370,7 @@ void TFrmNacProcNumDefDuplShow::BorrarClick()
     } catch (const xbase::Error& e) {
         common::sayTableError(e);
         // The correction ends on the failure told, its tables with it.
-        dialogo_->CierraTablasTrasError();
+        dialogo_->CierraTablasTrasError(e);
         close();
         return;
     }

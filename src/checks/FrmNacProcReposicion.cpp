@@ -104,7 +104,7 @@ void TFrmNacProcReposicion::AceptarClick()
         oScr->Close();
         oScr.reset();
         common::sayTableError(e);
-        TerminaTrasError();
+        TerminaTrasError(e);
         return;
     }
     oScr->Close();

@@ -153,6 +153,16 @@ QStringList tableErrorLines(const std::exception& error)
 
 QString tableErrorText(const std::exception& error) { return tableErrorLines(error).join(QLatin1Char('\n')); }
 
+QString tableErrorText(const xbase::FirstFailure& failure)
+{
+    try {
+        failure.rethrow();
+    } catch (const xbase::Error& e) {
+        return tableErrorText(e);
+    }
+    return {};
+}
+
 void sayTableError(const std::exception& error, const QString& first)
 {
     QStringList lines;

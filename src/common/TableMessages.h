@@ -5,6 +5,8 @@
 // of this machine; the association's registers come with how to bring them in, and the
 // program's own tables are made, empty.
 
+#include "xbase/firstfailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,9 @@ KnownTable knownTable(const QString& fileName);
 QStringList tableErrorLines(const std::exception& error);
 // The same, as one text.
 QString tableErrorText(const std::exception& error);
+// The same for the first failure kept; empty when there was none. A failure that is not the
+// engine's, a fault of the program, is thrown on for the error window.
+QString tableErrorText(const xbase::FirstFailure& failure);
 
 // ERROR with `first` (when given) and the lines above; a missing table of the program's own
 // is made instead, and said so in an information box.

@@ -11,6 +11,7 @@
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmVarBackup.h"
+#include "shell/MakeFiles.h"
 #include "shell/Modos.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
@@ -163,6 +164,9 @@ void TFrmLstInsResMadreIA::ExportarDbf(const QString& path, const QString& shown
 void MNULSTINSRESMADREIA(QWidget* owner)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmLstInsResMadreIA"))) return;
+    // The lambings and coverings are read when Aceptar is pressed: a folder that never had them
+    // gets them empty as the screen opens, as the modal entry below gets them as it reads them.
+    if (!shell::makeMissingTables({"PARTO", "CUB"})) return;
     auto* form = new TFrmLstInsResMadreIA(owner ? owner : kit::mainForm());
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

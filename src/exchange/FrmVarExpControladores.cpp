@@ -6,6 +6,7 @@
 #include "kit/MsgForms.h"
 #include "shell/Areas.h"
 #include "shell/FileDat.h"
+#include "shell/MakeFiles.h"
 #include "kit/Settings.h"
 #include "xbase/dbf.h"
 #include "xbase/workarea.h"
@@ -50,6 +51,9 @@ void TFrmVarExpControladores::Copiar(const QString& carpeta, xbase::Date desde, 
 void MNUVAREXPCONTROLADORES(QWidget* owner)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmVarExpControladores"))) return;
+    // The births and treatments are read when Aceptar is pressed: a folder that never had them
+    // gets them empty as the screen opens, as its other screens do.
+    if (!shell::makeMissingTables({"PARTO", "TRAT"})) return;
     auto* form = new TFrmVarExpControladores(owner ? owner : kit::mainForm());
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

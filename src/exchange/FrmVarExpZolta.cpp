@@ -4,6 +4,7 @@
 #include "common/TableMessages.h"
 #include "common/MsgBox.h"
 #include "kit/MsgForms.h"
+#include "shell/MakeFiles.h"
 
 TFrmVarExpZolta::TFrmVarExpZolta(QWidget* parent)
     : TFrmVarExpDisco(parent, QStringLiteral("TFrmVarExpZolta"), QStringLiteral("Exportar datos para Zolta"))
@@ -25,6 +26,9 @@ void TFrmVarExpZolta::Copiar(const QString& carpeta, xbase::Date desde, xbase::D
 void MNUVAREXPZOLTA(QWidget* owner)
 {
     if (MUESTRAFORM(QStringLiteral("TFrmVarExpZolta"))) return;
+    // The births are read when Aceptar is pressed: a folder that never had them gets them empty
+    // as the screen opens, as its other screens do.
+    if (!shell::makeMissingTables({"PARTO"})) return;
     auto* form = new TFrmVarExpZolta(owner ? owner : kit::mainForm());
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

@@ -11,6 +11,7 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/Areas.h"
@@ -221,13 +222,9 @@ bool TFrmVarImpPartos::ImportarPartos(const QString& archivo, xbase::Date desde,
         exchange::errorOpening("PARTO", e);
         return false;
     }
-    // An early way out closes it too; an error is told already there.
-    const auto cerrarPartos = qScopeGuard([this] {
-        try {
-            oDbfParto->close();
-        } catch (const xbase::Error&) {
-        }
-    });
+    // Every way out closes it, and tells what the closing meets; while an error is on its way
+    // out, that error is the one told (the data set's close keeps quiet then).
+    const auto cerrarPartos = qScopeGuard([this] { kit::finishTelling([this] { oDbfParto->close(); }); });
 
     xbase::WorkArea& src = origen->workArea();
     xbase::WorkArea& partos = oDbfParto->workArea();
@@ -321,12 +318,7 @@ void TFrmVarImpPartos::ImportarTratamientos(const QString& archivo, xbase::Date 
         exchange::errorOpening("TRAT", e);
         return;
     }
-    const auto cerrarTrat = qScopeGuard([this] {
-        try {
-            oDbfTrat->close();
-        } catch (const xbase::Error&) {
-        }
-    });
+    const auto cerrarTrat = qScopeGuard([this] { kit::finishTelling([this] { oDbfTrat->close(); }); });
     try {
         origen = abrirOrigen(this, fuente);
     } catch (const xbase::Error& e) {

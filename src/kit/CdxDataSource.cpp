@@ -2,10 +2,9 @@
 
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
+#include "xbase/firstfailure.h"
 
 #include <QDialog>
-
-#include <exception>
 
 namespace kit {
 
@@ -22,15 +21,10 @@ TCdxDataSource::~TCdxDataSource() = default;
 bool TCdxDataSource::closeAll() noexcept
 {
     const auto sets = aDataSets;
-    std::exception_ptr failure;
-    for (const auto& ds : sets) {
-        try {
-            if (ds) ds->close();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
-    return !failure || finishTelling([&] { std::rethrow_exception(failure); });
+    xbase::FirstFailure failure;
+    for (const auto& ds : sets)
+        if (ds) failure.run([&ds] { ds->close(); });
+    return tellFailure(failure.first());
 }
 
 TDbfDataSet* TCdxDataSource::openTable(const QString& member, const QString& file, const QString& index,

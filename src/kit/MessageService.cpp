@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <stdexcept>
+
 namespace kit {
 
 namespace {
@@ -57,29 +59,47 @@ int execModal(QDialog& dialog)
     return messages().execDialog(dialog, name);
 }
 
+namespace {
+
+// Tells a failure of a finishing step; nothing it meets on the way goes further.
+void tellFinishingFailure(const std::exception& e) noexcept
+{
+    try {
+        if (failureTeller()) {
+            failureTeller()(e);
+            return;
+        }
+        BoxSpec box;
+        box.function = QStringLiteral("ERROR");
+        box.lines = QString::fromLocal8Bit(e.what()).split(QLatin1Char('\n'));
+        box.picture = QStringLiteral("STOP");
+        box.buttons = {{QStringLiteral("&Aceptar"), IdOk}};
+        messages().showBox(box);
+    } catch (...) {
+        // Nothing is left to tell it with; the step's failure does not end the program.
+    }
+}
+
+} // namespace
+
 bool finishTelling(const std::function<void()>& step) noexcept
 {
     try {
         step();
         return true;
     } catch (const std::exception& e) {
-        try {
-            if (failureTeller()) {
-                failureTeller()(e);
-            } else {
-                BoxSpec box;
-                box.function = QStringLiteral("ERROR");
-                box.lines = QString::fromLocal8Bit(e.what()).split(QLatin1Char('\n'));
-                box.picture = QStringLiteral("STOP");
-                box.buttons = {{QStringLiteral("&Aceptar"), IdOk}};
-                messages().showBox(box);
-            }
-        } catch (...) {
-            // Nothing is left to tell it with; the step's failure does not end the program.
-        }
+        tellFinishingFailure(e);
     } catch (...) {
+        // Thrown by no code of ours, so it carries no words: the user still learns that the
+        // step did not end well.
+        tellFinishingFailure(std::runtime_error("Excepción desconocida"));
     }
     return false;
+}
+
+bool tellFailure(const std::exception_ptr& failure) noexcept
+{
+    return !failure || finishTelling([&failure] { std::rethrow_exception(failure); });
 }
 
 void setFailureTeller(std::function<void(const std::exception&)> teller) { failureTeller() = std::move(teller); }

@@ -132,6 +132,9 @@ int execModal(QDialog& dialog);
 // the program goes on; false when the step failed. Steps whose failure the caller can still
 // handle belong in the normal flow, before the destructor.
 bool finishTelling(const std::function<void()>& step) noexcept;
+// A failure kept by the caller (the first of several closes), told as finishTelling tells one;
+// true, with nothing said, when there is none.
+bool tellFailure(const std::exception_ptr& failure) noexcept;
 // How finishTelling tells a failure. Unset, an error box with the error's text; the program
 // installs the one that names its tables.
 void setFailureTeller(std::function<void(const std::exception&)> teller);

@@ -37,15 +37,16 @@ void TFrmNacTratBorrar::Procesar(const TTratamiento& trat)
     nBorrados = 0;
     kit::TDbfDataSet& t = *oDbfTrat;
     const std::string texto = GETTEXTO(padTo(trat.cTexto, kTratamiento));
-    QString fallo;
-    try {
+    bool enUso = false;
+    xbase::FirstFailure fin;
+    fin.run([&] {
         t.setOrder(QStringLiteral("Tratamiento"));
         // The records of the text and date follow each other on the tag: one seek, then each
         // next one (seeking again past the deleted ones would read them all again each time).
         bool found = t.seek(kit::DbfKey::raw(texto + trat.dFecha.dtos()));
         while (found && !proc->lCancelar()) {
             if (!t.deleteRecord()) {
-                fallo = QStringLiteral("El registro está en uso por otro usuario");
+                enUso = true;
                 break;
             }
             proc->Avanza();
@@ -54,17 +55,13 @@ void TFrmNacTratBorrar::Procesar(const TTratamiento& trat)
             found = !t.eof() && t.getRaw(QStringLiteral("Tratamien")) == texto &&
                     t.getDate(QStringLiteral("Fecha")) == trat.dFecha;
         }
-        // The deletions end with the table's close: a refused write is told here, before the
-        // count, and not after it by the window's closing.
-        t.close();
-    } catch (const xbase::Error& e) {
-        fallo = common::tableErrorText(e);
-        try {
-            t.close();
-        } catch (const xbase::Error&) {
-            // The end of the failure just met, told with it.
-        }
-    }
+    });
+    // The deletions end with the table's close: a refused write is told here, before the count,
+    // and not after it by the window's closing. After a failure, what the closing meets is that
+    // failure's end.
+    fin.run([&] { t.close(); });
+    QString fallo = common::tableErrorText(fin);
+    if (fallo.isEmpty() && enUso) fallo = QStringLiteral("El registro está en uso por otro usuario");
     proc->Close();
     const QString cuenta = QStringLiteral("Borrados ") + NTRIM(nBorrados) + QStringLiteral(" tratamientos");
     if (!fallo.isEmpty()) {

@@ -132,8 +132,8 @@ void TFrmNacTratEsponja::AceptarClick()
 
     ProgressRef proc = PROCESANDO(this, QStringLiteral("Asignando tratamiento"), QStringLiteral("Tratamiento de esponja"));
     nAsignados = 0;
-    QString fallo;
-    try {
+    xbase::FirstFailure fin;
+    fin.run([&] {
         TDbfLookup cub(*oDbfCub);
         xbase::WorkArea& area = cub.area();
         area.setOrder("Madre");
@@ -172,17 +172,12 @@ void TFrmNacTratEsponja::AceptarClick()
             }
             ++nAsignados;
         }
-        // The sponges end with the table's close: a refused write is told here, before the
-        // count, and not after it by the window's closing.
-        oDbfTrat->close();
-    } catch (const xbase::Error& e) {
-        fallo = common::tableErrorText(e);
-        try {
-            oDbfTrat->close();
-        } catch (const xbase::Error&) {
-            // The end of the failure just met, told with it.
-        }
-    }
+    });
+    // The sponges end with the table's close: a refused write is told here, before the count,
+    // and not after it by the window's closing. After a failure, what the closing meets is that
+    // failure's end.
+    fin.run([&] { oDbfTrat->close(); });
+    const QString fallo = common::tableErrorText(fin);
     proc->Close();
     const QString cuenta = QStringLiteral("Asignado tratamiento de esponja a ") + NTRIM(nAsignados) + QStringLiteral(" ovejas");
     if (!fallo.isEmpty()) {

@@ -267,8 +267,8 @@ void TFrmNacTratLote::Procesar(const TTratamiento& trat)
     else if (estilo_.aviso == Aviso::Progreso) progreso = PROCESANDO(this, QString(), QStringLiteral("Realizando tratamientos"));
     nTratados = 0;
     lSinGrupo = false;
-    QString fallo;
-    try {
+    xbase::FirstFailure fin;
+    fin.run([&] {
         // A screen that stays open runs again on the table its last run closed.
         if (!oDbfTrat->isOpen()) {
             oDbfTrat->open();
@@ -282,17 +282,12 @@ void TFrmNacTratLote::Procesar(const TTratamiento& trat)
             }
             if (TRATAOVEJA(animal, trat, *oDbfTrat)) ++nTratados;
         }
-        // The table's last writes end with its close: a refused one is told here, before the
-        // count, and not after it by the window's closing.
-        oDbfTrat->close();
-    } catch (const xbase::Error& e) {
-        fallo = common::tableErrorText(e);
-        try {
-            // What the closing meets after the failure is that failure's end, already told.
-            oDbfTrat->close();
-        } catch (const xbase::Error&) {
-        }
-    }
+    });
+    // The table's last writes end with its close: a refused one is told here, before the count,
+    // and not after it by the window's closing. After a failure, what the closing meets is that
+    // failure's end.
+    fin.run([&] { oDbfTrat->close(); });
+    const QString fallo = common::tableErrorText(fin);
     ARESTORE(aviso);
     if (progreso) progreso->Close();
     const QString cuenta = estilo_.lMachos ? QStringLiteral("Tratados ") + NTRIM(nTratados) + QStringLiteral(" machos")

@@ -10,6 +10,7 @@
 #include "kit/MessageService.h"
 #include "xbase/error.h"
 #include "xbase/filename.h"
+#include "xbase/firstfailure.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
@@ -161,22 +162,15 @@ AreasAbiertas OPENAREAS(const QStringList& keys)
 
 bool OPENAREAS(const AreasAbiertas& opened) noexcept
 {
-    const std::exception_ptr failure = shell::closeAreas(opened);
-    return !failure || kit::finishTelling([&] { std::rethrow_exception(failure); });
+    return kit::tellFailure(shell::closeAreas(opened));
 }
 
 std::exception_ptr shell::closeAreas(const AreasAbiertas& opened) noexcept
 {
-    std::exception_ptr failure;
-    for (auto it = opened.aAreas.rbegin(); it != opened.aAreas.rend(); ++it) {
-        if (it->second) continue;
-        try {
-            xbase::Workspace::instance().close(it->first.toStdString());
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
-    return failure;
+    xbase::FirstFailure failure;
+    for (auto it = opened.aAreas.rbegin(); it != opened.aAreas.rend(); ++it)
+        if (!it->second) failure.run([&it] { xbase::Workspace::instance().close(it->first.toStdString()); });
+    return failure.first();
 }
 
 kit::TDbfDataSet* NEWDBF(QObject* form, kit::TCdxDataSource* source)

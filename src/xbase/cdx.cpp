@@ -4,6 +4,7 @@
 #include "xbase/cdx_impl.h"
 #include "xbase/error.h"
 #include "xbase/fileio.h"
+#include "xbase/firstfailure.h"
 #include "xbase/lock.h"
 
 #include <algorithm>
@@ -1181,18 +1182,13 @@ void CdxFile::close()
     if (d.closed || d.fd < 0) return;
     d.closed = true;
     d.view.reset();
-    std::exception_ptr failure = std::exchange(d.failure, nullptr);
-    if (d.marked && !d.broken && !d.mode.readOnly) {
-        try {
-            d.clearMark(d.counter);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    FirstFailure failure;
+    failure.keep(std::exchange(d.failure, nullptr));
+    if (d.marked && !d.broken && !d.mode.readOnly) failure.run([&d] { d.clearMark(d.counter); });
     io::untrackFile(d.fd);
     ::close(d.fd);
     d.fd = -1;
-    if (failure) std::rethrow_exception(failure);
+    failure.rethrow();
 }
 
 bool CdxFile::needsRebuild(const std::string& path)

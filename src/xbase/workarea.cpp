@@ -5,6 +5,7 @@
 #include "xbase/error.h"
 #include "xbase/fieldcodec.h"
 #include "xbase/filename.h"
+#include "xbase/firstfailure.h"
 #include "xbase/ownfiles.h"
 #include "xbase/readbatch.h"
 #include "xbase/readring.h"
@@ -298,43 +299,25 @@ WorkArea::~WorkArea()
 void WorkArea::close()
 {
     if (!table_) return;
-    std::exception_ptr failure;
-    try {
-        commit();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        finish();
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
-    if (failure) std::rethrow_exception(failure);
+    FirstFailure failure;
+    failure.run([this] { commit(); });
+    failure.run([this] { finish(); });
+    failure.rethrow();
 }
 
 // Closes the index files and the table, every failed write kept for the caller: the first one
 // is thrown once everything is let go.
 void WorkArea::finish()
 {
-    std::exception_ptr failure;
+    FirstFailure failure;
     table_->unlockAll();
     const std::string tablePath = table_->path();
     std::vector<std::string> indexPaths;
     for (const auto& file : indexes_) indexPaths.push_back(file->path);
     tags_.clear();
-    for (auto& file : indexes_) {
-        try {
-            file->cdx->close();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
+    for (auto& file : indexes_) failure.run([&file] { file->cdx->close(); });
     indexes_.clear();
-    try {
-        table_->close();
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
+    failure.run([this] { table_->close(); });
     table_.reset();
     if (wrote_) {
         // The start-up check takes an index file older than its table for a stale one. Our
@@ -350,7 +333,7 @@ void WorkArea::finish()
             }
         }
     }
-    if (failure) std::rethrow_exception(failure);
+    failure.rethrow();
 }
 
 // Alone on the table and with no index open, appends are written in batches: a program stopped

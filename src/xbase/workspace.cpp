@@ -1,4 +1,5 @@
 #include "xbase/workspace.h"
+#include "xbase/firstfailure.h"
 
 #include <cctype>
 #include <exception>
@@ -62,16 +63,10 @@ void Workspace::close(std::string_view alias)
 void Workspace::closeAll()
 {
     selected_ = nullptr;
-    std::exception_ptr failure;
-    for (auto& [name, area] : areas_) {
-        try {
-            area->close();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
+    FirstFailure failure;
+    for (auto& [name, area] : areas_) failure.run([&area] { area->close(); });
     areas_.clear();
-    if (failure) std::rethrow_exception(failure);
+    failure.rethrow();
 }
 
 } // namespace xbase

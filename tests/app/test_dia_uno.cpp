@@ -464,9 +464,10 @@ public:
     void box(const kit::BoxSpec& spec) override
     {
         const QString text = spec.text();
-        // All the association's registers are here: a table missing is the program's own.
-        if (text.startsWith(QLatin1String("Falta la tabla")) || text.startsWith(QLatin1String("Faltaba la tabla")))
-            fault("\"" + text + "\" with the " + spec.function + " box");
+        // All the association's registers are here: a table missing is the program's own, on
+        // whichever line of the box it is named (a screen's own first line may come before it).
+        if (text.contains(QLatin1String("Falta la tabla")) || text.contains(QLatin1String("Faltaba la tabla")))
+            fault("\"" + text.simplified() + "\" with the " + spec.function + " box");
         if (spec.function == u"ERROR") errors_ << text;
         else opened_ = true;
     }

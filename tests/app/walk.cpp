@@ -170,11 +170,14 @@ TEST_P(CutRegisterWalk, EveryCheck)
     startAndWalk(true);
 }
 
-// The program's main window shown and the walk run from it, its launchers' dialogs accepted
-// unpressed (so nothing they would do is done) and boxes given their safe answer.
-void walkUnpressed(std::vector<std::unique_ptr<walk::Check>>& checks)
+// The program's main window shown and the walk run from it. Unpressed, its launchers' dialogs
+// are accepted unpressed (so nothing they would do is done) and boxes given their safe answer;
+// pressed, each screen and dialog runs as its user runs it (its Aceptar, or its default button)
+// and each box is given its default answer.
+void walkFromMain(std::vector<std::unique_ptr<walk::Check>>& checks,
+                  walk::Walk::Answer answer = walk::Walk::Answer::Unpressed)
 {
-    walk::Walk w(walk::Walk::Answer::Unpressed);
+    walk::Walk w(answer);
     for (const auto& c : checks) w.add(*c);
     kit::MessageServiceGuard guard(w);
     shell::FrmMain main;
@@ -233,12 +236,13 @@ TEST_F(EmptyTablesWalk, EveryCheck)
     checks.push_back(walk::emptyTablesLayoutCheck());
     checks.push_back(walk::focusColourCheck());
     checks.push_back(walk::fourDigitYearCheck(false));
-    walkUnpressed(checks);
+    walkFromMain(checks);
 }
 
 // A folder with the association's registers but none of the tables the program keeps, in each
 // edition: every launcher meets the tables it keeps missing on its first run (the check takes
-// away again what a launcher made).
+// away again what a launcher made), and its screen is run as its user runs it: what its Aceptar
+// reads, after the screen has opened, is made as well as what it opens on.
 class OwnTablesMissingWalk : public BrandNewFolder, public ::testing::WithParamInterface<Edition> {
 protected:
     void SetUp() override
@@ -256,7 +260,7 @@ TEST_P(OwnTablesMissingWalk, EveryCheck)
 {
     std::vector<std::unique_ptr<walk::Check>> checks;
     checks.push_back(walk::ownTableMadeCheck());
-    walkUnpressed(checks);
+    walkFromMain(checks, walk::Walk::Answer::Pressed);
 }
 
 // A folder of three flocks under an edition, enough ewes that the longer lists run over several
@@ -280,7 +284,7 @@ TEST_P(FilledFolderWalk, EveryCheck)
     if (std::string(e.name) == "ServerDairy") checks.insert(checks.begin() + 2, walk::companyLineCheck());
     checks.push_back(walk::cutTextsCheck());
     checks.push_back(walk::fourDigitYearCheck(true));
-    walkUnpressed(checks);
+    walkFromMain(checks);
 }
 
 // The folder of small flocks whose tables hold the values years of hand entry and other DBF tools
@@ -300,7 +304,7 @@ TEST_P(ExtremeValuesWalk, EveryCheck)
 {
     std::vector<std::unique_ptr<walk::Check>> checks;
     checks.push_back(walk::extremeValuesCheck());
-    walkUnpressed(checks);
+    walkFromMain(checks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, NewFolderWalk, ::testing::ValuesIn(kEditions), editionName);

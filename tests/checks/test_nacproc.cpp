@@ -8,9 +8,12 @@
 #include "checks/FrmNacProcPadresMN.h"
 #include "kit/ArrayBrowse.h"
 #include "kit/TaggedText.h"
+#include "xbase/dbf.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <exception>
 
 using namespace checks_test;
 
@@ -324,6 +327,53 @@ TEST_F(NacProc, ADriveFullTakingANumberAwayIsToldOnceAndEndsTheCorrection)
     EXPECT_FALSE(form->isVisible());
     form.reset();
     EXPECT_EQ(campo("23F002", "NumDef"), "CDAB000951");
+}
+
+// The tables closed after a failure told: what their closing meets is told as well, once, unless
+// it is the same refusal again (the drive that refused the process's write refusing the closing's
+// too, which the test above sees adding nothing).
+TEST_F(NacProc, ClosingAfterAFailureTellsAnotherFailureItMeets)
+{
+    struct Case {
+        const char* what;
+        std::exception_ptr told;
+        bool closingTold;
+    };
+    const Case cases[] = {
+        {"a damaged register told",
+         std::make_exception_ptr(xbase::CorruptFile("El fichero Genealo.dat está dañado", "Genealo.dat")), true},
+        {"a refused write told",
+         std::make_exception_ptr(xbase::FileRefused("Error escribiendo el fichero nacimien.ind", "nacimien.ind")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        xbase::DbfTable::create("Extra.dat", {{"Ident", 'C', 10, 0}});
+        auto form = std::make_unique<TFrmNacProcNumDefDuplicado>();
+        // A table of the dialog alone on its file: its appends wait for its closing to be written.
+        auto* extra = new kit::TDbfDataSet(nullptr, form.get());
+        extra->cName = QStringLiteral("Extra.dat");
+        extra->lExclusive = true;
+        extra->open();
+        ASSERT_TRUE(extra->append());
+        extra->putString(QStringLiteral("Ident"), QStringLiteral("ABAB000101"));
+        extra->update();
+        kit::ScriptedMessages msgs;
+        if (c.closingTold) msgs.expectError("Error escribiendo el fichero Extra.dat: no queda espacio libre en el disco");
+        {
+            FullDriveFrom full(QStringLiteral("Extra"));
+            try {
+                std::rethrow_exception(c.told);
+            } catch (const xbase::Error& e) {
+                form->CierraTablasTrasError(e);
+            }
+        }
+        msgs.verify();
+        EXPECT_TRUE(form->Terminado());
+        EXPECT_FALSE(extra->isOpen());
+        EXPECT_FALSE(form->oDbfPartos->isOpen());
+        form.reset();
+        QFile::remove(QStringLiteral("Extra.dat"));
+    }
 }
 
 } // namespace
