@@ -98,7 +98,8 @@ bool grabaNota(kit::TDbfDataSet& index, const QString& code, const NotaLeida& le
                 aviso = cambio + QStringLiteral("Se guarda su texto a continuación del que grabó el otro usuario.");
             }
         }
-        const bool escribe = hay ? nota != ahora : !nota.empty();
+        // An emptied note is written too: its record goes, whatever its text was.
+        const bool escribe = hay ? nota != ahora || nota.empty() : !nota.empty();
         if (escribe) {
             if (hay ? !lockIndexRecord(index) : !takeIndexRecord(index, code)) {
                 index.unlock();

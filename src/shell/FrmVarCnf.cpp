@@ -640,10 +640,13 @@ bool TFrmVarCnf::writeSettings()
         kit::keepTheirs(otro, ahora, escritos);
     // The file is written whole at each setting. The first one it does not take (a full drive)
     // leaves it as it was, and the ones after it are not tried. A setting nobody changed is
-    // written as the dialog shows it, as it always was.
+    // written as the dialog shows it, as it always was. What is written here is this station's
+    // own from then on, should Aceptar be pressed again.
     for (size_t i = 0; i < mios.size(); ++i) {
-        const QString& value = escritos[int(i)] == aLeidos_[int(i)] ? mios[i].value : escritos[int(i)];
+        const QString value = escritos[int(i)] == aLeidos_[int(i)] ? mios[i].value : escritos[int(i)];
         if (!SAVECNFPRG(mios[i].key, value, mios[i].section)) return false;
+        aLeidos_[int(i)] = value;
+        aVistos_[i] = mios[i];
     }
     if (otro.clashes.empty() && !otro.kept.empty()) common::avisaConservados(cambio, keys(otro.kept));
     return true;
