@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
+#include "common/RegistroVisto.h"
 #include "common/Procesando.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"
@@ -264,6 +265,7 @@ void TFrmNacProcNumDefDuplShow::BrowseChange()
     kit::TDbfDataSet& p = partos();
     const uint32_t r = recno();
     const bool on = r != 0 && p.goTo(r);
+    visto_ = on ? p.seen() : kit::SeenRecord{};
     lambing::showLamb({oNumProv, oSexo, oFechaParto, oMadre, oPadre, oNCrias, oComentario, oFechaBaja, oMotivos, oNumDef,
                        oCodSana, oIgp, oLblFechaDescl, oFechaDescl, oFechaCarne, oPuntos},
                       p, on);
@@ -366,7 +368,7 @@ void TFrmNacProcNumDefDuplShow::BorrarClick()
         for (const char* f : {"NumDef", "Padre", "Motivos"}) p.putString(QLatin1String(f), QString());
         p.putDate(QStringLiteral("FechaBaja"), xbase::Date());
         p.putString(QStringLiteral("EstadoIgp"), QStringLiteral("A"));
-        p.update();
+        if (!common::grabaVisto(p, visto_.recno == r ? visto_ : kit::SeenRecord{})) return;
     } catch (const xbase::Error& e) {
         common::sayTableError(e);
         // The correction ends on the failure told, its tables with it.

@@ -6,6 +6,7 @@
 
 #include "checks/FrmNacProc.h"
 #include "checks/IdFijo.h"
+#include "kit/SeenRecord.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -92,6 +93,7 @@ private:
     uint32_t recno() const;
     kit::TDbfDataSet& partos() const;
     TFrmNacProcNumDefDuplicado* dialogo_;
+    kit::SeenRecord visto_; // the lamb shown, as shown
 };
 
 void MNUNACPROCNUMDEFDUPLICADO(QWidget* owner = nullptr);

@@ -1,4 +1,5 @@
 #include "farmbooks/FrmLibroEdit.h"
+#include "common/RegistroVisto.h"
 #include "common/TableMessages.h"
 
 #include "common/EditUtil.h"
@@ -104,6 +105,7 @@ void TFrmLibroEdit::Carga()
         }
     } else {
         oDbf->goTo(nRec);
+        oVisto = oDbf->seen();
         if (oEspecie) oEspecie->setCurrentIndex(int(RAZAESPECIE().indexOf(RAZAESPECIE(oDbf->getString(QStringLiteral("Tipo")).trimmed()))));
         oFecha->setText(kit::dateToText(oDbf->getDate(QStringLiteral("Fecha"))));
         for (const TCampoLibro& c : def.aCampos) {
@@ -285,7 +287,7 @@ bool TFrmLibroEdit::graba(const QString& t, const QString& motivo, xbase::Date f
             oDbf->putNumber(QStringLiteral("Hoja"), 0);
             oDbf->putNumber(QStringLiteral("Linea"), 0);
         }
-        oDbf->update();
+        if (!common::grabaVisto(*oDbf, oVisto)) return false;
         nRec = oDbf->recNo();
     } catch (const xbase::Error& e) {
         if (oDbf->state() != kit::TDbfDataSet::State::Browse) oDbf->cancel();

@@ -4,6 +4,7 @@
 
 #include "farmbooks/Libros.h"
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 
 #include <map>
 
@@ -23,6 +24,7 @@ public:
     const TLibroDef& def;
     kit::TDbfDataSet* oDbf = nullptr;
     uint32_t nRec = 0;
+    kit::SeenRecord oVisto; // the entry as the window was filled from it
     bool lAlta = true;
 
     QComboBox* oEspecie = nullptr;

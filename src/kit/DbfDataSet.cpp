@@ -3,6 +3,7 @@
 #include "kit/CdxDataSource.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
+#include "kit/Meanwhile.h"
 #include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "xbase/error.h"
@@ -600,6 +601,57 @@ void TDbfDataSet::cancel()
     if (was == State::Append && !a.eof()) quietly([&] { a.deleteRecord(); });
     if (unlockAfterEdit_) quietly([&] { a.unlockRecord(); });
     if (before) quietly([&] { a.restorePosition(*before); });
+}
+
+SeenRecord TDbfDataSet::seen() const
+{
+    if (!isOpen() || state_ == State::Append) return {};
+    xbase::WorkArea& a = area();
+    if (a.eof()) return {};
+    return {a.recNo(), std::string(a.recordData(), a.table().recordLength())};
+}
+
+TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen)
+{
+    OthersChange out;
+    if (state_ != State::Edit || seen.bytes.empty()) return out;
+    xbase::WorkArea& a = area();
+    xbase::DbfTable& table = a.table();
+    if (a.recNo() != seen.recno || seen.bytes.size() != table.recordLength())
+        throw xbase::Error("El registro que se graba en " + fileName() + " no es el que se mostró");
+    const char* now = a.recordData();
+    if (xbase::DbfTable::isDeleted(now) && !xbase::DbfTable::isDeleted(seen.bytes.data())) {
+        out.deleted = true;
+        return out;
+    }
+    std::vector<std::string> was, stored, mine;
+    for (int f = 0; f < table.fieldCount(); ++f) {
+        was.emplace_back(table.rawField(seen.bytes.data(), f));
+        stored.emplace_back(table.rawField(now, f));
+        // A memo's text put in this edit is a change of its own, whatever its block says.
+        if (table.field(f).type == 'M') mine.push_back(editMemos_.count(f) ? std::string(1, '\0') + editMemos_[f] : stored.back());
+        else mine.emplace_back(table.rawField(editBuffer_.data(), f));
+    }
+    const Meanwhile m = mergeMeanwhile(was, stored, mine);
+    for (size_t f : m.kept) {
+        const QString name = QString::fromStdString(table.field(int(f)).name);
+        // A memo this edit did not put keeps the stored block as it is.
+        if (table.field(int(f)).type != 'M') putRaw(name, mine[f]);
+        out.kept << name;
+    }
+    for (size_t f : m.clashes) out.clashes << QString::fromStdString(table.field(int(f)).name);
+    return out;
+}
+
+void TDbfDataSet::keepStored(const QStringList& fields)
+{
+    xbase::WorkArea& a = area();
+    for (const QString& name : fields) {
+        requireEditing(name);
+        const int f = fieldIndex(name);
+        if (a.fields()[size_t(f)].type == 'M') editMemos_.erase(f);
+        else putRaw(name, std::string(a.table().rawField(a.recordData(), f)));
+    }
 }
 
 bool TDbfDataSet::lockAndMark(bool deleted)

@@ -19,6 +19,7 @@
 // A record lock that another user holds is no error: edit(), append(), deleteRecord() and
 // recall() return false and show nothing, and the screen decides what to tell.
 
+#include "kit/SeenRecord.h"
 #include "xbase/date.h"
 #include "xbase/expr.h"
 #include "xbase/value.h"
@@ -194,6 +195,24 @@ public:
     bool lockFile();
     // Releases every lock of this data set (pending changes are written first).
     void unlock();
+
+    // --- Looking again at save
+    // The current record as stored (pending changes left out), to look at it again at save:
+    // empty at end of file and on a new record.
+    SeenRecord seen() const;
+    // What another user did to the record since it was seen.
+    struct OthersChange {
+        bool deleted = false;
+        QStringList kept;    // fields they changed and this edit leaves (or sets alike): their values stay
+        QStringList clashes; // fields both changed, differently: this edit's values, unless keepStored
+    };
+    // During the edit of the seen record (edit() read it again under its lock), before update():
+    // compares the record as seen, as stored now and as this edit would write it, and gives the
+    // kept fields their stored values back in the edit (see kit/Meanwhile.h). Nothing for an
+    // empty `seen`. Throws when the data set edits another record.
+    OthersChange othersChange(const SeenRecord& seen);
+    // The stored values of these fields back in the edit (the other user's, after a clash).
+    void keepStored(const QStringList& fields);
 
     // --- Display
     // Text of a field for a screen or grid: its display hook when it has one, else the plain

@@ -123,7 +123,7 @@ bool TFrmNacBajasEdit::grabar()
     const QString estado = oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed();
     const QString motivo = oMotivo->currentText();
     if (motivo.isEmpty() || !TXTBAJAOK(motivo)) return refuse(QStringLiteral("Motivo de baja incorrecto"), oMotivo);
-    const bool ok = grabaCordero(*oDbfPartos, oDbfPartos->recNo(), [&](kit::TDbfDataSet& p) {
+    const bool ok = grabaCordero(*oDbfPartos, visto(), [&](kit::TDbfDataSet& p) {
         p.putDate(QStringLiteral("FechaBaja"), baja);
         p.putString(QStringLiteral("Motivos"), motivo);
         p.putNumber(QStringLiteral("Puntos"), oPuntosEdit->text().trimmed().toInt());

@@ -5,6 +5,7 @@
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
+#include "common/RegistroVisto.h"
 #include "common/Tablas.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DbfDataSet.h"
@@ -72,7 +73,7 @@ bool TFrmNacComentariosEdit::grabar()
     if (!checks().run(oComentarioEdit, oAceptar)) return false;
     const QString comentario = oComentarioEdit->text().trimmed();
     try {
-        if (!oDbfPartos->edit()) {
+        if (!oDbfPartos->goTo(visto().recno) || !oDbfPartos->edit()) {
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return false;
         }
@@ -81,7 +82,7 @@ bool TFrmNacComentariosEdit::grabar()
             return false;
         }
         oDbfPartos->putString(QStringLiteral("Comentario"), comentario);
-        oDbfPartos->update();
+        if (!common::grabaVisto(*oDbfPartos, visto())) return false;
     } catch (const xbase::Error& e) {
         if (oDbfPartos->state() != kit::TDbfDataSet::State::Browse) oDbfPartos->cancel();
         common::sayTableError(e);

@@ -6,6 +6,7 @@
 #include "common/EditUtil.h"
 #include "common/FechaCtrl.h"
 #include "common/MsgBox.h"
+#include "common/RegistroVisto.h"
 #include "common/Tablas.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
@@ -49,11 +50,11 @@ std::vector<uint32_t> corderosPorNumero(kit::TDbfDataSet& births, const QString&
     return out;
 }
 
-bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put,
-                  const std::function<bool(kit::TDbfDataSet&)>& sigue)
+bool grabaCordero(kit::TDbfDataSet& births, const kit::SeenRecord& seen,
+                  const std::function<void(kit::TDbfDataSet&)>& put, const std::function<bool(kit::TDbfDataSet&)>& sigue)
 {
     try {
-        if (!births.goTo(recno) || !births.edit()) {
+        if (!births.goTo(seen.recno) || !births.edit()) {
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return false;
         }
@@ -62,7 +63,7 @@ bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<
             return false;
         }
         put(births);
-        births.update();
+        if (!common::grabaVisto(births, seen)) return false;
     } catch (const xbase::Error& e) {
         if (births.state() != kit::TDbfDataSet::State::Browse) births.cancel();
         common::sayTableError(e);
@@ -281,6 +282,7 @@ void TFrmNacCordero::SetEdicion(bool on)
         nRecnoEdicion_ = oDbfPartos->recNo();
         cCorderoEdicion_ = cordero(*oDbfPartos);
         cBajaEdicion_ = bajaDe(*oDbfPartos);
+        vistoEdicion_ = oDbfPartos->seen();
     }
     oCodigo->setVisible(!on);
     oNumProv->setVisible(on);

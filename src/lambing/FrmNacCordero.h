@@ -6,6 +6,7 @@
 // meat-data screens add only their edit fields and their writing.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 #include "xbase/date.h"
 
 #include <QString>
@@ -104,11 +105,14 @@ protected:
     // leaving data as they were); false after telling the user, and Aceptar goes back to the
     // search.
     bool mismoCordero(kit::TDbfDataSet& births, bool baja);
+    // The lamb's record as the edit step found it, to look at it again when it is written.
+    const kit::SeenRecord& visto() const { return vistoEdicion_; }
 
 private:
     int y_ = 15;
     uint32_t nRecnoEdicion_ = 0;
     QString cCorderoEdicion_, cBajaEdicion_; // the lamb and its leaving as the edit step found them
+    kit::SeenRecord vistoEdicion_;
     bool lCambiado_ = false;
     QLineEdit* puntos_ = nullptr;
 };
@@ -118,9 +122,10 @@ private:
 std::vector<uint32_t> corderosPorNumero(kit::TDbfDataSet& births, const QString& prefix, xbase::Date desde,
                                         xbase::Date hasta);
 
-// The shared write of one lamb: the fields are put by `put`, then the siblings take the
-// lambing again. False after telling the user when the record could not be written.
-// `sigue`, when given, looks at the record once it is locked and read again: false (after
-// telling the user) leaves it unwritten.
-bool grabaCordero(kit::TDbfDataSet& births, uint32_t recno, const std::function<void(kit::TDbfDataSet&)>& put,
-                  const std::function<bool(kit::TDbfDataSet&)>& sigue = {});
+// The shared write of one lamb, the record `seen` as the screen showed it: the fields are put by
+// `put`, what another user changed meanwhile is looked at (common::grabaVisto), then the
+// siblings take the lambing again. False after telling the user when the record could not be
+// written. `sigue`, when given, looks at the record once it is locked and read again: false
+// (after telling the user) leaves it unwritten.
+bool grabaCordero(kit::TDbfDataSet& births, const kit::SeenRecord& seen,
+                  const std::function<void(kit::TDbfDataSet&)>& put, const std::function<bool(kit::TDbfDataSet&)>& sigue = {});

@@ -66,7 +66,7 @@ bool TFrmNacDatosCarneEdit::grabar()
         return false;
     }
     const xbase::Date carne = kit::textToDate(oFechaCarneEdit->text());
-    return grabaCordero(*oDbfPartos, oDbfPartos->recNo(), [&](kit::TDbfDataSet& p) {
+    return grabaCordero(*oDbfPartos, visto(), [&](kit::TDbfDataSet& p) {
         p.putDate(QStringLiteral("FechaCarne"), carne);
         p.putNumber(QStringLiteral("Puntos"), oPuntosEdit->text().trimmed().toInt());
     }, [this](kit::TDbfDataSet& p) { return mismoCordero(p, true); });

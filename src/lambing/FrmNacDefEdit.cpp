@@ -269,7 +269,7 @@ bool TFrmNacDefEdit::grabar()
     if (code.isEmpty())
         return refuse(QStringLiteral("No se ha indicado el número de registro definitivo"), oNumDefEdit);
     if (!TestNumDefPrevio(code)) return focusField(oNumDefEdit), false;
-    const bool ok = grabaCordero(*oDbfPartos, nRecno, [&](kit::TDbfDataSet& p) {
+    const bool ok = grabaCordero(*oDbfPartos, visto(), [&](kit::TDbfDataSet& p) {
         p.putDate(QStringLiteral("FechaBaja"), baja);
         p.putString(QStringLiteral("NumDef"), code);
         if (oSexoEdit->currentIndex() >= 0) p.putString(QStringLiteral("Sexo"), oSexoEdit->currentText().left(1));

@@ -10,6 +10,7 @@
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
+#include "common/RegistroVisto.h"
 #include "common/Tablas.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
@@ -46,6 +47,7 @@ TFrmNacEditarEdit::TFrmNacEditarEdit(TFrmNacEditar* browse, bool mellizo)
     CreateForm();
     openTables();
     nRecno = mellizo ? 0 : browse->oDbfParto->recNo();
+    if (!mellizo) oVisto = browse->oDbfParto->seen();
     dFechaAnterior = browse->oDbfParto->getDate(QStringLiteral("FechaParto"));
     cMadreAnterior = browse->oDbfParto->getString(QStringLiteral("Madre"));
 }
@@ -621,7 +623,7 @@ bool TFrmNacEditarEdit::grabar()
         } else {
             p.putNumber(QStringLiteral("Puntos"), oPuntos->text().trimmed().toInt());
         }
-        p.update();
+        if (!common::grabaVisto(p, oVisto)) return false;
     } catch (const xbase::Error& e) {
         if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();
         ERROR(QStringLiteral("No se ha podido grabar el nacimiento: ") + common::tableErrorText(e));

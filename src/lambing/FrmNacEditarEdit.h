@@ -5,6 +5,7 @@
 // (TFrmNacEditarMellizos) is this window with the lambing's values fixed.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 #include "xbase/date.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ public:
 
     bool lNumProv6Num = false;
     uint32_t nRecno = 0;          // the record edited (0 for a new twin)
+    kit::SeenRecord oVisto;       // and as the window was filled from it
     xbase::Date dFechaAnterior;   // the lambing the record belonged to when the window opened
     QString cMadreAnterior;
 

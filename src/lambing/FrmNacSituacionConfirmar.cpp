@@ -1,5 +1,6 @@
 #include "lambing/FrmNacSituacionConfirmar.h"
 
+#include "common/RegistroVisto.h"
 #include "common/MsgBox.h"
 #include "kit/ArrayBrowse.h"
 #include "kit/DateText.h"
@@ -73,7 +74,8 @@ void TFrmNacSituacionConfirmar::AceptarClick()
     kit::TDbfDataSet& p = *seleccion_.oDbfPartos;
     try {
         for (const QStringList& r : marcados_) {
-            if (!p.goTo(r[kColRecno].toUInt()) || !p.edit()) throw xbase::Error("registro en uso");
+            const uint32_t recno = r[kColRecno].toUInt();
+            if (!p.goTo(recno) || !p.edit()) throw xbase::Error("registro en uso");
             // The list was made when the screen opened: a lamb that has left since, or whose
             // record now holds another lamb, is not written over.
             if (p.isDeleted() || p.getString(QStringLiteral("NumProv")).trimmed() != r[kColNumProv] ||
@@ -91,7 +93,8 @@ void TFrmNacSituacionConfirmar::AceptarClick()
                 if (t->carne && p.getDate(QStringLiteral("FechaCarne")).empty())
                     p.putDate(QStringLiteral("FechaCarne"), dFecha);
             }
-            p.update();
+            const auto visto = seleccion_.aVistos.find(recno);
+            common::grabaVisto(p, visto == seleccion_.aVistos.end() ? kit::SeenRecord{} : visto->second);
         }
     } catch (const std::exception&) {
         if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();

@@ -124,6 +124,7 @@ void TFrmNacSituacionSeleccionar::FormInitialize() { shell::ASPECTOFORM(this); }
 bool TFrmNacSituacionSeleccionar::GetCorderos(bool avisar)
 {
     aDat.clear();
+    aVistos.clear();
     nNum = 0;
     {
         kit::TDbfDataSet::SavedPosition keep(*oDbfPartos);
@@ -139,6 +140,7 @@ bool TFrmNacSituacionSeleccionar::GetCorderos(bool avisar)
                 continue;
             aDat.push_back({QStringLiteral(" "), oDbfPartos->getString(QStringLiteral("NumProv")).trimmed(),
                             kit::dateToText(parto), madre, QString::number(oDbfPartos->recNo())});
+            aVistos[oDbfPartos->recNo()] = oDbfPartos->seen();
         }
     }
     std::stable_sort(aDat.begin(), aDat.end(),

@@ -3,11 +3,14 @@
 // date and reason (or the nursing-machine comment) together.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 #include "xbase/date.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class QLabel;
@@ -45,6 +48,8 @@ public:
     xbase::Date dIni, dFin;
     // Rows {mark " " or "S", provisional number, lambing date, mother, record number}.
     std::vector<QStringList> aDat;
+    // The candidates' records as they were listed, by record number.
+    std::map<uint32_t, kit::SeenRecord> aVistos;
     int nNum = 0;
 
     kit::TCdxDataSource* oDataSource = nullptr;

@@ -8,6 +8,7 @@
 #include "common/Helpers.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
+#include "common/RegistroVisto.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
@@ -117,6 +118,7 @@ void TFrmTratamientoEdit::FormInitialize()
         return;
     }
     kit::PauseChecks pause(checks());
+    oVisto = oDbf->seen();
     oOvejaTexto->setText(oDbf->getString(FILE_LOCAL::kIdent).trimmed());
     dFechaInicial = oDbf->getDate(FILE_LOCAL::kFecha);
     oFecha->setText(kit::dateToText(dFechaInicial));
@@ -226,7 +228,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
 
     kit::TDbfDataSet& t = *oDbf;
     try {
-        if (!(lAlta ? t.append() : t.edit())) {
+        if (!(lAlta ? t.append() : t.goTo(oVisto.recno) && t.edit())) {
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return;
         }
@@ -236,7 +238,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
         // A reader's hour belongs to the date it read.
         if (t.hasField(QStringLiteral("Hora")) && (lAlta || fecha != dFechaInicial))
             t.putString(QStringLiteral("Hora"), QString());
-        t.update();
+        if (!common::grabaVisto(t, oVisto)) return;
     } catch (const xbase::Error& e) {
         if (t.state() != kit::TDbfDataSet::State::Browse) t.cancel();
         ERROR(QStringLiteral("No se ha podido grabar el tratamiento: ") + common::tableErrorText(e));

@@ -3,6 +3,7 @@
 // treatment chosen stay for the next animal; an empty animal code ends the adding).
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 #include "xbase/date.h"
 
 #include <QString>
@@ -55,4 +56,5 @@ private:
 
     TFrmNacTratamientos* browse_;
     xbase::Date dFechaInicial; // the date the edited record had
+    kit::SeenRecord oVisto;    // the edited record as the window was filled from it
 };

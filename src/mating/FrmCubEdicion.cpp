@@ -1,4 +1,5 @@
 #include "mating/FrmCubEdicion.h"
+#include "common/RegistroVisto.h"
 #include "common/TableMessages.h"
 
 #include "common/Codigos.h"
@@ -120,6 +121,7 @@ void TFrmCubEdicion::FormInitialize()
 
     kit::PauseChecks pause(checks());
     kit::TDbfDataSet& cub = *oDbfCub;
+    oVisto = cub.seen();
     oPadre->setText(cub.getString(QStringLiteral("Padre")).trimmed());
     oFecha->setText(kit::dateToText(cub.getDate(QStringLiteral("Fecha"))));
     oTipo->setCurrentIndex(int(QStringLiteral("MCI").indexOf(cub.getString(QStringLiteral("Tipo")).trimmed())));
@@ -220,7 +222,7 @@ void TFrmCubEdicion::AceptarClick()
     const QString madre = EXPSIGLA(oMadre->text());
     kit::TDbfDataSet& cub = *oDbfCub;
     try {
-        if (!cub.edit()) {
+        if (!cub.goTo(oVisto.recno) || !cub.edit()) {
             ERROR(QStringLiteral("El registro está en uso por otro usuario"));
             return;
         }
@@ -229,7 +231,7 @@ void TFrmCubEdicion::AceptarClick()
         cub.putString(QStringLiteral("Tipo"), oTipo->currentText().left(1));
         cub.putString(QStringLiteral("Madre"), madre);
         cub.putString(QStringLiteral("Observa"), mating::observa(oNota->currentIndex()));
-        cub.update();
+        if (!common::grabaVisto(cub, oVisto)) return;
         // A new ewe or date gives the covering another place in the order, and the moves must
         // go on from there; the table's cursor stays where the old key stood until it is
         // sought, so it is sought (past other coverings of the same ewe and day).

@@ -4,6 +4,7 @@
 // and date with another.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 
 class QComboBox;
 class QLineEdit;
@@ -52,4 +53,5 @@ private:
     void focusField(QWidget* field);
 
     kit::TDbfDataSet* oDbfCub = nullptr; // the viewer's, on the covering shown
+    kit::SeenRecord oVisto;              // the covering as the window was filled from it
 };

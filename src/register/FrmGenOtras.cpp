@@ -1,5 +1,6 @@
 #include "register/FrmGenOtras.h"
 
+#include "common/RegistroVisto.h"
 #include "common/Codigos.h"
 #include "common/DlgGet.h"
 #include "common/FrmLeeAnimal.h"
@@ -303,17 +304,17 @@ void MNUGENOTRAS(QWidget* parent, const QString& code)
 
 void OTRASBAJA(TFrmGenOtras* screen)
 {
-    xbase::Date fecha = screen->oDbfOtras->getDate(QStringLiteral("FechaBaja"));
+    kit::TDbfDataSet& otras = *screen->oDbfOtras;
+    const kit::SeenRecord visto = otras.seen();
+    xbase::Date fecha = otras.getDate(QStringLiteral("FechaBaja"));
     // An empty date takes the ewe back into the flock.
     if (!DLGGETFECHA(QStringLiteral("Fecha de baja:"), kTitulo, fecha)) return;
-    kit::TDbfDataSet& otras = *screen->oDbfOtras;
     registro::escribe(otras, kNoSeGrabaOveja, [&] {
-        if (!otras.edit()) {
+        if (!otras.goTo(visto.recno) || !otras.edit()) {
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
             return false;
         }
         otras.putDate(QStringLiteral("FechaBaja"), fecha);
-        otras.update();
-        return true;
+        return common::grabaVisto(otras, visto);
     });
 }

@@ -1,5 +1,6 @@
 #include "register/FrmGenOtrasEdit.h"
 
+#include "common/RegistroVisto.h"
 #include "common/Codigos.h"
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
@@ -50,6 +51,7 @@ TFrmGenOtrasEdit::TFrmGenOtrasEdit(TFrmGenOtras* screen, bool lEdit)
     CreateForm();
     if (lEdit) {
         nRec = oDbf->recNo();
+        oVisto = oDbf->seen();
         showRecord();
     } else {
         SetAlta();
@@ -376,8 +378,7 @@ bool TFrmGenOtrasEdit::Graba()
         oDbf->putString(QStringLiteral("Maedi"), oMaedi->currentIndex() < 0 ? QString() : letter(oMaedi));
         oDbf->putDate(QStringLiteral("Nacimiento"), kit::textToDate(oNacimiento->text().trimmed()));
         oDbf->putString(QStringLiteral("Genotipo"), oGenotipo->text().trimmed());
-        oDbf->update();
-        return true;
+        return common::grabaVisto(*oDbf, oVisto);
     });
 }
 

@@ -3,6 +3,7 @@
 // ones. While it is open it takes the register screen's place.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 
 #include <QString>
 
@@ -24,6 +25,7 @@ public:
 
     bool lAlta = false;          // entering new ewes
     uint32_t nRec = 0;           // the record edited
+    kit::SeenRecord oVisto;      // and as the window was filled from it
     kit::TDbfDataSet* oDbf = nullptr;
 
     QLineEdit* oCodigo = nullptr;      // new ewes

@@ -1,5 +1,6 @@
 #include "register/FrmGenOtrasReidentificarEdit.h"
 
+#include "common/RegistroVisto.h"
 #include "common/DbfLookup.h"
 #include "common/EditUtil.h"
 #include "common/MsgBox.h"
@@ -22,6 +23,7 @@ TFrmGenOtrasReidentificarEdit::TFrmGenOtrasReidentificarEdit(TFrmGenOtrasReident
     if (lAlta) return;
     kit::TDbfDataSet& ds = *list_->oDbf;
     nRec_ = ds.recNo();
+    visto_ = ds.seen();
     cabeceraAntes_ = list_->cabecera();
     const QString bolo = ds.getString(QStringLiteral("Bolo"));
     oBolo2->setText(cabeceraAntes_);
@@ -150,11 +152,12 @@ bool TFrmGenOtrasReidentificarEdit::Graba()
             if (!redRecord([&] { return ds.edit(); })) return false;
         }
         ds.putString(QStringLiteral("Cabecera"), cabecera);
-        ds.update();
-        return true;
+        return common::grabaVisto(ds, visto_);
     });
     if (!lista) return false;
     const uint32_t shown = ds.recNo();
+    // Another user's header kept in its place: their save wrote the header table already.
+    if (ds.getString(QStringLiteral("Cabecera")).trimmed() != cabecera) return true;
     // The bolus-header table's record of this transponder, made when it is not there.
     const bool existe = !lAlta && list_->seekEquivale(key, cabeceraAntes_);
     registro::escribe(equivale, kNoSeGrabaTransponder, [&] {

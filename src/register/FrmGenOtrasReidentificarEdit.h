@@ -3,6 +3,7 @@
 // its 7-character header and the ewe's bolus (header and number), fixed once stored.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 
 class QLineEdit;
 class QPushButton;
@@ -34,5 +35,6 @@ private:
     bool Graba();
     TFrmGenOtrasReidentificar* list_;
     uint32_t nRec_ = 0;
+    kit::SeenRecord visto_; // the transponder's record as the dialog was filled from it
     QString cabeceraAntes_;
 };

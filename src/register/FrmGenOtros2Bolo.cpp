@@ -1,5 +1,6 @@
 #include "register/FrmGenOtros2Bolo.h"
 
+#include "common/RegistroVisto.h"
 #include "common/EditUtil.h"
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
@@ -19,6 +20,7 @@
 TFrmGenOtros2Bolo::TFrmGenOtros2Bolo(TFrmGenOtras* screen) : TForm(screen), screen_(screen)
 {
     CreateForm();
+    visto_ = screen_->oDbfOtras->seen();
     const QString bolo = screen_->oDbfOtras->getString(QStringLiteral("Bolo2"));
     oBoloIni->setText(bolo.left(6).trimmed());
     oBoloFin->setText(bolo.mid(6).trimmed());
@@ -71,13 +73,12 @@ void TFrmGenOtros2Bolo::BtnAceptarClick()
     const QString bolo = numero.isEmpty() ? QString() : oBoloIni->text().trimmed().leftJustified(6, u' ') + numero;
     kit::TDbfDataSet& otras = *screen_->oDbfOtras;
     const bool written = registro::escribe(otras, QStringLiteral("No se ha podido grabar la oveja: "), [&] {
-        if (!otras.edit()) {
+        if (!otras.goTo(visto_.recno) || !otras.edit()) {
             ERROR(QStringLiteral("La oveja está bloqueada por otro usuario"));
             return false;
         }
         otras.putString(QStringLiteral("Bolo2"), bolo);
-        otras.update();
-        return true;
+        return common::grabaVisto(otras, visto_);
     });
     if (written) done(kit::IdOk);
 }

@@ -2,6 +2,7 @@
 // "Ovejas no inscritas. 2º bolo": the second bolus of the ewe shown on the register screen.
 
 #include "kit/Form.h"
+#include "kit/SeenRecord.h"
 
 class QLineEdit;
 class QPushButton;
@@ -27,6 +28,7 @@ protected:
 
 private:
     TFrmGenOtras* screen_;
+    kit::SeenRecord visto_; // the ewe as the dialog was filled from her
 };
 
 // The dialog for the ewe the screen shows (nothing without one); the screen refreshes after.

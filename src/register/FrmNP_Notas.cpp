@@ -38,6 +38,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
@@ -45,6 +47,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Two notes in one, a blank paragraph between them; a plain note (the farmer's edition) goes in
+// as plain text.
+std::string juntaNotas(const std::string& theirs, const std::string& mine)
+{
+    QTextDocument doc, suya;
+    const QString a = notas::fromStored(theirs), b = notas::fromStored(mine);
+    if (!rtf::read(a, doc)) doc.setPlainText(a);
+    if (!rtf::read(b, suya)) suya.setPlainText(b);
+    QTextCursor c(&doc);
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertBlock();
+    c.insertFragment(QTextDocumentFragment(&suya));
+    return notas::toStored(rtf::write(doc));
+}
 
 // The width "wrap to the ruler" gives the text: an A4 page less its margins.
 constexpr double kReglaCm = 16.0;
@@ -140,9 +158,10 @@ void PS_NOTASSERVER(const QString& code, kit::TDbfDataSet& index, QLabel* marker
     TFrmNP_Notas form(QStringLiteral("Notas de la oveja ") + code, &index, kit::mainForm());
     form.Cargo = code;
     if (!form.DbfAnotarOpen()) return;
-    if (index.seek(notas::identKey(code))) {
+    form.oLeida = notas::leeNota(index, code, form.almacen());
+    if (form.oLeida.hay) {
         form.lFound = true;
-        form.cTexto = notas::fromStored(form.oDbt->Lee(index.getRaw(QStringLiteral("NOTAS"))));
+        form.cTexto = notas::fromStored(form.oLeida.texto);
         // Soft line breaks of the word processor that wrote the note come back as "ì" + LF.
         form.cTexto.remove(QStringLiteral("\u00ec\n"));
         form.SetTexto(form.cTexto);
@@ -479,29 +498,19 @@ bool TFrmNP_Notas::FormClose()
     return true;
 }
 
+notas::Almacen TFrmNP_Notas::almacen()
+{
+    return {[this](const std::string& key) { return oDbt->Lee(key); },
+            [this](const std::string& key, const std::string& text, bool* ok) { return oDbt->Graba(key, text, ok); }};
+}
+
 void TFrmNP_Notas::storeNote()
 {
     if (!oIndex || !oDbt || oDbt->lError) return;
-    const QString code = Cargo.toString();
     const std::string text = notas::toStored(cTexto);
-    const bool hasRecord = oIndex->seek(notas::identKey(code));
     // Nothing to free and nothing to keep: no record is taken and no lock is asked for.
-    if (!hasRecord && text.empty()) return;
-    registro::escribe(*oIndex, QStringLiteral("No se ha podido grabar la nota: "), [&] {
-        if (hasRecord ? !notas::lockIndexRecord(*oIndex) : !notas::takeIndexRecord(*oIndex, code)) return false;
-        bool stored = false;
-        const std::string key =
-            oDbt->Graba(hasRecord ? oIndex->getRaw(QStringLiteral("NOTAS")) : kDbtNoKey, text, &stored);
-        if (!stored) {
-            oIndex->cancel();
-            return false;
-        }
-        oIndex->putRaw(QStringLiteral("NOTAS"), key);
-        oIndex->update();
-        if (key == kDbtNoKey && lFound) oIndex->deleteRecord();
-        oIndex->unlock();
-        return true;
-    });
+    if (!oLeida.hay && text.empty()) return;
+    notas::grabaNota(*oIndex, Cargo.toString(), oLeida, text, almacen(), juntaNotas);
 }
 
 bool TFrmNP_Notas::eventFilter(QObject* watched, QEvent* e)

@@ -5,6 +5,7 @@
 
 #include "common/BevelGroup.h"
 #include "kit/Form.h"
+#include "register/Notas.h"
 
 #include <QList>
 #include <QPointer>
@@ -46,9 +47,13 @@ public:
     TFrmNP_Notas(const QString& caption, kit::TDbfDataSet* index, QWidget* parent = nullptr);
     ~TFrmNP_Notas() override;
 
+    // The notes store the editor keeps open, as the note's save uses it.
+    notas::Almacen almacen();
+
     QString cTexto;                     // the RTF to store ("" frees the note)
     std::unique_ptr<TDbt> oDbt;
     bool lFound = false;                // the animal had a note
+    notas::NotaLeida oLeida;            // and as stored when the editor opened on it
     bool lHayCambio = false;            // something must be stored at close
     QList<QPointer<QShortcut>> oOldKeyF3; // F3 handlers set aside while the editor is open
     QString cInitSave;                  // folder of the exports

@@ -3,6 +3,7 @@
 #include "common/Codigos.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
+#include "common/MsgBox.h"
 #include "common/RedFile.h"
 #include "kit/DbfDataSet.h"
 #include "kit/Form.h"
@@ -65,6 +66,62 @@ bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code)
     return true;
 }
 
+NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const Almacen& almacen)
+{
+    NotaLeida leida;
+    leida.hay = index.seek(identKey(code));
+    if (leida.hay) leida.texto = almacen.lee(index.getRaw(QStringLiteral("NOTAS")));
+    return leida;
+}
+
+bool grabaNota(kit::TDbfDataSet& index, const QString& code, const NotaLeida& leida, const std::string& texto,
+               const Almacen& almacen, const Junta& junta)
+{
+    return registro::escribe(index, kNoSeGraba, [&] {
+        if (!redRetry([&] { return index.lockFile(); }, QStringLiteral("El fichero se está editando"))) return false;
+        const bool hay = index.seek(identKey(code));
+        const std::string key = hay ? index.getRaw(QStringLiteral("NOTAS")) : kDbtNoKey;
+        const std::string ahora = hay ? almacen.lee(key) : std::string();
+        std::string nota = texto;
+        QString aviso;
+        const QString cambio = QStringLiteral("Otro usuario ha cambiado la nota de ") + code.trimmed() +
+                               QStringLiteral(" mientras la editaba.\n");
+        if ((hay != leida.hay || ahora != leida.texto) && texto != ahora) {
+            if (texto.empty()) {
+                nota = ahora;
+                aviso = cambio + QStringLiteral("Se conserva el texto que grabó el otro usuario.");
+            } else if (!hay) {
+                aviso = QStringLiteral("Otro usuario ha borrado la nota de ") + code.trimmed() +
+                        QStringLiteral(" mientras la editaba.\nSe guarda de nuevo con su texto.");
+            } else if (!ahora.empty()) {
+                nota = junta(ahora, texto);
+                aviso = cambio + QStringLiteral("Se guarda su texto a continuación del que grabó el otro usuario.");
+            }
+        }
+        // An emptied note is written too: its record goes, whatever its text was.
+        const bool escribe = hay ? nota != ahora || nota.empty() : !nota.empty();
+        if (escribe) {
+            if (hay ? !lockIndexRecord(index) : !takeIndexRecord(index, code)) {
+                index.unlock();
+                return false;
+            }
+            bool stored = false;
+            const std::string newKey = almacen.graba(key, nota, &stored);
+            if (!stored) {
+                index.cancel();
+                index.unlock();
+                return false;
+            }
+            index.putRaw(QStringLiteral("NOTAS"), newKey);
+            index.update();
+            if (newKey == kDbtNoKey) index.deleteRecord();
+        }
+        index.unlock();
+        if (!aviso.isEmpty()) MSGAVISO(aviso);
+        return true;
+    });
+}
+
 } // namespace notas
 
 using namespace notas;
@@ -96,34 +153,23 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
         DbtHandle& h;
         ~CloseStore() { REDDBTCIERRA(h); }
     } closeStore{store};
+    const Almacen almacen{[&](const std::string& key) { return REDDBTLEE(store, key); },
+                          [&](const std::string& key, const std::string& text, bool* ok) {
+                              return REDDBTGRABA(store, key, text, ok);
+                          }};
 
-    const bool hadNote = index.seek(identKey(code));
-    const std::string key = hadNote ? index.getRaw(QStringLiteral("NOTAS")) : kDbtNoKey;
+    const NotaLeida leida = leeNota(index, code, almacen);
     const QPointer<QWidget> owner = kit::ZTGETACTIVEFORM();
-    TFrmNotas form(QStringLiteral("Notas ") + code, hadNote ? fromStored(REDDBTLEE(store, key)) : QString(), owner);
+    TFrmNotas form(QStringLiteral("Notas ") + code, leida.hay ? fromStored(leida.texto) : QString(), owner);
     const int answer = kit::execModal(form);
     kit::raiseOwner(owner);
     if (answer != kit::IdOk) return;
     const std::string text = toStored(form.cTexto);
-    if (!hadNote && text.empty()) return;
+    if (!leida.hay && text.empty()) return;
 
-    const bool done = registro::escribe(index, kNoSeGraba, [&] {
-        if (hadNote) {
-            if (!index.seek(identKey(code)) || !lockIndexRecord(index)) return false;
-        } else if (!takeIndexRecord(index, code)) {
-            return false;
-        }
-        bool stored = false;
-        const std::string newKey = REDDBTGRABA(store, key, text, &stored);
-        if (!stored) {
-            index.cancel();
-            return false;
-        }
-        index.putRaw(QStringLiteral("NOTAS"), newKey);
-        index.update();
-        if (hadNote && text.empty()) index.deleteRecord();
-        index.unlock();
-        return true;
+    // Both texts kept, a blank line between them.
+    const bool done = grabaNota(index, code, leida, text, almacen, [](const std::string& theirs, const std::string& mine) {
+        return theirs + "\r\n\r\n" + mine;
     });
     REDDBTCIERRA(store);
     if (done && marker) {

@@ -40,4 +40,28 @@ bool lockIndexRecord(kit::TDbfDataSet& index);
 // taken before the table grows. False when the user gave up.
 bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code);
 
+// The notes store as an editor holds it open: a note's stored text by its key, and the write of
+// a text under a key that gives the key to keep (`ok` false, the user told, when it failed).
+struct Almacen {
+    std::function<std::string(const std::string& key)> lee;
+    std::function<std::string(const std::string& key, const std::string& text, bool* ok)> graba;
+};
+
+// The note of an animal as its editor opens on it.
+struct NotaLeida {
+    bool hay = false;   // the animal has a record in the index
+    std::string texto;  // its text as stored
+};
+NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const Almacen& almacen);
+
+// Stores `texto` (as stored; empty frees the note) as the note of `code`, read as `leida` when
+// the editor opened. The whole index is held while the note is looked at again and written, so
+// that two users never both give an animal a note of its own. What another user did meanwhile is
+// kept and told: a note written or changed by them keeps their text with this user's after it
+// (`junta`: theirs, mine); a note they deleted is stored again with this user's text; a note this
+// user cleared and they changed keeps their text. False when nothing could be written (told).
+using Junta = std::function<std::string(const std::string& theirs, const std::string& mine)>;
+bool grabaNota(kit::TDbfDataSet& index, const QString& code, const NotaLeida& leida, const std::string& texto,
+               const Almacen& almacen, const Junta& junta);
+
 } // namespace notas

@@ -5,6 +5,8 @@
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
+#include "common/RegistroVisto.h"
+#include "kit/Meanwhile.h"
 #include "kit/MessageService.h"
 #include "shell/Aspecto.h"
 #include "shell/TablaMac.h"
@@ -29,6 +31,7 @@ QString place(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'
 TFrmTblMachos::TFrmTblMachos(const QStringList& codes, QWidget* parent) : TForm(parent), aDat(codes)
 {
     while (aDat.size() < shell::kTablaMacPlaces) aDat << QString(kAnchoCodigo, QLatin1Char(' '));
+    aLeidos_ = aDat;
     CreateForm();
     Muestra();
 }
@@ -213,7 +216,29 @@ void TFrmTblMachos::Grabar()
 {
     // Tried once per change: a failure told on closing is not told again by the destructor.
     lGrabado_ = true;
-    if (!shell::writeTablaMac(aDat)) ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
+    // Another station may have changed places of the table since it was read here: theirs stay
+    // unless this user changed the same place and wants their own.
+    kit::Meanwhile otro;
+    QStringList ahora;
+    const bool cambiada = aDat != aLeidos_;
+    if (const std::optional<QStringList> leida = shell::readTablaMac(); leida && leida->size() == aDat.size()) {
+        ahora = *leida;
+        otro = kit::mergeMeanwhile(aLeidos_, ahora, aDat);
+    }
+    const auto places = [](const std::vector<size_t>& at) {
+        QStringList out;
+        for (size_t i : at) out << place(int(i) + 1);
+        return out;
+    };
+    const QString cambio = QStringLiteral("Otro usuario ha cambiado la tabla de machos mientras estaba abierta.");
+    if (!otro.clashes.empty() && !common::sustituyeLosSuyos(cambio, places(otro.kept), places(otro.clashes)))
+        kit::keepTheirs(otro, ahora, aDat);
+    if (!shell::writeTablaMac(aDat)) {
+        ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
+        return;
+    }
+    aLeidos_ = aDat;
+    if (cambiada && otro.clashes.empty() && !otro.kept.empty()) common::avisaConservados(cambio, places(otro.kept));
 }
 
 void TFrmTblMachos::closeEvent(QCloseEvent* e)

@@ -44,4 +44,5 @@ protected:
 private:
     void Grabar();
     bool lGrabado_ = false; // written, or its failure told, since the last change (the window opened unwritten)
+    QStringList aLeidos_;   // the codes as the file held them when read (or last written here)
 };

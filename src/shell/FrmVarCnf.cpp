@@ -8,8 +8,10 @@
 #include "common/Helpers.h"
 #include "common/ModelosLector.h"
 #include "common/MsgBox.h"
+#include "common/RegistroVisto.h"
 #include "kit/AppData.h"
 #include "kit/FieldChecks.h"
+#include "kit/Meanwhile.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
@@ -39,6 +41,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -528,6 +531,10 @@ void TFrmVarCnf::FormInitialize()
 
     if (!shell::ESSERVER()) oPages->removeTab(oPages->indexOf(oPageServer));
     oPages->setCurrentIndex(0);
+    // What the dialog shows, as Aceptar would write it, and the file's own values then.
+    aVistos_ = ajustes();
+    aLeidos_.clear();
+    for (const Ajuste& a : aVistos_) aLeidos_ << cnf(a.key, a.section);
 }
 
 void TFrmVarCnf::AceptarClick()
@@ -548,13 +555,11 @@ void TFrmVarCnf::AceptarClick()
     done(kit::IdOk);
 }
 
-bool TFrmVarCnf::writeSettings()
+std::vector<TFrmVarCnf::Ajuste> TFrmVarCnf::ajustes() const
 {
-    // The file is written whole at each setting. The first one it does not take (a full drive)
-    // leaves it as it was, and the ones after it are not tried.
-    bool ok = true;
-    const auto save = [&ok](const QString& key, const QString& value, const QString& section = QStringLiteral("General")) {
-        if (ok) ok = SAVECNFPRG(key, value, section);
+    std::vector<Ajuste> out;
+    const auto save = [&out](const QString& key, const QString& value, const QString& section = QStringLiteral("General")) {
+        out.push_back({key, value, section});
     };
     // The nineteen flags, in the order they have always been written.
     const QCheckBox* const flags[] = {oCruce,           oShowCodigoSaneamiento, oSustituirPuntosMadre, oSeekOvejasAllGan,
@@ -606,7 +611,45 @@ bool TFrmVarCnf::writeSettings()
     save(QStringLiteral("GarvenzaEstrellas"), numberText(number(oGarvenzaEstrellas->text()), 0));
     save(QStringLiteral("GarvenzaMaedi"), oGarvenzaMaedi->currentText().left(1));
     save(QStringLiteral("DiasPartoIA"), numberText(number(oDiasPartoIA->text()), 0), kServer);
-    return ok;
+    return out;
+}
+
+bool TFrmVarCnf::writeSettings()
+{
+    // Another station may have changed settings since the dialog was filled: what only it
+    // changed stays, and where both changed one the user says whose value is kept.
+    const std::vector<Ajuste> mios = ajustes();
+    QStringList ahora, escritos;
+    if (aVistos_.size() != mios.size()) { // never filled from the file: nothing to look at again
+        aVistos_ = mios;
+        aLeidos_.clear();
+        for (const Ajuste& a : mios) aLeidos_ << cnf(a.key, a.section);
+    }
+    for (size_t i = 0; i < mios.size(); ++i) {
+        ahora << cnf(mios[i].key, mios[i].section);
+        escritos << (mios[i].value != aVistos_[i].value ? mios[i].value : aLeidos_[int(i)]);
+    }
+    kit::Meanwhile otro = kit::mergeMeanwhile(aLeidos_, ahora, escritos);
+    const auto keys = [&mios](const std::vector<size_t>& at) {
+        QStringList out;
+        for (size_t i : at) out << mios[i].key;
+        return out;
+    };
+    const QString cambio = QStringLiteral("Otro usuario ha cambiado la configuración mientras la editaba.");
+    if (!otro.clashes.empty() && !common::sustituyeLosSuyos(cambio, keys(otro.kept), keys(otro.clashes)))
+        kit::keepTheirs(otro, ahora, escritos);
+    // The file is written whole at each setting. The first one it does not take (a full drive)
+    // leaves it as it was, and the ones after it are not tried. A setting nobody changed is
+    // written as the dialog shows it, as it always was. What is written here is this station's
+    // own from then on, should Aceptar be pressed again.
+    for (size_t i = 0; i < mios.size(); ++i) {
+        const QString value = escritos[int(i)] == aLeidos_[int(i)] ? mios[i].value : escritos[int(i)];
+        if (!SAVECNFPRG(mios[i].key, value, mios[i].section)) return false;
+        aLeidos_[int(i)] = value;
+        aVistos_[i] = mios[i];
+    }
+    if (otro.clashes.empty() && !otro.kept.empty()) common::avisaConservados(cambio, keys(otro.kept));
+    return true;
 }
 
 void TFrmVarCnf::updateMainWindow(bool cruceBefore)

@@ -9,8 +9,10 @@
 #include "kit/Form.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -134,6 +136,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One setting as Aceptar writes it.
+    struct Ajuste {
+        QString key, value, section;
+    };
+    std::vector<Ajuste> ajustes() const;
+    std::vector<Ajuste> aVistos_; // as the dialog was filled
+    QStringList aLeidos_;         // the file's values then, one per setting
     void fitToTexts();
     bool writeSettings();
     void updateMainWindow(bool cruceBefore);

@@ -5,6 +5,7 @@
 
 #include "checks/FrmNacProcCodMadres.h"
 #include "checks/FrmNacProcNumDefDuplicado.h"
+#include "../support/otro_puesto.h"
 #include "checks/FrmNacProcPadresMN.h"
 #include "kit/ArrayBrowse.h"
 #include "kit/TaggedText.h"
@@ -299,6 +300,41 @@ TEST_F(NacProc, DuplicateDefinitiveNumbersAreSteppedThroughAndTakenAway)
     // Nothing left to report.
     msgs.expectError("No existen números definitivos duplicados");
     form->oAceptar->click();
+}
+
+// Taking a duplicate number away while another station changes or deletes the same lamb: nothing
+// of either is lost without the user being told (see otro_puesto.h).
+TEST_F(NacProc, TakingANumberAwayLooksAgainAtTheLamb)
+{
+    genealo({{"Identific", "ABAB000951"}, {"Sexo", "H"}});
+    const otro_puesto::Caso caso{
+        "Números definitivos duplicados",
+        {"nacimien.dat", "nacimien.ind", 1},
+        {{"Comentario", "OTRO"}},
+        {{"NumDef", ""}, {"Padre", ""}},
+        "Padre",
+        "ABAB900002",
+        QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba"),
+        [](kit::ScriptedMessages& msgs, const otro_puesto::Caso::Paso& mientras, const otro_puesto::Caso::Paso& cajas) {
+            auto form = std::make_unique<TFrmNacProcNumDefDuplicado>();
+            form->show();
+            msgs.expectDialog("TFrmNacProcNumDefDuplShow").handle([&](QDialog& d) {
+                auto& s = static_cast<TFrmNacProcNumDefDuplShow&>(d);
+                s.oBrowse->setCurrentRow(0);
+                mientras();
+                cajas();
+                s.oBorrar->click();
+                return s.isVisible() ? int(kit::IdCancel) : 0;
+            });
+            form->oAceptar->click();
+        }};
+    otro_puesto::prueba(caso, [] {
+        QFile::remove("nacimien.dat");
+        QFile::remove("nacimien.ind");
+        makeCatalogTable("nacimien.dat", "nacimien.ind", "PARTO", ESTRUCTURA("PARTO"));
+        cordero("23F001", "ABAB000161", "01/03/23", "ABAB900001", "ABAB000951");
+        cordero("23F002", "ABAB000162", "02/03/23", "ABAB900002", "CDAB000951");
+    });
 }
 
 // The drive fills as a lamb loses its duplicate number: the failure is told once (the tables'

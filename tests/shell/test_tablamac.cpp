@@ -201,6 +201,45 @@ TEST_F(TablaMacTest, EditingClearingAndChoosingAPlace)
     EXPECT_EQ(readFile("TablaMac.dat"), table({"", "", "", "", "", "", ram.toLatin1()}));
 }
 
+// Another station writes the table while the screen is open: the places only it changed keep
+// its rams, the places only this user changed get this user's, and where both changed one the
+// user says whose ram stays. Each time the user is told; a user who changed nothing is not.
+TEST_F(TablaMacTest, AnotherStationsChangesAreKeptWhenTheScreenCloses)
+{
+    const struct {
+        const char* name;
+        bool clears;                // this user clears place 01
+        QList<QByteArray> theirs;   // the file as the other station writes it meanwhile
+        const char* answer;         // whose ram, when both changed a place: nullptr for no question
+        bool told;
+        QList<QByteArray> after;
+    } cases[] = {
+        {"other places", true, {"AB0001", "AB0002", "OTRO3"}, nullptr, true, {"", "AB0002", "OTRO3"}},
+        {"the same place, theirs stays", true, {"OTRO1", "AB0002", "OTRO3"}, "No", false, {"OTRO1", "AB0002", "OTRO3"}},
+        {"the same place, this user's wins", true, {"OTRO1", "AB0002", "OTRO3"}, "Si", false, {"", "AB0002", "OTRO3"}},
+        {"nothing changed here", false, {"AB0001", "AB0002", "OTRO3"}, nullptr, false, {"AB0001", "AB0002", "OTRO3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("TablaMac.dat", table({"AB0001", "AB0002"}));
+        kit::ScriptedMessages msgs;
+        TBLMACHOS();
+        TFrmTblMachos* s = screen();
+        ASSERT_TRUE(s);
+        if (c.clears) {
+            msgs.expect("MSGBORRAR", QStringLiteral("¿Dar de baja este macho?")).answer(true);
+            s->Borrar();
+        }
+        writeFile("TablaMac.dat", table(c.theirs));
+        if (c.answer) msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: 01")).answer(*c.answer == 'S');
+        if (c.told) msgs.expect("MSGAVISO").containing(QStringLiteral("Se conservan los cambios del otro usuario en: 03"));
+        s->close();
+        msgs.verify();
+        EXPECT_EQ(readFile("TablaMac.dat"), table(c.after));
+        for (kit::TForm* f : kit::TForm::openForms()) delete f;
+    }
+}
+
 TEST_F(TablaMacTest, ASecondLaunchBringsTheOpenScreenForward)
 {
     kit::ScriptedMessages msgs;

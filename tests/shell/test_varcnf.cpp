@@ -213,6 +213,48 @@ TEST_F(VarCnfTest, CancelWritesNothing)
     EXPECT_EQ(iniBytes(), before);
 }
 
+// Another station saves its settings while the dialog is open here: the settings only it changed
+// keep its values, those only this user changed get this user's, and where both changed one
+// the user says whose value stays; each time the user is told.
+TEST_F(VarCnfTest, AnotherStationsSettingsAreKept)
+{
+    const struct {
+        const char* name;
+        const char* theirEmail;   // the other station's e-mail address
+        const char* answer;       // whose, when both changed it: nullptr for no question
+        const char* email;        // what the file keeps
+    } cases[] = {
+        {"other settings", "granja@correo.es", nullptr, "granja@correo.es"},
+        {"the same setting, theirs stays", "otro@correo.es", "No", "otro@correo.es"},
+        {"the same setting, this user's wins", "otro@correo.es", "Si", "mio@correo.es"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni("[General]\r\nCruce=0\r\nEmail=antes@correo.es\r\nNoReindex=0\r\n");
+        const bool both = c.answer != nullptr;
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TFrmVarCnf").handle([&](QDialog& d) {
+            auto& f = static_cast<TFrmVarCnf&>(d);
+            // The other station: its own copy of the program writes the file.
+            EXPECT_TRUE(kit::IniFile::write(dir_.filePath("Velmor.ini"), QStringLiteral("General"), QStringLiteral("Email"),
+                                            QLatin1String(c.theirEmail)));
+            EXPECT_TRUE(kit::IniFile::write(dir_.filePath("Velmor.ini"), QStringLiteral("General"), QStringLiteral("NoReindex"),
+                                            QStringLiteral("1")));
+            f.oCruce->setChecked(true);
+            if (both) f.oEmail->setText(QStringLiteral("mio@correo.es"));
+            f.oAceptar->click();
+            return d.isVisible() ? 1 : 0;
+        });
+        if (both) msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: Email")).answer(*c.answer == 'S');
+        else msgs.expect("MSGAVISO").containing(QStringLiteral("Se conservan los cambios del otro usuario en: NoReindex, Email"));
+        MNUVARCNF();
+        msgs.verify();
+        EXPECT_EQ(ini("Cruce"), QStringLiteral("1"));
+        EXPECT_EQ(ini("NoReindex"), QStringLiteral("1"));
+        EXPECT_EQ(ini("Email"), QLatin1String(c.email));
+    }
+}
+
 // A drive that takes no byte of the settings file: Aceptar tells it once, the file stays as it
 // was and the screen stays open, to try again or cancel.
 TEST_F(VarCnfTest, SettingsTheDriveRefusesAreToldOnceAndTheFileKept)
