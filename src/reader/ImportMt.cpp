@@ -13,6 +13,7 @@
 #include "kit/AppData.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
+#include "kit/FileBeside.h"
 #include "kit/Settings.h"
 #include "lambing/Nacimientos.h"
 #include "mating/Cubricion.h"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <functional>
@@ -163,16 +163,6 @@ bool checkKind(QStringList& records, const QString& movi)
     return true;
 }
 
-// Written whole or not at all: a file left half-written by a full disk is removed.
-bool writeKindFile(const QString& name, const QStringList& records)
-{
-    if (shell::writeTextLines(name, records))
-        return true;
-    QFile::remove(kit::localPath(name));
-    ERROR(QStringLiteral("Error al crear el fichero ") + name);
-    return false;
-}
-
 QFileInfoList textFiles(const QString& folder)
 {
     return QDir(kit::localPath(folder))
@@ -185,10 +175,11 @@ RepartoLecturas distributeReadings()
 {
     RepartoLecturas reparto;
     const QString movi = moviDef();
+    // The name the file is left under: its .IGN name, or its own when it could not be renamed.
     auto apartar = [](const QFileInfo& info) {
-        const QString ign = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".IGN");
-        QFile::remove(ign);
-        QFile::rename(info.filePath(), ign);
+        const QString ign = info.completeBaseName() + QStringLiteral(".IGN");
+        QFile::remove(info.dir().filePath(ign));
+        return QFile::rename(info.filePath(), info.dir().filePath(ign)) ? ign : info.fileName();
     };
     for (const QFileInfo& info : textFiles(QStringLiteral("DATOS\\TMP"))) {
         if (info.fileName().compare(QStringLiteral("EQUIVALE.TXT"), Qt::CaseInsensitive) == 0)
@@ -202,6 +193,8 @@ RepartoLecturas distributeReadings()
                 reconocida = true;
             }
         bool abandonado = false;
+        std::vector<kit::WholeFile> ficheros;
+        QStringList nombres;
         for (QChar kind : {QChar(u'P'), QChar(u'C'), QChar(u'T'), QChar(u'L')}) {
             auto it = porTipo.find(kind);
             if (it == porTipo.end())
@@ -211,9 +204,23 @@ RepartoLecturas distributeReadings()
                 continue;
             }
             QDir().mkpath(kit::localPath(folderOf(kind)));
-            if (!writeKindFile(shell::NEWNAMEFILE(folderOf(kind) + QStringLiteral("\\"), QStringLiteral(".TXT")),
-                               it->second))
-                abandonado = true;
+            nombres << shell::NEWNAMEFILE(folderOf(kind) + QStringLiteral("\\"), QStringLiteral(".TXT"));
+            ficheros.push_back({kit::localPath(nombres.last()), shell::textLinesData(it->second)});
+        }
+        // Every kind of a file is written, or none: the kinds written of a file half split would
+        // be imported now and again when the file is taken up the next time.
+        QString fallido;
+        if (!ficheros.empty() && !kit::writeWhole(ficheros, &fallido)) {
+            int i = 0;
+            while (i + 1 < int(ficheros.size()) && ficheros[size_t(i)].path != fallido) ++i;
+            // A kind given up by the user sets the file aside as that kind's message said.
+            const QString queda = QStringLiteral("DATOS\\TMP\\") + (abandonado ? apartar(info) : info.fileName());
+            ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + nombres[i],
+                              QStringLiteral("No se ha importado ningún dato del fichero ") + queda +
+                                  (queda.endsWith(QStringLiteral(".TXT"), Qt::CaseInsensitive)
+                                       ? QStringLiteral(", que queda para la próxima importación")
+                                       : QString())});
+            continue;
         }
         if (abandonado) {
             apartar(info);
