@@ -11,6 +11,7 @@
 #include "common/Registros.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
+#include "kit/Settings.h"
 #include "shell/MakeFiles.h"
 #include "xbase/error.h"
 #include "xbase/workarea.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 #include <functional>
 
 namespace {
@@ -70,6 +72,23 @@ Cuentas CuentaCodigo(const checks::TAreasBloqueadas& areas, const std::string& c
 }
 
 int Total(const Cuentas& c) { return c[0] + c[1] + c[2] + c[3]; }
+
+// The last change begun is kept in the settings, with the records the new code held before it:
+// run again after it stopped (a full drive, a cancel), or later for records that came under the
+// old code since, the change finds under the new code those it moved there itself, which are the
+// ewe's own and no other ewe's.
+const QString kSeccion = QStringLiteral("CambiarCodigo");
+const QString kEmpezado = QStringLiteral("Empezado");
+
+// The records the new code held before the change of the old code to it first began, when that
+// is the last change begun.
+std::optional<int> PreviosEmpezado(const QString& viejo, const QString& nuevo)
+{
+    const QStringList e = LOADCNFPRG(kEmpezado, kSeccion).split(u'|');
+    bool ok = false;
+    const int previos = e.size() == 3 && e[0] == viejo && e[1] == nuevo ? e[2].toInt(&ok) : 0;
+    return ok ? std::optional<int>(previos) : std::nullopt;
+}
 
 } // namespace
 
@@ -152,10 +171,16 @@ void TFrmVarCambiarCodigo::AceptarClick()
             {QStringLiteral("Cub"), QStringLiteral("IdentNot"), QStringLiteral("Parto"), QStringLiteral("Trat")});
         if (!areas.ok()) return;
         // Nothing changes before the user has seen what the change does, table by table.
+        std::optional<int> previos;
         try {
-            if (!Confirma(areas, viejo, nuevo)) return;
+            if (!Confirma(areas, viejo, nuevo, previos)) return;
         } catch (const xbase::Error& e) {
             common::sayTableError(e);
+            return;
+        }
+        const QString o = QString::fromStdString(viejo).trimmed(), n = QString::fromStdString(nuevo).trimmed();
+        if (previos && !PreviosEmpezado(o, n) && !SAVECNFPRG(kEmpezado, o + u'|' + n + u'|' + QString::number(*previos), kSeccion)) {
+            ERROR(kit::settingsNotSaved());
             return;
         }
         // Shown modally: hiding would end the dialog. It waits under the progress window.
@@ -225,8 +250,9 @@ void TFrmVarCambiarCodigo::AceptarClick()
 }
 
 bool TFrmVarCambiarCodigo::Confirma(const checks::TAreasBloqueadas& areas, const std::string& viejo,
-                                    const std::string& nuevo)
+                                    const std::string& nuevo, std::optional<int>& previos)
 {
+    previos.reset();
     const Cuentas previstos = CuentaCodigo(areas, viejo);
     // Nothing under the old code: the run only says so.
     if (Total(previstos) == 0) return true;
@@ -240,7 +266,9 @@ bool TFrmVarCambiarCodigo::Confirma(const checks::TAreasBloqueadas& areas, const
     if (!n.isEmpty()) {
         // A code that is another animal's: her records and these end up as one animal's.
         const Registro registro = TBuscaRegistro(registrosDe(this), true).Busca(n);
-        const int suyos = Total(CuentaCodigo(areas, nuevo));
+        // Those the change moved there before it stopped are the ewe's own.
+        const int suyos = PreviosEmpezado(o, n).value_or(Total(CuentaCodigo(areas, nuevo)));
+        previos = suyos;
         if (registro != Registro::Ninguno)
             lineas << QStringLiteral("El código ") + n + QStringLiteral(" ya es de otra oveja ") + ETIQUETAREGISTRO(registro) +
                           QStringLiteral(": sus datos y estos quedarán juntos en ella.");

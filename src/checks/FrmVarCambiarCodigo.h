@@ -5,6 +5,7 @@
 
 #include "checks/FrmNacProc.h"
 
+#include <optional>
 #include <string>
 
 namespace checks {
@@ -26,7 +27,10 @@ public:
 
     // What the change will do, table by table, asked before anything is written (No by
     // default). True when the user agrees, or when the old code has nothing to change.
-    bool Confirma(const checks::TAreasBloqueadas& areas, const std::string& viejo, const std::string& nuevo);
+    // `previos`: the records under the new code that are another ewe's, when the change moves
+    // anything to a new code.
+    bool Confirma(const checks::TAreasBloqueadas& areas, const std::string& viejo, const std::string& nuevo,
+                  std::optional<int>& previos);
 
     // What the last run changed: coverings, lambings, treatments, notes.
     int nCub = 0, nPartos = 0, nTrat = 0, nNotas = 0;

@@ -13,6 +13,7 @@
 #include "kit/AppData.h"
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
+#include "kit/FileBeside.h"
 #include "kit/Settings.h"
 #include "lambing/Nacimientos.h"
 #include "mating/Cubricion.h"
@@ -31,7 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 
 #include <cmath>
 #include <functional>
@@ -163,16 +164,6 @@ bool checkKind(QStringList& records, const QString& movi)
     return true;
 }
 
-// Written whole or not at all: a file left half-written by a full disk is removed.
-bool writeKindFile(const QString& name, const QStringList& records)
-{
-    if (shell::writeTextLines(name, records))
-        return true;
-    QFile::remove(kit::localPath(name));
-    ERROR(QStringLiteral("Error al crear el fichero ") + name);
-    return false;
-}
-
 QFileInfoList textFiles(const QString& folder)
 {
     return QDir(kit::localPath(folder))
@@ -185,10 +176,11 @@ RepartoLecturas distributeReadings()
 {
     RepartoLecturas reparto;
     const QString movi = moviDef();
+    // The name the file is left under: its .IGN name, or its own when it could not be renamed.
     auto apartar = [](const QFileInfo& info) {
-        const QString ign = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".IGN");
-        QFile::remove(ign);
-        QFile::rename(info.filePath(), ign);
+        const QString ign = info.completeBaseName() + QStringLiteral(".IGN");
+        QFile::remove(info.dir().filePath(ign));
+        return QFile::rename(info.filePath(), info.dir().filePath(ign)) ? ign : info.fileName();
     };
     for (const QFileInfo& info : textFiles(QStringLiteral("DATOS\\TMP"))) {
         if (info.fileName().compare(QStringLiteral("EQUIVALE.TXT"), Qt::CaseInsensitive) == 0)
@@ -202,6 +194,8 @@ RepartoLecturas distributeReadings()
                 reconocida = true;
             }
         bool abandonado = false;
+        std::vector<kit::WholeFile> ficheros;
+        QStringList nombres;
         for (QChar kind : {QChar(u'P'), QChar(u'C'), QChar(u'T'), QChar(u'L')}) {
             auto it = porTipo.find(kind);
             if (it == porTipo.end())
@@ -211,9 +205,23 @@ RepartoLecturas distributeReadings()
                 continue;
             }
             QDir().mkpath(kit::localPath(folderOf(kind)));
-            if (!writeKindFile(shell::NEWNAMEFILE(folderOf(kind) + QStringLiteral("\\"), QStringLiteral(".TXT")),
-                               it->second))
-                abandonado = true;
+            nombres << shell::NEWNAMEFILE(folderOf(kind) + QStringLiteral("\\"), QStringLiteral(".TXT"));
+            ficheros.push_back({kit::localPath(nombres.last()), shell::textLinesData(it->second)});
+        }
+        // Every kind of a file is written, or none: the kinds written of a file half split would
+        // be imported now and again when the file is taken up the next time.
+        QString fallido;
+        if (!ficheros.empty() && !kit::writeWhole(ficheros, &fallido)) {
+            int i = 0;
+            while (i + 1 < int(ficheros.size()) && ficheros[size_t(i)].path != fallido) ++i;
+            // A kind given up by the user sets the file aside as that kind's message said.
+            const QString queda = QStringLiteral("DATOS\\TMP\\") + (abandonado ? apartar(info) : info.fileName());
+            ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + nombres[i],
+                              QStringLiteral("No se ha importado ningún dato del fichero ") + queda +
+                                  (queda.endsWith(QStringLiteral(".TXT"), Qt::CaseInsensitive)
+                                       ? QStringLiteral(", que queda para la próxima importación")
+                                       : QString())});
+            continue;
         }
         if (abandonado) {
             apartar(info);
@@ -441,6 +449,21 @@ public:
         return false;
     }
 
+    // The lambing date of the lamb that holds the number in the month of the date, if any: a
+    // number is one lamb's in its month.
+    std::optional<xbase::Date> numeroTomado(const QString& num, xbase::Date fecha)
+    {
+        xbase::WorkArea& nac = *area("PARTO");
+        nac.setOrder("NumProv");
+        const std::string key = kit::toOem(padTo(num, 6));
+        for (nac.seek(key); !nac.eof() && nac.getString("NumProv") == key; nac.skip()) {
+            const xbase::Date otro = nac.getDate("FechaParto");
+            if (!otro.empty() && otro.year() == fecha.year() && otro.month() == fecha.month())
+                return otro;
+        }
+        return std::nullopt;
+    }
+
     // One live lamb, unless its number is too long or already taken that month.
     bool appendLamb(const QString& num, bool macho, xbase::Date fecha, const QString& padre, const QString& x,
                     int nCrias, int puntos, const QString& cie)
@@ -450,32 +473,75 @@ public:
                    QStringLiteral(" número provisional demasiado largo"));
             return false;
         }
-        xbase::WorkArea& nac = *area("PARTO");
-        nac.setOrder("NumProv");
-        const std::string key = kit::toOem(padTo(num, 6));
-        for (nac.seek(key); !nac.eof() && nac.getString("NumProv") == key; nac.skip()) {
-            const xbase::Date otro = nac.getDate("FechaParto");
-            if (!otro.empty() && otro.year() == fecha.year() && otro.month() == fecha.month()) {
-                ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
-                       (otro == fecha ? QStringLiteral(" ya anotado en la fecha indicada")
-                                      : QStringLiteral(" ya anotado en el mismo mes y año")));
-                return false;
-            }
+        if (const auto otro = numeroTomado(num, fecha)) {
+            ADDERR(QStringLiteral("Cordero ") + num + QStringLiteral(" de ") + x +
+                   (*otro == fecha ? QStringLiteral(" ya anotado en la fecha indicada")
+                                   : QStringLiteral(" ya anotado en el mismo mes y año")));
+            return false;
         }
         appendParto(num, macho ? QStringLiteral("M") : QStringLiteral("H"), fecha, padre, x, QString(), nCrias,
                     xbase::Date(), QStringLiteral("A"), puntos, cie);
         return true;
     }
 
-    // The dead lambs of a lambing, unless that day's were recorded already.
-    void appendDead(const QString& x, xbase::Date fecha, const QString& padre, int muertos, int nCrias, int puntos)
+    // The ewe's records of a lambing's date, as the lambing's own: the lambs of its numbers and
+    // the dead lambs it writes, both with its number of lambs. A run stopped half way through the
+    // lambing leaves some of them and nothing else.
+    struct PartoHecho {
+        QSet<QString> crias;
+        int muertos = 0;
+        bool otro = false;      // a record the lambing does not write
+        bool otraBaja = false;  // a record but its dead lambs whose leaving is that date
+    };
+
+    PartoHecho partoHecho(const QString& x, xbase::Date fecha, const QStringList& nums, int nCrias)
     {
-        if (yaBaja(x, fecha)) {
+        xbase::WorkArea& nac = *area("PARTO");
+        nac.setOrder("Parto_Madre");
+        const std::string key = fecha.dtos() + kit::toOem(padTo(x, kAnchoCodigo));
+        PartoHecho hecho;
+        for (nac.seek(key); !nac.eof() && nac.currentKey().compare(0, key.size(), key) == 0; nac.skip()) {
+            const bool suyo = int(nac.getNumber("NCrias")) == nCrias;
+            const bool baja = nac.getDate("FechaBaja") == fecha;
+            if (suyo && baja && text(nac, "Comentario") == u"MUERTO") {
+                ++hecho.muertos;
+                continue;
+            }
+            hecho.otraBaja = hecho.otraBaja || baja;
+            if (suyo && nums.contains(text(nac, "NumProv")))
+                hecho.crias.insert(text(nac, "NumProv"));
+            else
+                hecho.otro = true;
+        }
+        return hecho;
+    }
+
+    // A lambing begun by a run that stopped: only its records on the date, and a dead lamb or a
+    // lamb it would write still missing.
+    bool aMedias(const PartoHecho& hecho, const QStringList& nums, int muertos, xbase::Date fecha)
+    {
+        if (hecho.otro || (hecho.crias.isEmpty() && hecho.muertos == 0))
+            return false;
+        if (hecho.muertos < muertos && !hecho.otraBaja)
+            return true;
+        for (const QString& num : nums)
+            if (!hecho.crias.contains(num) && num.size() <= 6 && !numeroTomado(num, fecha))
+                return true;
+        return false;
+    }
+
+    // The dead lambs of a lambing, unless that day's were recorded already; those a run stopped
+    // half way through it wrote are not written again.
+    void appendDead(const QString& x, xbase::Date fecha, const QString& padre, int muertos, int nCrias, int puntos,
+                    const QStringList& nums)
+    {
+        const PartoHecho hecho = partoHecho(x, fecha, nums, nCrias);
+        if (hecho.otraBaja || hecho.muertos >= muertos) {
             ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
             return;
         }
         xbase::WorkArea& nac = *area("PARTO");
-        for (int i = 0; i < muertos; ++i)
+        for (int i = hecho.muertos; i < muertos; ++i)
             appendParto(lambing::nextSeriesNumber(nac, fecha, u'M'), QStringLiteral("H"), fecha, padre, x,
                         QStringLiteral("MUERTO"), nCrias, fecha, QStringLiteral("N"), puntos, QString());
     }
@@ -509,6 +575,9 @@ public:
             const QString x = animal(f, 2, linea, QString(), Clase::Parto, fecha, cola);
             if (x.isEmpty())
                 continue;
+            const int nCrias = int(p.crias.size()) + p.muertos;
+            // What a run stopped half way through this lambing wrote of it: the rest is written.
+            PartoHecho hecho;
             if (!p.aborto()) {
                 bool mismo = false, cerca = false;
                 nac.setOrder("Madre");
@@ -520,12 +589,14 @@ public:
                     else if (fecha - otro < kDiasEntrePartos) cerca = true;
                 }
                 if (mismo) {
-                    ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
-                                QStringLiteral(" ya anotado. "),
-                            crias);
-                    continue;
-                }
-                if (cerca) {
+                    hecho = partoHecho(x, fecha, nums, nCrias);
+                    if (!aMedias(hecho, nums, p.muertos, fecha)) {
+                        ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
+                                    QStringLiteral(" ya anotado. "),
+                                crias);
+                        continue;
+                    }
+                } else if (cerca) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses del parto anterior. "), cola);
                     continue;
                 }
@@ -541,12 +612,12 @@ public:
                 ++n;
                 continue;
             }
-            const int nCrias = int(p.crias.size()) + p.muertos;
             for (int i = 0; i < nums.size(); ++i)
-                if (appendLamb(nums[i], machos[i], fecha, padre, x, nCrias, p.puntos, lecturas::cie(p.crias[i].campo)))
+                if (!hecho.crias.contains(nums[i]) &&
+                    appendLamb(nums[i], machos[i], fecha, padre, x, nCrias, p.puntos, lecturas::cie(p.crias[i].campo)))
                     ++n;
             if (p.muertos > 0)
-                appendDead(x, fecha, padre, p.muertos, nCrias, p.puntos);
+                appendDead(x, fecha, padre, p.muertos, nCrias, p.puntos, nums);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("partos"), true);
@@ -575,6 +646,38 @@ public:
         putText(cub, "Observa", observa);
         cub.commit();
         cub.unlockAll();
+    }
+
+    // A covering line a run stopped half way through: on its dates the ewe has only its own
+    // coverings (its ram, type and observation), and one of them or its treatment is missing.
+    // Any other covering there is the covering recorded.
+    bool cubricionEmpezada(const QString& x, const std::vector<xbase::Date>& dias, const QString& padre,
+                           const QString& tipo, const QString& observa, xbase::Date fecha, const QString& codigo)
+    {
+        xbase::WorkArea& cub = *area("CUB");
+        bool falta = false;
+        for (xbase::Date d : dias) {
+            if (!tieneCubricion(x, d))
+                falta = true;
+            else if (text(cub, "Padre") != padre || text(cub, "Tipo") != tipo || text(cub, "Observa") != observa)
+                return false;
+        }
+        return falta || tratamientoPendiente(x, fecha, codigo);
+    }
+
+    // A known treatment given at a covering that the ewe does not have on its date.
+    bool tratamientoPendiente(const QString& x, xbase::Date fecha, const QString& codigo)
+    {
+        return tratamiento(codigo) && !tratamientoRepetido(x, fecha, codigo);
+    }
+
+    // The coverings of a line on its dates; of a line begun (cubricionEmpezada), those missing.
+    void grabaCubriciones(const QString& x, const std::vector<xbase::Date>& dias, const QString& padre,
+                          const QString& tipo, const QString& observa, bool empezada)
+    {
+        for (xbase::Date d : dias)
+            if (!empezada || !tieneCubricion(x, d))
+                appendCubricion(padre, x, d, tipo, observa);
     }
 
     bool tratamientoRepetido(const QString& x, xbase::Date fecha, const QString& codigo)
@@ -643,30 +746,28 @@ public:
                 ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" padre inexistente"), cola);
                 continue;
             }
-            if (c.tipo == u"01" && porPeriodo) {
-                if (tieneCubricion(x, desde)) {
-                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(desde) +
-                           QStringLiteral(" (MN)") + obs);
-                    continue;
-                }
-                for (xbase::Date d : mating::coveringDates(u'M', desde, hasta))
-                    appendCubricion(padre, x, d, QStringLiteral("M"), QString());
-            } else {
-                // A natural mating in a file that began with another type has no period: it is one
-                // mating on its own date.
-                if (tieneCubricion(x, fecha)) {
-                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(fecha) +
-                           (c.tipo == u"01" ? QStringLiteral(" (MN)") : QString()) + obs);
-                    continue;
-                }
-                const bool observaValida = c.observa.size() == 1 && c.observa >= u"1" && c.observa <= u"6";
-                appendCubricion(padre, x, fecha, lecturas::coveringTypeLetter(c.tipo),
-                                observaValida ? c.observa : QString());
-                if (conObserva && !observaValida)
-                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + c.observa);
+            // A natural mating in a file that began with another type has no period: it is one
+            // mating on its own date.
+            const bool periodo = c.tipo == u"01" && porPeriodo;
+            const bool observaValida = c.observa.size() == 1 && c.observa >= u"1" && c.observa <= u"6";
+            const xbase::Date dia = periodo ? desde : fecha;
+            const QString tipo = periodo ? QStringLiteral("M") : lecturas::coveringTypeLetter(c.tipo);
+            const QString observa = !periodo && observaValida ? c.observa : QString();
+            const std::vector<xbase::Date> dias =
+                periodo ? mating::coveringDates(u'M', desde, hasta) : std::vector<xbase::Date>{fecha};
+            const bool cubierta = tieneCubricion(x, dia);
+            const bool empezada = cubierta && cubricionEmpezada(x, dias, padre, tipo, observa, fecha, c.tratamiento);
+            if (cubierta && !empezada) {
+                ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
+                       (c.tipo == u"01" ? QStringLiteral(" (MN)") : QString()) + obs);
+                continue;
             }
+            grabaCubriciones(x, dias, padre, tipo, observa, empezada);
+            if (!periodo && conObserva && !observaValida)
+                ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + c.observa);
             ++n;
-            tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs, false);
+            if (!empezada || tratamientoPendiente(x, fecha, c.tratamiento))
+                tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs, false);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);
@@ -698,7 +799,11 @@ public:
                           const QString& cola, bool conBaja)
     {
         if (tratamientoRepetido(x, fecha, codigo)) {
-            ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+            // The leaving a run stopped between the treatment and it did not write is the rest of
+            // the treatment.
+            const auto texto = tratamiento(codigo);
+            if (!conBaja || !texto || !bajaOtras(x, fecha, *texto))
+                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
             return false;
         }
         const auto texto = tratamiento(codigo);
@@ -711,19 +816,21 @@ public:
         return true;
     }
 
-    void bajaOtras(const QString& x, xbase::Date fecha, const QString& texto)
+    // True when it wrote the leaving.
+    bool bajaOtras(const QString& x, xbase::Date fecha, const QString& texto)
     {
         const QString t = texto.toUpper();
         if (!lCruce || !(t.startsWith(QStringLiteral("BAJA")) || t.startsWith(QStringLiteral("MUERT"))))
-            return;
+            return false;
         xbase::WorkArea* o = area("OTRAS");
         if (!o || !seekExact(*o, "Identific", x, kAnchoCodigo) || !o->getDate("FechaBaja").empty())
-            return;
+            return false;
         if (!o->lockRecord())
-            return;
+            return false;
         o->putDate("FechaBaja", fecha);
         o->commit();
         o->unlockRecord();
+        return true;
     }
 
     bool importTratamiento(const QString& fichero)
@@ -864,10 +971,17 @@ public:
             const QString x = animalOrlix(f, 10, linea, b, Clase::Parto, fecha, cola);
             if (x.isEmpty())
                 return;
+            const int nCrias = int(p.crias.size()) + p.muertos;
+            // What a run stopped half way through this lambing wrote of it: the rest is written,
+            // and what it wrote stands in its way no more than it did then.
+            PartoHecho hecho = partoHecho(x, fecha, nums, nCrias);
+            const bool empezado = !p.aborto() && aMedias(hecho, nums, p.muertos, fecha);
+            if (!empezado)
+                hecho = PartoHecho();
             nac.setOrder("Madre");
             const std::string key = kit::toOem(padTo(x, kAnchoCodigo));
             for (nac.seek(key); !nac.eof() && nac.getString("Madre") == key; nac.skip())
-                if (fecha - nac.getDate("FechaParto") < kDiasEntrePartos) {
+                if ((!empezado || nac.getDate("FechaParto") != fecha) && fecha - nac.getDate("FechaParto") < kDiasEntrePartos) {
                     ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" no hace 5 meses desde el parto anterior"), cola);
                     break;
                 }
@@ -880,12 +994,11 @@ public:
                                 QStringLiteral("ABORTO"), 0, fecha, QStringLiteral("N"), 0, QString());
                 return;
             }
-            const int nCrias = int(p.crias.size()) + p.muertos;
             for (int i = 0; i < nums.size(); ++i)
-                if (appendLamb(nums[i], p.crias[i].macho, fecha, padre, x, nCrias, 0, QString()))
+                if (!hecho.crias.contains(nums[i]) && appendLamb(nums[i], p.crias[i].macho, fecha, padre, x, nCrias, 0, QString()))
                     ++n;
             if (p.muertos > 0)
-                appendDead(x, fecha, padre, p.muertos, nCrias, 0);
+                appendDead(x, fecha, padre, p.muertos, nCrias, 0, nums);
         });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("partos"), true);
@@ -914,28 +1027,32 @@ public:
             if (x.isEmpty())
                 return;
             const bool natural = tipo == u"01";
-            const xbase::Date dia = natural && porPeriodo ? desde : fecha;
-            if (tieneCubricion(x, dia)) {
+            const bool periodo = natural && porPeriodo;
+            const xbase::Date dia = periodo ? desde : fecha;
+            const QString padre = lookUpRam(aMachos, macho);
+            const bool observaValida = observa.size() == 1 && observa >= u"1" && observa <= u"5";
+            const QString letra = periodo ? QStringLiteral("M") : lecturas::coveringTypeLetter(tipo);
+            const QString grabada = observaValida ? observa : QString();
+            const std::vector<xbase::Date> dias =
+                periodo ? mating::coveringDates(u'M', desde, hasta) : std::vector<xbase::Date>{fecha};
+            const bool cubierta = tieneCubricion(x, dia);
+            const bool empezada =
+                cubierta && !padre.isEmpty() && cubricionEmpezada(x, dias, padre, letra, grabada, fecha, trat);
+            if (cubierta && !empezada) {
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
                        (natural ? QStringLiteral(" (MN)") : QString()) + obs);
                 return;
             }
-            const QString padre = lookUpRam(aMachos, macho);
             if (padre.isEmpty()) {
                 ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" padre inexistente"), cola);
                 return;
             }
-            const bool observaValida = observa.size() == 1 && observa >= u"1" && observa <= u"5";
-            if (natural && porPeriodo) {
-                for (xbase::Date d : mating::coveringDates(u'M', desde, hasta))
-                    appendCubricion(padre, x, d, QStringLiteral("M"), observaValida ? observa : QString());
-            } else {
-                appendCubricion(padre, x, fecha, lecturas::coveringTypeLetter(tipo), observaValida ? observa : QString());
-                if (conObserva && !observaValida)
-                    ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
-            }
+            grabaCubriciones(x, dias, padre, letra, grabada, empezada);
+            if (!periodo && conObserva && !observaValida)
+                ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
             ++n;
-            tratamientoCubricion(x, fecha, field(f, 2), trat, obs, true);
+            if (!empezada || tratamientoPendiente(x, fecha, trat))
+                tratamientoCubricion(x, fecha, field(f, 2), trat, obs, true);
         });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);

@@ -55,7 +55,9 @@ struct RepartoLecturas {
 };
 
 // Splits every readings file of DATOS\TMP into per-kind files. A file a kind of which was given
-// up, or that holds no readings line at all, is set aside with the extension .IGN.
+// up, or that holds no readings line at all, is set aside with the extension .IGN. A file whose
+// kinds cannot all be written gives none of them and stays for the next import (set aside when
+// a kind was given up too), as the message of the failure says.
 RepartoLecturas distributeReadings();
 
 } // namespace reader

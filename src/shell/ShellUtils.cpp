@@ -85,14 +85,19 @@ QStringList FILE2ARRAY(const QString& fileName)
 
 QStringList LIN2FIELD(const QString& line) { return line.split(QLatin1Char('|')); }
 
-bool writeTextLines(const QString& fileName, const QStringList& lines)
+QByteArray textLinesData(const QStringList& lines)
 {
     QByteArray data;
     for (const QString& line : lines) {
         data += QByteArray::fromStdString(toAnsi(line));
         data += "\r\n";
     }
-    return kit::writeWhole(kit::localPath(fileName), data);
+    return data;
+}
+
+bool writeTextLines(const QString& fileName, const QStringList& lines)
+{
+    return kit::writeWhole(kit::localPath(fileName), textLinesData(lines));
 }
 
 // ------------------------------------------------------------------ file names

@@ -30,7 +30,9 @@ QStringList FILE2ARRAY(const QString& fileName);
 QStringList LIN2FIELD(const QString& line);
 // Lines split at CR LF, LF or CR; `keepTail` keeps what follows the last line end.
 QStringList splitTextLines(const QByteArray& bytes, bool keepTail);
-// Writes the lines, each ended by CR LF, replacing the file; false when it cannot be written.
+// The lines as a text file holds them: Windows-1252, each ended by CR LF.
+QByteArray textLinesData(const QStringList& lines);
+// Writes the lines (see textLinesData), replacing the file; false when it cannot be written.
 bool writeTextLines(const QString& fileName, const QStringList& lines);
 
 // folder-and-prefix + YYYYMMDD-HHMMSS + extension, the stamp advanced while the name, or the

@@ -39,14 +39,6 @@ rlim_t fullAtTheIndex(const std::string& dat, const std::string& ind)
     return rlim_t(limit);
 }
 
-// Boxes the import shows are told; what else it shows on the failure is not the point here.
-void tolerateUnexpectedBoxes(kit::ScriptedMessages& msgs)
-{
-    msgs.setFailureHandler([](const std::string& message, const char* file, int line) {
-        if (message.rfind("unexpected box", 0) != 0) ADD_FAILURE_AT(file, line) << message;
-    });
-}
-
 // The failure was told and no success was: then the program starts on the folder (its start-up
 // check of the indexes included) and every lambing stored before is found through the tags.
 void checkNextStart(const QStringList& told, const QString& success, const std::vector<Lambing>& earlier)
@@ -63,7 +55,7 @@ void checkNextStart(const QStringList& told, const QString& success, const std::
     shell::startupActions().testEstrDatos = nullptr;
     {
         kit::ScriptedMessages msgs;
-        tolerateUnexpectedBoxes(msgs);
+        kit::tolerateUnexpectedBoxes(msgs);
         std::unique_ptr<shell::FrmMain> main = shell::startUp({});
         ASSERT_TRUE(main);
         EXPECT_EQ(boxes(msgs).contains(QStringLiteral("MSGAVISO: ") + QString::fromUtf8(kHalfUpdated)), marked)
@@ -110,7 +102,7 @@ TEST_F(FarmImportTest, ADriveFillingDuringTheReadersLambingsLosesNoEarlierLambin
     QStringList told;
     {
         kit::ScriptedMessages msgs;
-        tolerateUnexpectedBoxes(msgs);
+        kit::tolerateUnexpectedBoxes(msgs);
         try {
             FileSizeLimit full(fullAtTheIndex("Nacimien.dat", "Nacimien.ind"));
             IMPORTARMOVITAG();
@@ -158,7 +150,7 @@ TEST_F(ServerImportTest, ADriveFillingDuringTheBirthsImportLosesNoEarlierLambing
     QStringList told;
     {
         kit::ScriptedMessages msgs;
-        tolerateUnexpectedBoxes(msgs);
+        kit::tolerateUnexpectedBoxes(msgs);
         msgs.expectDialog("TFrmVarImpPartos")
             .fill("oFichero", "SEGDAT.ZIP")
             .fill("oFecha", "01/02/24")

@@ -33,8 +33,9 @@ namespace refused_walk {
 
 namespace {
 
-// The first code the data tables hold that no register does: what the change of a code mends.
-QString orphanCode()
+// The first code the data tables hold that no register does, but the one it is changed to: what
+// the change of a code mends (run again after it stopped, the same code as before).
+QString orphanCode(const std::string& nuevo)
 {
     std::set<std::string> registered;
     for (const auto& [key, field] : {std::pair{"GENEALO", "IDENTIFIC"}, {"AUXILIAR", "CODIGO"}, {"BAJAS", "IDENTIFIC"}}) {
@@ -45,7 +46,7 @@ QString orphanCode()
         auto area = xbase::WorkArea::open(FILEDAT(key).cFileDat, {true, true, ""});
         for (area->goTop(); !area->eof(); area->skip()) {
             const std::string code = QString::fromStdString(area->getString(field)).trimmed().toStdString();
-            if (!code.empty() && !registered.count(code)) return QString::fromStdString(code);
+            if (!code.empty() && code != nuevo && !registered.count(code)) return QString::fromStdString(code);
         }
     }
     return {};
@@ -294,7 +295,7 @@ Scripts coveringScripts()
     // A code of the coverings or lambings that no register holds takes a code no animal has.
     s[QStringLiteral("MNUVARCAMBIARCODIGO")] = {
         {{QStringLiteral("TFrmVarCambiarCodigo"),
-          {{{QStringLiteral("oDesde"), orphanCode()}, {QStringLiteral("oHasta"), QStringLiteral("ZZ0000001")}}, {}, {}}}},
+          {{{QStringLiteral("oDesde"), orphanCode("ZZ0000001")}, {QStringLiteral("oHasta"), QStringLiteral("ZZ0000001")}}, {}, {}}}},
         yes};
     const Coverings cub;
     s[QStringLiteral("MNUCUBCUBRICION")] = entry(cub);

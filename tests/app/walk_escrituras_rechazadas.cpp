@@ -26,6 +26,7 @@
 #include "shell/FileDat.h"
 #include "shell/Main.h"
 #include "xbase/cdx.h"
+#include "xbase/dbf.h"
 #include "xbase/fileio.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
@@ -38,11 +39,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -278,6 +281,64 @@ std::vector<int> points(int total)
 const std::map<QString, const char*> kNotGiven{
     {"MNUGENOTROS2BOLO", "the second bolus of the ewe the unregistered ewes' screen shows: nothing while that screen is closed"},
 };
+
+// Launchers that keep what they read for a retry when a write of theirs fails: run again with
+// room after each refused run (and the program started again), they must leave every table as
+// their whole run does. Each is named with what it keeps, and must be a launcher of the program.
+const std::map<QString, const char*> kKeepsItsInput{
+    {"MNUVARIMPMT", "the reader's per-kind files stay to be imported until their import ends"},
+    {"MNUVARIMPINSEM", "the inseminator's archive is moved aside only once imported"},
+    {"MNUVARIMPPARTOS", "the farm's archive is moved aside only once imported"},
+    {"MNUVARCAMBIARCODIGO", "the records still under the old code"},
+};
+
+// The live records of each table of a folder as the program reads them (a record appended whose
+// count was not written is the table's), in order of their bytes: where a record lies in its table
+// means nothing to the program, which reads through the tags (and the records there before are
+// checked in their places at the next start); a deleted one is no record.
+std::map<QString, QList<QByteArray>> contentsOf(const QString& folder)
+{
+    std::map<QString, QList<QByteArray>> tables;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.dat"), QStringLiteral("*.dbf")}, QDir::Files)) {
+        QList<QByteArray>& records = tables[fi.fileName().toLower()];
+        try {
+            const auto table = xbase::DbfTable::open(fi.filePath().toStdString(), {true, true});
+            std::string record(table->recordLength(), ' ');
+            for (uint32_t r = 1, n = table->recordCount(); r <= n && table->readRecord(r, record.data()); ++r)
+                if (record[0] != '*') records << QByteArray::fromStdString(record);
+        } catch (const std::exception&) {
+            records = recordsOf(fi.filePath());  // no table the engine reads: its bytes
+        }
+        std::sort(records.begin(), records.end());
+    }
+    return tables;
+}
+
+// Where the tables of a folder differ from those a launcher's whole run left (both as contentsOf
+// gives them), table by table, with the first record of each side that the other lacks.
+QStringList differences(const std::map<QString, QList<QByteArray>>& now, const std::map<QString, QList<QByteArray>>& whole)
+{
+    std::set<QString> names;
+    for (const auto& [table, records] : now) names.insert(table);
+    for (const auto& [table, records] : whole) names.insert(table);
+    const QList<QByteArray> none;
+    QStringList out;
+    for (const QString& table : names) {
+        const QList<QByteArray>& a = now.count(table) ? now.at(table) : none;
+        const QList<QByteArray>& b = whole.count(table) ? whole.at(table) : none;
+        if (a == b) continue;
+        QList<QByteArray> extra, missing;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(extra));
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(missing));
+        auto first = [](const QList<QByteArray>& records) {
+            return records.isEmpty() ? QString() : QStringLiteral(" (") + QString::fromLatin1(records.first()).simplified() + u')';
+        };
+        out << table + QStringLiteral(": ") + QString::number(extra.size()) + QStringLiteral(" records the whole run has not") +
+                   first(extra) + QStringLiteral(", ") + QString::number(missing.size()) +
+                   QStringLiteral(" of the whole run's missing") + first(missing);
+    }
+    return out;
+}
 
 class RefusedWriteWalk : public FilledFolder {
 public:
@@ -609,6 +670,16 @@ protected:
         return {keys.begin(), keys.end()};
     }
 
+    // The launcher run again with room on the folder a refused run left (the program started
+    // again on it): it goes on as with room, and the tables end as its whole run left them.
+    QStringList retry(const QString& name, const std::map<QString, QList<QByteArray>>& whole)
+    {
+        const LauncherRun again = run(name, 0);
+        QStringList faults = again.faults;
+        if (!again.ended.isEmpty()) faults << QStringLiteral("the program ended: ") + again.ended;
+        return faults + differences(contentsOf(dir_.path()), whole);
+    }
+
     // The program started again on the folder: every index of the catalog read whole against
     // its table, every table's earlier records there.
     QStringList nextStart()
@@ -724,12 +795,16 @@ QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustW
         std::cerr << name.toStdString() << ": " << whole.writes << " writes, " << points(whole.writes).size()
                   << " refused in turn" << std::endl;
         copyFolder(dir_.path(), clean_.path());
+        const bool retried = kKeepsItsInput.count(name) > 0;
+        const auto wholeContents = retried ? contentsOf(clean_.path()) : std::map<QString, QList<QByteArray>>();
         for (int n : points(whole.writes)) {
             copyFolder(before_.path(), dir_.path());
             const QString at = name + QStringLiteral(", the drive full at write ") + QString::number(n) +
                                QStringLiteral(" of ") + QString::number(whole.writes) + QStringLiteral(": ");
             QStringList found = judge(run(name, n), whole, n);
             for (const QString& f : nextStart()) found << QStringLiteral("next start: ") + f;
+            if (retried)
+                for (const QString& f : retry(name, wholeContents)) found << QStringLiteral("run again with room: ") + f;
             for (const QString& f : found) {
                 faults << at + f;
                 std::cerr << (at + f).toStdString() << std::endl;
@@ -755,6 +830,8 @@ TEST_P(RefusedWriteWalk, EveryWritingLauncher)
     const QStringList registered = shell::registeredLaunchers();
     for (const QString& name : scripted)
         if (!registered.contains(name)) faults << name + QStringLiteral(" has a script, but is no launcher of the program");
+    for (const auto& [name, what] : kKeepsItsInput)
+        if (!registered.contains(name)) faults << name + QStringLiteral(" is named as keeping its input, but is no launcher of the program");
     for (const auto& [name, reason] : kNotGiven) {
         if (!onlyLaunchers().isEmpty()) break;
         if (!registered.contains(name)) faults << name + QStringLiteral(" is named as not walked, but is no launcher of the program");

@@ -9,6 +9,8 @@
 #include "checks/FrmVarHerDelProduc.h"
 #include "kit/Settings.h"
 #include "shell/FrmVarCnf.h"
+#include "shell/FrmMain.h"
+#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -48,6 +50,20 @@ protected:
     {
         auto& e = msgs.expect("MSGNOSI", texto).withTitle("Cambiar código de una oveja").answer(true);
         if (texto.isEmpty()) e.containing();
+    }
+    // The program started again on the folder: the indexes a failure left half written are
+    // rebuilt (and said so).
+    static void arrancar()
+    {
+        shell::resetStartupActions();
+        shell::startupActions().testEstrDatos = nullptr;
+        shell::startupActions().showVersion = nullptr;
+        {
+            kit::ScriptedMessages msgs;
+            kit::tolerateUnexpectedBoxes(msgs);
+            EXPECT_TRUE(shell::startUp({}));
+        }
+        shell::resetStartupActions();
     }
     // The ewe under a mistyped code in every table that records animals by code.
     static void oveja777()
@@ -216,6 +232,63 @@ TEST_F(Correcciones, CodeChangeCancelledKeepsWhatWasDoneAndReleasesTheTables)
     EXPECT_EQ(cuenta(QStringLiteral("ABAB000777")), todas(0, 1, 1, 1));
     for (const char* dat : {"Cubricio.dat", "IdentNot.dat", "nacimien.dat", "Tratamie.dat"})
         EXPECT_NO_THROW(xbase::WorkArea::open(dat, {false, false, ""})) << dat;
+}
+
+// A change stopped by a full drive and run again with room ends as one run that never stopped:
+// the records it had moved to the new code before it stopped are the ewe's own, so its question
+// counts as another ewe's only what the new code held before the first run. The second change
+// takes the ewe on to a code that has a treatment of another ewe.
+TEST_F(Correcciones, CodeChangeRunAgainAfterAFullDriveCountsAsAnotherEwesOnlyWhatWasThere)
+{
+    oveja777();
+    trat({{"Ident", "ABAB000555"}, {"Fecha", "01/12/24"}, {"Tratamien", "VACUNA"}});
+    const struct {
+        const char *viejo, *nuevo, *otra;
+    } casos[] = {
+        {"ABAB000777", "ABAB000888", ""},
+        {"ABAB000888", "ABAB000555", "El código ABAB000555 ya tiene 1 datos de otra oveja: sus datos y estos quedarán juntos.\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nuevo);
+        const QString viejo = QString::fromUtf8(c.viejo), nuevo = QString::fromUtf8(c.nuevo);
+        {
+            // The coverings and lambings are changed; the drive fills at the treatments (what the
+            // closing of the tables then tells is not the point here).
+            kit::ScriptedMessages msgs;
+            kit::tolerateUnexpectedBoxes(msgs);
+            cambiar(msgs, viejo, nuevo);
+            confirmar(msgs);
+            FullDriveFrom full(QStringLiteral("tratamie"));
+            shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
+            msgs.verify();
+            EXPECT_TRUE(msgs.texts("ERROR").join(u'\n').contains(QStringLiteral("no queda espacio libre en el disco")))
+                << msgs.texts("ERROR").join(u'\n').toStdString();
+            EXPECT_EQ(msgs.count("MSGARRAY"), 0);
+        }
+        EXPECT_EQ(cuenta(viejo), todas(0, 0, 1, 1));
+        arrancar();
+        kit::ScriptedMessages msgs;
+        cambiar(msgs, viejo, nuevo);
+        confirmar(msgs, QStringLiteral("Se va a cambiar el código ") + viejo + QStringLiteral(" por ") + nuevo +
+                            QStringLiteral(":\n     Datos de tratamientos: 2\n     Anotaciones: 1\n") + QString::fromUtf8(c.otra) +
+                            QStringLiteral("¿Realizar el cambio?"));
+        msgs.expect("MSGARRAY", "Datos de tratamientos:\t2\nAnotaciones:\t1");
+        shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
+        msgs.verify();
+        EXPECT_EQ(cuenta(viejo), todas(0, 0, 0, 0));
+        EXPECT_EQ(cuenta(nuevo)["Tratamie.dat.Ident"], 2 + (c.otra[0] ? 1 : 0));
+    }
+    // A record that came under the old code since: the change of the same codes takes it to the
+    // ewe's records, and again only the new code's own are another ewe's.
+    trat({{"Ident", "ABAB000888"}, {"Fecha", "02/12/24"}, {"Tratamien", "VACUNA"}});
+    kit::ScriptedMessages msgs;
+    cambiar(msgs, QStringLiteral("ABAB000888"), QStringLiteral("ABAB000555"));
+    confirmar(msgs, "Se va a cambiar el código ABAB000888 por ABAB000555:\n     Datos de tratamientos: 1\n"
+                    "El código ABAB000555 ya tiene 1 datos de otra oveja: sus datos y estos quedarán juntos.\n"
+                    "¿Realizar el cambio?");
+    msgs.expect("MSGARRAY", "Datos de tratamientos:\t1");
+    shell::runLauncher(QStringLiteral("MNUVARCAMBIARCODIGO"));
+    msgs.verify();
 }
 
 TEST_F(Correcciones, CodeChangeOffersToDeleteTheOldCodeFromOtras)

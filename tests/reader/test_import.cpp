@@ -315,19 +315,78 @@ namespace {
 
 class ImportEdgeTest : public ReaderTest {};
 
-TEST_F(ImportEdgeTest, AKindThatCannotBeWrittenIsGivenUpAndTheReadingsAreKept)
+// A readings file whose kinds cannot all be written gives none of them (the kinds written of it
+// would be imported now and again with the file), and the message names where the file is: kept
+// for the next import, which takes it whole; or, a kind given up by the user too, set aside, and
+// renamed back by hand it is taken whole as well.
+TEST_F(ImportEdgeTest, AFileThatCannotBeSplitWholeIsImportedWholeTheNextTime)
 {
-    // A file where the coverings' folder should be: their file cannot be made.
-    writeFile("DATOS/CUBRICIO", "x");
-    const QByteArray readings = QByteArray("[C|") + kBoloOveja + "|15032024|08:00|01|02]\r\n[T|" + kBoloOveja +
-                                "|15032024|08:00|01]\r\n";
-    deliver("lector.TXT", readings);
-    kit::ScriptedMessages msgs;
-    msgs.expectError("Error al crear el fichero ").containing();
-    reader::distributeReadings();
-    EXPECT_EQ(filesIn("DATOS/TMP"), QStringList{"lector.IGN"});
-    EXPECT_EQ(readFile("DATOS/TMP/lector.IGN"), readings);
-    EXPECT_EQ(filesIn("DATOS/TRATAMIE").size(), 1);
+    // The treatment's date is old: the user is asked about it.
+    const QByteArray readings = QByteArray("[P|") + kBoloOveja + "|15032024|08:00|123|1]\r\n[C|" + kBoloOveja +
+                                "|15032024|08:00|01|02]\r\n[T|" + kBoloOveja + "|10012024|08:00|01]\r\n";
+    const struct {
+        bool fechaAceptada;
+        QString queda;  // the file's name in DATOS\TMP afterwards
+        QString aviso;
+    } casos[] = {
+        {true, "lector.TXT",
+         "No se ha importado ningún dato del fichero DATOS\\TMP\\lector.TXT, que queda para la próxima importación"},
+        {false, "lector.IGN", "No se ha importado ningún dato del fichero DATOS\\TMP\\lector.IGN"},
+    };
+    auto importados = [] {
+        return std::vector<size_t>{rows("Nacimien.dat", {"NumProv"}).size(), rows("Cubricio.dat", {"Madre"}).size(),
+                                   rows("Tratamie.dat", {"Ident"}).size()};
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.queda.toStdString());
+        emptyTable("Nacimien.dat", "Nacimien.ind");
+        emptyTable("Cubricio.dat", "Cubricio.Ind");
+        emptyTable("Tratamie.dat", "Tratamie.ind");
+        for (const char* folder : {"DATOS/TMP", "DATOS/PARTOS", "DATOS/CUBRICIO", "DATOS/TRATAMIE"})
+            QDir(path(folder)).removeRecursively();
+        QDir().mkpath(path("DATOS/TMP"));
+        // A file where the coverings' folder should be: their file cannot be made, the lambings'
+        // before it can.
+        writeFile("DATOS/CUBRICIO", "x");
+        deliver("lector.TXT", readings);
+        {
+            kit::ScriptedMessages msgs;
+            msgs.expect("MSGNOSI", "Se han detectado datos con fecha 10/01/24. ¿La fecha es correcta?").answer(c.fechaAceptada);
+            if (!c.fechaAceptada) {
+                msgs.expect("MSGDEFLOG").containing().press("Cancelar");
+                msgs.expectError("Se ha cancelado la grabación de los datos. El fichero se ha renombrado con extensión .IGN");
+            }
+            msgs.expectError(QStringLiteral("\n") + c.aviso).containing();
+            msgs.expect("MSGAVISO", "Proceso de importación terminado\nFicheros leídos: 1");
+            IMPORTARMOVITAG();
+            msgs.verify();
+            ASSERT_FALSE(msgs.texts("ERROR").isEmpty());
+            EXPECT_TRUE(msgs.texts("ERROR").last().startsWith("Error al crear el fichero DATOS\\CUBRICIO\\"))
+                << msgs.texts("ERROR").last().toStdString();
+            EXPECT_TRUE(msgs.texts("ERROR").last().endsWith(c.aviso)) << msgs.texts("ERROR").last().toStdString();
+        }
+        EXPECT_EQ(importados(), (std::vector<size_t>{0, 0, 0}));
+        EXPECT_EQ(filesIn("DATOS/TMP"), QStringList{c.queda});
+        EXPECT_EQ(readFile("DATOS/TMP/" + c.queda), readings);
+        EXPECT_TRUE(filesIn("DATOS/PARTOS").isEmpty());
+        EXPECT_TRUE(filesIn("DATOS/TRATAMIE").isEmpty());
+
+        // With room, and the file set aside renamed back by hand.
+        QFile::remove(path("DATOS/CUBRICIO"));
+        if (c.queda != "lector.TXT") {
+            ASSERT_TRUE(QFile::rename(path("DATOS/TMP/" + c.queda), path("DATOS/TMP/lector.TXT")));
+        }
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGNOSI").containing().answer(true);
+        msgs.expect("MSGAVISO", "Importados datos de 1 partos");
+        msgs.expect("MSGAVISO", "Importados datos de 1 cubriciones");
+        msgs.expect("MSGAVISO", "Importados datos de 1 tratamientos");
+        msgs.expect("MSGAVISO", "Proceso de importación terminado\nFicheros leídos: 1");
+        IMPORTARMOVITAG();
+        msgs.verify();
+        EXPECT_EQ(importados(), (std::vector<size_t>{1, 1, 1}));
+        EXPECT_TRUE(filesIn("DATOS/TMP").isEmpty());
+    }
 }
 
 TEST_F(ImportEdgeTest, ARecordWhoseDateDoesNotReadIsLoggedNotWrittenUndated)
