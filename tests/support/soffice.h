@@ -16,18 +16,27 @@
 
 namespace velmortest {
 
-// The office's "major.minor" as it reports it ("7.4"), empty when it does not say.
+// The office's "major.minor" ("7.4"): from the installation's bootstrap settings beside the
+// program, else as the program reports it; empty when neither says.
 inline QString sofficeVersion(const QString& soffice)
 {
-    QProcess p;
-    p.start(soffice, {QStringLiteral("--version")});
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
+    const QRegularExpression majorMinor(QStringLiteral("(\\d+)\\.(\\d+)"));
+    QString said;
+    QFile rc(QFileInfo(QFileInfo(soffice).canonicalFilePath()).dir().filePath(QStringLiteral("bootstraprc")));
+    if (rc.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : rc.readAll().split('\n'))
+            if (line.startsWith("ProductKey=")) said = QString::fromUtf8(line);
     }
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    if (!majorMinor.match(said).hasMatch()) {
+        QProcess p;
+        p.start(soffice, {QStringLiteral("--version")});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        said = QString::fromUtf8(p.readAllStandardOutput());
+    }
+    const QRegularExpressionMatch m = majorMinor.match(said);
     return m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) : QString();
 }
 
