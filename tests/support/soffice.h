@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "process_folder.h"
+
 #include <memory>
 
 namespace velmortest {
@@ -40,27 +42,23 @@ inline QString sofficeVersion(const QString& soffice)
     return m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) : QString();
 }
 
-// The profile lives in the temporary folder the process started with: a test that gives the
-// program a temporary folder of its own for a while (TMPDIR) must not take the profile with it.
-inline const QString sofficeProfileBase = QDir::tempPath();
-
 inline std::unique_ptr<QTemporaryDir>& sofficeProfileSlot()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
 }
 
-// The office's user profile of this test process: made on first use and kept for the calls that
-// follow, which run one after another (each waits for the office to finish); every process
-// makes its own, so that parallel tests never share one. It starts out saying that this
-// version has been started before: otherwise each start in a profile the office has never
-// marked as started (and it never marks one headless) runs its drawing self-checks, about two
-// thirds of a short conversion's time.
+// The office's user profile of this test process: made on first use, in the temporary folder
+// the process started with, and kept for the calls that follow, which run one after another
+// (each waits for the office to finish); every process makes its own, so that parallel tests
+// never share one. It starts out saying that this version has been started before: otherwise
+// each start in a profile the office has never marked as started (and it never marks one
+// headless) runs its drawing self-checks, about two thirds of a short conversion's time.
 inline QString sofficeProfile(const QString& soffice)
 {
     auto& dir = sofficeProfileSlot();
     if (!dir || !QFileInfo::exists(dir->path())) {
-        dir = std::make_unique<QTemporaryDir>(sofficeProfileBase + QStringLiteral("/soffice-profile-XXXXXX"));
+        dir = std::make_unique<QTemporaryDir>(startTempPath + QStringLiteral("/soffice-profile-XXXXXX"));
         const QString version = sofficeVersion(soffice);
         QFile settings(dir->filePath(QStringLiteral("user/registrymodifications.xcu")));
         if (!version.isEmpty() && QDir().mkpath(dir->filePath(QStringLiteral("user")))
