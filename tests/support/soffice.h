@@ -42,6 +42,8 @@ inline QString sofficeVersion(const QString& soffice)
     return m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) : QString();
 }
 
+// The profile's folder: none before the first call, and none again after a call the office did
+// not finish.
 inline std::unique_ptr<QTemporaryDir>& sofficeProfileSlot()
 {
     static std::unique_ptr<QTemporaryDir> dir;
