@@ -2,11 +2,10 @@
 // processors is read for its text and emphasis, and a real word processor reads ours.
 
 #include "common/Rtf.h"
+#include "../support/soffice.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -213,25 +212,14 @@ class RtfPeer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        soffice_ = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice_.isEmpty()) GTEST_SKIP() << "soffice (libreoffice-writer) is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            GTEST_SKIP() << "soffice (libreoffice-writer) is not installed";
         ASSERT_TRUE(dir_.isValid());
     }
     // Converts a file in the word processor; the converted file's path, empty on failure.
     QString convert(const QString& file, const QString& inFilter, const QString& target, const QString& extension)
     {
-        QTemporaryDir profile;
-        QStringList args{QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                         QStringLiteral("--norestore")};
-        if (!inFilter.isEmpty()) args << QStringLiteral("--infilter=") + inFilter;
-        args << QStringLiteral("--convert-to") << target << QStringLiteral("--outdir") << dir_.path() << file;
-        QProcess p;
-        p.start(soffice_, args);
-        if (!p.waitForFinished(180000)) {
-            p.kill();
-            p.waitForFinished();
-            return {};
-        }
+        if (!sofficeConvert({file}, target, dir_.path(), inFilter)) return {};
         const QString out = dir_.filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension);
         return QFile::exists(out) ? out : QString();
     }
@@ -265,7 +253,6 @@ protected:
         EXPECT_EQ(formatOf(doc, QStringLiteral("azul")).foreground().color(), QColor(0, 0, 255));
     }
 
-    QString soffice_;
     QTemporaryDir dir_;
 };
 

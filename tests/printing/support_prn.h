@@ -4,12 +4,8 @@
 
 #include "printing/ZtPrnUi.h"
 #include "kit/PageCanvas.h"
+#include "../support/soffice.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -70,44 +66,4 @@ inline std::optional<kit::PageOp> findText(const kit::PageDoc& doc, int page, co
         if (op.text == text)
             return std::move(op);
     return std::nullopt;
-}
-
-// Converts files with the spreadsheet program to the format of `filter` ("csv:...", "xlsx"),
-// in a private profile so that parallel runs do not share one; each output file takes its
-// input's base name; `inFilter` reads the inputs with those import options (a CSV's
-// separators and character set). False when the program is missing or did not finish.
-inline bool sofficeConvert(const QStringList& files, const QString& filter, const QString& outDir,
-                           const QString& inFilter = {})
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        return false;
-    QTemporaryDir profile;
-    QProcess p;
-    QStringList args{QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
-                     QStringLiteral("--outdir"), outDir};
-    if (!inFilter.isEmpty()) args << QStringLiteral("--infilter=") + inFilter;
-    args += files;
-    p.start(soffice, args);
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        return false;
-    }
-    return true;
-}
-
-// Converts files to CSV with the spreadsheet program. Returns the CSV texts (first sheet) by
-// input file, empty on failure.
-inline QStringList sofficeCsv(const QStringList& files, const QString& outDir)
-{
-    if (!sofficeConvert(files, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), outDir))
-        return {};
-    QStringList out;
-    for (const QString& f : files) {
-        QFile csv(outDir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + QStringLiteral(".csv"));
-        out << (csv.open(QIODevice::ReadOnly) ? QString::fromUtf8(csv.readAll()) : QString());
-    }
-    return out;
 }

@@ -553,12 +553,7 @@ TEST_F(Excel, SpreadsheetProgramReadsHelperWorkbooks)
                                                              {QStringLiteral("2021"), 1.5},
                                                              {xbase::Date::fromYmd(2022, 3, 4), 1.75}});
     ASSERT_TRUE(plano.Graba(path(QStringLiteral("plano.xlsx"))));
-    QProcess p;
-    QTemporaryDir profile;
-    p.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
-                                        QStringLiteral("--outdir"), dir.path(), path(QStringLiteral("plano.xlsx"))});
-    ASSERT_TRUE(p.waitForFinished(180000));
+    ASSERT_TRUE(sofficeConvert({path(QStringLiteral("plano.xlsx"))}, QStringLiteral("xls"), dir.path()));
     TZtExcel v;
     ASSERT_TRUE(v.AbreFichero(path(QStringLiteral("plano.xls")))) << v.cError.toStdString();
     ASSERT_TRUE(v.Hoja(QStringLiteral("Datos")));

@@ -201,12 +201,37 @@ protected:
             ADD_FAILURE() << "the report did not write both spreadsheet files";
             return {};
         }
-        QDir().mkpath(path(QStringLiteral("csv")));
+        keepOpened(before);
+        keepOpened(before + 1);
+        return keptRows();
+    }
+
+    // Keeps the file a run opened (the one at `index` among them, the last by default) under
+    // a name of its own, so that later runs, which may write theirs under the same name, leave
+    // it as it was: the kept files are read back together by keptRows.
+    void keepOpened(qsizetype index = -1)
+    {
+        if (index < 0) index = ui.opened.size() - 1;
+        const QString& file = ui.opened.at(index);
+        QDir().mkpath(path(QStringLiteral("leidos")));
+        const QString kept =
+            path(QStringLiteral("leidos/%1-%2").arg(++keptCount_).arg(QFileInfo(file).fileName()));
+        EXPECT_TRUE(QFile::copy(file, kept)) << file.toStdString();
+        kept_ << kept;
+    }
+    // The files kept since the last reading, read back as CSV lines (quotes and carriage returns
+    // taken out) in one start of the spreadsheet program, in the order they were kept.
+    std::vector<QStringList> keptRows()
+    {
+        const QString csvDir = path(QStringLiteral("csv"));
+        QDir().mkpath(csvDir);
         std::vector<QStringList> out;
-        for (QString text : sofficeCsv(ui.opened.mid(before), path(QStringLiteral("csv")))) {
+        for (QString text : sofficeCsv(kept_, csvDir)) {
             EXPECT_FALSE(text.isEmpty()) << "the spreadsheet program did not read a file";
             out.push_back(text.remove(QLatin1Char('"')).remove(QLatin1Char('\r')).split(QLatin1Char('\n')));
         }
+        if (out.size() != size_t(kept_.size())) ADD_FAILURE() << "the spreadsheet program is missing or did not finish";
+        kept_.clear();
         return out;
     }
 
@@ -215,6 +240,8 @@ protected:
 
     PrnRecorder ui;
     std::optional<OwnTempFolder> tmp_;
+    QStringList kept_;
+    int keptCount_ = 0;
 };
 
 // The line of a text that holds the piece, or an empty text.

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <map>
+
 using namespace herdbook_test;
 using report_test::lineWith;
 
@@ -16,20 +18,27 @@ namespace {
 class Inventory : public HerdBookTest {
 protected:
     // Workbooks made by the spreadsheet program from CSV texts: {file name, CSV}; the
-    // extension of the name (.xlsx or .xls) says which. The files' paths, in order.
+    // extension of the name (.xlsx or .xls) says which. The files' paths, in order. A name and
+    // text already made by an earlier test of this process are copied from what it made.
     QStringList workbooks(const std::vector<std::pair<QString, QString>>& books)
     {
+        static std::map<std::pair<QString, QString>, QString> made;  // {name, CSV} -> its workbook
         const QString dir = path("wb");
         QDir().mkpath(dir);
         QStringList xlsx, xls, out;
-        for (const auto& [name, csv] : books) {
+        for (const auto& book : books) {
+            const auto& [name, csv] = book;
+            out << dir + "/" + name;
+            if (const auto it = made.find(book); it != made.end()) {
+                EXPECT_TRUE(QFile::copy(it->second, out.back())) << name.toStdString();
+                continue;
+            }
             const QString base = QFileInfo(name).completeBaseName();
             QFile f(dir + "/" + base + ".csv");
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(csv.toUtf8());
             f.close();
             (name.endsWith(".xls") ? xls : xlsx) << f.fileName();
-            out << dir + "/" + name;
         }
         // Comma-separated, UTF-8.
         const QString csv = QStringLiteral("CSV:44,34,76");
@@ -39,7 +48,13 @@ protected:
         if (!xls.isEmpty()) {
             EXPECT_TRUE(sofficeConvert(xls, QStringLiteral("xls:MS Excel 97"), dir, csv));
         }
-        for (const QString& f : out) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        for (size_t i = 0; i < books.size(); ++i) {
+            const QString& f = out[qsizetype(i)];
+            EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+            if (made.count(books[i]) || !QFile::exists(f)) continue;
+            const QString kept = velmortest::processFolder() + "/" + QString::number(made.size()) + "-" + books[i].first;
+            if (QFile::copy(f, kept)) made[books[i]] = kept;
+        }
         return out;
     }
     static void sana(const std::string& code, const std::string& crotal, const char* dat = "saneadas.dat",

@@ -89,26 +89,27 @@ TEST_F(ScoreChart, ServerChartOfOneFlockAndItsWorkbook)
     EXPECT_EQ(chart->values, std::vector<double>(9, 0.0));
 
     // The workbook without and with the template, read back by the spreadsheet program. Both
-    // are named by the dialog, as the reports' workbooks are: each is read before the next.
+    // are named by the dialog, as the reports' workbooks are: each is kept as it was written
+    // before the next run.
     type(form->oGanaderia, "AB");
     key(Qt::Key_Tab);
     form->oDesde->setText("01/01/24");
     form->oHasta->setText("31/12/24");
-    QStringList csv;
     QTest::mouseClick(form->oExcel, Qt::LeftButton);
     ASSERT_EQ(ui.opened.size(), 1);
-    csv += sofficeCsv({ui.opened.back()}, path("tmp1"));
+    keepOpened();
     ASSERT_TRUE(QDir().mkpath(path("Formatos")));
     writeFile("Formatos/Gráfico_Calificaciones.xls", "plantilla");
     QTest::mouseClick(form->oExcel, Qt::LeftButton);
     ASSERT_EQ(ui.opened.size(), 2);
-    csv += sofficeCsv({ui.opened.back()}, path("tmp2"));
-    ASSERT_EQ(csv.size(), 2);
-    const QStringList plano = QString(csv[0]).remove('"').remove('\r').split('\n');
+    keepOpened();
+    const std::vector<QStringList> csv = keptRows();
+    ASSERT_EQ(csv.size(), 2u);
+    const QStringList& plano = csv[0];
     EXPECT_EQ(plano.value(0), "Puntos,Animales");
     EXPECT_EQ(plano.value(3), "3,2");
     EXPECT_EQ(plano.value(9), "9,0") << "the lamb of 2023 is out of the dates";
-    const QStringList datos = QString(csv[1]).remove('"').remove('\r').split('\n');
+    const QStringList& datos = csv[1];
     EXPECT_EQ(datos.value(0), "Ganadería AB ,");
     EXPECT_EQ(datos.value(5), "3,2");
     EXPECT_EQ(datos.value(11), "9,0");
@@ -130,17 +131,22 @@ protected:
                 {"01/01/25", "000006", "H", "ABAB000104"},
                 {"30/12/25", "000007", "H", "ABAB000105"}});
     }
-    // The rows of the plain workbook a run wrote.
-    QStringList workbook(TFrmLstResServerGraficoComparar& form)
+    // Runs the report and keeps the plain workbook it wrote; false when it wrote none.
+    bool keepWorkbook(TFrmLstResServerGraficoComparar& form)
     {
         const qsizetype before = ui.opened.size();
         QTest::mouseClick(form.oAceptar, Qt::LeftButton);
-        if (ui.opened.size() != before + 1) return {};
-        const QStringList csv = sofficeCsv({ui.opened.back()}, path("tmp"));
-        if (csv.size() != 1) return {};
-        QStringList rows = QString(csv[0]).remove('"').remove('\r').split('\n');
-        while (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();
-        return rows;
+        if (ui.opened.size() != before + 1) return false;
+        keepOpened();
+        return true;
+    }
+    // The rows of the workbooks kept, read back together, each without its empty rows at the end.
+    std::vector<QStringList> workbooks()
+    {
+        std::vector<QStringList> out = keptRows();
+        for (QStringList& rows : out)
+            while (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();
+        return out;
     }
 };
 
@@ -152,8 +158,21 @@ TEST_F(Comparison, RowsFollowTheDaysOfTheFirstYear)
     EXPECT_EQ(form->oAno1->text(), "2024");
     EXPECT_EQ(form->oAno2->text(), "2025");
 
+    // Three runs, their workbooks read back together: the years as they come, two other years,
+    // then one flock.
+    ASSERT_TRUE(keepWorkbook(*form));
+    type(form->oAno1, "2023");
+    type(form->oAno2, "2024");
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(keepWorkbook(*form));
+    type(form->oGanaderia, "AB");
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(keepWorkbook(*form));
+    const std::vector<QStringList> books = workbooks();
+    ASSERT_EQ(books.size(), 3u);
+
     // A leap first year, a common second: the last row has 0 for the second year.
-    QStringList rows = workbook(*form);
+    QStringList rows = books[0];
     ASSERT_EQ(rows.size(), 1 + 366);
     EXPECT_EQ(rows[0], "Fecha,Año 2024,Año 2025");
     EXPECT_EQ(rows[1], "01/01/2024,0,1");
@@ -162,19 +181,14 @@ TEST_F(Comparison, RowsFollowTheDaysOfTheFirstYear)
     EXPECT_EQ(rows[366], "31/12/2024,1,0");
 
     // A common first year, a leap second: 365 rows, the 31 December of the second year out.
-    type(form->oAno1, "2023");
-    type(form->oAno2, "2024");
-    key(Qt::Key_Tab);
-    rows = workbook(*form);
+    rows = books[1];
     ASSERT_EQ(rows.size(), 1 + 365);
     EXPECT_EQ(rows[1], "01/01/2023,1,0") << "twins count once";
     EXPECT_EQ(rows[60], "01/03/2023,0,1");
     EXPECT_EQ(rows[365], "31/12/2023,1,0");
 
     // One flock: the other flock's lambing is not counted.
-    type(form->oGanaderia, "AB");
-    key(Qt::Key_Tab);
-    rows = workbook(*form);
+    rows = books[2];
     ASSERT_EQ(rows.size(), 1 + 365);
     EXPECT_EQ(rows[60], "01/03/2023,0,0");
     EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
@@ -206,14 +220,16 @@ TEST_F(Comparison, YearsAndYearsWithoutLambings)
     form->oAno1->setText("2023");
     form->oAno2->setText("2022");
     msgs.expectError(reports::kSinDatos);
-    QStringList rows = workbook(*form);
-    ASSERT_EQ(rows.size(), 1 + 365);
-    EXPECT_EQ(rows[1], "01/01/2023,1,0");
+    ASSERT_TRUE(keepWorkbook(*form));
+    const std::vector<QStringList> books = workbooks();
+    ASSERT_EQ(books.size(), 1u);
+    ASSERT_EQ(books[0].size(), 1 + 365);
+    EXPECT_EQ(books[0][1], "01/01/2023,1,0");
     // A first year without lambings: told, nothing written.
     form->oAno1->setText("2022");
     form->oAno2->setText("2023");
     msgs.expectError(reports::kSinDatos);
-    EXPECT_TRUE(workbook(*form).isEmpty());
+    EXPECT_FALSE(keepWorkbook(*form));
 }
 
 } // namespace
