@@ -223,7 +223,7 @@ void XZtPrnExcel::ColPrint(const PrnValues& valores)
 void XZtPrnExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString&)
 {
     for (const auto& d : fechas)
-        ColPrint(PrnValue(prnDateText(d)));
+        ColPrint(PrnValue(d));
 }
 
 void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
