@@ -161,7 +161,7 @@ void XZtFileExcel::ColPrint(const PrnValue& dado)
     const PrnValue valor = SheetValue(dado);
     // Numbers and dates given as such stay numbers and dates in the sheet, as in the .xlsx.
     if (valor.isDate()) {
-        ColPrintDate(std::vector{valor.date()});
+        ColPrintDate(std::vector{valor.date()}, valor.dateFormat());
         return;
     }
     if (nCol >= 1 && nCol <= Columnas()) {

@@ -40,6 +40,36 @@ std::optional<PrnValue> prnFigure(const QString& texto)
     return PrnValue::cifra(n, int(m.captured(2).size()));
 }
 
+std::optional<PrnValue> prnDate(const QString& texto)
+{
+    static const QRegularExpression fecha(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch m = fecha.match(texto.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool siglo = m.captured(3).size() == 4;
+    const int y = siglo ? m.captured(3).toInt() : xbase::expandYear(m.captured(3).toInt(), kit::kDateEpoch);
+    const xbase::Date d = xbase::Date::fromYmd(y, m.captured(2).toInt(), m.captured(1).toInt());
+    if (d.empty())
+        return std::nullopt;
+    return PrnValue::fecha(d, siglo ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yy"));
+}
+
+std::optional<PrnValue> prnSheetValue(const QString& texto)
+{
+    if (auto figura = prnFigure(texto))
+        return figura;
+    return prnDate(texto);
+}
+
+PrnValue PrnValue::fecha(const xbase::Date& d, const QString& formato)
+{
+    PrnValue v(d);
+    v.cFormato_ = formato;
+    return v;
+}
+
+QString PrnValue::dateFormat() const { return cFormato_.isEmpty() ? QStringLiteral("dd/mm/yyyy") : cFormato_; }
+
 PrnValue PrnValue::cifra(double numero, int decimales, const QString& cola)
 {
     // No cell can hold what is not a number: the sheets get the printed text.

@@ -42,6 +42,9 @@ public:
     static PrnValue cifra(double numero, int decimales = 0, const QString& cola = {});
     // What ColPrintNum prints: the same figure, but a zero left blank (an empty text).
     static PrnValue cifra0(double numero, int decimales = 0);
+    // A date a list printed as text: a date cell in the sheets, whose format ("dd/mm/yy",
+    // "dd/mm/yyyy") shows it as the page did.
+    static PrnValue fecha(const xbase::Date& d, const QString& formato);
 
     bool isText() const { return std::holds_alternative<QString>(v_); }
     bool isNumber() const { return std::holds_alternative<double>(v_); }
@@ -52,6 +55,8 @@ public:
     // The number as the page shows it, rounded to its decimals, for the cell to add up as printed.
     double shownNumber() const;
     bool isDate() const { return std::holds_alternative<xbase::Date>(v_); }
+    // The spreadsheet format of a date: the printed text's, "dd/mm/yyyy" for a date given as such.
+    QString dateFormat() const;
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
     QString string() const { return isText() ? std::get<QString>(v_) : QString(); }
     double number() const { return isNumber() ? std::get<double>(v_) : 0.0; }
@@ -63,6 +68,7 @@ private:
     std::variant<std::monostate, QString, double, xbase::Date> v_;
     int nDecimales_ = -1;
     QString cCola_;
+    QString cFormato_;
 };
 using PrnValues = std::vector<PrnValue>;
 
@@ -349,3 +355,10 @@ QString prnDateText(const xbase::Date& d);       // "dd/mm/yy", 8 blanks when em
 // code ("0012", "ES0123"), a number written otherwise ("1.5"; "12345", which prnNumText would
 // write "12.345") or any other text shows none.
 std::optional<PrnValue> prnFigure(const QString& texto);
+// The date a list's text shows when it is a date alone, written dd/mm/yy or dd/mm/yyyy as the
+// lists print dates ("06/06/26", "06/06/2026"; two-digit years in the program's window): that
+// date, for a sheet's date cell in the same format. A day that does not exist, a date written
+// otherwise ("6/6/26", "06-06-26"), a code or a longer text holding a date shows none.
+std::optional<PrnValue> prnDate(const QString& texto);
+// What a sheet keeps of a text a list prints: its figure, its date, or nothing (a text).
+std::optional<PrnValue> prnSheetValue(const QString& texto);

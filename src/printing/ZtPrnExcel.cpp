@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 void ZtPrnSheetBase::CheckCancel()
 {
@@ -87,7 +86,7 @@ PrnValue ZtPrnSheetBase::SheetValue(const PrnValue& valor) const
 {
     if (!valor.isText() || nEnCabecera > 0 || nTextKind == PrnText::ColumnTitle)
         return valor;
-    return prnFigure(valor.string()).value_or(valor);
+    return prnSheetValue(valor.string()).value_or(valor);
 }
 
 void ZtPrnSheetBase::PrintCab()
@@ -117,7 +116,11 @@ void XZtPrnExcel::PrintCabModo1()
     title.style.fontSize = 12;
     if (lFecha) {
         const int col = std::max(2, Columnas());
-        Put(col, 1, lHora ? QLatin1Char('\'') + cFecha + QStringLiteral("  ") + cHora : cFecha);
+        // The day of the report alone is a date; the header's other texts stay texts.
+        if (const auto dia = lHora ? std::nullopt : prnDate(cFecha))
+            PutValue(col, 1, *dia);
+        else
+            Put(col, 1, QLatin1Char('\'') + cFecha + (lHora ? QStringLiteral("  ") + cHora : QString()));
         oHoja->cell(col, 1).style.hAlign = kit::XlsxStyle::Right;
     }
     nRow = 3;
@@ -165,25 +168,17 @@ void XZtPrnExcel::Put(int col, int row, const QString& texto)
         c.type = kit::XlsxCell::Empty;
         return;
     }
-    // Figures as the lists print them (SheetValue); a code such as "0123" keeps its text.
+    // Figures and dates as the lists print them (SheetValue); a code such as "0123" keeps its text.
     if (const PrnValue v = SheetValue(PrnValue(t)); v.isNumber()) {
         c.type = kit::XlsxCell::Number;
         c.number = v.shownNumber();
         c.style.numFormat = v.numFormat();
         return;
-    }
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-    if (auto m = date.match(t); m.hasMatch()) {
-        int y = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            y = xbase::expandYear(y);
-        xbase::Date d = xbase::Date::fromYmd(y, m.captured(2).toInt(), m.captured(1).toInt());
-        if (!d.empty()) {
-            c.type = kit::XlsxCell::Date;
-            c.date = d;
-            c.style.numFormat = QStringLiteral("dd/mm/yyyy");
-            return;
-        }
+    } else if (v.isDate()) {
+        c.type = kit::XlsxCell::Date;
+        c.date = v.date();
+        c.style.numFormat = v.dateFormat();
+        return;
     }
     c.type = kit::XlsxCell::String;
     c.text = texto;
@@ -201,7 +196,7 @@ void XZtPrnExcel::PutValue(int col, int row, const PrnValue& v)
         kit::XlsxCell& c = oHoja->cell(col, row);
         c.type = v.date().empty() ? kit::XlsxCell::Empty : kit::XlsxCell::Date;
         c.date = v.date();
-        c.style.numFormat = QStringLiteral("dd/mm/yyyy");
+        c.style.numFormat = v.dateFormat();
     } else {
         Put(col, row, v.string());
     }
@@ -228,7 +223,7 @@ void XZtPrnExcel::ColPrint(const PrnValues& valores)
 void XZtPrnExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QString&)
 {
     for (const auto& d : fechas)
-        ColPrint(PrnValue(prnDateText(d)));
+        ColPrint(PrnValue(d));
 }
 
 void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
@@ -239,10 +234,10 @@ void XZtPrnExcel::ColPrintNum(const std::vector<double>& numeros, int decimales)
 
 void XZtPrnExcel::ColPrintStr(const QStringList& textos)
 {
-    // A figure is a number; any other text stays as printed, a date's too.
+    // A figure is a number, a date a date; any other text stays as printed.
     for (const auto& t : textos) {
         const PrnValue v = SheetValue(PrnValue(t));
-        ColPrint(v.isNumber() ? v : PrnValue(QLatin1Char('\'') + t));
+        ColPrint(v.isText() ? PrnValue(QLatin1Char('\'') + t) : v);
     }
 }
 

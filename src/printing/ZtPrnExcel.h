@@ -53,8 +53,9 @@ protected:
     virtual void DropBook() = 0;
     // Keeps the "Exportando a Excel" window alive; Cancel there ends the report.
     void CheckCancel();
-    // A value as the sheet keeps it: a text the list prints as a figure (prnFigure) is that
-    // number; the headings' and column titles' texts, codes and any other text stay texts.
+    // A value as the sheet keeps it: a text the list prints as a figure or a date
+    // (prnSheetValue) is that number or date; the headings' and column titles' texts, codes and
+    // any other text stay texts.
     PrnValue SheetValue(const PrnValue& valor) const;
     int Fila() const { return int(nRow); }
     int Columnas() const { return int(aCols.size()); }

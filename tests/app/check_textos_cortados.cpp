@@ -111,7 +111,8 @@ struct WalkedSheet {
     struct Cell {
         QString text;
         QString style;
-        bool number = false;
+        bool number = false;   // a number or a date
+        bool date = false;
     };
     std::map<QString, Style> styles;
     std::map<int, double> widths;                    // points, by column from 1
@@ -152,6 +153,7 @@ struct WalkedSheet {
                 rows[row][col].style = a.value(QLatin1String("ss:StyleID")).toString();
             } else if (name == u"Data") {
                 rows[row][col].number = a.value(QLatin1String("ss:Type")) != u"String";
+                rows[row][col].date = a.value(QLatin1String("ss:Type")) == u"DateTime";
                 rows[row][col].text = x.readElementText();
             }
         }
@@ -233,23 +235,25 @@ QStringList cutSheetFaults(const WalkedSheet& sheet, const QString& where)
     return out;
 }
 
-// The figures a report's pages print as data or closing values, as the number helpers write them.
-QStringList pageFigures(const kit::PageDoc& doc)
+// The figures a report's pages print as data or closing values, as the number helpers write
+// them, or the dates, as the lists print them.
+QStringList pageValues(const kit::PageDoc& doc, std::optional<PrnValue> (*value)(const QString&))
 {
     QStringList out;
     for (int page = 0; page < doc.pageCount(); ++page)
         for (const kit::PageOp& op : doc.page(page))
             if (op.kind == kit::PageOp::Text && (op.role == kit::TextRole::Data || op.role == kit::TextRole::Closing)
-                && prnFigure(op.text))
+                && value(op.text))
                 out << op.text.trimmed();
     return out;
 }
 
-// A workbook's cells as the page is compared with them: the texts of its text cells, and its
-// numbers as the sheet keeps them.
+// A workbook's cells as the page is compared with them: the texts of its text cells, its
+// numbers as the sheet keeps them and its dates' days (yyyymmdd).
 struct BookCells {
     QSet<QString> texts;
     QSet<QString> numbers;
+    QSet<QString> dates;
     QString error;
 };
 
@@ -264,6 +268,7 @@ BookCells bookCells(const QString& file)
             for (const auto& [at, cell] : sheet.cells) {
                 if (cell.type == kit::XlsxCell::String) out.texts << cell.text.trimmed();
                 else if (cell.type == kit::XlsxCell::Number) out.numbers << number(cell.number);
+                else if (cell.type == kit::XlsxCell::Date) out.dates << QString::fromStdString(cell.date.dtos());
             }
         return out;
     }
@@ -272,6 +277,7 @@ BookCells bookCells(const QString& file)
     for (const auto& [row, cells] : sheet.rows)
         for (const auto& [col, cell] : cells) {
             if (!cell.number) out.texts << cell.text.trimmed();
+            else if (cell.date) out.dates << cell.text.left(10).remove(QLatin1Char('-'));
             else out.numbers << number(cell.text.toDouble());
         }
     return out;
@@ -285,6 +291,19 @@ QStringList figuresAsTexts(const QStringList& figures, const BookCells& book, in
     for (const QString& f : figures) {
         if (book.texts.contains(f)) out << f;
         else if (book.numbers.contains(QString::number(prnFigure(f)->shownNumber(), 'g', 15))) ++asNumbers;
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// The same for the dates of the page: those the workbook holds as texts, each once; the count of
+// those it holds as dates goes to `asDates`.
+QStringList datesAsTexts(const QStringList& dates, const BookCells& book, int& asDates)
+{
+    QStringList out;
+    for (const QString& d : dates) {
+        if (book.texts.contains(d)) out << d;
+        else if (book.dates.contains(QString::fromStdString(prnDate(d)->date().dtos()))) ++asDates;
     }
     out.removeDuplicates();
     return out;
@@ -342,7 +361,7 @@ public:
             }
             QCoreApplication::processEvents();
         };
-        QStringList figures;   // those of the pages its workbook is written with
+        QStringList figures, dates;   // those of the pages its workbook is written with
         const auto pages = [&](const QString& where) {
             const auto shown = prn.previews.size();
             emite(false, where);
@@ -350,7 +369,10 @@ public:
                 for (const QString& c : cutPageFaults(watch_, *prn.previews[i], where)) fault(c);
                 for (const QString& c : offColumnTitles(*prn.previews[i], where)) fault(c);
                 for (const QString& c : walk::carriedAtTop(*prn.previews[i], where)) fault(c);
-                if (where == name) figures += pageFigures(*prn.previews[i]);
+                if (where == name) {
+                    figures += pageValues(*prn.previews[i], prnFigure);
+                    dates += pageValues(*prn.previews[i], prnDate);
+                }
                 landscape_ += prn.previews[i]->paper.width() > prn.previews[i]->paper.height();
             }
             prn.previews.resize(shown);
@@ -380,7 +402,8 @@ public:
         const QString xml = QStringLiteral("%1/%2.Xml").arg(QDir::currentPath(), name);
         const auto opened = prn.opened.size();
         emite(xml, name + QStringLiteral(" (spreadsheet)"));
-        // Every workbook written holds as a number each figure its pages print.
+        // Every workbook written holds as a number each figure its pages print, and as a date
+        // each date.
         for (auto i = opened; i < prn.opened.size(); ++i) {
             const BookCells book = bookCells(prn.opened[i]);
             if (!book.error.isEmpty()) fault(QStringLiteral("(workbook %1): %2").arg(QFileInfo(prn.opened[i]).fileName(), book.error));
@@ -388,6 +411,10 @@ public:
             if (!texts.isEmpty())
                 fault(QStringLiteral("(workbook %1): %2 figures of the page are texts, such as \"%3\"")
                           .arg(QFileInfo(prn.opened[i]).fileName()).arg(texts.size()).arg(texts.mid(0, 5).join(QStringLiteral("\", \""))));
+            const QStringList dateTexts = datesAsTexts(dates, book, datesAsDates_);
+            if (!dateTexts.isEmpty())
+                fault(QStringLiteral("(workbook %1): %2 dates of the page are texts, such as \"%3\"")
+                          .arg(QFileInfo(prn.opened[i]).fileName()).arg(dateTexts.size()).arg(dateTexts.mid(0, 5).join(QStringLiteral("\", \""))));
             ++workbooks_;
         }
         if (!QFile::exists(xml)) return;
@@ -407,7 +434,8 @@ public:
         } met[] = {{"reports", reports_, 21}, {"choices", choices_, 21}, {"spreadsheets", sheets_, 11},
                    {"spreadsheets with column titles", titledSheets_, 6}, {"charts", charts_, 1},
                    {"chart previews", chartPreviews_, 1}, {"landscape pages", landscape_, 1},
-                   {"workbooks opened", workbooks_, 11}, {"figures held as numbers", figuresAsNumbers_, 100}};
+                   {"workbooks opened", workbooks_, 11}, {"figures held as numbers", figuresAsNumbers_, 100},
+                   {"dates held as dates", datesAsDates_, 100}};
         for (const auto& m : met)
             if (m.met < m.least) walkFault(QStringLiteral("the walk met %1 %2, fewer than %3").arg(m.met).arg(QLatin1String(m.what)).arg(m.least));
     }
@@ -465,7 +493,7 @@ private:
     kit::CutTextWatch watch_;
     QString ewe_;
     int reports_ = 0, choices_ = 0, landscape_ = 0, sheets_ = 0, titledSheets_ = 0, charts_ = 0, chartPreviews_ = 0;
-    int workbooks_ = 0, figuresAsNumbers_ = 0;
+    int workbooks_ = 0, figuresAsNumbers_ = 0, datesAsDates_ = 0;
 };
 
 } // namespace

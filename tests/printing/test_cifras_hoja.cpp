@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -157,40 +158,61 @@ TEST_F(CifrasHoja, AFigureThatIsNoNumberStaysAText)
 }
 
 // A text the list prints as the number helpers write figures ("8.501", "14,62") is a number in
-// every workbook, as a spreadsheet program takes it when typed; a code, a number written some
-// other way, a date, and the column titles keep their text.
+// every workbook, as a spreadsheet program takes it when typed, and one it prints as a date
+// ("01/02/24", "01/02/2024") is a date cell in the format the page shows it; a code, a number
+// or date written some other way, a longer text holding a date, and the column titles keep
+// their text.
+enum class Celda { Texto, Numero, Fecha };
+
 struct TextoCase {
     const char* label;
     const char* text;
-    const char* value;    // the number cell's value; nullptr: the cell keeps the text
-    const char* format;
+    Celda celda = Celda::Texto;
+    const char* value = nullptr;    // the number, or the date's day as yyyy-mm-dd
+    const char* format = nullptr;
 };
 
 const std::vector<TextoCase>& textoCases()
 {
     static const std::vector<TextoCase> cases{
-        {"vendidos", "8.501", "8501", "#,##0"},
-        {"porcentaje", "14,62", "14.62", "#,##0.00"},
-        {"grande", "1.234.567,5", "1234567.5", "#,##0.0"},
-        {"medio", "0,5", "0.5", "#,##0.0"},
-        {"ninguno", "0", "0", "#,##0"},
-        {"bajas", "-3", "-3", "#,##0"},
-        {"punto", "1.5", nullptr, nullptr},
-        {"sin miles", "12345", nullptr, nullptr},
-        {"ganaderia", "0012", nullptr, nullptr},
-        {"crotal", "ES0123", nullptr, nullptr},
-        {"fecha", "01/02/24", nullptr, nullptr},
-        {"tanto", "45%", nullptr, nullptr},
+        {"vendidos", "8.501", Celda::Numero, "8501", "#,##0"},
+        {"porcentaje", "14,62", Celda::Numero, "14.62", "#,##0.00"},
+        {"grande", "1.234.567,5", Celda::Numero, "1234567.5", "#,##0.0"},
+        {"medio", "0,5", Celda::Numero, "0.5", "#,##0.0"},
+        {"ninguno", "0", Celda::Numero, "0", "#,##0"},
+        {"bajas", "-3", Celda::Numero, "-3", "#,##0"},
+        {"punto", "1.5"},
+        {"sin miles", "12345"},
+        // A leading zero makes a code, however short.
+        {"ganaderia", "0012"},
+        {"lote", "01"},
+        {"parcela", "007"},
+        {"corral", "012"},
+        {"crotal", "ES0123"},
+        {"fecha", "01/02/24", Celda::Fecha, "2024-02-01", "dd/mm/yy"},
+        {"fecha larga", "01/02/2024", Celda::Fecha, "2024-02-01", "dd/mm/yyyy"},
+        // Two-digit years in the program's window, 1990 to 2089.
+        {"ventana fin", "31/12/89", Celda::Fecha, "2089-12-31", "dd/mm/yy"},
+        {"ventana inicio", "01/01/90", Celda::Fecha, "1990-01-01", "dd/mm/yy"},
+        {"dia corto", "1/2/24"},
+        {"guiones", "01-02-24"},
+        {"sin dia", "30/02/24"},
+        {"mes 13", "01/13/24"},
+        {"con texto", "Parto 01/02/24"},
+        {"tanto", "45%"},
     };
     return cases;
 }
 
-TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
+// Column titles: over the figures in the page header, and a block's own titles among the rows.
+const std::pair<const char*, const char*> kTitulos[] = {{"Motivo", "1"}, {"Lote", "2"}, {"Desde", "01/02/24"}};
+
+TEST_F(CifrasHoja, FiguresAndDatesPrintedAsTextsAreNumbersAndDatesCodesStayTexts)
 {
     auto lista = [](ZtPrnEngine& prn) {
         prn.AbrePrint(QStringLiteral("Textos"), {}, [](ZtPrnEngine& p) {
             p.ColLinea();
-            p.ColPrintStr({QStringLiteral("Motivo"), QStringLiteral("1")});
+            p.ColPrintStr({QString::fromUtf8(kTitulos[0].first), QString::fromUtf8(kTitulos[0].second)});
         });
         prn.SetCols({30, 25});
         for (const TextoCase& c : textoCases()) {
@@ -200,17 +222,31 @@ TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
             prn.ColPrintStr(QString::fromUtf8(c.text));
             prn.Left();
         }
+        const PrnText kind = prn.SetTextKind(PrnText::ColumnTitle);
+        for (const auto& [titulo, texto] : std::span(kTitulos).subspan(1)) {
+            prn.ColLinea();
+            prn.ColPrintStr({QString::fromUtf8(titulo), QString::fromUtf8(texto)});
+        }
+        prn.SetTextKind(kind);
         prn.ClosePrint();
     };
     struct Libro {
         const char* what;
         std::function<std::map<QString, XlsxRawCell>(const QString&)> write;
         QString number;
+        QString date;
+        // A date cell's value for the day yyyy-mm-dd.
+        std::function<QString(const QString&)> dateValue;
     };
     const auto xlsx = [&](std::unique_ptr<ZtPrnEngine> prn, const QString& file) {
         lista(*prn);
         return xlsxRawCells(file);
     };
+    const auto serial = [](const QString& dia) {
+        const xbase::Date d = xbase::Date::fromDtos(QString(dia).remove(QLatin1Char('-')).toStdString());
+        return QString::number(d - xbase::Date::fromYmd(1899, 12, 30));
+    };
+    const auto iso = [](const QString& dia) { return dia + QStringLiteral("T00:00:00.000"); };
     const Libro libros[] = {
         {"the Excel button's workbook",
          [&](const QString& f) {
@@ -218,7 +254,7 @@ TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
              prn->New(f + ".xlsx");
              return xlsx(std::move(prn), f + ".xlsx");
          },
-         QStringLiteral("n")},
+         QStringLiteral("n"), QStringLiteral("n"), serial},
         {"the XML Spreadsheet",
          [&](const QString& f) {
              TZtFileExcel prn;
@@ -227,7 +263,7 @@ TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
              QFile file(f + ".Xml");
              return file.open(QIODevice::ReadOnly) ? xmlSheetCells(file.readAll()) : std::map<QString, XlsxRawCell>{};
          },
-         QStringLiteral("Number")},
+         QStringLiteral("Number"), QStringLiteral("DateTime"), iso},
         {"the Excel mode's workbook",
          [&](const QString& f) {
              auto prn = std::make_unique<TZtPrnExcel>();
@@ -235,7 +271,7 @@ TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
              prn->lOpenFile = false;
              return xlsx(std::move(prn), f + ".xlsx");
          },
-         QStringLiteral("n")},
+         QStringLiteral("n"), QStringLiteral("n"), serial},
     };
     int n = 0;
     for (const Libro& libro : libros) {
@@ -246,20 +282,29 @@ TEST_F(CifrasHoja, FiguresPrintedAsTextsAreNumbersCodesStayTexts)
             SCOPED_TRACE(c.label);
             const XlsxRawCell* cell = figureOf(cells, c.label);
             ASSERT_NE(cell, nullptr);
-            if (c.value) {
+            if (c.celda == Celda::Numero) {
                 EXPECT_EQ(cell->type, libro.number);
                 EXPECT_EQ(cell->value, QString::fromUtf8(c.value));
                 EXPECT_EQ(cell->format, QString::fromUtf8(c.format));
+            } else if (c.celda == Celda::Fecha) {
+                EXPECT_EQ(cell->type, libro.date);
+                EXPECT_EQ(cell->value, libro.dateValue(QString::fromUtf8(c.value)));
+                EXPECT_EQ(cell->format, QString::fromUtf8(c.format));
             } else {
                 EXPECT_NE(cell->type, libro.number);
+                EXPECT_NE(cell->type, libro.date);
                 EXPECT_EQ(cell->value, QString::fromUtf8(c.text));
             }
         }
-        // The column title over the figures is a title, not a figure.
-        const XlsxRawCell* titulo = figureOf(cells, "Motivo");
-        ASSERT_NE(titulo, nullptr);
-        EXPECT_NE(titulo->type, libro.number);
-        EXPECT_EQ(titulo->value, QStringLiteral("1"));
+        // A column title is a title, whatever it reads.
+        for (const auto& [titulo, texto] : kTitulos) {
+            SCOPED_TRACE(titulo);
+            const XlsxRawCell* cell = figureOf(cells, titulo);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_NE(cell->type, libro.number);
+            EXPECT_NE(cell->type, libro.date);
+            EXPECT_EQ(cell->value, QString::fromUtf8(texto));
+        }
     }
 }
 

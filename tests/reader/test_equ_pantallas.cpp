@@ -12,7 +12,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace reader_test;
 
@@ -170,6 +175,47 @@ TEST_F(PantallasTest, AMeatFemaleForGarvenzaEndsInGarv)
         // The suspended ewe keeps the ordinary text.
         EXPECT_FALSE(l[1].contains(QStringLiteral("GARV"))) << l[1].toStdString();
         EXPECT_EQ(l[2], linea(kBoloMacho, "AB900001MAC     ")) << sustituir;
+    }
+}
+
+// The production and deviation files count a ewe's lambings as the lambing records do: a
+// birth within five days of a lambing already counted is that lambing (the meat file above
+// counts every date).
+TEST_F(PantallasTest, TheProductionAndDeviationFilesCountCloseBirthsAsOneLambing)
+{
+    const struct {
+        const char* oveja;
+        std::vector<const char*> partos;
+        const char* cuenta;
+    } ovejas[] = {
+        {"ABAB000101", {"01/03/23", "04/03/23", "06/03/23"}, "P1"},   // three and five days after
+        {"ABAB000102", {"01/03/23", "07/03/23"}, "P2"},               // six days after
+    };
+    for (const auto& o : ovejas)
+        for (const char* fecha : o.partos)
+            append("Nacimien.dat", "Nacimien.ind", {{"Madre", o.oveja}, {"FechaParto", fecha}, {"NCrias", "1"}});
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<TFrmVarEquFija>()> make;
+    } pantallas[] = {
+        {"production", [] { return std::make_unique<TFrmVarEquProd>(); }},
+        {"deviation", [] { return std::make_unique<TFrmVarEquDesv>(); }},
+    };
+    static const QRegularExpression partos(QStringLiteral("P\\d"));
+    for (const auto& p : pantallas) {
+        SCOPED_TRACE(p.what);
+        auto form = p.make();
+        form->oNoPare->setText(QStringLiteral("01/01/24"));
+        kit::ScriptedMessages msgs;
+        msgs.expect("MSGAVISO", "Exportados 3 registros");
+        form->oAceptar->click();
+        const QStringList l = lineas("DATOS/EQUIVALE.TXT");
+        for (const auto& o : ovejas) {
+            const QString codigo = QString::fromLatin1(o.oveja).mid(2);
+            const auto linea = std::find_if(l.begin(), l.end(), [&](const QString& t) { return t.contains(codigo); });
+            ASSERT_NE(linea, l.end()) << o.oveja;
+            EXPECT_EQ(partos.match(*linea).captured(), QString::fromLatin1(o.cuenta)) << linea->toStdString();
+        }
     }
 }
 

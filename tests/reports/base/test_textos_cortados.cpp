@@ -253,22 +253,36 @@ TEST_F(PrnCuts, TheLastColumnGoesOnBelowItsRow)
 }
 
 // A row whose lines would not end on a new page either starts where it is and goes on past the
-// page's end: it moves nowhere, and no line is lost.
+// page's end: it moves nowhere, and no line is lost. The room of a new page is what lies under
+// its header: a row longer than that but shorter than the paper stays too, and a row that moves
+// ends on the page it moved to.
 TEST_F(PrnCuts, ARowLongerThanAPageGoesOnOnTheNext)
 {
-    QStringList palabras;
-    for (int i = 1; i <= 900; ++i) palabras << QStringLiteral("palabra%1").arg(i);
-    const kit::PageDoc& doc = print({20, 30}, {}, [&](ZtPrnEngine& p) {
-        row(p, {QStringLiteral("relleno"), QString()});
-        row(p, {QStringLiteral("larga"), palabras.join(QLatin1Char(' '))});
-    });
-    ASSERT_GE(doc.pageCount(), 2);
-    EXPECT_TRUE(findText(doc, 0, QStringLiteral("larga")));
-    QStringList trozos;
-    for (int page = 0; page < doc.pageCount(); ++page)
-        for (const kit::PageOp& o : textOps(doc, page))
-            if (o.text.startsWith(QStringLiteral("palabra"))) trozos << o.text;
-    EXPECT_EQ(trozos.join(QLatin1Char(' ')), palabras.join(QLatin1Char(' ')));
+    for (const int n : {400, 520, 650, 900}) {
+        SCOPED_TRACE(n);
+        QStringList palabras;
+        for (int i = 1; i <= n; ++i) palabras << QStringLiteral("palabra%1").arg(i);
+        // Under a header of some height: a page's room is well short of its paper.
+        const PrnBlock titulos = [](ZtPrnEngine& p) {
+            for (int i = 1; i <= 10; ++i) row(p, {QStringLiteral("Título %1").arg(i), QString()});
+        };
+        const kit::PageDoc& doc = print({20, 30}, titulos, [&](ZtPrnEngine& p) {
+            for (int i = 0; i < 20; ++i) row(p, {QStringLiteral("relleno"), QString()});
+            row(p, {QStringLiteral("larga"), palabras.join(QLatin1Char(' '))});
+        });
+        QStringList trozos;
+        int primera = -1, ultima = -1;
+        for (int page = 0; page < doc.pageCount(); ++page)
+            for (const kit::PageOp& o : textOps(doc, page))
+                if (o.text.startsWith(QStringLiteral("palabra"))) {
+                    trozos << o.text;
+                    if (primera < 0) primera = page;
+                    ultima = page;
+                }
+        EXPECT_EQ(trozos.join(QLatin1Char(' ')), palabras.join(QLatin1Char(' ')));
+        EXPECT_TRUE(primera == 0 || ultima == primera) << "starts on page " << primera + 1 << ", ends on page " << ultima + 1;
+        EXPECT_TRUE(findText(doc, primera, QStringLiteral("larga")));
+    }
 }
 
 // In a framed report the words stay inside the frame, and the lines a row's last column goes on
