@@ -60,7 +60,9 @@ TEST(CarriedAtTop, APageThatStartsWithARowsCarriedWordsIsFound)
         const auto doc = laidOut({c.first, c.second});
         const QStringList found = walk::carriedAtTop(*doc, QStringLiteral("prueba: "));
         EXPECT_EQ(found.size(), c.faults) << found.join(u'\n').toStdString();
-        if (c.faults > 0 && !found.isEmpty()) EXPECT_TRUE(found.front().contains(QStringLiteral("page 2"))) << found.front().toStdString();
+        if (c.faults > 0 && !found.isEmpty()) {
+            EXPECT_TRUE(found.front().contains(QStringLiteral("page 2"))) << found.front().toStdString();
+        }
     }
 }
 

@@ -250,8 +250,9 @@ TEST_F(OrlixTest, ADriveFillingDuringACoveringFileLosesNothingStoredBefore)
         // told again.
         EXPECT_NO_THROW(MNUVARIMPMT(nullptr));
         msgs.verify();
-        if (full)
+        if (full) {
             for (const QString& t : msgs.texts()) EXPECT_FALSE(t.startsWith("Importados datos de")) << t.toStdString();
+        }
     };
     auto nextStart = [&](bool full) {
         // Not imported: the file is tried again by the next import.
