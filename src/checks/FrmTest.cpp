@@ -114,7 +114,7 @@ void TFrmTest::FormInitialize()
 bool TFrmTest::FechaOk()
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     if (kit::textToDate(oFecha->text()).empty()) {

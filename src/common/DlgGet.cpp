@@ -96,7 +96,7 @@ void TZtFrmDlgGetFecha::AceptarClick()
 {
     // Enter presses Aceptar without leaving the field, so the date is checked here too.
     if (!EDITFECHA(oValor)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oValor));
         oValor->setFocus();
         return;
     }
@@ -156,7 +156,7 @@ TFrmGetFecha::TFrmGetFecha(QWidget* parent) : TForm(parent ? parent : kit::mainF
 bool TFrmGetFecha::FechaExit()
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     if (!lEmpty && oFecha->text().trimmed().isEmpty()) {

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -46,10 +47,14 @@ public:
         : QObject(edit), edit_(edit), button_(button), accept_(accept), menu_(menu)
     {
         edit->installEventFilter(this);
+        // Enter is the accept button's, not a move to the next control.
+        if (accept) edit->setProperty("usaEnter", true);
         if (menu_) edit->setContextMenuPolicy(Qt::DefaultContextMenu);
         // A date typed or pasted with a four-digit year is shown at once as the program writes
         // it: whatever reads the field from then on reads it in the program's format.
         QObject::connect(edit, &QLineEdit::textEdited, this, [e = edit](const QString& text) {
+            // The blanks the validator takes off leave the edit as the user's all the same.
+            e->setModified(true);
             QString normal;
             if (!fourDigitYear(text) || !normalizeDateText(text, normal) || normal == text) return;
             e->setText(normal);
@@ -58,6 +63,7 @@ public:
         place();
     }
     QAbstractButton* button() const { return button_; }
+    QAbstractButton* accept() const { return accept_; }
 
     void showMenu(const QPoint& global)
     {
@@ -119,16 +125,41 @@ private:
     bool menu_;
 };
 
+// The longest date a field takes: a year typed or pasted with its four digits whatever the
+// format shows (cut to eight characters, "01/01/2024" would read as 2020).
+constexpr int kLongestDate = 10;
+
+// A date field's text has no blanks around it, and no more than the longest date. The blanks go
+// before the length is measured: " 30/11/2026" pasted is the date, not " 30/11/202".
+class DateTextLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        const QString t = input.trimmed();
+        if (t.size() > kLongestDate) return Invalid;
+        if (t.size() != input.size()) {
+            int lead = 0;
+            while (lead < input.size() && input[lead].isSpace()) ++lead;
+            pos = std::clamp(pos - lead, 0, int(t.size()));
+            input = t;
+        }
+        return Acceptable;
+    }
+};
+
 void sizeForDates(QLineEdit* edit)
 {
-    const bool longFormat = kit::dateTextLength() == 10;
+    const bool longFormat = kit::dateTextLength() == kLongestDate;
     // 60 and 75 pixels hold a date in the fonts the forms were drawn for; a wider font here gets
-    // what the whole date needs.
-    const int needed = editWidthFor(edit, longFormat ? QStringLiteral("00/00/0000") : QStringLiteral("00/00/00"));
+    // what the whole date needs. The field takes a four-digit year whatever the format shows,
+    // so that a date it refuses is seen whole, day and year.
+    const int needed = editWidthFor(edit, QStringLiteral("00/00/0000"));
     edit->resize(std::max(longFormat ? 75 : 60, needed), edit->height());
-    // Room for a year typed or pasted with its four digits whatever the format shows: cut to
-    // eight characters, "01/01/2024" would read as 2020.
-    edit->setMaxLength(10);
+    // The edit's own limit would cut a pasted date before its blanks are taken off: the limit
+    // is the validator's.
+    edit->setMaxLength(32767);
+    edit->setValidator(new DateTextLimit(edit));
 }
 
 QToolButton* makeButton(QLineEdit* edit, const char* name, QStyle::StandardPixmap pixmap, int size)
@@ -163,11 +194,27 @@ void LEEFECHA(QLineEdit* edit, QWidget*)
     new DateField(edit, b, nullptr, false);
 }
 
-QAbstractButton* dateFieldButton(QLineEdit* edit)
+namespace {
+
+DateField* dateField(QLineEdit* edit)
 {
     for (QObject* child : edit->children())
-        if (auto* f = dynamic_cast<DateField*>(child)) return f->button();
+        if (auto* f = dynamic_cast<DateField*>(child)) return f;
     return nullptr;
+}
+
+} // namespace
+
+QAbstractButton* dateFieldButton(QLineEdit* edit)
+{
+    DateField* f = dateField(edit);
+    return f ? f->button() : nullptr;
+}
+
+QAbstractButton* dateFieldAccept(QLineEdit* edit)
+{
+    DateField* f = dateField(edit);
+    return f ? f->accept() : nullptr;
 }
 
 void setLeeToolBarSource(std::function<bool()> source) { g_leeToolBar = std::move(source); }
@@ -186,7 +233,11 @@ bool LLEETOOLBAR()
     }
 }
 
-bool normalizeDateText(const QString& typed, QString& out)
+namespace {
+
+enum class DateReading { Valid, Bad, YearOutside };
+
+DateReading readDate(const QString& typed, QString& out)
 {
     QString t = typed.trimmed();
     const int n = int(t.size());
@@ -204,7 +255,7 @@ bool normalizeDateText(const QString& typed, QString& out)
         else if (n == 5) t = d + t.mid(3, 2) + currentYear();
     }
     for (QChar c : t)
-        if (!c.isDigit()) return false;
+        if (!c.isDigit()) return DateReading::Bad;
     QString day, month, year;
     switch (t.size()) {
     case 3: day = QStringLiteral("0") + t[0]; month = t.mid(1, 2); year = currentYear(); break;
@@ -212,16 +263,27 @@ bool normalizeDateText(const QString& typed, QString& out)
     case 5: day = QStringLiteral("0") + t[0]; month = t.mid(1, 2); year = t.mid(3, 2); break;
     case 6: day = t.left(2); month = t.mid(2, 2); year = t.mid(4, 2); break;
     case 8: day = t.left(2); month = t.mid(2, 2); year = t.mid(4, 4); break;
-    default: return false;
+    default: return DateReading::Bad;
     }
     const xbase::Date date = kit::textToDate(day + QLatin1Char('/') + month + QLatin1Char('/') + year);
-    if (date.empty()) return false;
+    if (date.empty()) return DateReading::Bad;
     // A four-digit year the format's two digits would read as another (1985 shown "85" is read
     // back as 2085) is refused rather than changed.
     const QString shown = kit::dateToText(date);
-    if (kit::textToDate(shown) != date) return false;
+    if (kit::textToDate(shown) != date) return DateReading::YearOutside;
     out = shown;
-    return true;
+    return DateReading::Valid;
+}
+
+} // namespace
+
+bool normalizeDateText(const QString& typed, QString& out) { return readDate(typed, out) == DateReading::Valid; }
+
+QString fechaIncorrecta(const QLineEdit* edit)
+{
+    QString ignored;
+    if (!edit || readDate(edit->text(), ignored) != DateReading::YearOutside) return QStringLiteral("Fecha incorrecta");
+    return QStringLiteral("Fecha incorrecta: el año ha de estar entre %1 y %2").arg(kit::kDateEpoch).arg(kit::kDateEpoch + 99);
 }
 
 bool EDITFECHA(QLineEdit* edit)
@@ -242,7 +304,7 @@ bool fechaObligada(QLineEdit* edit, const QString& vacia)
         return false;
     }
     if (!EDITFECHA(edit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(edit));
         return false;
     }
     return true;
@@ -254,7 +316,7 @@ void addDateCheck(kit::TForm* form, QLineEdit* edit, std::initializer_list<QWidg
         .check(edit,
                [edit](QWidget*) {
                    if (EDITFECHA(edit)) return true;
-                   ERROR(QStringLiteral("Fecha incorrecta"));
+                   ERROR(fechaIncorrecta(edit));
                    return false;
                })
         .skipToward(skipToward);

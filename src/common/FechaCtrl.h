@@ -34,11 +34,14 @@ bool EDITFECHA(QLineEdit* edit);
 // The same on a text: the normalised date text, or false. A four-digit year is taken as typed;
 // one the program's format could not show back as itself (1985 as "85", read as 2085) is refused.
 bool normalizeDateText(const QString& typed, QString& out);
+// What a date field EDITFECHA refused is told: "Fecha incorrecta", with the years the program
+// can show when the year is what stands outside them (01/01/1985 in a format of two-digit years).
+QString fechaIncorrecta(const QLineEdit* edit);
 // A date field that must hold a valid date: false, after telling the user `vacia` for an empty
-// field or "Fecha incorrecta", when it does not.
+// field or fechaIncorrecta, when it does not.
 bool fechaObligada(QLineEdit* edit, const QString& vacia);
 
-// The exit check every date field uses: "Fecha incorrecta" and the focus stays.
+// The exit check every date field uses: fechaIncorrecta and the focus stays.
 // Registered on the form's checks, skipped toward `skipToward` and the field's buttons.
 void addDateCheck(kit::TForm* form, QLineEdit* edit, std::initializer_list<QWidget*> skipToward = {});
 
@@ -69,3 +72,5 @@ private:
 
 // The date field's tool-bar button (or the older button), or nullptr.
 QAbstractButton* dateFieldButton(QLineEdit* edit);
+// The button Enter in the date field presses, or nullptr.
+QAbstractButton* dateFieldAccept(QLineEdit* edit);

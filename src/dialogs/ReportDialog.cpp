@@ -374,7 +374,7 @@ void ReportDialog::quitaFila(int y)
 bool ReportDialog::FechaExit(QLineEdit* fecha)
 {
     if (EDITFECHA(fecha)) return true;
-    ERROR(QStringLiteral("Fecha incorrecta"));
+    ERROR(fechaIncorrecta(fecha));
     return false;
 }
 

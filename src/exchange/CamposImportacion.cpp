@@ -61,7 +61,7 @@ CamposImportacion layoutCamposImportacion(kit::TForm* form, const QString& dateL
 bool fechaImportacionExit(QLineEdit* fecha)
 {
     if (!EDITFECHA(fecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(fecha));
         return false;
     }
     if (kit::textToDate(fecha->text()).empty()) {

@@ -49,7 +49,7 @@ QLineEdit* fechaEdit(QWidget* form, const QString& label, const QString& name, i
 bool fechaExit(QLineEdit* edit)
 {
     if (!EDITFECHA(edit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(edit));
         return false;
     }
     if (kit::textToDate(edit->text()).empty()) {

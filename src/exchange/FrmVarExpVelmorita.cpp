@@ -193,7 +193,7 @@ TFrmVarExpVelmorita::TFrmVarExpVelmorita(QWidget* parent, bool inet) : TForm(par
     checks().skipTowardAlways(oCancelar);
     checks().check(oFecha, [this](QWidget*) {
         if (EDITFECHA(oFecha)) return true;
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     });
     connect(oExportar, &QPushButton::clicked, this, &TFrmVarExpVelmorita::ExportarClick);

@@ -97,7 +97,7 @@ bool TFrmLibroDiligenciar::EspecieExit()
 bool TFrmLibroDiligenciar::FechaExit()
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     if (oFecha->text().trimmed().isEmpty()) {

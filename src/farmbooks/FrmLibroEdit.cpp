@@ -133,7 +133,7 @@ QString TFrmLibroEdit::especie() const { return oEspecie ? letraCombo(oEspecie) 
 bool TFrmLibroEdit::FechaExit()
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     if (oFecha->text().trimmed().isEmpty()) {
@@ -158,7 +158,7 @@ bool TFrmLibroEdit::comprueba()
         return false;
     }
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         oFecha->setFocus();
         return false;
     }

@@ -76,7 +76,7 @@ bool TFrmNacPeriodo::fechaOk(QLineEdit* e)
         return false;
     }
     if (!EDITFECHA(e) || kit::textToDate(e->text()).empty()) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(e));
         return false;
     }
     return true;

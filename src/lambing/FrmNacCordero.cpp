@@ -244,7 +244,7 @@ bool TFrmNacCordero::teclaPuntos(QLineEdit* puntos, int key)
 
 QString TFrmNacCordero::fallaFechaBaja(QLineEdit* baja) const
 {
-    if (!EDITFECHA(baja)) return QStringLiteral("Fecha incorrecta");
+    if (!EDITFECHA(baja)) return fechaIncorrecta(baja);
     const xbase::Date d = kit::textToDate(baja->text());
     if (d.empty()) return QStringLiteral("No se ha indicado la fecha de baja");
     if (d < fechaPartoLamb()) return QStringLiteral("La fecha de baja no puede ser anterior al parto");

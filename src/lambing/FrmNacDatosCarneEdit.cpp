@@ -40,7 +40,7 @@ void TFrmNacDatosCarneEdit::preparaEdicion()
 bool TFrmNacDatosCarneEdit::FechaCarneExit()
 {
     if (!EDITFECHA(oFechaCarneEdit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFechaCarneEdit));
         return false;
     }
     const xbase::Date carne = kit::textToDate(oFechaCarneEdit->text());

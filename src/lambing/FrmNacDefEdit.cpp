@@ -231,7 +231,7 @@ bool TFrmNacDefEdit::NumDefExit(QWidget* next)
 bool TFrmNacDefEdit::FechaCarneExit()
 {
     if (EDITFECHA(oFechaCarneEdit)) return true;
-    ERROR(QStringLiteral("Fecha incorrecta"));
+    ERROR(fechaIncorrecta(oFechaCarneEdit));
     return false;
 }
 
@@ -262,7 +262,7 @@ bool TFrmNacDefEdit::grabar()
         return false;
     };
     if (const QString falla = fallaFechaBaja(oFechaBajaEdit); !falla.isEmpty()) return refuse(falla, oFechaBajaEdit);
-    if (!EDITFECHA(oFechaCarneEdit)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaCarneEdit);
+    if (!EDITFECHA(oFechaCarneEdit)) return refuse(fechaIncorrecta(oFechaCarneEdit), oFechaCarneEdit);
     const xbase::Date baja = kit::textToDate(oFechaBajaEdit->text());
     const QString estado = oDbfPartos->getString(QStringLiteral("EstadoIgp")).trimmed();
     const QString code = EXPSIGLA(oNumDefEdit->text());

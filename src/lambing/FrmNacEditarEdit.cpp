@@ -291,7 +291,7 @@ bool TFrmNacEditarEdit::NumProvExit()
 bool TFrmNacEditarEdit::FechaPartoExit()
 {
     if (!EDITFECHA(oFechaParto)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFechaParto));
         return false;
     }
     if (kit::blank(oFechaParto)) {
@@ -378,7 +378,7 @@ void TFrmNacEditarEdit::ComentarioClick()
 bool TFrmNacEditarEdit::FechaBajaExit()
 {
     if (!EDITFECHA(oFechaBaja)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFechaBaja));
         return false;
     }
     if (kit::blank(oFechaBaja)) return true;
@@ -441,7 +441,7 @@ void TFrmNacEditarEdit::IgpExit()
 bool TFrmNacEditarEdit::FechaDesclExit()
 {
     if (!EDITFECHA(oFechaDescl)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFechaDescl));
         return false;
     }
     if (kit::blank(oFechaDescl)) {
@@ -458,7 +458,7 @@ bool TFrmNacEditarEdit::FechaDesclExit()
 bool TFrmNacEditarEdit::FechaCarneExit()
 {
     if (!EDITFECHA(oFechaCarne)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFechaCarne));
         return false;
     }
     if (kit::blank(oFechaCarne)) return true;
@@ -549,7 +549,7 @@ bool TFrmNacEditarEdit::checksPass()
     if (kit::blank(oNumProv)) return refuse(QStringLiteral("Ha de indicar el número provisional"), oNumProv);
     if (oSexo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el sexo"), oSexo);
     if (!mellizo_) {
-        if (!EDITFECHA(oFechaParto)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaParto);
+        if (!EDITFECHA(oFechaParto)) return refuse(fechaIncorrecta(oFechaParto), oFechaParto);
         if (kit::blank(oFechaParto)) return refuse(QStringLiteral("Ha de indicar la fecha de nacimiento"), oFechaParto);
     }
     if (YaEstaNumProv()) return focusField(oNumProv), false;
@@ -557,7 +557,7 @@ bool TFrmNacEditarEdit::checksPass()
     if (!mellizo_ && !lambing::litterSizeGiven(oNCrias))
         return refuse(QStringLiteral("Ha de indicar el tipo de parto"), oNCrias);
     for (QLineEdit* e : {oFechaBaja, oFechaDescl, oFechaCarne})
-        if (!EDITFECHA(e)) return refuse(QStringLiteral("Fecha incorrecta"), e);
+        if (!EDITFECHA(e)) return refuse(fechaIncorrecta(e), e);
     const xbase::Date parto = fechaParto();
     const xbase::Date baja = kit::dateOf(oFechaBaja);
     const xbase::Date descl = kit::dateOf(oFechaDescl);

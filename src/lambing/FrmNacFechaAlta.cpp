@@ -49,7 +49,7 @@ void TFrmNacFechaAlta::FormInitialize() { kit::centerOnScreen(this); }
 bool TFrmNacFechaAlta::FechaExit()
 {
     if (EDITFECHA(oFecha)) return true;
-    ERROR(QStringLiteral("Fecha incorrecta"));
+    ERROR(fechaIncorrecta(oFecha));
     return false;
 }
 

@@ -109,14 +109,14 @@ bool TFrmNacTratEsponja::refuse(const QString& text, QWidget* field)
 
 bool TFrmNacTratEsponja::DesdeExit()
 {
-    if (!EDITFECHA(oDesde)) return refuse(QStringLiteral("Fecha incorrecta"), oDesde);
+    if (!EDITFECHA(oDesde)) return refuse(fechaIncorrecta(oDesde), oDesde);
     if (kit::blank(oDesde)) return refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde);
     return true;
 }
 
 bool TFrmNacTratEsponja::HastaExit()
 {
-    if (!EDITFECHA(oHasta)) return refuse(QStringLiteral("Fecha incorrecta"), oHasta);
+    if (!EDITFECHA(oHasta)) return refuse(fechaIncorrecta(oHasta), oHasta);
     if (kit::blank(oHasta)) return refuse(QStringLiteral("Ha de indicar la fecha final de cubrición"), oHasta);
     if (!kit::blank(oDesde) && kit::dateOf(oHasta) < kit::dateOf(oDesde))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), oHasta);

@@ -155,7 +155,7 @@ void TFrmNacTratLote::addFechaCampo(QLineEdit* edit, bool lVacia) { checkFecha(e
 
 bool TFrmNacTratLote::PeriodoExit(QLineEdit* edit, QLineEdit* inicio, bool lVacia)
 {
-    if (!EDITFECHA(edit)) return refuse(QStringLiteral("Fecha incorrecta"), edit);
+    if (!EDITFECHA(edit)) return refuse(fechaIncorrecta(edit), edit);
     if (kit::blank(edit)) return lVacia || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
     if (inicio && !kit::blank(inicio) && kit::dateOf(edit) < kit::dateOf(inicio))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), edit);
@@ -210,7 +210,7 @@ bool TFrmNacTratLote::refuse(const QString& text, QWidget* field)
 
 bool TFrmNacTratLote::FechaExit()
 {
-    if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
+    if (!EDITFECHA(oFecha)) return refuse(fechaIncorrecta(oFecha), oFecha);
     if (kit::blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha del tratamiento"), oFecha);
     return true;
 }

@@ -185,7 +185,7 @@ bool TFrmTratamientoEdit::OvejaExit()
 bool TFrmTratamientoEdit::FechaExit()
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     if (kit::blank(oFecha)) {
@@ -208,7 +208,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
         ERROR(text);
         focusField(field);
     };
-    if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
+    if (!EDITFECHA(oFecha)) return refuse(fechaIncorrecta(oFecha), oFecha);
     if (kit::blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de tratamiento"), oFecha);
     if (oTratamiento->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el tratamiento"), oTratamiento);
     const QString code = lAlta ? EXPSIGLA(oOveja->text()) : codigo();

@@ -814,8 +814,8 @@ void LambingEntryForm::AceptarClick()
     const int code = GetNumComentario(lamb.comentario);
     const ComentarioRule& rule = comentarioRule(code);
     if (!oFechaBaja->text().trimmed().isEmpty() && !EDITFECHA(oFechaBaja))
-        return refuse(QStringLiteral("Fecha incorrecta"), oFechaBaja);
-    if (oFechaDescl->isVisible() && !EDITFECHA(oFechaDescl)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaDescl);
+        return refuse(fechaIncorrecta(oFechaBaja), oFechaBaja);
+    if (oFechaDescl->isVisible() && !EDITFECHA(oFechaDescl)) return refuse(fechaIncorrecta(oFechaDescl), oFechaDescl);
     lamb.fechaBaja = kit::dateOf(oFechaBaja);
     if (rule.fechaBajaRequired && lamb.fechaBaja.empty())
         return refuse(QStringLiteral("Ha de indicar la fecha de baja"), oFechaBaja);

@@ -171,7 +171,7 @@ namespace mating {
 bool fechaCubricion(QLineEdit* fecha, const QString& falta)
 {
     if (!EDITFECHA(fecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(fecha));
         return false;
     }
     if (fecha->text().trimmed().isEmpty()) {

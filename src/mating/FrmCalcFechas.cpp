@@ -228,7 +228,7 @@ namespace {
 bool required(QLineEdit* edit, const char* emptyMessage)
 {
     if (!EDITFECHA(edit)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(edit));
         return false;
     }
     if (edit->text().trimmed().isEmpty()) {

@@ -330,8 +330,8 @@ void TFrmCubAlta::AceptarClick()
     };
     if (paso() == 1) {
         if (blank(oPadre)) return refuse(QStringLiteral("Ha de indicar el código del macho"), oPadre);
-        if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
-        if (!EDITFECHA(oHasta)) return refuse(QStringLiteral("Fecha incorrecta"), oHasta);
+        if (!EDITFECHA(oFecha)) return refuse(fechaIncorrecta(oFecha), oFecha);
+        if (!EDITFECHA(oHasta)) return refuse(fechaIncorrecta(oHasta), oHasta);
         if (blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de inicio de la cubrición"), oFecha);
         if (blank(oHasta)) return refuse(QStringLiteral("Ha de indicar la fecha final de la cubrición"), oHasta);
         if (dateOf(oHasta) < dateOf(oFecha))

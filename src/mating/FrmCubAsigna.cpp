@@ -94,14 +94,14 @@ void TFrmCubAsigna::FormInitialize()
 bool TFrmCubAsigna::DesdeExit()
 {
     if (EDITFECHA(oDesde)) return true;
-    ERROR(QStringLiteral("Fecha incorrecta"));
+    ERROR(fechaIncorrecta(oDesde));
     return false;
 }
 
 bool TFrmCubAsigna::HastaExit()
 {
     if (!EDITFECHA(oHasta)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oHasta));
         return false;
     }
     if (!dateOf(oHasta).empty() && dateOf(oHasta) < dateOf(oDesde)) {

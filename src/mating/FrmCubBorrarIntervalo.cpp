@@ -101,7 +101,7 @@ bool TFrmCubBorrarIntervalo::refuse(const QString& text, QWidget* field)
 
 bool TFrmCubBorrarIntervalo::DesdeExit()
 {
-    if (!EDITFECHA(oDesde)) return refuse(QStringLiteral("Fecha incorrecta"), oDesde);
+    if (!EDITFECHA(oDesde)) return refuse(fechaIncorrecta(oDesde), oDesde);
     if (blank(oDesde)) return refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde);
     oDiasCubricion.Test();
     return true;
@@ -109,7 +109,7 @@ bool TFrmCubBorrarIntervalo::DesdeExit()
 
 bool TFrmCubBorrarIntervalo::HastaExit()
 {
-    if (!EDITFECHA(oHasta)) return refuse(QStringLiteral("Fecha incorrecta"), oHasta);
+    if (!EDITFECHA(oHasta)) return refuse(fechaIncorrecta(oHasta), oHasta);
     if (blank(oHasta))
         return refuse(QStringLiteral("Ha de indicar la fecha de finalización de la cubrición"), oHasta);
     oDiasCubricion.Test();
@@ -140,9 +140,9 @@ bool TFrmCubBorrarIntervalo::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmCubBorrarIntervalo::AceptarClick()
 {
-    if (!EDITFECHA(oDesde)) return void(refuse(QStringLiteral("Fecha incorrecta"), oDesde));
+    if (!EDITFECHA(oDesde)) return void(refuse(fechaIncorrecta(oDesde), oDesde));
     if (blank(oDesde)) return void(refuse(QStringLiteral("Ha de indicar la fecha de inicio de cubrición"), oDesde));
-    if (!EDITFECHA(oHasta)) return void(refuse(QStringLiteral("Fecha incorrecta"), oHasta));
+    if (!EDITFECHA(oHasta)) return void(refuse(fechaIncorrecta(oHasta), oHasta));
     if (blank(oHasta))
         return void(refuse(QStringLiteral("Ha de indicar la fecha de finalización de la cubrición"), oHasta));
     if (dateOf(oHasta) < dateOf(oDesde))

@@ -30,7 +30,7 @@ TFrmCubCambiaFecha::TFrmCubCambiaFecha(QWidget* parent)
 
 bool TFrmCubCambiaFecha::FechaRealExit()
 {
-    if (!EDITFECHA(oFechaReal)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaReal);
+    if (!EDITFECHA(oFechaReal)) return refuse(fechaIncorrecta(oFechaReal), oFechaReal);
     if (blank(oFechaReal))
         return refuse(QStringLiteral("Ha de indicar la fecha correcta de la inseminación"), oFechaReal);
     return true;

@@ -212,7 +212,7 @@ void TFrmCubEdicion::AceptarClick()
         focusField(field);
     };
     if (blank(oPadre)) return refuse(QStringLiteral("Ha de indicar el código del macho"), oPadre);
-    if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
+    if (!EDITFECHA(oFecha)) return refuse(fechaIncorrecta(oFecha), oFecha);
     if (blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha de cubrición"), oFecha);
     if (oTipo->currentIndex() < 0) return refuse(QStringLiteral("Ha de indicar el tipo de cubrición"), oTipo);
     if (blank(oMadre)) return refuse(QStringLiteral("Ha de indicar el código de la oveja"), oMadre);

@@ -122,7 +122,7 @@ bool TFrmCubGanFecha::ganaderiaCompleta() const
 
 bool TFrmCubGanFecha::FechaExit()
 {
-    if (!EDITFECHA(oFecha)) return refuse(QStringLiteral("Fecha incorrecta"), oFecha);
+    if (!EDITFECHA(oFecha)) return refuse(fechaIncorrecta(oFecha), oFecha);
     if (blank(oFecha)) return refuse(QStringLiteral("Ha de indicar la fecha a cambiar"), oFecha);
     return true;
 }

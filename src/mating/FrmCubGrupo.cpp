@@ -111,7 +111,7 @@ QComboBox* TFrmCubGrupo::addList(const char* name, const QString& caption, const
 
 bool TFrmCubGrupo::DateExit(QLineEdit* edit, QLineEdit* inicio, bool allowEmpty, bool periodo)
 {
-    if (!EDITFECHA(edit)) return refuse(QStringLiteral("Fecha incorrecta"), edit);
+    if (!EDITFECHA(edit)) return refuse(fechaIncorrecta(edit), edit);
     if (blank(edit)) return allowEmpty || refuse(QStringLiteral("La fecha no puede quedar en blanco"), edit);
     if (inicio && !blank(inicio) && dateOf(edit) < dateOf(inicio))
         return refuse(QStringLiteral("La fecha final no puede ser anterior a la inicial"), edit);
@@ -208,8 +208,8 @@ void TFrmCubGrupo::AceptarClick()
         refuse(QStringLiteral("Ha indicar el macho para la vuelta de inseminación"), oPadre);
         return;
     }
-    if (!EDITFECHA(oDesde)) return void(refuse(QStringLiteral("Fecha incorrecta"), oDesde));
-    if (!EDITFECHA(oHasta)) return void(refuse(QStringLiteral("Fecha incorrecta"), oHasta));
+    if (!EDITFECHA(oDesde)) return void(refuse(fechaIncorrecta(oDesde), oDesde));
+    if (!EDITFECHA(oHasta)) return void(refuse(fechaIncorrecta(oHasta), oHasta));
     if (blank(oDesde)) return void(refuse(QStringLiteral("Ha de indicar la fecha de inicio de la cubrición"), oDesde));
     if (blank(oHasta)) return void(refuse(QStringLiteral("Ha de indicar la fecha de fin de la cubrición"), oHasta));
     if (dateOf(oHasta) < dateOf(oDesde))

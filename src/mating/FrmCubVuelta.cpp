@@ -33,7 +33,7 @@ TFrmCubVuelta::TFrmCubVuelta(QWidget* parent)
 
 bool TFrmCubVuelta::FechaInsExit()
 {
-    if (!EDITFECHA(oFechaIns)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaIns);
+    if (!EDITFECHA(oFechaIns)) return refuse(fechaIncorrecta(oFechaIns), oFechaIns);
     if (!blank(oFechaIns) && !blank(oDesde) && dateOf(oFechaIns) > dateOf(oDesde))
         return refuse(QStringLiteral("Fecha de cubrición fuera de plazo"), oFechaIns);
     return true;
@@ -41,7 +41,7 @@ bool TFrmCubVuelta::FechaInsExit()
 
 bool TFrmCubVuelta::TestCampos()
 {
-    if (!EDITFECHA(oFechaIns)) return refuse(QStringLiteral("Fecha incorrecta"), oFechaIns);
+    if (!EDITFECHA(oFechaIns)) return refuse(fechaIncorrecta(oFechaIns), oFechaIns);
     if (blank(oFechaIns)) return refuse(QStringLiteral("Ha de indicar la fecha de inseminación"), oFechaIns);
     const xbase::Date ins = dateOf(oFechaIns);
     if (ins > dateOf(oDesde)) return refuse(QStringLiteral("Fecha de cubrición fuera de plazo"), oFechaIns);

@@ -171,7 +171,7 @@ void TFrmEquBase::focusField(QWidget* field)
 void TFrmEquBase::checkFecha(QLineEdit* edit, QLineEdit* inicio, const QString& vacia, const QString& orden)
 {
     auto& field = checks().check(edit, [=, this](QWidget*) {
-        if (!EDITFECHA(edit)) return refuse(QStringLiteral("Fecha incorrecta"), edit);
+        if (!EDITFECHA(edit)) return refuse(fechaIncorrecta(edit), edit);
         if (vacio(edit)) return vacia.isEmpty() || refuse(vacia, edit);
         if (inicio && !orden.isEmpty() && !vacio(inicio) && fechaDe(edit) < fechaDe(inicio))
             return refuse(orden, edit);

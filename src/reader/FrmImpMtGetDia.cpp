@@ -48,7 +48,7 @@ TFrmImpMtGetDia::TFrmImpMtGetDia(QWidget* parent) : TForm(parent)
 bool TFrmImpMtGetDia::DesdeExit()
 {
     if (!EDITFECHA(oDesde)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oDesde));
         return false;
     }
     if (oDesde->text().trimmed().isEmpty()) {
@@ -65,7 +65,7 @@ bool TFrmImpMtGetDia::HastaExit()
         return false;
     }
     if (!EDITFECHA(oHasta)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oHasta));
         return false;
     }
     if (kit::textToDate(oHasta->text()) < kit::textToDate(oDesde->text())) {

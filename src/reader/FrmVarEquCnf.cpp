@@ -116,7 +116,7 @@ bool TFrmVarEquCnfPaneles::Criterios()
 {
     reader::TParamEquiv& p = oValores->p;
     for (QLineEdit* e : {oNoPare, oInsem1, oInsem2, oEco1, oEco2, oTrat1, oTrat2, oParto1, oParto2, oCel1, oCel2})
-        if (e && !EDITFECHA(e)) return refuse(QStringLiteral("Fecha incorrecta"), e);
+        if (e && !EDITFECHA(e)) return refuse(fechaIncorrecta(e), e);
     if (oNoPare) {
         if (vacio(oNoPare)) return refuse(QStringLiteral("Na de indicar desde que fecha no paren las ovejas"), oNoPare);
         p.dNoPare = fechaDe(oNoPare);

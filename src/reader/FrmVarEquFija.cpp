@@ -245,7 +245,7 @@ bool TFrmVarEquFija::Criterios()
 {
     reader::TParamEquiv& p = oValores->p;
     for (QLineEdit* e : {oInsem1, oInsem2, oNoPare, oTratDesde, oTratHasta, oCelDesde, oCelHasta})
-        if (e && !EDITFECHA(e)) return refuse(QStringLiteral("Fecha incorrecta"), e);
+        if (e && !EDITFECHA(e)) return refuse(fechaIncorrecta(e), e);
     switch (tipo) {
     case Tipo::Basica:
         if (!vacio(oInsem2) && !vacio(oInsem1)) {

@@ -130,7 +130,7 @@ std::pair<QLineEdit*, QLineEdit*> TFrmVarLstPrevia::fechas(const char* desde, co
 bool TFrmVarLstPrevia::Criterios()
 {
     for (const auto& [campo, inicio, requerida] : aFechas) {
-        if (!EDITFECHA(campo)) return refuse(QStringLiteral("Fecha incorrecta"), campo);
+        if (!EDITFECHA(campo)) return refuse(fechaIncorrecta(campo), campo);
         if (vacio(campo)) {
             if (requerida) return refuse(FILE_LOCAL::kVacia, campo);
             continue;

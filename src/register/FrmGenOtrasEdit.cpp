@@ -293,7 +293,7 @@ bool TFrmGenOtrasEdit::BoloFinExit()
 bool TFrmGenOtrasEdit::NacimientoExit()
 {
     if (!EDITFECHA(oNacimiento)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oNacimiento));
         return false;
     }
     if (oNacimiento->text().trimmed().isEmpty()) {

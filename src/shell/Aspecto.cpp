@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -142,7 +143,11 @@ public:
             return false;
         if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget() : w); combo && combo->view()->isVisible())
             return false;
-        // The calculator's expression field and others that act on Enter keep it.
+        // A file dialog keeps its own Enter: it saves or opens.
+        if (qobject_cast<const QFileDialog*>(w->window()))
+            return false;
+        // The calculator's expression field, a date field with an accept button and others that
+        // act on Enter keep it.
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->property("usaEnter").toBool())
             return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

@@ -1,7 +1,9 @@
 // Every date field of every window the walk meets takes a date typed or pasted with a four-digit
-// year and keeps that year: it reads as that date at once and shows it back in the program's
-// format once its exit check has run. On a folder of small flocks the reports of a period print
-// the period typed that way, and the covering entry stores its coverings on the dates typed.
+// year, and one pasted with blanks around it, and keeps that year: it reads as that date at once
+// and shows it back in the program's format once its exit check has run. Enter in a date field
+// that has an accept button presses it, the focus in the field as its user has it and the
+// program's Enter-as-Tab in force. On a folder of small flocks the reports of a period print the
+// period typed that way, and the covering entry stores its coverings on the dates typed.
 
 #include "walk.h"
 
@@ -10,10 +12,12 @@
 #include "kit/ArrayBrowse.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
+#include "kit/FieldChecks.h"
 #include "mating/FrmCubAlta.h"
 #include "shell/FileDat.h"
 #include "xbase/workarea.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,10 +25,22 @@
 #include <QSet>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 const QString kTyped = QStringLiteral("01/01/2024");
 const xbase::Date kDate = xbase::Date::fromYmd(2024, 1, 1);
+
+// What each date field is given: keys, or the clipboard pasted.
+struct Entry {
+    QString text;
+    bool paste;
+    xbase::Date date;
+};
+const Entry kEntries[] = {{kTyped, false, kDate},
+                          {kTyped, true, kDate},
+                          {QStringLiteral(" 30/11/2026 "), true, xbase::Date::fromYmd(2026, 11, 30)}};
 
 // The field typed over (keys, or the clipboard pasted), all of it selected first. The focus stays
 // where it is: leaving a field would run its window's own exit checks.
@@ -37,6 +53,36 @@ void typeOver(QLineEdit* field, const QString& text, bool paste)
     } else {
         QTest::keyClicks(field, text);
     }
+}
+
+// Whether Enter in the field, the focus in it, presses the button. Meanwhile the window's exit
+// checks are paused and the button is made checkable with its signals held: a press flips it
+// and runs nothing. A window not shown yet (a dialog as it comes up) is shown for the key.
+std::optional<bool> enterPresses(QWidget& window, QLineEdit* field, QAbstractButton* accept)
+{
+    auto* form = qobject_cast<kit::TForm*>(&window);
+    std::optional<kit::PauseChecks> pause;
+    if (form) pause.emplace(form->checks());
+    const bool shown = window.isVisible();
+    if (!shown) window.show();
+    QApplication::setActiveWindow(&window);
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    field->setFocus(Qt::OtherFocusReason);
+    std::optional<bool> pressed;
+    if (QApplication::focusWidget() == field) {
+        const bool checkable = accept->isCheckable(), checked = accept->isChecked();
+        const bool blocked = accept->blockSignals(true);
+        accept->setCheckable(true);
+        accept->setChecked(false);
+        QTest::keyClick(field, Qt::Key_Return);
+        pressed = accept->isChecked();
+        accept->setChecked(checked);
+        accept->setCheckable(checkable);
+        accept->blockSignals(blocked);
+    }
+    if (had && had->window() == &window) had->setFocus(Qt::OtherFocusReason);
+    if (!shown) window.hide();
+    return pressed;
 }
 
 // Which of the animals of a register: its first code of that sex.
@@ -64,6 +110,7 @@ public:
     void ends() override
     {
         if (fields_ < 20) walkFault(QStringLiteral("the walk met %1 date fields, too few to mean anything").arg(fields_));
+        if (enters_ == 0) walkFault(QStringLiteral("the walk met no date field with an accept button"));
         if (!filled_) return;
         // The reports of a period that must have printed it: each prints a page on the flocks'
         // coverings of those years.
@@ -84,19 +131,26 @@ private:
             ++fields_;
             const QString before = field->text();
             const bool modified = field->isModified();
-            for (const bool paste : {false, true}) {
-                typeOver(field, kTyped, paste);
-                const QString where = cls + " (" + name + ") " + field->objectName() + (paste ? " pasted" : " typed");
+            const QString where = cls + " (" + name + ") " + field->objectName();
+            for (const Entry& e : kEntries) {
+                typeOver(field, e.text, e.paste);
+                const QString how = where + (e.paste ? " pasted" : " typed");
                 const QString read = field->text();
-                if (kit::textToDate(read) != kDate) {
-                    fault(where + QStringLiteral(" \"%1\" holds \"%2\"").arg(kTyped, read));
+                if (kit::textToDate(read) != e.date) {
+                    fault(how + QStringLiteral(" \"%1\" holds \"%2\"").arg(e.text, read));
                     continue;
                 }
-                if (!EDITFECHA(field) || field->text() != kit::dateToText(kDate))
-                    fault(where + QStringLiteral(" \"%1\" is shown back as \"%2\"").arg(kTyped, field->text()));
+                if (!EDITFECHA(field) || field->text() != kit::dateToText(e.date))
+                    fault(how + QStringLiteral(" \"%1\" is shown back as \"%2\"").arg(e.text, field->text()));
             }
             field->setText(before);
             field->setModified(modified);
+            QAbstractButton* accept = dateFieldAccept(field);
+            if (!accept || !accept->isEnabled() || !field->isVisibleTo(&w)) continue;
+            ++enters_;
+            const std::optional<bool> pressed = enterPresses(w, field, accept);
+            if (!pressed) fault(where + QStringLiteral(" could not be given the focus for Enter"));
+            else if (!*pressed) fault(where + QStringLiteral(": Enter does not press \"%1\"").arg(accept->text()));
         }
     }
 
@@ -181,7 +235,7 @@ private:
     bool filled_;
     QSet<QString> seen_;
     QSet<QString> printed_;
-    int fields_ = 0, entries_ = 0;
+    int fields_ = 0, entries_ = 0, enters_ = 0;
 };
 
 } // namespace

@@ -80,26 +80,6 @@ TEST(EditFecha, EditIsRewrittenAndEmptyIsAccepted)
     EXPECT_EQ(edit.text(), QStringLiteral("31/04/24"));
 }
 
-TEST(DateField, SizeFollowsTheDateFormat)
-{
-    // A font small enough for the date to fit the format's own width.
-    QWidget form;
-    form.setFont(QFont(QStringLiteral("MS Sans Serif"), 6));
-    auto* edit = new QLineEdit(&form);
-    GETFECHA(edit);
-    EXPECT_EQ(edit->width(), 60);
-    // A four-digit year fits whatever the format shows.
-    EXPECT_EQ(edit->maxLength(), 10);
-    ASSERT_NE(dateFieldButton(edit), nullptr);
-    EXPECT_TRUE(kit::isLookupButton(edit, dateFieldButton(edit)));
-    kit::setCenturyDisplay(true);
-    auto* edit2 = new QLineEdit(&form);
-    LEEFECHA(edit2);
-    EXPECT_EQ(edit2->width(), 75);
-    EXPECT_EQ(edit2->maxLength(), 10);
-    kit::setCenturyDisplay(false);
-}
-
 // Each character as a key pressed in the field.
 void type(QLineEdit* edit, const QString& text)
 {
@@ -109,9 +89,34 @@ void type(QLineEdit* edit, const QString& text)
     }
 }
 
+TEST(DateField, SizeFollowsTheDateFormat)
+{
+    // A font small enough for the date to fit the format's own width.
+    QWidget form;
+    form.setFont(QFont(QStringLiteral("MS Sans Serif"), 6));
+    auto* edit = new QLineEdit(&form);
+    GETFECHA(edit);
+    EXPECT_EQ(edit->width(), 60);
+    // A four-digit year fits whatever the format shows, and no more.
+    type(edit, QStringLiteral("12345678901"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1234567890"));
+    ASSERT_NE(QApplication::clipboard(), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("30/11/2026 10:45"));
+    edit->selectAll();
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("1234567890"));
+    ASSERT_NE(dateFieldButton(edit), nullptr);
+    EXPECT_TRUE(kit::isLookupButton(edit, dateFieldButton(edit)));
+    kit::setCenturyDisplay(true);
+    auto* edit2 = new QLineEdit(&form);
+    LEEFECHA(edit2);
+    EXPECT_EQ(edit2->width(), 75);
+    kit::setCenturyDisplay(false);
+}
+
 // A date typed or pasted with a four-digit year, in a field of either set-up, is shown at once
-// as the program writes it and read as that year; a year the field cannot show as itself is
-// left as typed for the exit check to refuse.
+// as the program writes it and read as that year, blanks around it or not; a year the field
+// cannot show as itself is left as typed, without the blanks, for the exit check to refuse.
 TEST(DateField, FourDigitYearTypedOrPastedKeepsItsYear)
 {
     struct Case {
@@ -120,7 +125,9 @@ TEST(DateField, FourDigitYearTypedOrPastedKeepsItsYear)
         bool valid;
     } cases[] = {{"01/01/2024", "01/01/24", true},     {"1-2-2024", "01/02/24", true},
                  {"29022024", "29/02/24", true},       {"01/01/1985", "01/01/1985", false},
-                 {"31/02/2024", "31/02/2024", false}};
+                 {"31/02/2024", "31/02/2024", false},  {" 30/11/2024", "30/11/24", true},
+                 {"30/11/2024 ", "30/11/24", true},    {" 1/12/2024 ", "01/12/24", true},
+                 {" 01/01/1985 ", "01/01/1985", false}};
     QClipboard* clipboard = QApplication::clipboard();
     ASSERT_NE(clipboard, nullptr);
     for (const bool toolBar : {true, false}) {
@@ -146,16 +153,21 @@ TEST(DateField, FourDigitYearTypedOrPastedKeepsItsYear)
 }
 
 // The report dialogs' font is wider here than the one the 60 and 75 pixels were chosen for: a
-// date must still show whole, not scrolled past its first digit.
+// date must still show whole, not scrolled past its first digit; so must a four-digit year the
+// field refuses, day and year.
 TEST(DateField, WholeDateShowsInTheFormsFont)
 {
-    for (const bool century : {false, true}) {
-        kit::setCenturyDisplay(century);
+    struct Case {
+        bool century;
+        const char* text;
+    } cases[] = {{false, "14/12/26"}, {false, "30/11/1985"}, {true, "14/12/2026"}};
+    for (const Case& c : cases) {
+        kit::setCenturyDisplay(c.century);
         QWidget form;
         form.setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
         auto* edit = new QLineEdit(&form);
         GETFECHA(edit);
-        edit->setText(century ? QStringLiteral("14/12/2026") : QStringLiteral("14/12/26"));
+        edit->setText(QString::fromLatin1(c.text));
         form.show();
         QApplication::processEvents();
         QStyleOptionFrame opt;
@@ -165,7 +177,7 @@ TEST(DateField, WholeDateShowsInTheFormsFont)
         // QLineEdit keeps two more pixels clear on each side of the text.
         EXPECT_GE(contents.width() - 4, edit->fontMetrics().horizontalAdvance(edit->text()))
             << edit->text().toStdString() << " in " << edit->width() << " px";
-        EXPECT_GE(edit->width(), century ? 75 : 60);
+        EXPECT_GE(edit->width(), c.century ? 75 : 60);
     }
     kit::setCenturyDisplay(false);
 }
@@ -330,6 +342,34 @@ TEST_F(DateFieldExit, CheckedTowardTheNextFieldAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), after);
     EXPECT_EQ(fecha->text().left(5), QStringLiteral("01/03"));
     EXPECT_EQ(msgs.count("ERROR"), 1);
+}
+
+// A year outside the years the program shows with two digits is named as the fault; any other
+// refused date is told as such. Shown with its century, the year is no fault.
+TEST_F(DateFieldExit, AYearOutsideTheProgramsYearsIsToldSo)
+{
+    const char* outside = "Fecha incorrecta: el año ha de estar entre 1990 y 2089";
+    struct Case {
+        const char* text;
+        const char* told;
+    } cases[] = {{"31/02/24", "Fecha incorrecta"},  {"01/01/1989", outside}, {"31/12/2090", outside},
+                 {"31/02/2024", "Fecha incorrecta"}, {"1/1/1989", outside}};
+    for (const Case& c : cases) {
+        kit::ScriptedMessages msgs;
+        msgs.expectError(c.told);
+        fecha->setFocus();
+        fecha->setText(QString::fromLatin1(c.text));
+        after->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), fecha) << c.text;
+        msgs.verify();
+    }
+    kit::setCenturyDisplay(true);
+    fecha->setText(QStringLiteral("01/01/1989"));
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    fecha->setText(QStringLiteral("31/02/1989"));
+    EXPECT_EQ(fechaIncorrecta(fecha), QStringLiteral("Fecha incorrecta"));
+    kit::setCenturyDisplay(false);
 }
 
 TEST_F(DateFieldExit, SkippedTowardCancelarThePreviousFieldAndItsOwnButton)

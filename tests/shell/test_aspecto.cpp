@@ -4,10 +4,14 @@
 #include "printing/ZtPrnExcel.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/Aspecto.h"
+#include "common/FechaCtrl.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -137,6 +141,64 @@ TEST(Aspecto, FocusedEditSelectsAndLightsUp)
     focus(other, QEvent::FocusIn);
     EXPECT_EQ(nested->palette().color(QPalette::Base), normal);
     EXPECT_EQ(other->palette().color(QPalette::Base), QColor(255, 239, 206));
+}
+
+// Enter moves on as Tab everywhere but where the control acts on it: a date field given an
+// accept button presses it; a file dialog saves or opens.
+TEST(Aspecto, EnterMovesOnUnlessTheFieldOrTheDialogActsOnIt)
+{
+    installEnterAsTab();
+    QWidget form;
+    auto* conAceptar = new QLineEdit(&form);
+    auto* sinAceptar = new QLineEdit(&form);
+    auto* siguiente = new QLineEdit(&form);
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &form);
+    sinAceptar->move(0, 30);
+    siguiente->move(0, 60);
+    aceptar->move(0, 90);
+    GETFECHA(conAceptar, aceptar);
+    GETFECHA(sinAceptar);
+    int pulsado = 0;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++pulsado; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    struct Case {
+        QLineEdit* field;
+        int presses;
+        QWidget* focusAfter;
+    } cases[] = {{conAceptar, 1, conAceptar}, {sinAceptar, 0, siguiente}};
+    for (const Case& c : cases) {
+        pulsado = 0;
+        c.field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.field);
+        QTest::keyClick(c.field, Qt::Key_Return);
+        EXPECT_EQ(pulsado, c.presses) << (c.field == conAceptar ? "with" : "without") << " an accept button";
+        EXPECT_EQ(QApplication::focusWidget(), c.focusAfter);
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("datos.pdf")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    for (const bool save : {true, false}) {
+        QFileDialog dlg(nullptr, QStringLiteral("Pdf"), dir.path(), QStringLiteral("PDF (*.pdf)"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QApplication::processEvents();
+        auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        const QString file = save ? QStringLiteral("listado.pdf") : QStringLiteral("datos.pdf");
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << (save ? "save" : "open");
+        EXPECT_EQ(dlg.selectedFiles().value(0), dir.filePath(file));
+    }
 }
 
 TEST(Aspecto, F9OpensAndClosesTheList)

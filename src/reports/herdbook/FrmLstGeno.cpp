@@ -122,7 +122,7 @@ bool TFrmLstGeno::CriteriosOk()
     if (SoloAnalisis()) return true;
     for (QLineEdit* fecha : {oFecAnalisis, oFecResultado})
         if (!fecha->text().remove(u'/').trimmed().isEmpty() && !EDITFECHA(fecha)) {
-            ERROR(QStringLiteral("Fecha incorrecta"));
+            ERROR(fechaIncorrecta(fecha));
             kit::PauseChecks pause(checks());
             fecha->setFocus();
             return false;

@@ -15,7 +15,7 @@ QString campo(const char* base, int n) { return QString::fromLatin1(base) + GETC
 bool FechaObligada(QLineEdit* fecha, const QString& mensajeVacia)
 {
     if (!EDITFECHA(fecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(fecha));
         return false;
     }
     if (kit::textToDate(fecha->text()).empty()) {

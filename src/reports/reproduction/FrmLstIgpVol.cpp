@@ -233,7 +233,7 @@ void TFrmLstIgpVol::MuestraCopias()
 bool TFrmLstIgpVol::FechaSalidaExit(QWidget*)
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     dDia = kit::textToDate(oFecha->text());

@@ -72,7 +72,7 @@ bool TFrmLstInsParIns::CriteriosOk()
         return false;
     };
     if (!oFecha->text().trimmed().isEmpty() && !EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return vuelve();
     }
     dFecha = kit::textToDate(oFecha->text());

@@ -79,7 +79,7 @@ void TFrmLstTratAnexo::FormInitialize()
 bool TFrmLstTratAnexo::FechaBajaOk()
 {
     if (!EDITFECHA(oFecha)) {
-        ERROR(QStringLiteral("Fecha incorrecta"));
+        ERROR(fechaIncorrecta(oFecha));
         return false;
     }
     if (kit::textToDate(oFecha->text()).empty()) {
