@@ -147,7 +147,9 @@ TEST(DateField, FourDigitYearTypedOrPastedKeepsItsYear)
             edit->paste();
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
             EXPECT_EQ(EDITFECHA(edit), c.valid);
-            if (c.valid) EXPECT_EQ(kit::textToDate(edit->text()).year(), 2024);
+            if (c.valid) {
+                EXPECT_EQ(kit::textToDate(edit->text()).year(), 2024);
+            }
         }
     }
 }
