@@ -64,7 +64,7 @@ void Workspace::closeAll()
 {
     selected_ = nullptr;
     FirstFailure failure;
-    for (auto& [name, area] : areas_) failure.run([&area] { area->close(); });
+    for (auto& entry : areas_) failure.run([&entry] { entry.second->close(); });
     areas_.clear();
     failure.rethrow();
 }
