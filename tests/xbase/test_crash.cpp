@@ -11,6 +11,8 @@
 #include "xbase/fileio.h"
 #include "xbase/workarea.h"
 
+#include "../support/folder_copy.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -178,11 +180,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
     }
 
-    void copyTemplate(const fs::path& to)
-    {
-        fs::remove_all(to);
-        fs::copy(root_ / "plantilla", to);
-    }
+    void copyTemplate(const fs::path& to) { velmortest::refillFolder(to, root_ / "plantilla"); }
 
     static std::vector<TagSpec> tagSpecs()
     {

@@ -8,6 +8,7 @@
 #include "xbase/fileio.h"
 #include "xbase/workarea.h"
 
+#include "../support/folder_copy.h"
 #include "cdx_fixture.h"
 
 #include <gtest/gtest.h>
@@ -262,11 +263,7 @@ protected:
         }
     }
 
-    void copyTemplate(const fs::path& to)
-    {
-        fs::remove_all(to);
-        fs::copy(dir_ / "plantilla", to);
-    }
+    void copyTemplate(const fs::path& to) { velmortest::refillFolder(to, dir_ / "plantilla"); }
 
     std::vector<std::string> seed_;
 };
