@@ -32,9 +32,12 @@ function(velmor_add_tests_impl test_main)
   add_executable(${program} ${test_sources} ${helper_sources})
   target_link_libraries(${program} PRIVATE ${ARGN} GTest::gtest ${test_main})
   target_precompile_headers(${program} REUSE_FROM ${test_main})
-  # In a release build the test code itself is built for a quick compile; what it tests keeps the
-  # build's optimisation.
-  target_compile_options(${program} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # In an optimised build the test code itself is built for a quick compile; what it tests keeps
+  # the build's optimisation. A build asking for less (the sanitizers' -O0) keeps its own.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  if("${CMAKE_CXX_FLAGS_${config}}" MATCHES "-O[23s]")
+    target_compile_options(${program} PRIVATE -O1)
+  endif()
   # A batch includes its sources as headers, and GCC then warns about every test class that
   # derives from a file's own (anonymous-namespace) fixture: true of a header, not of these files.
   if(VELMOR_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

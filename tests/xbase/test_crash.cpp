@@ -11,6 +11,9 @@
 #include "xbase/fileio.h"
 #include "xbase/workarea.h"
 
+#include "../support/folder_copy.h"
+#include "../support/fork_server.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -43,8 +46,17 @@ struct Mode {
     const char* name;
 };
 
+// What a child runs: the appends on the folder `dir`, stopped at its `at`-th write.
+struct Job {
+    Mode mode;
+    int at;
+    velmortest::JobPath dir;
+};
+
 class KilledAppends : public ::testing::TestWithParam<Mode> {
 protected:
+    static void SetUpTestSuite() { children_ = std::make_unique<velmortest::ForkServer<Job>>(); }
+    static void TearDownTestSuite() { children_.reset(); }
     void SetUp() override
     {
         char tmpl[] = "/tmp/xbase_crash_XXXXXX";
@@ -81,9 +93,8 @@ protected:
 
     // The run: appends with their keys (and memos), each record written and unlocked; every
     // other append also moves an older record's keys, so pages are freed as well as taken.
-    static void run(const fs::path& dir)
+    static void run(const Mode& mode, const fs::path& dir)
     {
-        const Mode mode = GetParam();
         auto a = WorkArea::open(table(dir), {mode.shared, false, ""});
         a->openIndex(index(dir));
         for (int i = kSeed; i < kSeed + kAppends; ++i) {
@@ -118,6 +129,39 @@ protected:
         return false;
     }
 
+    // The child of runChildOnFullDisk(): its exit code is the appends it had committed when it
+    // was told of the full disk, 50 and those appends when it was told nothing.
+    static int runOnFullDisk(const Job& job)
+    {
+        writesLeft = job.at;
+        committed = 0;
+        io::setWriteHook(diskFull);
+        try {
+            run(job.mode, job.dir.path()); // its work area is closed while the error leaves it
+        } catch (const Error& e) {
+            return std::string(e.what()).find("no queda espacio libre en el disco") == std::string::npos ? 101 : committed;
+        } catch (...) {
+            return 102;
+        }
+        return 50 + committed;
+    }
+
+    // The child of runChild(): killed before its `at`-th write, or, when `at` is 0, its exit code
+    // is the number of writes it made.
+    static int runKilled(const Job& job)
+    {
+        writesLeft = job.at > 0 ? job.at : -1000000;
+        io::setWriteHook(countDown);
+        try {
+            run(job.mode, job.dir.path());
+        } catch (...) {
+            return 2;
+        }
+        // Not killed: the number of writes (kept under 256 by the short run).
+        int made = job.at > 0 ? 0 : -1000000 - writesLeft;
+        return made < 250 ? made : 250;
+    }
+
     // Runs the appends in a child whose disk is full from its `failAt`-th write on. The run
     // must stop with the reason in Spanish and close its files without crashing, unless only
     // the writes of closing failed (a destructor cannot report; the file sizes tell what the
@@ -125,23 +169,7 @@ protected:
     // it did not end so).
     int runChildOnFullDisk(const fs::path& dir, int failAt)
     {
-        fflush(nullptr);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            writesLeft = failAt;
-            committed = 0;
-            io::setWriteHook(diskFull);
-            try {
-                run(dir);  // its work area is closed while the error leaves it
-            } catch (const Error& e) {
-                std::_Exit(std::string(e.what()).find("no queda espacio libre en el disco") == std::string::npos ? 101 : committed);
-            } catch (...) {
-                std::_Exit(102);
-            }
-            std::_Exit(50 + committed);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int status = children_->run(runOnFullDisk, Job{GetParam(), failAt, velmortest::JobPath(dir)});
         EXPECT_TRUE(WIFEXITED(status)) << "the child crashed (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         EXPECT_NE(code, 101) << "the error does not say the disk is full";
@@ -154,22 +182,7 @@ protected:
     // how many writes it made when it was not killed, through its exit status.
     int runChild(const fs::path& dir, int killAt)
     {
-        fflush(nullptr);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            writesLeft = killAt > 0 ? killAt : -1000000;
-            io::setWriteHook(countDown);
-            try {
-                run(dir);
-            } catch (...) {
-                std::_Exit(2);
-            }
-            // Not killed: report the number of writes (kept under 256 by the short run).
-            int made = killAt > 0 ? 0 : -1000000 - writesLeft;
-            std::_Exit(made < 250 ? made : 250);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int status = children_->run(runKilled, Job{GetParam(), killAt, velmortest::JobPath(dir)});
         if (killAt > 0) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
             return 0;
@@ -178,11 +191,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
     }
 
-    void copyTemplate(const fs::path& to)
-    {
-        fs::remove_all(to);
-        fs::copy(root_ / "plantilla", to);
-    }
+    void copyTemplate(const fs::path& to) { velmortest::refillFolder(to, root_ / "plantilla"); }
 
     static std::vector<TagSpec> tagSpecs()
     {
@@ -241,6 +250,7 @@ protected:
         a->close();
     }
 
+    static inline std::unique_ptr<velmortest::ForkServer<Job>> children_;
     fs::path root_;
 };
 

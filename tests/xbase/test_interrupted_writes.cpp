@@ -8,6 +8,8 @@
 #include "xbase/fileio.h"
 #include "xbase/workarea.h"
 
+#include "../support/folder_copy.h"
+#include "../support/fork_server.h"
 #include "cdx_fixture.h"
 
 #include <gtest/gtest.h>
@@ -126,10 +128,23 @@ constexpr int kOtherError = 201; // it stopped on an error that does not say the
 constexpr int kNotReached = 202; // it made fewer writes than the one chosen to fail
 constexpr int kStopped = 90;
 
+// What a child runs: a workload on the folder `dir`, failing as `hook` says after `writes`
+// writes; a run that only counts its writes leaves their number in `tally`.
+struct Job {
+    const Workload* workload;
+    io::WriteHook hook;
+    int writes;
+    velmortest::JobPath dir;
+    velmortest::JobPath tally;
+};
+
 class InterruptedWrites : public cdxtest::ScratchFolder {
 protected:
-    std::string table(const fs::path& d) const { return (d / "nacimien.dat").string(); }
-    std::string index(const fs::path& d) const { return (d / "nacimien.ind").string(); }
+    static void SetUpTestSuite() { children_ = std::make_unique<velmortest::ForkServer<Job>>(); }
+    static void TearDownTestSuite() { children_.reset(); }
+
+    static std::string table(const fs::path& d) { return (d / "nacimien.dat").string(); }
+    static std::string index(const fs::path& d) { return (d / "nacimien.ind").string(); }
 
     void makeTemplate()
     {
@@ -159,58 +174,61 @@ protected:
         return out;
     }
 
+    // The other program: appends of its own, told of a half-written index like anyone.
+    static int appendBeside(const Job& job)
+    {
+        const fs::path d = job.dir.path();
+        try {
+            auto a = WorkArea::open(table(d), {true, false, ""});
+            a->openIndex(index(d));
+            for (int i = 0; i < 10; ++i) {
+                if (!a->append()) std::_Exit(3);
+                put(*a, 7000 + i * 41);
+                a->commit();
+                a->unlockAll();
+            }
+            a->close();
+        } catch (const Error&) {
+        }
+        return 0;
+    }
+
+    // The workload of the child that runChild() starts; its exit code tells how it ended.
+    static int runWorkload(const Job& job)
+    {
+        const Workload& w = *job.workload;
+        const fs::path d = job.dir.path();
+        writesLeft = job.writes;
+        int committed = 0;
+        io::setWriteHook(job.hook);
+        try {
+            auto a = WorkArea::open(table(d), {w.shared, false, ""});
+            a->openIndex(index(d));
+            w.run(*a, committed);
+            a->close();
+        } catch (const Error& e) {
+            // Told as the drive's refusal of a named file, however late it is told.
+            const bool full = std::string(e.what()).find("no queda espacio libre en el disco") != std::string::npos &&
+                              dynamic_cast<const FileRefused*>(&e) && !e.file().empty();
+            return full ? committed : kOtherError;
+        }
+        io::setWriteHook(nullptr);
+        if (job.hook == count) {
+            std::FILE* out = std::fopen(job.tally.text, "w");
+            std::fprintf(out, "%d\n", -writesLeft);
+            std::fclose(out);
+        }
+        return writesLeft > 0 ? kNotReached : kDone;
+    }
+
     // Runs the workload in a child; `hook` and `writes` set its failure. Returns its exit code
     // (the appends or changes it committed when it told of a full disk).
     int runChild(const fs::path& d, const Workload& w, io::WriteHook hook, int writes)
     {
-        std::fflush(nullptr);
-        pid_t other = -1;
-        if (w.secondAppender) {
-            other = ::fork();
-            if (other == 0) {
-                // The other program: appends of its own, told of a half-written index like anyone.
-                try {
-                    auto a = WorkArea::open(table(d), {true, false, ""});
-                    a->openIndex(index(d));
-                    for (int i = 0; i < 10; ++i) {
-                        if (!a->append()) std::_Exit(3);
-                        put(*a, 7000 + i * 41);
-                        a->commit();
-                        a->unlockAll();
-                    }
-                    a->close();
-                } catch (const Error&) {
-                }
-                std::_Exit(0);
-            }
-        }
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            writesLeft = writes;
-            int committed = 0;
-            io::setWriteHook(hook);
-            try {
-                auto a = WorkArea::open(table(d), {w.shared, false, ""});
-                a->openIndex(index(d));
-                w.run(*a, committed);
-                a->close();
-            } catch (const Error& e) {
-                // Told as the drive's refusal of a named file, however late it is told.
-                const bool full = std::string(e.what()).find("no queda espacio libre en el disco") != std::string::npos &&
-                                  dynamic_cast<const FileRefused*>(&e) && !e.file().empty();
-                std::_Exit(full ? committed : kOtherError);
-            }
-            io::setWriteHook(nullptr);
-            if (hook == count) {
-                std::FILE* out = std::fopen((dir_ / "escrituras").c_str(), "w");
-                std::fprintf(out, "%d\n", -writesLeft);
-                std::fclose(out);
-            }
-            std::_Exit(writesLeft > 0 ? kNotReached : kDone);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (other > 0) ::waitpid(other, nullptr, 0);
+        const Job job{&w, hook, writes, velmortest::JobPath(d), velmortest::JobPath(dir_ / "escrituras")};
+        const pid_t other = w.secondAppender ? children_->start(appendBeside, job) : -1;
+        const int status = children_->wait(children_->start(runWorkload, job));
+        if (other > 0) children_->wait(other);
         EXPECT_TRUE(WIFEXITED(status)) << "the run crashed";
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -262,12 +280,9 @@ protected:
         }
     }
 
-    void copyTemplate(const fs::path& to)
-    {
-        fs::remove_all(to);
-        fs::copy(dir_ / "plantilla", to);
-    }
+    void copyTemplate(const fs::path& to) { velmortest::refillFolder(to, dir_ / "plantilla"); }
 
+    static inline std::unique_ptr<velmortest::ForkServer<Job>> children_;
     std::vector<std::string> seed_;
 };
 
