@@ -20,6 +20,7 @@
 #include <string>
 #include <type_traits>
 
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,7 @@ struct JobPath {
 };
 
 template <class Job> class ForkServer {
-    static_assert(std::is_trivially_copyable_v<Job>, "a job crosses a pipe");
+    static_assert(std::is_trivially_copyable_v<Job>, "a job crosses a socket");
 
 public:
     // Runs in the child; what it returns is the child's exit code (it may also end the child
@@ -50,42 +51,38 @@ public:
 
     ForkServer()
     {
-        int ask[2], tell[2];
-        if (::pipe(ask) != 0 || ::pipe(tell) != 0) throw std::runtime_error("no pipe for the fork server");
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) throw std::runtime_error("no socket for the fork server");
         std::fflush(nullptr);
         server_ = ::fork();
         if (server_ < 0) throw std::runtime_error("no fork server");
         if (server_ == 0) {
-            ::close(ask[1]);
-            ::close(tell[0]);
-            serve(ask[0], tell[1]);
+            ::close(ends[0]);
+            serve(ends[1]);
         }
-        ::close(ask[0]);
-        ::close(tell[1]);
-        ask_ = ask[1];
-        tell_ = tell[0];
+        ::close(ends[1]);
+        socket_ = ends[0];
     }
     ~ForkServer()
     {
-        ::close(ask_); // the server ends when its requests end
-        ::close(tell_);
+        ::close(socket_); // the server ends when its requests end
         ::waitpid(server_, nullptr, 0);
     }
     ForkServer(const ForkServer&) = delete;
     ForkServer& operator=(const ForkServer&) = delete;
 
-    // Starts `run(job)` in a child; returns its process id, or -1 when the server is gone.
+    // Starts `run(job)` in a child; returns its process id, or -1 (a failure of the test) when
+    // none was started.
     pid_t start(Run run, const Job& job)
     {
         std::fflush(nullptr);
-        return ask(Request{run, 0, job});
+        const pid_t child = ask(Request{run, 0, job});
+        if (child < 0 && !gone_) ADD_FAILURE() << "the fork server could not start a child";
+        return child;
     }
-    // Waits for a child that start() gave; returns its status as waitpid() gives it.
-    int wait(pid_t child)
-    {
-        if (child <= 0) return -1;
-        return ask(Request{nullptr, child, Job{}});
-    }
+    // Waits for a child that start() gave; returns its status as waitpid() gives it (-1 for a
+    // child that was not started).
+    int wait(pid_t child) { return child > 0 ? ask(Request{nullptr, child, Job{}}) : -1; }
     int run(Run run, const Job& job) { return wait(start(run, job)); }
 
 private:
@@ -98,48 +95,48 @@ private:
     int ask(const Request& r)
     {
         int answer = -1;
-        if (!writeAll(ask_, &r, sizeof r) || !readAll(tell_, &answer, sizeof answer)) {
-            ADD_FAILURE() << "the fork server is gone";
+        if (gone_ || !sendAll(socket_, &r, sizeof r) || !receiveAll(socket_, &answer, sizeof answer)) {
+            if (!gone_) ADD_FAILURE() << "the fork server is gone";
+            gone_ = true;
             return -1;
         }
         return answer;
     }
 
-    [[noreturn]] static void serve(int in, int out)
+    [[noreturn]] static void serve(int socket)
     {
         Request r;
-        while (readAll(in, &r, sizeof r)) {
+        while (receiveAll(socket, &r, sizeof r)) {
             int answer = -1;
             if (r.run) {
                 answer = ::fork();
                 if (answer == 0) {
-                    ::close(in);
-                    ::close(out);
+                    ::close(socket);
                     std::_Exit(r.run(r.job));
                 }
             } else if (::waitpid(r.child, &answer, 0) != r.child) {
                 answer = -1;
             }
-            if (!writeAll(out, &answer, sizeof answer)) break;
+            if (!sendAll(socket, &answer, sizeof answer)) break;
         }
         std::_Exit(0);
     }
 
-    static bool readAll(int fd, void* buffer, size_t size)
+    static bool receiveAll(int fd, void* to, size_t size)
     {
-        for (auto* at = static_cast<char*>(buffer); size > 0;) {
-            const ssize_t n = ::read(fd, at, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            at += n;
-            size -= size_t(n);
-        }
-        return true;
+        return whole([](int s, char* at, size_t n) { return ::recv(s, at, n, 0); }, fd, static_cast<char*>(to), size);
     }
-    static bool writeAll(int fd, const void* buffer, size_t size)
+    // A test whose server is gone is told so, not ended by a signal.
+    static bool sendAll(int fd, const void* from, size_t size)
     {
-        for (auto* at = static_cast<const char*>(buffer); size > 0;) {
-            const ssize_t n = ::write(fd, at, size);
+        return whole([](int s, const char* at, size_t n) { return ::send(s, at, n, MSG_NOSIGNAL); }, fd,
+                     static_cast<const char*>(from), size);
+    }
+    // Receives or sends all `size` bytes, however many calls that takes.
+    template <class Io, class Byte> static bool whole(Io io, int fd, Byte* at, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = io(fd, at, size);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             at += n;
@@ -149,8 +146,8 @@ private:
     }
 
     pid_t server_ = -1;
-    int ask_ = -1;
-    int tell_ = -1;
+    int socket_ = -1;
+    bool gone_ = false;
 };
 
 } // namespace velmortest
