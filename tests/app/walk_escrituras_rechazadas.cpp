@@ -681,8 +681,9 @@ protected:
     }
 
     // The program started again on the folder: every index of the catalog read whole against
-    // its table, every table's earlier records there.
-    QStringList nextStart()
+    // its table, every table's earlier records there, as they were or as the launcher's whole
+    // run (`whole`, its tables as tablesOf gives them) left them.
+    QStringList nextStart(const std::map<QString, QList<QByteArray>>& whole)
     {
         QString ended;
         QStringList faults = forked(results_.filePath(QStringLiteral("start")), [&] {
@@ -717,7 +718,6 @@ protected:
         if (!ended.isEmpty()) faults << QStringLiteral("the program ended starting again: ") + ended;
         // Each earlier record as it was, or as the launcher's whole run left it.
         const auto now = tablesOf(dir_.path());
-        const auto whole = tablesOf(clean_.path());
         for (const auto& [table, earlier] : beforeTables_) {
             const auto n = now.find(table);
             const QList<QByteArray> done = whole.count(table) ? whole.at(table) : QList<QByteArray>();
@@ -795,6 +795,7 @@ QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustW
         std::cerr << name.toStdString() << ": " << whole.writes << " writes, " << points(whole.writes).size()
                   << " refused in turn" << std::endl;
         copyFolder(dir_.path(), clean_.path());
+        const auto wholeTables = tablesOf(clean_.path());
         const bool retried = kKeepsItsInput.count(name) > 0;
         const auto wholeContents = retried ? contentsOf(clean_.path()) : std::map<QString, QList<QByteArray>>();
         for (int n : points(whole.writes)) {
@@ -802,7 +803,7 @@ QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustW
             const QString at = name + QStringLiteral(", the drive full at write ") + QString::number(n) +
                                QStringLiteral(" of ") + QString::number(whole.writes) + QStringLiteral(": ");
             QStringList found = judge(run(name, n), whole, n);
-            for (const QString& f : nextStart()) found << QStringLiteral("next start: ") + f;
+            for (const QString& f : nextStart(wholeTables)) found << QStringLiteral("next start: ") + f;
             if (retried)
                 for (const QString& f : retry(name, wholeContents)) found << QStringLiteral("run again with room: ") + f;
             for (const QString& f : found) {
