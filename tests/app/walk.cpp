@@ -286,7 +286,7 @@ TEST_P(FilledFolderWalk, EveryCheck)
     checks.push_back(walk::cutTextsCheck());
     checks.push_back(walk::fourDigitYearCheck(true));
     // Writing out goes the same way whatever the launcher's document or workbook holds: every
-    // launcher of the edition with the most of them (some two seconds a walk).
+    // launcher of the edition with the most of them (two to three seconds of its walk).
     if (std::string(e.name) == "ServerDairy") checks.push_back(walk::outputsCancelledCheck());
     walkFromMain(checks);
 }
