@@ -702,12 +702,11 @@ QRectF fitCentred(const QSizeF& page, const QRectF& paper)
     return QRectF(paper.left() + (paper.width() - s.width()) / 2,
                   paper.top() + (paper.height() - s.height()) / 2, s.width(), s.height());
 }
-} // namespace
 
-bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to)
+// The pages drawn on the printer: false when one could not be read back, or when `progress`
+// stopped them (the job is aborted then).
+bool paintPages(QPrinter& printer, const PageDoc& doc, int from, int to, const StepProgress& progress)
 {
-    if (from < 1 || to > doc.pageCount() || from > to)
-        return false;
     const auto orientation = doc.paper.width() > doc.paper.height() ? QPageLayout::Landscape
                                                                     : QPageLayout::Portrait;
     printer.setPageOrientation(orientation);
@@ -725,7 +724,13 @@ bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to)
     if (!painter.begin(&printer))
         return false;
     bool readable = true;
-    for (int n = 0; n < rounds * (to - from + 1); ++n) {
+    const int total = rounds * (to - from + 1);
+    for (int n = 0; n < total; ++n) {
+        if (progress && !progress(n + 1, total)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
         const int i = from + n % (to - from + 1);
         if (n > 0)
             printer.newPage();
@@ -735,23 +740,22 @@ bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to)
     }
     return painter.end() && readable;
 }
+} // namespace
 
-bool writePdf(const QString& fileName, const PageDoc& doc)
+bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to, const StepProgress& progress)
 {
-    if (doc.pageCount() == 0)
+    if (from < 1 || to > doc.pageCount() || from > to)
         return false;
-    FileBeside beside(fileName);
+    const QString target = printer.outputFileName();
+    if (target.isEmpty())
+        return paintPages(printer, doc, from, to, progress);
+    FileBeside beside(target);
     if (!beside.ok())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(beside.path());
-    // The size is given upright: printPages turns the page for a document wider than high, and
-    // an already wide size would be turned back to upright.
-    const QSizeF mm = doc.paper / 10.0;
-    printer.setPageSize(QPageSize(QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
-                                  QPageSize::Millimeter));
-    if (!printPages(printer, doc, 1, doc.pageCount()))
+    const bool painted = paintPages(printer, doc, from, to, progress);
+    printer.setOutputFileName(target);
+    if (!painted)
         return false;
     // The printer does not tell a write cut short by a full disk: a whole PDF ends with its
     // end-of-file mark.
@@ -761,6 +765,21 @@ bool writePdf(const QString& fileName, const PageDoc& doc)
         return false;
     written.close();
     return beside.commit();
+}
+
+bool writePdf(const QString& fileName, const PageDoc& doc, const StepProgress& progress)
+{
+    if (doc.pageCount() == 0)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    // The size is given upright: printPages turns the page for a document wider than high, and
+    // an already wide size would be turned back to upright.
+    const QSizeF mm = doc.paper / 10.0;
+    printer.setPageSize(QPageSize(QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
+                                  QPageSize::Millimeter));
+    return printPages(printer, doc, 1, doc.pageCount(), progress);
 }
 
 } // namespace kit

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/StepProgress.h"
+
 class QFile;
 class QPainter;
 class QPrinter;
@@ -296,10 +298,13 @@ bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& 
 
 // Prints pages from..to (1-based, inclusive), the document's copies of them; a page wider
 // than high goes in landscape. False when a page could not be read back.
-// Each page is scaled to the paper keeping its proportions and centred.
-bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to);
+// Each page is scaled to the paper keeping its proportions and centred. A printer that writes
+// a file writes it beside its target, put in place only when whole. `progress`, when given,
+// is told of each page before it is drawn; when it answers false the job is aborted, nothing
+// is left of a file (a previous one stays as it was), and this returns false.
+bool printPages(QPrinter& printer, const PageDoc& doc, int from, int to, const StepProgress& progress = {});
 
-// Writes every page into a PDF file.
-bool writePdf(const QString& fileName, const PageDoc& doc);
+// Writes every page into a PDF file, as printPages does.
+bool writePdf(const QString& fileName, const PageDoc& doc, const StepProgress& progress = {});
 
 } // namespace kit

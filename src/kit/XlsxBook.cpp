@@ -222,7 +222,10 @@ QByteArray rangeFormula(const QString& sheet, const QRect& r)
     return s.toUtf8();
 }
 
-void writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache)
+// The sheet's rows are steps `before` + their number of `total`; false when `progress` stopped
+// the writing.
+bool writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache, const StepProgress& progress, int before,
+                int total)
 {
     for (const auto& [col, width] : s.colWidths)
         worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
@@ -234,7 +237,13 @@ void writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache)
         worksheet_merge_range(ws, lxw_row_t(m.top() - 1), lxw_col_t(m.left() - 1), lxw_row_t(m.bottom() - 1),
                               lxw_col_t(m.right() - 1), "", f);
     }
+    int told = 0;
     for (const auto& [key, c] : s.cells) {
+        if (progress && key.first != told) {
+            told = key.first;
+            if (!progress(before + told, total))
+                return false;
+        }
         const auto row = lxw_row_t(key.first - 1);
         const auto col = lxw_col_t(key.second - 1);
         lxw_format* f = cache.get(c.style, c.type == XlsxCell::Date);
@@ -291,11 +300,12 @@ void writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache)
         worksheet_center_vertically(ws);
     if (s.hideZeros)
         worksheet_hide_zero(ws);
+    return true;
 }
 
 } // namespace
 
-bool XlsxBook::save(const QString& fileName, QString* error) const
+bool XlsxBook::save(const QString& fileName, QString* error, const StepProgress& progress) const
 {
     // Written beside the target and put in its place only when whole: a full disk must not
     // leave a cut workbook where the previous one was.
@@ -313,8 +323,14 @@ bool XlsxBook::save(const QString& fileName, QString* error) const
         return false;
     }
     FormatCache cache{wb, {}};
+    // The steps told are the rows of the worksheets, one after another.
+    int rows = 0;
+    for (const XlsxSheet& s : sheets)
+        if (!s.isChart)
+            rows += s.lastRow();
     std::vector<QByteArray> keep;   // libxlsxwriter keeps some strings by pointer until close
     bool any = false;
+    int written = 0;
     for (const XlsxSheet& s : sheets) {
         keep.push_back(s.name.left(31).toUtf8());
         if (s.isChart) {
@@ -348,7 +364,11 @@ bool XlsxBook::save(const QString& fileName, QString* error) const
         lxw_worksheet* ws = workbook_add_worksheet(wb, keep.back().constData());
         if (!ws)
             continue;
-        writeSheet(ws, s, cache);
+        if (!writeSheet(ws, s, cache, progress, written, rows)) {
+            lxw_workbook_free(wb);
+            return false;
+        }
+        written += s.lastRow();
         any = true;
     }
     if (!any)

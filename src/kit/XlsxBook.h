@@ -3,6 +3,7 @@
 // settings, saved as a real .xlsx (libxlsxwriter) and read back from .xlsx (minizip and
 // QXmlStreamReader) or from old .xls files (libfreexl, values only).
 
+#include "kit/StepProgress.h"
 #include "xbase/date.h"
 
 #include <QRect>
@@ -88,7 +89,10 @@ public:
     XlsxSheet* sheet(const QString& name);
     XlsxSheet* activeSheet();
 
-    bool save(const QString& fileName, QString* error = nullptr) const;
+    // Written beside the file and put in its place only when whole. `progress`, when given, is
+    // told of each row of the worksheets, one sheet after another; when it answers false
+    // nothing is written (a previous file stays as it was) and this returns false.
+    bool save(const QString& fileName, QString* error = nullptr, const StepProgress& progress = {}) const;
     // .xls files go to libfreexl, everything else is read as .xlsx.
     bool load(const QString& fileName, QString* error = nullptr);
 };

@@ -27,7 +27,7 @@ void TFrmImprimiendo::CreateForm()
     oDocumento = new QLabel(oGroupBox1);
     oDocumento->setGeometry(160, 20, 301, 16);
     oPagina = new QLabel(oGroupBox1);
-    oPagina->setGeometry(160, 45, 100, 16);
+    oPagina->setGeometry(160, 45, 301, 16);
     oCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     oCancelar->move(206, 110);
     connect(oCancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });

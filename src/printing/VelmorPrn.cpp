@@ -95,7 +95,7 @@ void SETPRNDEF(ZtPrnEngine& prn, const QString& empresa)
     prn.lHora = false;
 }
 
-QString FILENAMEPRNXML(const QString& titulo)
+QString PRNOUTPUTDIR()
 {
     QString dir = prnEntornoActual().cPathPrnXml;
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -106,6 +106,12 @@ QString FILENAMEPRNXML(const QString& titulo)
         dir += QLatin1Char('/');
     }
     QDir().mkpath(dir);
+    return dir;
+}
+
+QString FILENAMEPRNXML(const QString& titulo)
+{
+    const QString dir = PRNOUTPUTDIR();
     // The title comes from a caption that may hold anything: the name must stay one file
     // inside the folder (no separators, no way up, no hidden or empty name).
     QString nombre = titulo;

@@ -44,7 +44,10 @@ void SETPRNDEF(ZtPrnEngine& prn, const QString& empresa = {});
 void SHOWBTNPRNEXCEL(QWidget* dialogo, bool redimensiona = true);
 void BTNPRNEXCEL(QWidget* dialogo);
 
-// The spreadsheet file (.xlsx) of a report titled so; the folder is made, an old file erased.
+// The folder the program's written lists go to (the setting PathPrnXml, else "Xml" in the
+// program's folder), made when missing; ends with "/".
+QString PRNOUTPUTDIR();
+// The spreadsheet file (.xlsx) of a report titled so, in that folder; an old file erased.
 QString FILENAMEPRNXML(const QString& titulo);
 
 // The property that marks a form with the three report buttons, and its value.

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "printing/VelmorPrn.h"
+#include "printing/ZtPrnProgress.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/FileBeside.h"
 #include "kit/XlsxBook.h"
@@ -366,7 +367,10 @@ bool TZtExcel::Graba(const QString& fichero)
     // The file is always an .xlsx; an old .xls name gets the new extension.
     if (f.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         f += QLatin1Char('x');
-    if (!oExcel->save(f, &cError))
+    lCancelado = false;
+    const PrnOutcome out = ztPrnSaveBook(*oExcel, f, QFileInfo(f).completeBaseName(), &cError);
+    lCancelado = out == PrnOutcome::Cancelled;
+    if (out != PrnOutcome::Done)
         return false;
     cFichero = f;
     return true;
@@ -436,7 +440,10 @@ void TZtExcel::Show(const QString& titulo)
                        : cFichero.isEmpty()          ? QStringLiteral("Libro")
                                                      : QFileInfo(cFichero).completeBaseName();
     const QString f = FILENAMEPRNXML(base);
-    if (oExcel->save(f, &cError))
+    lCancelado = false;
+    const PrnOutcome out = ztPrnSaveBook(*oExcel, f, base, &cError);
+    lCancelado = out == PrnOutcome::Cancelled;
+    if (out == PrnOutcome::Done)
         ztPrnUi().openFile(f);
 }
 

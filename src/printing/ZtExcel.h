@@ -121,6 +121,7 @@ public:
     bool lVisible = false;
     QString cFichero;       // the workbook opened or last saved
     QString cError;         // text of the last failure
+    bool lCancelado = false; // the last Graba or Show was cancelled by its user: no file, no failure
 
 private:
     template <class F> void ForRange(const QString& rango, F&& f);

@@ -1,5 +1,6 @@
 #include "printing/ZtFileExcel.h"
 
+#include "printing/ZtPrnProgress.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/FileBeside.h"
 #include "kit/XlsxBook.h"
@@ -297,7 +298,7 @@ QString XZtFileExcel::StrHtml(const QString& texto)
     return r;
 }
 
-QString XZtFileExcel::ToXml() const
+QString XZtFileExcel::ToXml(const kit::StepProgress& progress) const
 {
     QString x;
     x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -358,7 +359,11 @@ QString XZtFileExcel::ToXml() const
         x += QStringLiteral("   <Column ss:Index=\"%1\" ss:AutoFitWidth=\"0\" ss:Width=\"%2\"/>\n")
                  .arg(col)
                  .arg(QString::number(ancho, 'g', 10));
+    const int filas = int(oExcel->aFilas.size());
+    int fila = 0;
     for (const auto& [row, celdas] : oExcel->aFilas) {
+        if (progress && !progress(++fila, filas))
+            return {};
         x += QStringLiteral("   <Row ss:Index=\"%1\">\n").arg(row);
         for (const auto& [col, c] : celdas)
             x += QStringLiteral("    <Cell ss:Index=\"%1\" ss:StyleID=\"%2\"><Data ss:Type=\"%3\">%4</Data></Cell>\n")
@@ -427,15 +432,21 @@ void XZtFileExcel::ClosePrint()
         return;
     if (nRaya > 0)
         PrnRaya();
-    // A name ending in .xlsx is a workbook the spreadsheet programs open as theirs; any other
-    // is written as XML Spreadsheet.
-    const bool ok = cFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
-                        ? ToXlsx().save(cFileName)
-                        : kit::writeWhole(cFileName, ToXml().toUtf8());
     ztPrnUi().printingClose();
-    if (!ok)
+    // A name ending in .xlsx is a workbook the spreadsheet programs open as theirs; any other
+    // is written as XML Spreadsheet. Cancelled by its user, no file is left and nothing told.
+    PrnOutcome out;
+    if (cFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        out = ztPrnSaveBook(ToXlsx(), cFileName, cTitulo);
+    } else {
+        ZtPrnProgress progress(ztPrnExportCaption(), cTitulo, ZtPrnUi::Steps::Rows);
+        const QString xml = ToXml(progress.callback());
+        out = progress.cancelled() ? PrnOutcome::Cancelled
+            : kit::writeWhole(cFileName, xml.toUtf8()) ? PrnOutcome::Done : PrnOutcome::Failed;
+    }
+    if (out == PrnOutcome::Failed)
         ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);
-    else if (lOpenFile)
+    else if (out == PrnOutcome::Done && lOpenFile)
         ztPrnUi().openFile(cFileName);
     oHoja = nullptr;
     oExcel.reset();

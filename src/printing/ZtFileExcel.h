@@ -69,7 +69,8 @@ public:
     static QString StrHtml(const QString& texto);
 
     // The whole file as ClosePrint writes it: as XML Spreadsheet, or as a workbook (.xlsx).
-    QString ToXml() const;
+    // `progress` is told of each row of the XML; stopped, it is empty.
+    QString ToXml(const kit::StepProgress& progress = {}) const;
     kit::XlsxBook ToXlsx() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "printing/ZtPreviewControl.h"
 
+#include "printing/VelmorPrn.h"
+#include "printing/ZtPrnProgress.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/PageCanvas.h"
 
@@ -229,12 +231,11 @@ bool ZtPreviewControl::PrintRange(int desde, int hasta)
         ztPrnUi().beep();
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = kit::printPages(*printer_, *doc_, desde, hasta);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
+    // Cancelled by its user, nothing is printed and nothing told.
+    const PrnOutcome out = ztPrnPrint(*printer_, *doc_, desde, hasta);
+    if (out == PrnOutcome::Failed)
         ztPrnUi().error(QStringLiteral("No se ha podido imprimir el listado"));
-    return ok;
+    return out == PrnOutcome::Done;
 }
 
 void ZtPreviewControl::PrintAll() { PrintRange(1, PageCount()); }
@@ -272,19 +273,18 @@ bool ZtPreviewControl::PrintPdf(const QString& fichero)
         def.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
         if (def.trimmed().isEmpty())
             def = QStringLiteral("Listado");
-        f = QFileDialog::getSaveFileName(this, QStringLiteral("Pdf"), QDir::homePath() + QLatin1Char('/') + def + QStringLiteral(".pdf"),
+        // Offered where the program's written lists and workbooks go.
+        f = QFileDialog::getSaveFileName(this, QStringLiteral("Pdf"), PRNOUTPUTDIR() + def + QStringLiteral(".pdf"),
                                          QStringLiteral("PDF (*.pdf)"));
         if (f.isEmpty())
             return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = kit::writePdf(f, *doc_);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
+    const PrnOutcome out = ztPrnPdf(f, *doc_);
+    if (out == PrnOutcome::Failed)
         ztPrnUi().error(QStringLiteral("Error al crear el fichero: ") + f);
-    else if (fichero.isEmpty())
+    else if (out == PrnOutcome::Done && fichero.isEmpty())
         ztPrnUi().openFile(f, window());
-    return ok;
+    return out == PrnOutcome::Done;
 }
 
 void ZtPreviewControl::keyPressEvent(QKeyEvent* e)

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "printing/ZtPrnProgress.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/DateText.h"
 #include "kit/PageCanvas.h"
@@ -280,7 +281,7 @@ void XZtPrn::ClosePrint()
     doc->copies = std::max(1, nCopias);
     if (!cPdfFile.isEmpty()) {
         // A report asked for as a file that could not be written must not pass for done.
-        if (!kit::writePdf(cPdfFile, *doc)) ERROR(QStringLiteral("Error al crear el fichero: ") + cPdfFile);
+        if (ztPrnPdf(cPdfFile, *doc) == PrnOutcome::Failed) ERROR(QStringLiteral("Error al crear el fichero: ") + cPdfFile);
     }
     else if (lPreview)
         ztPrnUi().showPreview(doc);

@@ -1,6 +1,7 @@
 #include "printing/ZtPrnExcel.h"
 
 #include "printing/VelmorPrn.h"
+#include "printing/ZtPrnProgress.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/XlsxBook.h"
 
@@ -17,7 +18,7 @@ void ZtPrnSheetBase::CheckCancel()
 
 void ZtPrnSheetBase::OpenExport(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
 {
-    ztPrnUi().printingOpen(QStringLiteral("Exportando a Excel"), titulo);
+    ztPrnUi().printingOpen(ztPrnExportCaption(), titulo);
     ztPrnUi().printingPage(1);
     cTitulo = titulo;
     aCabecera = cabecera;
@@ -71,9 +72,10 @@ void XZtPrnExcel::ClosePrint()
             file = base + QStringLiteral(" (%1).xlsx").arg(i);
     }
     QString error;
-    if (!oExcel->save(file, &error)) {
+    // Cancelled by its user, no file is left and nothing told.
+    if (const PrnOutcome out = ztPrnSaveBook(*oExcel, file, cTitulo, &error); out == PrnOutcome::Failed) {
         ztPrnUi().error(QStringLiteral("Excel no disponible: ") + error);
-    } else {
+    } else if (out == PrnOutcome::Done) {
         cWritten = file;
         if (lOpenFile)
             ztPrnUi().openFile(file);

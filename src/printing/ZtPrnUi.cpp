@@ -3,6 +3,7 @@
 #include "printing/FrmImprimiendo.h"
 #include "common/MsgBox.h"
 #include "printing/ZtPreviewControl.h"
+#include "printing/ZtPrnProgress.h"
 #include "kit/Form.h"
 #include "kit/MessageService.h"
 #include "kit/PageCanvas.h"
@@ -25,6 +26,7 @@ ZtPrnUi* g_ui = nullptr;
 bool g_openFiles = true;
 QPointer<QWidget> g_owner;
 int g_wait = 0;
+int g_modal = 0;
 
 // A preview outlives an owner that closes once it has run (a check run at once): when the
 // owner closes, the preview passes to the owner's own parent and stays on screen.
@@ -81,6 +83,8 @@ QWidget* previewOwner()
 
 PreviewWait::PreviewWait() { ++g_wait; }
 PreviewWait::~PreviewWait() { --g_wait; }
+PrintingModal::PrintingModal() { ++g_modal; }
+PrintingModal::~PrintingModal() { --g_modal; }
 
 bool raiseOwnedPreview(QWidget* owner)
 {
@@ -102,6 +106,7 @@ void ZtPrnUi::printingOpen(const QString& caption, const QString& title)
     if (!printing_)
         printing_ = new TFrmImprimiendo(QApplication::activeWindow());
     printing_->setAttribute(Qt::WA_DeleteOnClose);
+    printing_->setWindowModality(g_modal > 0 ? Qt::ApplicationModal : Qt::NonModal);
     printing_->setWindowTitle(caption);
     printing_->lCancelar = false;
     printing_->oDocumento->setText(title);
@@ -127,6 +132,15 @@ void ZtPrnUi::printingPage(int page)
     ztPrnLetEventsThrough();
 }
 
+void ZtPrnUi::printingProgress(int done, int total, Steps steps)
+{
+    if (printing_)
+        printing_->oPagina->setText((steps == Steps::Rows ? QStringLiteral("fila %1 de %2") : QStringLiteral("%1 de %2"))
+                                        .arg(done)
+                                        .arg(total));
+    ztPrnLetEventsThrough();
+}
+
 bool ZtPrnUi::printingCancelled()
 {
     // The window stays responsive while the report runs on this thread.
@@ -136,8 +150,10 @@ bool ZtPrnUi::printingCancelled()
 
 void ZtPrnUi::printingClose()
 {
+    // Closed, the window goes once the events get through; one opened before then is new.
     if (printing_)
         printing_->close();
+    printing_.clear();
 }
 void ZtPrnUi::beep() { QApplication::beep(); }
 
@@ -163,7 +179,7 @@ void ZtPrnUi::print(std::shared_ptr<kit::PageDoc> doc)
     if (!doc || doc->pageCount() == 0)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!kit::printPages(printer, *doc, 1, doc->pageCount()))
+    if (ztPrnPrint(printer, *doc, 1, doc->pageCount()) == PrnOutcome::Failed)
         error(QStringLiteral("No se ha podido imprimir el listado"));
 }
 

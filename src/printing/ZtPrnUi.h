@@ -25,6 +25,11 @@ public:
     virtual void printingPage(int page);
     virtual bool printingCancelled();
     virtual void printingClose();
+    // While a finished document is written out (printed, made a PDF, a workbook saved), the
+    // window's "Página actual:" shows the step being written of all of them: "3 de 40" pages,
+    // or "fila 120 de 5000" of a workbook.
+    enum class Steps { Pages, Rows };
+    virtual void printingProgress(int done, int total, Steps steps);
     // An impossible page range in the preview.
     virtual void beep();
     // The finished report: on screen, or straight to the system printer. The preview belongs
@@ -71,6 +76,16 @@ public:
     ~PreviewWait();
     PreviewWait(const PreviewWait&) = delete;
     PreviewWait& operator=(const PreviewWait&) = delete;
+};
+
+// While a guard lives, the "Imprimiendo" window opened is modal: a document being written out
+// keeps its preview, and every other window, still until it is done or cancelled.
+class PrintingModal {
+public:
+    PrintingModal();
+    ~PrintingModal();
+    PrintingModal(const PrintingModal&) = delete;
+    PrintingModal& operator=(const PrintingModal&) = delete;
 };
 
 // Brings a preview that belongs to `owner` back on top, active; false when it has none open.

@@ -265,8 +265,9 @@ TEST_P(OwnTablesMissingWalk, EveryCheck)
 
 // A folder of three flocks under an edition, enough ewes that the longer lists run over several
 // pages: every window's layout, the record screens, every report run with each choice of its
-// lists, its Ver and Excel, in the association's server edition the lists of the own flock, and
-// dates typed with four-digit years in every date field, a report's period and a covering.
+// lists, its Ver and Excel, in the association's server edition the lists of the own flock and
+// every document and workbook written out and cancelled, and dates typed with four-digit years
+// in every date field, a report's period and a covering.
 class FilledFolderWalk : public FilledFolder {
 protected:
     FilledFolderWalk()
@@ -284,6 +285,9 @@ TEST_P(FilledFolderWalk, EveryCheck)
     if (std::string(e.name) == "ServerDairy") checks.insert(checks.begin() + 2, walk::companyLineCheck());
     checks.push_back(walk::cutTextsCheck());
     checks.push_back(walk::fourDigitYearCheck(true));
+    // Writing out goes the same way whatever the launcher's document or workbook holds: every
+    // launcher of the edition with the most of them (two to three seconds of its walk).
+    if (std::string(e.name) == "ServerDairy") checks.push_back(walk::outputsCancelledCheck());
     walkFromMain(checks);
 }
 

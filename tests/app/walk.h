@@ -85,12 +85,33 @@ private:
 // The report engine's windows recorded; while `shown` is on, a preview also comes up for real.
 // A file handed to the desktop is recorded and told of as the program tells of it here (the
 // desktop's opener takes it and opens nothing).
+// While `stepped` is set, the "Imprimiendo" window comes up for real too, its Cancel is the one
+// asked, and `stepped` is told of each step of a document written out, the window showing it.
 struct WalkPrn : PrnRecorder {
     bool shown = false;
+    std::function<void(int done, int total)> stepped;
     void showPreview(std::shared_ptr<kit::PageDoc> d) override
     {
         PrnRecorder::showPreview(d);
         if (shown) ZtPrnUi::showPreview(std::move(d));
+    }
+    void printingOpen(const QString& caption, const QString& title) override
+    {
+        PrnRecorder::printingOpen(caption, title);
+        if (stepped) ZtPrnUi::printingOpen(caption, title);
+    }
+    void printingProgress(int done, int total, Steps steps) override
+    {
+        PrnRecorder::printingProgress(done, total, steps);
+        if (!stepped) return;
+        ZtPrnUi::printingProgress(done, total, steps);
+        stepped(done, total);
+    }
+    bool printingCancelled() override { return stepped ? ZtPrnUi::printingCancelled() : PrnRecorder::printingCancelled(); }
+    void printingClose() override
+    {
+        PrnRecorder::printingClose();
+        ZtPrnUi::printingClose();
     }
     void openFile(const QString& path, QWidget* owner) override;   // walk.cpp
 };
@@ -403,6 +424,10 @@ std::unique_ptr<Check> companyLineCheck();                                // tes
 // Every date field takes a four-digit year; on the flocks' folder (`filled`) a report and the
 // covering entry use it.
 std::unique_ptr<Check> fourDigitYearCheck(bool filled);                   // check_fechas.cpp
+// Every document a launcher shows, printed and made a PDF from its preview, and every report's
+// workbook, show the "Imprimiendo" window counting what they write, and cancelled there leave
+// nothing behind.
+std::unique_ptr<Check> outputsCancelledCheck();                           // check_salidas.cpp
 
 } // namespace walk
 

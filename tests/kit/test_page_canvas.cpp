@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -327,3 +328,62 @@ TEST(PageCanvasSpool, WithoutAUsableFileThePagesStayInMemory)
 }
 
 } // namespace
+
+// Printing told page by page: each page once, in order, of all of them; stopped at any page,
+// the file being written is not left, and a file of that name stays as it was.
+TEST(PageCanvasOutput, ProgressHearsEachPageAndStopsLeavingNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PageCanvas canvas;
+    drawSample(canvas);
+    const kit::PageDoc& doc = canvas.document();
+    const QString pdf = dir.filePath(QStringLiteral("listado.pdf"));
+
+    std::vector<std::pair<int, int>> heard;
+    ASSERT_TRUE(kit::writePdf(pdf, doc, [&](int done, int total) {
+        heard.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+
+    struct Stop {
+        const char* what;
+        bool printer;   // a printer that writes a file, else writePdf
+        bool existing;
+        int at;
+    };
+    const Stop stops[] = {{"a new PDF stopped at its first page", false, false, 1},
+                          {"a PDF over an older one stopped at its last page", false, true, 3},
+                          {"a file printer stopped at its first page", true, true, 1},
+                          {"a file printer stopped at its last page", true, false, 3}};
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.what);
+        QFile::remove(pdf);
+        if (s.existing) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        int told = 0;
+        const kit::StepProgress stop = [&](int done, int) { return ++told, done < s.at; };
+        bool written = true;
+        if (s.printer) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFileName(pdf);
+            written = kit::printPages(printer, doc, 1, doc.pageCount(), stop);
+            EXPECT_EQ(printer.outputFileName(), pdf) << "the printer keeps its file for the next print";
+        } else {
+            written = kit::writePdf(pdf, doc, stop);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(told, s.at) << "no page is drawn once stopped";
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, s.existing ? QStringList{QStringLiteral("listado.pdf")} : QStringList());
+        if (s.existing) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), QByteArray("anterior"));
+        }
+    }
+}

@@ -16,6 +16,7 @@ struct PrnRecorder : ZtPrnUi {
     QStringList errors;
     QStringList captions;
     std::vector<int> pages;
+    std::vector<std::pair<int, int>> steps;   // of a finished document written out: (done, total)
     int cancelAtPage = 0;      // Cancel "pressed" once this page has started
     int closes = 0;
     int beeps = 0;
@@ -26,6 +27,7 @@ struct PrnRecorder : ZtPrnUi {
     void error(const QString& t) override { errors << t; }
     void printingOpen(const QString& c, const QString&) override { captions << c; }
     void printingPage(int p) override { pages.push_back(p); }
+    void printingProgress(int done, int total, Steps) override { steps.emplace_back(done, total); }
     bool printingCancelled() override { return cancelAtPage > 0 && !pages.empty() && pages.back() >= cancelAtPage; }
     void printingClose() override { ++closes; }
     void beep() override { ++beeps; }

@@ -284,7 +284,7 @@ void TFrmLstResValoracion::Importar()
     excel.Salir();
     scr->Close();
     if (!grabado) {
-        ERROR(QStringLiteral("No se puede grabar el fichero ") + resultados);
+        if (!excel.lCancelado) ERROR(QStringLiteral("No se puede grabar el fichero ") + resultados);
         return;
     }
     MSGAVISO(QStringList{QStringLiteral("Importados ") + QString::number(nSum) + QStringLiteral(" datos de animales"),

@@ -1,0 +1,68 @@
+#include "printing/ZtPrnProgress.h"
+
+#include "kit/PageCanvas.h"
+#include "kit/XlsxBook.h"
+
+#include <QApplication>
+
+namespace {
+int g_delay = kZtPrnProgressDelayMs;
+
+PrnOutcome outcome(bool ok, const ZtPrnProgress& progress)
+{
+    return ok ? PrnOutcome::Done : progress.cancelled() ? PrnOutcome::Cancelled : PrnOutcome::Failed;
+}
+} // namespace
+
+void setZtPrnProgressDelay(int ms) { g_delay = ms < 0 ? kZtPrnProgressDelayMs : ms; }
+
+ZtPrnProgress::ZtPrnProgress(const QString& caption, const QString& title, ZtPrnUi::Steps steps)
+    : caption_(caption), title_(title), steps_(steps)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    clock_.start();
+}
+
+ZtPrnProgress::~ZtPrnProgress()
+{
+    if (shown_)
+        ztPrnUi().printingClose();
+    if (cursor_)
+        QApplication::restoreOverrideCursor();
+}
+
+bool ZtPrnProgress::step(int done, int total)
+{
+    if (!shown_) {
+        if (clock_.elapsed() < g_delay)
+            return true;
+        // The window's Cancel is pressed with the usual pointer.
+        QApplication::restoreOverrideCursor();
+        cursor_ = false;
+        shown_ = true;
+        ztPrnUi().printingOpen(caption_, title_);
+    }
+    ztPrnUi().printingProgress(done, total, steps_);
+    cancelled_ = ztPrnUi().printingCancelled();
+    return !cancelled_;
+}
+
+PrnOutcome ztPrnPrint(QPrinter& printer, const kit::PageDoc& doc, int from, int to)
+{
+    ZtPrnProgress progress(QStringLiteral("Imprimiendo"), doc.title, ZtPrnUi::Steps::Pages);
+    return outcome(kit::printPages(printer, doc, from, to, progress.callback()), progress);
+}
+
+PrnOutcome ztPrnPdf(const QString& fileName, const kit::PageDoc& doc)
+{
+    ZtPrnProgress progress(QStringLiteral("Imprimiendo"), doc.title, ZtPrnUi::Steps::Pages);
+    return outcome(kit::writePdf(fileName, doc, progress.callback()), progress);
+}
+
+QString ztPrnExportCaption() { return QStringLiteral("Exportando a Excel"); }
+
+PrnOutcome ztPrnSaveBook(const kit::XlsxBook& book, const QString& fileName, const QString& title, QString* error)
+{
+    ZtPrnProgress progress(ztPrnExportCaption(), title, ZtPrnUi::Steps::Rows);
+    return outcome(book.save(fileName, error, progress.callback()), progress);
+}
