@@ -11,6 +11,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "usage.h"
 #include "keep_preview.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
@@ -84,10 +85,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_herdbook <carpeta> [ganadería]\n");
-        return 2;
-    }
+    if (bench::lacksArguments(argc, 1, "bench_herdbook <carpeta> [ganadería]")) return 2;
     if (!QDir::setCurrent(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath())) {
         std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);
         return 2;
