@@ -560,7 +560,19 @@ const QFontMetricsF& PageCanvas::metrics() const
     return *metrics_;
 }
 
-double PageCanvas::textWidth(const QString& text) const { return metrics().horizontalAdvance(text); }
+double PageCanvas::textWidth(const QString& text) const
+{
+    // Kept for a few thousand texts a font: enough for the dates of years of a list.
+    constexpr qsizetype kTexts = 16384;
+    QHash<QString, double>& texts = advances().texts;
+    if (const auto known = texts.constFind(text); known != texts.cend())
+        return *known;
+    if (texts.size() >= kTexts)
+        texts.clear();
+    const double width = metrics().horizontalAdvance(text);
+    texts.insert(text, width);
+    return width;
+}
 
 PageCanvas::Advances& PageCanvas::advances() const
 {

@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QPen>
@@ -256,10 +257,13 @@ private:
     // for the line height at every row.
     mutable std::optional<QFontMetricsF> metrics_;
     mutable double lineHeight_ = -1;
-    // The advance of each letter of the first 256 of each font used (NaN until measured).
+    // The advance of each letter of the first 256 of each font used (NaN until measured), and
+    // the widths of the whole texts measured in it: a list measures the same dates and codes
+    // row after row, and the font engine takes far longer to lay a text out than to find it.
     struct Advances {
         QFont font;
         double of[256];
+        QHash<QString, double> texts;
     };
     Advances& advances() const;
     mutable std::vector<std::unique_ptr<Advances>> fontAdvances_;
