@@ -1,5 +1,5 @@
-// The page canvas's measures of texts: whatever it keeps of earlier measures, a width and a fit
-// are those of the font in use at the time.
+// The page canvas's measures: whatever it keeps of earlier measures, a text's width and fit, the
+// line height and the ascent are those of the font in use at the time.
 #include "kit/PageCanvas.h"
 
 #include <QFontMetricsF>
@@ -8,16 +8,18 @@
 
 namespace {
 
-// The font engine's width of the text in the font, unhinted as the canvas lays texts out.
-double engineWidth(QFont font, const QString& text)
+// The font engine's measures of the font, unhinted as the canvas lays texts out.
+QFontMetricsF engine(QFont font)
 {
     font.setHintingPreference(QFont::PreferNoHinting);
-    return QFontMetricsF(font).horizontalAdvance(text);
+    return QFontMetricsF(font);
 }
+
+double engineWidth(const QFont& font, const QString& text) { return engine(font).horizontalAdvance(text); }
 
 } // namespace
 
-TEST(PageCanvasWidths, EachTextMeasuresInTheFontInUseAcrossChangesOfFont)
+TEST(PageCanvasWidths, EachMeasureIsThatOfTheFontInUseAcrossChangesOfFont)
 {
     QFont shrunk = kit::fontTenths(QStringLiteral("Arial"), 7.5);
     shrunk.setPixelSize(shrunk.pixelSize() - 3);   // a value squeezed into its column
@@ -30,6 +32,8 @@ TEST(PageCanvasWidths, EachTextMeasuresInTheFontInUseAcrossChangesOfFont)
     for (int round = 0; round < 2; ++round) {
         for (const QFont& font : fonts) {
             canvas.setFont(font);
+            EXPECT_DOUBLE_EQ(canvas.lineHeight(), engine(font).height()) << font.pixelSize();
+            EXPECT_DOUBLE_EQ(canvas.ascent(), engine(font).ascent()) << font.pixelSize();
             for (const QString& text : texts) {
                 SCOPED_TRACE(QStringLiteral("round %1, %2 px, \"%3\"").arg(round).arg(font.pixelSize()).arg(text).toStdString());
                 const double width = engineWidth(font, text);
