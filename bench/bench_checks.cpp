@@ -13,6 +13,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "usage.h"
 #include "keep_preview.h"
 #include "run_peak.h"
 #include "checks/FrmTest.h"
@@ -110,10 +111,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_checks <carpeta del servidor> [clase ...]\n");
-        return 2;
-    }
+    if (bench::lacksArguments(argc, 1, "bench_checks <carpeta del servidor> [clase ...]")) return 2;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!QDir::setCurrent(folder)) {
         std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);

@@ -1,11 +1,12 @@
 // The covering maintenance tools on an association's server folder, and the father assignment
 // and the dry-ewe batch covering on a large farm, as their screens run them, offscreen.
 //
-//   bench_covmaint [server folder] [farm folder]
+//   bench_covmaint <server folder> <farm folder>
 //
 // The server folder is laid out by the flock generator (100 flocks x 300 ewes x 10 seasons);
 // the farm folder is one flock of 3,000 ewes with ten seasons.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "common/Helpers.h"
 #include "kit/AppData.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-std::string serverFolder = "/tmp/velmor-bench-covmaint";
-std::string farmFolder = "/tmp/velmor-bench-covmaint-farm";
+std::string serverFolder;
+std::string farmFolder;
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -72,10 +73,11 @@ int tipoIndex(const std::string& t) { return t == "M" ? 0 : t == "C" ? 1 : 2; }
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 2, "bench_covmaint <carpeta del servidor> <carpeta de la granja>")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) serverFolder = argv[1];
-    if (argc > 2) farmFolder = argv[2];
+    serverFolder = argv[1];
+    farmFolder = argv[2];
 
     double t = timed([] { bench::layOutServerFolder(serverFolder); });
     std::printf("server folder laid out: %.1f s\n", t / 1000);

@@ -1,10 +1,11 @@
 // Data sets and the rows of their grids over a large lambing table, opened shared as the
 // screens open it.
 //
-//   bench_datasets [folder] [records]
+//   bench_datasets <folder> [records]
 //
 // The table and its index are made first (exclusive appends and one index build).
 
+#include "usage.h"
 #include "flockgen.h"
 #include "kit/DbfDataSet.h"
 #include "kit/DbfModel.h"
@@ -21,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-static std::string folder = "/tmp/velmor-bench-ds";
+static std::string folder;
 static uint32_t records = 1000000;
 
 static void makeTable()
@@ -62,8 +63,9 @@ static void timed(const char* name, const std::function<std::string()>& step)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_datasets <carpeta> [registros]")) return 2;
     QCoreApplication app(argc, argv);
-    if (argc > 1) folder = argv[1];
+    folder = argv[1];
     if (argc > 2) records = uint32_t(std::strtoul(argv[2], nullptr, 10));
     fs::create_directories(folder);
     QDir::setCurrent(QString::fromStdString(folder));

@@ -1,6 +1,6 @@
 // Table engine benchmark on a lambing table of realistic records.
 //
-//   bench_engine [folder] [records]
+//   bench_engine <folder> [records]
 //
 // Each step runs in a child process so that its peak memory is its own. Beside each step, the
 // system calls the engine made per operation (a record appended, indexed or walked, a seek),
@@ -9,6 +9,7 @@
 // BENCH_STEPS="build tags,100000 seeks" runs only the steps whose printed name begins with one
 // of its texts (comma-separated), on the table the folder already holds.
 
+#include "usage.h"
 #include "flockgen.h"
 #include "xbase/cdx.h"
 #include "xbase/fileio.h"
@@ -27,7 +28,7 @@
 namespace fs = std::filesystem;
 using xbase::WorkArea;
 
-static std::string folder = "/tmp/velmor-bench";
+static std::string folder;
 static uint32_t records = 1000000;
 
 static std::string tablePath() { return folder + "/nacimien.dat"; }
@@ -182,7 +183,8 @@ static void run(const char* name, double operations, const std::function<void()>
 
 int main(int argc, char** argv)
 {
-    if (argc > 1) folder = argv[1];
+    if (bench::lacksArguments(argc, 1, "bench_engine <carpeta> [registros]")) return 2;
+    folder = argv[1];
     if (argc > 2) records = uint32_t(std::strtoul(argv[2], nullptr, 10));
     fs::create_directories(folder);
     std::printf("%u lambing records in %s\n", records, folder.c_str());

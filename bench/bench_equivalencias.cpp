@@ -2,8 +2,9 @@
 // every value of the default dairy layout and a letter format of every code computed; and the
 // pre-list of the ewes that have not lambed on the same farm. Offscreen.
 //
-//   bench_equivalencias [folder]
+//   bench_equivalencias <folder>
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
@@ -84,8 +85,9 @@ void run(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_equivalencias <carpeta>")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    run(argc > 1 ? argv[1] : "/tmp/velmor-bench-equivalencias");
+    run(argv[1]);
     return 0;
 }

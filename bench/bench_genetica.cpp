@@ -10,10 +10,11 @@
 //    Ganaderi.dbf (the generator leaves them unrecorded, and the report passes those over);
 //  - the evaluation test workbook of 5,000 ewes (the lambing order "Origen" built once).
 //
-//   bench_genetica [folder] [year]
+//   bench_genetica <folder> [year]
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "keep_preview.h"
 #include "kit/AppData.h"
@@ -101,9 +102,10 @@ std::pair<QString, int> padreConMasHijas()
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_genetica <carpeta del servidor> [año]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
+    const std::string folder = argv[1];
     const int year = argc > 2 ? std::atoi(argv[2]) : 2024;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {
         const auto start = Clock::now();

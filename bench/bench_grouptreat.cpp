@@ -2,8 +2,9 @@
 // ewes with ten seasons of records; then the screens that walk the registers (females, males,
 // dry ewes) on one flock of the 100-flock server folder and on that flock alone.
 //
-//   bench_grouptreat [farm folder] [server folder] [one-flock folder]
+//   bench_grouptreat <farm folder> <server folder> <one-flock folder>
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "timing.h"
 #include "kit/AppData.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-std::string farmFolder = "/tmp/velmor-bench-grouptreat-farm";
-std::string serverFolder = "/tmp/velmor-bench-grouptreat-server";
-std::string flockFolder = "/tmp/velmor-bench-grouptreat-flock";
+std::string farmFolder;
+std::string serverFolder;
+std::string flockFolder;
 
 template <class F>
 double timed(F f)
@@ -81,11 +82,14 @@ void setFolder(const std::string& folder, const std::string& sigla)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 3, "bench_grouptreat <carpeta de la granja> <carpeta del servidor> "
+                                       "<carpeta de una ganadería>"))
+        return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) farmFolder = argv[1];
-    if (argc > 2) serverFolder = argv[2];
-    if (argc > 3) flockFolder = argv[3];
+    farmFolder = argv[1];
+    serverFolder = argv[2];
+    flockFolder = argv[3];
 
     kit::ScriptedMessages msgs;
     msgs.setFailureHandler([](const std::string&, const char*, int) {});

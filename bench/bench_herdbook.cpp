@@ -1,16 +1,20 @@
 // The herd-book listings over bench/flockgen's folder read as one farm's tables (the farm's
 // code one of its flocks), offscreen, each run twice to its last page: the genealogy and
 // auxiliary registers, the culled animals, the rams with their genetic values, the live
-// animals, the defects and the flock counts (one treatment seek per animal). Then notes are
-// given to the first 1,000 animals of the flock (flockgen leaves IdentNot.dat empty) and the
-// notes listing runs; then the offspring of a ram.
+// animals, the defects and the flock counts (one treatment seek per animal). Then the first
+// 1,000 animals of the flock in the genealogy register (all of them when it has fewer) are each
+// given a note and the notes listing runs; then the offspring of a ram.
 //
 //   bench_herdbook <folder> [flock code, AA when none]
+//
+// The notes are written to the folder given (Notas.Dat and IdentNot.dat, which flockgen leaves
+// empty), again at every run: give it a folder of its own or a copy.
 //
 // Lay the folder out first:
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "usage.h"
 #include "keep_preview.h"
 #include "common/Dbt.h"
 #include "common/Helpers.h"
@@ -84,10 +88,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_herdbook <carpeta> [ganadería]\n");
+    if (bench::lacksArguments(argc, 1,
+                               "bench_herdbook <carpeta> [ganadería]\n"
+                               "     añade a la carpeta una nota a cada uno de los 1.000 primeros animales de la\n"
+                               "     ganadería (Notas.Dat, IdentNot.dat), de nuevo en cada ejecución"))
         return 2;
-    }
     if (!QDir::setCurrent(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath())) {
         std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);
         return 2;

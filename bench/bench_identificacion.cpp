@@ -16,6 +16,7 @@
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 //   build/bench/flockgen --farm /tmp/velmor-farm 0 100 430 10
 
+#include "usage.h"
 #include "keep_preview.h"
 #include "common/Helpers.h"
 #include "printing/VelmorPrn.h"
@@ -93,10 +94,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_identificacion <carpeta del servidor> [ganadería] [carpeta de la granja]\n");
-        return 2;
-    }
+    if (bench::lacksArguments(argc, 1, "bench_identificacion <carpeta del servidor> [ganadería] [carpeta de la granja]")) return 2;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString farm = argc > 3 ? QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath() : folder;
     for (const QString& f : {folder, farm})

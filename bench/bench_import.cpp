@@ -2,13 +2,14 @@
 // milk-recording and covering records of the package looked up in the folder's tables by their
 // first tag and overwritten or appended, as the package import does it, offscreen.
 //
-//   bench_import [folder] [lactations] [controls] [coverings]
+//   bench_import <folder> [lactations] [controls] [coverings]
 //
 // The folder is laid out first by the flock generator (100 flocks, bench/flockfolder.h) and is
 // the working folder. The package lies unpacked in its "paquete" folder: half of its records
 // are lactations, controls and coverings of flock "AC" already in the folder (rewritten), the
 // other half new ones of the same ewes in 2027 (appended), with the flock's genealogies.
 
+#include "usage.h"
 #include "exchange/UpdateDatosGan.h"
 #include "flockfolder.h"
 #include "kit/AppData.h"
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string folder = "/tmp/velmor-bench-import";
+std::string folder;
 uint32_t lactations = 3000;
 uint32_t controls = 3000;
 uint32_t coverings = 1000;
@@ -97,9 +98,10 @@ void genealogies(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_import <carpeta> [lactaciones] [controles] [cubriciones]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) folder = argv[1];
+    folder = argv[1];
     if (argc > 2) lactations = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (argc > 3) controls = uint32_t(std::strtoul(argv[3], nullptr, 10));
     if (argc > 4) coverings = uint32_t(std::strtoul(argv[4], nullptr, 10));

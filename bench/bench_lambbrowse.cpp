@@ -1,7 +1,7 @@
 // The lambing browse and the treatments browse over the synthetic association's server folder
 // (100 flocks x 300 ewes x 10 seasons by default), on a copy of the tables they write.
 //
-//   bench_lambbrowse [folder] [steps]
+//   bench_lambbrowse <folder> [steps]
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet; the births,
 // treatments, coverings and registers are copied to "<folder>-lambbrowse" first. Steps:
@@ -12,6 +12,7 @@
 //    accepted through the scripted message service;
 //  - opening the treatments browse (on the last treatment appended).
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "timing.h"
 #include "kit/AppData.h"
@@ -65,9 +66,10 @@ bool toTwin(TFrmNacEditar& b)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_lambbrowse <carpeta del servidor> [pasos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
+    const std::string folder = argv[1];
     const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
     // The writes go to a copy: the laid-out folder serves the other benchmarks.
     const fs::path work = bench::workCopy(folder, "-lambbrowse", {"genealo", "fundacio", "bajas", "otras", "cubricio", "nacimien", "tratamie"});

@@ -2,13 +2,14 @@
 // entry (the mother's registers, the father from her coverings, the provisional number in the
 // month, the lambing interval) and the write, as the screen runs them, offscreen.
 //
-//   bench_lambing [folder] [lambing records] [covering records] [lambs]
+//   bench_lambing <folder> [lambing records] [covering records] [lambs]
 //
 // The tables are made first (exclusive appends and one index build each, with the catalog's
 // structures and tags): the lambing table from the flock generator with one record in a
 // thousand deleted, coverings of the same ewes, and a genealogy register holding the ewes and
 // rams.
 
+#include "usage.h"
 #include "flockgen.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
@@ -36,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string folder = "/tmp/velmor-bench-lambing";
+std::string folder;
 uint32_t lambings = 500000;
 uint32_t coverings = 500000;
 int lambs = 1000;
@@ -124,9 +125,10 @@ double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_lambing <carpeta> [partos] [cubriciones] [corderos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) folder = argv[1];
+    folder = argv[1];
     if (argc > 2) lambings = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (argc > 3) coverings = uint32_t(std::strtoul(argv[3], nullptr, 10));
     if (argc > 4) lambs = std::atoi(argv[4]);

@@ -1,7 +1,7 @@
 // The lamb leaving screens over the synthetic association's server folder (100 flocks x 300 ewes
 // x 10 seasons by default), on a copy of the births table and the registers.
 //
-//   bench_lambleavings [folder] [steps]
+//   bench_lambleavings <folder> [steps]
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet. Steps:
 //  - building the batch-leaving candidates of one flock for a 90-day season (server mode: the
@@ -10,6 +10,7 @@
 //    search of the lamb screens);
 //  - proposing the next definitive number of a shown lamb.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "timing.h"
 #include "kit/AppData.h"
@@ -41,9 +42,10 @@ void print(const char* what, const std::vector<double>& t) { bench::printTimes(w
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_lambleavings <carpeta del servidor> [pasos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
+    const std::string folder = argv[1];
     const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
     // The writes go to a copy: the laid-out folder serves the other benchmarks.
     const fs::path work = bench::workCopy(folder, "-lambleavings", {"genealo", "fundacio", "bajas", "otras", "nacimien"});

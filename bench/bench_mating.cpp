@@ -3,12 +3,13 @@
 // registers, a covering of hers on the start date, her coverings in the 12 days before, her
 // sex) and the three natural-mating records of the period, as the screen runs them, offscreen.
 //
-//   bench_mating [folder] [covering records] [ewes]
+//   bench_mating <folder> [covering records] [ewes]
 //
 // The folder is laid out by the flock generator (100 flocks x 300 ewes x 10 seasons); its
 // coverings are topped up to the number asked with coverings of its ewes on random days of the
 // ten seasons, and the index is built again.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "kit/AppData.h"
 #include "kit/DbfDataSet.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-std::string folder = "/tmp/velmor-bench-mating";
+std::string folder;
 uint32_t coverings = 500000;
 int ewes = 1000;
 
@@ -87,9 +88,10 @@ void topUpCoverings(const Animals& animals)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_mating <carpeta> [cubriciones] [ovejas]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) folder = argv[1];
+    folder = argv[1];
     if (argc > 2) coverings = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (argc > 3) ewes = std::atoi(argv[3]);
 

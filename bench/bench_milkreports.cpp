@@ -6,10 +6,11 @@
 // years to the end of its year.
 // Each report runs twice; one line a run: "<report>, run <n>: <pages> pages: <s> s".
 //
-//   bench_milkreports [server folder]
+//   bench_milkreports <server folder>
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet.
 
+#include "usage.h"
 #include "keep_preview.h"
 #include "server_edition.h"
 #include "timing.h"
@@ -62,9 +63,10 @@ xbase::Date fechaMasControles(const std::string& flock)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_milkreports <carpeta del servidor>")) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
+    const std::string folder = argv[1];
     if (!std::filesystem::exists(std::filesystem::path(folder) / "Genealo.dat")) {
         const auto start = bench::Clock::now();
         bench::layOutServerFolder(folder);

@@ -8,6 +8,7 @@
 //
 // The defaults are 100 flocks of 300 ewes over ten seasons.
 
+#include "usage.h"
 #include "checks/FrmNacProcCodMadres.h"
 #include "checks/FrmNacProcNumDefDuplicado.h"
 #include "checks/FrmNacProcPadresMN.h"
@@ -75,10 +76,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_nacproc <carpeta> [ganaderías ovejas temporadas]\n");
-        return 2;
-    }
+    if (bench::lacksArguments(argc, 1, "bench_nacproc <carpeta> [ganaderías ovejas temporadas]")) return 2;
     const bench::FolderSpec spec = bench::specOf(argc, argv);
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QDir(folder).removeRecursively();

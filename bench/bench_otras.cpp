@@ -1,13 +1,14 @@
 // The genotyping laboratory's ewe file imported on the non-registered ewes' screen, against
 // the registers of the 100-flock server folder, offscreen.
 //
-//   bench_otras [folder] [lines]
+//   bench_otras <folder> [lines]
 //
 // The folder is laid out first by the flock generator (bench/flockfolder.h) and is the working
 // folder, farm "AB". The file has `lines` lines: nine in ten are new ewes (code "ZZZZ-n"), the
 // rest boluses the genealogy register already has (counted as existing). Every line costs a
 // seek per register on bolus and on code.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "common/Helpers.h"
 #include "kit/AppData.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-std::string folder = "/tmp/velmor-bench-otras";
+std::string folder;
 int lines = 5000;
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -43,9 +44,10 @@ uint32_t records(const char* file)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_otras <carpeta> [líneas]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) folder = argv[1];
+    folder = argv[1];
     if (argc > 2) lines = std::atoi(argv[2]);
 
     auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 //
 //   build/bench/flockgen /tmp/velmor-server 100 430 10
 
+#include "usage.h"
 #include "keep_preview.h"
 #include "flockfolder.h"
 
@@ -50,10 +51,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_pedigree <carpeta del servidor>\n");
-        return 2;
-    }
+    if (bench::lacksArguments(argc, 1, "bench_pedigree <carpeta del servidor>")) return 2;
     const QString server = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!QDir(server).exists()) {
         std::fprintf(stderr, "no existe la carpeta %s\n", argv[1]);

@@ -2,7 +2,7 @@
 // synthetic association's server folder (100 flocks x 300 ewes x 10 seasons by default),
 // offscreen.
 //
-//   bench_prodlistados [folder]
+//   bench_prodlistados <folder>
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet; it is then
 // given what the generator does not write: the year of each lactation's last control
@@ -15,6 +15,7 @@
 //  - on the farm of flock "AA": the means of the last season and the five-year chart;
 //  - the server statistics chart of flock "AA".
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "keep_preview.h"
 #include "kit/AppData.h"
@@ -118,9 +119,10 @@ QString paginas(const bench::KeepPreview& ui)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_prodlistados <carpeta>")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-prodlistados";
+    const std::string folder = argv[1];
     const bench::FolderSpec spec;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {
         const auto start = Clock::now();

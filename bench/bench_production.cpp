@@ -1,7 +1,7 @@
 // The milk and meat production screens and the sire cards over the synthetic association's
 // server folder (100 flocks x 300 ewes x 10 seasons by default), offscreen.
 //
-//   bench_production [folder] [page downs]
+//   bench_production <folder> [page downs]
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet. Steps, each a
 // run of Page Down key events through the screen's own key handling (refresh included):
@@ -12,6 +12,7 @@
 //  - the meat consultation (TFrmCarneProduccion) with "Buscar en todas las ganaderías" on, so
 //    that each step gathers the animal's lambings in every meat flock.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
@@ -67,9 +68,10 @@ void pageDowns(const char* name, Screen& screen, int steps, const std::function<
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_production <carpeta del servidor> [avances de página]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
+    const std::string folder = argv[1];
     const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {
         const auto start = Clock::now();

@@ -3,8 +3,9 @@
 // of records, offscreen. Every record is checked by seeks (transponder, registers, the ewe's
 // lambings and coverings, lamb numbers, repeated treatments).
 //
-//   bench_readings [folder] [readings...]      (default: 10000 20000)
+//   bench_readings <folder> [readings...]      (default: 10000 20000)
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
@@ -107,9 +108,10 @@ void run(const std::string& folder, int readings)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_readings <carpeta> [lecturas ...]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-bench-readings";
+    const std::string folder = argv[1];
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {10000, 20000};

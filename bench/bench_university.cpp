@@ -1,7 +1,7 @@
 // The association server's files for the university and a farm's births taken in, over a whole
 // association's tables, as the screens do it, offscreen:
 //
-//   bench_university [folder] [lambs]
+//   bench_university <folder> [lambs]
 //
 // The folder is laid out first by the flock generator (100 flocks, bench/flockfolder.h) and is
 // the working folder. Then: .\datos\DatosPartos.dbf of every birth (a covering seek for each),
@@ -9,6 +9,7 @@
 // `lambs` new births of flock "AC" in 2027 imported into the folder's births table; then
 // `lambs` births of 2028 imported from a bare births table (the import without the archive).
 
+#include "usage.h"
 #include "exchange/FrmLstInsResMadreIA.h"
 #include "exchange/FrmVarExpUniversidad.h"
 #include "exchange/FrmVarImpPartos.h"
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string folder = "/tmp/velmor-bench-university";
+std::string folder;
 uint32_t lambs = 3000;
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -89,9 +90,10 @@ void backup(const std::string& farm)
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_university <carpeta> [corderos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) folder = argv[1];
+    folder = argv[1];
     if (argc > 2) lambs = uint32_t(std::strtoul(argv[2], nullptr, 10));
 
     auto start = std::chrono::steady_clock::now();

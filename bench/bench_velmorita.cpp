@@ -6,6 +6,7 @@
 //
 //   bench_velmorita <farm folder>
 
+#include "usage.h"
 #include "exchange/FrmVarExpJunta.h"
 #include "exchange/VelmoritaDat.h"
 #include "kit/AppData.h"
@@ -36,10 +37,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: bench_velmorita <carpeta de la granja>\n");
-        return 2;
-    }
+    if (bench::lacksArguments(argc, 1, "bench_velmorita <carpeta de la granja>")) return 2;
     bench::FolderSpec spec;
     spec.ewes = 2000;
     {

@@ -1,7 +1,7 @@
 // The genetic value of every animal of the registers, and the animal record viewer, over the
 // synthetic association's server folder (100 flocks x 300 ewes x 10 seasons by default).
 //
-//   bench_viewer [folder] [page downs]
+//   bench_viewer <folder> [page downs]
 //
 // The folder is laid out by the flock generator when it has no Genealo.dat yet. Steps:
 //  - TValorGenetico::GetDatos(code, "L") for every animal of the genealogy, auxiliary and culled
@@ -10,6 +10,7 @@
 //  - opening the viewer (its fifteen tables, the first animal on the General tab), offscreen;
 //  - Page Down on the General tab, key events through the viewer's own key handling.
 
+#include "usage.h"
 #include "flockfolder.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
@@ -85,9 +86,10 @@ void geneticValues()
 
 int main(int argc, char** argv)
 {
+    if (bench::lacksArguments(argc, 1, "bench_viewer <carpeta del servidor> [avances de página]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = argc > 1 ? argv[1] : "/tmp/velmor-server";
+    const std::string folder = argv[1];
     const int pageDowns = argc > 2 ? std::atoi(argv[2]) : 1000;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {
         const auto start = Clock::now();

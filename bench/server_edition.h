@@ -4,6 +4,7 @@
 // folder, then opened as a dairy server edition.
 
 #include "flockfolder.h"
+#include "usage.h"
 #include "printing/VelmorPrn.h"
 #include "kit/AppData.h"
 #include "kit/IniFile.h"
@@ -23,10 +24,7 @@ namespace bench {
 // out: .. s"); empty after printing the usage or the error when there is none.
 inline QString serverFolder(int argc, char** argv, const char* usage)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: %s\n", usage);
-        return {};
-    }
+    if (lacksArguments(argc, 1, usage)) return {};
     if (!std::filesystem::exists(std::filesystem::path(argv[1]) / "Genealo.dat")) {
         const auto start = std::chrono::steady_clock::now();
         layOutServerFolder(argv[1]);

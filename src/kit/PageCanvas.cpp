@@ -560,7 +560,19 @@ const QFontMetricsF& PageCanvas::metrics() const
     return *metrics_;
 }
 
-double PageCanvas::textWidth(const QString& text) const { return metrics().horizontalAdvance(text); }
+double PageCanvas::textWidth(const QString& text) const
+{
+    // Kept for a few thousand texts a font: enough for the dates of years of a list.
+    constexpr qsizetype kTexts = 16384;
+    QHash<QString, double>& texts = advances().texts;
+    if (const auto known = texts.constFind(text); known != texts.cend())
+        return *known;
+    if (texts.size() >= kTexts)
+        texts.clear();
+    const double width = metrics().horizontalAdvance(text);
+    texts.insert(text, width);
+    return width;
+}
 
 PageCanvas::Advances& PageCanvas::advances() const
 {
@@ -572,6 +584,7 @@ PageCanvas::Advances& PageCanvas::advances() const
     auto a = std::make_unique<Advances>();
     a->font = font_;
     std::fill(std::begin(a->of), std::end(a->of), std::numeric_limits<double>::quiet_NaN());
+    a->lineHeight = a->ascent = std::numeric_limits<double>::quiet_NaN();
     fontAdvances_.push_back(std::move(a));
     return *(advances_ = fontAdvances_.back().get());
 }
@@ -603,10 +616,18 @@ QString PageCanvas::elided(const QString& text, double room) const { return metr
 
 double PageCanvas::lineHeight() const
 {
-    // Asked for at every row of a list: the font's height is looked up in its engine each time.
-    if (lineHeight_ < 0)
-        lineHeight_ = metrics().height();
-    return lineHeight_;
+    Advances& a = advances();
+    if (std::isnan(a.lineHeight))
+        a.lineHeight = metrics().height();
+    return a.lineHeight;
+}
+
+double PageCanvas::ascent() const
+{
+    Advances& a = advances();
+    if (std::isnan(a.ascent))
+        a.ascent = metrics().ascent();
+    return a.ascent;
 }
 
 PageOp PageDoc::unpack(const PackedPage& page, const PackedOp& packed) const

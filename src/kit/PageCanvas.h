@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QPen>
@@ -194,7 +195,6 @@ public:
         font_ = font;
         font_.setHintingPreference(QFont::PreferNoHinting);
         metrics_.reset();
-        lineHeight_ = -1;
         advances_ = nullptr;
         styleChanged();
     }
@@ -232,7 +232,7 @@ public:
 
     double textWidth(const QString& text) const;
     double lineHeight() const;
-    double ascent() const { return metrics().ascent(); }
+    double ascent() const;
     // Whether the text, without its trailing blanks, fits in `room`: the sum of its letters'
     // advances, each measured once per font, and the font engine only for a text near the
     // edge or out of the Latin alphabets.
@@ -254,14 +254,20 @@ private:
     // The style index each kind of operation used last; a setter clears them.
     qint64 lastStyle_[3] = {-1, -1, -1};
     QFont font_;
-    // The measures of font_, made when first asked for after a change of font: a list asks
-    // for the line height at every row.
+    // The measures of font_, made when first asked for after a change of font.
     mutable std::optional<QFontMetricsF> metrics_;
-    mutable double lineHeight_ = -1;
-    // The advance of each letter of the first 256 of each font used (NaN until measured).
+    // What was measured of each font used: the advance of each letter of the first 256 (NaN
+    // until measured), the widths of whole texts, its line height and ascent (NaN until
+    // asked). A list asks for its line height at every row and goes back and forth between
+    // its font and a smaller one for the values squeezed into their column; it measures the
+    // same dates and codes row after row, and the font engine takes far longer to lay a text
+    // out, or to be found for a font, than a measure takes to be found here.
     struct Advances {
         QFont font;
         double of[256];
+        QHash<QString, double> texts;
+        double lineHeight;
+        double ascent;
     };
     Advances& advances() const;
     mutable std::vector<std::unique_ptr<Advances>> fontAdvances_;
