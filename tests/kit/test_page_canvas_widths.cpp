@@ -40,8 +40,9 @@ TEST(PageCanvasWidths, EachMeasureIsThatOfTheFontInUseAcrossChangesOfFont)
                 EXPECT_DOUBLE_EQ(canvas.textWidth(text), width);
                 const double trimmed = engineWidth(font, text.trimmed());
                 EXPECT_TRUE(canvas.fits(text, trimmed));
-                if (trimmed > 1)
+                if (trimmed > 1) {
                     EXPECT_FALSE(canvas.fits(text, trimmed - 1));
+                }
             }
         }
     }

@@ -160,7 +160,9 @@ TEST_F(OutputProgress, CancelledFromThePreviewLeavesNothingAndTellsNothing)
         EXPECT_TRUE(ui.seen[0].modal) << "the preview stays still while its pages are written";
         EXPECT_EQ(WindowUi::shown(), nullptr) << "the window goes with the work";
         EXPECT_EQ(files(), o.existing ? QStringList{QStringLiteral("listado.pdf")} : QStringList());
-        if (o.existing) EXPECT_EQ(contents(file), QByteArray("anterior"));
+        if (o.existing) {
+            EXPECT_EQ(contents(file), QByteArray("anterior"));
+        }
         EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
         EXPECT_TRUE(ui.opened.isEmpty());
     }
@@ -261,7 +263,9 @@ TEST_F(OutputProgress, CancelledWorkbookLeavesNothing)
         EXPECT_GE(ui.seen[0].pagina.section(' ', -1).toInt(), 40);
         EXPECT_EQ(WindowUi::shown(), nullptr);
         EXPECT_EQ(files(), b.existing ? QStringList{b.file} : QStringList());
-        if (b.existing) EXPECT_EQ(contents(file), QByteArray("anterior"));
+        if (b.existing) {
+            EXPECT_EQ(contents(file), QByteArray("anterior"));
+        }
         EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
         EXPECT_TRUE(ui.opened.isEmpty());
     }
