@@ -159,9 +159,10 @@ const std::vector<Writer> kWriters{
     {"src/printing/ZtExcel.cpp", 5, {}, nullptr, "tests/printing/test_excel.cpp"},
     {"src/printing/ZtPrnExcel.cpp", 1, {}, nullptr, "tests/printing/test_excel.cpp"},
     {"src/kit/XlsxBook.cpp", 8, {}, nullptr, "tests/printing/test_excel.cpp"},
-    {"src/printing/ZtPrn.cpp", 1, {}, nullptr, "tests/printing/test_prn_output.cpp"},
-    {"src/printing/ZtPreviewControl.cpp", 1, {}, nullptr, "tests/printing/test_prn_output.cpp"},
-    {"src/kit/PageCanvas.cpp", 4, {}, nullptr, "tests/kit/test_page_canvas.cpp"},
+    // The report's PDF and printout, from the preview or straight from the report, and the
+    // report's workbook, each written beside its name and put in place when whole.
+    {"src/printing/ZtPrnProgress.cpp", 2, {}, nullptr, "tests/printing/test_progreso_salida.cpp"},
+    {"src/kit/PageCanvas.cpp", 6, {}, nullptr, "tests/kit/test_page_canvas.cpp"},
     {"src/register/FrmNP_Notas.cpp", 3, {}, nullptr, "tests/register/test_np_notas.cpp"},
     {"src/shell/ErrorForm.cpp", 4, {}, nullptr, "tests/shell/test_errorform.cpp"},
     // The program's own files: its tables, settings, logs and temporary files, and the files
