@@ -445,18 +445,21 @@ int main(int argc, char** argv)
     }
 
     // The coverings of the folder's whole history in the association's summary, every flock,
-    // with its detail, then its preview written as a PDF file (build/bench/flockgen /tmp/velmor-20 20 800 10:
-    // about 5,400 pages).
+    // with its detail, then its preview written as a PDF file ("insemination summary PDF"):
+    // over build/bench/flockgen /tmp/velmor-20 20 800 10, 140,000 coverings on 1,863 pages.
+    const char* resumen = "insemination summary of the whole history, all flocks";
     const bool resumenPdf = wanted(QStringLiteral("insemination summary PDF"));
-    if (wanted(QStringLiteral("insemination summary")) || resumenPdf) {
+    if (wanted(QString::fromUtf8(resumen)) || resumenPdf) {
         const auto [primera, ultima] = coveringSpan();
         TFrmLstInsResINS form;
         form.show();
         form.oDesde->setText(kit::dateToText(primera));
         form.oHasta->setText(kit::dateToText(ultima));
         form.oModoResumen->setCurrentIndex(1);   // the detail too
-        const QString step = "insemination summary " + DTOC2(primera) + "-" + DTOC2(ultima) + ", all flocks";
-        timed(form, qPrintable(step), 1, [&] { return QStringLiteral(", %1 rows").arg(form.aFilas.size()); });
+        if (!wanted(QString::fromUtf8(resumen))) form.Imprimir(false);   // the preview the PDF is written from
+        timed(form, resumen, 1, [&] {
+            return ", " + DTOC2(primera) + "-" + DTOC2(ultima) + QStringLiteral(", %1 rows").arg(form.aFilas.size());
+        });
         if (resumenPdf && ui.doc) {
             // BENCH_PDF names a file to keep it in, to compare two builds' PDFs.
             QTemporaryDir dir;
