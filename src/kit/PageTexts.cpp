@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace kit {
@@ -38,7 +39,13 @@ bool plainLine(const QPainter& painter, const QFont& font, int flags, const QStr
 
 // A text laid out on one line at the origin: its glyphs, its advance and the box its ink takes.
 struct PageTexts::Shape {
+    struct Run {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
     QList<QGlyphRun> runs;
+    std::vector<Run> parts;   // the runs' fonts, glyphs and positions, taken out once
     double advance = 0;
     QRectF ink;
 };
@@ -102,11 +109,9 @@ const PageTexts::Shape& PageTexts::shape(QPainter& painter, quint32 style, const
         shape->advance = line.horizontalAdvance();
         shape->runs = layout.glyphRuns();
         for (const QGlyphRun& run : shape->runs) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < glyphs.size(); ++i)
-                shape->ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+            Shape::Run& part = shape->parts.emplace_back(Shape::Run{run.rawFont(), run.glyphIndexes(), run.positions()});
+            for (qsizetype i = 0; i < part.glyphs.size(); ++i)
+                shape->ink |= part.font.boundingRect(part.glyphs[i]).translated(part.positions[i]);
         }
     }
     // The key keeps a text of its own: the one given may lie in a page's buffer.
@@ -164,14 +169,13 @@ bool PageTexts::draw(QPainter& painter, quint32 style, const QFont& font, const 
         strokeAfresh(painter);
         return true;
     }
-    for (const QGlyphRun& run : p.shape->runs) {
-        const QRawFont raw = run.rawFont();
+    for (const Shape::Run& run : p.shape->parts) {
         auto at = std::find_if(pending_.begin(), pending_.end(),
-                               [&](const Pending& q) { return q.style == style && q.font == raw; });
+                               [&](const Pending& q) { return q.style == style && q.font == run.font; });
         if (at == pending_.end())
-            at = pending_.insert(pending_.end(), Pending{style, pen, raw, {}, {}});
-        at->glyphs += run.glyphIndexes();
-        for (const QPointF& pos : run.positions())
+            at = pending_.insert(pending_.end(), Pending{style, pen, run.font, {}, {}});
+        at->glyphs += run.glyphs;
+        for (const QPointF& pos : run.positions)
             at->positions.push_back(pos + origin);
     }
     return true;
