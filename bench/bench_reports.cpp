@@ -10,7 +10,8 @@
 // since its start, and over the calendar year the synchronisations of every flock and the
 // treatments with their production. Then the association's yearly figures: the lambing
 // interval and the seasonality of every flock, the fates and scores of the year's lambs, the
-// coming lambing seasons of 15 days in detail and the AI results of the year. Last, every
+// coming lambing seasons of 15 days in detail and the AI results of the year. Then the
+// insemination summary of the folder's whole history, every flock, and its PDF. Last, every
 // report the program's launchers open, run once over the season and every flock, one line per
 // launcher.
 //
@@ -19,6 +20,7 @@
 // BENCH_STEPS="ewes to milking,report MNULSTSINCRO" runs only the steps whose printed name
 // begins with one of the comma-separated texts (a launcher's step is "report <launcher>");
 // BENCH_PREVIEW_DIGEST=1 adds a digest of each run's preview texts to its line.
+// BENCH_PDF=<file> keeps the insemination summary's PDF in that file.
 // BENCH_SECOND_RUN=1 runs each dialog of the last step a second time and prints that run too.
 // Each launcher's line ends with the engine's system calls of its (first) run and its memory peak.
 //
@@ -50,6 +52,7 @@
 #include "reports/reproduction/FrmLstNacVivos.h"
 #include "reports/reproduction/FrmLstSincro.h"
 #include "reports/reproduction/FrmLstEstacionalidad.h"
+#include "reports/reproduction/FrmLstInsRes.h"
 #include "reports/reproduction/FrmLstInsResultados.h"
 #include "reports/reproduction/FrmLstResIntervalo.h"
 #include "reports/reproduction/FrmLstServer.h"
@@ -70,6 +73,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "xbase/filename.h"
 #include "xbase/fileio.h"
@@ -118,6 +122,21 @@ QString primeraMadre(const xbase::Date& desde)
     partos->setOrder("Parto_Madre");
     partos->seek(desde.dtos(), true);
     return QString::fromStdString(partos->getString("Madre")).trimmed();
+}
+
+// The dates of the first and the last covering of the folder.
+std::pair<xbase::Date, xbase::Date> coveringSpan()
+{
+    auto cub = xbase::WorkArea::open(xbase::resolvePath("Cubricio.dat"), {true, true, {}});
+    const int fFecha = cub->fieldIndexOrThrow("Fecha");
+    xbase::Date primera, ultima;
+    for (cub->goTop(); !cub->eof(); cub->skip()) {
+        const xbase::Date d = cub->getDate(fFecha);
+        if (d.empty()) continue;
+        if (primera.empty() || d < primera) primera = d;
+        if (ultima.empty() || ultima < d) ultima = d;
+    }
+    return {primera, ultima};
 }
 
 // Boxes get their safe answer, a dialog that is not a report is cancelled, a report that comes
@@ -422,6 +441,38 @@ int main(int argc, char** argv)
         form.oHasta->setText(kit::dateToText(finAnno));
         timed(form, qPrintable("AI results " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 1,
               [&] { return QStringLiteral(", %1 coverings").arg(form.aDatos.size()); });
+        form.done(2);
+    }
+
+    // The coverings of the folder's whole history in the association's summary, every flock,
+    // with its detail, then its preview written as a PDF file ("insemination summary PDF"):
+    // over build/bench/flockgen /tmp/velmor-20 20 800 10, 140,000 coverings on 1,863 pages.
+    const char* resumen = "insemination summary of the whole history, all flocks";
+    const bool resumenPdf = wanted(QStringLiteral("insemination summary PDF"));
+    if (wanted(QString::fromUtf8(resumen)) || resumenPdf) {
+        const auto [primera, ultima] = coveringSpan();
+        TFrmLstInsResINS form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(primera));
+        form.oHasta->setText(kit::dateToText(ultima));
+        form.oModoResumen->setCurrentIndex(1);   // the detail too
+        if (!wanted(QString::fromUtf8(resumen))) form.Imprimir(false);   // the preview the PDF is written from
+        timed(form, resumen, 1, [&] {
+            return ", " + DTOC2(primera) + "-" + DTOC2(ultima) + QStringLiteral(", %1 rows").arg(form.aFilas.size());
+        });
+        if (resumenPdf && ui.doc) {
+            // BENCH_PDF names a file to keep it in, to compare two builds' PDFs.
+            QTemporaryDir dir;
+            const QString keep = qEnvironmentVariable("BENCH_PDF");
+            const QString file = keep.isEmpty() ? dir.filePath(QStringLiteral("resumen.pdf")) : keep;
+            const auto start = Clock::now();
+            const bool written = kit::writePdf(file, *ui.doc);
+            const double t = seconds(Clock::now() - start);
+            const int pages = ui.doc->pageCount();
+            std::printf("insemination summary PDF, run 1: %d pages, %.1f MB%s: %.3f s, %.2f ms a page\n", pages,
+                        double(QFileInfo(file).size()) / 1e6, written ? "" : ", NOT WRITTEN", t, t * 1000 / pages);
+            if (!written) ui.errors << QStringLiteral("PDF of the insemination summary not written");
+        }
         form.done(2);
     }
 

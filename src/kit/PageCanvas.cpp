@@ -1,6 +1,7 @@
 #include "kit/PageCanvas.h"
 
 #include "kit/FileBeside.h"
+#include "kit/PageTexts.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -677,6 +678,10 @@ bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& 
     PageDoc::PackedPage scratch;
     bool readable = true;
     const PageDoc::PackedPage& page = doc.load(index, scratch, &readable);
+    if (!doc.texts_)
+        doc.texts_ = std::make_unique<PageTexts>();
+    PageTexts& texts = *doc.texts_;
+    texts.begin(painter);
     for (const PageDoc::PackedOp& op : page.ops) {
         const QRectF rect(op.a, op.b, op.c, op.d);
         switch (PageOp::Kind(op.kind)) {
@@ -684,6 +689,9 @@ bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& 
             const PageDoc::Style& style = doc.styles_[op.ref];
             // The page's buffer outlives the drawing: no copy of the text.
             const QString text = QString::fromRawData(page.text.constData() + op.textStart, qsizetype(op.textLength));
+            if (style.angle == 0 && texts.draw(painter, op.ref, style.font, style.pen, rect, op.flags, text))
+                break;
+            texts.flush(painter);
             painter.setFont(style.font);
             painter.setPen(style.pen);
             if (style.angle != 0) {
@@ -698,20 +706,24 @@ bool renderPage(QPainter& painter, const PageDoc& doc, int index, const QRectF& 
             break;
         }
         case PageOp::Line:
+            texts.flush(painter);
             painter.setPen(doc.styles_[op.ref].pen);
             painter.drawLine(QLineF(op.a, op.b, op.c, op.d));
             break;
         case PageOp::Rect:
+            texts.flush(painter);
             painter.setPen(doc.styles_[op.ref].pen);
             painter.setBrush(doc.styles_[op.ref].brush);
             painter.drawRect(rect);
             painter.setBrush(Qt::NoBrush);
             break;
         case PageOp::Image:
+            texts.flush(painter);
             painter.drawImage(rect, doc.images_[op.ref]);
             break;
         }
     }
+    texts.flush(painter);
     painter.restore();
     return readable;
 }

@@ -70,6 +70,7 @@ struct CutText {
 };
 
 class PageCanvas;
+class PageTexts;
 
 // Someone who looks at the texts as they are laid out: the tests' and walks' check of texts
 // not shown whole (see CutTextWatch). The program installs none, and then nothing is measured
@@ -162,6 +163,8 @@ private:
     mutable std::string buffer_;     // a page being encoded, or read back
     std::vector<Style> styles_;
     std::vector<QImage> images_;
+    // The texts as laid out for drawing, kept from page to page.
+    mutable std::unique_ptr<PageTexts> texts_;
 };
 
 // A font measured in tenths of a millimetre: its pixel size is the point size in those units.

@@ -235,6 +235,90 @@ INSTANTIATE_TEST_SUITE_P(Storage, PageCanvasTest,
                          ::testing::Values(Storage{"InMemory", false}, Storage{"Spooled", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A page draws its texts from glyphs laid out once, not through the painter's drawText: every
+// alignment, a text cut where it overruns its cell (and one whose line box overruns but whose
+// ink does not), texts drawn over their room, several lines and a turned text must come out
+// pixel for pixel as drawText draws them, twice (the second time from what the first laid out).
+TEST(PageCanvasTexts, DrawAsThePainterDrawsThem)
+{
+    const QFont plain = kit::fontTenths(QStringLiteral("Arial"), 10);
+    const QFont small = kit::fontTenths(QStringLiteral("Arial"), 7.5, true);
+    const struct Case {
+        QRectF rect;
+        int flags;
+        const char* text;
+        bool small = false;
+        double angle = 0;
+    } cases[] = {
+        {{100, 100, 400, 40}, Qt::AlignLeft | Qt::AlignTop, "15/09/16"},
+        {{100, 150, 400, 40}, Qt::AlignRight | Qt::AlignTop, "100,00"},
+        {{100, 200, 400, 40}, Qt::AlignHCenter | Qt::AlignTop, "Monta natural"},
+        {{100, 250, 120, 40}, Qt::AlignRight | Qt::AlignTop, "ABAB000111 cortado"},
+        {{100, 300, 120, 40}, Qt::AlignLeft | Qt::AlignTop, "Aborto posterior"},
+        {{100, 350, 400, 20}, Qt::AlignRight | Qt::AlignTop, "1234"},
+        {{100, 380, 400, 20}, Qt::AlignLeft | Qt::AlignTop, "gjpqy,"},
+        {{100, 420, 400, 120}, Qt::AlignHCenter | Qt::AlignVCenter, "Centrado"},
+        {{100, 560, 400, 120}, Qt::AlignRight | Qt::AlignBottom, "Abajo "},
+        {{100, 700, 400, 40}, Qt::AlignRight | Qt::AlignTop, " 12 "},
+        {{100, 750, 100, 40}, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, "Título que sigue"},
+        {{100, 800, 400, 90}, Qt::AlignLeft | Qt::AlignTop, "Dos\nlíneas"},
+        {{100, 900, 400, 40}, Qt::AlignRight | Qt::AlignTop, "Ganadería ñandú", true},
+        {{100, 950, 400, 40}, Qt::AlignLeft | Qt::AlignTop, "", false},
+        {{600, 1500, 300, 40}, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, "Girado", false, 90},
+        // The same texts again, lower: laid out already.
+        {{100, 1100, 400, 40}, Qt::AlignRight | Qt::AlignTop, "100,00"},
+        {{100, 1150, 120, 40}, Qt::AlignRight | Qt::AlignTop, "ABAB000111 cortado"},
+    };
+    PageCanvas canvas;
+    canvas.beginPage();
+    for (const Case& c : cases) {
+        canvas.setFont(c.small ? small : plain);
+        if (c.angle != 0)
+            canvas.drawTextTurned(c.rect, c.flags, QString::fromUtf8(c.text), c.angle);
+        else
+            canvas.drawText(c.rect, c.flags, QString::fromUtf8(c.text));
+    }
+    canvas.drawLine(QLineF(100, 1300, 900, 1300));
+    canvas.endPage();
+
+    const QRectF target(0, 0, 1050, 1485);
+    auto blank = [&] {
+        QImage img(target.size().toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img;
+    };
+    QImage want = blank();
+    {
+        QPainter p(&want);
+        p.scale(0.5, 0.5);
+        p.setClipRect(QRectF(QPointF(0, 0), canvas.paper()));
+        p.setPen(canvas.pen());
+        for (const Case& c : cases) {
+            QFont f = c.small ? small : plain;
+            f.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(f);
+            if (c.angle != 0) {
+                p.save();
+                p.translate(c.rect.topLeft());
+                p.rotate(-c.angle);
+                p.drawText(QRectF(QPointF(0, 0), c.rect.size()), c.flags, QString::fromUtf8(c.text));
+                p.restore();
+            } else {
+                p.drawText(c.rect, c.flags, QString::fromUtf8(c.text));
+            }
+        }
+        p.drawLine(QLineF(100, 1300, 900, 1300));
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QImage got = blank();
+        QPainter p(&got);
+        ASSERT_TRUE(kit::renderPage(p, canvas.document(), 0, target));
+        p.end();
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST(PageCanvasSpool, LeavesNoFileAndOutlivesTheCanvas)
 {
     QTemporaryDir dir;

@@ -658,6 +658,9 @@ bool TFrmLstInsResINS::CriteriosOk()
         if (e.size() >= 4 && e[0] == u"S")
             aEventos.insert(GETTEXTO(kit::textToDate(e[1]).dtos().c_str() + e[2].trimmed().toUpper() + e[3].trimmed().toUpper()));
     aFichas.clear();
+    aVgOvejas.clear();
+    // Every ewe covered is looked up: the evaluations are read once for the run.
+    oValGen.LeeEvaluaciones(cTipoVg);
     return true;
 }
 
@@ -677,9 +680,13 @@ void TFrmLstInsResINS::NuevaFila(Fila& f)
 
 void TFrmLstInsResINS::CuentaOveja(Fila& f, const QString& madre)
 {
-    const TValorGenetico& vg = oValGen.GetDatos(madre, cTipoVg);
-    if (vg.cVg.isEmpty()) ++f.nNoVg;
-    else if (vg.nEstrellas > 0) ++f.nVgMas;
+    auto [it, nueva] = aVgOvejas.try_emplace(madre, -1);
+    if (nueva) {
+        const TValorGenetico& vg = oValGen.GetDatos(madre, cTipoVg);
+        if (!vg.cVg.isEmpty()) it->second = vg.nEstrellas > 0 ? 1 : 0;
+    }
+    if (it->second < 0) ++f.nNoVg;
+    else if (it->second > 0) ++f.nVgMas;
     else ++f.nVgMenos;
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 // Classes the server summaries put their rows in.
@@ -186,7 +187,9 @@ private:
 
     std::set<std::string> aEventos;            // the chosen events: date + flock + type
     QString cDesdeEventos, cHastaEventos;      // the dates the events were chosen for
-    std::map<QString, Ficha> aFichas;
+    std::unordered_map<QString, Ficha> aFichas;
+    // Each ewe's genetic value as CuentaOveja counts it: 1 with stars, 0 without, -1 none.
+    std::unordered_map<QString, int> aVgOvejas;
     std::map<QString, QString> aNombres;
     QString cPathAgenda;
     QString cTipoVg;

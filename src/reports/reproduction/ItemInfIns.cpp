@@ -61,6 +61,8 @@ ItemInfIns& ItemInfIns::SetDbf(const QObject* form)
     oDbfCub = hijo(form, {"oDbfCub"});
     oDbfTrat = hijo(form, {"oDbfTrat"});
     oDbfBajas = hijo(form, {"oDbfBajas"});
+    leidos_.clear();
+    partos_ = nullptr;
     if (abierto(oDbfTrat)) oDbfTrat->setOrder(QStringLiteral("Identific"));
     if (abierto(oDbfBajas)) oDbfBajas->setOrder(QStringLiteral("Identific"));
     if (abierto(oDbfParto) && !upper(oDbfParto->workArea().orderKey()).starts_with("MADRE"))
@@ -89,8 +91,10 @@ bool ItemInfIns::HayNota() const
 
 void ItemInfIns::leePartos(const std::string& madre)
 {
-    partos_.clear();
-    if (!abierto(oDbfParto)) return;
+    auto [it, nueva] = leidos_.try_emplace(madre);
+    std::vector<Registro>& partos = it->second;
+    partos_ = &partos;
+    if (!nueva || !abierto(oDbfParto)) return;
     xbase::WorkArea& a = oDbfParto->workArea();
     if (&a != areaPartos_) {
         areaPartos_ = &a;
@@ -105,18 +109,19 @@ void ItemInfIns::leePartos(const std::string& madre)
     }
     a.seek(madre, true);
     for (; !a.eof() && a.getString(fMadre_) == madre; a.skip())
-        partos_.push_back({a.getDate(fFecha_), int(a.getNumber(fCrias_)), sinBlancos(a.getString(fPadre_)),
+        partos.push_back({a.getDate(fFecha_), int(a.getNumber(fCrias_)), sinBlancos(a.getString(fPadre_)),
                            sinBlancos(a.getString(fNumProv_)), sinBlancos(a.getString(fNumDef_)),
                            sinBlancos(a.getString(fSexo_)), a.getString(fMotivos_)});
     // The order the walk below needs, whatever Madre order the caller keeps: by date, the
     // records of one date as they were written.
-    std::stable_sort(partos_.begin(), partos_.end(), [](const Registro& x, const Registro& y) { return x.fecha < y.fecha; });
+    std::stable_sort(partos.begin(), partos.end(), [](const Registro& x, const Registro& y) { return x.fecha < y.fecha; });
 }
 
 xbase::Date ItemInfIns::PrimerPartoTras(xbase::Date fecha) const
 {
     xbase::Date post;
-    for (const Registro& r : partos_)
+    if (!partos_) return post;
+    for (const Registro& r : *partos_)
         if (r.fecha > fecha && (post.empty() || r.fecha < post)) post = r.fecha;
     return post;
 }
@@ -158,7 +163,7 @@ ItemInfIns& ItemInfIns::Get(xbase::Date fecha, const QString& padre, const QStri
     auto enVentana = [&](const Registro& r) { return ini <= r.fecha && r.fecha <= fin; };
 
     bool hayVentana = false;
-    for (const Registro& r : partos_) {
+    for (const Registro& r : *partos_) {
         if (!r.fecha.empty() && r.fecha < fecha) dPartoPrevio = r.fecha;
         if (enVentana(r)) {
             hayVentana = true;
@@ -177,7 +182,7 @@ ItemInfIns& ItemInfIns::Get(xbase::Date fecha, const QString& padre, const QStri
         cTexto = QStringLiteral("Oveja muerta antes del parto");
         return *this;
     }
-    for (const Registro& r : partos_) {
+    for (const Registro& r : *partos_) {
         if (!enVentana(r)) continue;
         if (r.crias == 0 && esMuerta()) {
             lValido = false;
@@ -209,7 +214,7 @@ ItemInfIns& ItemInfIns::Get(xbase::Date fecha, const QString& padre, const QStri
         return *this;
     }
     if (kit::today() - fecha > kVentanaIni) {
-        for (const Registro& r : partos_)
+        for (const Registro& r : *partos_)
             if (fin <= r.fecha && r.fecha < fecha.addDays(kTardio)) {
                 dFParto = r.fecha;
                 if (HayNota()) lValido = false;
@@ -217,7 +222,7 @@ ItemInfIns& ItemInfIns::Get(xbase::Date fecha, const QString& padre, const QStri
                 cTexto = QStringLiteral("Parto posterior a inseminación ") + NTRIM(r.fecha - fin) + QStringLiteral(" días");
                 return *this;
             }
-        for (const Registro& r : partos_)
+        for (const Registro& r : *partos_)
             if (fecha < r.fecha && r.fecha <= ini) {
                 lValido = false;
                 dFParto = r.fecha;

@@ -31,6 +31,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QLineEdit;
@@ -73,7 +74,8 @@ public:
     // Takes the form's data sets (oDbfPartos or oDbfParto, oDbfCub, oDbfTrat, oDbfBajas).
     ItemInfIns& SetDbf(const QObject* form);
     // Judges the covering of ewe `madre` by `padre` on `fecha` with its note `observa`. Every
-    // call starts afresh.
+    // call starts afresh, but a ewe's lambings are read once between two SetDbf: a report
+    // judges her coverings of every season.
     ItemInfIns& Get(xbase::Date fecha, const QString& padre, const QString& madre, const QString& observa);
 
     // Counts for the success rate: a covering with a note that gave no lambs does not.
@@ -93,7 +95,9 @@ private:
     };
     void leePartos(const std::string& madre);
     void reset();
-    std::vector<Registro> partos_;
+    // The lambings of each ewe read since SetDbf, by date; partos_ is the one judged.
+    std::unordered_map<std::string, std::vector<Registro>> leidos_;
+    const std::vector<Registro>* partos_ = nullptr;
     // Field numbers of the areas last read.
     xbase::WorkArea* areaPartos_ = nullptr;
     int fFecha_ = -1, fCrias_ = -1, fPadre_ = -1, fMadre_ = -1, fNumProv_ = -1, fNumDef_ = -1, fSexo_ = -1,
