@@ -116,11 +116,21 @@ const PageTexts::Shape& PageTexts::shape(QPainter& painter, quint32 style, const
     if (line.isValid()) {
         shape->advance = line.horizontalAdvance();
         shape->runs = layout.glyphRuns();
+        // A blank (a space) draws nothing, yet a PDF would write its place and glyph: only the
+        // glyphs with ink are kept for drawing.
         for (const QGlyphRun& run : shape->runs) {
             const QRawFont font = run.rawFont();
-            Shape::Run& part = shape->parts.emplace_back(Shape::Run{fontId(font), run.glyphIndexes(), run.positions()});
-            for (qsizetype i = 0; i < part.glyphs.size(); ++i)
-                shape->ink |= font.boundingRect(part.glyphs[i]).translated(part.positions[i]);
+            Shape::Run& part = shape->parts.emplace_back(Shape::Run{fontId(font), {}, {}});
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QRectF ink = font.boundingRect(glyphs[i]);
+                if (ink.isEmpty())
+                    continue;
+                shape->ink |= ink.translated(positions[i]);
+                part.glyphs.push_back(glyphs[i]);
+                part.positions.push_back(positions[i]);
+            }
         }
     }
     // The key keeps a text of its own: the one given may lie in a page's buffer.
