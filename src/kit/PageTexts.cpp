@@ -189,6 +189,8 @@ bool PageTexts::draw(QPainter& painter, quint32 style, const QFont& font, const 
         return true;
     }
     for (const Shape::Run& run : p.shape->parts) {
+        if (run.glyphs.isEmpty())
+            continue;
         auto at = std::find_if(pending_.begin(), pending_.end(),
                                [&](const Pending& q) { return q.style == style && q.font == run.font; });
         if (at == pending_.end())
