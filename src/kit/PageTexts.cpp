@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <QPaintEngine>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace kit {
@@ -14,6 +17,9 @@ namespace {
 // Past this many texts laid out the cache starts again: a document of endless different texts
 // does not hold them all.
 constexpr size_t kMostKept = 200000;
+
+// The parts of the painter's unit in which it keeps a glyph's place.
+constexpr int kFixed = 64;
 
 // Whether drawText lays the text out as one plain line: no line breaks, tabs, mnemonics or
 // length variants, no wrapping or justification, no decoration drawn beside the glyphs.
@@ -40,7 +46,7 @@ bool plainLine(const QPainter& painter, const QFont& font, int flags, const QStr
 // A text laid out on one line at the origin: its glyphs, its advance and the box its ink takes.
 struct PageTexts::Shape {
     struct Run {
-        QRawFont font;
+        quint32 font;   // into fonts_
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
@@ -79,6 +85,8 @@ void PageTexts::begin(QPainter& painter)
     if (x != dpiX_ || y != dpiY_ || places_.size() > kMostKept) {
         places_.clear();
         shapes_.clear();
+        fonts_.clear();
+        enlarged_.clear();
         dpiX_ = x;
         dpiY_ = y;
     }
@@ -108,10 +116,21 @@ const PageTexts::Shape& PageTexts::shape(QPainter& painter, quint32 style, const
     if (line.isValid()) {
         shape->advance = line.horizontalAdvance();
         shape->runs = layout.glyphRuns();
+        // A blank (a space) draws nothing, yet a PDF would write its place and glyph: only the
+        // glyphs with ink are kept for drawing.
         for (const QGlyphRun& run : shape->runs) {
-            Shape::Run& part = shape->parts.emplace_back(Shape::Run{run.rawFont(), run.glyphIndexes(), run.positions()});
-            for (qsizetype i = 0; i < part.glyphs.size(); ++i)
-                shape->ink |= part.font.boundingRect(part.glyphs[i]).translated(part.positions[i]);
+            const QRawFont font = run.rawFont();
+            Shape::Run& part = shape->parts.emplace_back(Shape::Run{fontId(font), {}, {}});
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QRectF ink = font.boundingRect(glyphs[i]);
+                if (ink.isEmpty())
+                    continue;
+                shape->ink |= ink.translated(positions[i]);
+                part.glyphs.push_back(glyphs[i]);
+                part.positions.push_back(positions[i]);
+            }
         }
     }
     // The key keeps a text of its own: the one given may lie in a page's buffer.
@@ -170,6 +189,8 @@ bool PageTexts::draw(QPainter& painter, quint32 style, const QFont& font, const 
         return true;
     }
     for (const Shape::Run& run : p.shape->parts) {
+        if (run.glyphs.isEmpty())
+            continue;
         auto at = std::find_if(pending_.begin(), pending_.end(),
                                [&](const Pending& q) { return q.style == style && q.font == run.font; });
         if (at == pending_.end())
@@ -185,16 +206,55 @@ void PageTexts::flush(QPainter& painter)
 {
     if (pending_.empty())
         return;
-    for (const Pending& q : pending_) {
+    // A PDF takes each glyph's place as it is kept, in 64ths of the painter's unit, and writes
+    // it in decimals: "19.4531250". Drawn in units of a 64th (with the font 64 times larger)
+    // the same places are whole numbers, "1245", which are shorter to write and to compress,
+    // and land on the same points of the paper.
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool inFixed = engine && engine->type() == QPaintEngine::Pdf;
+    const QTransform world = painter.worldTransform();
+    if (inFixed)
+        painter.setWorldTransform(QTransform::fromScale(1.0 / kFixed, 1.0 / kFixed) * world);
+    for (Pending& q : pending_) {
         QGlyphRun run;
-        run.setRawFont(q.font);
+        if (inFixed) {
+            run.setRawFont(enlarged(q.font));
+            // Cut to the 64th as the painter cuts a place (towards zero).
+            for (QPointF& pos : q.positions)
+                pos = QPointF(std::trunc(pos.x() * kFixed), std::trunc(pos.y() * kFixed));
+        } else {
+            run.setRawFont(fonts_[q.font]);
+        }
         run.setGlyphIndexes(q.glyphs);
         run.setPositions(q.positions);
         painter.setPen(q.pen);
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
+    if (inFixed)
+        painter.setWorldTransform(world);
     pending_.clear();
     strokeAfresh(painter);
+}
+
+const QRawFont& PageTexts::enlarged(quint32 font)
+{
+    if (enlarged_.size() < fonts_.size())
+        enlarged_.resize(fonts_.size());
+    QRawFont& big = enlarged_[font];
+    if (!big.isValid()) {
+        big = fonts_[font];
+        big.setPixelSize(fonts_[font].pixelSize() * kFixed);
+    }
+    return big;
+}
+
+quint32 PageTexts::fontId(const QRawFont& font)
+{
+    const auto at = std::find(fonts_.begin(), fonts_.end(), font);
+    if (at != fonts_.end())
+        return quint32(at - fonts_.begin());
+    fonts_.push_back(font);
+    return quint32(fonts_.size() - 1);
 }
 
 void PageTexts::strokeAfresh(QPainter& painter)

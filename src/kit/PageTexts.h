@@ -64,11 +64,17 @@ private:
     std::unordered_map<ShapeKey, std::unique_ptr<Shape>, Hash> shapes_;
     std::unordered_map<PlaceKey, std::unique_ptr<Place>, Hash> places_;
     double dpiX_ = 0, dpiY_ = 0;
+    // The fonts the texts were laid out in, each once; a shape's runs name them by index.
+    std::vector<QRawFont> fonts_;
+    // Each of them 64 times larger (see flush), made when first drawn on a PDF.
+    std::vector<QRawFont> enlarged_;
+    quint32 fontId(const QRawFont& font);
+    const QRawFont& enlarged(quint32 font);
     // The glyphs held back, by style and font, in the order they came.
     struct Pending {
         quint32 style;
         QPen pen;
-        QRawFont font;
+        quint32 font;   // into fonts_
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
