@@ -260,30 +260,37 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
             campos.push_back(f);
     reports::TTmpTabla tabla(seccion, campos);
     xbase::WorkArea& t = tabla.area();
+    // The fields by their number, asked once: by name each row would look every one up.
+    enum Campo { Fecha, Ganadero, Macho, Madre, Tipo, Ovejas, Validas, NoValidas, Paridas, Provincia, VgMas, VgMenos, NoVg,
+                 Insemina, Lote, RepMachos, RepHembras, CordMacho, CordHembra, Clase };
+    std::vector<int> n;
+    for (const xbase::FieldDef& f : campos) n.push_back(t.fieldIndexOrThrow(f.name));
+    auto num = [&](Campo c) { return int(t.getNumber(n[c])); };
+    auto txt = [&](Campo c) { return SETTEXTO(t.getString(n[c])).trimmed(); };
     for (const Fila& f : aFilas) {
         if (f.lBorrada) continue;
         t.append();
-        t.putDate("Fecha", f.dFecha);
-        t.putString("Ganadero", GETTEXTO(f.cGanadero));
-        t.putString("Macho", GETTEXTO(f.cMacho));
-        t.putString("Madre", GETTEXTO(f.cMadre));
-        t.putString("Tipo", GETTEXTO(f.cTipo));
-        t.putNumber("Ovejas", f.nOvejas);
-        t.putNumber("Validas", f.nValidas);
-        t.putNumber("NoValidas", f.nNoValidas);
-        t.putNumber("Paridas", f.nParidas);
+        t.putDate(n[Fecha], f.dFecha);
+        t.putString(n[Ganadero], GETTEXTO(f.cGanadero));
+        t.putString(n[Macho], GETTEXTO(f.cMacho));
+        t.putString(n[Madre], GETTEXTO(f.cMadre));
+        t.putString(n[Tipo], GETTEXTO(f.cTipo));
+        t.putNumber(n[Ovejas], f.nOvejas);
+        t.putNumber(n[Validas], f.nValidas);
+        t.putNumber(n[NoValidas], f.nNoValidas);
+        t.putNumber(n[Paridas], f.nParidas);
         if (lServidor) {
-            t.putString("Provincia", GETTEXTO(f.cProvincia));
-            t.putNumber("VgMas", f.nVgMas);
-            t.putNumber("VgMenos", f.nVgMenos);
-            t.putNumber("NoVg", f.nNoVg);
-            t.putString("Insemina", GETTEXTO(f.cInsemina));
-            t.putLogical("lote", f.lLote);
-            t.putNumber("RepMachos", f.nRepMachos);
-            t.putNumber("RepHembras", f.nRepHembras);
-            t.putNumber("CordMacho", f.nCordMacho);
-            t.putNumber("CordHembra", f.nCordHembra);
-            t.putNumber("Clase", f.nClase);
+            t.putString(n[Provincia], GETTEXTO(f.cProvincia));
+            t.putNumber(n[VgMas], f.nVgMas);
+            t.putNumber(n[VgMenos], f.nVgMenos);
+            t.putNumber(n[NoVg], f.nNoVg);
+            t.putString(n[Insemina], GETTEXTO(f.cInsemina));
+            t.putLogical(n[Lote], f.lLote);
+            t.putNumber(n[RepMachos], f.nRepMachos);
+            t.putNumber(n[RepHembras], f.nRepHembras);
+            t.putNumber(n[CordMacho], f.nCordMacho);
+            t.putNumber(n[CordHembra], f.nCordHembra);
+            t.putNumber(n[Clase], f.nClase);
         }
         t.commit();
     }
@@ -291,27 +298,27 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     aFilas.clear();
     for (; !t.eof(); t.skip()) {
         Fila f;
-        f.dFecha = t.getDate("Fecha");
-        f.cGanadero = SETTEXTO(t.getString("Ganadero")).trimmed();
-        f.cMacho = SETTEXTO(t.getString("Macho")).trimmed();
-        f.cMadre = SETTEXTO(t.getString("Madre")).trimmed();
-        f.cTipo = SETTEXTO(t.getString("Tipo")).trimmed();
-        f.nOvejas = int(t.getNumber("Ovejas"));
-        f.nValidas = int(t.getNumber("Validas"));
-        f.nNoValidas = int(t.getNumber("NoValidas"));
-        f.nParidas = int(t.getNumber("Paridas"));
+        f.dFecha = t.getDate(n[Fecha]);
+        f.cGanadero = txt(Ganadero);
+        f.cMacho = txt(Macho);
+        f.cMadre = txt(Madre);
+        f.cTipo = txt(Tipo);
+        f.nOvejas = num(Ovejas);
+        f.nValidas = num(Validas);
+        f.nNoValidas = num(NoValidas);
+        f.nParidas = num(Paridas);
         if (lServidor) {
-            f.cProvincia = SETTEXTO(t.getString("Provincia")).trimmed();
-            f.nVgMas = int(t.getNumber("VgMas"));
-            f.nVgMenos = int(t.getNumber("VgMenos"));
-            f.nNoVg = int(t.getNumber("NoVg"));
-            f.cInsemina = SETTEXTO(t.getString("Insemina")).trimmed();
-            f.lLote = t.getLogical("lote");
-            f.nRepMachos = int(t.getNumber("RepMachos"));
-            f.nRepHembras = int(t.getNumber("RepHembras"));
-            f.nCordMacho = int(t.getNumber("CordMacho"));
-            f.nCordHembra = int(t.getNumber("CordHembra"));
-            f.nClase = int(t.getNumber("Clase"));
+            f.cProvincia = txt(Provincia);
+            f.nVgMas = num(VgMas);
+            f.nVgMenos = num(VgMenos);
+            f.nNoVg = num(NoVg);
+            f.cInsemina = txt(Insemina);
+            f.lLote = t.getLogical(n[Lote]);
+            f.nRepMachos = num(RepMachos);
+            f.nRepHembras = num(RepHembras);
+            f.nCordMacho = num(CordMacho);
+            f.nCordHembra = num(CordHembra);
+            f.nClase = num(Clase);
         }
         aFilas.push_back(std::move(f));
     }
