@@ -12,6 +12,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "kit/Settings.h"
+#include "printing/ZtPrnUi.h"
 #include "shell/ServerSets.h"
 #include "shell/Modos.h"
 #include "xbase/error.h"
@@ -665,6 +666,7 @@ bool TFrmLstInsResINS::CriteriosOk()
         if (e.size() >= 4 && e[0] == u"S")
             aEventos.insert(GETTEXTO(kit::textToDate(e[1]).dtos().c_str() + e[2].trimmed().toUpper() + e[3].trimmed().toUpper()));
     aFichas.clear();
+    aFichaFila.clear();
     aVgOvejas.clear();
     // Every ewe covered is looked up: the evaluations are read once for the run.
     oValGen.LeeEvaluaciones(cTipoVg);
@@ -752,6 +754,15 @@ const TFrmLstInsResINS::Ficha& TFrmLstInsResINS::FichaOveja(const QString& madre
         f.dNacimiento = FECHAESTNAC(madre, oDbfAuxiliar->getDate(QStringLiteral("FechaI")));
     }
     return aFichas.emplace(madre, f).first->second;
+}
+
+const TFrmLstInsResINS::Ficha& TFrmLstInsResINS::FichaDe(const Fila& f)
+{
+    const size_t fila = size_t(&f - aFilas.data());
+    if (aFichaFila.size() != aFilas.size()) aFichaFila.assign(aFilas.size(), nullptr);
+    const Ficha*& ficha = aFichaFila[fila];
+    if (!ficha) ficha = &FichaOveja(f.cMadre);
+    return *ficha;
 }
 
 QString TFrmLstInsResINS::NombreGanaderia(const QString& flock)
@@ -850,7 +861,10 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     std::vector<std::pair<QStringList, Suma>> lineas;
     std::set<QString> lotesValidos;
     QString anterior;
+    int leidas = 0;
     for (const Fila& f : aFilas) {
+        // The rows are gathered before the first is printed: the window's Cancel is heard here too.
+        if (++leidas % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
         if (!FiltraFila(f)) continue;
         const QString clave = f.dFecha.dtos().c_str() + f.cGanadero + f.cTipo + f.cMacho;
         if (clave != anterior || lineas.empty()) {
@@ -1105,7 +1119,7 @@ void TFrmLstInsResINS::PorEdad(ZtPrnEngine& prn, bool soloRegistradas)
     std::array<Cifras, 10> intra{}, cerv{};
     for (const Fila& f : aFilas) {
         if (!FiltraFila(f)) continue;
-        const Ficha& ficha = FichaOveja(f.cMadre);
+        const Ficha& ficha = FichaDe(f);
         if (soloRegistradas && !ficha.lRegistrada) continue;
         const int clase = CLASEEDAD(ficha.dNacimiento, f.dFecha);
         if (clase < 0) continue;
@@ -1146,6 +1160,7 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     });
     const QString tipo = Tipo(), macho = Macho(), flock = cGanaderia(), prov = cProvincia();
     const QString inseminador = oInseminador->text().trimmed();
+    aFichaFila.assign(aFilas.size(), nullptr);
     if (!Si(oModoResumen)) Detalle(prn);
 
     auto agrupa = [&](const std::function<QStringList(const Fila&)>& clave, bool soloIA = false) {
@@ -1172,7 +1187,7 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     if (Si(oResTipoOveja))
         Resumen(prn, QStringLiteral("RESUMEN POR TIPO DE OVEJA EN EL PERIODO INDICADO"), {QStringLiteral("Oveja"), QStringLiteral("Tipo")},
                 {26, 20}, agrupa([this](const Fila& f) {
-                    return QStringList{FichaOveja(f.cMadre).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
+                    return QStringList{FichaDe(f).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
                                        CUBTIPO(f.cTipo)};
                 }, true),
                 false, QStringLiteral("Total"));
