@@ -189,10 +189,14 @@ private:
 
     std::set<std::string> aEventos;            // the chosen events: date + flock + type
     QString cDesdeEventos, cHastaEventos;      // the dates the events were chosen for
-    std::unordered_map<QString, Ficha> aFichas;
+    // Ewe codes differ in their last digits: Qt's hash spreads them.
+    struct HashCodigo {
+        size_t operator()(const QString& s) const { return size_t(qHash(s)); }
+    };
+    std::unordered_map<QString, Ficha, HashCodigo> aFichas;
     std::vector<const Ficha*> aFichaFila;       // by row of aFilas, null until asked
     // Each ewe's genetic value as CuentaOveja counts it: 1 with stars, 0 without, -1 none.
-    std::unordered_map<QString, int> aVgOvejas;
+    std::unordered_map<QString, int, HashCodigo> aVgOvejas;
     std::map<QString, QString> aNombres;
     QString cPathAgenda;
     QString cTipoVg;
