@@ -667,6 +667,7 @@ bool TFrmLstInsResINS::CriteriosOk()
             aEventos.insert(GETTEXTO(kit::textToDate(e[1]).dtos().c_str() + e[2].trimmed().toUpper() + e[3].trimmed().toUpper()));
     aFichas.clear();
     aFichaFila.clear();
+    cSoloGanaderia = cGanaderia();
     aVgOvejas.clear();
     // Every ewe covered is looked up: the evaluations are read once for the run.
     oValGen.LeeEvaluaciones(cTipoVg);
@@ -675,6 +676,8 @@ bool TFrmLstInsResINS::CriteriosOk()
 
 bool TFrmLstInsResINS::Acepta(xbase::Date fecha, const QString& madre, const QString& tipo)
 {
+    // Another flock's covering would be judged only to be left out of every row printed.
+    if (!cSoloGanaderia.isEmpty() && madre.left(2) != cSoloGanaderia) return false;
     return aEventos.empty() || aEventos.count(GETTEXTO(fecha.dtos().c_str() + madre.left(2) + tipo));
 }
 

@@ -199,6 +199,7 @@ private:
     std::unordered_map<QString, int, HashCodigo> aVgOvejas;
     std::map<QString, QString> aNombres;
     QString cPathAgenda;
+    QString cSoloGanaderia;                     // the flock chosen for the run, "" for all
     QString cTipoVg;
     bool lPrimeraVez = true;
 };
