@@ -96,8 +96,9 @@ bool ItemInfIns::HayNota() const
 
 void ItemInfIns::leeTablasSiCompensa()
 {
-    // A ewe's seek and walk cost about as much as reading this many records in blocks.
-    constexpr uint32_t kRegistrosPorBusqueda = 40;
+    // The tables are read once the ewes sought, times this, reach the lambings' records: on
+    // 20 flocks a month of coverings still seeks (reading would cost it more), years read.
+    constexpr uint32_t kRegistrosPorBusqueda = 15;
     if (tablasLeidas_ || !abierto(oDbfParto)) return;
     xbase::WorkArea& a = oDbfParto->workArea();
     if (uint64_t(leidos_.size()) * kRegistrosPorBusqueda < a.recCount()) return;
