@@ -189,7 +189,7 @@ private:
 
     std::set<std::string> aEventos;            // the chosen events: date + flock + type
     QString cDesdeEventos, cHastaEventos;      // the dates the events were chosen for
-    // Ewe codes differ in their last digits: Qt's hash spreads them.
+    // Ewe codes hashed with Qt's own hash of the text.
     struct HashCodigo {
         size_t operator()(const QString& s) const { return size_t(qHash(s)); }
     };
