@@ -21,6 +21,7 @@
 // begins with one of the comma-separated texts (a launcher's step is "report <launcher>");
 // BENCH_PREVIEW_DIGEST=1 adds a digest of each run's preview texts to its line.
 // BENCH_PDF=<file> keeps the insemination summary's PDF in that file.
+// BENCH_INS_FLOCK=<code> limits the insemination summary of the whole history to that flock.
 // BENCH_SECOND_RUN=1 runs each dialog of the last step a second time and prints that run too.
 // Each launcher's line ends with the engine's system calls of its (first) run and its memory peak.
 //
@@ -456,6 +457,8 @@ int main(int argc, char** argv)
         form.oDesde->setText(kit::dateToText(primera));
         form.oHasta->setText(kit::dateToText(ultima));
         form.oModoResumen->setCurrentIndex(1);   // the detail too
+        // BENCH_INS_FLOCK=<code>: one flock's summary of the same history.
+        if (const QString flock = qEnvironmentVariable("BENCH_INS_FLOCK"); !flock.isEmpty()) form.oGanaderia->setText(flock);
         if (!wanted(QString::fromUtf8(resumen))) form.Imprimir(false);   // the preview the PDF is written from
         timed(form, resumen, 1, [&] {
             return ", " + DTOC2(primera) + "-" + DTOC2(ultima) + QStringLiteral(", %1 rows").arg(form.aFilas.size());

@@ -12,6 +12,7 @@
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
 #include "kit/Settings.h"
+#include "printing/ZtPrnUi.h"
 #include "shell/ServerSets.h"
 #include "shell/Modos.h"
 #include "xbase/error.h"
@@ -260,30 +261,37 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
             campos.push_back(f);
     reports::TTmpTabla tabla(seccion, campos);
     xbase::WorkArea& t = tabla.area();
+    // The fields by their number, asked once: by name each row would look every one up.
+    enum Campo { Fecha, Ganadero, Macho, Madre, Tipo, Ovejas, Validas, NoValidas, Paridas, Provincia, VgMas, VgMenos, NoVg,
+                 Insemina, Lote, RepMachos, RepHembras, CordMacho, CordHembra, Clase };
+    std::vector<int> n;
+    for (const xbase::FieldDef& f : campos) n.push_back(t.fieldIndexOrThrow(f.name));
+    auto num = [&](Campo c) { return int(t.getNumber(n[c])); };
+    auto txt = [&](Campo c) { return SETTEXTO(t.getString(n[c])).trimmed(); };
     for (const Fila& f : aFilas) {
         if (f.lBorrada) continue;
         t.append();
-        t.putDate("Fecha", f.dFecha);
-        t.putString("Ganadero", GETTEXTO(f.cGanadero));
-        t.putString("Macho", GETTEXTO(f.cMacho));
-        t.putString("Madre", GETTEXTO(f.cMadre));
-        t.putString("Tipo", GETTEXTO(f.cTipo));
-        t.putNumber("Ovejas", f.nOvejas);
-        t.putNumber("Validas", f.nValidas);
-        t.putNumber("NoValidas", f.nNoValidas);
-        t.putNumber("Paridas", f.nParidas);
+        t.putDate(n[Fecha], f.dFecha);
+        t.putString(n[Ganadero], GETTEXTO(f.cGanadero));
+        t.putString(n[Macho], GETTEXTO(f.cMacho));
+        t.putString(n[Madre], GETTEXTO(f.cMadre));
+        t.putString(n[Tipo], GETTEXTO(f.cTipo));
+        t.putNumber(n[Ovejas], f.nOvejas);
+        t.putNumber(n[Validas], f.nValidas);
+        t.putNumber(n[NoValidas], f.nNoValidas);
+        t.putNumber(n[Paridas], f.nParidas);
         if (lServidor) {
-            t.putString("Provincia", GETTEXTO(f.cProvincia));
-            t.putNumber("VgMas", f.nVgMas);
-            t.putNumber("VgMenos", f.nVgMenos);
-            t.putNumber("NoVg", f.nNoVg);
-            t.putString("Insemina", GETTEXTO(f.cInsemina));
-            t.putLogical("lote", f.lLote);
-            t.putNumber("RepMachos", f.nRepMachos);
-            t.putNumber("RepHembras", f.nRepHembras);
-            t.putNumber("CordMacho", f.nCordMacho);
-            t.putNumber("CordHembra", f.nCordHembra);
-            t.putNumber("Clase", f.nClase);
+            t.putString(n[Provincia], GETTEXTO(f.cProvincia));
+            t.putNumber(n[VgMas], f.nVgMas);
+            t.putNumber(n[VgMenos], f.nVgMenos);
+            t.putNumber(n[NoVg], f.nNoVg);
+            t.putString(n[Insemina], GETTEXTO(f.cInsemina));
+            t.putLogical(n[Lote], f.lLote);
+            t.putNumber(n[RepMachos], f.nRepMachos);
+            t.putNumber(n[RepHembras], f.nRepHembras);
+            t.putNumber(n[CordMacho], f.nCordMacho);
+            t.putNumber(n[CordHembra], f.nCordHembra);
+            t.putNumber(n[Clase], f.nClase);
         }
         t.commit();
     }
@@ -291,27 +299,27 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     aFilas.clear();
     for (; !t.eof(); t.skip()) {
         Fila f;
-        f.dFecha = t.getDate("Fecha");
-        f.cGanadero = SETTEXTO(t.getString("Ganadero")).trimmed();
-        f.cMacho = SETTEXTO(t.getString("Macho")).trimmed();
-        f.cMadre = SETTEXTO(t.getString("Madre")).trimmed();
-        f.cTipo = SETTEXTO(t.getString("Tipo")).trimmed();
-        f.nOvejas = int(t.getNumber("Ovejas"));
-        f.nValidas = int(t.getNumber("Validas"));
-        f.nNoValidas = int(t.getNumber("NoValidas"));
-        f.nParidas = int(t.getNumber("Paridas"));
+        f.dFecha = t.getDate(n[Fecha]);
+        f.cGanadero = txt(Ganadero);
+        f.cMacho = txt(Macho);
+        f.cMadre = txt(Madre);
+        f.cTipo = txt(Tipo);
+        f.nOvejas = num(Ovejas);
+        f.nValidas = num(Validas);
+        f.nNoValidas = num(NoValidas);
+        f.nParidas = num(Paridas);
         if (lServidor) {
-            f.cProvincia = SETTEXTO(t.getString("Provincia")).trimmed();
-            f.nVgMas = int(t.getNumber("VgMas"));
-            f.nVgMenos = int(t.getNumber("VgMenos"));
-            f.nNoVg = int(t.getNumber("NoVg"));
-            f.cInsemina = SETTEXTO(t.getString("Insemina")).trimmed();
-            f.lLote = t.getLogical("lote");
-            f.nRepMachos = int(t.getNumber("RepMachos"));
-            f.nRepHembras = int(t.getNumber("RepHembras"));
-            f.nCordMacho = int(t.getNumber("CordMacho"));
-            f.nCordHembra = int(t.getNumber("CordHembra"));
-            f.nClase = int(t.getNumber("Clase"));
+            f.cProvincia = txt(Provincia);
+            f.nVgMas = num(VgMas);
+            f.nVgMenos = num(VgMenos);
+            f.nNoVg = num(NoVg);
+            f.cInsemina = txt(Insemina);
+            f.lLote = t.getLogical(n[Lote]);
+            f.nRepMachos = num(RepMachos);
+            f.nRepHembras = num(RepHembras);
+            f.nCordMacho = num(CordMacho);
+            f.nCordHembra = num(CordHembra);
+            f.nClase = num(Clase);
         }
         aFilas.push_back(std::move(f));
     }
@@ -658,6 +666,8 @@ bool TFrmLstInsResINS::CriteriosOk()
         if (e.size() >= 4 && e[0] == u"S")
             aEventos.insert(GETTEXTO(kit::textToDate(e[1]).dtos().c_str() + e[2].trimmed().toUpper() + e[3].trimmed().toUpper()));
     aFichas.clear();
+    aFichaFila.clear();
+    cSoloGanaderia = cGanaderia();
     aVgOvejas.clear();
     // Every ewe covered is looked up: the evaluations are read once for the run.
     oValGen.LeeEvaluaciones(cTipoVg);
@@ -666,6 +676,8 @@ bool TFrmLstInsResINS::CriteriosOk()
 
 bool TFrmLstInsResINS::Acepta(xbase::Date fecha, const QString& madre, const QString& tipo)
 {
+    // Another flock's covering would be judged only to be left out of every row printed.
+    if (!cSoloGanaderia.isEmpty() && madre.left(2) != cSoloGanaderia) return false;
     return aEventos.empty() || aEventos.count(GETTEXTO(fecha.dtos().c_str() + madre.left(2) + tipo));
 }
 
@@ -745,6 +757,15 @@ const TFrmLstInsResINS::Ficha& TFrmLstInsResINS::FichaOveja(const QString& madre
         f.dNacimiento = FECHAESTNAC(madre, oDbfAuxiliar->getDate(QStringLiteral("FechaI")));
     }
     return aFichas.emplace(madre, f).first->second;
+}
+
+const TFrmLstInsResINS::Ficha& TFrmLstInsResINS::FichaDe(const Fila& f)
+{
+    const size_t fila = size_t(&f - aFilas.data());
+    if (aFichaFila.size() != aFilas.size()) aFichaFila.assign(aFilas.size(), nullptr);
+    const Ficha*& ficha = aFichaFila[fila];
+    if (!ficha) ficha = &FichaOveja(f.cMadre);
+    return *ficha;
 }
 
 QString TFrmLstInsResINS::NombreGanaderia(const QString& flock)
@@ -843,7 +864,10 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     std::vector<std::pair<QStringList, Suma>> lineas;
     std::set<QString> lotesValidos;
     QString anterior;
+    int leidas = 0;
     for (const Fila& f : aFilas) {
+        // The rows are gathered before the first is printed: the window's Cancel is heard here too.
+        if (++leidas % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
         if (!FiltraFila(f)) continue;
         const QString clave = f.dFecha.dtos().c_str() + f.cGanadero + f.cTipo + f.cMacho;
         if (clave != anterior || lineas.empty()) {
@@ -1098,7 +1122,7 @@ void TFrmLstInsResINS::PorEdad(ZtPrnEngine& prn, bool soloRegistradas)
     std::array<Cifras, 10> intra{}, cerv{};
     for (const Fila& f : aFilas) {
         if (!FiltraFila(f)) continue;
-        const Ficha& ficha = FichaOveja(f.cMadre);
+        const Ficha& ficha = FichaDe(f);
         if (soloRegistradas && !ficha.lRegistrada) continue;
         const int clase = CLASEEDAD(ficha.dNacimiento, f.dFecha);
         if (clase < 0) continue;
@@ -1139,6 +1163,7 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     });
     const QString tipo = Tipo(), macho = Macho(), flock = cGanaderia(), prov = cProvincia();
     const QString inseminador = oInseminador->text().trimmed();
+    aFichaFila.assign(aFilas.size(), nullptr);
     if (!Si(oModoResumen)) Detalle(prn);
 
     auto agrupa = [&](const std::function<QStringList(const Fila&)>& clave, bool soloIA = false) {
@@ -1165,7 +1190,7 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     if (Si(oResTipoOveja))
         Resumen(prn, QStringLiteral("RESUMEN POR TIPO DE OVEJA EN EL PERIODO INDICADO"), {QStringLiteral("Oveja"), QStringLiteral("Tipo")},
                 {26, 20}, agrupa([this](const Fila& f) {
-                    return QStringList{FichaOveja(f.cMadre).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
+                    return QStringList{FichaDe(f).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
                                        CUBTIPO(f.cTipo)};
                 }, true),
                 false, QStringLiteral("Total"));

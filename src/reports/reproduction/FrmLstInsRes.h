@@ -170,6 +170,8 @@ private:
         bool lRegistrada = false;
     };
     const Ficha& FichaOveja(const QString& madre);
+    // The ewe of a row of aFilas, looked up once for the run's summaries.
+    const Ficha& FichaDe(const Fila& f);
     QString NombreGanaderia(const QString& flock);
     QString Inseminador(const QString& flock, xbase::Date fecha, const QString& tipo);
     bool InseminadorExiste(const QString& codigo, QString* nombre = nullptr);
@@ -187,11 +189,17 @@ private:
 
     std::set<std::string> aEventos;            // the chosen events: date + flock + type
     QString cDesdeEventos, cHastaEventos;      // the dates the events were chosen for
-    std::unordered_map<QString, Ficha> aFichas;
+    // Ewe codes hashed with Qt's own hash of the text.
+    struct HashCodigo {
+        size_t operator()(const QString& s) const { return size_t(qHash(s)); }
+    };
+    std::unordered_map<QString, Ficha, HashCodigo> aFichas;
+    std::vector<const Ficha*> aFichaFila;       // by row of aFilas, null until asked
     // Each ewe's genetic value as CuentaOveja counts it: 1 with stars, 0 without, -1 none.
-    std::unordered_map<QString, int> aVgOvejas;
+    std::unordered_map<QString, int, HashCodigo> aVgOvejas;
     std::map<QString, QString> aNombres;
     QString cPathAgenda;
+    QString cSoloGanaderia;                     // the flock chosen for the run, "" for all
     QString cTipoVg;
     bool lPrimeraVez = true;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/TablaPorCodigo.h"
 #include "common/Tablas.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -63,6 +64,10 @@ ItemInfIns& ItemInfIns::SetDbf(const QObject* form)
     oDbfBajas = hijo(form, {"oDbfBajas"});
     leidos_.clear();
     partos_ = nullptr;
+    partosLeidos_.reset();
+    bajasLeidas_.reset();
+    tratLeidos_.reset();
+    tablasLeidas_ = false;
     if (abierto(oDbfTrat)) oDbfTrat->setOrder(QStringLiteral("Identific"));
     if (abierto(oDbfBajas)) oDbfBajas->setOrder(QStringLiteral("Identific"));
     if (abierto(oDbfParto) && !upper(oDbfParto->workArea().orderKey()).starts_with("MADRE"))
@@ -89,29 +94,57 @@ bool ItemInfIns::HayNota() const
     return nota != u"6" && nota.toDouble() > 0;
 }
 
+void ItemInfIns::leeTablasSiCompensa()
+{
+    // The tables are read once the ewes sought, times this, reach the lambings' records: on
+    // 20 flocks a month of coverings still seeks (reading would cost it more), years read.
+    constexpr uint32_t kRegistrosPorBusqueda = 15;
+    if (tablasLeidas_ || !abierto(oDbfParto)) return;
+    xbase::WorkArea& a = oDbfParto->workArea();
+    if (uint64_t(leidos_.size()) * kRegistrosPorBusqueda < a.recCount()) return;
+    tablasLeidas_ = true;
+    partosLeidos_ = std::make_shared<const TablaPorCodigo>(
+        a, "Madre", std::vector<const char*>{"Madre", "FechaParto", "NCrias", "Padre", "NumProv", "NumDef", "Sexo", "Motivos"});
+    if (abierto(oDbfBajas))
+        bajasLeidas_ = std::make_shared<const TablaPorCodigo>(oDbfBajas->workArea(), "Identific",
+                                                              std::vector<const char*>{"Identific", "FBaja"});
+    if (abierto(oDbfTrat))
+        tratLeidos_ = std::make_shared<const TablaPorCodigo>(oDbfTrat->workArea(), "Identific",
+                                                             std::vector<const char*>{"Ident", "Fecha", "Tratamien"});
+}
+
 void ItemInfIns::leePartos(const std::string& madre)
 {
     auto [it, nueva] = leidos_.try_emplace(madre);
     std::vector<Registro>& partos = it->second;
     partos_ = &partos;
     if (!nueva || !abierto(oDbfParto)) return;
-    xbase::WorkArea& a = oDbfParto->workArea();
-    if (&a != areaPartos_) {
-        areaPartos_ = &a;
-        fFecha_ = a.fieldIndexOrThrow("FechaParto");
-        fCrias_ = a.fieldIndexOrThrow("NCrias");
-        fPadre_ = a.fieldIndexOrThrow("Padre");
-        fMadre_ = a.fieldIndexOrThrow("Madre");
-        fNumProv_ = a.fieldIndexOrThrow("NumProv");
-        fNumDef_ = a.fieldIndexOrThrow("NumDef");
-        fSexo_ = a.fieldIndexOrThrow("Sexo");
-        fMotivos_ = a.fieldIndexOrThrow("Motivos");
+    leeTablasSiCompensa();
+    if (partosLeidos_) {
+        const TablaPorCodigo& t = *partosLeidos_;
+        for (const uint32_t r : t.de(SETTEXTO(madre)))
+            partos.push_back({t.date(r, 1), int(t.number(r, 2)), sinBlancos(std::string(t.str(r, 3))),
+                               sinBlancos(std::string(t.str(r, 4))), sinBlancos(std::string(t.str(r, 5))),
+                               sinBlancos(std::string(t.str(r, 6))), std::string(t.str(r, 7))});
+    } else {
+        xbase::WorkArea& a = oDbfParto->workArea();
+        if (&a != areaPartos_) {
+            areaPartos_ = &a;
+            fFecha_ = a.fieldIndexOrThrow("FechaParto");
+            fCrias_ = a.fieldIndexOrThrow("NCrias");
+            fPadre_ = a.fieldIndexOrThrow("Padre");
+            fMadre_ = a.fieldIndexOrThrow("Madre");
+            fNumProv_ = a.fieldIndexOrThrow("NumProv");
+            fNumDef_ = a.fieldIndexOrThrow("NumDef");
+            fSexo_ = a.fieldIndexOrThrow("Sexo");
+            fMotivos_ = a.fieldIndexOrThrow("Motivos");
+        }
+        a.seek(madre, true);
+        for (; !a.eof() && a.getString(fMadre_) == madre; a.skip())
+            partos.push_back({a.getDate(fFecha_), int(a.getNumber(fCrias_)), sinBlancos(a.getString(fPadre_)),
+                               sinBlancos(a.getString(fNumProv_)), sinBlancos(a.getString(fNumDef_)),
+                               sinBlancos(a.getString(fSexo_)), a.getString(fMotivos_)});
     }
-    a.seek(madre, true);
-    for (; !a.eof() && a.getString(fMadre_) == madre; a.skip())
-        partos.push_back({a.getDate(fFecha_), int(a.getNumber(fCrias_)), sinBlancos(a.getString(fPadre_)),
-                           sinBlancos(a.getString(fNumProv_)), sinBlancos(a.getString(fNumDef_)),
-                           sinBlancos(a.getString(fSexo_)), a.getString(fMotivos_)});
     // The order the walk below needs, whatever Madre order the caller keeps: by date, the
     // records of one date as they were written.
     std::stable_sort(partos.begin(), partos.end(), [](const Registro& x, const Registro& y) { return x.fecha < y.fecha; });
@@ -130,14 +163,26 @@ bool ItemInfIns::Muerta(xbase::Date fecha)
 {
     const std::string codigo = codigo10(cOveja);
     const xbase::Date fin = fecha.addDays(kVentanaFin);
-    if (abierto(oDbfBajas)) {
+    auto bajaEnVentana = [&](xbase::Date baja) { return !baja.empty() && fecha <= baja && baja <= fin; };
+    // A treatment on the days of the window that took the ewe out of the flock; true ends the walk.
+    auto tratamientoDeBaja = [&](xbase::Date d, std::string_view texto) {
+        return d >= fecha && TRATAMIENTOBAJA(SETTEXTO(texto));
+    };
+    if (bajasLeidas_) {
+        const auto r = bajasLeidas_->de(SETTEXTO(codigo));
+        if (!r.empty() && bajaEnVentana(bajasLeidas_->date(r.front(), 1))) return true;
+    } else if (abierto(oDbfBajas)) {
         xbase::WorkArea& b = oDbfBajas->workArea();
-        if (b.seek(codigo)) {
-            const xbase::Date baja = b.getDate("FBaja");
-            if (!baja.empty() && fecha <= baja && baja <= fin) return true;
-        }
+        if (b.seek(codigo) && bajaEnVentana(b.getDate("FBaja"))) return true;
     }
-    if (abierto(oDbfTrat)) {
+    if (tratLeidos_) {
+        // The ewe's treatments by date, as the tag holds them.
+        for (const uint32_t r : tratLeidos_->de(SETTEXTO(codigo))) {
+            const xbase::Date d = tratLeidos_->date(r, 1);
+            if (d > fin) break;
+            if (tratamientoDeBaja(d, tratLeidos_->str(r, 2))) return true;
+        }
+    } else if (abierto(oDbfTrat)) {
         xbase::WorkArea& t = oDbfTrat->workArea();
         const int ident = t.fieldIndexOrThrow("Ident"), fTrat = t.fieldIndexOrThrow("Fecha"),
                   texto = t.fieldIndexOrThrow("Tratamien");
@@ -145,7 +190,7 @@ bool ItemInfIns::Muerta(xbase::Date fecha)
         for (; !t.eof() && t.getString(ident) == codigo; t.skip()) {
             const xbase::Date d = t.getDate(fTrat);
             if (d > fin) break;
-            if (d >= fecha && TRATAMIENTOBAJA(SETTEXTO(t.getString(texto)))) return true;
+            if (tratamientoDeBaja(d, t.getString(texto))) return true;
         }
     }
     return false;

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,9 +42,11 @@ class TDbfDataSet;
 class TForm;
 } // namespace kit
 namespace xbase { class WorkArea; }
+class TablaPorCodigo;
 
 class ItemInfIns {
 public:
+
     struct Cordero {
         QString cNumero;   // provisional number, or the definitive one without its flock code
         QString cSexo;
@@ -95,6 +98,12 @@ private:
     };
     void leePartos(const std::string& madre);
     void reset();
+    // Once the ewes judged are many, the lambings, culled animals and treatments are read
+    // whole, once: a seek per ewe costs more than a read of the table in large blocks then.
+    // A short range of coverings keeps seeking.
+    void leeTablasSiCompensa();
+    std::shared_ptr<const TablaPorCodigo> partosLeidos_, bajasLeidas_, tratLeidos_;
+    bool tablasLeidas_ = false;
     // The lambings of each ewe read since SetDbf, by date; partos_ is the one judged.
     std::unordered_map<std::string, std::vector<Registro>> leidos_;
     const std::vector<Registro>* partos_ = nullptr;

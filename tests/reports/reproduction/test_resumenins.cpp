@@ -261,3 +261,31 @@ TEST_F(ResumenServidor, VerPreviewsWithExcelOutputSet)
 }
 
 } // namespace
+
+// Cancel pressed on the "Imprimiendo" window while the detail's rows are still being gathered,
+// before any is printed: no preview, nothing said, the temporary tables gone (the dialog keeps
+// its temporary order of the coverings, as after a whole run); the next run prints.
+TEST_F(ResumenServidor, CancelWhileGatheringTheDetail)
+{
+    struct CancelaAlAbrir : PrnRecorder {
+        bool cancelar = true;
+        bool printingCancelled() override { return cancelar && !captions.isEmpty(); }
+    } cancela;
+    setZtPrnUi(&cancela);
+    kit::ScriptedMessages msgs;
+    auto form = dialog();
+    form->oModoResumen->setCurrentIndex(1);   // the detail too
+    EXPECT_TRUE(tempFiles().isEmpty());
+    run(*form, false);
+    EXPECT_TRUE(cancela.previews.empty());
+    EXPECT_TRUE(cancela.errors.isEmpty());
+    EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
+    const QStringList trasCancelar = tempFiles();
+
+    cancela.cancelar = false;
+    run(*form, false);
+    EXPECT_EQ(cancela.previews.size(), 1u);
+    EXPECT_EQ(trasCancelar, tempFiles());
+    EXPECT_TRUE(cancela.errors.isEmpty());
+    setZtPrnUi(&ui);
+}
