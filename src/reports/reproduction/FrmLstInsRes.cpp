@@ -866,8 +866,9 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     QString anterior;
     int leidas = 0;
     for (const Fila& f : aFilas) {
-        // The rows are gathered before the first is printed: the window's Cancel is heard here too.
-        if (++leidas % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
+        // The rows are gathered before the first is printed: the window's Cancel is heard here
+        // too, from the first row on.
+        if (leidas++ % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
         if (!FiltraFila(f)) continue;
         const QString clave = f.dFecha.dtos().c_str() + f.cGanadero + f.cTipo + f.cMacho;
         if (clave != anterior || lineas.empty()) {
