@@ -524,6 +524,12 @@ QString trabajoDe(const QString& tipo)
 
 QString claveLote(const TFrmLstInsResBase::Fila& f) { return f.cGanadero + f.dFecha.dtos().c_str() + f.cTipo; }
 
+// Whether two rows are of the same batch: flock, date and type.
+bool mismoLote(const TFrmLstInsResBase::Fila& a, const TFrmLstInsResBase::Fila& b)
+{
+    return a.dFecha == b.dFecha && a.cGanadero == b.cGanadero && a.cTipo == b.cTipo;
+}
+
 } // namespace
 
 TFrmLstInsResINS::TFrmLstInsResINS(QWidget* parent) : TFrmLstInsResBase(parent, true)
@@ -863,28 +869,31 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     };
     std::vector<std::pair<QStringList, Suma>> lineas;
     std::set<QString> lotesValidos;
-    QString anterior;
+    const Fila* anterior = nullptr;      // the last row added to a line
+    const Fila* ultimoValido = nullptr;  // the last row of a valid batch counted
     int leidas = 0;
     for (const Fila& f : aFilas) {
         // The rows are gathered before the first is printed: the window's Cancel is heard here
         // too, from the first row on.
         if (leidas++ % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
         if (!FiltraFila(f)) continue;
-        const QString clave = f.dFecha.dtos().c_str() + f.cGanadero + f.cTipo + f.cMacho;
-        if (clave != anterior || lineas.empty()) {
-            anterior = clave;
+        if (!anterior || !mismoLote(f, *anterior) || f.cMacho != anterior->cMacho) {
             QStringList k{DTOC2(f.dFecha)};
             if (conGanaderia) k << f.cGanadero + QLatin1Char(' ') + NombreGanaderia(f.cGanadero);
             if (conMacho) k << f.cMacho;
             if (conTipo) k << CUBTIPO(f.cTipo);
             lineas.push_back({k, {}});
         }
+        anterior = &f;
         Suma& s = lineas.back().second;
         s.c.Suma(f, true);
         s.vgMas += f.nVgMas;
         s.vgMenos += f.nVgMenos;
         s.noVg += f.nNoVg;
-        if (f.nValidas - f.nNoValidas > 0) lotesValidos.insert(claveLote(f));
+        if (f.nValidas - f.nNoValidas > 0 && (!ultimoValido || !mismoLote(f, *ultimoValido))) {
+            lotesValidos.insert(claveLote(f));
+            ultimoValido = &f;
+        }
     }
     Seccion(prn, int(lineas.size()) + 2, [=](ZtPrnEngine& p) {
         p.SetCols(cols, 2);
@@ -926,6 +935,8 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
     };
     std::map<QString, Desc> desc;
     for (const auto& [k, c] : porMacho) desc[k.first];
+    // Counted by the sire as stored, each stored sire read as text once.
+    std::unordered_map<std::string, Desc> porPadre;
     for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas}) {
         if (!ds || !ds->isOpen()) continue;
         xbase::WorkArea& a = ds->workArea();
@@ -933,10 +944,16 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
         const auto orden = a.order();
         a.setOrder(0);
         for (a.goTop(); !a.eof(); a.skip()) {
-            auto it = desc.find(SETTEXTO(a.getString(fPadre)).trimmed());
-            if (it != desc.end()) (a.getString(fSexo) == "M" ? it->second.machos : it->second.hembras) += 1;
+            Desc& d = porPadre[a.getString(fPadre)];
+            (a.getString(fSexo) == "M" ? d.machos : d.hembras) += 1;
         }
         a.setOrder(orden);
+    }
+    for (const auto& [padre, cuenta] : porPadre) {
+        auto it = desc.find(SETTEXTO(padre).trimmed());
+        if (it == desc.end()) continue;
+        it->second.machos += cuenta.machos;
+        it->second.hembras += cuenta.hembras;
     }
     auto puntos = [&](const QString& macho) {
         for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas})
@@ -976,9 +993,13 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
         double vgMas = 0, vgMenos = 0, noVg = 0, repH = 0, repM = 0, cordH = 0, cordM = 0;
     };
     std::map<QString, Lote> lotes;
+    const Fila* previa = nullptr;
+    Lote* suyo = nullptr;
     for (const Fila& f : aFilas) {
         if (!FiltraFila(f)) continue;
-        Lote& l = lotes[f.cGanadero + f.cTipo + f.dFecha.dtos().c_str()];
+        if (!previa || !mismoLote(f, *previa)) suyo = &lotes[f.cGanadero + f.cTipo + f.dFecha.dtos().c_str()];
+        previa = &f;
+        Lote& l = *suyo;
         l.cGanadero = f.cGanadero;
         l.cTipo = f.cTipo;
         l.dFecha = f.dFecha;
@@ -1167,33 +1188,50 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     aFichaFila.assign(aFilas.size(), nullptr);
     if (!Si(oModoResumen)) Detalle(prn);
 
-    auto agrupa = [&](const std::function<QStringList(const Fila&)>& clave, bool soloIA = false) {
+    // `igual` tells two rows of the same key: a row like the one before adds to its line
+    // without making the key again.
+    auto agrupa = [&](const std::function<QStringList(const Fila&)>& clave, const std::function<bool(const Fila&, const Fila&)>& igual,
+                      bool soloIA = false) {
         std::map<QStringList, Cifras> m;
-        for (const Fila* f : filas)
-            if (!soloIA || f->cTipo == u"C" || f->cTipo == u"I") m[clave(*f)].Suma(*f, true);
+        const Fila* previa = nullptr;
+        Cifras* linea = nullptr;
+        for (const Fila* f : filas) {
+            if (soloIA && f->cTipo != u"C" && f->cTipo != u"I") continue;
+            if (!previa || !igual(*f, *previa)) linea = &m[clave(*f)];
+            previa = f;
+            linea->Suma(*f, true);
+        }
         std::vector<Linea> lineas(m.begin(), m.end());
         return lineas;
     };
     if (macho.isEmpty() && Si(oResMacho)) PorMacho(prn);
     if (tipo.isEmpty() && Si(oResTipo))
         Resumen(prn, QStringLiteral("RESUMEN POR TIPO DE INSEMINACION EN EL PERIODO INDICADO"), {QStringLiteral("Tipo")}, {30},
-                agrupa([](const Fila& f) { return QStringList{CUBTIPO(f.cTipo)}; }), false, QStringLiteral("Total"));
+                agrupa([](const Fila& f) { return QStringList{CUBTIPO(f.cTipo)}; },
+                       [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo; }),
+                false, QStringLiteral("Total"));
     if (Si(oDiasParto)) PorDiasParto(prn);
     if (flock.isEmpty() && Si(oResGan)) PorGanaderia(prn);
     if (prov.isEmpty() && Si(oResProv))
         Resumen(prn, QStringLiteral("RESUMEN POR PROVINCIA EN EL PERIODO INDICADO"), {QStringLiteral("Provincia"), QStringLiteral("Tipo")},
-                {18, 20}, agrupa([](const Fila& f) { return QStringList{f.cProvincia, CUBTIPO(f.cTipo)}; }), false,
+                {18, 20},
+                agrupa([](const Fila& f) { return QStringList{f.cProvincia, CUBTIPO(f.cTipo)}; },
+                       [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && a.cProvincia == b.cProvincia; }),
+                false,
                 QStringLiteral("Total"));
     if (inseminador.isEmpty() && Si(oResIns))
         Resumen(prn, QStringLiteral("RESUMEN POR INSEMINADOR EN EL PERIODO INDICADO"), {QStringLiteral("Inseminador"), QStringLiteral("Tipo")},
-                {18, 20}, agrupa([](const Fila& f) { return QStringList{f.cInsemina, CUBTIPO(f.cTipo)}; }), false,
+                {18, 20},
+                agrupa([](const Fila& f) { return QStringList{f.cInsemina, CUBTIPO(f.cTipo)}; },
+                       [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && a.cInsemina == b.cInsemina; }),
+                false,
                 QStringLiteral("Total"));
     if (Si(oResTipoOveja))
         Resumen(prn, QStringLiteral("RESUMEN POR TIPO DE OVEJA EN EL PERIODO INDICADO"), {QStringLiteral("Oveja"), QStringLiteral("Tipo")},
                 {26, 20}, agrupa([this](const Fila& f) {
                     return QStringList{FichaDe(f).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
                                        CUBTIPO(f.cTipo)};
-                }, true),
+                }, [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && a.cMadre == b.cMadre; }, true),
                 false, QStringLiteral("Total"));
     if (Si(oEstacion)) {
         std::array<Cifras, 6> periodos{};
@@ -1218,7 +1256,13 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     }
     if (Si(oFertGan)) {
         std::map<QString, Cifras> m;
-        for (const Fila* f : filas) m[claveLote(*f)].Suma(*f, true);
+        const Fila* previa = nullptr;
+        Cifras* lote = nullptr;
+        for (const Fila* f : filas) {
+            if (!previa || !mismoLote(*f, *previa)) lote = &m[claveLote(*f)];
+            previa = f;
+            lote->Suma(*f, true);
+        }
         std::vector<double> tasas;
         for (const auto& [k, c] : m) tasas.push_back(c.Porcentaje());
         Fertilidad(prn, QStringLiteral("RESUMEN POR FERTILIDAD MEDIA DE LAS GANADERIAS EN EL PERIODO INDICADO"), tasas);
@@ -1228,8 +1272,13 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     {
         // Batches of one flock and date, by their number of ewes.
         std::map<QString, std::pair<int, Cifras>> lotes;
+        const Fila* previa = nullptr;
+        std::pair<int, Cifras>* lote = nullptr;
         for (const Fila* f : filas) {
-            auto& l = lotes[f->cGanadero + f->dFecha.dtos().c_str()];
+            if (!previa || previa->dFecha != f->dFecha || previa->cGanadero != f->cGanadero)
+                lote = &lotes[f->cGanadero + f->dFecha.dtos().c_str()];
+            previa = f;
+            auto& l = *lote;
             ++l.first;
             l.second.Suma(*f, true);
         }
