@@ -268,6 +268,17 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     for (const xbase::FieldDef& f : campos) n.push_back(t.fieldIndexOrThrow(f.name));
     auto num = [&](Campo c) { return int(t.getNumber(n[c])); };
     auto txt = [&](Campo c) { return SETTEXTO(t.getString(n[c])).trimmed(); };
+    // A field as stored in the row before is its text again: most rows share their batch's.
+    std::map<Campo, std::pair<std::string, QString>> previos;
+    auto comoAntes = [&](Campo c) {
+        auto& [crudo, texto] = previos[c];
+        std::string ahora = t.getString(n[c]);
+        if (ahora != crudo || texto.isNull()) {
+            texto = SETTEXTO(ahora).trimmed();
+            crudo = std::move(ahora);
+        }
+        return texto;
+    };
     for (const Fila& f : aFilas) {
         if (f.lBorrada) continue;
         t.append();
@@ -300,20 +311,20 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     for (; !t.eof(); t.skip()) {
         Fila f;
         f.dFecha = t.getDate(n[Fecha]);
-        f.cGanadero = txt(Ganadero);
-        f.cMacho = txt(Macho);
+        f.cGanadero = comoAntes(Ganadero);
+        f.cMacho = comoAntes(Macho);
         f.cMadre = txt(Madre);
-        f.cTipo = txt(Tipo);
+        f.cTipo = comoAntes(Tipo);
         f.nOvejas = num(Ovejas);
         f.nValidas = num(Validas);
         f.nNoValidas = num(NoValidas);
         f.nParidas = num(Paridas);
         if (lServidor) {
-            f.cProvincia = txt(Provincia);
+            f.cProvincia = comoAntes(Provincia);
             f.nVgMas = num(VgMas);
             f.nVgMenos = num(VgMenos);
             f.nNoVg = num(NoVg);
-            f.cInsemina = txt(Insemina);
+            f.cInsemina = comoAntes(Insemina);
             f.lLote = t.getLogical(n[Lote]);
             f.nRepMachos = num(RepMachos);
             f.nRepHembras = num(RepHembras);
@@ -726,12 +737,19 @@ bool TFrmLstInsResINS::Completa()
     const QString provincia = cProvincia();
     const QString inseminador = oInseminador->text().trimmed().toUpper();
     std::map<QString, QString> inseminadores;
+    const Fila* previa = nullptr;
     for (Fila& f : aFilas) {
-        f.cProvincia = ProvinciaGanaderia(f.cGanadero);
-        const QString lote = claveLote(f);
-        auto it = inseminadores.find(lote);
-        if (it == inseminadores.end()) it = inseminadores.emplace(lote, Inseminador(f.cGanadero, f.dFecha, f.cTipo)).first;
-        f.cInsemina = it->second;
+        if (previa && mismoLote(f, *previa)) {
+            f.cProvincia = previa->cProvincia;
+            f.cInsemina = previa->cInsemina;
+        } else {
+            f.cProvincia = previa && previa->cGanadero == f.cGanadero ? previa->cProvincia : ProvinciaGanaderia(f.cGanadero);
+            const QString lote = claveLote(f);
+            auto it = inseminadores.find(lote);
+            if (it == inseminadores.end()) it = inseminadores.emplace(lote, Inseminador(f.cGanadero, f.dFecha, f.cTipo)).first;
+            f.cInsemina = it->second;
+        }
+        previa = &f;
         f.lBorrada = (!provincia.isEmpty() && f.cProvincia != provincia) || (!inseminador.isEmpty() && f.cInsemina != inseminador);
     }
     return true;
@@ -926,8 +944,14 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
 void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
 {
     std::map<std::pair<QString, QString>, Cifras> porMacho;
-    for (const Fila& f : aFilas)
-        if (FiltraFila(f)) porMacho[{f.cMacho, f.cTipo}].Suma(f, true);
+    const Fila* previa = nullptr;
+    Cifras* suya = nullptr;
+    for (const Fila& f : aFilas) {
+        if (!FiltraFila(f)) continue;
+        if (!previa || f.cMacho != previa->cMacho || f.cTipo != previa->cTipo) suya = &porMacho[{f.cMacho, f.cTipo}];
+        previa = &f;
+        suya->Suma(f, true);
+    }
     if (porMacho.empty()) return;
     // The sires' offspring in the association's registers, in one pass over each.
     struct Desc {
