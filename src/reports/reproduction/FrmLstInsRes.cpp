@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -535,6 +536,22 @@ QString trabajoDe(const QString& tipo)
 
 QString claveLote(const TFrmLstInsResBase::Fila& f) { return f.cGanadero + f.dFecha.dtos().c_str() + f.cTipo; }
 
+// The text made for the last key asked, made again only for another key.
+template <class K>
+struct Ultimo {
+    std::optional<K> clave;
+    QString texto;
+    template <class F>
+    const QString& de(const K& k, F hacer)
+    {
+        if (clave != k) {
+            clave = k;
+            texto = hacer();
+        }
+        return texto;
+    }
+};
+
 // Whether two rows are of the same batch: flock, date and type.
 bool mismoLote(const TFrmLstInsResBase::Fila& a, const TFrmLstInsResBase::Fila& b)
 {
@@ -889,6 +906,8 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     std::set<QString> lotesValidos;
     const Fila* anterior = nullptr;      // the last row added to a line
     const Fila* ultimoValido = nullptr;  // the last row of a valid batch counted
+    Ultimo<xbase::Date> fecha;
+    Ultimo<QString> ganaderia, tipo;
     int leidas = 0;
     for (const Fila& f : aFilas) {
         // The rows are gathered before the first is printed: the window's Cancel is heard here
@@ -896,10 +915,11 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
         if (leidas++ % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
         if (!FiltraFila(f)) continue;
         if (!anterior || !mismoLote(f, *anterior) || f.cMacho != anterior->cMacho) {
-            QStringList k{DTOC2(f.dFecha)};
-            if (conGanaderia) k << f.cGanadero + QLatin1Char(' ') + NombreGanaderia(f.cGanadero);
+            QStringList k{fecha.de(f.dFecha, [&] { return DTOC2(f.dFecha); })};
+            if (conGanaderia)
+                k << ganaderia.de(f.cGanadero, [&] { return f.cGanadero + QLatin1Char(' ') + NombreGanaderia(f.cGanadero); });
             if (conMacho) k << f.cMacho;
-            if (conTipo) k << CUBTIPO(f.cTipo);
+            if (conTipo) k << tipo.de(f.cTipo, [&] { return CUBTIPO(f.cTipo); });
             lineas.push_back({k, {}});
         }
         anterior = &f;
@@ -957,7 +977,7 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
     struct Desc {
         int machos = 0, hembras = 0;
     };
-    std::map<QString, Desc> desc;
+    std::unordered_map<QString, Desc> desc;
     for (const auto& [k, c] : porMacho) desc[k.first];
     // Counted by the sire as stored, each stored sire read as text once.
     std::unordered_map<std::string, Desc> porPadre;
@@ -1255,7 +1275,8 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
                 {26, 20}, agrupa([this](const Fila& f) {
                     return QStringList{FichaDe(f).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
                                        CUBTIPO(f.cTipo)};
-                }, [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && a.cMadre == b.cMadre; }, true),
+                }, [this](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && FichaDe(a).lHijaIA == FichaDe(b).lHijaIA; },
+                       true),
                 false, QStringLiteral("Total"));
     if (Si(oEstacion)) {
         std::array<Cifras, 6> periodos{};
