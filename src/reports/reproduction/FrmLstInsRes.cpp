@@ -909,11 +909,11 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     Ultimo<xbase::Date> fecha;
     Ultimo<QString> ganaderia, tipo;
     int leidas = 0;
-    for (const Fila& f : aFilas) {
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
         // The rows are gathered before the first is printed: the window's Cancel is heard here
         // too, from the first row on.
         if (leidas++ % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
-        if (!FiltraFila(f)) continue;
         if (!anterior || !mismoLote(f, *anterior) || f.cMacho != anterior->cMacho) {
             QStringList k{fecha.de(f.dFecha, [&] { return DTOC2(f.dFecha); })};
             if (conGanaderia)
@@ -966,8 +966,8 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
     std::map<std::pair<QString, QString>, Cifras> porMacho;
     const Fila* previa = nullptr;
     Cifras* suya = nullptr;
-    for (const Fila& f : aFilas) {
-        if (!FiltraFila(f)) continue;
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
         if (!previa || f.cMacho != previa->cMacho || f.cTipo != previa->cTipo) suya = &porMacho[{f.cMacho, f.cTipo}];
         previa = &f;
         suya->Suma(f, true);
@@ -1039,8 +1039,8 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
     std::map<QString, Lote> lotes;
     const Fila* previa = nullptr;
     Lote* suyo = nullptr;
-    for (const Fila& f : aFilas) {
-        if (!FiltraFila(f)) continue;
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
         if (!previa || !mismoLote(f, *previa)) suyo = &lotes[f.cGanadero + f.cTipo + f.dFecha.dtos().c_str()];
         previa = &f;
         Lote& l = *suyo;
@@ -1118,13 +1118,12 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
 void TFrmLstInsResINS::PorDiasParto(ZtPrnEngine& prn)
 {
     std::array<Cifras, kClasesDiasParto> clases{};
-    for (const Fila& f : aFilas)
-        if (FiltraFila(f)) {
-            Cifras& c = clases[size_t(std::clamp(f.nClase, 0, kClasesDiasParto - 1))];
-            c.nIns += f.nOvejas;
-            c.nValidas += f.nValidas - f.nNoValidas;
-            c.nPartos += f.nParidas;
-        }
+    for (const Fila* f : aFiltradas) {
+        Cifras& c = clases[size_t(std::clamp(f->nClase, 0, kClasesDiasParto - 1))];
+        c.nIns += f->nOvejas;
+        c.nValidas += f->nValidas - f->nNoValidas;
+        c.nPartos += f->nParidas;
+    }
     Seccion(prn, kClasesDiasParto + 3, [](ZtPrnEngine& p) {
         p.SetCols({190});
         const bool b = p.Bold(true);
@@ -1186,8 +1185,8 @@ void TFrmLstInsResINS::Fertilidad(ZtPrnEngine& prn, const QString& titulo, const
 void TFrmLstInsResINS::PorEdad(ZtPrnEngine& prn, bool soloRegistradas)
 {
     std::array<Cifras, 10> intra{}, cerv{};
-    for (const Fila& f : aFilas) {
-        if (!FiltraFila(f)) continue;
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
         const Ficha& ficha = FichaDe(f);
         if (soloRegistradas && !ficha.lRegistrada) continue;
         const int clase = CLASEEDAD(ficha.dNacimiento, f.dFecha);
@@ -1217,9 +1216,11 @@ void TFrmLstInsResINS::PorEdad(ZtPrnEngine& prn, bool soloRegistradas)
 
 void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
 {
-    std::vector<const Fila*> filas;
+    // The rows the report shows; every summary takes them from here.
+    aFiltradas.clear();
     for (const Fila& f : aFilas)
-        if (FiltraFila(f)) filas.push_back(&f);
+        if (FiltraFila(f)) aFiltradas.push_back(&f);
+    const std::vector<const Fila*>& filas = aFiltradas;
     if (filas.empty()) prn.CancelPrint(reports::kNoExistenDatos);
     prn.SetFontSize(7.5);
     prn.nMargen = 0;
