@@ -48,6 +48,22 @@ std::vector<int> alineacion(int textos, int cifras)
     return a;
 }
 
+// The text made for the last key asked, made again only for another key.
+template <class K>
+struct Ultimo {
+    std::optional<K> clave;
+    QString texto;
+    template <class F>
+    const QString& de(const K& k, F hacer)
+    {
+        if (clave != k) {
+            clave = k;
+            texto = hacer();
+        }
+        return texto;
+    }
+};
+
 } // namespace
 
 // --- classes
@@ -213,12 +229,16 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     std::unordered_map<std::string, size_t> indice;
     reports::Seleccion sel;
     sel.bWhile = [&] { return cub.getDate(fFecha) <= dHastaEfectivo; };
+    // The coverings come by date and sire: the type and the sire's code as read before.
+    Ultimo<std::string> tipoLeido, machoLeido;
     const bool completo = Recorre(cub, ClaveDesde(dDesde), sel, [&] {
         const xbase::Date fecha = cub.getDate(fFecha);
         const QString madre = SETTEXTO(cub.getString(fMadre)).trimmed().toUpper();
-        const QString tipo = SETTEXTO(cub.getString(fTipo)).trimmed().toUpper();
+        const std::string tipoCrudo = cub.getString(fTipo);
+        const QString tipo = tipoLeido.de(tipoCrudo, [&] { return SETTEXTO(tipoCrudo).trimmed().toUpper(); });
         if (!Acepta(fecha, madre, tipo)) return;
-        const QString macho = SETTEXTO(cub.getString(fPadre)).trimmed().toUpper();
+        const std::string machoCrudo = cub.getString(fPadre);
+        const QString macho = machoLeido.de(machoCrudo, [&] { return SETTEXTO(machoCrudo).trimmed().toUpper(); });
         const QString ganadero = madre.left(2);
         const std::string lote = fecha.dtos() + GETTEXTO(ganadero.leftJustified(2)) + GETTEXTO(tipo.leftJustified(1));
         std::string clave = lote + GETTEXTO(macho.leftJustified(10));
@@ -535,22 +555,6 @@ QString trabajoDe(const QString& tipo)
 }
 
 QString claveLote(const TFrmLstInsResBase::Fila& f) { return f.cGanadero + f.dFecha.dtos().c_str() + f.cTipo; }
-
-// The text made for the last key asked, made again only for another key.
-template <class K>
-struct Ultimo {
-    std::optional<K> clave;
-    QString texto;
-    template <class F>
-    const QString& de(const K& k, F hacer)
-    {
-        if (clave != k) {
-            clave = k;
-            texto = hacer();
-        }
-        return texto;
-    }
-};
 
 // Whether two rows are of the same batch: flock, date and type.
 bool mismoLote(const TFrmLstInsResBase::Fila& a, const TFrmLstInsResBase::Fila& b)
