@@ -64,6 +64,11 @@ struct Ultimo {
     }
 };
 
+// Whether two rows are of the same batch: flock, date and type.
+bool mismoLote(const TFrmLstInsResBase::Fila& a, const TFrmLstInsResBase::Fila& b)
+{
+    return a.dFecha == b.dFecha && a.cGanadero == b.cGanadero && a.cTipo == b.cTipo;
+}
 } // namespace
 
 // --- classes
@@ -362,10 +367,19 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
 void TFrmLstInsResBase::Lotes()
 {
     auto lote = [](const Fila& f) { return f.dFecha.dtos() + GETTEXTO(f.cGanadero.leftJustified(2)) + GETTEXTO(f.cTipo.leftJustified(1)); };
+    // A row of the batch of the row before has its answer.
+    const Fila* previa = nullptr;
     for (const Fila& f : aFilas)
-        if (f.nParidas > 0 && !f.lBorrada) aLotesConParto.insert(lote(f));
+        if (f.nParidas > 0 && !f.lBorrada && (!previa || !mismoLote(f, *previa))) {
+            aLotesConParto.insert(lote(f));
+            previa = &f;
+        }
+    previa = nullptr;
+    bool conParto = false;
     for (Fila& f : aFilas) {
-        if (aLotesConParto.count(lote(f))) {
+        if (!previa || !mismoLote(f, *previa)) conParto = aLotesConParto.count(lote(f)) > 0;
+        previa = &f;
+        if (conParto) {
             f.nValidas = lServidor ? f.nOvejas : f.nOvejas - f.nNoValidas;
         } else {
             f.nValidas = 0;
@@ -555,12 +569,6 @@ QString trabajoDe(const QString& tipo)
 }
 
 QString claveLote(const TFrmLstInsResBase::Fila& f) { return f.cGanadero + f.dFecha.dtos().c_str() + f.cTipo; }
-
-// Whether two rows are of the same batch: flock, date and type.
-bool mismoLote(const TFrmLstInsResBase::Fila& a, const TFrmLstInsResBase::Fila& b)
-{
-    return a.dFecha == b.dFecha && a.cGanadero == b.cGanadero && a.cTipo == b.cTipo;
-}
 
 } // namespace
 
