@@ -114,9 +114,19 @@ std::string Date::dtos() const
     if (empty()) return std::string(8, ' ');
     int y, m, d;
     ymd(y, m, d);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-    return buf;
+    if (y < 0 || y > 9999) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+        return buf;
+    }
+    // Written by hand: keys of index files are made of it row after row.
+    std::string s(8, '0');
+    for (int i = 3; i >= 0; --i, y /= 10) s[size_t(i)] = char('0' + y % 10);
+    s[4] = char('0' + m / 10);
+    s[5] = char('0' + m % 10);
+    s[6] = char('0' + d / 10);
+    s[7] = char('0' + d % 10);
+    return s;
 }
 
 std::string Date::toText() const

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -47,6 +48,27 @@ std::vector<int> alineacion(int textos, int cifras)
     return a;
 }
 
+// The text made for the last key asked, made again only for another key.
+template <class K>
+struct Ultimo {
+    std::optional<K> clave;
+    QString texto;
+    template <class F>
+    const QString& de(const K& k, F hacer)
+    {
+        if (clave != k) {
+            clave = k;
+            texto = hacer();
+        }
+        return texto;
+    }
+};
+
+// Whether two rows are of the same batch: flock, date and type.
+bool mismoLote(const TFrmLstInsResBase::Fila& a, const TFrmLstInsResBase::Fila& b)
+{
+    return a.dFecha == b.dFecha && a.cGanadero == b.cGanadero && a.cTipo == b.cTipo;
+}
 } // namespace
 
 // --- classes
@@ -212,12 +234,16 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     std::unordered_map<std::string, size_t> indice;
     reports::Seleccion sel;
     sel.bWhile = [&] { return cub.getDate(fFecha) <= dHastaEfectivo; };
+    // The coverings come by date and sire: the type and the sire's code as read before.
+    Ultimo<std::string> tipoLeido, machoLeido;
     const bool completo = Recorre(cub, ClaveDesde(dDesde), sel, [&] {
         const xbase::Date fecha = cub.getDate(fFecha);
         const QString madre = SETTEXTO(cub.getString(fMadre)).trimmed().toUpper();
-        const QString tipo = SETTEXTO(cub.getString(fTipo)).trimmed().toUpper();
+        const std::string tipoCrudo = cub.getString(fTipo);
+        const QString tipo = tipoLeido.de(tipoCrudo, [&] { return SETTEXTO(tipoCrudo).trimmed().toUpper(); });
         if (!Acepta(fecha, madre, tipo)) return;
-        const QString macho = SETTEXTO(cub.getString(fPadre)).trimmed().toUpper();
+        const std::string machoCrudo = cub.getString(fPadre);
+        const QString macho = machoLeido.de(machoCrudo, [&] { return SETTEXTO(machoCrudo).trimmed().toUpper(); });
         const QString ganadero = madre.left(2);
         const std::string lote = fecha.dtos() + GETTEXTO(ganadero.leftJustified(2)) + GETTEXTO(tipo.leftJustified(1));
         std::string clave = lote + GETTEXTO(macho.leftJustified(10));
@@ -268,6 +294,17 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     for (const xbase::FieldDef& f : campos) n.push_back(t.fieldIndexOrThrow(f.name));
     auto num = [&](Campo c) { return int(t.getNumber(n[c])); };
     auto txt = [&](Campo c) { return SETTEXTO(t.getString(n[c])).trimmed(); };
+    // A field as stored in the row before is its text again: most rows share their batch's.
+    std::map<Campo, std::pair<std::string, QString>> previos;
+    auto comoAntes = [&](Campo c) {
+        auto& [crudo, texto] = previos[c];
+        std::string ahora = t.getString(n[c]);
+        if (ahora != crudo || texto.isNull()) {
+            texto = SETTEXTO(ahora).trimmed();
+            crudo = std::move(ahora);
+        }
+        return texto;
+    };
     for (const Fila& f : aFilas) {
         if (f.lBorrada) continue;
         t.append();
@@ -300,20 +337,20 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     for (; !t.eof(); t.skip()) {
         Fila f;
         f.dFecha = t.getDate(n[Fecha]);
-        f.cGanadero = txt(Ganadero);
-        f.cMacho = txt(Macho);
+        f.cGanadero = comoAntes(Ganadero);
+        f.cMacho = comoAntes(Macho);
         f.cMadre = txt(Madre);
-        f.cTipo = txt(Tipo);
+        f.cTipo = comoAntes(Tipo);
         f.nOvejas = num(Ovejas);
         f.nValidas = num(Validas);
         f.nNoValidas = num(NoValidas);
         f.nParidas = num(Paridas);
         if (lServidor) {
-            f.cProvincia = txt(Provincia);
+            f.cProvincia = comoAntes(Provincia);
             f.nVgMas = num(VgMas);
             f.nVgMenos = num(VgMenos);
             f.nNoVg = num(NoVg);
-            f.cInsemina = txt(Insemina);
+            f.cInsemina = comoAntes(Insemina);
             f.lLote = t.getLogical(n[Lote]);
             f.nRepMachos = num(RepMachos);
             f.nRepHembras = num(RepHembras);
@@ -330,10 +367,19 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
 void TFrmLstInsResBase::Lotes()
 {
     auto lote = [](const Fila& f) { return f.dFecha.dtos() + GETTEXTO(f.cGanadero.leftJustified(2)) + GETTEXTO(f.cTipo.leftJustified(1)); };
+    // A row of the batch of the row before has its answer.
+    const Fila* previa = nullptr;
     for (const Fila& f : aFilas)
-        if (f.nParidas > 0 && !f.lBorrada) aLotesConParto.insert(lote(f));
+        if (f.nParidas > 0 && !f.lBorrada && (!previa || !mismoLote(f, *previa))) {
+            aLotesConParto.insert(lote(f));
+            previa = &f;
+        }
+    previa = nullptr;
+    bool conParto = false;
     for (Fila& f : aFilas) {
-        if (aLotesConParto.count(lote(f))) {
+        if (!previa || !mismoLote(f, *previa)) conParto = aLotesConParto.count(lote(f)) > 0;
+        previa = &f;
+        if (conParto) {
             f.nValidas = lServidor ? f.nOvejas : f.nOvejas - f.nNoValidas;
         } else {
             f.nValidas = 0;
@@ -720,12 +766,19 @@ bool TFrmLstInsResINS::Completa()
     const QString provincia = cProvincia();
     const QString inseminador = oInseminador->text().trimmed().toUpper();
     std::map<QString, QString> inseminadores;
+    const Fila* previa = nullptr;
     for (Fila& f : aFilas) {
-        f.cProvincia = ProvinciaGanaderia(f.cGanadero);
-        const QString lote = claveLote(f);
-        auto it = inseminadores.find(lote);
-        if (it == inseminadores.end()) it = inseminadores.emplace(lote, Inseminador(f.cGanadero, f.dFecha, f.cTipo)).first;
-        f.cInsemina = it->second;
+        if (previa && mismoLote(f, *previa)) {
+            f.cProvincia = previa->cProvincia;
+            f.cInsemina = previa->cInsemina;
+        } else {
+            f.cProvincia = previa && previa->cGanadero == f.cGanadero ? previa->cProvincia : ProvinciaGanaderia(f.cGanadero);
+            const QString lote = claveLote(f);
+            auto it = inseminadores.find(lote);
+            if (it == inseminadores.end()) it = inseminadores.emplace(lote, Inseminador(f.cGanadero, f.dFecha, f.cTipo)).first;
+            f.cInsemina = it->second;
+        }
+        previa = &f;
         f.lBorrada = (!provincia.isEmpty() && f.cProvincia != provincia) || (!inseminador.isEmpty() && f.cInsemina != inseminador);
     }
     return true;
@@ -863,27 +916,34 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
     };
     std::vector<std::pair<QStringList, Suma>> lineas;
     std::set<QString> lotesValidos;
-    QString anterior;
+    const Fila* anterior = nullptr;      // the last row added to a line
+    const Fila* ultimoValido = nullptr;  // the last row of a valid batch counted
+    Ultimo<xbase::Date> fecha;
+    Ultimo<QString> ganaderia, tipo;
     int leidas = 0;
-    for (const Fila& f : aFilas) {
-        // The rows are gathered before the first is printed: the window's Cancel is heard here too.
-        if (++leidas % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
-        if (!FiltraFila(f)) continue;
-        const QString clave = f.dFecha.dtos().c_str() + f.cGanadero + f.cTipo + f.cMacho;
-        if (clave != anterior || lineas.empty()) {
-            anterior = clave;
-            QStringList k{DTOC2(f.dFecha)};
-            if (conGanaderia) k << f.cGanadero + QLatin1Char(' ') + NombreGanaderia(f.cGanadero);
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
+        // The rows are gathered before the first is printed: the window's Cancel is heard here
+        // too, from the first row on.
+        if (leidas++ % 4096 == 0 && ztPrnUi().printingCancelled()) prn.CancelPrint();
+        if (!anterior || !mismoLote(f, *anterior) || f.cMacho != anterior->cMacho) {
+            QStringList k{fecha.de(f.dFecha, [&] { return DTOC2(f.dFecha); })};
+            if (conGanaderia)
+                k << ganaderia.de(f.cGanadero, [&] { return f.cGanadero + QLatin1Char(' ') + NombreGanaderia(f.cGanadero); });
             if (conMacho) k << f.cMacho;
-            if (conTipo) k << CUBTIPO(f.cTipo);
+            if (conTipo) k << tipo.de(f.cTipo, [&] { return CUBTIPO(f.cTipo); });
             lineas.push_back({k, {}});
         }
+        anterior = &f;
         Suma& s = lineas.back().second;
         s.c.Suma(f, true);
         s.vgMas += f.nVgMas;
         s.vgMenos += f.nVgMenos;
         s.noVg += f.nNoVg;
-        if (f.nValidas - f.nNoValidas > 0) lotesValidos.insert(claveLote(f));
+        if (f.nValidas - f.nNoValidas > 0 && (!ultimoValido || !mismoLote(f, *ultimoValido))) {
+            lotesValidos.insert(claveLote(f));
+            ultimoValido = &f;
+        }
     }
     Seccion(prn, int(lineas.size()) + 2, [=](ZtPrnEngine& p) {
         p.SetCols(cols, 2);
@@ -916,15 +976,23 @@ void TFrmLstInsResINS::Detalle(ZtPrnEngine& prn)
 void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
 {
     std::map<std::pair<QString, QString>, Cifras> porMacho;
-    for (const Fila& f : aFilas)
-        if (FiltraFila(f)) porMacho[{f.cMacho, f.cTipo}].Suma(f, true);
+    const Fila* previa = nullptr;
+    Cifras* suya = nullptr;
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
+        if (!previa || f.cMacho != previa->cMacho || f.cTipo != previa->cTipo) suya = &porMacho[{f.cMacho, f.cTipo}];
+        previa = &f;
+        suya->Suma(f, true);
+    }
     if (porMacho.empty()) return;
     // The sires' offspring in the association's registers, in one pass over each.
     struct Desc {
         int machos = 0, hembras = 0;
     };
-    std::map<QString, Desc> desc;
+    std::unordered_map<QString, Desc> desc;
     for (const auto& [k, c] : porMacho) desc[k.first];
+    // Counted by the sire as stored, each stored sire read as text once.
+    std::unordered_map<std::string, Desc> porPadre;
     for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas}) {
         if (!ds || !ds->isOpen()) continue;
         xbase::WorkArea& a = ds->workArea();
@@ -932,10 +1000,16 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
         const auto orden = a.order();
         a.setOrder(0);
         for (a.goTop(); !a.eof(); a.skip()) {
-            auto it = desc.find(SETTEXTO(a.getString(fPadre)).trimmed());
-            if (it != desc.end()) (a.getString(fSexo) == "M" ? it->second.machos : it->second.hembras) += 1;
+            Desc& d = porPadre[a.getString(fPadre)];
+            (a.getString(fSexo) == "M" ? d.machos : d.hembras) += 1;
         }
         a.setOrder(orden);
+    }
+    for (const auto& [padre, cuenta] : porPadre) {
+        auto it = desc.find(SETTEXTO(padre).trimmed());
+        if (it == desc.end()) continue;
+        it->second.machos += cuenta.machos;
+        it->second.hembras += cuenta.hembras;
     }
     auto puntos = [&](const QString& macho) {
         for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas})
@@ -975,9 +1049,13 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
         double vgMas = 0, vgMenos = 0, noVg = 0, repH = 0, repM = 0, cordH = 0, cordM = 0;
     };
     std::map<QString, Lote> lotes;
-    for (const Fila& f : aFilas) {
-        if (!FiltraFila(f)) continue;
-        Lote& l = lotes[f.cGanadero + f.cTipo + f.dFecha.dtos().c_str()];
+    const Fila* previa = nullptr;
+    Lote* suyo = nullptr;
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
+        if (!previa || !mismoLote(f, *previa)) suyo = &lotes[f.cGanadero + f.cTipo + f.dFecha.dtos().c_str()];
+        previa = &f;
+        Lote& l = *suyo;
         l.cGanadero = f.cGanadero;
         l.cTipo = f.cTipo;
         l.dFecha = f.dFecha;
@@ -1052,13 +1130,12 @@ void TFrmLstInsResINS::PorGanaderia(ZtPrnEngine& prn)
 void TFrmLstInsResINS::PorDiasParto(ZtPrnEngine& prn)
 {
     std::array<Cifras, kClasesDiasParto> clases{};
-    for (const Fila& f : aFilas)
-        if (FiltraFila(f)) {
-            Cifras& c = clases[size_t(std::clamp(f.nClase, 0, kClasesDiasParto - 1))];
-            c.nIns += f.nOvejas;
-            c.nValidas += f.nValidas - f.nNoValidas;
-            c.nPartos += f.nParidas;
-        }
+    for (const Fila* f : aFiltradas) {
+        Cifras& c = clases[size_t(std::clamp(f->nClase, 0, kClasesDiasParto - 1))];
+        c.nIns += f->nOvejas;
+        c.nValidas += f->nValidas - f->nNoValidas;
+        c.nPartos += f->nParidas;
+    }
     Seccion(prn, kClasesDiasParto + 3, [](ZtPrnEngine& p) {
         p.SetCols({190});
         const bool b = p.Bold(true);
@@ -1120,8 +1197,8 @@ void TFrmLstInsResINS::Fertilidad(ZtPrnEngine& prn, const QString& titulo, const
 void TFrmLstInsResINS::PorEdad(ZtPrnEngine& prn, bool soloRegistradas)
 {
     std::array<Cifras, 10> intra{}, cerv{};
-    for (const Fila& f : aFilas) {
-        if (!FiltraFila(f)) continue;
+    for (const Fila* fila : aFiltradas) {
+        const Fila& f = *fila;
         const Ficha& ficha = FichaDe(f);
         if (soloRegistradas && !ficha.lRegistrada) continue;
         const int clase = CLASEEDAD(ficha.dNacimiento, f.dFecha);
@@ -1151,9 +1228,11 @@ void TFrmLstInsResINS::PorEdad(ZtPrnEngine& prn, bool soloRegistradas)
 
 void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
 {
-    std::vector<const Fila*> filas;
+    // The rows the report shows; every summary takes them from here.
+    aFiltradas.clear();
     for (const Fila& f : aFilas)
-        if (FiltraFila(f)) filas.push_back(&f);
+        if (FiltraFila(f)) aFiltradas.push_back(&f);
+    const std::vector<const Fila*>& filas = aFiltradas;
     if (filas.empty()) prn.CancelPrint(reports::kNoExistenDatos);
     prn.SetFontSize(7.5);
     prn.nMargen = 0;
@@ -1166,33 +1245,51 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     aFichaFila.assign(aFilas.size(), nullptr);
     if (!Si(oModoResumen)) Detalle(prn);
 
-    auto agrupa = [&](const std::function<QStringList(const Fila&)>& clave, bool soloIA = false) {
+    // `igual` tells two rows of the same key: a row like the one before adds to its line
+    // without making the key again.
+    auto agrupa = [&](const std::function<QStringList(const Fila&)>& clave, const std::function<bool(const Fila&, const Fila&)>& igual,
+                      bool soloIA = false) {
         std::map<QStringList, Cifras> m;
-        for (const Fila* f : filas)
-            if (!soloIA || f->cTipo == u"C" || f->cTipo == u"I") m[clave(*f)].Suma(*f, true);
+        const Fila* previa = nullptr;
+        Cifras* linea = nullptr;
+        for (const Fila* f : filas) {
+            if (soloIA && f->cTipo != u"C" && f->cTipo != u"I") continue;
+            if (!previa || !igual(*f, *previa)) linea = &m[clave(*f)];
+            previa = f;
+            linea->Suma(*f, true);
+        }
         std::vector<Linea> lineas(m.begin(), m.end());
         return lineas;
     };
     if (macho.isEmpty() && Si(oResMacho)) PorMacho(prn);
     if (tipo.isEmpty() && Si(oResTipo))
         Resumen(prn, QStringLiteral("RESUMEN POR TIPO DE INSEMINACION EN EL PERIODO INDICADO"), {QStringLiteral("Tipo")}, {30},
-                agrupa([](const Fila& f) { return QStringList{CUBTIPO(f.cTipo)}; }), false, QStringLiteral("Total"));
+                agrupa([](const Fila& f) { return QStringList{CUBTIPO(f.cTipo)}; },
+                       [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo; }),
+                false, QStringLiteral("Total"));
     if (Si(oDiasParto)) PorDiasParto(prn);
     if (flock.isEmpty() && Si(oResGan)) PorGanaderia(prn);
     if (prov.isEmpty() && Si(oResProv))
         Resumen(prn, QStringLiteral("RESUMEN POR PROVINCIA EN EL PERIODO INDICADO"), {QStringLiteral("Provincia"), QStringLiteral("Tipo")},
-                {18, 20}, agrupa([](const Fila& f) { return QStringList{f.cProvincia, CUBTIPO(f.cTipo)}; }), false,
+                {18, 20},
+                agrupa([](const Fila& f) { return QStringList{f.cProvincia, CUBTIPO(f.cTipo)}; },
+                       [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && a.cProvincia == b.cProvincia; }),
+                false,
                 QStringLiteral("Total"));
     if (inseminador.isEmpty() && Si(oResIns))
         Resumen(prn, QStringLiteral("RESUMEN POR INSEMINADOR EN EL PERIODO INDICADO"), {QStringLiteral("Inseminador"), QStringLiteral("Tipo")},
-                {18, 20}, agrupa([](const Fila& f) { return QStringList{f.cInsemina, CUBTIPO(f.cTipo)}; }), false,
+                {18, 20},
+                agrupa([](const Fila& f) { return QStringList{f.cInsemina, CUBTIPO(f.cTipo)}; },
+                       [](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && a.cInsemina == b.cInsemina; }),
+                false,
                 QStringLiteral("Total"));
     if (Si(oResTipoOveja))
         Resumen(prn, QStringLiteral("RESUMEN POR TIPO DE OVEJA EN EL PERIODO INDICADO"), {QStringLiteral("Oveja"), QStringLiteral("Tipo")},
                 {26, 20}, agrupa([this](const Fila& f) {
                     return QStringList{FichaDe(f).lHijaIA ? QStringLiteral("Hijas de insem.") : QStringLiteral("Hijas de M.N."),
                                        CUBTIPO(f.cTipo)};
-                }, true),
+                }, [this](const Fila& a, const Fila& b) { return a.cTipo == b.cTipo && FichaDe(a).lHijaIA == FichaDe(b).lHijaIA; },
+                       true),
                 false, QStringLiteral("Total"));
     if (Si(oEstacion)) {
         std::array<Cifras, 6> periodos{};
@@ -1217,7 +1314,13 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     }
     if (Si(oFertGan)) {
         std::map<QString, Cifras> m;
-        for (const Fila* f : filas) m[claveLote(*f)].Suma(*f, true);
+        const Fila* previa = nullptr;
+        Cifras* lote = nullptr;
+        for (const Fila* f : filas) {
+            if (!previa || !mismoLote(*f, *previa)) lote = &m[claveLote(*f)];
+            previa = f;
+            lote->Suma(*f, true);
+        }
         std::vector<double> tasas;
         for (const auto& [k, c] : m) tasas.push_back(c.Porcentaje());
         Fertilidad(prn, QStringLiteral("RESUMEN POR FERTILIDAD MEDIA DE LAS GANADERIAS EN EL PERIODO INDICADO"), tasas);
@@ -1227,8 +1330,13 @@ void TFrmLstInsResINS::Listado(ZtPrnEngine& prn)
     {
         // Batches of one flock and date, by their number of ewes.
         std::map<QString, std::pair<int, Cifras>> lotes;
+        const Fila* previa = nullptr;
+        std::pair<int, Cifras>* lote = nullptr;
         for (const Fila* f : filas) {
-            auto& l = lotes[f->cGanadero + f->dFecha.dtos().c_str()];
+            if (!previa || previa->dFecha != f->dFecha || previa->cGanadero != f->cGanadero)
+                lote = &lotes[f->cGanadero + f->dFecha.dtos().c_str()];
+            previa = f;
+            auto& l = *lote;
             ++l.first;
             l.second.Suma(*f, true);
         }

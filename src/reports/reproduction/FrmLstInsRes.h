@@ -195,6 +195,7 @@ private:
     };
     std::unordered_map<QString, Ficha, HashCodigo> aFichas;
     std::vector<const Ficha*> aFichaFila;       // by row of aFilas, null until asked
+    std::vector<const Fila*> aFiltradas;        // the rows of aFilas the report shows
     // Each ewe's genetic value as CuentaOveja counts it: 1 with stars, 0 without, -1 none.
     std::unordered_map<QString, int, HashCodigo> aVgOvejas;
     std::map<QString, QString> aNombres;

@@ -263,13 +263,17 @@ TEST_F(ResumenServidor, VerPreviewsWithExcelOutputSet)
 } // namespace
 
 // Cancel pressed on the "Imprimiendo" window while the detail's rows are still being gathered,
-// before any is printed: no preview, nothing said, the temporary tables gone (the dialog keeps
-// its temporary order of the coverings, as after a whole run); the next run prints.
+// just after the window's first look at it: the report hears it at its next look, before it
+// begins a page (a gathering that never looks leaves the first look to the first printed row,
+// whose page is begun by the time of the second). No preview, nothing said, the temporary
+// tables gone (the dialog keeps its temporary order of the coverings, as after a whole run);
+// the next run prints.
 TEST_F(ResumenServidor, CancelWhileGatheringTheDetail)
 {
-    struct CancelaAlAbrir : PrnRecorder {
+    struct CancelaTrasMirar : PrnRecorder {
         bool cancelar = true;
-        bool printingCancelled() override { return cancelar && !captions.isEmpty(); }
+        int miradas = 0;   // looks at Cancel since the window opened
+        bool printingCancelled() override { return cancelar && !captions.isEmpty() && miradas++ > 0; }
     } cancela;
     setZtPrnUi(&cancela);
     kit::ScriptedMessages msgs;
@@ -278,6 +282,8 @@ TEST_F(ResumenServidor, CancelWhileGatheringTheDetail)
     EXPECT_TRUE(tempFiles().isEmpty());
     run(*form, false);
     EXPECT_TRUE(cancela.previews.empty());
+    // Only the opening of the window told a page: none was begun.
+    EXPECT_EQ(cancela.pages.size(), 1u);
     EXPECT_TRUE(cancela.errors.isEmpty());
     EXPECT_TRUE(msgs.texts("ERROR").isEmpty());
     const QStringList trasCancelar = tempFiles();
