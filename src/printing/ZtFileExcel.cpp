@@ -441,8 +441,7 @@ void XZtFileExcel::ClosePrint()
     } else {
         ZtPrnProgress progress(ztPrnExportCaption(), cTitulo, ZtPrnUi::Steps::Rows);
         const QString xml = ToXml(progress.callback());
-        out = progress.cancelled() ? PrnOutcome::Cancelled
-            : kit::writeWhole(cFileName, xml.toUtf8()) ? PrnOutcome::Done : PrnOutcome::Failed;
+        out = progress.outcome(!progress.cancelled() && kit::writeWhole(cFileName, xml.toUtf8()));
     }
     if (out == PrnOutcome::Failed)
         ztPrnUi().error(QStringLiteral("No se puede grabar el fichero ") + cFileName);

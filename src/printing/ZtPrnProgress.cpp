@@ -7,11 +7,6 @@
 
 namespace {
 int g_delay = kZtPrnProgressDelayMs;
-
-PrnOutcome outcome(bool ok, const ZtPrnProgress& progress)
-{
-    return ok ? PrnOutcome::Done : progress.cancelled() ? PrnOutcome::Cancelled : PrnOutcome::Failed;
-}
 } // namespace
 
 void setZtPrnProgressDelay(int ms) { g_delay = ms < 0 ? kZtPrnProgressDelayMs : ms; }
@@ -50,13 +45,13 @@ bool ZtPrnProgress::step(int done, int total)
 PrnOutcome ztPrnPrint(QPrinter& printer, const kit::PageDoc& doc, int from, int to)
 {
     ZtPrnProgress progress(QStringLiteral("Imprimiendo"), doc.title, ZtPrnUi::Steps::Pages);
-    return outcome(kit::printPages(printer, doc, from, to, progress.callback()), progress);
+    return progress.outcome(kit::printPages(printer, doc, from, to, progress.callback()));
 }
 
 PrnOutcome ztPrnPdf(const QString& fileName, const kit::PageDoc& doc)
 {
     ZtPrnProgress progress(QStringLiteral("Imprimiendo"), doc.title, ZtPrnUi::Steps::Pages);
-    return outcome(kit::writePdf(fileName, doc, progress.callback()), progress);
+    return progress.outcome(kit::writePdf(fileName, doc, progress.callback()));
 }
 
 QString ztPrnExportCaption() { return QStringLiteral("Exportando a Excel"); }
@@ -64,5 +59,5 @@ QString ztPrnExportCaption() { return QStringLiteral("Exportando a Excel"); }
 PrnOutcome ztPrnSaveBook(const kit::XlsxBook& book, const QString& fileName, const QString& title, QString* error)
 {
     ZtPrnProgress progress(ztPrnExportCaption(), title, ZtPrnUi::Steps::Rows);
-    return outcome(book.save(fileName, error, progress.callback()), progress);
+    return progress.outcome(book.save(fileName, error, progress.callback()));
 }

@@ -19,6 +19,8 @@ inline constexpr int kZtPrnProgressDelayMs = 2000;
 // puts kZtPrnProgressDelayMs back.
 void setZtPrnProgressDelay(int ms);
 
+enum class PrnOutcome { Done, Failed, Cancelled };
+
 class ZtPrnProgress {
 public:
     ZtPrnProgress(const QString& caption, const QString& title, ZtPrnUi::Steps steps);
@@ -34,6 +36,11 @@ public:
         return [this](int done, int total) { return step(done, total); };
     }
     bool cancelled() const { return cancelled_; }
+    // What the work told through callback() came to, from whether it was whole.
+    PrnOutcome outcome(bool ok) const
+    {
+        return ok ? PrnOutcome::Done : cancelled_ ? PrnOutcome::Cancelled : PrnOutcome::Failed;
+    }
 
 private:
     QString caption_, title_;
@@ -44,8 +51,6 @@ private:
     bool cancelled_ = false;
     PrintingModal modal_;
 };
-
-enum class PrnOutcome { Done, Failed, Cancelled };
 
 // Pages from..to of the document on the printer (see kit::printPages).
 PrnOutcome ztPrnPrint(QPrinter& printer, const kit::PageDoc& doc, int from, int to);

@@ -46,7 +46,6 @@ class TablaPorCodigo;
 
 class ItemInfIns {
 public:
-
     struct Cordero {
         QString cNumero;   // provisional number, or the definitive one without its flock code
         QString cSexo;
