@@ -281,41 +281,46 @@ TEST(PageCanvasTexts, DrawAsThePainterDrawsThem)
     canvas.drawLine(QLineF(100, 1300, 900, 1300));
     canvas.endPage();
 
-    const QRectF target(0, 0, 1050, 1485);
-    auto blank = [&] {
-        QImage img(target.size().toSize(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        return img;
-    };
-    QImage want = blank();
-    {
-        QPainter p(&want);
-        p.scale(0.5, 0.5);
-        p.setClipRect(QRectF(QPointF(0, 0), canvas.paper()));
-        p.setPen(canvas.pen());
-        for (const Case& c : cases) {
-            QFont f = c.small ? small : plain;
-            f.setHintingPreference(QFont::PreferNoHinting);
-            p.setFont(f);
-            if (c.angle != 0) {
-                p.save();
-                p.translate(c.rect.topLeft());
-                p.rotate(-c.angle);
-                p.drawText(QRectF(QPointF(0, 0), c.rect.size()), c.flags, QString::fromUtf8(c.text));
-                p.restore();
-            } else {
-                p.drawText(c.rect, c.flags, QString::fromUtf8(c.text));
+    // At the scales the preview shows a page (its 100 %, half of the paper, a small fit), the
+    // texts laid out at the first one and drawn again at the others.
+    for (const double scale : {0.5, 96.0 / 254.0, 0.23}) {
+        SCOPED_TRACE(scale);
+        const QRectF target(0, 0, canvas.paper().width() * scale, canvas.paper().height() * scale);
+        auto blank = [&] {
+            QImage img(target.size().toSize(), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            return img;
+        };
+        QImage want = blank();
+        {
+            QPainter p(&want);
+            p.scale(target.width() / canvas.paper().width(), target.height() / canvas.paper().height());
+            p.setClipRect(QRectF(QPointF(0, 0), canvas.paper()));
+            p.setPen(canvas.pen());
+            for (const Case& c : cases) {
+                QFont f = c.small ? small : plain;
+                f.setHintingPreference(QFont::PreferNoHinting);
+                p.setFont(f);
+                if (c.angle != 0) {
+                    p.save();
+                    p.translate(c.rect.topLeft());
+                    p.rotate(-c.angle);
+                    p.drawText(QRectF(QPointF(0, 0), c.rect.size()), c.flags, QString::fromUtf8(c.text));
+                    p.restore();
+                } else {
+                    p.drawText(c.rect, c.flags, QString::fromUtf8(c.text));
+                }
             }
+            p.drawLine(QLineF(100, 1300, 900, 1300));
         }
-        p.drawLine(QLineF(100, 1300, 900, 1300));
-    }
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        QImage got = blank();
-        QPainter p(&got);
-        ASSERT_TRUE(kit::renderPage(p, canvas.document(), 0, target));
-        p.end();
-        EXPECT_EQ(got, want);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            QImage got = blank();
+            QPainter p(&got);
+            ASSERT_TRUE(kit::renderPage(p, canvas.document(), 0, target));
+            p.end();
+            EXPECT_EQ(got, want);
+        }
     }
 }
 
