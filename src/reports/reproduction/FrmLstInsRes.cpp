@@ -213,7 +213,7 @@ bool TFrmLstInsResBase::FiltraFila(const Fila& f) const
     return lServidor || f.cGanadero == kit::AppData().cSigla().left(2).toUpper();
 }
 
-bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
+bool TFrmLstInsResBase::Calcula(ZtPrnSection&)
 {
     aFilas.clear();
     aCubriciones.clear();
@@ -275,91 +275,29 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection& seccion)
     Lotes();
     for (Cubricion& c : aCubriciones) c.lFiltra = !aFilas[c.nFila].lBorrada && FiltraFila(aFilas[c.nFila]);
 
-    // The working table, in the order of its index.
-    std::vector<xbase::FieldDef> campos{{"Fecha", 'D', 8, 0},   {"Ganadero", 'C', 2, 0}, {"Macho", 'C', 10, 0},
-                                        {"Madre", 'C', 10, 0},  {"Tipo", 'C', 1, 0},     {"Ovejas", 'N', 3, 0},
-                                        {"Validas", 'N', 3, 0}, {"NoValidas", 'N', 3, 0}, {"Paridas", 'N', 3, 0}};
-    if (lServidor)
-        for (const xbase::FieldDef& f : std::vector<xbase::FieldDef>{
-                 {"Provincia", 'C', 2, 0}, {"VgMas", 'N', 3, 0},     {"VgMenos", 'N', 3, 0},   {"NoVg", 'N', 3, 0},
-                 {"Insemina", 'C', 2, 0},  {"lote", 'L', 1, 0},      {"RepMachos", 'N', 3, 0}, {"RepHembras", 'N', 3, 0},
-                 {"CordMacho", 'N', 3, 0}, {"CordHembra", 'N', 3, 0}, {"Clase", 'N', 1, 0}})
-            campos.push_back(f);
-    reports::TTmpTabla tabla(seccion, campos);
-    xbase::WorkArea& t = tabla.area();
-    // The fields by their number, asked once: by name each row would look every one up.
-    enum Campo { Fecha, Ganadero, Macho, Madre, Tipo, Ovejas, Validas, NoValidas, Paridas, Provincia, VgMas, VgMenos, NoVg,
-                 Insemina, Lote, RepMachos, RepHembras, CordMacho, CordHembra, Clase };
-    std::vector<int> n;
-    for (const xbase::FieldDef& f : campos) n.push_back(t.fieldIndexOrThrow(f.name));
-    auto num = [&](Campo c) { return int(t.getNumber(n[c])); };
-    auto txt = [&](Campo c) { return SETTEXTO(t.getString(n[c])).trimmed(); };
-    // A field as stored in the row before is its text again: most rows share their batch's.
-    std::map<Campo, std::pair<std::string, QString>> previos;
-    auto comoAntes = [&](Campo c) {
-        auto& [crudo, texto] = previos[c];
-        std::string ahora = t.getString(n[c]);
-        if (ahora != crudo || texto.isNull()) {
-            texto = SETTEXTO(ahora).trimmed();
-            crudo = std::move(ahora);
-        }
-        return texto;
-    };
-    for (const Fila& f : aFilas) {
+    // The rows in the order of the working table's key, date, flock, type, sire and ewe as
+    // stored (ties in the order met), each text as its field holds it.
+    std::vector<std::pair<std::string, size_t>> orden;
+    orden.reserve(aFilas.size());
+    for (size_t i = 0; i < aFilas.size(); ++i) {
+        const Fila& f = aFilas[i];
         if (f.lBorrada) continue;
-        t.append();
-        t.putDate(n[Fecha], f.dFecha);
-        t.putString(n[Ganadero], GETTEXTO(f.cGanadero));
-        t.putString(n[Macho], GETTEXTO(f.cMacho));
-        t.putString(n[Madre], GETTEXTO(f.cMadre));
-        t.putString(n[Tipo], GETTEXTO(f.cTipo));
-        t.putNumber(n[Ovejas], f.nOvejas);
-        t.putNumber(n[Validas], f.nValidas);
-        t.putNumber(n[NoValidas], f.nNoValidas);
-        t.putNumber(n[Paridas], f.nParidas);
-        if (lServidor) {
-            t.putString(n[Provincia], GETTEXTO(f.cProvincia));
-            t.putNumber(n[VgMas], f.nVgMas);
-            t.putNumber(n[VgMenos], f.nVgMenos);
-            t.putNumber(n[NoVg], f.nNoVg);
-            t.putString(n[Insemina], GETTEXTO(f.cInsemina));
-            t.putLogical(n[Lote], f.lLote);
-            t.putNumber(n[RepMachos], f.nRepMachos);
-            t.putNumber(n[RepHembras], f.nRepHembras);
-            t.putNumber(n[CordMacho], f.nCordMacho);
-            t.putNumber(n[CordHembra], f.nCordHembra);
-            t.putNumber(n[Clase], f.nClase);
-        }
-        t.commit();
+        orden.emplace_back(f.dFecha.dtos() + GETTEXTO(f.cGanadero.leftJustified(2, u' ', true)) +
+                               GETTEXTO(f.cTipo.leftJustified(1, u' ', true)) + GETTEXTO(f.cMacho.leftJustified(10, u' ', true)) +
+                               GETTEXTO(f.cMadre.leftJustified(10, u' ', true)),
+                           i);
     }
-    tabla.Indexa(QStringLiteral("Dtos(Fecha)+Ganadero+Tipo+Macho+Madre"));
-    aFilas.clear();
-    for (; !t.eof(); t.skip()) {
-        Fila f;
-        f.dFecha = t.getDate(n[Fecha]);
-        f.cGanadero = comoAntes(Ganadero);
-        f.cMacho = comoAntes(Macho);
-        f.cMadre = txt(Madre);
-        f.cTipo = comoAntes(Tipo);
-        f.nOvejas = num(Ovejas);
-        f.nValidas = num(Validas);
-        f.nNoValidas = num(NoValidas);
-        f.nParidas = num(Paridas);
-        if (lServidor) {
-            f.cProvincia = comoAntes(Provincia);
-            f.nVgMas = num(VgMas);
-            f.nVgMenos = num(VgMenos);
-            f.nNoVg = num(NoVg);
-            f.cInsemina = comoAntes(Insemina);
-            f.lLote = t.getLogical(n[Lote]);
-            f.nRepMachos = num(RepMachos);
-            f.nRepHembras = num(RepHembras);
-            f.nCordMacho = num(CordMacho);
-            f.nCordHembra = num(CordHembra);
-            f.nClase = num(Clase);
-        }
-        aFilas.push_back(std::move(f));
+    std::sort(orden.begin(), orden.end());
+    auto comoCampo = [](const QString& s, int ancho) { return s.left(ancho).trimmed(); };
+    std::vector<Fila> ordenadas;
+    ordenadas.reserve(orden.size());
+    for (const auto& [clave, i] : orden) {
+        Fila f = std::move(aFilas[i]);
+        f.cProvincia = comoCampo(f.cProvincia, 2);
+        f.cInsemina = comoCampo(f.cInsemina, 2);
+        ordenadas.push_back(std::move(f));
     }
+    aFilas = std::move(ordenadas);
     return true;
 }
 

@@ -45,7 +45,8 @@ public:
     QComboBox* oTipo = nullptr;
     QComboBox* oResTipo = nullptr;
 
-    // A row of the working table, as read back in its index order.
+    // A row of the working table: the coverings of one date, flock, type and sire (and ewe, on
+    // the server), in the order of date, flock, type, sire and ewe.
     struct Fila {
         xbase::Date dFecha;
         QString cGanadero, cMacho, cMadre, cTipo, cProvincia, cInsemina;

@@ -74,6 +74,21 @@ TEST_F(ResumenIns, FarmSummaryByDateRowAndDaysSinceLambing)
     EXPECT_EQ(ui.errors, QStringList{reports::kNoExistenDatos});
 }
 
+// A sire's batch of more ewes than a three-digit field holds is counted whole.
+TEST_F(ResumenIns, BatchOfAThousandEwes)
+{
+    const std::string f1 = kit::dateToText(d1).toStdString();
+    std::vector<Cub> rows;
+    for (int i = 0; i < 1200; ++i) rows.push_back({f1, "ABAB900001", QString::asprintf("ABAB%06d", 1000 + i).toStdString(), "M", ""});
+    coverings(rows);
+    births({{.fechaParto = dia(d1, 147), .numProv = "000001", .sexo = "H", .madre = "ABAB001000", .padre = "ABAB900001"}});
+    kit::ScriptedMessages msgs;
+    auto form = open<TFrmLstInsRes>();
+    const QString all = pdfText(*form);
+    EXPECT_TRUE(all.contains("01/03/24 ABAB900001 Monta natural 1.200 1.200 1 0,08")) << all.toStdString();
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
+}
+
 TEST(ClasesResumen, AgeBatchAndFertility)
 {
     const xbase::Date cub = xbase::Date::fromYmd(2024, 6, 1);
