@@ -35,6 +35,11 @@ public:
     double number(uint32_t recno, int i) const;
     bool tiene(int i) const { return columna_[size_t(i)] >= 0; }
 
+    // Whether reading a table of `registros` records whole costs less than seeking `buscados`
+    // codes in it: a seek and its walk ask the file for about as much as fifteen records read
+    // in blocks.
+    static bool Compensa(uint64_t buscados, uint64_t registros) { return buscados * 15 >= registros; }
+
 private:
     std::vector<int> columna_;   // each field asked: its column in tabla_, -1 when missing
     int ancho_ = 0;              // the code field's width

@@ -372,7 +372,7 @@ QString TDbfDataSet::getString(const QString& name) const
 {
     const int f = fieldIndex(name);
     if (area().fields()[size_t(f)].type == 'M') return fromOem(valueOf(f).str);
-    return fromOem(getRaw(name));
+    return fromOem(area().table().rawField(recordBuffer(), f));
 }
 
 std::string TDbfDataSet::getRaw(const QString& name) const

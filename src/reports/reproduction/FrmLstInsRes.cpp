@@ -5,6 +5,8 @@
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
 #include "common/Procesando.h"
+#include "common/TablaLeida.h"
+#include "common/TablaPorCodigo.h"
 #include "common/Tablas.h"
 #include "common/TempTags.h"
 #include "kit/AppData.h"
@@ -16,6 +18,7 @@
 #include "shell/ServerSets.h"
 #include "shell/Modos.h"
 #include "xbase/error.h"
+#include "xbase/fieldcodec.h"
 #include "xbase/workarea.h"
 
 #include <QComboBox>
@@ -213,6 +216,25 @@ bool TFrmLstInsResBase::FiltraFila(const Fila& f) const
     return lServidor || f.cGanadero == kit::AppData().cSigla().left(2).toUpper();
 }
 
+namespace {
+
+// About how many coverings fall on the dates asked, from the dates of the first and the last
+// in the area's date order, as if they were spread evenly between them.
+uint64_t CubricionesEnRango(xbase::WorkArea& cub, int fFecha, xbase::Date desde, xbase::Date hasta)
+{
+    cub.goTop();
+    if (cub.eof()) return 0;
+    const xbase::Date primera = cub.getDate(fFecha);
+    cub.goBottom();
+    const xbase::Date ultima = cub.getDate(fFecha);
+    if (primera.empty() || ultima.empty()) return cub.recCount();
+    const xbase::Date ini = std::max(primera, desde.empty() ? primera : desde), fin = std::min(ultima, hasta);
+    if (fin < ini) return 0;
+    return cub.recCount() * uint64_t(fin - ini + 1) / uint64_t(ultima - primera + 1);
+}
+
+} // namespace
+
 bool TFrmLstInsResBase::Calcula(ZtPrnSection&)
 {
     aFilas.clear();
@@ -223,15 +245,23 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection&)
         ADDTEMPTAG(*oDbfCub, QStringLiteral("Fecha"), QStringLiteral("Dtos(Fecha)+Padre+Madre"));
         ARESTORE(aviso);
     }
-    oItem.SetDbf(this);
     // Every covering listed has had its chance to lamb.
     dHastaEfectivo = dHasta.empty() ? kit::today().addDays(-137) : dHasta;
     xbase::WorkArea& cub = oDbfCub->workArea();
     const int fFecha = cub.fieldIndexOrThrow("Fecha"), fPadre = cub.fieldIndexOrThrow("Padre"),
               fMadre = cub.fieldIndexOrThrow("Madre"), fTipo = cub.fieldIndexOrThrow("Tipo"),
               fObserva = cub.fieldIndexOrThrow("Observa");
+    oItem.SetDbf(this);
+    const uint64_t previstas = CubricionesEnRango(cub, fFecha, dDesde, dHastaEfectivo);
+    oItem.Previstas(previstas);
     std::vector<Fila> filas;
     std::unordered_map<std::string, size_t> indice;
+    // The server's rows are nearly one a covering.
+    if (lServidor) {
+        filas.reserve(previstas);
+        indice.reserve(previstas);
+        aCubriciones.reserve(previstas);
+    }
     reports::Seleccion sel;
     sel.bWhile = [&] { return cub.getDate(fFecha) <= dHastaEfectivo; };
     // The coverings come by date and sire: the type and the sire's code as read before.
@@ -508,6 +538,15 @@ QString trabajoDe(const QString& tipo)
 
 QString claveLote(const TFrmLstInsResBase::Fila& f) { return f.cGanadero + f.dFecha.dtos().c_str() + f.cTipo; }
 
+// The fields a ewe's card takes of each register she may be in (genealogies, culled animals,
+// auxiliary register, in the order they are asked), the code first: her birth date, how she
+// was conceived and her kind of birth, where the register has them.
+const std::array<std::vector<const char*>, 3> kCamposFicha{{
+    {"Identific", "Nacimiento", "Cubricion", "Tipo_Nac"},
+    {"Identific", "Nacimiento", "Cubricion", "Tipo_Nac"},
+    {"Codigo", "FechaI"},
+}};
+
 } // namespace
 
 TFrmLstInsResINS::TFrmLstInsResINS(QWidget* parent) : TFrmLstInsResBase(parent, true)
@@ -651,6 +690,8 @@ bool TFrmLstInsResINS::CriteriosOk()
             aEventos.insert(GETTEXTO(kit::textToDate(e[1]).dtos().c_str() + e[2].trimmed().toUpper() + e[3].trimmed().toUpper()));
     aFichas.clear();
     aFichaFila.clear();
+    aRegistrosLeidos = {};
+    lRegistrosVistos = false;
     cSoloGanaderia = cGanaderia();
     aVgOvejas.clear();
     // Every ewe covered is looked up: the evaluations are read once for the run.
@@ -728,24 +769,66 @@ bool TFrmLstInsResINS::FiltraFila(const Fila& f) const
     return TFrmLstInsResBase::FiltraFila(f) && (flock.isEmpty() || f.cGanadero == flock);
 }
 
+std::array<kit::TDbfDataSet*, 3> TFrmLstInsResINS::RegistrosFicha() const { return {oDbfGenealo, oDbfBajas, oDbfAuxiliar}; }
+
+void TFrmLstInsResINS::LeeRegistrosSiCompensa()
+{
+    if (lRegistrosVistos) return;
+    lRegistrosVistos = true;
+    // Every row's ewe may be asked for: a long period reads the registers whole, once, a short
+    // one seeks each ewe.
+    const auto registros = RegistrosFicha();
+    for (size_t i = 0; i < registros.size(); ++i) {
+        kit::TDbfDataSet* ds = registros[i];
+        if (!ds || !ds->isOpen()) continue;
+        xbase::WorkArea& a = ds->workArea();
+        // Read whole only where the order's key begins with the code, as the seek's does.
+        const QString clave = QString::fromStdString(a.orderKey());
+        if (clave.startsWith(QLatin1String(kCamposFicha[i].front()), Qt::CaseInsensitive) &&
+            TablaPorCodigo::Compensa(aFilas.size(), a.recCount()))
+            aRegistrosLeidos[i] = std::make_shared<const TablaPorCodigo>(a, a.orderName().c_str(), kCamposFicha[i]);
+    }
+}
+
+std::optional<std::vector<std::string>> TFrmLstInsResINS::RegistroFicha(size_t registro, const QString& madre)
+{
+    const std::vector<const char*>& campos = kCamposFicha[registro];
+    std::vector<std::string> valores;
+    if (const auto& t = aRegistrosLeidos[registro]) {
+        const auto r = t->de(madre);
+        if (r.empty()) return std::nullopt;
+        for (size_t i = 0; i < campos.size(); ++i) valores.emplace_back(t->str(r.front(), int(i)));
+        return valores;
+    }
+    kit::TDbfDataSet* ds = RegistrosFicha()[registro];
+    if (!ds || !ds->isOpen() || !ds->seek(kit::DbfKey(madre.leftJustified(10)))) return std::nullopt;
+    xbase::WorkArea& a = ds->workArea();
+    for (const char* campo : campos) {
+        const int f = a.fieldIndex(campo);
+        valores.push_back(f < 0 ? std::string() : a.getString(f));
+    }
+    return valores;
+}
+
 const TFrmLstInsResINS::Ficha& TFrmLstInsResINS::FichaOveja(const QString& madre)
 {
     auto it = aFichas.find(madre);
     if (it != aFichas.end()) return it->second;
+    LeeRegistrosSiCompensa();
     Ficha f;
-    const kit::DbfKey clave(madre.leftJustified(10));
-    if (oDbfGenealo && oDbfGenealo->isOpen() && oDbfGenealo->seek(clave)) {
-        f.dNacimiento = oDbfGenealo->getDate(QStringLiteral("Nacimiento"));
-        f.lHijaIA = oDbfGenealo->getString(QStringLiteral("Cubricion")).contains(u'I');
+    auto conTipo = [](const std::string& tipo) { return tipo.find_first_not_of(' ') != std::string::npos; };
+    if (const auto g = RegistroFicha(0, madre)) {
+        f.dNacimiento = xbase::codec::decodeDate((*g)[1]);
+        f.lHijaIA = (*g)[2].find('I') != std::string::npos;
         f.lRegistrada = true;
-    } else if (oDbfBajas && oDbfBajas->isOpen() && oDbfBajas->seek(clave)) {
-        const bool conTipo = !oDbfBajas->getString(QStringLiteral("Tipo_Nac")).trimmed().isEmpty();
-        const xbase::Date nacimiento = oDbfBajas->getDate(QStringLiteral("Nacimiento"));
-        f.dNacimiento = conTipo ? nacimiento : FECHAESTNAC(madre, nacimiento);
-        f.lHijaIA = oDbfBajas->getString(QStringLiteral("Cubricion")).contains(u'I');
-        f.lRegistrada = conTipo;
-    } else if (oDbfAuxiliar && oDbfAuxiliar->isOpen() && oDbfAuxiliar->seek(clave)) {
-        f.dNacimiento = FECHAESTNAC(madre, oDbfAuxiliar->getDate(QStringLiteral("FechaI")));
+    } else if (const auto b = RegistroFicha(1, madre)) {
+        const bool tipo = conTipo((*b)[3]);
+        const xbase::Date nacimiento = xbase::codec::decodeDate((*b)[1]);
+        f.dNacimiento = tipo ? nacimiento : FECHAESTNAC(madre, nacimiento);
+        f.lHijaIA = (*b)[2].find('I') != std::string::npos;
+        f.lRegistrada = tipo;
+    } else if (const auto x = RegistroFicha(2, madre)) {
+        f.dNacimiento = FECHAESTNAC(madre, xbase::codec::decodeDate((*x)[1]));
     }
     return aFichas.emplace(madre, f).first->second;
 }
@@ -934,14 +1017,12 @@ void TFrmLstInsResINS::PorMacho(ZtPrnEngine& prn)
     for (kit::TDbfDataSet* ds : {oDbfGenealo, oDbfBajas}) {
         if (!ds || !ds->isOpen()) continue;
         xbase::WorkArea& a = ds->workArea();
-        const int fPadre = a.fieldIndexOrThrow("Padre"), fSexo = a.fieldIndexOrThrow("Sexo");
-        const auto orden = a.order();
-        a.setOrder(0);
-        for (a.goTop(); !a.eof(); a.skip()) {
-            Desc& d = porPadre[a.getString(fPadre)];
-            (a.getString(fSexo) == "M" ? d.machos : d.hembras) += 1;
+        const TablaLeida t(a, {a.fieldIndexOrThrow("Padre"), a.fieldIndexOrThrow("Sexo")});
+        for (uint32_t r = 1; r <= t.size(); ++r) {
+            if (t.borrado(r)) continue;
+            Desc& d = porPadre[std::string(t.str(r, 0))];
+            (t.str(r, 1) == "M" ? d.machos : d.hembras) += 1;
         }
-        a.setOrder(orden);
     }
     for (const auto& [padre, cuenta] : porPadre) {
         auto it = desc.find(SETTEXTO(padre).trimmed());

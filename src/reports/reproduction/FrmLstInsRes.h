@@ -14,7 +14,10 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -171,6 +174,14 @@ private:
         bool lRegistrada = false;
     };
     const Ficha& FichaOveja(const QString& madre);
+    // The registers a card is looked up in, in the order asked; those read whole for the run
+    // (null: sought per ewe), once the first card is asked.
+    std::array<kit::TDbfDataSet*, 3> RegistrosFicha() const;
+    void LeeRegistrosSiCompensa();
+    std::array<std::shared_ptr<const TablaPorCodigo>, 3> aRegistrosLeidos;
+    bool lRegistrosVistos = false;
+    // The fields of the ewe's record in a register (as stored), none when she is not in it.
+    std::optional<std::vector<std::string>> RegistroFicha(size_t registro, const QString& madre);
     // The ewe of a row of aFilas, looked up once for the run's summaries.
     const Ficha& FichaDe(const Fila& f);
     QString NombreGanaderia(const QString& flock);

@@ -36,6 +36,18 @@ std::string sinBlancos(std::string s)
     return s;
 }
 
+// A lamb whose reasons say it died ("MUERTO AL NACER", "muerta"...).
+bool muerto(std::string_view motivos)
+{
+    constexpr std::string_view palabra = "MUERT";
+    for (size_t i = 0; i + palabra.size() <= motivos.size(); ++i) {
+        size_t j = 0;
+        while (j < palabra.size() && std::toupper(static_cast<unsigned char>(motivos[i + j])) == palabra[j]) ++j;
+        if (j == palabra.size()) return true;
+    }
+    return false;
+}
+
 std::string codigo10(const QString& codigo)
 {
     std::string s = GETTEXTO(codigo.trimmed().toUpper());
@@ -68,6 +80,7 @@ ItemInfIns& ItemInfIns::SetDbf(const QObject* form)
     bajasLeidas_.reset();
     tratLeidos_.reset();
     tablasLeidas_ = false;
+    previstas_ = 0;
     if (abierto(oDbfTrat)) oDbfTrat->setOrder(QStringLiteral("Identific"));
     if (abierto(oDbfBajas)) oDbfBajas->setOrder(QStringLiteral("Identific"));
     if (abierto(oDbfParto) && !upper(oDbfParto->workArea().orderKey()).starts_with("MADRE"))
@@ -96,12 +109,11 @@ bool ItemInfIns::HayNota() const
 
 void ItemInfIns::leeTablasSiCompensa()
 {
-    // The tables are read once the ewes sought, times this, reach the lambings' records: on
+    // The tables are read once the ewes sought (or those the caller expects) are enough: on
     // 20 flocks a month of coverings still seeks (reading would cost it more), years read.
-    constexpr uint32_t kRegistrosPorBusqueda = 15;
     if (tablasLeidas_ || !abierto(oDbfParto)) return;
     xbase::WorkArea& a = oDbfParto->workArea();
-    if (uint64_t(leidos_.size()) * kRegistrosPorBusqueda < a.recCount()) return;
+    if (!TablaPorCodigo::Compensa(std::max<uint64_t>(leidos_.size(), previstas_), a.recCount())) return;
     tablasLeidas_ = true;
     partosLeidos_ = std::make_shared<const TablaPorCodigo>(
         a, "Madre", std::vector<const char*>{"Madre", "FechaParto", "NCrias", "Padre", "NumProv", "NumDef", "Sexo", "Motivos"});
@@ -122,10 +134,12 @@ void ItemInfIns::leePartos(const std::string& madre)
     leeTablasSiCompensa();
     if (partosLeidos_) {
         const TablaPorCodigo& t = *partosLeidos_;
-        for (const uint32_t r : t.de(SETTEXTO(madre)))
+        const auto suyos = t.de(SETTEXTO(madre));
+        partos.reserve(suyos.size());
+        for (const uint32_t r : suyos)
             partos.push_back({t.date(r, 1), int(t.number(r, 2)), sinBlancos(std::string(t.str(r, 3))),
                                sinBlancos(std::string(t.str(r, 4))), sinBlancos(std::string(t.str(r, 5))),
-                               sinBlancos(std::string(t.str(r, 6))), std::string(t.str(r, 7))});
+                               sinBlancos(std::string(t.str(r, 6))), muerto(t.str(r, 7))});
     } else {
         xbase::WorkArea& a = oDbfParto->workArea();
         if (&a != areaPartos_) {
@@ -143,7 +157,7 @@ void ItemInfIns::leePartos(const std::string& madre)
         for (; !a.eof() && a.getString(fMadre_) == madre; a.skip())
             partos.push_back({a.getDate(fFecha_), int(a.getNumber(fCrias_)), sinBlancos(a.getString(fPadre_)),
                                sinBlancos(a.getString(fNumProv_)), sinBlancos(a.getString(fNumDef_)),
-                               sinBlancos(a.getString(fSexo_)), a.getString(fMotivos_)});
+                               sinBlancos(a.getString(fSexo_)), muerto(a.getString(fMotivos_))});
     }
     // The order the walk below needs, whatever Madre order the caller keeps: by date, the
     // records of one date as they were written.
@@ -251,7 +265,7 @@ ItemInfIns& ItemInfIns::Get(xbase::Date fecha, const QString& padre, const QStri
             if (r.sexo == "M") ++nRepMachos;
             else ++nRepHembras;
         }
-        c.lMuerto = upper(r.motivos).find("MUERT") != std::string::npos;
+        c.lMuerto = r.muerto;
         aCorderos.push_back(std::move(c));
     }
     if (!aCorderos.empty()) {

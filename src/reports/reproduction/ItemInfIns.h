@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -80,6 +81,10 @@ public:
     // judges her coverings of every season.
     ItemInfIns& Get(xbase::Date fecha, const QString& padre, const QString& madre, const QString& observa);
 
+    // The ewes the caller expects to judge before the next SetDbf, when it can tell: many read
+    // the tables whole from the first ewe on, rather than once the seeks have added up.
+    void Previstas(uint64_t ovejas) { previstas_ = ovejas; }
+
     // Counts for the success rate: a covering with a note that gave no lambs does not.
     bool EsValido() const { return lNotas && !lParto ? false : lValido; }
     // Her first lambing after the date among those the last Get read (empty: none).
@@ -93,7 +98,8 @@ private:
     struct Registro {
         xbase::Date fecha;
         int crias = 0;
-        std::string padre, numProv, numDef, sexo, motivos;
+        std::string padre, numProv, numDef, sexo;
+        bool muerto = false;   // its reasons say the lamb died
     };
     void leePartos(const std::string& madre);
     void reset();
@@ -103,6 +109,7 @@ private:
     void leeTablasSiCompensa();
     std::shared_ptr<const TablaPorCodigo> partosLeidos_, bajasLeidas_, tratLeidos_;
     bool tablasLeidas_ = false;
+    uint64_t previstas_ = 0;
     // The lambings of each ewe read since SetDbf, by date; partos_ is the one judged.
     std::unordered_map<std::string, std::vector<Registro>> leidos_;
     const std::vector<Registro>* partos_ = nullptr;

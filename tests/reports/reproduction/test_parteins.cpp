@@ -56,67 +56,78 @@ TEST_F(Inseminacion, OutcomeOfACovering)
     treatments({{"ABAB000107", dia(d, 150), "MUERTE"}, {"ABAB000112", dia(d, 20), "VACUNA"}});
     coverings({{dia(d, 0), s2, "ABAB000199", "I", "1"}});
 
-    Datos datos;
-    datos.add("oDbfPartos", "nacimien.dat", "nacimien.ind");
-    kit::TDbfDataSet* cub = datos.add("oDbfCub", "cubricio.dat", "cubricio.ind");
-    datos.add("oDbfTrat", "tratamie.dat", "tratamie.ind");
-    datos.add("oDbfBajas", "bajas.dat", "bajas.ind");
-    ItemInfIns item;
-    item.SetDbf(&datos.form);
-    // Standing on another covering, one with a note, changes nothing: the note judged is the
-    // one given.
-    cub->goTop();
-    ASSERT_EQ(cub->getString("Observa"), "1");
+    // Lambings of other flocks enough for the ewes judged to be sought one by one, unless the
+    // caller expects many of them: both ways of reading judge alike.
+    std::vector<Cria> otras;
+    for (int i = 0; i < 1000; ++i)
+        otras.push_back({.fechaParto = dia(d, -400), .numProv = "000000", .sexo = "H",
+                         .madre = "CDCD" + std::to_string(100000 + i), .padre = s2});
+    births(otras);
+    for (const uint64_t previstas : {uint64_t(0), uint64_t(100000)}) {
+        SCOPED_TRACE(previstas ? "tables read whole" : "ewes sought");
+        Datos datos;
+        datos.add("oDbfPartos", "nacimien.dat", "nacimien.ind");
+        kit::TDbfDataSet* cub = datos.add("oDbfCub", "cubricio.dat", "cubricio.ind");
+        datos.add("oDbfTrat", "tratamie.dat", "tratamie.ind");
+        datos.add("oDbfBajas", "bajas.dat", "bajas.ind");
+        ItemInfIns item;
+        item.SetDbf(&datos.form);
+        item.Previstas(previstas);
+        // Standing on another covering, one with a note, changes nothing: the note judged is the
+        // one given.
+        cub->goTop();
+        ASSERT_EQ(cub->getString("Observa"), "1");
 
-    struct Case {
-        const char* oveja;
-        int cubierta;   // days before today... as an offset from d
-        const char* nota;
-        QString texto;
-        bool valido, parto, lote;
-        int diasParto;  // dFParto - d; -1 for none
-    } cases[] = {
-        {"ABAB000101", 0, "", "", true, true, true, 137},
-        {"ABAB000102", 0, "", "", true, true, true, 155},
-        {"ABAB000103", 0, "", "", true, false, false, -1},
-        {"ABAB000104", 0, "", "Parto posterior a inseminación 0 días", true, false, true, 155},
-        {"ABAB000104", 0, "4", "Parto posterior a inseminación 0 días", false, false, false, 155},
-        {"ABAB000105", 0, "", "Parto anterior a inseminación -97 días", false, false, false, 40},
-        {"ABAB000106", 0, "", "Oveja muerta antes del parto", false, false, false, -1},
-        {"ABAB000107", 0, "", "Oveja muerta antes del parto.", false, false, false, -1},
-        {"ABAB000108", 0, "", "Aborto posterior a la inseminación", true, false, true, 141},
-        {"ABAB000108", 0, "2", "Aborto posterior a la inseminación", false, false, true, 141},
-        {"ABAB000109", 0, "6", "", true, false, false, -1},
-        {"ABAB000109", 0, "5", "", false, false, false, -1},
-        {"ABAB000110", 200, "", "", true, false, false, -1},   // covered 100 days ago
-        {"ABAB000112", 0, "", "", true, false, false, -1},     // a treatment that is no leaving
-        {"ABAB000113", 0, "", "Parto posterior a inseminación 74 días", true, false, true, 229},
-        {"ABAB000114", 0, "", "", true, false, false, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.oveja) + " nota " + c.nota);
-        const xbase::Date fecha = d.addDays(c.cubierta);
-        item.Get(fecha, QString::fromStdString(s1), c.oveja, c.nota);
-        EXPECT_EQ(item.cTexto, c.texto);
-        EXPECT_EQ(item.EsValido(), c.valido);
-        EXPECT_EQ(item.lParto, c.parto);
-        EXPECT_EQ(item.lLote, c.lote);
-        EXPECT_EQ(item.dFParto, c.diasParto < 0 ? xbase::Date() : d.addDays(c.diasParto));
+        struct Case {
+            const char* oveja;
+            int cubierta;   // days before today... as an offset from d
+            const char* nota;
+            QString texto;
+            bool valido, parto, lote;
+            int diasParto;  // dFParto - d; -1 for none
+        } cases[] = {
+            {"ABAB000101", 0, "", "", true, true, true, 137},
+            {"ABAB000102", 0, "", "", true, true, true, 155},
+            {"ABAB000103", 0, "", "", true, false, false, -1},
+            {"ABAB000104", 0, "", "Parto posterior a inseminación 0 días", true, false, true, 155},
+            {"ABAB000104", 0, "4", "Parto posterior a inseminación 0 días", false, false, false, 155},
+            {"ABAB000105", 0, "", "Parto anterior a inseminación -97 días", false, false, false, 40},
+            {"ABAB000106", 0, "", "Oveja muerta antes del parto", false, false, false, -1},
+            {"ABAB000107", 0, "", "Oveja muerta antes del parto.", false, false, false, -1},
+            {"ABAB000108", 0, "", "Aborto posterior a la inseminación", true, false, true, 141},
+            {"ABAB000108", 0, "2", "Aborto posterior a la inseminación", false, false, true, 141},
+            {"ABAB000109", 0, "6", "", true, false, false, -1},
+            {"ABAB000109", 0, "5", "", false, false, false, -1},
+            {"ABAB000110", 200, "", "", true, false, false, -1},   // covered 100 days ago
+            {"ABAB000112", 0, "", "", true, false, false, -1},     // a treatment that is no leaving
+            {"ABAB000113", 0, "", "Parto posterior a inseminación 74 días", true, false, true, 229},
+            {"ABAB000114", 0, "", "", true, false, false, -1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.oveja) + " nota " + c.nota);
+            const xbase::Date fecha = d.addDays(c.cubierta);
+            item.Get(fecha, QString::fromStdString(s1), c.oveja, c.nota);
+            EXPECT_EQ(item.cTexto, c.texto);
+            EXPECT_EQ(item.EsValido(), c.valido);
+            EXPECT_EQ(item.lParto, c.parto);
+            EXPECT_EQ(item.lLote, c.lote);
+            EXPECT_EQ(item.dFParto, c.diasParto < 0 ? xbase::Date() : d.addDays(c.diasParto));
+        }
+
+        // Twins, one kept with its definitive number: listed by it without the flock, one
+        // replacement of her sex; the dead one is marked.
+        item.Get(d, QString::fromStdString(s1), "ABAB000111", "");
+        ASSERT_EQ(item.aCorderos.size(), 2u);
+        EXPECT_EQ(item.aCorderos[0].cNumero, "000008");
+        EXPECT_FALSE(item.aCorderos[0].lMuerto);
+        EXPECT_EQ(item.aCorderos[1].cNumero, "AB123456");
+        EXPECT_EQ(item.aCorderos[1].cSexo, "H");
+        EXPECT_TRUE(item.aCorderos[1].lMuerto);
+        EXPECT_EQ(item.nRepHembras, 1);
+        EXPECT_EQ(item.nRepMachos, 0);
+        EXPECT_EQ(item.dPartoPrevio, d.addDays(-70));
+        EXPECT_EQ(CLASEDIASPARTO(d, item.dPartoPrevio), 1);
     }
-
-    // Twins, one kept with its definitive number: listed by it without the flock, one
-    // replacement of her sex; the dead one is marked.
-    item.Get(d, QString::fromStdString(s1), "ABAB000111", "");
-    ASSERT_EQ(item.aCorderos.size(), 2u);
-    EXPECT_EQ(item.aCorderos[0].cNumero, "000008");
-    EXPECT_FALSE(item.aCorderos[0].lMuerto);
-    EXPECT_EQ(item.aCorderos[1].cNumero, "AB123456");
-    EXPECT_EQ(item.aCorderos[1].cSexo, "H");
-    EXPECT_TRUE(item.aCorderos[1].lMuerto);
-    EXPECT_EQ(item.nRepHembras, 1);
-    EXPECT_EQ(item.nRepMachos, 0);
-    EXPECT_EQ(item.dPartoPrevio, d.addDays(-70));
-    EXPECT_EQ(CLASEDIASPARTO(d, item.dPartoPrevio), 1);
 }
 
 // The outcome's day limits, counted from the covering: a leaving or a death treatment from the

@@ -202,6 +202,59 @@ TEST_F(ResumenServidor, SummariesOfTheAssociation)
     EXPECT_FALSE(uno.contains("RESUMEN POR INSEMINADOR"));
 }
 
+// The ewe as the age and ewe-type summaries see her, from the register she is in: the
+// genealogies, the culled animals (registered by her kind of birth, else her birth estimated
+// from her code) or the auxiliary register (estimated). A short period seeks each ewe, a long
+// one reads the registers whole: both give the same pages.
+TEST_F(ResumenServidor, EweCardsFromTheRegisters)
+{
+    auto registro = [](const char* tabla, const std::vector<std::pair<const char*, std::string>>& campos) {
+        auto area = xbase::WorkArea::open(std::string("srv/") + tabla + ".dbf", {true, false, ""});
+        area->openIndex(std::string("srv/") + tabla + ".ind");
+        ASSERT_TRUE(area->append());
+        for (const auto& [campo, valor] : campos) {
+            if (area->table().field(area->fieldIndexOrThrow(campo)).type == 'D')
+                area->putDate(campo, kit::textToDate(QString::fromStdString(valor)));
+            else
+                area->putString(campo, valor);
+        }
+        area->commit();
+        area->unlockAll();
+    };
+    registro("Genealo", {{"Identific", "ABAB000301"}, {"Sexo", "H"}, {"Nacimiento", "01/12/2022"}, {"Cubricion", "I"}});
+    registro("Bajas", {{"Identific", "ABAB000302"}, {"Sexo", "H"}, {"Nacimiento", "01/06/2019"}, {"Tipo_Nac", "S"}});
+    registro("Bajas", {{"Identific", "CDCD000401"}, {"Sexo", "H"}, {"Nacimiento", "01/06/2017"}});
+    registro("Fundacio", {{"Codigo", "ABAB000303"}, {"FechaI", "01/06/2020"}});
+    kit::ScriptedMessages msgs;
+    auto form = dialog();
+    form->oResTipoOveja->setCurrentIndex(0);
+    const QString pocas = pdfText(*form);
+    const QStringList lines = pocas.split('\n');
+    // Registered: 301 (genealogies, 1 year old) and 302 (culled, born as registered, 4).
+    const QString registradas = section(lines, "RESUMEN POR EDAD DE LA OVEJA EN EL PERIODO INDICADO (GENEALOGIAS)");
+    EXPECT_TRUE(registradas.contains("De 1 a 2 años 1 1 1 1 100,00\nDe 2 a 3 años\nDe 3 a 4 años\nDe 4 a 5 años 1 1 1\n"))
+        << registradas.toStdString();
+    EXPECT_TRUE(registradas.contains("Total Intrauterina 2 2 2 1 50,00")) << registradas.toStdString();
+    // All: also 401 (culled, no kind of birth, 6) and 303 (auxiliary, 3, cervical); 304 has no date.
+    const QString todas = lines.mid(int(lines.indexOf("RESUMEN POR EDAD DE LA OVEJA EN EL PERIODO INDICADO"))).join('\n');
+    ASSERT_TRUE(todas.startsWith("RESUMEN")) << pocas.toStdString();
+    EXPECT_TRUE(todas.contains("De 6 a 7 años 1 1 1 1 100,00")) << todas.toStdString();
+    EXPECT_TRUE(todas.contains("De 3 a 4 años 1 1 1\n")) << todas.toStdString();
+    EXPECT_TRUE(todas.contains("Total 4 4 4 2 50,00")) << todas.toStdString();
+    // By ewe type: only 301 was born of an insemination.
+    const QString tipos = section(lines, "RESUMEN POR TIPO DE OVEJA EN EL PERIODO INDICADO");
+    EXPECT_TRUE(tipos.contains("Hijas de insem. Intrauterina 1 1 1 1 100,00")) << tipos.toStdString();
+
+    // Animals of other flocks enough for each ewe to be sought in every register.
+    for (int i = 0; i < 100; ++i) {
+        const std::string codigo = std::to_string(100000 + i);
+        registro("Genealo", {{"Identific", "EFEF" + codigo}, {"Sexo", "H"}, {"Nacimiento", "01/01/2015"}});
+        registro("Bajas", {{"Identific", "GHGH" + codigo}, {"Sexo", "H"}});
+        registro("Fundacio", {{"Codigo", "EFEF" + codigo}, {"FechaI", "01/01/2015"}});
+    }
+    EXPECT_EQ(pdfText(*form), pocas);
+}
+
 // Each summary's titles and closing lines read whole on paper: none cut, none drawn over the
 // next one (the tables of many narrow columns set their long titles in two lines).
 TEST_F(ResumenServidor, TitlesAndTotalsReadWhole)
