@@ -19,17 +19,10 @@ bool usable(const kit::TDbfDataSet* ds) { return ds && ds->isOpen(); }
 using registro::campoNumero;
 using registro::campoTexto;
 
-// The year of a register value, stored as text by some editions and as a number by others;
-// a blank field or a zero is no year.
-QString annoRegistro(const kit::TDbfDataSet& ds)
-{
-    const QString name = QStringLiteral("AnnoVG");
-    if (!ds.hasField(name)) return QString();
-    const QString anno = QString::fromLatin1(ds.getRaw(name)).trimmed();
-    for (const QChar c : anno)
-        if (c != u'0' && c != u'.') return anno;
-    return QString();
-}
+// The fields a register record gives GetDatos, its code first (Identific, or Codigo in the
+// auxiliary register).
+constexpr std::array<const char*, 9> kCamposRegistro{"AnnoVG", "ValorGenet", "IndicePed", "Estrellas", "Mge",
+                                                     "Sexo",   "Cubricion",  "Padre",     "Madre"};
 
 QString estrellas(int n) { return QString(std::max(0, n), QLatin1Char('*')); }
 
@@ -67,6 +60,52 @@ kit::TDbfDataSet* findByName(const QObject* screen, const char* name) { return r
 
 } // namespace
 
+int TValorGenetico::Campos::columna(const char* campo) const
+{
+    for (size_t i = 0; i < kCamposRegistro.size(); ++i)
+        if (qstricmp(kCamposRegistro[i], campo) == 0) return int(i) + 1;
+    return -1;
+}
+
+bool TValorGenetico::Campos::tiene(const char* campo) const
+{
+    if (ds_) return ds_->hasField(QLatin1String(campo));
+    const int c = columna(campo);
+    return c >= 0 && tabla_->tiene(c);
+}
+
+std::string TValorGenetico::Campos::crudo(const char* campo) const
+{
+    if (!tiene(campo)) return std::string();
+    return ds_ ? ds_->getRaw(QLatin1String(campo)) : std::string(tabla_->str(recno_, columna(campo)));
+}
+
+QString TValorGenetico::Campos::texto(const char* campo) const
+{
+    if (ds_) return campoTexto(*ds_, campo);
+    return tiene(campo) ? SETTEXTO(tabla_->str(recno_, columna(campo))).trimmed() : QString();
+}
+
+double TValorGenetico::Campos::numero(const char* campo) const
+{
+    if (ds_) return campoNumero(*ds_, campo);
+    return tiene(campo) ? tabla_->number(recno_, columna(campo)) : 0.0;
+}
+
+namespace {
+
+// The year of a register value, stored as text by some editions and as a number by others;
+// a blank field or a zero is no year.
+QString annoRegistro(const std::string& crudo)
+{
+    const QString anno = QString::fromLatin1(crudo).trimmed();
+    for (const QChar c : anno)
+        if (c != u'0' && c != u'.') return anno;
+    return QString();
+}
+
+} // namespace
+
 int GETESTRELLASVG(double estrellas, double estrellasR)
 {
     if (estrellas == 3) return 3;
@@ -85,6 +124,27 @@ TValorGenetico& TValorGenetico::New(const QObject* screen)
     }
     leidas_.reset();
     leidasDe_ = nullptr;
+    registrosLeidos_ = {};
+    return *this;
+}
+
+TValorGenetico& TValorGenetico::LeeRegistros(uint64_t animales)
+{
+    const std::array<std::pair<kit::TDbfDataSet*, const char*>, 3> registros{
+        {{oDbfGenealo, "Identific"}, {oDbfAuxiliar, "Codigo"}, {oDbfBajas, "Identific"}}};
+    for (size_t i = 0; i < registros.size(); ++i) {
+        const auto [ds, codigo] = registros[i];
+        registrosLeidos_[i].reset();
+        if (!usable(ds)) continue;
+        xbase::WorkArea& a = ds->workArea();
+        // Read only where a seek of the code finds what the read finds.
+        if (ds->hasFilter() || a.hasFilter() || !TablaPorCodigo::Compensa(animales, a.recCount()) ||
+            !QString::fromStdString(a.orderKey()).startsWith(QLatin1String(codigo), Qt::CaseInsensitive))
+            continue;
+        std::vector<const char*> campos{codigo};
+        campos.insert(campos.end(), kCamposRegistro.begin(), kCamposRegistro.end());
+        registrosLeidos_[i] = std::make_shared<const TablaPorCodigo>(a, a.orderName().c_str(), campos);
+    }
     return *this;
 }
 
@@ -171,22 +231,29 @@ TValorGenetico& TValorGenetico::GetDatos(const QString& codigo, const QString& t
         if (GetVg(code, oDbfVgLeche)) return *this;
         lAntiguo = true;
         if (estaEn(oDbfGenealo, code)) {
-            registroGenealogico(*oDbfGenealo, tipo);
+            registroGenealogico(Campos(*oDbfGenealo), tipo);
         } else if (estaEn(oDbfAuxiliar, code)) {
             GetLeche(*oDbfAuxiliar);
         } else if (estaEn(oDbfBajas, code)) {
-            registroGenealogico(*oDbfBajas, tipo);
+            registroGenealogico(Campos(*oDbfBajas), tipo);
         } else {
             // The caller's records stay where they were.
-            auto lookIn = [&](kit::TDbfDataSet* ds, bool genealogico) {
+            auto lookIn = [&](size_t registro, kit::TDbfDataSet* ds, bool genealogico) {
+                auto toma = [&](const Campos& campos) {
+                    if (genealogico) registroGenealogico(campos, tipo);
+                    else tomaLeche(campos);
+                    return true;
+                };
+                if (const auto& leido = registrosLeidos_[registro]) {
+                    const auto r = leido->de(code);
+                    return !r.empty() && toma(Campos(*leido, r.front()));
+                }
                 if (!usable(ds)) return false;
                 kit::TDbfDataSet::SavedPosition keep(*ds);
                 if (!ds->seek(kit::DbfKey(code)) || codigoDe(*ds) != code) return false;
-                if (genealogico) registroGenealogico(*ds, tipo);
-                else GetLeche(*ds);
-                return true;
+                return toma(Campos(*ds));
             };
-            if (!lookIn(oDbfGenealo, true) && !lookIn(oDbfAuxiliar, false)) lookIn(oDbfBajas, true);
+            if (!lookIn(0, oDbfGenealo, true) && !lookIn(1, oDbfAuxiliar, false)) lookIn(2, oDbfBajas, true);
         }
         return *this;
     }
@@ -198,24 +265,23 @@ TValorGenetico& TValorGenetico::GetDatos(const QString& codigo, const QString& t
     auto macho = [&](kit::TDbfDataSet* ds) {
         return estaEn(ds, code) && ds->getString(QStringLiteral("Sexo")) == u"M";
     };
-    if (macho(oDbfGenealo)) indicePedigri(*oDbfGenealo, tipo);
-    else if (macho(oDbfBajas)) indicePedigri(*oDbfBajas, tipo);
+    if (macho(oDbfGenealo)) indicePedigri(Campos(*oDbfGenealo), tipo);
+    else if (macho(oDbfBajas)) indicePedigri(Campos(*oDbfBajas), tipo);
     return *this;
 }
 
-void TValorGenetico::registroGenealogico(kit::TDbfDataSet& registro, const QString& tipo)
+void TValorGenetico::registroGenealogico(const Campos& registro, const QString& tipo)
 {
-    GetLeche(registro);
-    if (registro.getString(QStringLiteral("Sexo")) == u"M" &&
-        (annoRegistro(registro).isEmpty() || campoTexto(registro, "IndicePed") == u"I"))
+    tomaLeche(registro);
+    if (registro.texto("Sexo") == u"M" && (annoRegistro(registro.crudo("AnnoVG")).isEmpty() || registro.texto("IndicePed") == u"I"))
         indicePedigri(registro, tipo);
 }
 
-void TValorGenetico::indicePedigri(kit::TDbfDataSet& registro, const QString& tipo)
+void TValorGenetico::indicePedigri(const Campos& registro, const QString& tipo)
 {
     // A natural-mating sire is not known for sure: only an insemination names the father.
-    const QString padre = campoTexto(registro, "Cubricion") == u"I" ? campoTexto(registro, "Padre") : QString();
-    GetIndPed(padre, campoTexto(registro, "Madre"), tipo);
+    const QString padre = registro.texto("Cubricion") == u"I" ? registro.texto("Padre") : QString();
+    GetIndPed(padre, registro.texto("Madre"), tipo);
 }
 
 bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones)
@@ -234,19 +300,21 @@ bool TValorGenetico::GetVg(const QString& codigo, kit::TDbfDataSet* evaluaciones
     return true;
 }
 
-bool TValorGenetico::GetLeche(kit::TDbfDataSet& registro)
+bool TValorGenetico::GetLeche(kit::TDbfDataSet& registro) { return tomaLeche(Campos(registro)); }
+
+bool TValorGenetico::tomaLeche(const Campos& registro)
 {
-    const QString anno = annoRegistro(registro);
-    const double valor = campoNumero(registro, "ValorGenet");
+    const QString anno = annoRegistro(registro.crudo("AnnoVG"));
+    const double valor = registro.numero("ValorGenet");
     if (!anno.isEmpty()) {
         cVg = NTRIM(valor, 2);
         cAnnoVg = anno.rightJustified(2, QLatin1Char('0'));
     }
-    cIndPed = campoTexto(registro, "IndicePed");
+    cIndPed = registro.texto("IndicePed");
     nVg = valor;
-    nEstrellas = int(campoNumero(registro, "Estrellas"));
+    nEstrellas = int(registro.numero("Estrellas"));
     cEstrellas = estrellas(nEstrellas);
-    cMge = NTRIM0(campoNumero(registro, "Mge"), 2);
+    cMge = NTRIM0(registro.numero("Mge"), 2);
     return true;
 }
 
@@ -283,6 +351,7 @@ TValorGenetico& TValorGenetico::GetIndPed(const QString& padre, const QString& m
         padreOMadre.oDbfVgLeche = oDbfVgLeche;
         padreOMadre.leidas_ = leidas_;
         padreOMadre.leidasDe_ = leidasDe_;
+        padreOMadre.registrosLeidos_ = registrosLeidos_;
         padreOMadre.lIndPed = false;
         padreOMadre.GetDatos(codigo, tipo);
         if (!padreOMadre.lAntiguo) v = {padreOMadre.nVg, padreOMadre.cVg};

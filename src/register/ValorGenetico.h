@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class QObject;
 class TablaPorCodigo;
@@ -48,6 +51,13 @@ public:
     // (the data set is then not moved). New() forgets it.
     TValorGenetico& LeeEvaluaciones(const QString& tipo);
 
+    // For a report that asks for the milk values of `animales` animals: the genealogies, the
+    // auxiliary register and the culled animals that so many seeks would cost more than a
+    // read are read once (each whose order begins with the animal's code), so that an animal
+    // without an evaluation finds its register record in memory; the others are sought again.
+    // New() forgets them.
+    TValorGenetico& LeeRegistros(uint64_t animales);
+
     // Fills every value for the animal; see the .cpp for where each comes from.
     TValorGenetico& GetDatos(const QString& codigo, const QString& tipo);
     // Reads the newest record of the code from the evaluation data set, which is left on it.
@@ -70,10 +80,33 @@ private:
     void tomaVg(double global, xbase::Date fecha, double estrellas, double estrellasR, double decil, double partos,
                 double precision);
 
+    // The registers read once, in the order GetDatos asks them (genealogies, auxiliary,
+    // culled); null where the data set is sought.
+    std::array<std::shared_ptr<const TablaPorCodigo>, 3> registrosLeidos_;
+
+    // The fields of a register record, from the data set standing on it or from a register
+    // read once; a field the register lacks reads empty.
+    class Campos {
+    public:
+        explicit Campos(const kit::TDbfDataSet& ds) : ds_(&ds) {}
+        Campos(const TablaPorCodigo& tabla, uint32_t recno) : tabla_(&tabla), recno_(recno) {}
+        bool tiene(const char* campo) const;
+        std::string crudo(const char* campo) const;   // as stored
+        QString texto(const char* campo) const;       // screen text, blanks trimmed
+        double numero(const char* campo) const;
+
+    private:
+        int columna(const char* campo) const;
+        const kit::TDbfDataSet* ds_ = nullptr;
+        const TablaPorCodigo* tabla_ = nullptr;
+        uint32_t recno_ = 0;
+    };
+
     void reset();
+    bool tomaLeche(const Campos& registro);
     // The milk values of a genealogy or culled record, with the pedigree index of a male.
-    void registroGenealogico(kit::TDbfDataSet& registro, const QString& tipo);
-    void indicePedigri(kit::TDbfDataSet& registro, const QString& tipo);
+    void registroGenealogico(const Campos& registro, const QString& tipo);
+    void indicePedigri(const Campos& registro, const QString& tipo);
 };
 
 // The stars of an evaluation record from its two star figures.

@@ -774,12 +774,17 @@ std::string WorkArea::currentKey()
 
 void WorkArea::forEachKey(const std::function<bool(uint32_t)>& visit)
 {
+    forEachKeyText([&](uint32_t recno, std::string_view) { return visit(recno); });
+}
+
+void WorkArea::forEachKeyText(const std::function<bool(uint32_t, std::string_view)>& visit)
+{
     commit();
     Tag* tag = currentTag();
     if (!tag) {
         const uint32_t count = recCount();
         for (uint32_t r = 1; r <= count; ++r)
-            if (!visit(r)) return;
+            if (!visit(r, {})) return;
         return;
     }
     // A cursor of its own, so that the area's cursor stays where the area is.
@@ -806,7 +811,7 @@ void WorkArea::forEachKey(const std::function<bool(uint32_t)>& visit)
             if (beyond) return;
             continue;
         }
-        if (!visit(cursor.recno())) return;
+        if (!visit(cursor.recno(), key)) return;
     }
 }
 

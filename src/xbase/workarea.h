@@ -97,6 +97,9 @@ public:
     // 1 to recCount). The area's position does not move. `visit` returning false stops; it
     // runs under the index read lock, so it must not write to the table.
     void forEachKey(const std::function<bool(uint32_t recno)>& visit);
+    // The same with each key as the tag holds it (valid during the call only; record order:
+    // an empty key).
+    void forEachKeyText(const std::function<bool(uint32_t recno, std::string_view key)>& visit);
     // Compares every tag of the open index files with the keys computed from the records
     // (order, count, record numbers) and checks their structure. Empty when all is sound.
     std::vector<std::string> verifyIndexes();

@@ -36,7 +36,10 @@ protected:
             {{"Identific", "ABAB800001"}, {"Sexo", "H"}},
             {{"Identific", "ABAB900001"}, {"Sexo", "M"}},
         });
+        // Each register's first animal is another: the screen does not stand on the one asked.
+        addRecord("AUXILIAR", {{"Codigo", "ABAB400001"}});
         addRecord("AUXILIAR", {{"Codigo", "ABAB500001"}, {"ValorGenet", "3"}, {"Estrellas", "2"}});
+        addRecord("BAJAS", {{"Identific", "ABAB600001"}, {"Sexo", "H"}});
         addRecord("BAJAS", {{"Identific", "ABAB700001"}, {"Sexo", "M"}, {"Cubricion", "I"}, {"Padre", "ABAB900001"}, {"Madre", "ABAB800001"}});
         addRecords("VGLECHE", {
             {{"Identific", "ABAB000020"}, {"Fecha", "01/06/18"}, {"Global", "30"}},
@@ -122,13 +125,15 @@ TEST_F(ValorGeneticoTest, ValueOfEachKindOfAnimal)
         {"", "L", elsewhere, "", "", "", "", 0, false, false, ""},
         {"   ", "C", elsewhere, "", "", "", "", 0, false, false, ""},
     };
-    // Sought animal by animal, then with the evaluation table read once as a report reads it.
-    for (const bool leidas : {false, true})
+    // Sought animal by animal, then with the evaluation table read once as a report reads it,
+    // then with the registers read once too.
+    for (const int leidas : {0, 1, 2})
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " " + c.tipo + (leidas ? " read once" : ""));
+        SCOPED_TRACE(std::string(c.code) + " " + c.tipo + (leidas == 1 ? " evaluations read once" : leidas == 2 ? " all read once" : ""));
         ASSERT_TRUE(genealo_->seek(kit::DbfKey(QLatin1String(c.at))));
         const uint32_t before = genealo_->recNo();
-        if (leidas) vg_.LeeEvaluaciones(QLatin1String(c.tipo));
+        if (leidas > 0) vg_.LeeEvaluaciones(QLatin1String(c.tipo));
+        vg_.LeeRegistros(leidas == 2 ? 1000 : 0);
         vg_.GetDatos(QLatin1String(c.code), QLatin1String(c.tipo));
         EXPECT_EQ(vg_.cVg, QLatin1String(c.cVg));
         EXPECT_EQ(vg_.cAnnoVg, QLatin1String(c.cAnnoVg));

@@ -252,7 +252,7 @@ bool TFrmLstInsResBase::Calcula(ZtPrnSection&)
               fMadre = cub.fieldIndexOrThrow("Madre"), fTipo = cub.fieldIndexOrThrow("Tipo"),
               fObserva = cub.fieldIndexOrThrow("Observa");
     oItem.SetDbf(this);
-    const uint64_t previstas = CubricionesEnRango(cub, fFecha, dDesde, dHastaEfectivo);
+    const uint64_t previstas = nCubricionesPrevistas = CubricionesEnRango(cub, fFecha, dDesde, dHastaEfectivo);
     oItem.Previstas(previstas);
     std::vector<Fila> filas;
     std::unordered_map<std::string, size_t> indice;
@@ -694,6 +694,7 @@ bool TFrmLstInsResINS::CriteriosOk()
     lRegistrosVistos = false;
     cSoloGanaderia = cGanaderia();
     aVgOvejas.clear();
+    lRegistrosVg = false;
     // Every ewe covered is looked up: the evaluations are read once for the run.
     oValGen.LeeEvaluaciones(cTipoVg);
     return true;
@@ -719,6 +720,10 @@ void TFrmLstInsResINS::CuentaOveja(Fila& f, const QString& madre)
 {
     auto [it, nueva] = aVgOvejas.try_emplace(madre, -1);
     if (nueva) {
+        if (!lRegistrosVg) {
+            lRegistrosVg = true;
+            oValGen.LeeRegistros(nCubricionesPrevistas);
+        }
         const TValorGenetico& vg = oValGen.GetDatos(madre, cTipoVg);
         if (!vg.cVg.isEmpty()) it->second = vg.nEstrellas > 0 ? 1 : 0;
     }
@@ -727,16 +732,55 @@ void TFrmLstInsResINS::CuentaOveja(Fila& f, const QString& madre)
     else ++f.nVgMenos;
 }
 
+// The agenda read whole: its keys in the tag's order with their records, and each record's
+// work and inseminator.
+struct TFrmLstInsResINS::AgendaLeida {
+    std::vector<std::pair<std::string, uint32_t>> claves;
+    std::unique_ptr<TablaLeida> tabla;
+};
+
+void TFrmLstInsResINS::LeeAgendaSiCompensa()
+{
+    aAgenda.reset();
+    if (!oDbfAgenda || !oDbfAgenda->isOpen()) return;
+    xbase::WorkArea& a = oDbfAgenda->workArea();
+    // Each batch is sought once; a filtered agenda keeps its own walk.
+    if (a.hasFilter() || !TablaPorCodigo::Compensa(aFilas.size(), a.recCount())) return;
+    auto agenda = std::make_shared<AgendaLeida>();
+    agenda->tabla = std::make_unique<TablaLeida>(a, std::vector<int>{a.fieldIndexOrThrow("Trabajo"), a.fieldIndexOrThrow("Controla")});
+    a.forEachKeyText([&](uint32_t r, std::string_view clave) {
+        agenda->claves.emplace_back(std::string(clave), r);
+        return true;
+    });
+    // A descending tag walks another way than the seek does.
+    if (!std::is_sorted(agenda->claves.begin(), agenda->claves.end())) return;
+    aAgenda = std::move(agenda);
+}
+
 QString TFrmLstInsResINS::Inseminador(const QString& flock, xbase::Date fecha, const QString& tipo)
 {
     if (!oDbfAgenda || !oDbfAgenda->isOpen()) return QString();
-    xbase::WorkArea& a = oDbfAgenda->workArea();
     const std::string clave = GETTEXTO(flock.leftJustified(2)) + fecha.dtos();
     const QString trabajo = trabajoDe(tipo);
+    // The inseminator of the first entry of the flock and day for the covering's work.
+    auto suyo = [&](std::string_view trabajoDe, std::string_view controla) {
+        return SETTEXTO(trabajoDe).trimmed() == trabajo ? std::optional(SETTEXTO(controla).trimmed().toUpper()) : std::nullopt;
+    };
+    if (aAgenda) {
+        const TablaLeida& t = *aAgenda->tabla;
+        auto it = std::lower_bound(aAgenda->claves.begin(), aAgenda->claves.end(), clave,
+                                   [](const auto& k, const std::string& c) { return k.first < c; });
+        for (; it != aAgenda->claves.end() && it->first.starts_with(clave); ++it) {
+            if (it->second > t.size() || t.borrado(it->second)) continue;
+            if (auto c = suyo(t.str(it->second, 0), t.str(it->second, 1))) return *c;
+        }
+        return QString();
+    }
+    xbase::WorkArea& a = oDbfAgenda->workArea();
     const int fTrabajo = a.fieldIndexOrThrow("Trabajo"), fControla = a.fieldIndexOrThrow("Controla");
     a.seek(clave, true);
     for (; !a.eof() && a.currentKey().starts_with(clave); a.skip())
-        if (SETTEXTO(a.getString(fTrabajo)).trimmed() == trabajo) return SETTEXTO(a.getString(fControla)).trimmed().toUpper();
+        if (auto c = suyo(a.getString(fTrabajo), a.getString(fControla))) return *c;
     return QString();
 }
 
@@ -745,6 +789,7 @@ bool TFrmLstInsResINS::Completa()
     const QString provincia = cProvincia();
     const QString inseminador = oInseminador->text().trimmed().toUpper();
     std::map<QString, QString> inseminadores;
+    LeeAgendaSiCompensa();
     const Fila* previa = nullptr;
     for (Fila& f : aFilas) {
         if (previa && mismoLote(f, *previa)) {

@@ -112,6 +112,7 @@ protected:
     };
     std::vector<Cubricion> aCubriciones;
     std::set<std::string> aLotesConParto;
+    uint64_t nCubricionesPrevistas = 0;   // of the run, from the dates of the first and last
     std::function<void(ZtPrnEngine&)> oCabSeccion;
     xbase::Date dHastaEfectivo;
 
@@ -186,6 +187,10 @@ private:
     const Ficha& FichaDe(const Fila& f);
     QString NombreGanaderia(const QString& flock);
     QString Inseminador(const QString& flock, xbase::Date fecha, const QString& tipo);
+    // Once the batches are many, the agenda is read whole for their inseminators.
+    struct AgendaLeida;
+    std::shared_ptr<const AgendaLeida> aAgenda;
+    void LeeAgendaSiCompensa();
     bool InseminadorExiste(const QString& codigo, QString* nombre = nullptr);
 
     // The report's sections.
@@ -210,6 +215,7 @@ private:
     std::vector<const Fila*> aFiltradas;        // the rows of aFilas the report shows
     // Each ewe's genetic value as CuentaOveja counts it: 1 with stars, 0 without, -1 none.
     std::unordered_map<QString, int, HashCodigo> aVgOvejas;
+    bool lRegistrosVg = false;                  // the registers read (or not) for the run's values
     std::map<QString, QString> aNombres;
     QString cPathAgenda;
     QString cSoloGanaderia;                     // the flock chosen for the run, "" for all

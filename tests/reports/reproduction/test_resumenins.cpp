@@ -204,8 +204,9 @@ TEST_F(ResumenServidor, SummariesOfTheAssociation)
 
 // The ewe as the age and ewe-type summaries see her, from the register she is in: the
 // genealogies, the culled animals (registered by her kind of birth, else her birth estimated
-// from her code) or the auxiliary register (estimated). A short period seeks each ewe, a long
-// one reads the registers whole: both give the same pages.
+// from her code) or the auxiliary register (estimated). A short period seeks each ewe and each
+// batch's inseminator, a long one reads the registers and the agenda whole: both give the same
+// pages.
 TEST_F(ResumenServidor, EweCardsFromTheRegisters)
 {
     auto registro = [](const char* tabla, const std::vector<std::pair<const char*, std::string>>& campos) {
@@ -245,13 +246,23 @@ TEST_F(ResumenServidor, EweCardsFromTheRegisters)
     const QString tipos = section(lines, "RESUMEN POR TIPO DE OVEJA EN EL PERIODO INDICADO");
     EXPECT_TRUE(tipos.contains("Hijas de insem. Intrauterina 1 1 1 1 100,00")) << tipos.toStdString();
 
-    // Animals of other flocks enough for each ewe to be sought in every register.
+    // Animals and agenda entries of other flocks enough for each ewe and batch to be sought.
+    auto agenda = xbase::WorkArea::open("srv/Agenda.dat", {true, false, ""});
+    agenda->openIndex("srv/Agenda.ind");
     for (int i = 0; i < 100; ++i) {
         const std::string codigo = std::to_string(100000 + i);
         registro("Genealo", {{"Identific", "EFEF" + codigo}, {"Sexo", "H"}, {"Nacimiento", "01/01/2015"}});
         registro("Bajas", {{"Identific", "GHGH" + codigo}, {"Sexo", "H"}});
         registro("Fundacio", {{"Codigo", "EFEF" + codigo}, {"FechaI", "01/01/2015"}});
+        ASSERT_TRUE(agenda->append());
+        agenda->putString("Evento", "EF INSEMINACION");
+        agenda->putDate("Fecha", d1.addDays(i));
+        agenda->putString("Trabajo", "02");
+        agenda->putString("Controla", "02");
+        agenda->commit();
+        agenda->unlockAll();
     }
+    agenda->close();
     EXPECT_EQ(pdfText(*form), pocas);
 }
 
