@@ -41,8 +41,19 @@ TablaPorCodigo::TablaPorCodigo(xbase::WorkArea& area, const char* tag, const std
 std::span<const uint32_t> TablaPorCodigo::de(const QString& codigo) const
 {
     if (!tabla_) return {};
-    const std::string clave = kit::toOem(padTo(codigo, ancho_));
-    const auto it = std::lower_bound(grupos_.begin(), grupos_.end(), std::string_view(clave),
+    return deGuardado(kit::toOem(padTo(codigo, ancho_)));
+}
+
+std::span<const uint32_t> TablaPorCodigo::deGuardado(std::string_view clave) const
+{
+    if (!tabla_) return {};
+    std::string ajustada;
+    if (clave.size() != size_t(ancho_)) {
+        ajustada.assign(clave.substr(0, size_t(ancho_)));
+        ajustada.resize(size_t(ancho_), ' ');
+        clave = ajustada;
+    }
+    const auto it = std::lower_bound(grupos_.begin(), grupos_.end(), clave,
                                      [](const Grupo& g, std::string_view c) { return g.codigo < c; });
     if (it == grupos_.end() || it->codigo != clave) return {};
     return std::span<const uint32_t>(orden_).subspan(it->desde, it->cuantos);

@@ -27,6 +27,8 @@ public:
     // The code's records in the tag's order (the code as screen text, padded or cut to the
     // code field's width); none when it has none.
     std::span<const uint32_t> de(const QString& codigo) const;
+    // The same for a code as stored (OEM), padded or cut to the code field's width.
+    std::span<const uint32_t> deGuardado(std::string_view codigo) const;
 
     // The i-th field asked (0-based in `campos`) of a record: as stored (padded, OEM), as a
     // date, as a number; blank, empty or 0 when the table lacks it.

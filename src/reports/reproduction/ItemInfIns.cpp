@@ -134,7 +134,7 @@ void ItemInfIns::leePartos(const std::string& madre)
     leeTablasSiCompensa();
     if (partosLeidos_) {
         const TablaPorCodigo& t = *partosLeidos_;
-        const auto suyos = t.de(SETTEXTO(madre));
+        const auto suyos = t.deGuardado(madre);
         partos.reserve(suyos.size());
         for (const uint32_t r : suyos)
             partos.push_back({t.date(r, 1), int(t.number(r, 2)), sinBlancos(std::string(t.str(r, 3))),
@@ -161,7 +161,8 @@ void ItemInfIns::leePartos(const std::string& madre)
     }
     // The order the walk below needs, whatever Madre order the caller keeps: by date, the
     // records of one date as they were written.
-    std::stable_sort(partos.begin(), partos.end(), [](const Registro& x, const Registro& y) { return x.fecha < y.fecha; });
+    auto antes = [](const Registro& x, const Registro& y) { return x.fecha < y.fecha; };
+    if (!std::is_sorted(partos.begin(), partos.end(), antes)) std::stable_sort(partos.begin(), partos.end(), antes);
 }
 
 xbase::Date ItemInfIns::PrimerPartoTras(xbase::Date fecha) const
@@ -183,7 +184,7 @@ bool ItemInfIns::Muerta(xbase::Date fecha)
         return d >= fecha && TRATAMIENTOBAJA(SETTEXTO(texto));
     };
     if (bajasLeidas_) {
-        const auto r = bajasLeidas_->de(SETTEXTO(codigo));
+        const auto r = bajasLeidas_->deGuardado(codigo);
         if (!r.empty() && bajaEnVentana(bajasLeidas_->date(r.front(), 1))) return true;
     } else if (abierto(oDbfBajas)) {
         xbase::WorkArea& b = oDbfBajas->workArea();
@@ -191,7 +192,7 @@ bool ItemInfIns::Muerta(xbase::Date fecha)
     }
     if (tratLeidos_) {
         // The ewe's treatments by date, as the tag holds them.
-        for (const uint32_t r : tratLeidos_->de(SETTEXTO(codigo))) {
+        for (const uint32_t r : tratLeidos_->deGuardado(codigo)) {
             const xbase::Date d = tratLeidos_->date(r, 1);
             if (d > fin) break;
             if (tratamientoDeBaja(d, tratLeidos_->str(r, 2))) return true;
