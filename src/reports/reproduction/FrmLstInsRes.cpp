@@ -745,7 +745,7 @@ void TFrmLstInsResINS::LeeAgendaSiCompensa()
     if (!oDbfAgenda || !oDbfAgenda->isOpen()) return;
     xbase::WorkArea& a = oDbfAgenda->workArea();
     // Each batch is sought once; a filtered agenda keeps its own walk.
-    if (a.hasFilter() || !TablaPorCodigo::Compensa(aFilas.size(), a.recCount())) return;
+    if (oDbfAgenda->hasFilter() || a.hasFilter() || !TablaPorCodigo::Compensa(aFilas.size(), a.recCount())) return;
     auto agenda = std::make_shared<AgendaLeida>();
     agenda->tabla = std::make_unique<TablaLeida>(a, std::vector<int>{a.fieldIndexOrThrow("Trabajo"), a.fieldIndexOrThrow("Controla")});
     a.forEachKeyText([&](uint32_t r, std::string_view clave) {
@@ -763,8 +763,8 @@ QString TFrmLstInsResINS::Inseminador(const QString& flock, xbase::Date fecha, c
     const std::string clave = GETTEXTO(flock.leftJustified(2)) + fecha.dtos();
     const QString trabajo = trabajoDe(tipo);
     // The inseminator of the first entry of the flock and day for the covering's work.
-    auto suyo = [&](std::string_view trabajoDe, std::string_view controla) {
-        return SETTEXTO(trabajoDe).trimmed() == trabajo ? std::optional(SETTEXTO(controla).trimmed().toUpper()) : std::nullopt;
+    auto suyo = [&](std::string_view trabajoLeido, std::string_view controla) {
+        return SETTEXTO(trabajoLeido).trimmed() == trabajo ? std::optional(SETTEXTO(controla).trimmed().toUpper()) : std::nullopt;
     };
     if (aAgenda) {
         const TablaLeida& t = *aAgenda->tabla;
@@ -827,9 +827,10 @@ void TFrmLstInsResINS::LeeRegistrosSiCompensa()
         kit::TDbfDataSet* ds = registros[i];
         if (!ds || !ds->isOpen()) continue;
         xbase::WorkArea& a = ds->workArea();
-        // Read whole only where the order's key begins with the code, as the seek's does.
+        // Read whole only where the order's key begins with the code, as the seek's does, and no
+        // filter hides records from the seek.
         const QString clave = QString::fromStdString(a.orderKey());
-        if (clave.startsWith(QLatin1String(kCamposFicha[i].front()), Qt::CaseInsensitive) &&
+        if (!ds->hasFilter() && !a.hasFilter() && clave.startsWith(QLatin1String(kCamposFicha[i].front()), Qt::CaseInsensitive) &&
             TablaPorCodigo::Compensa(aFilas.size(), a.recCount()))
             aRegistrosLeidos[i] = std::make_shared<const TablaPorCodigo>(a, a.orderName().c_str(), kCamposFicha[i]);
     }
