@@ -2,6 +2,7 @@
 
 #include "common/DbfLookup.h"
 #include "kit/Cp1252.h"
+#include "kit/DbfDataSet.h"
 #include "xbase/dbf.h"
 #include "xbase/fieldcodec.h"
 #include "xbase/workarea.h"
@@ -36,6 +37,15 @@ TablaPorCodigo::TablaPorCodigo(xbase::WorkArea& area, const char* tag, const std
     // The tag orders the codes as their bytes do; another collation is sorted here.
     auto menor = [](const Grupo& a, const Grupo& b) { return a.codigo < b.codigo; };
     if (!std::is_sorted(grupos_.begin(), grupos_.end(), menor)) std::stable_sort(grupos_.begin(), grupos_.end(), menor);
+}
+
+std::shared_ptr<const TablaPorCodigo> TablaPorCodigo::Leida(kit::TDbfDataSet& ds, const std::vector<const char*>& campos)
+{
+    xbase::WorkArea& a = ds.workArea();
+    if (campos.empty() || a.hasFilter() ||
+        !QString::fromStdString(a.orderKey()).startsWith(QLatin1String(campos.front()), Qt::CaseInsensitive))
+        return nullptr;
+    return std::make_shared<const TablaPorCodigo>(a, a.orderName().c_str(), campos);
 }
 
 std::span<const uint32_t> TablaPorCodigo::de(const QString& codigo) const

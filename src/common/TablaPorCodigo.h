@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+namespace kit { class TDbfDataSet; }
 namespace xbase { class WorkArea; }
 
 class TablaPorCodigo {
@@ -23,6 +24,12 @@ public:
     // a field the table lacks reads blank. The table as the file holds it now, deleted records
     // left out; the area does not move. Without the tag or the code field no code has records.
     TablaPorCodigo(xbase::WorkArea& area, const char* tag, const std::vector<const char*>& campos);
+
+    // The data set's table by its controlling order, read whole where that finds what a seek
+    // of a code in the data set finds: the order's key begins with the code field (the first
+    // of `campos`) and no filter (the data set's is its area's) hides records from the seek;
+    // else null (keep seeking).
+    static std::shared_ptr<const TablaPorCodigo> Leida(kit::TDbfDataSet& ds, const std::vector<const char*>& campos);
 
     // The code's records in the tag's order (the code as screen text, padded or cut to the
     // code field's width); none when it has none.

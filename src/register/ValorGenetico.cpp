@@ -135,15 +135,10 @@ TValorGenetico& TValorGenetico::LeeRegistros(uint64_t animales)
     for (size_t i = 0; i < registros.size(); ++i) {
         const auto [ds, codigo] = registros[i];
         registrosLeidos_[i].reset();
-        if (!usable(ds)) continue;
-        xbase::WorkArea& a = ds->workArea();
-        // Read only where a seek of the code finds what the read finds.
-        if (ds->hasFilter() || a.hasFilter() || !TablaPorCodigo::Compensa(animales, a.recCount()) ||
-            !QString::fromStdString(a.orderKey()).startsWith(QLatin1String(codigo), Qt::CaseInsensitive))
-            continue;
+        if (!usable(ds) || !TablaPorCodigo::Compensa(animales, ds->workArea().recCount())) continue;
         std::vector<const char*> campos{codigo};
         campos.insert(campos.end(), kCamposRegistro.begin(), kCamposRegistro.end());
-        registrosLeidos_[i] = std::make_shared<const TablaPorCodigo>(a, a.orderName().c_str(), campos);
+        registrosLeidos_[i] = TablaPorCodigo::Leida(*ds, campos);
     }
     return *this;
 }

@@ -76,6 +76,16 @@ protected:
         return out;
     }
 
+    // How many records a seek and walk of the data set's order find for the code.
+    static size_t buscadosEn(kit::TDbfDataSet& ds, const char* codigo)
+    {
+        size_t n = 0;
+        for (ds.seek(kit::DbfKey(QLatin1String(codigo)), true);
+             !ds.eof() && ds.getString(QStringLiteral("Ident")) == QLatin1String(codigo); ds.skip())
+            ++n;
+        return n;
+    }
+
     QTemporaryDir dir_;
     std::string dat_;
     std::unique_ptr<WorkArea> a_;
@@ -139,6 +149,35 @@ TEST_F(TablaPorCodigoTest, LeavingTreatmentReadOnceAsSought)
     // The cases above hold both answers.
     EXPECT_TRUE(TratBaja(t, QStringLiteral("ABAB000003")));
     EXPECT_FALSE(TratBaja(t, QStringLiteral("ABAB000001")));
+}
+
+// A data set is read whole only where a seek of a code in it finds what the read finds: in an
+// order whose key begins with the code, with no filter on the data set or on its area.
+TEST_F(TablaPorCodigoTest, ReadWholeOnlyWhereASeekFindsTheSame)
+{
+    a_.reset();
+    QObject owner;
+    auto* ds = new kit::TDbfDataSet(nullptr, &owner);
+    ds->cName = QString::fromStdString(dat_);
+    ds->aIdxFiles = {dir_.filePath(QStringLiteral("t.ind"))};
+    ds->open();
+    ASSERT_TRUE(ds->isOpen());
+    const struct {
+        const char* orden;
+        int filtro; // 0 none, 1 on the data set, 2 on its area
+        bool leida;
+    } cases[] = {{"Identific", 0, true}, {"Otro", 0, false}, {"Identific", 1, false}, {"Identific", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.orden) + " filtro " + std::to_string(c.filtro));
+        ds->setOrder(QLatin1String(c.orden));
+        ds->clearFilter();
+        ds->workArea().clearFilter();
+        if (c.filtro == 1) ds->setFilter([](kit::TDbfDataSet& d) { return d.getNumber(QStringLiteral("Valor")) < 300; });
+        if (c.filtro == 2) ds->workArea().setFilter([](WorkArea& w) { return w.getNumber(2) < 300; });
+        const auto t = TablaPorCodigo::Leida(*ds, {"Ident", "Valor"});
+        ASSERT_EQ(t != nullptr, c.leida);
+        if (t) EXPECT_EQ(t->de(QStringLiteral("ABAB000001")).size(), buscadosEn(*ds, "ABAB000001"));
+    }
 }
 
 } // namespace

@@ -745,7 +745,7 @@ void TFrmLstInsResINS::LeeAgendaSiCompensa()
     if (!oDbfAgenda || !oDbfAgenda->isOpen()) return;
     xbase::WorkArea& a = oDbfAgenda->workArea();
     // Each batch is sought once; a filtered agenda keeps its own walk.
-    if (oDbfAgenda->hasFilter() || a.hasFilter() || !TablaPorCodigo::Compensa(aFilas.size(), a.recCount())) return;
+    if (a.hasFilter() || !TablaPorCodigo::Compensa(aFilas.size(), a.recCount())) return;
     auto agenda = std::make_shared<AgendaLeida>();
     agenda->tabla = std::make_unique<TablaLeida>(a, std::vector<int>{a.fieldIndexOrThrow("Trabajo"), a.fieldIndexOrThrow("Controla")});
     a.forEachKeyText([&](uint32_t r, std::string_view clave) {
@@ -823,17 +823,9 @@ void TFrmLstInsResINS::LeeRegistrosSiCompensa()
     // Every row's ewe may be asked for: a long period reads the registers whole, once, a short
     // one seeks each ewe.
     const auto registros = RegistrosFicha();
-    for (size_t i = 0; i < registros.size(); ++i) {
-        kit::TDbfDataSet* ds = registros[i];
-        if (!ds || !ds->isOpen()) continue;
-        xbase::WorkArea& a = ds->workArea();
-        // Read whole only where the order's key begins with the code, as the seek's does, and no
-        // filter hides records from the seek.
-        const QString clave = QString::fromStdString(a.orderKey());
-        if (!ds->hasFilter() && !a.hasFilter() && clave.startsWith(QLatin1String(kCamposFicha[i].front()), Qt::CaseInsensitive) &&
-            TablaPorCodigo::Compensa(aFilas.size(), a.recCount()))
-            aRegistrosLeidos[i] = std::make_shared<const TablaPorCodigo>(a, a.orderName().c_str(), kCamposFicha[i]);
-    }
+    for (size_t i = 0; i < registros.size(); ++i)
+        if (kit::TDbfDataSet* ds = registros[i]; ds && ds->isOpen() && TablaPorCodigo::Compensa(aFilas.size(), ds->workArea().recCount()))
+            aRegistrosLeidos[i] = TablaPorCodigo::Leida(*ds, kCamposFicha[i]);
 }
 
 std::optional<std::vector<std::string>> TFrmLstInsResINS::RegistroFicha(size_t registro, const QString& madre)

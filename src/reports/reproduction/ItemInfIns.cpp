@@ -115,14 +115,10 @@ void ItemInfIns::leeTablasSiCompensa()
     xbase::WorkArea& a = oDbfParto->workArea();
     if (!TablaPorCodigo::Compensa(std::max<uint64_t>(leidos_.size(), previstas_), a.recCount())) return;
     tablasLeidas_ = true;
-    partosLeidos_ = std::make_shared<const TablaPorCodigo>(
-        a, "Madre", std::vector<const char*>{"Madre", "FechaParto", "NCrias", "Padre", "NumProv", "NumDef", "Sexo", "Motivos"});
-    if (abierto(oDbfBajas))
-        bajasLeidas_ = std::make_shared<const TablaPorCodigo>(oDbfBajas->workArea(), "Identific",
-                                                              std::vector<const char*>{"Identific", "FBaja"});
-    if (abierto(oDbfTrat))
-        tratLeidos_ = std::make_shared<const TablaPorCodigo>(oDbfTrat->workArea(), "Identific",
-                                                             std::vector<const char*>{"Ident", "Fecha", "Tratamien"});
+    partosLeidos_ = TablaPorCodigo::Leida(
+        *oDbfParto, {"Madre", "FechaParto", "NCrias", "Padre", "NumProv", "NumDef", "Sexo", "Motivos"});
+    if (abierto(oDbfBajas)) bajasLeidas_ = TablaPorCodigo::Leida(*oDbfBajas, {"Identific", "FBaja"});
+    if (abierto(oDbfTrat)) tratLeidos_ = TablaPorCodigo::Leida(*oDbfTrat, {"Ident", "Fecha", "Tratamien"});
 }
 
 void ItemInfIns::leePartos(const std::string& madre)
