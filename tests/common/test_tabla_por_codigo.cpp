@@ -76,6 +76,17 @@ protected:
         return out;
     }
 
+    // The table as a screen's data set, the test's own area closed.
+    kit::TDbfDataSet* dataSet(QObject& owner)
+    {
+        a_.reset();
+        auto* ds = new kit::TDbfDataSet(nullptr, &owner);
+        ds->cName = QString::fromStdString(dat_);
+        ds->aIdxFiles = {dir_.filePath(QStringLiteral("t.ind"))};
+        ds->open();
+        return ds;
+    }
+
     // How many records a seek and walk of the data set's order find for the code.
     static size_t buscadosEn(kit::TDbfDataSet& ds, const char* codigo)
     {
@@ -132,12 +143,8 @@ TEST_F(TablaPorCodigoTest, EachCodeHasTheRecordsOfItsSeekInTagOrder)
 
 TEST_F(TablaPorCodigoTest, LeavingTreatmentReadOnceAsSought)
 {
-    a_.reset();
     QObject owner;
-    auto* ds = new kit::TDbfDataSet(nullptr, &owner);
-    ds->cName = QString::fromStdString(dat_);
-    ds->aIdxFiles = {dir_.filePath(QStringLiteral("t.ind"))};
-    ds->open();
+    kit::TDbfDataSet* ds = dataSet(owner);
     // TratBaja walks the tag Identific, which is not the first.
     ds->setOrder(QStringLiteral("Otro"));
     ASSERT_TRUE(ds->isOpen());
@@ -155,12 +162,8 @@ TEST_F(TablaPorCodigoTest, LeavingTreatmentReadOnceAsSought)
 // order whose key begins with the code, with no filter on the data set or on its area.
 TEST_F(TablaPorCodigoTest, ReadWholeOnlyWhereASeekFindsTheSame)
 {
-    a_.reset();
     QObject owner;
-    auto* ds = new kit::TDbfDataSet(nullptr, &owner);
-    ds->cName = QString::fromStdString(dat_);
-    ds->aIdxFiles = {dir_.filePath(QStringLiteral("t.ind"))};
-    ds->open();
+    kit::TDbfDataSet* ds = dataSet(owner);
     ASSERT_TRUE(ds->isOpen());
     const struct {
         const char* orden;
