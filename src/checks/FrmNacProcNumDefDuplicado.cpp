@@ -358,8 +358,10 @@ void TFrmNacProcNumDefDuplShow::BorrarClick()
     const uint32_t r = recno();
     if (row < 0 || !r) return;
     kit::TDbfDataSet& p = partos();
-    // The record may have been changed since it was listed: only the same lamb loses it.
-    if (!p.goTo(r) || Campo(p, "NumProv") != oBrowse->cell(row, 1)) return;
+    // The record may have been changed since it was shown: the look again at save tells the
+    // user, and only the same lamb loses its number. Without a look of its row, the number
+    // listed is what tells the lamb.
+    if (!p.goTo(r) || (visto_.recno != r && Campo(p, "NumProv") != oBrowse->cell(row, 1))) return;
     try {
         if (!p.edit()) {
             ERROR(QStringLiteral("El registro está bloqueado por otro usuario"));

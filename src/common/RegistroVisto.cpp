@@ -2,6 +2,10 @@
 
 #include "common/MsgBox.h"
 
+#include "xbase/filename.h"
+
+#include <QHash>
+
 namespace common {
 
 namespace {
@@ -15,6 +19,34 @@ QString conservados(const QStringList& campos)
 }
 
 } // namespace
+
+QStringList identidadDe(const kit::TDbfDataSet& ds)
+{
+    // By the table's file name: the same table opened from any folder is the same table.
+    static const QHash<QString, QStringList> identidades{
+        {QStringLiteral("nacimien"), {QStringLiteral("Madre"), QStringLiteral("FechaParto"), QStringLiteral("NumProv")}},
+        {QStringLiteral("cubricio"), {QStringLiteral("Madre"), QStringLiteral("Fecha")}},
+        {QStringLiteral("tratamie"), {QStringLiteral("Ident"), QStringLiteral("Fecha")}},
+        {QStringLiteral("otras"), {QStringLiteral("Identific")}},
+        {QStringLiteral("otrasbolos"), {QStringLiteral("Bolo")}},
+        {QStringLiteral("libroalimentacion"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
+        {QStringLiteral("libroaltasbajas"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
+        {QStringLiteral("libroaltasbajaslotes"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
+        {QStringLiteral("libromedicamentos"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
+        {QStringLiteral("libropiensos"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
+        {QStringLiteral("libroentregas"), {QStringLiteral("Fecha")}},
+    };
+    const std::string base(xbase::baseName(xbase::normalizeSeparators(ds.cName.toStdString())));
+    QString nombre = QString::fromStdString(base).toLower();
+    nombre = nombre.left(nombre.lastIndexOf(u'.') < 0 ? nombre.size() : nombre.lastIndexOf(u'.'));
+    const auto it = identidades.constFind(nombre);
+    if (it != identidades.constEnd()) return *it;
+    // A table not named above: any field the other user changed may be what makes it this
+    // record, so nothing of theirs is merged with this user's edit.
+    QStringList todos;
+    for (const xbase::FieldDef& f : ds.fields()) todos << QString::fromStdString(f.name);
+    return todos;
+}
 
 bool sustituyeLosSuyos(const QString& cambio, const QStringList& kept, const QStringList& choques)
 {
@@ -32,7 +64,7 @@ void avisaConservados(const QString& cambio, const QStringList& kept)
 
 bool grabaVisto(kit::TDbfDataSet& ds, const kit::SeenRecord& seen)
 {
-    const kit::TDbfDataSet::OthersChange otro = ds.othersChange(seen);
+    const kit::TDbfDataSet::OthersChange otro = ds.othersChange(seen, identidadDe(ds));
     if (otro.deleted) {
         ds.cancel();
         ERROR(QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba: no se han grabado los cambios"));

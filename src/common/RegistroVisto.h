@@ -17,10 +17,15 @@
 
 namespace common {
 
+// The fields that make a record of the data set's table the record it is (the animal's code,
+// the date...): a place that holds other values there holds another record.
+QStringList identidadDe(const kit::TDbfDataSet& ds);
+
 // In place of update() for the edit of the record the user was shown as `seen`. What only the
 // other user changed since is kept; where both changed the same fields the user is asked whose
-// values stay; either way the user is told. A record the other user deleted meanwhile is not
-// written: the edit is cancelled, the user told, and the answer is false.
+// values stay; either way the user is told. A record the other user deleted meanwhile, or
+// whose place now holds another record, is not written: the edit is cancelled, the user told,
+// and the answer is false.
 bool grabaVisto(kit::TDbfDataSet& ds, const kit::SeenRecord& seen);
 
 // What the same look gives elsewhere (a table kept whole, settings); `cambio` is the first line,

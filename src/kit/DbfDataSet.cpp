@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 namespace kit {
@@ -611,7 +612,36 @@ SeenRecord TDbfDataSet::seen() const
     return {a.recNo(), std::string(a.recordData(), a.table().recordLength())};
 }
 
-TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen)
+namespace {
+
+// A field as the user reads it, to tell who changed it: a number, a date or a logical written in
+// another layout ("4.5  " by another program, " 4.50" by this one) is the same value. The bytes
+// stay with it, to be written back as they are.
+struct ValorCampo {
+    std::string raw;
+    std::string value;
+    bool operator==(const ValorCampo& o) const { return value == o.value; }
+};
+
+std::string fieldValue(const xbase::DbfTable& table, const char* buf, int f)
+{
+    const std::string_view raw = table.rawField(buf, f);
+    switch (table.field(f).type) {
+    case 'N':
+    case 'F': {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", table.getNumber(buf, f));
+        return text;
+    }
+    case 'D': return table.getDate(buf, f).dtos();
+    case 'L': return table.getLogical(buf, f) ? "T" : "F";
+    default: return std::string(raw);
+    }
+}
+
+} // namespace
+
+TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen, const QStringList& identity)
 {
     OthersChange out;
     if (state_ != State::Edit || seen.bytes.empty()) return out;
@@ -624,19 +654,35 @@ TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen)
         out.deleted = true;
         return out;
     }
-    std::vector<std::string> was, stored, mine;
+    // A record deleted and its place taken by another one (adding takes a deleted record's
+    // place) is not the record the user was shown, however many fields it shares with it.
+    for (const QString& name : identity) {
+        const int f = fieldIndex(name);
+        if (fieldValue(table, seen.bytes.data(), f) != fieldValue(table, now, f)) {
+            out.deleted = true;
+            return out;
+        }
+    }
+    std::vector<ValorCampo> was, stored, mine;
     for (int f = 0; f < table.fieldCount(); ++f) {
-        was.emplace_back(table.rawField(seen.bytes.data(), f));
-        stored.emplace_back(table.rawField(now, f));
-        // A memo's text put in this edit is a change of its own, whatever its block says.
-        if (table.field(f).type == 'M') mine.push_back(editMemos_.count(f) ? std::string(1, '\0') + editMemos_[f] : stored.back());
-        else mine.emplace_back(table.rawField(editBuffer_.data(), f));
+        if (table.field(f).type == 'M') {
+            // A memo's text put in this edit is a change of its own, whatever its block says.
+            const std::string block(table.rawField(now, f));
+            const std::string put = editMemos_.count(f) ? std::string(1, '\0') + editMemos_[f] : block;
+            was.push_back({std::string(table.rawField(seen.bytes.data(), f)), std::string(table.rawField(seen.bytes.data(), f))});
+            stored.push_back({block, block});
+            mine.push_back({put, put});
+            continue;
+        }
+        was.push_back({std::string(table.rawField(seen.bytes.data(), f)), fieldValue(table, seen.bytes.data(), f)});
+        stored.push_back({std::string(table.rawField(now, f)), fieldValue(table, now, f)});
+        mine.push_back({std::string(table.rawField(editBuffer_.data(), f)), fieldValue(table, editBuffer_.data(), f)});
     }
     const Meanwhile m = mergeMeanwhile(was, stored, mine);
     for (size_t f : m.kept) {
         const QString name = QString::fromStdString(table.field(int(f)).name);
         // A memo this edit did not put keeps the stored block as it is.
-        if (table.field(int(f)).type != 'M') putRaw(name, mine[f]);
+        if (table.field(int(f)).type != 'M') putRaw(name, mine[f].raw);
         out.kept << name;
     }
     for (size_t f : m.clashes) out.clashes << QString::fromStdString(table.field(int(f)).name);

@@ -202,15 +202,18 @@ public:
     SeenRecord seen() const;
     // What another user did to the record since it was seen.
     struct OthersChange {
-        bool deleted = false;
+        bool deleted = false; // deleted, or its place now holds another record
         QStringList kept;    // fields they changed and this edit leaves (or sets alike): their values stay
         QStringList clashes; // fields both changed, differently: this edit's values, unless keepStored
     };
     // During the edit of the seen record (edit() read it again under its lock), before update():
     // compares the record as seen, as stored now and as this edit would write it, and gives the
-    // kept fields their stored values back in the edit (see kit/Meanwhile.h). Nothing for an
-    // empty `seen`. Throws when the data set edits another record.
-    OthersChange othersChange(const SeenRecord& seen);
+    // kept fields their stored values back in the edit (see kit/Meanwhile.h). Numbers, dates and
+    // logicals are compared by value, whatever their layout. `identity` names the fields that
+    // tell one record of the table from another (the animal's code, the date...): where one of
+    // them differs from what was seen, the place holds another record now and the answer is
+    // `deleted`. Nothing for an empty `seen`. Throws when the data set edits another place.
+    OthersChange othersChange(const SeenRecord& seen, const QStringList& identity);
     // The stored values of these fields back in the edit (the other user's, after a clash).
     void keepStored(const QStringList& fields);
 

@@ -327,7 +327,9 @@ TEST_F(NacProc, TakingANumberAwayLooksAgainAtTheLamb)
                 return s.isVisible() ? int(kit::IdCancel) : 0;
             });
             form->oAceptar->click();
-        }};
+        },
+        {{"NumProv", "23F009"}, {"NumDef", "ABAB000169"}, {"Madre", "ABAB000109"}, {"FechaParto", "05/03/23"},
+         {"Padre", "ABAB900001"}, {"Sexo", "H"}}};
     otro_puesto::prueba(caso, [] {
         QFile::remove("nacimien.dat");
         QFile::remove("nacimien.ind");

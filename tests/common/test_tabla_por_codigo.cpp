@@ -179,7 +179,9 @@ TEST_F(TablaPorCodigoTest, ReadWholeOnlyWhereASeekFindsTheSame)
         if (c.filtro == 2) ds->workArea().setFilter([](WorkArea& w) { return w.getNumber(2) < 300; });
         const auto t = TablaPorCodigo::Leida(*ds, {"Ident", "Valor"});
         ASSERT_EQ(t != nullptr, c.leida);
-        if (t) EXPECT_EQ(t->de(QStringLiteral("ABAB000001")).size(), buscadosEn(*ds, "ABAB000001"));
+        if (t) {
+            EXPECT_EQ(t->de(QStringLiteral("ABAB000001")).size(), buscadosEn(*ds, "ABAB000001"));
+        }
     }
 }
 

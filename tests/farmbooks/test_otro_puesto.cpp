@@ -30,7 +30,8 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
                 .click(QStringLiteral("oAceptar"));
             cajas();
             v->MnuEditar();
-        }};
+        },
+        {{"Tipo", "O"}, {"Fecha", dia(7).toStdString()}, {"Naturaleza", "Cebada"}, {"Documento", "ALB-9"}, {"Cantidad", "2"}}};
     otro_puesto::prueba(caso, [] {
         crea(Libro::Alimentos);
         anota(Libro::Alimentos,

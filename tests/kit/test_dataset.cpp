@@ -10,8 +10,10 @@
 #include "xbase/fileio.h"
 
 #include <QDate>
+#include <QFile>
 
 #include <cerrno>
+#include <functional>
 
 using namespace dataset_test;
 using kit::DbfKey;
@@ -365,6 +367,96 @@ TEST_F(DataSetTest, EditIsRefusedWhenAnotherUserDeletedTheRecordSinceItWasRead)
     ASSERT_TRUE(mine->goTo(theirs->recNo()));
     EXPECT_TRUE(mine->edit());
     mine->cancel();
+}
+
+// Looking again at save, as another user left the record meanwhile. Record 3 is lamb 24003 of
+// ES01000010, weighing 3.5. Its identity here is its mother and number.
+TEST_F(DataSetTest, TheLookAgainAtSaveKnowsTheRecordByWhatItIsAndItsFiguresByValue)
+{
+    const QStringList identity{QStringLiteral("MADRE"), QStringLiteral("NUMPROV")};
+    struct Raw {
+        const char* field;
+        std::string bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<Raw> before; // as another program wrote the record before it was shown
+        std::function<void(TDbfDataSet&)> theirs; // the other user's save, as a program of its own
+        std::function<void(TDbfDataSet&)> mine;   // what this user's screen puts, all fields as shown
+        bool deleted;
+        QStringList kept, clashes;
+    } cases[] = {
+        {"another field changed", {}, [](TDbfDataSet& t) { t.putString("COMENTARIO", QStringLiteral("VENDIDO")); },
+         [](TDbfDataSet& m) { m.putNumber("NCRIAS", 1); }, false, {"COMENTARIO"}, {}},
+        {"the same field changed", {}, [](TDbfDataSet& t) { t.putNumber("NCRIAS", 3); },
+         [](TDbfDataSet& m) { m.putNumber("NCRIAS", 1); }, false, {}, {"NCRIAS"}},
+        {"the record's mother changed", {}, [](TDbfDataSet& t) { t.putString("MADRE", QStringLiteral("ES01000099")); },
+         [](TDbfDataSet& m) { m.putNumber("NCRIAS", 1); }, true, {}, {}},
+        // Another program's layouts, left as shown: the screen writes its own, which is no change.
+        {"a figure in another layout", {{"PESO", "3.5  "}}, [](TDbfDataSet& t) { t.putNumber("PESO", 4.0); },
+         [](TDbfDataSet& m) { m.putNumber("PESO", 3.5); }, false, {"PESO"}, {}},
+        {"a blank figure", {{"NCRIAS", " "}}, [](TDbfDataSet& t) { t.putNumber("NCRIAS", 2); },
+         [](TDbfDataSet& m) { m.putNumber("NCRIAS", 0); }, false, {"NCRIAS"}, {}},
+        {"a logical in another letter", {{"VIVO", "Y"}}, [](TDbfDataSet& t) { t.putBool("VIVO", false); },
+         [](TDbfDataSet& m) { m.putBool("VIVO", true); }, false, {"VIVO"}, {}},
+        {"a date in another layout", {{"FECHAPARTO", "00000000"}},
+         [](TDbfDataSet& t) { t.putDate("FECHAPARTO", day(9)); }, [](TDbfDataSet& m) { m.putDate("FECHAPARTO", xbase::Date()); },
+         false, {"FECHAPARTO"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"Nacimien.dat", "Nacimien.ind"}) QFile::remove(QString::fromStdString(path(f)));
+        makeLambTable("Nacimien.dat", "Nacimien.ind", lambs());
+        if (!c.before.empty()) {
+            auto other = xbase::WorkArea::open(path("Nacimien.dat"), xbase::AreaOptions{false, false, ""});
+            other->openIndex(path("Nacimien.ind"));
+            ASSERT_TRUE(other->goTo(3));
+            for (const Raw& r : c.before) other->putString(r.field, r.bytes);
+            other->commit();
+        }
+        auto mine = births();
+        auto theirs = births();
+        ASSERT_TRUE(mine->goTo(3));
+        const kit::SeenRecord seen = mine->seen();
+        ASSERT_TRUE(theirs->goTo(3));
+        ASSERT_TRUE(theirs->edit());
+        c.theirs(*theirs);
+        theirs->update();
+        ASSERT_TRUE(mine->goTo(3));
+        ASSERT_TRUE(mine->edit());
+        c.mine(*mine);
+        const TDbfDataSet::OthersChange o = mine->othersChange(seen, identity);
+        EXPECT_EQ(o.deleted, c.deleted);
+        EXPECT_EQ(o.kept, c.kept);
+        EXPECT_EQ(o.clashes, c.clashes);
+        mine->cancel();
+    }
+}
+
+// Another user deleted the record and added another, which took its place: the place is the
+// same, the record is not.
+TEST_F(DataSetTest, ARecordWhosePlaceAnotherTookIsNoLongerTheRecordSeen)
+{
+    const QStringList identity{QStringLiteral("MADRE"), QStringLiteral("NUMPROV")};
+    auto mine = births();
+    auto theirs = births(false, true);
+    ASSERT_TRUE(mine->seek(DbfKey("24003")));
+    const kit::SeenRecord seen = mine->seen();
+    ASSERT_TRUE(theirs->goTo(seen.recno));
+    ASSERT_TRUE(theirs->deleteRecord());
+    ASSERT_TRUE(theirs->append());
+    theirs->putString("NUMPROV", QStringLiteral("24009"));
+    theirs->putString("MADRE", QStringLiteral("ES01000050"));
+    theirs->putDate("FECHAPARTO", day(3));
+    theirs->update();
+    ASSERT_EQ(theirs->recNo(), seen.recno) << "the new lamb took another place";
+
+    ASSERT_TRUE(mine->goTo(seen.recno));
+    ASSERT_TRUE(mine->edit());
+    mine->putString("COMENTARIO", QStringLiteral("REPOSICION"));
+    EXPECT_TRUE(mine->othersChange(seen, identity).deleted);
+    mine->cancel();
+    EXPECT_EQ(trimmed(theirs->getString("COMENTARIO")), "");
 }
 
 TEST_F(DataSetTest, CancelDropsChangesAndACancelledAppendLeavesNoRecord)

@@ -31,6 +31,14 @@ const QString kNoDadoDeAlta = QStringLiteral("Cordero no dado de alta en esta pa
 
 std::string dia(int days) { return dayText(days).toStdString(); }
 
+// Another ewe's lamb and another ewe's treatment.
+FieldValues otroCordero()
+{
+    return {{"NumProv", "000002"}, {"Sexo", "M"},       {"Madre", "ABAB000102"}, {"Padre", "ABAB900001"},
+            {"FechaParto", dia(0)}, {"NCrias", "1"}, {"EstadoIgp", "A"}};
+}
+FieldValues otroTratamiento() { return {{"Ident", "ABAB000102"}, {"Fecha", dia(0)}, {"Tratamien", "VACUNA"}, {"Hora", "0930"}}; }
+
 // A browse on its record: Enter opens the edit dialog, `teclea` types in it, then Aceptar (and
 // Cancelar when the save left it open).
 template <class Browse>
@@ -81,13 +89,15 @@ std::vector<Caso> casos()
              enNavegador<TFrmNacEditar>(msgs, mientras, cajas, "TFrmNacEditarEdit", [](QDialog& d) {
                  static_cast<TFrmNacEditarEdit&>(d).oFechaCarne->setText(dayText(20));
              });
-         }},
+         },
+         otroCordero()},
         {"Comentarios", kCordero, {{"FechaCarne", dia(5)}}, {{"Comentario", "REPOSICION"}}, "Comentario", "MUERTO", kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
              corderoEditado<TFrmNacComentariosEdit>(mientras, cajas, [](TFrmNacComentariosEdit& f) {
                  f.oComentarioEdit->setText(QStringLiteral("REPOSICION"));
              });
-         }},
+         },
+         otroCordero()},
         {"Bajas", kCordero, {{"Comentario", "OTRO"}}, {{"FechaBaja", dia(2)}, {"Puntos", "7"}}, "Puntos", "8", kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
              corderoEditado<TFrmNacBajasEdit>(
@@ -96,7 +106,8 @@ std::vector<Caso> casos()
                      f.nMotivo = 1;
                      f.dBaja = lambingDay().addDays(2);
                  });
-         }},
+         },
+         otroCordero()},
         {"Reposición", kCordero, {{"Comentario", "OTRO"}}, {{"NumDef", "ABAB24009"}, {"FechaBaja", dia(3)}, {"Puntos", "4"}},
          "Puntos", "8", kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
@@ -105,7 +116,8 @@ std::vector<Caso> casos()
                  f.oNumDefEdit->setText(QStringLiteral("ABAB24009"));
                  f.oPuntosEdit->setText(QStringLiteral("4"));
              });
-         }},
+         },
+         otroCordero()},
         {"Datos de carne", kCordero, {{"Comentario", "OTRO"}}, {{"FechaCarne", dia(5)}, {"Puntos", "3"}}, "Puntos", "8",
          kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
@@ -113,7 +125,8 @@ std::vector<Caso> casos()
                  f.oFechaCarneEdit->setText(dayText(5));
                  f.oPuntosEdit->setText(QStringLiteral("3"));
              });
-         }},
+         },
+         otroCordero()},
         {"Amamantadoras por lotes", kCordero, {{"FechaCarne", dia(5)}}, {{"Comentario", "AMAMANTADORA"}}, "Comentario", "OTRO",
          QStringLiteral("Se ha podido un error actualizando los datos de situación"),
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
@@ -128,13 +141,15 @@ std::vector<Caso> casos()
              msgs.expectDialog("TFrmNacSituacionConfirmar").handle(otro_puesto::abierto(mientras)).click("oAceptar");
              cajas();
              click(f->findChild<QPushButton*>(QStringLiteral("oAmamantadora")));
-         }},
+         },
+         otroCordero()},
         {"Tratamientos", kTratamiento, {{"Hora", "1015"}}, {{"Tratamien", "ESPAÑOLA"}}, "Tratamien", "BAJA", kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enNavegador<TFrmNacTratamientos>(msgs, mientras, cajas, "TFrmTratamientoEdit", [](QDialog& d) {
                  static_cast<TFrmTratamientoEdit&>(d).oTratamiento->setCurrentIndex(1);
              });
-         }},
+         },
+         otroTratamiento()},
     };
 }
 

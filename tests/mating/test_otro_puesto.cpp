@@ -44,7 +44,8 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
                         cajas();
                         QTest::keyClick(v.get(), Qt::Key_Return);
                         QCoreApplication::processEvents();
-                    }};
+                    },
+                    {{"Padre", "ABAB900001"}, {"Madre", "ABAB000102"}, {"Fecha", "01/03/24"}, {"Tipo", "M"}, {"Observa", "0"}}};
     otro_puesto::prueba(caso, [this] { prepara(); });
 }
 

@@ -22,6 +22,9 @@ using otro_puesto::Caso;
 using Paso = Caso::Paso;
 
 const otro_puesto::Registro kOveja{"otras.dat", "otras.ind", 1};
+// Another ewe, another transponder.
+const FieldValues kOtraOveja{{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}, {"NACIMIENTO", "04/04/21"}, {"BOLO", "0724080000000002"}};
+const FieldValues kOtroBolo{{"BOLO", "0724080000000002"}, {"CABECERA", "OLD0002"}};
 const QString kBorrado = QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba");
 
 class OtroPuestoTest : public GenOtrasTest {
@@ -74,18 +77,21 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enDialogo(msgs, mientras, cajas, "TFrmGenOtrasEdit", {}, [](TFrmGenOtras& s) { s.MnuEditar(); },
                        [](QDialog& d) { static_cast<TFrmGenOtrasEdit&>(d).oMaedi->setCurrentIndex(2); });
-         }},
+         },
+         kOtraOveja},
         {"Fecha de baja", kOveja, {{"CODSANA", "ES012345678901"}}, {{"FECHABAJA", "05/03/24"}}, "FECHABAJA", "01/03/24",
          kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enDialogo(msgs, mientras, cajas, "TZtFrmDlgGetFecha", {{"oValor", "05/03/24"}}, [](TFrmGenOtras& s) { OTRASBAJA(&s); });
-         }},
+         },
+         kOtraOveja, false},
         {"2º bolo", kOveja, {{"CODSANA", "ES012345678901"}}, {{"BOLO2", "0724080000000077"}}, "BOLO2", "9810000000000999",
          kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enDialogo(msgs, mientras, cajas, "TFrmGenOtros2Bolo", {{"oBoloIni", "072408"}, {"oBoloFin", "77"}},
                        [](TFrmGenOtras& s) { s.action("oMnu2Bolo")->trigger(); });
-         }},
+         },
+         kOtraOveja},
         {"Transponder especial", {"OtrasBolos.dat", "OtrasBolos.ind", 1}, {{"BAJA", "01/02/24"}}, {{"CABECERA", "NEW0002"}},
          "CABECERA", "OTR0003", kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
@@ -103,7 +109,8 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
                  });
                  s.MnuReidentificar();
              });
-         }},
+         },
+         kOtroBolo},
     };
     for (const Caso& c : casos) otro_puesto::prueba(c, [this] { prepara(); });
 }
