@@ -92,6 +92,8 @@ std::shared_ptr<kit::PageDoc> listPages(int rows, int perPage)
 
 int main(int argc, char** argv)
 {
+    // Pages are laid out with the fonts of a screen, but none is shown: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 140000;
     std::vector<int> perPage;

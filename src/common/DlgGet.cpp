@@ -76,6 +76,8 @@ TZtFrmDlgGetFecha::TZtFrmDlgGetFecha(QWidget* parent) : TForm(parent)
     buildPrompt(this, QStringLiteral("Fecha"), QStringLiteral("Indique la fecha:"));
     if (LLEETOOLBAR()) GETFECHA(oValor);
     else LEEFECHA(oValor, this);
+    // Enter presses Aceptar whichever way the field was made.
+    dateFieldAccepts(oValor, oAceptar);
     addDateCheck(this, oValor, {oCancelar});
     connect(oAceptar, &QPushButton::clicked, this, &TZtFrmDlgGetFecha::AceptarClick);
     kit::centerOnScreen(this);
@@ -144,6 +146,7 @@ TFrmGetFecha::TFrmGetFecha(QWidget* parent) : TForm(parent ? parent : kit::mainF
     oAceptar = button(this, "oAceptar", QStringLiteral("&Aceptar"), 107, 80);
     oAceptar->setDefault(true);
     oCancelar = button(this, "oCancelar", QStringLiteral("&Cancelar"), 197, 80);
+    dateFieldAccepts(oFecha, oAceptar);
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
     connect(oAceptar, &QPushButton::clicked, this, [this] {
         if (FechaExit()) done(kit::IdOk);

@@ -44,11 +44,10 @@ bool fourDigitYear(const QString& text)
 class DateField : public QObject {
 public:
     DateField(QLineEdit* edit, QAbstractButton* button, QAbstractButton* accept, bool menu)
-        : QObject(edit), edit_(edit), button_(button), accept_(accept), menu_(menu)
+        : QObject(edit), edit_(edit), button_(button), menu_(menu)
     {
         edit->installEventFilter(this);
-        // Enter is the accept button's, not a move to the next control.
-        if (accept) edit->setProperty("usaEnter", true);
+        setAccept(accept);
         if (menu_) edit->setContextMenuPolicy(Qt::DefaultContextMenu);
         // A date typed or pasted with a four-digit year is shown at once as the program writes
         // it: whatever reads the field from then on reads it in the program's format.
@@ -64,6 +63,12 @@ public:
     }
     QAbstractButton* button() const { return button_; }
     QAbstractButton* accept() const { return accept_; }
+    void setAccept(QAbstractButton* accept)
+    {
+        accept_ = accept;
+        // Enter is the accept button's, not a move to the next control.
+        edit_->setProperty("usaEnter", accept != nullptr);
+    }
 
     void showMenu(const QPoint& global)
     {
@@ -93,7 +98,14 @@ protected:
                 return true;
             }
             if (accept_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-                accept_->click();
+                // As Tab to the button and Enter there would: the field's exit check first, and
+                // a date it refuses presses nothing.
+                if (auto* form = qobject_cast<kit::TForm*>(edit_->window())) {
+                    kit::FieldChecks& checks = form->checks();
+                    if (!checks.paused() && !checks.skips(edit_, accept_) && !checks.run(edit_, accept_))
+                        return true;
+                }
+                if (accept_) accept_->click();
                 return true;
             }
             break;
@@ -215,6 +227,11 @@ QAbstractButton* dateFieldAccept(QLineEdit* edit)
 {
     DateField* f = dateField(edit);
     return f ? f->accept() : nullptr;
+}
+
+void dateFieldAccepts(QLineEdit* edit, QAbstractButton* accept)
+{
+    if (DateField* f = dateField(edit)) f->setAccept(accept);
 }
 
 void setLeeToolBarSource(std::function<bool()> source) { g_leeToolBar = std::move(source); }

@@ -74,3 +74,6 @@ private:
 QAbstractButton* dateFieldButton(QLineEdit* edit);
 // The button Enter in the date field presses, or nullptr.
 QAbstractButton* dateFieldAccept(QLineEdit* edit);
+// Enter in the date field (made by GETFECHA or LEEFECHA) presses `accept`, after the field's exit
+// check toward it; nullptr gives Enter back to the move to the next control.
+void dateFieldAccepts(QLineEdit* edit, QAbstractButton* accept);

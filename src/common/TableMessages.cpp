@@ -40,9 +40,17 @@ KnownTable knownTableOf(const QString& name)
     return lookup ? lookup(QFileInfo(name).fileName()) : KnownTable{};
 }
 
+// The file named as the catalog spells it, in the folder it was named in.
+QString spelt(const QString& name, const KnownTable& known)
+{
+    if (known.fileName.isEmpty()) return name;
+    return name.left(name.lastIndexOf(QLatin1Char('/')) + 1) + known.fileName;
+}
+
 QString titled(const QString& name, const KnownTable& known)
 {
-    return known.title.isEmpty() ? name : name + QStringLiteral(" (") + known.title + QLatin1Char(')');
+    const QString file = spelt(name, known);
+    return known.title.isEmpty() ? file : file + QStringLiteral(" (") + known.title + QLatin1Char(')');
 }
 
 // For a missing table of the program's own in the working folder: it is made, empty. Failed
@@ -119,7 +127,10 @@ KnownTable knownTable(const QString& fileName) { return knownTableOf(fileName); 
 
 QString missingRegistersText(const QStringList& files)
 {
-    return QStringLiteral("Faltan los registros de la asociación: ") + files.join(QStringLiteral(", ")) +
+    QStringList names;
+    for (const QString& f : files) names << spelt(f, knownTableOf(f));
+    names.removeDuplicates();
+    return QStringLiteral("Faltan los registros de la asociación: ") + names.join(QStringLiteral(", ")) +
            QStringLiteral(".\n") + kComoSeTraen;
 }
 

@@ -18,6 +18,7 @@ namespace common {
 // What the program knows of a data file, looked up by its name (any case, no folder).
 struct KnownTable {
     QString title;                    // how the screens call it; empty for a file of no table
+    QString fileName;                 // its name as the catalog spells it; empty for a file it does not know
     bool associationRegister = false; // brought in by the association's data import
     // Makes the program's own table, empty, in the working folder when it is not there; false,
     // after telling the user, when it could not be made. Unset for the tables the program
@@ -57,7 +58,8 @@ bool sayingTableErrors(const std::function<void()>& work, bool makeOwnTables = f
 // screen that needs them does not open.
 bool associationRegistersPresent(const QStringList& files);
 
-// The message for the association's registers named as missing.
+// The message for the association's registers named as missing, each once and spelt as the
+// catalog spells it ("Genealo.dat" however the screen wrote it).
 QString missingRegistersText(const QStringList& files);
 
 } // namespace common

@@ -9,6 +9,7 @@
 #include "kit/DateText.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmVarBackup.h"
 #include "shell/MakeFiles.h"
@@ -71,11 +72,10 @@ QString TFrmLstInsResMadreIA::rutaFichero()
 
 void TFrmLstInsResMadreIA::AceptarClick()
 {
-    const QString shown = rutaFichero();
-    const QString path = kit::localPath(shown);
+    const QString path = kit::localPath(rutaFichero());
     QDir().mkpath(QFileInfo(path).path());
     hide();
-    ExportarDbf(path, shown);
+    ExportarDbf(path, kit::shownPath(path));
     done(kit::IdOk);
 }
 

@@ -9,6 +9,7 @@
 #include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmVarBackup.h"
 #include "shell/ShellUtils.h"
@@ -137,7 +138,7 @@ void TFrmVarExpUniversidad::GenerarClick()
     }
     proc->Close();
     if (count > 0)
-        MSGINFO(QStringLiteral("Generado el fichero ") + kFichero + QStringLiteral(" con ") + QString::number(count) +
+        MSGINFO(QStringLiteral("Generado el fichero ") + kit::shownPath(kFichero) + QStringLiteral(" con ") + QString::number(count) +
                 QStringLiteral(" animales"));
     done(kit::IdOk);
 }

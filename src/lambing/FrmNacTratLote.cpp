@@ -180,6 +180,9 @@ void TFrmNacTratLote::finish()
     setFixedSize(right + 10, y_ + 25 + 12);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmNacTratLote::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &QWidget::close);
+    // Enter in any of the dates presses Aceptar.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (dateFieldButton(e)) dateFieldAccepts(e, oAceptar);
 
     kit::FieldChecks& c = checks();
     c.skipTowardAlways(oCancelar);

@@ -65,6 +65,7 @@ void pieDialogoPeriodo(QWidget* form, int y, int columna, QLineEdit* desde, QLin
     cancelar = new QPushButton(QStringLiteral("&Cancelar"), form);
     cancelar->setObjectName(QStringLiteral("oCancelar"));
     cancelar->setGeometry(columna + 90, y, 80, 25);
+    for (QLineEdit* e : {desde, hasta}) dateFieldAccepts(e, aceptar);
     form->setFixedSize(columna + 190, y + 37);
 }
 

@@ -15,6 +15,7 @@
 #include "kit/DateText.h"
 #include "kit/FileBeside.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "lambing/Nacimientos.h"
 #include "mating/Cubricion.h"
 #include "reader/FrmImpMtGetDia.h"
@@ -216,8 +217,8 @@ RepartoLecturas distributeReadings()
             while (i + 1 < int(ficheros.size()) && ficheros[size_t(i)].path != fallido) ++i;
             // A kind given up by the user sets the file aside as that kind's message said.
             const QString queda = QStringLiteral("DATOS\\TMP\\") + (abandonado ? apartar(info) : info.fileName());
-            ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + nombres[i],
-                              QStringLiteral("No se ha importado ningún dato del fichero ") + queda +
+            ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + kit::shownPath(nombres[i]),
+                              QStringLiteral("No se ha importado ningún dato del fichero ") + kit::shownPath(queda) +
                                   (queda.endsWith(QStringLiteral(".TXT"), Qt::CaseInsensitive)
                                        ? QStringLiteral(", que queda para la próxima importación")
                                        : QString())});

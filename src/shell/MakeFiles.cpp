@@ -344,20 +344,24 @@ QString ficheroRegistro(const char* key)
     return QString::fromStdString(FILEDAT(key).cFileDat);
 }
 
-} // namespace
-
-bool isAssociationRegister(const QString& file)
+// The register's file as the catalog spells it; empty for a file that is no register.
+QString registroDeNombre(const QString& file)
 {
     const QString name = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     for (const char* key : kRegistrosAsociacion)
-        if (ficheroRegistro(key).compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
+        if (const QString spelt = ficheroRegistro(key); spelt.compare(name, Qt::CaseInsensitive) == 0) return spelt;
+    return QString();
 }
+
+} // namespace
+
+bool isAssociationRegister(const QString& file) { return !registroDeNombre(file).isEmpty(); }
 
 common::KnownTable knownTableOf(const QString& fileName)
 {
     common::KnownTable known;
-    known.associationRegister = isAssociationRegister(fileName);
+    known.fileName = registroDeNombre(fileName);
+    known.associationRegister = !known.fileName.isEmpty();
     // A file may have more than one catalog entry: the title is the first one's, the maker the
     // one whose structure the program creates it with ("IdentNot.dat" is made as "ANOTAR").
     std::vector<std::string> keys = ARRAYREINDEXAR();
@@ -366,6 +370,7 @@ common::KnownTable knownTableOf(const QString& fileName)
         const TFileDat entry = FILEDAT(key);
         if (QString::fromStdString(entry.cFileDat).compare(fileName, Qt::CaseInsensitive) != 0) continue;
         if (known.title.isEmpty()) known.title = QString::fromStdString(entry.cMsg);
+        if (known.fileName.isEmpty()) known.fileName = QString::fromStdString(entry.cFileDat);
         if (known.associationRegister || entry.aEstruct.empty()) continue;
         known.make = [key] { return makeMissingTables({key}); };
         break;

@@ -88,7 +88,7 @@ QStringList TZtInfoSys::GetArrayNames() const
 {
     return {QStringLiteral("Sistema operativo:"),
             QStringLiteral("Versión del sistema operativo:"),
-            QStringLiteral("Service Pack:"),
+            QStringLiteral("Núcleo del sistema:"),
             QStringLiteral("Memoria RAM:"),
             QString(),
             QStringLiteral("Nombre del equipo:"),
@@ -127,7 +127,7 @@ TZtShowInfoDlg::TZtShowInfoDlg(QWidget* parent) : TForm(parent) { CreateForm(); 
 void TZtShowInfoDlg::CreateForm()
 {
     setObjectName(QStringLiteral("TZtShowInfoDlg"));
-    setWindowTitle(QStringLiteral(" Información"));
+    setWindowTitle(QStringLiteral("Información"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(784, 461);
 

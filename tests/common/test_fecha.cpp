@@ -374,6 +374,35 @@ TEST_F(DateFieldExit, AYearOutsideTheProgramsYearsIsToldSo)
     kit::setCenturyDisplay(false);
 }
 
+// Enter given to an accept button that reads the fields as they are: the field's check runs
+// first, and a date it refuses presses nothing.
+TEST_F(DateFieldExit, EnterPressesTheAcceptButtonOnlyPastTheFieldsCheck)
+{
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &form);
+    int pressed = 0;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] { ++pressed; });
+    dateFieldAccepts(fecha, aceptar);
+    struct Case {
+        const char* text;
+        const char* told; // nullptr: nothing
+        int presses;
+    } cases[] = {{"31/02/24", "Fecha incorrecta", 0}, {"1/3/24", nullptr, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pressed = 0;
+        kit::ScriptedMessages msgs;
+        if (c.told) msgs.expectError(c.told);
+        fecha->setFocus();
+        fecha->setText(QString::fromLatin1(c.text));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(fecha, &enter);
+        msgs.verify();
+        EXPECT_EQ(pressed, c.presses);
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+    }
+    EXPECT_EQ(fecha->text(), QStringLiteral("01/03/24"));
+}
+
 TEST_F(DateFieldExit, SkippedTowardCancelarThePreviousFieldAndItsOwnButton)
 {
     kit::ScriptedMessages msgs; // any box would fail the test

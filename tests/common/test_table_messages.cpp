@@ -29,6 +29,7 @@ protected:
             common::KnownTable known;
             if (name.compare(QLatin1String("Genealo.dat"), Qt::CaseInsensitive) == 0) {
                 known.title = QStringLiteral("Genealogías");
+                known.fileName = QStringLiteral("Genealo.dat");
                 known.associationRegister = true;
             } else if (name.compare(QLatin1String("Nacimien.dat"), Qt::CaseInsensitive) == 0) {
                 known.title = QStringLiteral("Nacimientos");
@@ -70,7 +71,7 @@ TEST_F(TableMessagesTest, EachErrorIsNamedAsTheUserKnowsTheFile)
          {"Faltan los registros de la asociación: Genealo.dat.\nSe traen con Varios > Importar datos > Datos de Zolta."}},
         {"a register missing from the association's folder",
          [] { throw xbase::FileMissing("No existe el fichero /srv/zolta/GENEALO.DAT", "/srv/zolta/GENEALO.DAT"); },
-         {"Faltan los registros de la asociación: GENEALO.DAT.\nSe traen con Varios > Importar datos > Datos de Zolta."}},
+         {"Faltan los registros de la asociación: Genealo.dat.\nSe traen con Varios > Importar datos > Datos de Zolta."}},
         {"a damaged register", [&] { throw xbase::CorruptFile("El fichero " + genealo + " está dañado: corto", genealo); },
          {"El fichero Genealo.dat está dañado: corto", "Se trae de nuevo con Varios > Importar datos > Datos de Zolta."}},
         {"a damaged file of the same name as a table, elsewhere",
@@ -193,14 +194,16 @@ TEST_F(TableMessagesTest, ATableOfTheProgramsOwnIsMadeAsAScreenOpensIt)
     EXPECT_THROW(xbase::DbfTable::open(inFolder("Nacimien.dat"), {true, true}), xbase::FileMissing);
 }
 
+// Each named once and as the catalog spells it, however the screen wrote it.
 TEST_F(TableMessagesTest, TheRegistersAScreenNeedsAreNamedOnceByTheirNames)
 {
     QFile("fundacio.dat").open(QIODevice::WriteOnly);
     kit::ScriptedMessages msgs;
     EXPECT_TRUE(common::associationRegistersPresent({"fundacio.dat"}));
-    msgs.expectError("Faltan los registros de la asociación: genealo.dat, Bolos.dat.\n"
+    msgs.expectError("Faltan los registros de la asociación: Genealo.dat, Bolos.dat.\n"
                      "Se traen con Varios > Importar datos > Datos de Zolta.");
-    EXPECT_FALSE(common::associationRegistersPresent({"genealo.dat", "fundacio.dat", "/srv/zolta/Bolos.dat"}));
+    EXPECT_FALSE(common::associationRegistersPresent(
+        {"genealo.dat", "fundacio.dat", "GENEALO.DAT", "/srv/zolta/Bolos.dat"}));
     msgs.verify();
 }
 

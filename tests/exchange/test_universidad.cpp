@@ -85,7 +85,7 @@ TEST_F(UniversidadTest, EachLambingTakesTheSiresFirstCoveringOfTheWindowAndTheFi
 
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TFrmVarExpUniversidad").click("oGenerar");
-    msgs.expect("MSGINFO", "Generado el fichero .\\datos\\DatosPartos.dbf con 8 animales");
+    msgs.expect("MSGINFO", "Generado el fichero datos/DatosPartos.dbf con 8 animales");
     ASSERT_TRUE(shell::runLauncher("MNUVAREXPUNIVERSIDAD"));
     msgs.verify();
     EXPECT_EQ(read("datos/DatosPartos.dbf"), dbfBytes(kDatosPartos, want, 23));
@@ -178,7 +178,7 @@ TEST_F(ResultadosIATest, OnlyOldEnoughInseminationsAndTheirResultFromTheEwesLamb
         for (const Case& c : cases)
             if (*c.result || (c.age == 179 && r.meat))
                 want.push_back({c.ewe, c.ram, hoy.addDays(-c.age).dtos(), *c.result ? c.result : "0"});
-        const QString shown = QStringLiteral("zolta\\") + r.folder + "\\IA.Dbf";
+        const QString shown = QStringLiteral("zolta/") + r.folder + "/IA.Dbf";
         kit::ScriptedMessages msgs;
         msgs.expectDialog("TFrmLstInsResMadreIA").click("oAceptar");
         msgs.expect("MSGAVISO", "Generado el fichero " + shown + " con " + QString::number(want.size()) + " resultados");
@@ -213,7 +213,7 @@ TEST_F(ResultadosIATest, NoRowIsAnErrorAndACancelledRunKeepsWhatItWrote)
                          covering("E03", "IA001", hoy.addDays(-300), "I"), covering("E04", "IA001", hoy.addDays(-300), "I")});
     kit::ScriptedMessages msgs;
     msgs.expectProgress("PROCESANDO", "Exportando resultados de IA").cancelAt(3);
-    msgs.expect("MSGAVISO", "Generado el fichero zolta\\Blup leche\\IA.Dbf con 2 resultados");
+    msgs.expect("MSGAVISO", "Generado el fichero zolta/Blup leche/IA.Dbf con 2 resultados");
     TFrmLstInsResMadreIA form;
     form.AceptarClick();
     msgs.verify();

@@ -409,7 +409,7 @@ TEST_F(NewFolderTest, LambingScreensNameTheMissingRegisters)
                  {"MNUNACALTAZOLTA", "TFrmNacAltaZolta"}};
     for (bool someThere : {false, true}) {
         if (someThere) writeFile("genealo.dat", "");
-        const QString missing = someThere ? "fundacio.dat, Bajas.dat, saneadas.dat" : "genealo.dat, fundacio.dat, Bajas.dat, saneadas.dat";
+        const QString missing = someThere ? "Fundacio.dat, Bajas.dat, Saneadas.dat" : "Genealo.dat, Fundacio.dat, Bajas.dat, Saneadas.dat";
         for (const Case& c : cases) {
             SCOPED_TRACE(c.launcher);
             kit::ScriptedMessages msgs;

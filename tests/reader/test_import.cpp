@@ -330,8 +330,8 @@ TEST_F(ImportEdgeTest, AFileThatCannotBeSplitWholeIsImportedWholeTheNextTime)
         QString aviso;
     } casos[] = {
         {true, "lector.TXT",
-         "No se ha importado ningún dato del fichero DATOS\\TMP\\lector.TXT, que queda para la próxima importación"},
-        {false, "lector.IGN", "No se ha importado ningún dato del fichero DATOS\\TMP\\lector.IGN"},
+         "No se ha importado ningún dato del fichero DATOS/TMP/lector.TXT, que queda para la próxima importación"},
+        {false, "lector.IGN", "No se ha importado ningún dato del fichero DATOS/TMP/lector.IGN"},
     };
     auto importados = [] {
         return std::vector<size_t>{rows("Nacimien.dat", {"NumProv"}).size(), rows("Cubricio.dat", {"Madre"}).size(),
@@ -361,7 +361,7 @@ TEST_F(ImportEdgeTest, AFileThatCannotBeSplitWholeIsImportedWholeTheNextTime)
             IMPORTARMOVITAG();
             msgs.verify();
             ASSERT_FALSE(msgs.texts("ERROR").isEmpty());
-            EXPECT_TRUE(msgs.texts("ERROR").last().startsWith("Error al crear el fichero DATOS\\CUBRICIO\\"))
+            EXPECT_TRUE(msgs.texts("ERROR").last().startsWith("Error al crear el fichero DATOS/CUBRICIO/"))
                 << msgs.texts("ERROR").last().toStdString();
             EXPECT_TRUE(msgs.texts("ERROR").last().endsWith(c.aviso)) << msgs.texts("ERROR").last().toStdString();
         }

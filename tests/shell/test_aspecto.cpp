@@ -4,7 +4,11 @@
 #include "printing/ZtPrnExcel.h"
 #include "shell/FrmVarCnf.h"
 #include "shell/Aspecto.h"
+#include "common/DlgGet.h"
 #include "common/FechaCtrl.h"
+#include "kit/AppData.h"
+#include "kit/MessageService.h"
+#include "kit/ScriptedMessagesGTest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -199,6 +203,49 @@ TEST(Aspecto, EnterMovesOnUnlessTheFieldOrTheDialogActsOnIt)
         EXPECT_EQ(dlg.result(), QDialog::Accepted) << (save ? "save" : "open");
         EXPECT_EQ(dlg.selectedFiles().value(0), dir.filePath(file));
     }
+}
+
+// The program's own date dialogs, with the program's Enter-as-Tab: Enter in the date accepts a
+// good date at once, whichever way the field was made; a wrong one is told and accepts nothing.
+TEST(Aspecto, EnterInTheDateDialogsAccepts)
+{
+    installEnterAsTab();
+    const QVariant toolBar = kit::AppData().get(QStringLiteral("lLeeToolBar"));
+    struct Dialog {
+        kit::TForm* form;
+        QLineEdit* field;
+    };
+    struct Case {
+        const char* what;
+        bool toolBar;
+        std::function<Dialog()> make;
+    } cases[] = {
+        {"the date prompt, tool-bar field", true, [] { auto* d = new TZtFrmDlgGetFecha; return Dialog{d, d->oValor}; }},
+        {"the date prompt, older field", false, [] { auto* d = new TZtFrmDlgGetFecha; return Dialog{d, d->oValor}; }},
+        {"the change of a date", false, [] { auto* d = new TFrmGetFecha; return Dialog{d, d->oFecha}; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool good : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (good ? ", a good date" : ", a wrong date"));
+            kit::AppData().set(QStringLiteral("lLeeToolBar"), c.toolBar);
+            auto [form, field] = c.make();
+            std::unique_ptr<kit::TForm> owner(form);
+            form->setResult(0);
+            form->show();
+            QApplication::setActiveWindow(form);
+            field->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            field->selectAll();
+            QTest::keyClicks(field, good ? QStringLiteral("05/02/24") : QStringLiteral("31/04/24"));
+            kit::ScriptedMessages msgs;
+            if (!good) msgs.expectError("Fecha incorrecta");
+            QTest::keyClick(field, Qt::Key_Return);
+            msgs.verify();
+            EXPECT_EQ(form->result(), good ? int(kit::IdOk) : 0);
+            if (!good) EXPECT_EQ(QApplication::focusWidget(), field);
+        }
+    }
+    kit::AppData().set(QStringLiteral("lLeeToolBar"), toolBar);
 }
 
 TEST(Aspecto, F9OpensAndClosesTheList)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSysInfo>
 
 #include <sys/sysinfo.h>
 
@@ -53,6 +54,9 @@ TEST(SysInfo, TheRowsComeFromTheMachineAndTheProgram)
     const auto all = info.GetArrayAll();
     ASSERT_EQ(all.size(), 15u);
     EXPECT_EQ(all[9], std::make_pair(QStringLiteral("Versión del programa:"), QStringLiteral("6.03.05")));
+    // The third row is the kernel's, named in the program's words.
+    EXPECT_EQ(all[2], std::make_pair(QStringLiteral("Núcleo del sistema:"),
+                                     QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()));
 }
 
 class SysInfoOutput : public PrnTest {
@@ -125,7 +129,7 @@ TEST_F(SysInfoOutput, TheWindowShowsLabelsAndValuesInTwoColumns)
     kit::ScriptedMessages msgs;
     msgs.expectDialog("TZtShowInfoDlg").handle([](QDialog& d) {
         auto& dlg = static_cast<TZtShowInfoDlg&>(d);
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral(" Información"));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Información"));
         const QList<QLabel*> labels = dlg.oScrollBox->findChildren<QLabel*>();
         EXPECT_EQ(labels.size(), 3);
         QLabel* names = nullptr;

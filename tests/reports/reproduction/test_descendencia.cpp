@@ -157,7 +157,7 @@ TEST_F(Offspring, MissingRegistersAreNamedAndNotMadeEmpty)
 {
     for (const char* f : {"bajas.dat", "bajas.ind", "fundacio.dat", "fundacio.ind"}) QFile::remove(f);
     kit::ScriptedMessages msgs;
-    msgs.expectError("Faltan los registros de la asociación: fundacio.dat, bajas.dat").containing();
+    msgs.expectError("Faltan los registros de la asociación: Fundacio.dat, Bajas.dat").containing();
     MNUNACPROCDESCENDENCIA(nullptr);
     msgs.verify();
     EXPECT_FALSE(QFile::exists("bajas.dat"));
