@@ -79,7 +79,8 @@ protected:
     }
     // The import of the reader model as its user runs it, giving the natural matings' period up
     // to `hasta` when asked; whatever else it shows is answered with the default button. The
-    // boxes' texts, and the error lists its files left.
+    // boxes' texts, and the lines of the error logs its files left (taken away, so that the next
+    // import's logs are its own).
     Dicho importar(const QString& hasta)
     {
         const bool orlix = LOADCNFPRG(QStringLiteral("MoviDef")) == u"3";
