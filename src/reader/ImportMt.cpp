@@ -165,6 +165,15 @@ bool checkKind(QStringList& records, const QString& movi)
     return true;
 }
 
+// The mark beside a per-kind file whose import has begun, removed when its import ends: a file
+// found with its mark is one a run that stopped left. A new file given the name clears the mark
+// first, so that a mark left beside a file removed by hand is not taken for the new file's.
+QString marcaDe(const QString& fichero)
+{
+    const QFileInfo info(fichero);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".EMP");
+}
+
 QFileInfoList textFiles(const QString& folder)
 {
     return QDir(kit::localPath(folder))
@@ -208,6 +217,7 @@ RepartoLecturas distributeReadings()
             QDir().mkpath(kit::localPath(folderOf(kind)));
             nombres << shell::NEWNAMEFILE(folderOf(kind) + QStringLiteral("\\"), QStringLiteral(".TXT"));
             ficheros.push_back({kit::localPath(nombres.last()), shell::textLinesData(it->second)});
+            QFile::remove(marcaDe(ficheros.back().path));
         }
         // Every kind of a file is written, or none: the kinds written of a file half split would
         // be imported now and again when the file is taken up the next time.
@@ -260,6 +270,10 @@ public:
     std::vector<std::pair<QString, QString>> aT500;
     std::vector<std::pair<QString, QString>> aMachos;
     std::vector<lecturas::BajaLector> aBajas;
+    // The file being imported is one a run that stopped left half imported: only then is what
+    // that run wrote of a record completed. In any other file a record found written is told as
+    // recorded, whatever the user has removed of it since.
+    bool lRetoma = false;
 
     // The end of a whole import: the culls it met offered, then the tables closed as they were.
     void termina(const AreasAbiertas& abiertas)
@@ -381,10 +395,33 @@ public:
         return estado(x, clase, fecha, cola) ? x : QString();
     }
 
+    // Before the first write of a per-kind file: whether a stopped run left it (lRetoma), the
+    // file marked as begun otherwise. False, told, when the mark cannot be written: the file
+    // waits for the next import, as a run stopped without its mark could not be completed.
+    bool empiezaFichero(const QString& fichero)
+    {
+        const QString m = marcaDe(fichero);
+        lRetoma = QFileInfo(m).isFile();
+        if (lRetoma || kit::writeWhole(m, QByteArray()))
+            return true;
+        const auto nombre = [](const QString& path) {
+            const QFileInfo info(path);
+            return QStringLiteral("DATOS\\") + info.dir().dirName() + QLatin1Char('\\') + info.fileName();
+        };
+        ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + nombre(m),
+                          QStringLiteral("No se ha importado ningún dato del fichero ") + nombre(fichero) +
+                              QStringLiteral(", que queda para la próxima importación")});
+        return false;
+    }
+
     void finishFile(const QString& fichero, int n, const QString& plural, bool avisarNinguno)
     {
         const QFileInfo info(fichero);
         const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+        // The mark goes first: a file whose renaming is cut short is imported again as a whole
+        // one, its records told as recorded.
+        QFile::remove(marcaDe(fichero));
+        lRetoma = false;
         QFile::remove(stem + QStringLiteral(".SEG"));
         QFile::rename(fichero, stem + QStringLiteral(".SEG"));
         if (n > 0)
@@ -552,6 +589,8 @@ public:
         if (!TESTFILEPARTOSNUMDUPLICADO(fichero) &&
             !MSGCANCELARACEPTAR(QStringLiteral("¿Continuar la importación de partos?")))
             return false;
+        if (!empiezaFichero(fichero))
+            return false;
         NoticeRef notice = AVISO(QStringLiteral("Importando partos"));
         xbase::WorkArea& nac = *area("PARTO");
         int n = 0;
@@ -577,7 +616,7 @@ public:
             if (x.isEmpty())
                 continue;
             const int nCrias = int(p.crias.size()) + p.muertos;
-            // What a run stopped half way through this lambing wrote of it: the rest is written.
+            // In a file a stopped run left, what that run wrote of this lambing: the rest is written.
             PartoHecho hecho;
             if (!p.aborto()) {
                 bool mismo = false, cerca = false;
@@ -590,8 +629,9 @@ public:
                     else if (fecha - otro < kDiasEntrePartos) cerca = true;
                 }
                 if (mismo) {
-                    hecho = partoHecho(x, fecha, nums, nCrias);
-                    if (!aMedias(hecho, nums, p.muertos, fecha)) {
+                    if (lRetoma)
+                        hecho = partoHecho(x, fecha, nums, nCrias);
+                    if (!lRetoma || !aMedias(hecho, nums, p.muertos, fecha)) {
                         ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
                                     QStringLiteral(" ya anotado. "),
                                 crias);
@@ -730,6 +770,10 @@ public:
                 porPeriodo = true;
             }
         }
+        if (!empiezaFichero(fichero)) {
+            ARESTORE(notice);
+            return false;
+        }
         int linea = 0;
         for (const QString& record : sinTipo ? QStringList() : lineas) {
             ++linea;
@@ -757,7 +801,8 @@ public:
             const std::vector<xbase::Date> dias =
                 periodo ? mating::coveringDates(u'M', desde, hasta) : std::vector<xbase::Date>{fecha};
             const bool cubierta = tieneCubricion(x, dia);
-            const bool empezada = cubierta && cubricionEmpezada(x, dias, padre, tipo, observa, fecha, c.tratamiento);
+            const bool empezada =
+                cubierta && lRetoma && cubricionEmpezada(x, dias, padre, tipo, observa, fecha, c.tratamiento);
             if (cubierta && !empezada) {
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
                        (c.tipo == u"01" ? QStringLiteral(" (MN)") : QString()) + obs);
@@ -792,19 +837,19 @@ public:
             appendTratamiento(x, fecha, hora, codigo, *texto);
     }
 
-    // A culling treatment ends a non-registered ewe's stay.
     // A treatment of a readings line: a repeated or unknown one gives its error line (ending in
     // `cola`), else it is written, with the leaving of a non-registered ewe when `conBaja`. True
-    // when written.
+    // when written, or when, in a file a stopped run left, the leaving that run did not write
+    // after the treatment was.
     bool grabaTratamiento(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
                           const QString& cola, bool conBaja)
     {
         if (tratamientoRepetido(x, fecha, codigo)) {
-            // The leaving a run stopped between the treatment and it did not write is the rest of
-            // the treatment.
+            // The leaving a stopped run did not write after the treatment is the rest of the line.
             const auto texto = tratamiento(codigo);
-            if (!conBaja || !texto || !bajaOtras(x, fecha, *texto))
-                ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
+            if (conBaja && lRetoma && texto && bajaOtras(x, fecha, *texto))
+                return true;
+            ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
             return false;
         }
         const auto texto = tratamiento(codigo);
@@ -836,6 +881,8 @@ public:
 
     bool importTratamiento(const QString& fichero)
     {
+        if (!empiezaFichero(fichero))
+            return false;
         NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
         int n = 0;
         int linea = 0;
@@ -952,6 +999,8 @@ public:
 
     void importPartos(const QString& fichero, const std::vector<QStringList>& records)
     {
+        if (!empiezaFichero(fichero))
+            return;
         NoticeRef notice = AVISO(QStringLiteral("Importando partos"));
         xbase::WorkArea& nac = *area("PARTO");
         int n = 0;
@@ -973,10 +1022,14 @@ public:
             if (x.isEmpty())
                 return;
             const int nCrias = int(p.crias.size()) + p.muertos;
-            // What a run stopped half way through this lambing wrote of it: the rest is written,
-            // and what it wrote stands in its way no more than it did then.
-            PartoHecho hecho = partoHecho(x, fecha, nums, nCrias);
-            const bool empezado = !p.aborto() && aMedias(hecho, nums, p.muertos, fecha);
+            // In a file a stopped run left, what that run wrote of this lambing: the rest is
+            // written, and what it wrote stands in its way no more than it did then.
+            PartoHecho hecho;
+            bool empezado = false;
+            if (lRetoma && !p.aborto()) {
+                hecho = partoHecho(x, fecha, nums, nCrias);
+                empezado = aMedias(hecho, nums, p.muertos, fecha);
+            }
             if (!empezado)
                 hecho = PartoHecho();
             nac.setOrder("Madre");
@@ -1018,6 +1071,10 @@ public:
             }
             porPeriodo = true;
         }
+        if (!empiezaFichero(fichero)) {
+            ARESTORE(notice);
+            return false;
+        }
         int n = 0;
         recorreOrlix(records, [&](const QStringList& f, int linea, const QString& b, xbase::Date fecha) {
             const QString macho = field(f, 3), tipo = field(f, 4), trat = field(f, 5), observa = field(f, 6);
@@ -1038,7 +1095,7 @@ public:
                 periodo ? mating::coveringDates(u'M', desde, hasta) : std::vector<xbase::Date>{fecha};
             const bool cubierta = tieneCubricion(x, dia);
             const bool empezada =
-                cubierta && !padre.isEmpty() && cubricionEmpezada(x, dias, padre, letra, grabada, fecha, trat);
+                cubierta && lRetoma && !padre.isEmpty() && cubricionEmpezada(x, dias, padre, letra, grabada, fecha, trat);
             if (cubierta && !empezada) {
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
                        (natural ? QStringLiteral(" (MN)") : QString()) + obs);
@@ -1062,6 +1119,8 @@ public:
 
     void importTratamientos(const QString& fichero, const std::vector<QStringList>& records)
     {
+        if (!empiezaFichero(fichero))
+            return;
         NoticeRef notice = AVISO(QStringLiteral("Importando tratamientos"));
         int n = 0;
         recorreOrlix(records, [&](const QStringList& f, int linea, const QString& b, xbase::Date fecha) {
@@ -1331,7 +1390,9 @@ void IMPORTARORLIX()
                 continue;
             const QString destino = folderOf(tipo.at(0));
             QDir().mkpath(kit::localPath(destino));
-            QFile::rename(fi.filePath(), kit::localPath(shell::SETFNAMEDATE(destino + QStringLiteral("\\"), QStringLiteral(".TXT"))));
+            const QString nuevo = kit::localPath(shell::SETFNAMEDATE(destino + QStringLiteral("\\"), QStringLiteral(".TXT")));
+            QFile::remove(marcaDe(nuevo));
+            QFile::rename(fi.filePath(), nuevo);
         }
         // An emptied folder of the reader tool goes; one still holding anything stays.
         if (carpeta != carpetas.first() && textFiles(carpeta).isEmpty())

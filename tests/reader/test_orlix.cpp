@@ -255,8 +255,10 @@ TEST_F(OrlixTest, ADriveFillingDuringACoveringFileLosesNothingStoredBefore)
         }
     };
     auto nextStart = [&](bool full) {
-        // Not imported: the file is tried again by the next import.
-        EXPECT_EQ(filesIn("DATOS/CUBRICIO"), QStringList{full ? dated("00") : dated("00").replace(".TXT", ".SEG")});
+        // Not imported: the file, marked as begun, is tried again by the next import.
+        const QStringList left = full ? QStringList{dated("00").replace(".TXT", ".EMP"), dated("00")}
+                                      : QStringList{dated("00").replace(".TXT", ".SEG")};
+        EXPECT_EQ(filesIn("DATOS/CUBRICIO"), left);
         for (const char* key : {"CUB", "TRAT"}) {
             const std::string ind = shell::indexFilePath(FILEDAT(key));
             if (xbase::CdxFile::needsRebuild(ind)) {

@@ -1,14 +1,19 @@
 // The readings import stopped by a full drive and run again with room: the per-kind file kept for
 // the retry gives the tables a run that never stopped gives, each lamb, dead lamb, covering and
-// treatment once.
+// treatment once. A file imported whole and delivered again completes nothing: what the user
+// removed since stays removed.
 
 #include "reader_fixture.h"
 #include "../xbase/failing_write.h"
 
 #include "reader/ImportMt.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <string>
 
 using namespace reader_test;
 
@@ -16,6 +21,52 @@ namespace {
 
 // A non-registered ewe, whose culling treatment ends her stay.
 const char* const kBoloOtra = "9410000000000555";
+
+// A reading of several records, of either reader model.
+struct Lectura {
+    const char* what;
+    QByteArray linea;
+    QString hasta;            // the natural matings' period asked
+    const char* completada;   // the kind a retry that completes a cut reading tells as imported; null
+                              // where what it completes is not counted (dead lambs)
+    const char* quitado;      // the table of which the user removes a record the import wrote (of
+                              // the non-registered ewes: her leaving); null where an import brings
+                              // it back by its own rule
+    unsigned registro;        // that record, in the order the import wrote them
+};
+
+std::vector<Lectura> lecturas()
+{
+    const QByteArray p = QByteArray("[P|") + kBoloOveja + "|15032024|08:00|";
+    const QByteArray c = QByteArray("[C|") + kBoloOveja;
+    const QByteArray orlix = QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja;
+    return {
+        {"twins", p + "123|1|124|2||||5]", "", "partos", "Nacimien.dat", 2},
+        {"triplets", p + "123|1|124|2|125|1||5]", "", "partos", "Nacimien.dat", 1},
+        {"a live lamb and a dead one", p + "123|1|||||U|5]", "", nullptr, "Nacimien.dat", 2},
+        {"two dead lambs", p + "||||||D|5]", "", nullptr, "Nacimien.dat", 1},
+        {"a natural mating over a period", c + "|01032024|08:00|01|01||]", "31/03/24", "cubriciones", "Cubricio.dat", 2},
+        {"an insemination with a treatment", c + "|15032024|08:00|01|02|01|]", "", "cubriciones", "Tratamie.dat", 1},
+        {"the culling of a non-registered ewe", QByteArray("[T|") + kBoloOtra + "|15032024|08:00|05]", "", "tratamientos",
+         "Otras.dat", 1},
+        // A lamb of the Orlix model missing from its lambing's date is written by its own rule.
+        {"Orlix: twins and a dead lamb", QByteArray("XFP\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|123|1|124|2|||U]",
+         "", nullptr, nullptr, 0},
+        {"Orlix: a natural mating over a period", orlix + "|01032024|08:00|01|01||]", "31/03/24", "cubriciones",
+         "Cubricio.dat", 3},
+        {"Orlix: an insemination with a treatment", orlix + "|15032024|08:00|01|02|01|]", "", "cubriciones",
+         "Tratamie.dat", 1},
+        {"Orlix: the culling of a non-registered ewe", QByteArray("XFT\r\ncabecera\r\n[") + kBoloOtra + "|15032024|08:00|05]",
+         "", "tratamientos", "Otras.dat", 1},
+    };
+}
+
+// What an import showed: its boxes' texts, and the lines of the error logs its files left.
+struct Dicho {
+    QStringList cajas;
+    QStringList log;
+    QString todo() const { return (cajas + log).join(u'\n'); }
+};
 
 class RetryTest : public ReaderTest {
 protected:
@@ -28,8 +79,9 @@ protected:
     }
     // The import of the reader model as its user runs it, giving the natural matings' period up
     // to `hasta` when asked; whatever else it shows is answered with the default button. The
-    // boxes' texts, and the error lists its files left.
-    QStringList importar(const QString& hasta)
+    // boxes' texts, and the lines of the error logs its files left (taken away, so that the next
+    // import's logs are its own).
+    Dicho importar(const QString& hasta)
     {
         const bool orlix = LOADCNFPRG(QStringLiteral("MoviDef")) == u"3";
         kit::ScriptedMessages msgs;
@@ -42,10 +94,12 @@ protected:
             IMPORTARORLIX();
         else
             IMPORTARMOVITAG();
-        QStringList told = msgs.texts();
+        Dicho told{msgs.texts(), {}};
         for (const char* folder : {"DATOS/PARTOS", "DATOS/CUBRICIO", "DATOS/TRATAMIE"})
-            for (const QString& log : QDir(path(folder)).entryList({"*.LOG"}))
-                told << readText(QString::fromLatin1(folder) + "/" + log);
+            for (const QString& log : QDir(path(folder)).entryList({"*.LOG"})) {
+                told.log << readText(QString::fromLatin1(folder) + "/" + log).split("\r\n", Qt::SkipEmptyParts);
+                QFile::remove(path(QString::fromLatin1(folder) + "/" + log));
+            }
         return told;
     }
     // The tables back to empty and the readings files gone; then the line delivered, a typed
@@ -56,16 +110,47 @@ protected:
         emptyTable("Nacimien.dat", "Nacimien.ind");
         emptyTable("Cubricio.dat", "Cubricio.Ind");
         emptyTable("Tratamie.dat", "Tratamie.ind");
-        {
-            auto otras = xbase::WorkArea::open("Otras.dat", {false, false, ""});
-            otras->openIndex("Otras.ind");
-            otras->goTop();
-            otras->putDate("FechaBaja", xbase::Date());
-            otras->commit();
-        }
+        quitar("Otras.dat", 1);
         for (const char* folder : {"DATOS/PARTOS", "DATOS/CUBRICIO", "DATOS/TRATAMIE"})
             QDir(path(folder)).removeRecursively();
         deliver("lector.TXT", linea + "\r\n");
+    }
+    // The reading delivered, put in its kind's folder as the import puts it and not imported:
+    // that file.
+    QString repartido(const QByteArray& linea)
+    {
+        entregar(linea);
+        if (linea.startsWith("XF")) {
+            const QString carpeta = linea.startsWith("XFP")   ? "DATOS/PARTOS"
+                                    : linea.startsWith("XFC") ? "DATOS/CUBRICIO"
+                                                              : "DATOS/TRATAMIE";
+            QDir().mkpath(path(carpeta));
+            if (!QFile::rename(path("DATOS/TMP/lector.TXT"), path(carpeta + "/lector.TXT"))) return QString();
+        } else {
+            kit::ScriptedMessages msgs;
+            reader::distributeReadings();
+        }
+        for (const char* folder : {"DATOS/PARTOS", "DATOS/CUBRICIO", "DATOS/TRATAMIE"})
+            for (const QString& f : QDir(path(folder)).entryList({"*.TXT"}, QDir::Files))
+                return path(QString::fromLatin1(folder) + "/" + f);
+        return QString();
+    }
+    // The user removes a record of the table (the `n`th in record order); of the non-registered
+    // ewes, the leaving of the `n`th.
+    static void quitar(const char* tabla, unsigned n)
+    {
+        const std::map<std::string, std::string> indices{{"Nacimien.dat", "Nacimien.ind"}, {"Cubricio.dat", "Cubricio.Ind"},
+                                                         {"Tratamie.dat", "Tratamie.ind"}, {"Otras.dat", "Otras.ind"}};
+        const bool otras = std::string(tabla) == "Otras.dat";
+        auto area = xbase::WorkArea::open(tabla, {false, false, ""});
+        area->openIndex(indices.at(tabla));
+        ASSERT_TRUE(area->goTo(n)) << tabla << " " << n;
+        if (otras) {
+            area->putDate("FechaBaja", xbase::Date());
+            area->commit();
+        } else {
+            area->deleteRecord();
+        }
     }
     // What the import wrote, each table's records sorted.
     static std::vector<std::vector<std::string>> escrito()
@@ -90,33 +175,12 @@ protected:
 
 // A reading of several records, of either reader model, cut at each write of each table it writes
 // in turn (between two lambs, two coverings, a covering and its treatment among them), then
-// imported again: what is missing is added, what is there is not doubled, and the reading is not
-// logged as recorded before.
+// imported again: what is missing is added, what is there is not doubled, the completion logs
+// nothing (neither the reading as recorded before nor its lambing as too close to itself) and its
+// box tells what it wrote.
 TEST_F(RetryTest, AReadingCutAtAnyWriteEndsWholeWhenImportedAgain)
 {
-    const QByteArray p = QByteArray("[P|") + kBoloOveja + "|15032024|08:00|";
-    const QByteArray c = QByteArray("[C|") + kBoloOveja;
-    const struct {
-        const char* what;
-        QByteArray linea;
-        QString hasta;  // the natural matings' period asked
-    } casos[] = {
-        {"twins", p + "123|1|124|2||||5]", ""},
-        {"triplets", p + "123|1|124|2|125|1||5]", ""},
-        {"a live lamb and a dead one", p + "123|1|||||U|5]", ""},
-        {"two dead lambs", p + "||||||D|5]", ""},
-        {"a natural mating over a period", c + "|01032024|08:00|01|01||]", "31/03/24"},
-        {"an insemination with a treatment", c + "|15032024|08:00|01|02|01|]", ""},
-        {"the culling of a non-registered ewe", QByteArray("[T|") + kBoloOtra + "|15032024|08:00|05]", ""},
-        {"Orlix: twins and a dead lamb", QByteArray("XFP\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|123|1|124|2|||U]", ""},
-        {"Orlix: a natural mating over a period", QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja + "|01032024|08:00|01|01||]",
-         "31/03/24"},
-        {"Orlix: an insemination with a treatment",
-         QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|01|02|01|]", ""},
-        {"Orlix: the culling of a non-registered ewe", QByteArray("XFT\r\ncabecera\r\n[") + kBoloOtra + "|15032024|08:00|05]",
-         ""},
-    };
-    for (const auto& k : casos) {
+    for (const Lectura& k : lecturas()) {
         SCOPED_TRACE(k.what);
         for (const char* tabla : {"Nacimien.dat", "Cubricio.dat", "Tratamie.dat", "Otras.dat"}) {
             SCOPED_TRACE(tabla);
@@ -137,28 +201,123 @@ TEST_F(RetryTest, AReadingCutAtAnyWriteEndsWholeWhenImportedAgain)
                     importar(k.hasta);
                 }
                 const size_t left = registros(escrito());
-                const QStringList told = importar(k.hasta);
+                const Dicho told = importar(k.hasta);
                 EXPECT_EQ(escrito(), whole);
                 if (left > 0 && left < registros(whole)) {
-                    EXPECT_FALSE(told.join(u'\n').contains(QRegularExpression("ya anotad|ya cubierta|repetido")))
-                        << told.join(u'\n').toStdString();
+                    EXPECT_EQ(told.log, QStringList()) << told.todo().toStdString();
+                    if (k.completada) {
+                        const QRegularExpression importados(QStringLiteral("^Importados datos de [1-9][0-9]* ") +
+                                                            k.completada + QStringLiteral("$"));
+                        EXPECT_FALSE(told.cajas.filter(importados).isEmpty()) << told.todo().toStdString();
+                    }
                 }
             }
         }
     }
 }
 
-// A lambing of the ewe on that date that the reader's is not (entered by hand, with another lamb)
-// is the lambing recorded: nothing is added to it.
+// The same reading delivered again after its whole import, once the user has removed a lamb, a
+// covering, a treatment or a leaving it brought: nothing is written again, and the reading is
+// logged as recorded.
+TEST_F(RetryTest, AReadingImportedAgainBringsBackNothingTheUserRemoved)
+{
+    for (const Lectura& k : lecturas()) {
+        if (!k.quitado) continue;
+        SCOPED_TRACE(k.what);
+        entregar(k.linea);
+        importar(k.hasta);
+        quitar(k.quitado, k.registro);
+        const auto antes = escrito();
+        deliver("lector.TXT", k.linea + "\r\n");
+        const Dicho told = importar(k.hasta);
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_TRUE(told.cajas.filter(QStringLiteral("Importados datos de")).isEmpty()) << told.todo().toStdString();
+        EXPECT_FALSE(told.log.filter(QRegularExpression("ya anotado|ya cubierta|tratamiento repetido")).isEmpty())
+            << told.todo().toStdString();
+    }
+}
+
+// A lambing of the ewe on that date that the reader's is not (entered by hand, with another lamb,
+// or with one of the reading's numbers and another) is the lambing recorded: nothing is added to
+// it, even in a file a stopped run left.
 TEST_F(RetryTest, ALambingRecordedOtherwiseOnThatDateIsLoggedAsRecorded)
 {
-    entregar(QByteArray("[P|") + kBoloOveja + "|15032024|08:00|123|1|124|2||||5]");
-    append("Nacimien.dat", "Nacimien.ind",
-           {{"NumProv", "24200"}, {"Sexo", "H"}, {"FechaParto", "15/03/24"}, {"Madre", "ABAB000101"}, {"NCrias", "2"}});
-    const QStringList told = importar(QString());
-    EXPECT_EQ(rows("Nacimien.dat", {"NumProv"}), std::vector<std::string>{"24200"});
-    EXPECT_TRUE(told.contains("Oveja ABAB000101 parto de 15/03/24 ya anotado. Cordero 24123 M, 24124 H. Ptos: 5\r\n"))
-        << told.join(u'\n').toStdString();
+    const struct {
+        const char* what;
+        std::vector<const char*> aMano;  // the lambs entered by hand
+        bool parado;                     // the file left by a run the full drive stopped at its first write
+    } casos[] = {
+        {"another lamb, a file delivered", {"24200"}, false},
+        {"one of its lambs and another, a file a stopped run left", {"24123", "24200"}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        entregar(QByteArray("[P|") + kBoloOveja + "|15032024|08:00|123|1|124|2||||5]");
+        if (c.parado) {
+            FailingWrite full("Nacimien.dat", 1);
+            importar(QString());
+        }
+        ASSERT_TRUE(rows("Nacimien.dat", {"NumProv"}).empty());
+        for (const char* num : c.aMano)
+            append("Nacimien.dat", "Nacimien.ind",
+                   {{"NumProv", num}, {"Sexo", "H"}, {"FechaParto", "15/03/24"}, {"Madre", "ABAB000101"}, {"NCrias", "2"}});
+        const Dicho told = importar(QString());
+        EXPECT_EQ(rows("Nacimien.dat", {"NumProv"}), std::vector<std::string>(c.aMano.begin(), c.aMano.end()));
+        EXPECT_EQ(told.log, QStringList{"Oveja ABAB000101 parto de 15/03/24 ya anotado. Cordero 24123 M, 24124 H. Ptos: 5"});
+    }
+}
+
+// A file a stopped run left, removed by hand, and the reading delivered again under the same
+// name: the new file is no retake, and the reading is logged as recorded, not completed.
+TEST_F(RetryTest, ANewFileUnderTheNameOfOneRemovedByHandIsNoRetake)
+{
+    const QByteArray linea = QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|01|02|01|]";
+    entregar(linea);
+    {
+        FailingWrite full("Tratamie.dat", 1);
+        importar(QString());
+    }
+    const QStringList dejado = QDir(path("DATOS/CUBRICIO")).entryList({"*.TXT"}, QDir::Files);
+    ASSERT_EQ(dejado.size(), 1);
+    ASSERT_TRUE(QFile::remove(path("DATOS/CUBRICIO/" + dejado[0])));
+    const auto antes = escrito();
+    ASSERT_EQ(antes[1].size(), 1u);
+    deliver("lector.TXT", linea + "\r\n");
+    const Dicho told = importar(QString());
+    EXPECT_EQ(QDir(path("DATOS/CUBRICIO")).entryList({"*.SEG"}, QDir::Files),
+              QStringList{QFileInfo(dejado[0]).completeBaseName() + ".SEG"});
+    EXPECT_EQ(escrito(), antes);
+    EXPECT_FALSE(told.log.filter("ya cubierta").isEmpty()) << told.todo().toStdString();
+}
+
+// A file whose import cannot mark it as begun (something in the mark's place) is not imported: a
+// run stopped without that mark could not be completed. The failure is told, the file stays, and
+// the next import takes it whole.
+TEST_F(RetryTest, AFileThatCannotBeMarkedAsBegunWaitsForTheNextImport)
+{
+    for (const Lectura& k : lecturas()) {
+        SCOPED_TRACE(k.what);
+        entregar(k.linea);
+        importar(k.hasta);
+        const auto whole = escrito();
+        const QString fichero = repartido(k.linea);
+        ASSERT_FALSE(fichero.isEmpty());
+        const QString marca = QFileInfo(fichero).path() + "/" + QFileInfo(fichero).completeBaseName() + ".EMP";
+        ASSERT_TRUE(QDir().mkpath(marca));
+        const Dicho told = importar(k.hasta);
+        EXPECT_EQ(told.cajas.filter(QStringLiteral("No se ha importado ningún dato del fichero DATOS\\") +
+                                    QFileInfo(fichero).dir().dirName() + "\\" + QFileInfo(fichero).fileName() +
+                                    QStringLiteral(", que queda para la próxima importación"))
+                      .size(),
+                  1)
+            << told.todo().toStdString();
+        EXPECT_TRUE(told.cajas.filter(QStringLiteral("Importados datos de")).isEmpty()) << told.todo().toStdString();
+        EXPECT_EQ(registros(escrito()), 0u);
+        EXPECT_TRUE(QFileInfo::exists(fichero));
+        ASSERT_TRUE(QDir(marca).removeRecursively());
+        importar(k.hasta);
+        EXPECT_EQ(escrito(), whole);
+    }
 }
 
 } // namespace
