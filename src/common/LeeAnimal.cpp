@@ -149,9 +149,12 @@ bool XLeeToolBar::DefKeys(QLineEdit* edit, int key)
     return false;
 }
 
+// The helper is its edit's child (Create) and watches that edit alone. The edit is known here as
+// the parent, a plain QObject: the last events reach the filter from QWidget's destructor (the
+// focus leaving), when the object is no longer a QLineEdit and oPadre cannot be read as one.
 bool XLeeToolBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oPadre) {
+    if (watched == parent()) {
         switch (event->type()) {
         case QEvent::KeyPress:
             if (DefKeys(oPadre, static_cast<QKeyEvent*>(event)->key())) return true;
@@ -226,7 +229,7 @@ bool XLee::EsBtnLee(const QObject* control) const
 
 bool XLee::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oPadre && event->type() == QEvent::KeyPress) {
+    if (watched == parent() && event->type() == QEvent::KeyPress) {  // the edit, as in XLeeToolBar's
         const int key = static_cast<QKeyEvent*>(event)->key();
         QAbstractButton* target = nullptr;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && oAceptar) target = oAceptar;

@@ -8,7 +8,6 @@ class TFrmNacAmamantadoraLotes : public TFrmNacSituacionSeleccionar {
     Q_OBJECT
 public:
     explicit TFrmNacAmamantadoraLotes(QWidget* parent = nullptr);
-    void AmamantadoraClick() { TipoClick('A'); }
 };
 
 void MNUNACAMAMANTADORALOTES(QWidget* parent);

@@ -9,7 +9,6 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
-#include "lambing/FrmNacAmamantadoraLotes.h"
 #include "lambing/FrmNacSituacion.h"
 #include "lambing/FrmNacSituacionConfirmar.h"
 #include "shell/Aspecto.h"
@@ -102,9 +101,7 @@ void TFrmNacSituacionSeleccionar::CreateForm()
         return b;
     };
     if (lAmamantadora) {
-        auto* self = static_cast<TFrmNacAmamantadoraLotes*>(this);
-        oBotones.push_back(button(QString::fromUtf8(kTipos[6].boton), "oAmamantadora",
-                                  [self] { self->AmamantadoraClick(); }));
+        oBotones.push_back(button(QString::fromUtf8(kTipos[6].boton), "oAmamantadora", [this] { AmamantadoraClick(); }));
     } else {
         oBotones.push_back(button(QString::fromUtf8(kTipos[0].boton), "oMuerte", [this] { MuerteClick(); }));
         oBotones.push_back(button(QString::fromUtf8(kTipos[1].boton), "oVentaIgp", [this] { VentaIgpClick(); }));
@@ -204,7 +201,7 @@ void TFrmNacSituacionSeleccionar::TipoClick(char cTipo)
     NACSITUACIONCONFIRMAR(*this, t->etiqueta ? fecha : xbase::Date(), cTipo);
 }
 
-void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora)
+void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora, Nueva nueva)
 {
     const QString clase =
         amamantadora ? QStringLiteral("TFrmNacAmamantadoraLotes") : QStringLiteral("TFrmNacSituacionSeleccionar");
@@ -214,8 +211,7 @@ void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora)
                                                    : QStringLiteral("Introducción de Bajas por lotes"));
     if (kit::execModal(criterio) != QDialog::Accepted) return;
     try {
-        TFrmNacSituacionSeleccionar* form = amamantadora ? new TFrmNacAmamantadoraLotes(parent)
-                                                         : new TFrmNacSituacionSeleccionar(parent);
+        TFrmNacSituacionSeleccionar* form = nueva(parent);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->cGan = criterio.ganaderia();
         form->dIni = criterio.desde();
@@ -230,4 +226,7 @@ void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora)
     }
 }
 
-void MNUNACSITUACIONSELECCIONAR(QWidget* parent) { TFrmNacSituacionSeleccionar::abreLotes(parent, false); }
+void MNUNACSITUACIONSELECCIONAR(QWidget* parent)
+{
+    TFrmNacSituacionSeleccionar::abreLotes(parent, false, [](QWidget* p) { return new TFrmNacSituacionSeleccionar(p); });
+}

@@ -74,9 +74,12 @@ public:
     void ReposicionClick() { TipoClick('R'); }
     void VentaCeboClick() { TipoClick('C'); }
     void BajaSin10KgClick() { TipoClick('B'); }
+    void AmamantadoraClick() { TipoClick('A'); } // the nursing-machine screen's one kind
 
-    // Shared by the nursing-machine screen, which opens it too.
-    static void abreLotes(QWidget* parent, bool amamantadora);
+    // Asks the flock and period, then shows the screen `nueva` makes (this one or the
+    // nursing-machine screen) with its candidates.
+    using Nueva = TFrmNacSituacionSeleccionar* (*)(QWidget* parent);
+    static void abreLotes(QWidget* parent, bool amamantadora, Nueva nueva);
 
 protected:
     TFrmNacSituacionSeleccionar(QWidget* parent, bool amamantadora);

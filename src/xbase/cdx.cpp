@@ -140,17 +140,46 @@ void CdxFile::Impl::readAt(void* buf, size_t len, uint64_t offset) const
 
 void CdxFile::Impl::writeAt(const void* buf, size_t len, uint64_t offset)
 {
-    if (!marked) setMark();
-    modified = true;
+    willWrite();
     aheadPages = 0;
     io::writeAll(fd, buf, len, offset, path);
     diskSize = std::max(diskSize, offset + len);
 }
 
-void CdxFile::Impl::setMark()
+void CdxFile::Impl::setMark() { io::writeAll(fd, kBusyMark, sizeof kBusyMark, kBusyMarkOffset, path); }
+
+void CdxFile::Impl::willWrite()
 {
-    io::writeAll(fd, kBusyMark, sizeof kBusyMark, kBusyMarkOffset, path);
-    marked = true;
+    switch (update) {
+    case Update::Clear:
+    case Update::Dropped:
+        setMark();
+        update = Update::Written;
+        break;
+    case Update::Marked:
+        update = Update::Written;
+        break;
+    default:  // written already, or broken: the mark is there, or was given up for a rebuild
+        break;
+    }
+}
+
+void CdxFile::Impl::endOperation()
+{
+    switch (update) {
+    case Update::Written:
+    case Update::Told:
+        update = Update::Marked;
+        break;
+    case Update::Dropped:
+        update = Update::Clear;
+        break;
+    case Update::BrokenTold:
+        update = Update::Broken;
+        break;
+    default:
+        break;
+    }
 }
 
 void CdxFile::Impl::clearMark(uint32_t changeCounter)
@@ -161,7 +190,6 @@ void CdxFile::Impl::clearMark(uint32_t changeCounter)
     std::memcpy(b + 8, headerFields, sizeof headerFields);
     io::writeAll(fd, b, sizeof b, 4, path);
     writtenFreeHead = freeHead;
-    marked = false;
 }
 
 void CdxFile::Impl::halfUpdated() const
@@ -178,10 +206,19 @@ void CdxFile::Impl::refreshSize()
 void CdxFile::Impl::enter(bool write, bool batch)
 {
     if (write && mode.readOnly) throw Error("El índice " + path + " está abierto sólo para lectura.", path);
-    if (depth == 0 && (broken || closed)) {
-        if (closed) throw std::logic_error("index used after close");
-        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
-        halfUpdated();
+    if (depth == 0) {
+        switch (update) {
+        case Update::Closed:
+            throw std::logic_error("index used after close");
+        case Update::Untold:
+            update = Update::Broken;
+            std::rethrow_exception(std::exchange(failure, nullptr));
+        case Update::Broken:
+        case Update::BrokenTold:
+            halfUpdated();
+        default:
+            break;
+        }
     }
     if (depth > 0) {
         if (write && !writeScope) throw std::logic_error("index update inside a read operation");
@@ -209,17 +246,17 @@ void CdxFile::Impl::enter(bool write, bool batch)
     }
     depth = 1;
     writeScope = write;
-    modified = false;
+    endOperation();  // what a write outside any operation (the file's creation) left
 }
 
 void CdxFile::Impl::leave() noexcept
 {
     if (--depth > 0) return;
-    if (writeScope && modified) {
+    if (writeScope && written()) {
         try {
             if (!mode.shared) {
                 writeFreeHead();
-            } else if (broken) {
+            } else if (update == Update::Broken || update == Update::BrokenTold) {
                 // Others must drop what they cached and find the mark, which stays.
                 uint8_t b[8];
                 put32(b, freeHead);
@@ -229,19 +266,23 @@ void CdxFile::Impl::leave() noexcept
             } else {
                 clearMark(counter + 1);
                 ++counter;
+                update = Update::Clear;
             }
         } catch (...) {
             // Told by the next operation or the close: a destructor cannot. The mark stays and
             // the next open rebuilds the index, which loses nothing.
-            broken = true;
-            if (!failure && !caughtUp) failure = std::current_exception();
+            if (update == Update::Told || update == Update::BrokenTold) {
+                update = Update::Broken;
+            } else {
+                update = Update::Untold;
+                failure = std::current_exception();
+            }
         }
     }
-    caughtUp = false;
+    endOperation();
     if (mode.shared && !unlocked) rangeUnlock(fd, kIndexLockOffset, 1);
     unlocked = false;
     writeScope = false;
-    modified = false;
 }
 
 void CdxFile::Impl::lockForRead()
@@ -343,14 +384,30 @@ void CdxFile::Impl::evictPages()
 
 void CdxFile::Impl::abortUpdate() noexcept
 {
-    // A write of the update got to the file: the tree on disk may be half changed.
-    if (modified) broken = true;
+    // A write of the update got to the file: the tree on disk may be half changed. Otherwise the
+    // operation's end still writes the header, as after a write.
+    switch (update) {
+    case Update::Clear:
+        update = Update::Dropped;
+        break;
+    case Update::Marked:
+        update = Update::Written;
+        break;
+    case Update::Told:
+        update = Update::BrokenTold;
+        break;
+    case Update::Written:
+    case Update::Dropped:
+        update = Update::Broken;
+        break;
+    default:
+        break;
+    }
     dirty.clear();
     toFree.clear();
     roots.clear();
     taken.clear();
     dropCache();
-    modified = true;
     // Pages taken from the free list since the last flush were never written: the list on
     // disk still has them.
     freeHead = writtenFreeHead;
@@ -1179,12 +1236,13 @@ CdxFile::~CdxFile()
 void CdxFile::close()
 {
     Impl& d = *d_;
-    if (d.closed || d.fd < 0) return;
-    d.closed = true;
+    if (d.update == Impl::Update::Closed || d.fd < 0) return;
+    const bool marked = d.marked();
+    d.update = Impl::Update::Closed;
     d.view.reset();
     FirstFailure failure;
     failure.keep(std::exchange(d.failure, nullptr));
-    if (d.marked && !d.broken && !d.mode.readOnly) failure.run([&d] { d.clearMark(d.counter); });
+    if (marked && !d.mode.readOnly) failure.run([&d] { d.clearMark(d.counter); });
     io::untrackFile(d.fd);
     ::close(d.fd);
     d.fd = -1;
@@ -1217,7 +1275,10 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::string& path, IndexOpenMode 
     d->writeEmpty(0);
     if (mode.shared) tryShareLock(d->fd, false);
     d->loadDirectory();
-    if (mode.shared) d->clearMark(0);
+    if (mode.shared) {
+        d->clearMark(0);
+        d->update = Impl::Update::Clear;
+    }
     d->synced = true;
     return std::unique_ptr<CdxFile>(new CdxFile(std::move(d)));
 }
@@ -1373,24 +1434,37 @@ void CdxFile::markUpdate()
 {
     Impl& d = *d_;
     CdxScope s(d, true);
-    if (!d.marked) d.setMark();
-    d.modified = true;
+    d.willWrite();
 }
 
 void CdxFile::keepMark() noexcept
 {
+    // An update already ended (finished) has nothing left to fail: in exclusive use its mark
+    // stays until the close, and is kept from then on.
     Impl& d = *d_;
-    if (!d.marked) return;
-    d.broken = true;
-    d.modified = true;
-    failureTold();
+    const bool during = d.depth > 0;
+    using U = Impl::Update;
+    switch (d.update) {
+    case U::Marked:
+    case U::Written:
+    case U::Broken:
+        d.update = during ? U::BrokenTold : U::Broken;
+        break;
+    case U::Told:
+        d.update = U::BrokenTold;
+        break;
+    default:
+        break;
+    }
 }
 
 void CdxFile::failureTold() noexcept
 {
     // A write that fails at the end of this update is the same failure: told once, by the caller.
     // An update already ended (finished) has nothing left to fail.
-    if (d_->depth > 0) d_->caughtUp = true;
+    if (d_->depth == 0) return;
+    if (d_->update == Impl::Update::Written) d_->update = Impl::Update::Told;
+    else if (d_->update == Impl::Update::Broken) d_->update = Impl::Update::BrokenTold;
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno)
@@ -1453,7 +1527,10 @@ void CdxFile::UpdateBatch::finish()
 {
     if (std::exchange(finished_, true)) return;
     d_.leave();
-    if (d_.depth == 0 && d_.failure) std::rethrow_exception(std::exchange(d_.failure, nullptr));
+    if (d_.depth == 0 && d_.update == Impl::Update::Untold) {
+        d_.update = Impl::Update::Broken;
+        std::rethrow_exception(std::exchange(d_.failure, nullptr));
+    }
 }
 
 CdxFile::ReadBatch::ReadBatch(CdxFile& file) : d_(*file.d_) { d_.enter(false); }

@@ -46,16 +46,57 @@ struct CdxFile::Impl {
     bool synced = false;
     // The file header's bytes 12 to 23 as read, written back unchanged with the counter.
     uint8_t headerFields[12] = {};
-    // An update is under way from the first write the file gets until the mark is cleared:
-    // in shared use at the end of each update, in exclusive use when the file is closed. A
-    // mark found where no update can be under way says the last one was cut short.
-    bool marked = false;
-    // An update of this file object failed half-way: what is on disk cannot be trusted, and
-    // the mark stays for the next open to see.
-    bool broken = false;
-    bool closed = false;
-    bool caughtUp = false;       // the caller is telling the failure that broke this update
-    std::exception_ptr failure;  // a failed write at the end of an update, not told yet (its kind and file kept)
+    // Where an update of the file stands. The file carries a mark from the first write of an
+    // update until the mark is cleared: in shared use at the end of each operation, in exclusive
+    // use when the file is closed. A mark found where no update can be under way says the last
+    // one was cut short, and the next open rebuilds the index.
+    //
+    //   Clear, Marked  --a write, or the caller's mark-->  Written
+    //   Written        --end: shared use-->  Clear;  exclusive use-->  Marked
+    //   Written        --the caller tells a failure-->  Told, which ends as Written does
+    //   Marked, Written --the caller keeps the mark for a rebuild-->  Broken (BrokenTold under way)
+    //   Written, Told  --given up half-way-->  Broken, BrokenTold  --end-->  Broken
+    //   Broken         --the caller tells the failure-->  BrokenTold
+    //   Clear          --given up, nothing written-->  Dropped  --end-->  Clear
+    //   Marked         --given up, nothing written-->  Written
+    //   the end's write fails: Told, BrokenTold -->  Broken;  the others -->  Untold
+    //   Untold         --the failure told-->  Broken
+    //   Broken         --every later operation-->  refused as half-updated
+    //   any            --close-->  Closed
+    enum class Update : uint8_t {
+        Clear,       // no mark of this object's is on the file
+        Marked,      // the mark is set and the operation under way (if any) wrote nothing: exclusive use
+                     // keeps the mark from one operation to the next
+        Written,     // the operation under way wrote, or its caller marked the file for it: the mark is
+                     // set, and the operation's end writes the free-list head (exclusive use) or clears
+                     // the mark (shared use)
+        Dropped,     // the operation under way gave up its changes before any reached the file: no mark,
+                     // and its end writes the header again
+        Told,        // as Written, and the caller is telling a failure of this update: a failed write at
+                     // its end is that same failure (a full drive), not told again
+        Broken,      // an update failed half-way: what is on disk cannot be trusted and the mark stays for
+                     // the next open. In shared use the operation under way ends by moving the counter, so
+                     // that others drop what they cached and find the mark; every later one is refused
+        BrokenTold,  // as Broken, and the caller is telling the failure
+        Untold,      // as Broken, after a failed write at the end of an update that nobody told yet
+                     // (`failure`): the next operation, the batch's finish or the close tells it
+        Closed,
+    };
+    Update update = Update::Clear;
+    std::exception_ptr failure;  // in Untold: the failed write, its kind and file kept
+
+    // The mark is on the file and no failure broke the update.
+    bool marked() const { return update == Update::Marked || update == Update::Written || update == Update::Told; }
+    // The operation under way has something to write at its end.
+    bool written() const
+    {
+        return update == Update::Written || update == Update::Told || update == Update::Dropped ||
+               update == Update::Broken || update == Update::BrokenTold;
+    }
+    // A write of the update reaches the file (or is about to): sets the mark first.
+    void willWrite();
+    // The operation under way is over: the state it leaves to the next one.
+    void endOperation();
 
     CdxTree dir;
     std::vector<CdxTree> trees;  // parallel to defs
@@ -93,9 +134,8 @@ struct CdxFile::Impl {
     std::string seekKey;                               // the key a stored-form seek found
     uint64_t epoch = 1;
 
-    int depth = 0;
-    bool writeScope = false;
-    bool modified = false;
+    int depth = 0;            // nested scopes of the operation under way
+    bool writeScope = false;  // the operation under way may write
 
     // Shared use: moves of a batch run on the cached pages without the lock (readbatch.h).
     readbatch::Lease lease;
