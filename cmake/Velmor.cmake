@@ -55,6 +55,9 @@ function(velmor_add_tests_impl test_main)
   foreach(src IN LISTS test_sources)
     get_filename_component(name ${src} NAME_WE)
     add_test(NAME ${prefix}_${name} COMMAND ${program} --test-file=${name}.cpp)
-    set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    # A file whose tests pass but for one skipped ends with 77 (tests/support/test_file_filter.h):
+    # ctest lists it as skipped, not passed.
+    set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600
+                         SKIP_RETURN_CODE 77)
   endforeach()
 endfunction()

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -29,7 +31,8 @@ bool extremosTableFile(const fs::path& p)
 // What a field must hold somewhere in its table, by its type and width.
 std::vector<std::pair<std::string, std::function<bool(std::string_view)>>> extremosWanted(const xbase::FieldDef& f)
 {
-    auto has = [](std::string_view part) { return [part](std::string_view v) { return v.find(part) != v.npos; }; };
+    // The part is kept by the check: a date of NULs is a string that would not outlive this call.
+    auto has = [](std::string part) { return [part = std::move(part)](std::string_view v) { return v.find(part) != v.npos; }; };
     const size_t w = size_t(f.width);
     switch (f.type) {
     case 'D':

@@ -11,6 +11,7 @@
 #include "shell/TablaMac.h"
 #include "shell/Estructura.h"
 #include "shell/MakeFiles.h"
+#include "shell/VarBackup.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -149,9 +150,11 @@ TEST_F(RestoreTest, OnlyTheWordTypedInAnyCaseEnablesAccept)
 
 TEST_F(RestoreTest, AWholeArchiveRestoresEveryTableKeepingEachOldOne)
 {
-    // Here: no births table, and an older copy of every other table.
+    // Here: no births table, but a ".seg" of one that was here once; and an older copy of every
+    // other table.
     for (const auto& [file, key] : backupTables())
         if (key != "PARTO") farmTable(key.c_str(), one(key.c_str(), "AQUI"));
+    table("Nacimien.seg", fieldsOf("PARTO"), one("PARTO", "ANTIGUA"));
     ASSERT_TRUE(shell::writeTablaMac({"AQUI"}));
     stageBackup();
 
@@ -235,10 +238,8 @@ TEST_F(RestoreTest, AnArchiveThatIsNotWholeReplacesNothingAndSaysWhy)
         for (const QString& f : before.keys())
             EXPECT_TRUE(after.value(f) == before.value(f)) << f.toStdString() << " changed";
         EXPECT_TRUE(QDir().entryList({"*.seg"}, QDir::Files).isEmpty());
-        // Nothing of the archive is left in the scratch folder.
-        EXPECT_TRUE(QDir("Tmp").entryList(QDir::Files).isEmpty() ||
-                    QDir("Tmp").entryList(QDir::Files) == QStringList{"Tratamie.dat"});
-        QFile::remove(GETTMPZIP() + "Tratamie.dat");
+        // Nothing of the archive, nor what the earlier run left, is in the scratch folder.
+        EXPECT_EQ(QDir("Tmp").entryList(QDir::Files), QStringList());
     }
 }
 

@@ -1,6 +1,6 @@
 // The whole-file writer as the file system sees it: the file a link names, the rights a new or
 // replaced file has, a name in other letter case, a delivery of several files, and what a refused
-// write leaves.
+// write or a failing read of a copy's source leaves.
 
 #include "../support/file_bytes.h"
 #include "kit/FileBeside.h"
@@ -16,8 +16,43 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <set>
+#include <string>
+
+// A disk whose reads of one file fail part way, as at a bad sector. Every read of the process
+// comes here (this program's own definition of read() is the one the libraries call); while a
+// FailingRead lives, the file it names gives its first bytes and then EIO.
+namespace {
+std::string failingFile;
+size_t readableLeft = 0;
+} // namespace
+
+extern "C" ssize_t read(int fd, void* buf, size_t count)
+{
+    if (!failingFile.empty()) {
+        char link[32];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char name[4096];
+        const ssize_t n = ::readlink(link, name, sizeof name);
+        if (n > 0 && failingFile == std::string(name, size_t(n))) {
+            if (readableLeft == 0) {
+                errno = EIO;
+                return -1;
+            }
+            const ssize_t got = ::syscall(SYS_read, fd, buf, std::min(count, readableLeft));
+            if (got > 0) readableLeft -= size_t(got);
+            return got;
+        }
+    }
+    return ::syscall(SYS_read, fd, buf, count);
+}
 
 namespace {
 
@@ -39,6 +74,19 @@ protected:
         return out;
     }
     QTemporaryDir dir;
+};
+
+class FailingRead {
+public:
+    // `file` by its whole path, links resolved.
+    FailingRead(const QString& file, size_t readable)
+    {
+        failingFile = QFile::encodeName(file).toStdString();
+        readableLeft = readable;
+    }
+    ~FailingRead() { failingFile.clear(); }
+    FailingRead(const FailingRead&) = delete;
+    FailingRead& operator=(const FailingRead&) = delete;
 };
 
 class CreationMask {
@@ -133,6 +181,20 @@ TEST_F(FileBesideTest, ARefusedWriteLeavesThePreviousFileAndNothingTemporary)
         EXPECT_TRUE(kit::writeWhole(path("out.dat"), next));
     }
     EXPECT_EQ(velmortest::readBytes(path("out.dat")), next);
+}
+
+// A copy whose source stops reading part way (after some of the writer's pieces went in) is
+// refused with the reason, so that the file it was to replace is never given a cut one.
+TEST_F(FileBesideTest, ACopyWhoseSourceFailsToReadPartWayIsRefused)
+{
+    const QByteArray source(200 * 1024, 's');
+    velmortest::writeBytes(path("origen.dat"), source);
+    kit::FileBeside beside(path("copia.dat"));
+    ASSERT_TRUE(beside.ok());
+    QString why;
+    FailingRead bad(path("origen.dat"), size_t(source.size() / 2));
+    EXPECT_FALSE(kit::copyInto(beside, path("origen.dat"), &why));
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EIO)));
 }
 
 // A delivery of several files: a file that cannot be written, or cannot be put in place, keeps

@@ -29,6 +29,7 @@
 #include <climits>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -620,11 +621,12 @@ TEST_F(GroupTreatmentTest, SpongePeriodChecks)
 // ------------------------------------------------------------------ a drive that fills
 
 // The writes of a run to one of the treatments files refused from the first one (nothing is
-// written) or only the last one: either way the failure is told once, with how far the run
-// went, and no count follows it as though the run had ended well. The last index write ends
-// the last record's update (its mark cleared) and fails after the record and its keys are in:
-// that record's save is the failure, so it is not counted, but it stays (the index is rebuilt
-// at the next start), as does everything written before a failure.
+// written), from the first one of the group's second ewe (one treated), or only the last one:
+// each way the failure is told once, with how far the run went, and no count follows it as
+// though the run had ended well. The last index write ends the last record's update (its mark
+// cleared) and fails after the record and its keys are in: that record's save is the failure,
+// so it is not counted, but it stays (the index is rebuilt at the next start), as does
+// everything written before a failure.
 TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
 {
     auto cover = [](const char* madre) {
@@ -638,10 +640,12 @@ TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
         const char* fallo;
         const char* hecho;          // the count the failure of the last write tells
         size_t left;                // treatments after the last write refused
+        int animals = 0;            // animals treated, each by as many writes
+        const char* uno = nullptr;  // the count the failure of the second animal's first write tells
     };
     const Screen screens[] = {
         {"group", [] {}, [this] { run<TFrmNacTratHembras>({{"oNacidas", kHoy}}); }, "Tratamie.ind",
-         "No se ha podido grabar el tratamiento", "Tratadas 7 ovejas antes del fallo", 8},
+         "No se ha podido grabar el tratamiento", "Tratadas 7 ovejas antes del fallo", 8, 8, "Tratadas 1 ovejas antes del fallo"},
         {"deletion",
          [] {
              treatment("ABAB000105", kHoy, "VACUNA");
@@ -678,24 +682,32 @@ TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
             msgs.verify();
         }
         ASSERT_GT(writes, 1);
-        for (const bool last : {false, true}) {
-            SCOPED_TRACE(last ? "the last write" : "the first write");
+        enum Point { First, SecondAnimal, Last };
+        std::vector<Point> points{First, Last};
+        if (screen.uno) {
+            ASSERT_EQ(writes % screen.animals, 0) << writes;
+            points.push_back(SecondAnimal);
+        }
+        for (const Point point : points) {
+            SCOPED_TRACE(point == Last ? "the last write" : point == First ? "the first write" : "the second animal's first write");
             freshTreatments();
             screen.lay();
             const std::set<Trat> before = treatments();
             {
                 kit::ScriptedMessages msgs;
                 msgs.expect("ERROR").containing(QString::fromUtf8(screen.fallo));
-                FailingWrite full(screen.file, last ? writes : 1);
+                FailingWrite full(screen.file, point == Last ? writes : point == First ? 1 : writes / screen.animals + 1);
                 screen.run();
                 msgs.verify();
                 ASSERT_EQ(msgs.count("ERROR"), 1);
                 const QStringList lines = msgs.texts("ERROR").front().split(u'\n');
                 EXPECT_EQ(lines.front(), QString::fromUtf8(screen.fallo));
-                EXPECT_EQ(lines.contains(QString::fromUtf8(screen.hecho)), last) << lines.join(u'|').toStdString();
+                const QStringList cuenta = lines.filter(QStringLiteral(" antes del fallo"));
+                if (point == First) EXPECT_EQ(cuenta, QStringList()) << lines.join(u'|').toStdString();
+                else EXPECT_EQ(cuenta, QStringList{QString::fromUtf8(point == Last ? screen.hecho : screen.uno)});
             }
-            if (last) EXPECT_EQ(treatments().size(), screen.left);
-            else EXPECT_EQ(treatments(), before);
+            if (point == Last) EXPECT_EQ(treatments().size(), screen.left);
+            else if (point == First) EXPECT_EQ(treatments(), before);
         }
     }
 }

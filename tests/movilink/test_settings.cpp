@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +70,31 @@ TEST(IniFile, AFullDiskLeavesTheSettingsAsTheyWere)
             }
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"movilink.ini"});
         });
+}
+
+// Settings kept in another folder and reached through a link, readable by their owner alone: a
+// save writes the file the link names, the link stays, and the file keeps its rights (not those
+// the user's mask gives a new file).
+TEST(IniFile, ASaveKeepsTheLinkAndTheRightsOfTheFile)
+{
+    const mode_t mask = ::umask(022);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("compartido"));
+    const QString real = dir.filePath("compartido/movilink.ini"), path = dir.filePath("movilink.ini");
+    writeAll(real, "[Users]\r\nLanguage=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(real, path));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeInteger("Users", "Language", 2);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), real);
+    EXPECT_EQ(readAll(real), "[Users]\r\nLanguage=2\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(QDir(dir.filePath("compartido")).entryList(QDir::Files), QStringList{"movilink.ini"});
+    ::umask(mask);
 }
 
 TEST(IniFile, ReadsDefaultsAndBooleans)

@@ -104,8 +104,9 @@ TEST_F(GenOtrasBolosTest, SecondBolusFromTheMenu)
 }
 
 // The second bolus given on a drive that fills at each write of the ewes' table (no tag holds
-// it, so the index is not written): the failure is told once and the dialog stays for the user to cancel; the ewe keeps her
-// second bolus or has the new one whole, and the index still finds every ewe by each tag.
+// it, so the index is not written, and the ewe's record is the one write): the failure is told
+// once and the dialog stays for the user to cancel; the ewe keeps her second bolus, and the
+// index still finds every ewe by each tag.
 TEST_F(GenOtrasBolosTest, SecondBolusOnAFullDrive)
 {
     const QString before = QStringLiteral("ABAB000002|9810000000000902"), written = QStringLiteral("ABAB000002|0724080000000077");
@@ -132,8 +133,7 @@ TEST_F(GenOtrasBolosTest, SecondBolusOnAFullDrive)
             const QStringList now = stored({"BOLO2"});
             ASSERT_EQ(now.size(), 2);
             EXPECT_EQ(now[0], QStringLiteral("ABAB000001|"));
-            if (full) EXPECT_TRUE(now[1] == before || now[1] == written) << now[1].toStdString();
-            else EXPECT_EQ(now[1], written);
+            EXPECT_EQ(now[1], full ? before : written);
             auto area = xbase::WorkArea::open("otras.dat", {true, false, ""});
             area->openIndex("otras.ind");
             EXPECT_EQ(area->verifyIndexes(), std::vector<std::string>{});

@@ -12,5 +12,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     velmortest::catchUnfinishedCloses();
     if (!velmortest::selectTestFile(file)) return 1;
-    return RUN_ALL_TESTS();
+    return velmortest::runStatus(RUN_ALL_TESTS());
 }

@@ -61,4 +61,15 @@ inline bool selectTestFile(const std::string& name)
     return true;
 }
 
+// The program's exit status: a run in which no test failed but some test was skipped ends with
+// kSkippedRun, the tests' SKIP_RETURN_CODE (cmake/Velmor.cmake), so that ctest lists the file as
+// skipped rather than passed.
+constexpr int kSkippedRun = 77;
+
+inline int runStatus(int allTestsResult)
+{
+    return allTestsResult == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0 ? kSkippedRun
+                                                                                             : allTestsResult;
+}
+
 } // namespace velmortest

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace genetica_test;
@@ -141,9 +142,10 @@ TEST_F(Descendencia, MeatDaughtersWithTheirValues)
     EXPECT_TRUE(pdfText(*form).isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), form->oOveja);
     EXPECT_TRUE(form->isVisible());
+    const QPointer<TFrmCarneDesc> shown(form);
     form->oOveja->clear();
     EXPECT_TRUE(pdfText(*form).isEmpty());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(shown.isNull()) << "the dialog stayed";
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <string_view>
+#include <utility>
+
 using namespace report_test;
 
 namespace {
@@ -127,14 +130,16 @@ protected:
         {
             auto area = xbase::WorkArea::open("srv/Agenda.dat", {false, false, ""});
             area->createIndex("srv/Agenda.ind", {{"Evento", "Left(Evento,2)+Dtos(Fecha)", "", false, false}});
-            // A milk control the same day comes first; the insemination is the second entry.
-            for (const char* trabajo : {"CONTROL", "02"}) {
+            // A milk control the same day comes first, then an insemination entry deleted since
+            // (another inseminator's); the insemination is the third entry.
+            for (const auto& [trabajo, controla] : {std::pair{"CONTROL", "01"}, {"02", "03"}, {"02", "01"}}) {
                 ASSERT_TRUE(area->append());
                 area->putString("Evento", "CD INSEMINACION");
                 area->putDate("Fecha", d1);
                 area->putString("Trabajo", trabajo);
-                area->putString("Controla", "01");
+                area->putString("Controla", controla);
                 area->commit();
+                if (std::string_view(controla) == "03") area->deleteRecord();
             }
         }
         ASSERT_TRUE(kit::IniFile::write(path("Velmor.ini"), "Insemina", "PathAgenda", path("srv")));
@@ -204,9 +209,9 @@ TEST_F(ResumenServidor, SummariesOfTheAssociation)
 
 // The ewe as the age and ewe-type summaries see her, from the register she is in: the
 // genealogies, the culled animals (registered by her kind of birth, else her birth estimated
-// from her code) or the auxiliary register (estimated). A short period seeks each ewe and each
-// batch's inseminator, a long one reads the registers and the agenda whole: both give the same
-// pages.
+// from her code; of two cards, the first) or the auxiliary register (estimated). A short period
+// seeks each ewe and each batch's inseminator, a long one reads the registers and the agenda
+// whole (where a deleted entry is still stored): both give the same pages.
 TEST_F(ResumenServidor, EweCardsFromTheRegisters)
 {
     auto registro = [](const char* tabla, const std::vector<std::pair<const char*, std::string>>& campos) {
@@ -225,6 +230,8 @@ TEST_F(ResumenServidor, EweCardsFromTheRegisters)
     registro("Genealo", {{"Identific", "ABAB000301"}, {"Sexo", "H"}, {"Nacimiento", "01/12/2022"}, {"Cubricion", "I"}});
     registro("Bajas", {{"Identific", "ABAB000302"}, {"Sexo", "H"}, {"Nacimiento", "01/06/2019"}, {"Tipo_Nac", "S"}});
     registro("Bajas", {{"Identific", "CDCD000401"}, {"Sexo", "H"}, {"Nacimiento", "01/06/2017"}});
+    // A second card of hers: the first one counts, however the register is read.
+    registro("Bajas", {{"Identific", "CDCD000401"}, {"Sexo", "H"}, {"Nacimiento", "01/06/2021"}});
     registro("Fundacio", {{"Codigo", "ABAB000303"}, {"FechaI", "01/06/2020"}});
     kit::ScriptedMessages msgs;
     auto form = dialog();
