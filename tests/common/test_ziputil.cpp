@@ -217,7 +217,7 @@ TEST_F(ZipUtilTest, AFullDiskWhileCopyingIsToldAsSuchAndKeepsTheLocalTable)
     table("entra/Nacimien.dat", many);
     kit::ScriptedMessages msgs;
     msgs.expectError("No se ha podido preparar el fichero Nacimien.dat: Nacimien.dat se ha dejado como estaba.\n"
-                     "Error escribiendo el fichero Nacimien.dat: " + QString::fromStdString(xbase::io::reason(ENOSPC)));
+                     "Error escribiendo el fichero Nacimien.dat: " + QString::fromStdString(xbase::io::reason(EFBIG)));
     {
         FileSizeLimit full(1024);
         EXPECT_FALSE(COPYFILESEG(path("entra"), "Nacimien", "PARTO", {}, "Copiando"));
