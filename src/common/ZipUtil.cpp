@@ -134,8 +134,10 @@ void setReopenArea(std::function<bool(const QString& alias)> reopen) { reopenAre
 namespace {
 
 // Copies the incoming table `source` through the engine to `copy`: one that does not read as a
-// table is refused before anything local is touched. The error to tell, or empty.
-QString copyIncoming(const QString& source, const QString& copy)
+// table is refused before anything local is touched. The error to tell about the incoming file,
+// or empty. A copy that cannot be written (a full disk) is the working folder's trouble: `why`
+// says so, naming the table `live` that was to be replaced, not the scratch copy that goes.
+QString copyIncoming(const QString& source, const QString& copy, const QString& live, QString& why)
 {
     const QString shown = kit::shownPath(source);
     if (!QFile::exists(source)) return QStringLiteral("No se encuentra el fichero ") + shown;
@@ -151,8 +153,12 @@ QString copyIncoming(const QString& source, const QString& copy)
         auto out = xbase::DbfTable::create(copy.toStdString(), in->fields());
         out->appendFrom(*in);
     } catch (const xbase::Error& e) {
-        return QStringLiteral("No se ha podido copiar el fichero ") + shown + QLatin1Char('\n') +
-               common::tableErrorText(e);
+        why = common::tableErrorText(e);
+        for (const QString ext : {QStringLiteral(".dat"), QStringLiteral(".fpt")}) {
+            const QString scratch = copy.chopped(4) + ext;
+            const QString user = kit::shownPath(live.chopped(4) + ext);
+            why.replace(scratch, user).replace(kit::shownPath(scratch), user);
+        }
     }
     return {};
 }
@@ -237,7 +243,12 @@ public:
             files_.push_back(std::move(beside));
             return;
         }
-        failed_ << kit::shownPath(beside->target());
+        refused(beside->target(), why);
+    }
+    // `target` could not be made, for the reason `why`.
+    void refused(const QString& target, const QString& why)
+    {
+        failed_ << kit::shownPath(target);
         if (why_.isEmpty()) why_ = why;
     }
     bool failed() const { return !failed_.isEmpty(); }
@@ -294,14 +305,19 @@ bool deliverTables(const std::vector<const TableReplacement*>& taken, const QStr
         } else {
             const QString copy = scratch.filePath(t.base + QStringLiteral(".dat"));
             const QString copyMemo = scratch.filePath(t.base + QStringLiteral(".fpt"));
-            if (const QString error = copyIncoming(sources[i], copy); !error.isEmpty()) {
+            QString why;
+            if (const QString error = copyIncoming(sources[i], copy, live, why); !error.isEmpty()) {
                 ARESTORE(notice);
                 ERROR(error);
                 return false;
             }
-            delivery.add(copy, live, sources[i]);
-            if (QFile::exists(copyMemo)) delivery.add(copyMemo, liveMemo, sources[i]);
-            else if (QFile::exists(liveMemo)) memosGone << liveMemo;
+            if (!why.isEmpty()) {
+                delivery.refused(live, why);
+            } else {
+                delivery.add(copy, live, sources[i]);
+                if (QFile::exists(copyMemo)) delivery.add(copyMemo, liveMemo, sources[i]);
+                else if (QFile::exists(liveMemo)) memosGone << liveMemo;
+            }
         }
         // A ".seg" older than a table that is not here any more is not its previous version.
         if (!QFile::exists(live)) stale << kit::localPath(t.base + QStringLiteral(".seg"));

@@ -4,6 +4,7 @@
 
 #include "xbase/error.h"
 #include "xbase/fileio.h"
+#include "xbase/lock.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +246,50 @@ bool writeInto(const FileBeside& beside, QIODevice& in, QString* why)
 }
 
 } // namespace
+
+namespace {
+
+// The byte the lock of a file kept whole takes: far beyond any such file's data.
+constexpr off_t kWholeLockOffset = 0x7FFFFFF0;
+
+bool sameFile(int fd, const QString& path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(nativeName(path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+WholeFileLock::WholeFileLock(const QString& path)
+{
+    for (;;) {
+        const QString target = wholeTarget(path);
+        fd_ = ::open(nativeName(target).constData(), O_RDWR | O_CLOEXEC);
+        if (fd_ >= 0) {
+            xbase::waitRangeLock(fd_, kWholeLockOffset, 1, xbase::LockKind::Write);
+            // Another copy may have put a new file in its place while this one waited.
+            if (sameFile(fd_, target)) return;
+        } else {
+            if (errno != ENOENT) return; // a file this user cannot write: its write will fail
+            fd_ = ::open(nativeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd_ < 0) return;
+            folder_ = true;
+            xbase::io::shareLock(fd_, LOCK_EX);
+            if (!QFileInfo::exists(target)) return;
+        }
+        ::close(fd_);
+        fd_ = -1;
+        folder_ = false;
+    }
+}
+
+WholeFileLock::~WholeFileLock()
+{
+    if (fd_ < 0) return;
+    if (folder_) xbase::io::shareLock(fd_, LOCK_UN);
+    ::close(fd_);
+}
 
 bool copyInto(const FileBeside& beside, const QString& from, QString* why)
 {

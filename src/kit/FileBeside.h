@@ -82,6 +82,23 @@ private:
     QString why_;
 };
 
+// Keeps the other copies of the program from writing a file kept whole (settings, a table kept
+// in one text) from the look at it to the write of what was made of that look: each of them
+// waits here until this one lets go. The file's own lock while it exists (a file put in its
+// place meanwhile is locked in turn); the folder's while it does not. Held for as long as the
+// object lives: never across a question to the user.
+class WholeFileLock {
+public:
+    explicit WholeFileLock(const QString& path);
+    ~WholeFileLock();
+    WholeFileLock(const WholeFileLock&) = delete;
+    WholeFileLock& operator=(const WholeFileLock&) = delete;
+
+private:
+    int fd_ = -1;
+    bool folder_ = false;
+};
+
 // Test-only: called before each rename that puts a file in place or puts a previous file back,
 // with both paths; a hook that returns false makes that rename fail with the errno it set.
 using RenameHook = bool (*)(const QString& from, const QString& to);

@@ -185,6 +185,8 @@ QString IniFile::read(const QString& path, const QString& section, const QString
 
 bool IniFile::write(const QString& path, const QString& section, const QString& key, const QString& value)
 {
+    // Another copy's entry written between this look and this write would be lost.
+    const WholeFileLock lock(path);
     IniFile ini(path);
     // A file that exists but cannot be read must not be replaced by the one entry.
     if (!ini.load() && QFile::exists(path))

@@ -40,6 +40,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
+
+#include <optional>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -740,19 +742,31 @@ void stampScript(const QString& markerName, const QString& scriptKey)
     const QString section = QStringLiteral("MnuDesarrollo");
     const QString script = LOADCNFPRG(QStringLiteral("IssPath"), section) + LOADCNFPRG(scriptKey, section);
     const QString version = QCoreApplication::applicationVersion();
-    QFile original(kit::localPath(script));
-    const QByteArray before = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
-    original.close();
-    if (!CHANGENUMVER(script, QStringLiteral("AppVerName=Velmor "), version) ||
-        !CHANGENUMVER(script, markerName, version)) {
+    const QString path = kit::localPath(script);
+    QByteArray before;
+    if (!readWholeFile(path, before)) {
         ERROR(QStringLiteral("Error abriendo: ") + script);
         return;
     }
-    // The copy kept beside the script is the one from before both changes.
-    QFile seg(QFileInfo(kit::localPath(script)).path() + u'/' + QFileInfo(script).completeBaseName() +
-              QStringLiteral(".seg"));
-    kit::writeWhole(seg.fileName(), before);
-    QProcess::startDetached(LOADCNFPRG(QStringLiteral("Instalador"), section), {kit::localPath(script)});
+    // Both changes made on the text before anything is written: the script gets both or none.
+    std::optional<QByteArray> after = before;
+    for (const QString& marker : {QStringLiteral("AppVerName=Velmor "), markerName}) {
+        after = changeNumVer(*after, marker, version);
+        if (!after) {
+            ERROR(QStringLiteral("No se encuentra \"") + marker.trimmed() + QStringLiteral("\" en ") + script +
+                  QStringLiteral(": no se ha cambiado nada."));
+            return;
+        }
+    }
+    // The copy kept beside the script is the one from before both changes; it and the changed
+    // script are put in place together, or neither is.
+    QString kept;
+    if (!kit::writeWhole({{numVerBackup(path), before}, {path, *after}}, nullptr, &kept)) {
+        ERROR(kept.isEmpty() ? QStringLiteral("No se ha podido grabar ") + script + QStringLiteral(": se ha dejado como estaba.")
+                             : QStringLiteral("No se ha podido grabar ") + script + QStringLiteral(".\n") + kept);
+        return;
+    }
+    QProcess::startDetached(LOADCNFPRG(QStringLiteral("Instalador"), section), {path});
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 #include "common/LeeAnimal.h"
 #include "common/MsgBox.h"
 #include "common/Pickers.h"
-#include "common/RegistroVisto.h"
-#include "kit/Meanwhile.h"
 #include "kit/MessageService.h"
 #include "shell/Aspecto.h"
+#include "shell/GrabaEntero.h"
 #include "shell/TablaMac.h"
 
 #include <QAction>
@@ -216,29 +215,24 @@ void TFrmTblMachos::Grabar()
 {
     // Tried once per change: a failure told on closing is not told again by the destructor.
     lGrabado_ = true;
+    // Nothing changed here: nothing to write, nor to fail writing.
+    if (aDat == aLeidos_) return;
     // Another station may have changed places of the table since it was read here: theirs stay
     // unless this user changed the same place and wants their own.
-    kit::Meanwhile otro;
-    QStringList ahora;
-    const bool cambiada = aDat != aLeidos_;
-    if (const std::optional<QStringList> leida = shell::readTablaMac(); leida && leida->size() == aDat.size()) {
-        ahora = *leida;
-        otro = kit::mergeMeanwhile(aLeidos_, ahora, aDat);
-    }
+    const QString path = shell::tablaMacPath();
+    const auto look = [&path] { return shell::readTablaMac(path); };
     const auto places = [](const std::vector<size_t>& at) {
         QStringList out;
         for (size_t i : at) out << place(int(i) + 1);
         return out;
     };
-    const QString cambio = QStringLiteral("Otro usuario ha cambiado la tabla de machos mientras estaba abierta.");
-    if (!otro.clashes.empty() && !common::sustituyeLosSuyos(cambio, places(otro.kept), places(otro.clashes)))
-        kit::keepTheirs(otro, ahora, aDat);
-    if (!shell::writeTablaMac(aDat)) {
+    if (!shell::grabaEntero(path, QStringLiteral("Otro usuario ha cambiado la tabla de machos mientras estaba abierta."),
+                            aLeidos_, aDat, look, [&path](const QStringList& codes) { return shell::writeTablaMac(codes, path); },
+                            places)) {
         ERROR(QStringLiteral("No se ha podido grabar la tabla de machos"));
         return;
     }
     aLeidos_ = aDat;
-    if (cambiada && otro.clashes.empty() && !otro.kept.empty()) common::avisaConservados(cambio, places(otro.kept));
 }
 
 void TFrmTblMachos::closeEvent(QCloseEvent* e)

@@ -1,6 +1,6 @@
 #pragma once
-// "Tabla de machos": the farmer's 15 numbered ram places, one at a time. The whole table is
-// written back to TablaMac.dat when the window closes.
+// "Tabla de machos": the farmer's 15 numbered ram places, one at a time. When the window closes
+// with a place changed, the whole table is written back to TablaMac.dat.
 
 #include "kit/Form.h"
 
@@ -43,6 +43,6 @@ protected:
 
 private:
     void Grabar();
-    bool lGrabado_ = false; // written, or its failure told, since the last change (the window opened unwritten)
+    bool lGrabado_ = false; // written (or nothing to write), or its failure told, since the last change
     QStringList aLeidos_;   // the codes as the file held them when read (or last written here)
 };

@@ -11,11 +11,13 @@
 #include "common/RegistroVisto.h"
 #include "kit/AppData.h"
 #include "kit/FieldChecks.h"
-#include "kit/Meanwhile.h"
+#include "kit/FileBeside.h"
+#include "kit/IniFile.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmMain.h"
+#include "shell/GrabaEntero.h"
 #include "shell/Modos.h"
 
 #include <QAction>
@@ -47,11 +49,6 @@ namespace {
 
 const QString kServer = QStringLiteral("Server");
 const QString kInternet = QStringLiteral("Internet");
-
-QString cnf(const QString& key, const QString& section = QStringLiteral("General"))
-{
-    return LOADCNFPRG(key, section);
-}
 
 QString flag(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -442,7 +439,20 @@ void TFrmVarCnf::fitToTexts()
 
 void TFrmVarCnf::FormInitialize()
 {
-    const auto setFlag = [](QCheckBox* c, const QString& key) { c->setChecked(cnf(key) == QLatin1String("1")); };
+    kit::IniFile ini(kit::settingsFilePath());
+    ini.load();
+    llena(ini);
+    // What the dialog shows, as Aceptar would write it.
+    aVistos_ = ajustes();
+}
+
+void TFrmVarCnf::llena(const kit::IniFile& ini)
+{
+    // A missing entry reads as empty text.
+    const auto cnf = [&ini](const QString& key, const QString& section = QStringLiteral("General")) {
+        return ini.value(section, key);
+    };
+    const auto setFlag = [&cnf](QCheckBox* c, const QString& key) { c->setChecked(cnf(key) == QLatin1String("1")); };
     setFlag(oCruce, QStringLiteral("Cruce"));
     setFlag(oShowCodigoSaneamiento, QStringLiteral("ShowCodigoSaneamiento"));
     setFlag(oSustituirPuntosMadre, QStringLiteral("SustituirPuntosMadre"));
@@ -531,10 +541,6 @@ void TFrmVarCnf::FormInitialize()
 
     if (!shell::ESSERVER()) oPages->removeTab(oPages->indexOf(oPageServer));
     oPages->setCurrentIndex(0);
-    // What the dialog shows, as Aceptar would write it, and the file's own values then.
-    aVistos_ = ajustes();
-    aLeidos_.clear();
-    for (const Ajuste& a : aVistos_) aLeidos_ << cnf(a.key, a.section);
 }
 
 void TFrmVarCnf::AceptarClick()
@@ -614,41 +620,51 @@ std::vector<TFrmVarCnf::Ajuste> TFrmVarCnf::ajustes() const
     return out;
 }
 
+std::vector<TFrmVarCnf::Ajuste> TFrmVarCnf::comoLosMuestra(const kit::IniFile& ini)
+{
+    TFrmVarCnf otro;
+    otro.llena(ini);
+    return otro.ajustes();
+}
+
 bool TFrmVarCnf::writeSettings()
 {
     // Another station may have changed settings since the dialog was filled: what only it
-    // changed stays, and where both changed one the user says whose value is kept.
+    // changed stays, and where both changed one the user says whose value is kept. Each setting
+    // is compared as this dialog shows it: a missing entry is its default, a number its value.
     const std::vector<Ajuste> mios = ajustes();
-    QStringList ahora, escritos;
-    if (aVistos_.size() != mios.size()) { // never filled from the file: nothing to look at again
-        aVistos_ = mios;
-        aLeidos_.clear();
-        for (const Ajuste& a : mios) aLeidos_ << cnf(a.key, a.section);
-    }
-    for (size_t i = 0; i < mios.size(); ++i) {
-        ahora << cnf(mios[i].key, mios[i].section);
-        escritos << (mios[i].value != aVistos_[i].value ? mios[i].value : aLeidos_[int(i)]);
-    }
-    kit::Meanwhile otro = kit::mergeMeanwhile(aLeidos_, ahora, escritos);
+    if (aVistos_.size() != mios.size()) aVistos_ = mios; // never filled from the file: nothing to compare
+    const auto values = [](const std::vector<Ajuste>& list) {
+        QStringList out;
+        for (const Ajuste& a : list) out << a.value;
+        return out;
+    };
+    const QString path = kit::settingsFilePath();
+    kit::IniFile ini(path);
+    bool leido = false;
+    const auto look = [&]() -> std::optional<QStringList> {
+        ini = kit::IniFile(path);
+        // A file that exists but cannot be read must not be replaced by these settings.
+        leido = ini.load() || !QFileInfo::exists(kit::wholeTarget(path));
+        return values(comoLosMuestra(ini));
+    };
+    // Every setting of the dialog in one write of the whole file; the file's other entries stay.
+    const auto write = [&](const QStringList& escritos) {
+        if (!leido) return false;
+        for (size_t i = 0; i < mios.size(); ++i) ini.setValue(mios[i].section, mios[i].key, escritos[qsizetype(i)]);
+        return ini.save();
+    };
     const auto keys = [&mios](const std::vector<size_t>& at) {
         QStringList out;
         for (size_t i : at) out << mios[i].key;
         return out;
     };
-    const QString cambio = QStringLiteral("Otro usuario ha cambiado la configuración mientras la editaba.");
-    if (!otro.clashes.empty() && !common::sustituyeLosSuyos(cambio, keys(otro.kept), keys(otro.clashes)))
-        kit::keepTheirs(otro, ahora, escritos);
-    // The file is written whole at each setting. The first one it does not take (a full drive)
-    // leaves it as it was, and the ones after it are not tried. A setting nobody changed is
-    // written as the dialog shows it, as it always was. What is written here is this station's
-    // own from then on, should Aceptar be pressed again.
-    for (size_t i = 0; i < mios.size(); ++i) {
-        const QString value = escritos[int(i)] == aLeidos_[int(i)] ? mios[i].value : escritos[int(i)];
-        if (!SAVECNFPRG(mios[i].key, value, mios[i].section)) return false;
-        aLeidos_[int(i)] = value;
-        aVistos_[i] = mios[i];
-    }
-    if (otro.clashes.empty() && !otro.kept.empty()) common::avisaConservados(cambio, keys(otro.kept));
+    QStringList escritos = values(mios);
+    if (!shell::grabaEntero(path, QStringLiteral("Otro usuario ha cambiado la configuración mientras la editaba."),
+                            values(aVistos_), escritos, look, write, keys))
+        return false;
+    // What is written here is this station's own from then on, should Aceptar be pressed again.
+    for (size_t i = 0; i < mios.size(); ++i) aVistos_[i] = {mios[i].key, escritos[qsizetype(i)], mios[i].section};
     return true;
 }
 

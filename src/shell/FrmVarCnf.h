@@ -23,6 +23,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+namespace kit { class IniFile; }
 namespace shell { class TMiHyperLink; }
 
 class TFrmVarCnf : public kit::TForm {
@@ -142,7 +143,10 @@ private:
     };
     std::vector<Ajuste> ajustes() const;
     std::vector<Ajuste> aVistos_; // as the dialog was filled
-    QStringList aLeidos_;         // the file's values then, one per setting
+    // The controls' values from the settings as `ini` holds them.
+    void llena(const kit::IniFile& ini);
+    // The settings of `ini` as this dialog, filled from it, would write them.
+    static std::vector<Ajuste> comoLosMuestra(const kit::IniFile& ini);
     void fitToTexts();
     bool writeSettings();
     void updateMainWindow(bool cruceBefore);

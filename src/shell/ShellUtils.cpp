@@ -206,20 +206,12 @@ int GETDRIVETYPE(const QString& root)
 
 // ------------------------------------------------------------------ patching a text file
 
-bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString& newText)
+std::optional<QByteArray> changeNumVer(const QByteArray& bytes, const QString& marker, const QString& newText)
 {
-    const QString path = kit::localPath(fileName);
-    QFile f(path);
-    if (marker.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    if (bytes.size() != f.size())
-        return false;
-    f.close();
     QString text = fromAnsi(std::string_view(bytes.constData(), size_t(bytes.size())));
-    const qsizetype at = text.indexOf(marker);
+    const qsizetype at = marker.isEmpty() ? -1 : text.indexOf(marker);
     if (at < 0)
-        return false;
+        return std::nullopt;
     text.replace(at + marker.size(), newText.size(), newText);
 
     // Keep a final unfinished line unfinished: only the line ends themselves become CR LF.
@@ -231,9 +223,34 @@ bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString&
         if (i + 1 < lines.size() || endsWithBreak)
             data += "\r\n";
     }
+    return data;
+}
+
+bool readWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return bytes.size() == f.size();
+}
+
+QString numVerBackup(const QString& path)
+{
+    return QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".seg");
+}
+
+bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString& newText)
+{
+    const QString path = kit::localPath(fileName);
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes))
+        return false;
+    const std::optional<QByteArray> data = changeNumVer(bytes, marker, newText);
+    if (!data)
+        return false;
     // The old text stays as ".seg" (an older copy gives way): both files are written, or neither.
-    const QString backup = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".seg");
-    return kit::writeWhole({{backup, bytes}, {path, data}});
+    return kit::writeWhole({{numVerBackup(path), bytes}, {path, *data}});
 }
 
 // ------------------------------------------------------------------ text

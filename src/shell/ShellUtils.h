@@ -9,7 +9,10 @@
 #include "common/Helpers.h"
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
+
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -54,6 +57,13 @@ int driveTypeFromMounts(const QString& path, const QByteArray& mounts, const QSt
 // Replaces, after the first occurrence of the marker, as many characters as the new text has.
 // The old file stays with the extension ".seg". False when the file or the marker is missing.
 bool CHANGENUMVER(const QString& fileName, const QString& marker, const QString& newText);
+// What CHANGENUMVER does to the file's bytes, as the bytes it writes (CR LF line ends); nothing
+// when the marker is missing.
+std::optional<QByteArray> changeNumVer(const QByteArray& bytes, const QString& marker, const QString& newText);
+// The whole file, false when it could not be read whole.
+bool readWholeFile(const QString& path, QByteArray& bytes);
+// The copy CHANGENUMVER keeps of the file's old text: its name with the extension ".seg".
+QString numVerBackup(const QString& path);
 
 // The holding codes of a flock's record (ganaderi.dat or the association's flock tables): a
 // blank, its CODEXPLOT and each non-blank 14-character slice of OTROSCODEX, as stored (14

@@ -207,7 +207,8 @@ TEST_F(ZipUtilTest, NothingLocalIsTouchedUnlessTheIncomingTableIsGoodAndTheLocal
 }
 
 // A copy that cannot be written (a full disk) is the working folder's trouble, not the
-// incoming table's; the local table stays as it was.
+// incoming table's; the local table stays as it was. The box names the user's table, not the
+// scratch folders that are gone once it is read.
 TEST_F(ZipUtilTest, AFullDiskWhileCopyingIsToldAsSuchAndKeepsTheLocalTable)
 {
     table("Nacimien.dat", {"VIEJO"});
@@ -215,7 +216,8 @@ TEST_F(ZipUtilTest, AFullDiskWhileCopyingIsToldAsSuchAndKeepsTheLocalTable)
     for (int i = 0; i < 300; ++i) many << QString("N%1").arg(i);
     table("entra/Nacimien.dat", many);
     kit::ScriptedMessages msgs;
-    msgs.expectError("No se ha podido copiar el fichero entra/Nacimien.dat\n").containing();
+    msgs.expectError("No se ha podido preparar el fichero Nacimien.dat: Nacimien.dat se ha dejado como estaba.\n"
+                     "Error escribiendo el fichero Nacimien.dat: " + QString::fromStdString(xbase::io::reason(EFBIG)));
     {
         FileSizeLimit full(1024);
         EXPECT_FALSE(COPYFILESEG(path("entra"), "Nacimien", "PARTO", {}, "Copiando"));

@@ -6,9 +6,13 @@
 #include "shell/ErrorForm.h"
 #include "../kit/file_size_limit.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <optional>
 
 
 using namespace shell;
@@ -340,4 +344,47 @@ TEST_F(ShellFolder, TheConnectionFileIsReplacedWholeOrNotAtAll)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), inUse);
     EXPECT_EQ(QDir().entryList({QStringLiteral("Velmor.cni*")}, QDir::Files), QStringList{"Velmor.cni"});
+}
+
+// The developer's stamp of the version into the update script: both of its places or neither,
+// the old script kept as ".seg" with it; what could not be done is said, and the script is as it
+// was then.
+TEST_F(ShellFolder, TheVersionGoesIntoBothPlacesOfTheScriptOrNeither)
+{
+    FrmMain& w = open();
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("6.1.2"));
+    setting("IssPath", "", "MnuDesarrollo");
+    setting("IssActualizar", "script.iss", "MnuDesarrollo");
+    const QByteArray both = "AppVerName=Velmor 0.0.0\r\nOutputBaseFilename=Actualizar Velmor Windows 0.0.0\r\n";
+    const QByteArray first = "AppVerName=Velmor 0.0.0\r\nOutputBaseFilename=Otro 0.0.0\r\n";
+    const struct {
+        const char* name;
+        QByteArray script;
+        bool full;            // the drive takes no byte of the ".seg" copy
+        const char* error;    // nullptr: none
+        QByteArray after;
+    } cases[] = {
+        {"both places", both, false, nullptr,
+         "AppVerName=Velmor 6.1.2\r\nOutputBaseFilename=Actualizar Velmor Windows 6.1.2\r\n"},
+        {"the second place missing", first, false,
+         "No se encuentra \"OutputBaseFilename=Actualizar Velmor Windows\" en script.iss: no se ha cambiado nada.", first},
+        {"the old script's copy refused", both, true, "No se ha podido grabar script.iss: se ha dejado como estaba.", both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove("script.seg");
+        write("script.iss", c.script);
+        kit::ScriptedMessages msgs;
+        if (c.error) msgs.expectError(QString::fromUtf8(c.error));
+        {
+            std::optional<TargetSizeLimit> full;
+            if (c.full) full.emplace(std::vector<std::string>{QDir::current().canonicalPath().toStdString() + "/script.seg"}, 0);
+            w.MnuDesarrollo(2);
+        }
+        msgs.verify();
+        EXPECT_EQ(read("script.iss"), c.after);
+        EXPECT_EQ(read("script.seg"), c.error ? QByteArray("<missing>") : c.script);
+    }
+    QCoreApplication::setApplicationVersion(version);
 }

@@ -3,6 +3,7 @@
 #include "shell/TablaMac.h"
 
 #include "../common/registros_fixture.h"
+#include "../kit/file_size_limit.h"
 #include "../printing/support_prn.h"
 #include "common/FrmLeeAnimal.h"
 #include "common/Pickers.h"
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -56,17 +59,45 @@ protected:
     }
 };
 
-TEST_F(TablaMacTest, OpeningAndClosingWithoutAFileWritesFifteenBlankCodes)
+// The table is written on closing only when a place was changed: a drive that takes nothing
+// brings no box for a save nobody asked for, and a missing file stays missing.
+TEST_F(TablaMacTest, ClosingWritesTheTableOnlyWhenAPlaceChanged)
 {
-    kit::ScriptedMessages msgs;
-    TBLMACHOS();
-    TFrmTblMachos* s = screen();
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->oCodigo->text(), QStringLiteral("01"));
-    s->close();
-    const QByteArray bytes = readFile("TablaMac.dat");
-    EXPECT_EQ(bytes.size(), 246);
-    EXPECT_EQ(bytes, table({}));
+    const struct {
+        const char* name;
+        bool file;       // TablaMac.dat there when the screen opens
+        bool change;     // this user puts a ram at place 02
+        bool full;       // the drive takes no byte of the table
+    } cases[] = {
+        {"no file, nothing changed", false, false, true},
+        {"a file, nothing changed", true, false, true},
+        {"no file, a change", false, true, false},
+        {"a file, a change", true, true, false},
+        {"a change the drive refuses", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("TablaMac.dat"));
+        if (c.file) writeFile("TablaMac.dat", table({"AB0001"}));
+        kit::ScriptedMessages msgs;
+        TBLMACHOS();
+        TFrmTblMachos* s = screen();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->oCodigo->text(), QStringLiteral("01"));
+        if (c.change) s->aDat[1] = QStringLiteral("AB0002    ");
+        {
+            std::optional<TargetSizeLimit> full;
+            if (c.full) full.emplace(std::vector<std::string>{(QDir(dir_.path()).canonicalPath() + "/TablaMac.dat").toStdString()}, 0);
+            if (c.change && c.full) msgs.expectError(QStringLiteral("No se ha podido grabar la tabla de machos"));
+            s->close();
+        }
+        msgs.verify();
+        const QByteArray before = c.file ? table({"AB0001"}) : QByteArray();
+        const QByteArray after = c.change && !c.full ? table({c.file ? "AB0001" : "", "AB0002"}) : before;
+        EXPECT_EQ(QFile::exists(path("TablaMac.dat")), !after.isEmpty());
+        if (!after.isEmpty()) EXPECT_EQ(readFile("TablaMac.dat"), after);
+        for (kit::TForm* f : kit::TForm::openForms()) delete f;
+    }
 }
 
 TEST_F(TablaMacTest, TheFileIsReadBackAndWrittenWhole)
@@ -202,22 +233,37 @@ TEST_F(TablaMacTest, EditingClearingAndChoosingAPlace)
 }
 
 // Another station writes the table while the screen is open: the places only it changed keep
-// its rams, the places only this user changed get this user's, and where both changed one the
-// user says whose ram stays. Each time the user is told; a user who changed nothing is not.
+// its rams (a ram it deleted, one it put in a place it had cleared), the places only this user
+// changed get this user's, and where both changed one the user says whose ram stays. The file
+// is looked at again once the user has answered: what the other station saved while the question
+// was open stays too, or is asked about when it is the same place. Each time the user is told;
+// a user who changed nothing writes nothing.
 TEST_F(TablaMacTest, AnotherStationsChangesAreKeptWhenTheScreenCloses)
 {
     const struct {
         const char* name;
-        bool clears;                // this user clears place 01
-        QList<QByteArray> theirs;   // the file as the other station writes it meanwhile
-        const char* answer;         // whose ram, when both changed a place: nullptr for no question
-        bool told;
+        bool clears;                      // this user clears place 01
+        QList<QByteArray> theirs;         // the file as the other station writes it meanwhile
+        const char* answer;               // whose ram, when both changed a place: nullptr for no question
+        QList<QByteArray> whileAsked;     // the file as the other station saves it while the question is open
+        const char* answerAgain;          // the answer when that save is asked about too
+        const char* told;                 // the places named as kept in a notice, nullptr for none
         QList<QByteArray> after;
     } cases[] = {
-        {"other places", true, {"AB0001", "AB0002", "OTRO3"}, nullptr, true, {"", "AB0002", "OTRO3"}},
-        {"the same place, theirs stays", true, {"OTRO1", "AB0002", "OTRO3"}, "No", false, {"OTRO1", "AB0002", "OTRO3"}},
-        {"the same place, this user's wins", true, {"OTRO1", "AB0002", "OTRO3"}, "Si", false, {"", "AB0002", "OTRO3"}},
-        {"nothing changed here", false, {"AB0001", "AB0002", "OTRO3"}, nullptr, false, {"AB0001", "AB0002", "OTRO3"}},
+        {"other places", true, {"AB0001", "AB0002", "OTRO3"}, nullptr, {}, nullptr, "03", {"", "AB0002", "OTRO3"}},
+        {"a ram deleted", true, {"AB0001", ""}, nullptr, {}, nullptr, "02", {"", ""}},
+        {"a ram deleted and another put in its place", true, {"AB0001", "OTRO2"}, nullptr, {}, nullptr, "02",
+         {"", "OTRO2"}},
+        {"the same place, theirs stays", true, {"OTRO1", "AB0002", "OTRO3"}, "No", {}, nullptr, nullptr,
+         {"OTRO1", "AB0002", "OTRO3"}},
+        {"the same place, this user's wins", true, {"OTRO1", "AB0002", "OTRO3"}, "Si", {}, nullptr, nullptr,
+         {"", "AB0002", "OTRO3"}},
+        {"another place saved while asked", true, {"OTRO1", "AB0002"}, "Si", {"OTRO1", "AB0002", "", "", "OTRO5"},
+         nullptr, nullptr, {"", "AB0002", "", "", "OTRO5"}},
+        {"the same place saved again while asked", true, {"OTRO1", "AB0002"}, "Si", {"OTRO1B", "AB0002"}, "No",
+         nullptr, {"OTRO1B", "AB0002"}},
+        {"nothing changed here", false, {"AB0001", "AB0002", "OTRO3"}, nullptr, {}, nullptr, nullptr,
+         {"AB0001", "AB0002", "OTRO3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,8 +277,13 @@ TEST_F(TablaMacTest, AnotherStationsChangesAreKeptWhenTheScreenCloses)
             s->Borrar();
         }
         writeFile("TablaMac.dat", table(c.theirs));
-        if (c.answer) msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: 01")).answer(*c.answer == 'S');
-        if (c.told) msgs.expect("MSGAVISO").containing(QStringLiteral("Se conservan los cambios del otro usuario en: 03"));
+        if (c.answer) {
+            auto& question = msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: 01")).answer(*c.answer == 'S');
+            if (!c.whileAsked.isEmpty()) question.onAnswer([&] { writeFile("TablaMac.dat", table(c.whileAsked)); });
+        }
+        if (c.answerAgain) msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: 01")).answer(*c.answerAgain == 'S');
+        if (c.told)
+            msgs.expect("MSGAVISO").containing(QStringLiteral("Se conservan los cambios del otro usuario en: ") + QLatin1String(c.told) + '.');
         s->close();
         msgs.verify();
         EXPECT_EQ(readFile("TablaMac.dat"), table(c.after));

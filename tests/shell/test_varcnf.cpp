@@ -214,44 +214,81 @@ TEST_F(VarCnfTest, CancelWritesNothing)
 }
 
 // Another station saves its settings while the dialog is open here: the settings only it changed
-// keep its values, those only this user changed get this user's, and where both changed one
-// the user says whose value stays; each time the user is told.
+// (one it removed, one it set) keep its values, those only this user changed get this user's,
+// and where both changed one the user says whose value stays; the file is looked at again once
+// the user has answered, so a save made while the question is open is kept too. Each time the
+// user is told. A setting is compared as the dialog shows it: an entry the file lacks is its
+// default, a number its value, so what the other station's dialog wrote of them is nobody's
+// change. Entries the dialog does not show stay as the file has them.
 TEST_F(VarCnfTest, AnotherStationsSettingsAreKept)
 {
+    const QString file = dir_.filePath("Velmor.ini");
+    const auto theirs = [file](const char* key, const char* value, const char* section = "General") {
+        EXPECT_TRUE(kit::IniFile::write(file, QLatin1String(section), QLatin1String(key), QLatin1String(value)));
+    };
+    const QByteArray usual = "[General]\r\nCruce=0\r\nEmail=antes@correo.es\r\nNoReindex=0\r\n[Server]\r\nVgLeche=4.5\r\n";
     const struct {
         const char* name;
-        const char* theirEmail;   // the other station's e-mail address
-        const char* answer;       // whose, when both changed it: nullptr for no question
-        const char* email;        // what the file keeps
+        QByteArray before;                            // the file when the dialog opens (empty: `usual`)
+        std::function<void()> other;                  // the other station's saves while it is open
+        bool myEmail;                                 // this user types "mio@correo.es" too (Cruce always)
+        const char* answer;                           // whose Email, when both changed it: nullptr for no question
+        std::function<void()> whileAsked;             // the other station's save while the question is open
+        const char* told;                             // the settings named as kept in a notice, nullptr for none
+        std::vector<std::pair<const char*, const char*>> after; // entries of General ("Server/": of Server)
     } cases[] = {
-        {"other settings", "granja@correo.es", nullptr, "granja@correo.es"},
-        {"the same setting, theirs stays", "otro@correo.es", "No", "otro@correo.es"},
-        {"the same setting, this user's wins", "otro@correo.es", "Si", "mio@correo.es"},
+        {"other settings", {}, [&] { theirs("Email", "granja@correo.es"); theirs("NoReindex", "1"); }, false, nullptr, {},
+         "NoReindex, Email", {{"NoReindex", "1"}, {"Email", "granja@correo.es"}}},
+        {"a setting removed", {}, [&] { writeIni("[General]\r\nCruce=0\r\nNoReindex=0\r\n[Server]\r\nVgLeche=4.5\r\n"); }, false, nullptr, {},
+         "Email", {{"Email", ""}, {"NoReindex", "0"}}},
+        {"a number in another layout", {}, [&] { theirs("VgLeche", "5.25", "Server"); }, false, nullptr, {}, "VgLeche",
+         {{"Server/VgLeche", "5.25"}}},
+        {"the same setting, theirs stays", {}, [&] { theirs("Email", "otro@correo.es"); theirs("NoReindex", "1"); }, true,
+         "No", {}, nullptr, {{"Email", "otro@correo.es"}, {"NoReindex", "1"}}},
+        {"the same setting, this user's wins", {}, [&] { theirs("Email", "otro@correo.es"); theirs("NoReindex", "1"); },
+         true, "Si", {}, nullptr, {{"Email", "mio@correo.es"}, {"NoReindex", "1"}}},
+        {"saved while asked", {}, [&] { theirs("Email", "otro@correo.es"); }, true, "Si",
+         [&] { theirs("NoReindex", "1"); theirs("UltimoParte", "27"); }, nullptr,
+         {{"Email", "mio@correo.es"}, {"NoReindex", "1"}, {"UltimoParte", "27"}}},
+        {"every setting written by the other's dialog to a file that lacked them", "[General]\r\nCruce=0\r\n",
+         [&] {
+             // What the other station's dialog writes, accepted unchanged, of the same file.
+             for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+                      {"NoReindex", "0"}, {"VelmoritaInet", "1"}, {"NumProv", "2"}, {"LibroEntregasCantidad", "L"}})
+                 theirs(key, value);
+             theirs("FtpPort", "21", "Internet");
+             theirs("VgLeche", "0", "Server");
+             theirs("DiasPartoIA", "180", "Server");
+         },
+         false, nullptr, {}, nullptr, {{"NoReindex", "0"}, {"VelmoritaInet", "1"}, {"Server/DiasPartoIA", "180"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeIni("[General]\r\nCruce=0\r\nEmail=antes@correo.es\r\nNoReindex=0\r\n");
-        const bool both = c.answer != nullptr;
+        writeIni(c.before.isEmpty() ? usual : c.before);
         kit::ScriptedMessages msgs;
         msgs.expectDialog("TFrmVarCnf").handle([&](QDialog& d) {
             auto& f = static_cast<TFrmVarCnf&>(d);
             // The other station: its own copy of the program writes the file.
-            EXPECT_TRUE(kit::IniFile::write(dir_.filePath("Velmor.ini"), QStringLiteral("General"), QStringLiteral("Email"),
-                                            QLatin1String(c.theirEmail)));
-            EXPECT_TRUE(kit::IniFile::write(dir_.filePath("Velmor.ini"), QStringLiteral("General"), QStringLiteral("NoReindex"),
-                                            QStringLiteral("1")));
+            c.other();
             f.oCruce->setChecked(true);
-            if (both) f.oEmail->setText(QStringLiteral("mio@correo.es"));
+            if (c.myEmail) f.oEmail->setText(QStringLiteral("mio@correo.es"));
             f.oAceptar->click();
             return d.isVisible() ? 1 : 0;
         });
-        if (both) msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: Email")).answer(*c.answer == 'S');
-        else msgs.expect("MSGAVISO").containing(QStringLiteral("Se conservan los cambios del otro usuario en: NoReindex, Email"));
+        if (c.answer) {
+            auto& question = msgs.expect("MSGSINO").containing(QStringLiteral("Los dos han cambiado: Email")).answer(*c.answer == 'S');
+            if (c.whileAsked) question.onAnswer(c.whileAsked);
+        }
+        if (c.told)
+            msgs.expect("MSGAVISO").containing(QStringLiteral("Se conservan los cambios del otro usuario en: ") + QLatin1String(c.told) + '.');
         MNUVARCNF();
         msgs.verify();
         EXPECT_EQ(ini("Cruce"), QStringLiteral("1"));
-        EXPECT_EQ(ini("NoReindex"), QStringLiteral("1"));
-        EXPECT_EQ(ini("Email"), QLatin1String(c.email));
+        for (const auto& [entry, value] : c.after) {
+            const QString e = QLatin1String(entry);
+            const bool server = e.startsWith(QLatin1String("Server/"));
+            EXPECT_EQ(server ? ini(e.mid(7), QStringLiteral("Server")) : ini(e), QLatin1String(value)) << entry;
+        }
     }
 }
 
