@@ -19,6 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -125,6 +128,51 @@ int main(int argc, char** argv)
         size_t n = 0;
         for (ds.goTop(); !ds.eof(); ds.skip()) ++n;
         return std::to_string(n) + " records";
+    });
+
+    // A save's look again at the record it shows, against reading a record: the same records,
+    // in the same random order, each step on its own data set opened shared for writing.
+    std::vector<uint32_t> sample;
+    for (std::mt19937 pick(99); sample.size() < 10000;) sample.push_back(1 + uint32_t(pick() % records));
+    const QStringList identity{QStringLiteral("Madre"), QStringLiteral("FechaParto"), QStringLiteral("NumProv")};
+    const auto writable = [] {
+        auto w = std::make_unique<kit::TDbfDataSet>();
+        w->cName = QStringLiteral("nacimien.dat");
+        w->OnOpen = [](kit::TDbfDataSet& d) { d.aIdxFiles = {QStringLiteral("nacimien.ind")}; };
+        w->open();
+        return w;
+    };
+    timed("10000 records read (goTo)", [&] {
+        auto w = writable();
+        size_t n = 0;
+        for (uint32_t r : sample) n += w->goTo(r) ? 1 : 0;
+        return std::to_string(n) + " read";
+    });
+    timed("10000 records locked for a save and let go", [&] {
+        auto w = writable();
+        size_t n = 0;
+        for (uint32_t r : sample) {
+            if (!w->goTo(r) || !w->edit()) continue;
+            w->putNumber(QStringLiteral("NCrias"), w->getNumber(QStringLiteral("NCrias")));
+            w->cancel();
+            ++n;
+        }
+        return std::to_string(n) + " locked";
+    });
+    timed("10000 records locked, looked at again and let go", [&] {
+        auto w = writable();
+        size_t n = 0, otros = 0;
+        for (uint32_t r : sample) {
+            if (!w->goTo(r)) continue;
+            const kit::SeenRecord seen = w->seen();
+            if (!w->edit()) continue;
+            w->putNumber(QStringLiteral("NCrias"), w->getNumber(QStringLiteral("NCrias")));
+            const kit::TDbfDataSet::OthersChange o = w->othersChange(seen, identity);
+            otros += o.deleted || !o.kept.isEmpty() || !o.clashes.isEmpty() ? 1 : 0;
+            w->cancel();
+            ++n;
+        }
+        return std::to_string(n) + " looked at, " + std::to_string(otros) + " changed by another";
     });
     return 0;
 }

@@ -20,6 +20,7 @@
 namespace {
 
 const QString kCodigo = QStringLiteral("ES00000001");
+const QString kOtroCodigo = QStringLiteral("ES00000002");
 
 struct Editor {
     const char* nombre;
@@ -83,14 +84,14 @@ protected:
         NOTAS(kCodigo, *index, &marker);
     }
     // The animal's note as plain text and how many index records the animal has.
-    std::pair<std::optional<QString>, int> nota()
+    std::pair<std::optional<QString>, int> nota(const QString& codigo = kCodigo)
     {
         auto a = xbase::WorkArea::open(path("IdentNot.dat").toStdString(), {true, true, "L"});
         std::optional<QString> texto;
         int registros = 0;
         for (uint32_t r = 1; r <= a->recCount(); ++r) {
             a->goTo(r);
-            if (a->deleted() || QString::fromStdString(a->getString("IDENT")).trimmed() != kCodigo) continue;
+            if (a->deleted() || QString::fromStdString(a->getString("IDENT")).trimmed() != codigo) continue;
             ++registros;
             auto store = TDbt::Abre(QStringLiteral("Notas.dat"), QStringLiteral("Notas.ind"));
             texto = rtf::plainText(notas::fromStored(store->Lee(a->getString("NOTAS"))));
@@ -109,6 +110,7 @@ TEST_F(NotasDosPuestosTest, TheSecondToSaveIsToldAndNothingIsLost)
         QString antes, suyo, mio; // the note before, as the other station saves it, as this user saves it
         std::optional<QString> despues;
         QString aviso;
+        QString otraNota = {}; // then the other station gives another animal its first note
     } casos[] = {
         {"both give the first note", "", "Cojea", "Vacunada", QStringLiteral("Cojea\n\nVacunada"),
          QStringLiteral("Se guarda su texto a continuación del que grabó el otro usuario")},
@@ -119,6 +121,10 @@ TEST_F(NotasDosPuestosTest, TheSecondToSaveIsToldAndNothingIsLost)
         {"this user clears what the other changed", "Vieja", "Vieja y cambiada", "", QStringLiteral("Vieja y cambiada"),
          QStringLiteral("Se conserva el texto que grabó el otro usuario")},
         {"both clear it", "Vieja", "", "", std::nullopt, QString()},
+        // The cleared note's index record is where the other animal's first note goes.
+        {"the other station clears it and notes another animal", "Vieja", "", "Vieja y nueva", QStringLiteral("Vieja y nueva"),
+         QStringLiteral("Otro usuario ha borrado la nota de ES00000001 mientras la editaba.\nSe guarda de nuevo con su texto."),
+         QStringLiteral("Cojea")},
     };
     for (const Editor& e : kEditores) {
         for (const auto& c : casos) {
@@ -131,6 +137,13 @@ TEST_F(NotasDosPuestosTest, TheSecondToSaveIsToldAndNothingIsLost)
                     return 0;
                 });
                 NOTAS(kCodigo, *indiceOtro, nullptr);
+                if (!c.otraNota.isEmpty()) {
+                    msgs.expectDialog(QLatin1String(e.dialogo)).handle([&](QDialog& suya) {
+                        e.escribe(suya, c.otraNota);
+                        return 0;
+                    });
+                    NOTAS(kOtroCodigo, *indiceOtro, nullptr);
+                }
                 if (!c.aviso.isEmpty()) msgs.expect("MSGAVISO").containing(c.aviso);
                 e.escribe(d, c.mio);
                 return 0;
@@ -141,6 +154,9 @@ TEST_F(NotasDosPuestosTest, TheSecondToSaveIsToldAndNothingIsLost)
             EXPECT_EQ(texto, c.despues);
             EXPECT_EQ(registros, c.despues ? 1 : 0);
             EXPECT_EQ(marker.text(), c.despues ? "Notas" : "");
+            if (!c.otraNota.isEmpty()) {
+                EXPECT_EQ(nota(kOtroCodigo), std::make_pair(std::optional<QString>(c.otraNota), 1));
+            }
         }
     }
 }
