@@ -71,6 +71,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -442,6 +443,27 @@ int main(int argc, char** argv)
         form.oHasta->setText(kit::dateToText(finAnno));
         timed(form, qPrintable("AI results " + DTOC2(anno) + "-" + DTOC2(finAnno) + ", all flocks"), 1,
               [&] { return QStringLiteral(", %1 coverings").arg(form.aDatos.size()); });
+        form.done(2);
+    }
+    // The AI results of the folder's whole history in a workbook, as the dialog's Excel button
+    // writes it where the reports' workbooks go: its rows given, saved and packed (the file is
+    // erased after).
+    if (const char* libro = "AI results workbook of the whole history, all flocks"; wanted(QString::fromUtf8(libro))) {
+        const auto [primera, ultima] = coveringSpan();
+        setZtPrnOpenFiles(false);
+        TFrmLstInsResultados form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(primera));
+        form.oHasta->setText(kit::dateToText(ultima));
+        const QString file = FILENAMEPRNXML(form.windowTitle());
+        const auto start = Clock::now();
+        form.Imprimir(file);
+        const double t = seconds(Clock::now() - start);
+        const bool written = QFileInfo::exists(file);
+        std::printf("%s, run 1: %zu rows, %.1f MB%s: %.3f s\n", libro, form.aDatos.size(),
+                    double(QFileInfo(file).size()) / 1e6, written ? "" : ", NOT WRITTEN", t);
+        if (!written) ui.errors << QStringLiteral("workbook of the AI results not written");
+        QFile::remove(file);
         form.done(2);
     }
 

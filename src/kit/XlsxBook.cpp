@@ -10,7 +10,9 @@
 #include <QXmlStreamReader>
 #include <freexl.h>
 #include <xlsxwriter.h>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 namespace kit {
 
@@ -305,7 +307,8 @@ bool writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache, const
 
 } // namespace
 
-bool XlsxBook::save(const QString& fileName, QString* error, const StepProgress& progress) const
+bool XlsxBook::save(const QString& fileName, QString* error, const StepProgress& progress,
+                    const StepProgress& packing) const
 {
     // Written beside the target and put in its place only when whole: a full disk must not
     // leave a cut workbook where the previous one was.
@@ -373,7 +376,22 @@ bool XlsxBook::save(const QString& fileName, QString* error, const StepProgress&
     }
     if (!any)
         workbook_add_worksheet(wb, nullptr);
-    lxw_error rc = workbook_close(wb);
+    lxw_error rc = LXW_NO_ERROR;
+    if (!packing) {
+        rc = workbook_close(wb);
+    } else {
+        // Packing a long sheet takes seconds: it runs aside while whoever shows the work is told
+        // how far the file has grown. A stop cannot break the packing off; its file is dropped.
+        std::future<lxw_error> packed = std::async(std::launch::async, [wb] { return workbook_close(wb); });
+        const auto kilobytes = [&] { return int(QFileInfo(beside.path()).size() / 1024); };
+        bool going = true;
+        while (packed.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            if (going)
+                going = packing(kilobytes(), 0);
+        rc = packed.get();
+        if (!going || (rc == LXW_NO_ERROR && !packing(kilobytes(), 0)))
+            return false;
+    }
     if (rc != LXW_NO_ERROR) {
         if (error)
             *error = QString::fromUtf8(lxw_strerror(rc));

@@ -90,9 +90,12 @@ public:
     XlsxSheet* activeSheet();
 
     // Written beside the file and put in its place only when whole. `progress`, when given, is
-    // told of each row of the worksheets, one sheet after another; when it answers false
-    // nothing is written (a previous file stays as it was) and this returns false.
-    bool save(const QString& fileName, QString* error = nullptr, const StepProgress& progress = {}) const;
+    // told of each row of the worksheets, one sheet after another; `packing`, when given, of
+    // the kilobytes of the file while it is packed (the total told as 0), and once more when it
+    // is packed, before it is put in place. When either answers false nothing is written (a
+    // previous file stays as it was) and this returns false.
+    bool save(const QString& fileName, QString* error = nullptr, const StepProgress& progress = {},
+              const StepProgress& packing = {}) const;
     // .xls files go to libfreexl, everything else is read as .xlsx.
     bool load(const QString& fileName, QString* error = nullptr);
 };

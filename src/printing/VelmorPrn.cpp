@@ -127,10 +127,14 @@ QString FILENAMEPRNXML(const QString& titulo)
         nombre = QStringLiteral("Listado");
     // A real workbook: the desktop opens it with the spreadsheet program, where an XML
     // Spreadsheet is typed as plain XML and opened by none.
-    const QString f = dir + nombre + QStringLiteral(".xlsx");
-    if (QFile::exists(f))
-        QFile::remove(f);
-    return f;
+    // A workbook of that name stays until the new one is whole: its writer puts it in place.
+    return dir + nombre + QStringLiteral(".xlsx");
+}
+
+bool ztPrnFileHeld(const QString& fichero)
+{
+    QFile f(fichero);
+    return f.exists() && !f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
 }
 
 namespace {

@@ -47,8 +47,12 @@ void BTNPRNEXCEL(QWidget* dialogo);
 // The folder the program's written lists go to (the setting PathPrnXml, else "Xml" in the
 // program's folder), made when missing; ends with "/".
 QString PRNOUTPUTDIR();
-// The spreadsheet file (.xlsx) of a report titled so, in that folder; an old file erased.
+// The spreadsheet file (.xlsx) of a report titled so, in that folder. A file of that name stays
+// as it is: the workbook written there replaces it only once it is whole.
 QString FILENAMEPRNXML(const QString& titulo);
+// Whether a file is there that cannot be written now (the spreadsheet program holds it open):
+// a new one is not put in its place.
+bool ztPrnFileHeld(const QString& fichero);
 
 // The property that marks a form with the three report buttons, and its value.
 inline constexpr const char* kPrnCargo = "cargo";

@@ -432,14 +432,15 @@ void XZtFileExcel::ClosePrint()
         return;
     if (nRaya > 0)
         PrnRaya();
-    ztPrnUi().printingClose();
     // A name ending in .xlsx is a workbook the spreadsheet programs open as theirs; any other
-    // is written as XML Spreadsheet. Cancelled by its user, no file is left and nothing told.
+    // is written as XML Spreadsheet. The window that counted the rows counts them saved, then
+    // closes. Cancelled by its user, no file is left, a previous one stays as it was, and
+    // nothing is told.
     PrnOutcome out;
     if (cFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        out = ztPrnSaveBook(ToXlsx(), cFileName, cTitulo);
+        out = ztPrnSaveBook(ToXlsx(), cFileName, cTitulo, nullptr, true);
     } else {
-        ZtPrnProgress progress(ztPrnExportCaption(), cTitulo, ZtPrnUi::Steps::Rows);
+        ZtPrnProgress progress(ztPrnExportCaption(), cTitulo, ZtPrnUi::Steps::Saving, true);
         const QString xml = ToXml(progress.callback());
         out = progress.outcome(!progress.cancelled() && kit::writeWhole(cFileName, xml.toUtf8()));
     }

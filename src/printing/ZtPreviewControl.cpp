@@ -10,9 +10,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -43,6 +45,44 @@ protected:
 private:
     ZtPreviewControl* owner_;
 };
+
+namespace {
+
+// A printer seen from the front: the sheet going in at the top, the body with its light, and
+// the printed sheet coming out below.
+QIcon printerIcon()
+{
+    QIcon icon;
+    for (const int lado : {16, 24, 32, 48}) {
+        QPixmap pm(lado, lado);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(lado / 24.0, lado / 24.0);
+        const QPen borde(QColor(60, 60, 60), 1);
+        p.setPen(borde);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6.5, 1.5, 11, 8));   // the sheet going in
+        p.setBrush(QColor(120, 125, 135));
+        p.drawRoundedRect(QRectF(1.5, 8.5, 21, 10), 2, 2);   // the body
+        p.setBrush(QColor(70, 75, 85));
+        p.drawRect(QRectF(4.5, 15.5, 15, 2));   // the slot
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 190, 70));
+        p.drawEllipse(QRectF(18, 10.5, 2.5, 2.5));   // the light
+        p.setPen(borde);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6.5, 16.5, 11, 6));   // the printed sheet
+        p.setPen(QPen(QColor(40, 90, 180), 1));
+        for (const double y : {18.5, 20.5})
+            p.drawLine(QPointF(8, y), QPointF(16, y));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+} // namespace
 
 const QStringList& ZtPreviewControl::ZoomTexts()
 {
@@ -94,7 +134,8 @@ ZtPreviewControl::ZtPreviewControl(std::shared_ptr<kit::PageDoc> doc, QWidget* p
 
     auto* prn = new QToolButton(bar);
     prn->setText(QStringLiteral("Imprimir"));
-    prn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    prn->setObjectName(QStringLiteral("oImprimir"));
+    prn->setIcon(printerIcon());
     prn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* pm = new QMenu(prn);
     pm->addAction(QStringLiteral("Todas las páginas"), this, [this] { PrintAll(); });
@@ -225,6 +266,22 @@ bool ZtPreviewControl::eventFilter(QObject* watched, QEvent* e)
 
 QPrinter& ZtPreviewControl::Printer() { return *printer_; }
 
+QString ZtPreviewControl::PdfOfrecido() const
+{
+    QString def = doc_->title;
+    def.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    if (def.trimmed().isEmpty())
+        def = QStringLiteral("Listado");
+    return PRNOUTPUTDIR() + def + QStringLiteral(".pdf");
+}
+
+QString ZtPreviewControl::ConPdf(const QString& fichero)
+{
+    if (fichero.isEmpty() || QFileInfo(fichero).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return fichero;
+    return fichero + QStringLiteral(".pdf");
+}
+
 bool ZtPreviewControl::PrintRange(int desde, int hasta)
 {
     if (desde < 1 || hasta > PageCount() || desde > hasta) {
@@ -253,8 +310,20 @@ void ZtPreviewControl::PrintDialog()
     printer_->setFromTo(1, PageCount());
     QPrintDialog dlg(printer_.get(), this);
     dlg.setMinMax(1, std::max(1, PageCount()));
+    // Printing to a file offers the file where the Pdf button offers it, unless one was chosen
+    // before: the dialog fills in its own name once it is on screen.
+    if (printer_->outputFileName().isEmpty())
+        QMetaObject::invokeMethod(
+            &dlg,
+            [&dlg, f = PdfOfrecido()] {
+                if (auto* nombre = dlg.findChild<QLineEdit*>(QStringLiteral("filename")))
+                    nombre->setText(QDir::toNativeSeparators(f));
+            },
+            Qt::QueuedConnection);
     if (dlg.exec() != QDialog::Accepted)
         return;
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+        printer_->setOutputFileName(ConPdf(printer_->outputFileName()));
     int desde = 1, hasta = PageCount();
     if (printer_->printRange() == QPrinter::PageRange) {
         desde = printer_->fromPage();
@@ -269,15 +338,11 @@ bool ZtPreviewControl::PrintPdf(const QString& fichero)
 {
     QString f = fichero;
     if (f.isEmpty()) {
-        QString def = doc_->title;
-        def.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
-        if (def.trimmed().isEmpty())
-            def = QStringLiteral("Listado");
-        // Offered where the program's written lists and workbooks go.
-        f = QFileDialog::getSaveFileName(this, QStringLiteral("Pdf"), PRNOUTPUTDIR() + def + QStringLiteral(".pdf"),
-                                         QStringLiteral("PDF (*.pdf)"));
+        f = QFileDialog::getSaveFileName(this, QStringLiteral("Pdf"), PdfOfrecido(), QStringLiteral("PDF (*.pdf)"));
         if (f.isEmpty())
             return false;
+        // A name typed without its extension still makes a file the desktop opens.
+        f = ConPdf(f);
     }
     const PrnOutcome out = ztPrnPdf(f, *doc_);
     if (out == PrnOutcome::Failed)

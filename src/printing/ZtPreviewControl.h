@@ -51,6 +51,11 @@ public:
 
     // The printer the preview prints on (tests point it at a file).
     QPrinter& Printer();
+    // The PDF file offered for the document: named after its title, where the program's written
+    // lists and workbooks go.
+    QString PdfOfrecido() const;
+    // The name with ".pdf" added unless it ends so already (in any case).
+    static QString ConPdf(const QString& fichero);
 
     QAction* actFirst() const { return aFirst_; }
     QAction* actPrior() const { return aPrior_; }

@@ -47,12 +47,12 @@ std::optional<PrnValue> prnDate(const QString& texto)
     const QRegularExpressionMatch m = fecha.match(texto.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    const bool siglo = m.captured(3).size() == 4;
-    const int y = siglo ? m.captured(3).toInt() : xbase::expandYear(m.captured(3).toInt(), kit::kDateEpoch);
+    const int y = m.captured(3).size() == 4 ? m.captured(3).toInt() : xbase::expandYear(m.captured(3).toInt(), kit::kDateEpoch);
     const xbase::Date d = xbase::Date::fromYmd(y, m.captured(2).toInt(), m.captured(1).toInt());
     if (d.empty())
         return std::nullopt;
-    return PrnValue::fecha(d, siglo ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yy"));
+    // A sheet's date cell shows its year whole, however the list printed it.
+    return PrnValue::fecha(d, QStringLiteral("dd/mm/yyyy"));
 }
 
 std::optional<PrnValue> prnSheetValue(const QString& texto)

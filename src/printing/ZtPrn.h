@@ -142,6 +142,9 @@ public:
     double nMaxAlto = 0;
     int nModoCab = 1;
     int nPagina = 1;
+    // The rows the report will give, when it knows them before it gives them: a workbook's
+    // window shows the rows given of these (0: the rows given alone).
+    int nFilasPrevistas = 0;
     // Copies the printer makes of the finished report.
     int nCopias = 1;
     double nRow = 0;
@@ -357,7 +360,7 @@ QString prnDateText(const xbase::Date& d);       // "dd/mm/yy", 8 blanks when em
 std::optional<PrnValue> prnFigure(const QString& texto);
 // The date a list's text shows when it is a date alone, written dd/mm/yy or dd/mm/yyyy as the
 // lists print dates ("06/06/26", "06/06/2026"; two-digit years in the program's window): that
-// date, for a sheet's date cell in the same format. A day that does not exist, a date written
+// date, for a sheet's date cell, which shows the year in four digits as every workbook does. A day that does not exist, a date written
 // otherwise ("6/6/26", "06-06-26"), a code or a longer text holding a date shows none.
 std::optional<PrnValue> prnDate(const QString& texto);
 // What a sheet keeps of a text a list prints: its figure, its date, or nothing (a text).

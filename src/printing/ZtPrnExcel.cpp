@@ -11,7 +11,12 @@
 
 void ZtPrnSheetBase::CheckCancel()
 {
-    ztPrnLetEventsThrough();
+    // The rows given so far of those the report said it gives: the first at once, then as
+    // often as the window's events get through.
+    if (nFilasDadas++ == 0 || oVisto.elapsed() >= 40) {
+        ztPrnUi().printingProgress(nFilasDadas, nFilasPrevistas, ZtPrnUi::Steps::Rows);
+        oVisto.start();
+    }
     if (ztPrnUi().printingCancelled())
         CancelPrint();
 }
@@ -19,7 +24,8 @@ void ZtPrnSheetBase::CheckCancel()
 void ZtPrnSheetBase::OpenExport(const QString& titulo, const QStringList& cabecera, PrnBlock subCab)
 {
     ztPrnUi().printingOpen(ztPrnExportCaption(), titulo);
-    ztPrnUi().printingPage(1);
+    nFilasDadas = 0;
+    oVisto.start();
     cTitulo = titulo;
     aCabecera = cabecera;
     bSubCab = std::move(subCab);
@@ -61,19 +67,20 @@ void XZtPrnExcel::ClosePrint()
 {
     if (!oExcel)
         return;
-    ztPrnUi().printingClose();
     QString file = cFileName;
     if (file.isEmpty()) {
-        // Where the reports' workbooks go, named by the report; one that could not be erased
-        // (held by the spreadsheet program) is left, and the new one takes a number.
+        // Where the reports' workbooks go, named by the report; the workbook there is replaced
+        // once the new one is whole, unless the spreadsheet program holds it open: that one is
+        // left, and the new one takes a number.
         file = FILENAMEPRNXML(cTitulo);
         const QString base = file.chopped(5);
-        for (int i = 2; QFileInfo::exists(file); ++i)
+        for (int i = 2; ztPrnFileHeld(file); ++i)
             file = base + QStringLiteral(" (%1).xlsx").arg(i);
     }
     QString error;
-    // Cancelled by its user, no file is left and nothing told.
-    if (const PrnOutcome out = ztPrnSaveBook(*oExcel, file, cTitulo, &error); out == PrnOutcome::Failed) {
+    // The window that counted the rows counts them saved, then closes. Cancelled by its user,
+    // no file is left, a previous one stays as it was, and nothing is told.
+    if (const PrnOutcome out = ztPrnSaveBook(*oExcel, file, cTitulo, &error, true); out == PrnOutcome::Failed) {
         ztPrnUi().error(QStringLiteral("Excel no disponible: ") + error);
     } else if (out == PrnOutcome::Done) {
         cWritten = file;
@@ -93,7 +100,6 @@ PrnValue ZtPrnSheetBase::SheetValue(const PrnValue& valor) const
 
 void ZtPrnSheetBase::PrintCab()
 {
-    ztPrnUi().printingPage(nPagina);
     ++nEnCabecera;
     struct Fuera {
         int& n;

@@ -6,6 +6,7 @@
 
 #include "printing/ZtPrn.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 namespace kit { class XlsxBook; struct XlsxSheet; }
@@ -46,12 +47,12 @@ public:
     [[noreturn]] void CancelPrint(const QString& mensaje = {}) override;
 
 protected:
-    // The start of AbrePrint: the "Exportando a Excel" window on its first page, the report's
-    // title and header.
+    // The start of AbrePrint: the "Exportando a Excel" window, the report's title and header.
     void OpenExport(const QString& titulo, const QStringList& cabecera, PrnBlock subCab);
     // Forgets the workbook of a cancelled report.
     virtual void DropBook() = 0;
-    // Keeps the "Exportando a Excel" window alive; Cancel there ends the report.
+    // At each row the report gives: the "Exportando a Excel" window shows the rows given of
+    // those it said it gives (nFilasPrevistas) and stays alive; Cancel there ends the report.
     void CheckCancel();
     // A value as the sheet keeps it: a text the list prints as a figure or a date
     // (prnSheetValue) is that number or date; the headings' and column titles' texts, codes and
@@ -60,6 +61,8 @@ protected:
     int Fila() const { return int(nRow); }
     int Columnas() const { return int(aCols.size()); }
     int nEnCabecera = 0;   // writing the page header (its column titles too)
+    int nFilasDadas = 0;   // rows the report has given
+    QElapsedTimer oVisto;  // since the window last showed them
 };
 
 class XZtPrnExcel : public ZtPrnSheetBase {

@@ -11,10 +11,11 @@ int g_delay = kZtPrnProgressDelayMs;
 
 void setZtPrnProgressDelay(int ms) { g_delay = ms < 0 ? kZtPrnProgressDelayMs : ms; }
 
-ZtPrnProgress::ZtPrnProgress(const QString& caption, const QString& title, ZtPrnUi::Steps steps)
-    : caption_(caption), title_(title), steps_(steps)
+ZtPrnProgress::ZtPrnProgress(const QString& caption, const QString& title, ZtPrnUi::Steps steps, bool windowUp)
+    : caption_(caption), title_(title), steps_(steps), cursor_(!windowUp), shown_(windowUp)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (cursor_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     clock_.start();
 }
 
@@ -26,7 +27,7 @@ ZtPrnProgress::~ZtPrnProgress()
         QApplication::restoreOverrideCursor();
 }
 
-bool ZtPrnProgress::step(int done, int total)
+bool ZtPrnProgress::step(int done, int total, ZtPrnUi::Steps steps)
 {
     if (!shown_) {
         if (clock_.elapsed() < g_delay)
@@ -37,7 +38,7 @@ bool ZtPrnProgress::step(int done, int total)
         shown_ = true;
         ztPrnUi().printingOpen(caption_, title_);
     }
-    ztPrnUi().printingProgress(done, total, steps_);
+    ztPrnUi().printingProgress(done, total, steps);
     cancelled_ = ztPrnUi().printingCancelled();
     return !cancelled_;
 }
@@ -56,8 +57,10 @@ PrnOutcome ztPrnPdf(const QString& fileName, const kit::PageDoc& doc)
 
 QString ztPrnExportCaption() { return QStringLiteral("Exportando a Excel"); }
 
-PrnOutcome ztPrnSaveBook(const kit::XlsxBook& book, const QString& fileName, const QString& title, QString* error)
+PrnOutcome ztPrnSaveBook(const kit::XlsxBook& book, const QString& fileName, const QString& title, QString* error,
+                         bool windowUp)
 {
-    ZtPrnProgress progress(ztPrnExportCaption(), title, ZtPrnUi::Steps::Rows);
-    return progress.outcome(book.save(fileName, error, progress.callback()));
+    ZtPrnProgress progress(ztPrnExportCaption(), title, ZtPrnUi::Steps::Saving, windowUp);
+    return progress.outcome(book.save(fileName, error, progress.callback(),
+                                      progress.callback(ZtPrnUi::Steps::Packing)));
 }

@@ -23,17 +23,22 @@ enum class PrnOutcome { Done, Failed, Cancelled };
 
 class ZtPrnProgress {
 public:
-    ZtPrnProgress(const QString& caption, const QString& title, ZtPrnUi::Steps steps);
+    // `windowUp`: the window is already on screen (a report's workbook, whose rows it counted):
+    // it goes on showing the steps from the first, without the delay, and closes at the end.
+    ZtPrnProgress(const QString& caption, const QString& title, ZtPrnUi::Steps steps, bool windowUp = false);
     ~ZtPrnProgress();
     ZtPrnProgress(const ZtPrnProgress&) = delete;
     ZtPrnProgress& operator=(const ZtPrnProgress&) = delete;
 
     // Told of each step: the window once the delay has passed, the step shown there; false
     // once its Cancel was pressed.
-    bool step(int done, int total);
-    kit::StepProgress callback()
+    bool step(int done, int total) { return step(done, total, steps_); }
+    bool step(int done, int total, ZtPrnUi::Steps steps);
+    kit::StepProgress callback() { return callback(steps_); }
+    // The steps of one phase of the work, shown as that kind.
+    kit::StepProgress callback(ZtPrnUi::Steps steps)
     {
-        return [this](int done, int total) { return step(done, total); };
+        return [this, steps](int done, int total) { return step(done, total, steps); };
     }
     bool cancelled() const { return cancelled_; }
     // What the work told through callback() came to, from whether it was whole.
@@ -57,9 +62,10 @@ PrnOutcome ztPrnPrint(QPrinter& printer, const kit::PageDoc& doc, int from, int 
 // Every page of the document into a PDF file (see kit::writePdf).
 PrnOutcome ztPrnPdf(const QString& fileName, const kit::PageDoc& doc);
 // A report's workbook saved as .xlsx (see kit::XlsxBook::save), the window captioned as the
-// report's export is; `error` tells a failure.
+// report's export is, its rows saved and then the file packed; `error` tells a failure.
+// `windowUp`: as for ZtPrnProgress.
 PrnOutcome ztPrnSaveBook(const kit::XlsxBook& book, const QString& fileName, const QString& title,
-                        QString* error = nullptr);
+                        QString* error = nullptr, bool windowUp = false);
 
 // The caption of the window of a report's workbook.
 QString ztPrnExportCaption();

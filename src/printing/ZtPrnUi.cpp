@@ -134,10 +134,18 @@ void ZtPrnUi::printingPage(int page)
 
 void ZtPrnUi::printingProgress(int done, int total, Steps steps)
 {
-    if (printing_)
-        printing_->oPagina->setText((steps == Steps::Rows ? QStringLiteral("fila %1 de %2") : QStringLiteral("%1 de %2"))
-                                        .arg(done)
-                                        .arg(total));
+    if (printing_) {
+        QString texto;
+        switch (steps) {
+        case Steps::Pages: texto = QStringLiteral("%1 de %2").arg(done).arg(total); break;
+        case Steps::Rows:
+            texto = total > 0 ? QStringLiteral("fila %1 de %2").arg(done).arg(total) : QStringLiteral("fila %1").arg(done);
+            break;
+        case Steps::Saving: texto = QStringLiteral("grabando fila %1 de %2").arg(done).arg(total); break;
+        case Steps::Packing: texto = QStringLiteral("comprimiendo: %1 KB").arg(done); break;
+        }
+        printing_->oPagina->setText(texto);
+    }
     ztPrnLetEventsThrough();
 }
 

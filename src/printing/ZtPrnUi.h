@@ -26,9 +26,11 @@ public:
     virtual bool printingCancelled();
     virtual void printingClose();
     // While a finished document is written out (printed, made a PDF, a workbook saved), the
-    // window's "Página actual:" shows the step being written of all of them: "3 de 40" pages,
-    // or "fila 120 de 5000" of a workbook.
-    enum class Steps { Pages, Rows };
+    // window's "Página actual:" shows the step being written of all of them: "3 de 40" pages.
+    // A report's workbook shows its rows as the report gives them ("fila 120 de 5000", or
+    // "fila 120" when the report did not say how many), then as they are saved ("grabando fila
+    // 120 de 5000"), then the kilobytes of the file as it is packed ("comprimiendo: 800 KB").
+    enum class Steps { Pages, Rows, Saving, Packing };
     virtual void printingProgress(int done, int total, Steps steps);
     // An impossible page range in the preview.
     virtual void beep();

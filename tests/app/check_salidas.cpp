@@ -1,13 +1,16 @@
-// Everything the program writes out from a finished report counts as long work here (the
-// window's delay set to none): a document a launcher showed, made a PDF from its preview and
-// printed there on a printer that writes a file, and each report's workbook, show the
-// "Imprimiendo" window with the document's title and the count of what they write, and the
-// window's Cancelar pressed at the first page or row leaves nothing behind: no file, no file
-// being written, an older file of that name as it was, and no box.
+// Everything the program writes out from a report, in each of its phases: the report's preview
+// while its pages are drawn; a document a launcher showed, made a PDF from its preview and printed
+// there on a printer that writes a file, while its pages are written; and each report's workbook
+// as the dialog's Excel button writes it, while its rows are given, saved and packed.
+// Run whole first, every step of every phase shows in the one "Imprimiendo" window, the count of
+// its own phase moving with it. Then, for each phase, the window's Cancelar pressed at the
+// phase's first step leaves nothing behind: no file, no file being written, the file the whole
+// run wrote (the user's previous file of that name) as it was, no preview and no box.
 
 #include "walk.h"
 
 #include "dialogs/ReportDialog.h"
+#include "printing/FrmGraficoBase.h"
 #include "printing/FrmImprimiendo.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPreviewControl.h"
@@ -31,6 +34,102 @@ QMap<QString, QString> folderState()
     return out;
 }
 
+// The phases as the check names them: the pages of a report being drawn, told one by one, and
+// the steps of the window's count.
+const QString kDrawn = QStringLiteral("pages drawn");
+QString phaseName(ZtPrnUi::Steps steps)
+{
+    switch (steps) {
+    case ZtPrnUi::Steps::Pages: return QStringLiteral("pages written");
+    case ZtPrnUi::Steps::Rows: return QStringLiteral("rows given");
+    case ZtPrnUi::Steps::Saving: return QStringLiteral("rows saved");
+    case ZtPrnUi::Steps::Packing: return QStringLiteral("packing");
+    }
+    return {};
+}
+
+// How the window's count starts in each phase.
+QString phaseText(const QString& phase)
+{
+    if (phase == QLatin1String("rows given")) return QStringLiteral("fila ");
+    if (phase == QLatin1String("rows saved")) return QStringLiteral("grabando fila ");
+    if (phase == QLatin1String("packing")) return QStringLiteral("comprimiendo: ");
+    return {};
+}
+
+// The walk's report engine window as the program has it, with every step of a run looked at
+// when it is told: the phase, and the window then on screen. Cancelar is pressed at the first
+// step of phase `cancelIn` (empty: never).
+class Watch : public ZtPrnUi {
+public:
+    explicit Watch(walk::WalkPrn& prn) : prn_(prn) {}
+
+    struct Step {
+        QString phase;
+        int done = 0;
+        int windows = 0;   // "Imprimiendo" windows on screen
+        QString caption, documento, pagina;
+        bool modal = false;
+        bool chart = false;   // a chart's window on screen
+    };
+    std::vector<Step> steps;
+    QString cancelIn;
+    bool pressed = false;
+    size_t pressedAt = 0;   // the steps told when Cancelar was pressed
+
+    void error(const QString& t) override { prn_.error(t); }
+    void printingOpen(const QString& caption, const QString& title) override { prn_.printingOpen(caption, title); }
+    void printingPage(int page) override
+    {
+        prn_.printingPage(page);
+        prn_.ZtPrnUi::printingPage(page);
+        seen(kDrawn, page);
+    }
+    bool printingCancelled() override { return prn_.printingCancelled(); }
+    void printingClose() override { prn_.printingClose(); }
+    void printingProgress(int done, int total, Steps kind) override
+    {
+        prn_.printingProgress(done, total, kind);
+        seen(phaseName(kind), done);
+    }
+    void beep() override { prn_.beep(); }
+    void showPreview(std::shared_ptr<kit::PageDoc> doc) override { prn_.showPreview(std::move(doc)); }
+    void print(std::shared_ptr<kit::PageDoc> doc) override { prn_.print(std::move(doc)); }
+    void openFile(const QString& path, QWidget* owner) override { prn_.openFile(path, owner); }
+
+    static std::vector<TFrmImprimiendo*> windows()
+    {
+        std::vector<TFrmImprimiendo*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TFrmImprimiendo*>(w); p && p->isVisible()) out.push_back(p);
+        return out;
+    }
+
+private:
+    void seen(const QString& phase, int done)
+    {
+        const std::vector<TFrmImprimiendo*> open = windows();
+        Step s{phase, done, int(open.size()), {}, {}, {}, false, false};
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFrmGraficoBase*>(w) && w->isVisible()) s.chart = true;
+        if (!open.empty()) {
+            TFrmImprimiendo* w = open.back();
+            s.caption = w->windowTitle();
+            s.documento = w->oDocumento->text();
+            s.pagina = w->oPagina->text();
+            s.modal = w->isModal();
+        }
+        steps.push_back(s);
+        if (!pressed && phase == cancelIn && !open.empty()) {
+            open.back()->oCancelar->click();
+            pressed = true;
+            pressedAt = steps.size();
+        }
+    }
+
+    walk::WalkPrn& prn_;
+};
+
 class OutputsCancelledCheck : public walk::Check {
 public:
     OutputsCancelledCheck() : walk::Check("outputs cancelled") {}
@@ -42,20 +141,38 @@ public:
         if (writing_) boxes_ << spec.text().simplified();
     }
 
-    // A report that reached a preview writes its workbook again, cancelled at its first row.
+    // A report that reached a preview: its preview drawn again, then its workbook written as the
+    // dialog's Excel button writes it, where the reports' workbooks go.
     void screen(kit::TForm& f) override
     {
         auto* report = qobject_cast<reports::ReportDialog*>(&f);
         if (!report || walk->prn.previews.size() == previews_) return;
-        // Over the file the reports' run left, when it wrote one.
-        const QString xml = QStringLiteral("%1/%2.Xml").arg(QDir::currentPath(), walk->launcher);
-        // A report that writes no workbook (a chart, a drawing) shows no step and leaves the
-        // folder as it was.
-        if (cancelled("workbook", QStringLiteral("Exportando a Excel"), {}, QStringLiteral("fila 1 de "), [&] {
-                report->Imprimir(xml);
-                return true;
-            }))
-            ++books_;
+        Output preview;
+        preview.what = QStringLiteral("preview");
+        preview.caption = QStringLiteral("Imprimiendo");
+        preview.phases = QStringList{kDrawn};
+        preview.write = [&] {
+            const size_t shown = walk->prn.previews.size();
+            report->Imprimir(false);
+            return walk->prn.previews.size() > shown;
+        };
+        // A chart is printed as one picture, with no rows to count or to hear Cancel at, and has
+        // no workbook of the report's rows.
+        if (!exercise(preview) && chart_) return;
+
+        Output book;
+        book.what = QStringLiteral("workbook");
+        book.caption = QStringLiteral("Exportando a Excel");
+        book.phases = QStringList{QStringLiteral("rows given"), QStringLiteral("rows saved"), QStringLiteral("packing")};
+        book.noPreview = true;
+        book.write = [&] {
+            const QMap<QString, QString> before = folderState();
+            report->Imprimir(FILENAMEPRNXML(report->windowTitle()));
+            return folderState() != before;
+        };
+        // A report that writes no workbook (a chart, a drawing) leaves the folder as it was, or
+        // shows its preview instead.
+        if (exercise(book)) ++books_;
     }
 
     // The last document the launcher showed, from its preview.
@@ -66,14 +183,23 @@ public:
         if (!doc || doc->pageCount() == 0) return;
         ++documents_;
         const QString file = QStringLiteral("%1/%2.pdf").arg(QDir::currentPath(), walk->launcher);
-        const QString pages = QStringLiteral("1 de %1").arg(doc->pageCount());
         TZtPreviewWindow preview(doc);
         preview.show();
-        cancelled("Pdf", QStringLiteral("Imprimiendo"), doc->title, pages, [&] { return !preview.oPreview->PrintPdf(file); });
+        Output pdf;
+        pdf.what = QStringLiteral("Pdf");
+        pdf.caption = QStringLiteral("Imprimiendo");
+        pdf.title = doc->title;
+        pdf.phases = QStringList{phaseName(ZtPrnUi::Steps::Pages)};
+        pdf.modal = true;
+        pdf.write = [&] { return preview.oPreview->PrintPdf(file); };
+        exercise(pdf);
         QPrinter& printer = preview.oPreview->Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
-        cancelled("print", QStringLiteral("Imprimiendo"), doc->title, pages, [&] { return !preview.oPreview->PrintRange(1, doc->pageCount()); });
+        Output print = pdf;
+        print.what = QStringLiteral("print");
+        print.write = [&] { return preview.oPreview->PrintRange(1, doc->pageCount()); };
+        exercise(print);
     }
 
     void ends() override
@@ -83,66 +209,97 @@ public:
     }
 
 private:
-    // Writes out through `write` (true when it reports nothing written) with the window's
-    // Cancelar pressed at the first step: the window as it stood then, and nothing left. False
-    // when nothing was written and no step shown: there was nothing to write out.
-    bool cancelled(const QString& what, const QString& caption, const QString& title, const QString& step,
-                   const std::function<bool()>& write)
+    struct Output {
+        QString what;
+        QString caption;
+        QString title;          // the window's document, when known
+        QStringList phases;     // in their order
+        bool modal = false;     // the window keeps every other one still
+        bool delay = true;      // the window from the first step, as for long work
+        bool noPreview = false; // a run that shows a preview is not this output (a chart has no workbook)
+        std::function<bool()> write;   // true when it wrote or showed its output
+    };
+
+    // One run of the output with Cancelar pressed at the first step of phase `cancelIn` (empty:
+    // never): its steps, and how many of them came after Cancelar.
+    std::vector<Watch::Step> run(const Output& o, const QString& cancelIn, bool& wrote, size_t* after = nullptr)
     {
-        struct Seen {
-            QString caption, documento, pagina;
-        };
-        std::vector<Seen> seen;
-        walk->prn.stepped = [&](int, int) {
-            TFrmImprimiendo* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* p = qobject_cast<TFrmImprimiendo*>(w); p && p->isVisible() && p->isModal()) window = p;
-            if (!window) {
-                seen.push_back({QStringLiteral("no window"), {}, {}});
-                return;
-            }
-            seen.push_back({window->windowTitle(), window->oDocumento->text(), window->oPagina->text()});
-            if (seen.size() == 1) window->oCancelar->click();
-        };
-        setZtPrnProgressDelay(0);
-        const QMap<QString, QString> before = folderState();
-        const qsizetype errors = walk->prn.errors.size();
+        Watch watch(walk->prn);
+        watch.cancelIn = cancelIn;
+        setZtPrnUi(&watch);
+        walk->prn.stepped = [](int, int) {};
+        if (o.delay) setZtPrnProgressDelay(0);
         boxes_.clear();
         writing_ = true;
-        bool nothing = false;
+        wrote = false;
         try {
-            nothing = write();
+            wrote = o.write();
         } catch (const std::exception& e) {
-            fault(what + ": " + QString::fromLocal8Bit(e.what()));
+            fault(o.what + ": " + QString::fromLocal8Bit(e.what()));
         }
         writing_ = false;
-        walk->prn.stepped = nullptr;
         setZtPrnProgressDelay(-1);
+        walk->prn.stepped = nullptr;
+        setZtPrnUi(&walk->prn);
+        if (!Watch::windows().empty()) fault(o.what + ": the window stayed open");
+        if (after) *after = watch.pressed ? watch.steps.size() - watch.pressedAt : 0;
+        if (!cancelIn.isEmpty() && !watch.pressed) fault(o.what + ": no step of its " + cancelIn + " to cancel at");
+        return watch.steps;
+    }
 
-        const QMap<QString, QString> after = folderState();
-        if (seen.empty() && nothing && after == before && walk->prn.errors.size() == errors && boxes_.isEmpty()
-            && what == QLatin1String("workbook"))
-            return false;
-        if (seen.empty()) {
-            fault(what + ": no step was shown");
-        } else {
-            const Seen& s = seen.front();
-            if (s.caption != caption || (!title.isEmpty() && s.documento != title) || !s.pagina.startsWith(step))
-                fault(what + QStringLiteral(": the window showed \"%1\", \"%2\", \"%3\"").arg(s.caption, s.documento, s.pagina));
-            if (seen.size() > 1) fault(what + QStringLiteral(": %1 more steps written after Cancelar").arg(seen.size() - 1));
+    // The output run whole, then cancelled at the first step of each of its phases. False when
+    // the whole run showed no step and wrote nothing: there was nothing to write out.
+    bool exercise(const Output& o)
+    {
+        bool wrote = false;
+        const size_t shown = walk->prn.previews.size();
+        const std::vector<Watch::Step> whole = run(o, {}, wrote);
+        if ((whole.empty() && !wrote) || (o.noPreview && walk->prn.previews.size() > shown)) return false;
+        chart_ = !whole.empty() && whole.front().chart;
+        if (chart_) return false;
+        if (!wrote) fault(o.what + ": run whole, it wrote nothing");
+
+        QStringList phases;
+        for (const Watch::Step& s : whole) {
+            if (!phases.contains(s.phase)) phases << s.phase;
+            const QString at = QStringLiteral("%1, %2 %3: ").arg(o.what, s.phase).arg(s.done);
+            if (s.windows != 1) {
+                fault(at + QStringLiteral("%1 windows on screen").arg(s.windows));
+                continue;
+            }
+            if (s.caption != o.caption || (!o.title.isEmpty() && s.documento != o.title))
+                fault(at + QStringLiteral("the window showed \"%1\", \"%2\"").arg(s.caption, s.documento));
+            // The count moves with the work: the window shows the step just told, in its phase's words.
+            if (!s.pagina.startsWith(phaseText(s.phase)) || !s.pagina.contains(QString::number(s.done)))
+                fault(at + QStringLiteral("the window's count showed \"%1\"").arg(s.pagina));
+            if (o.modal && !s.modal) fault(at + QStringLiteral("the window let the other windows be used"));
         }
-        if (!nothing) fault(what + ": reported as written once cancelled");
-        for (auto it = after.begin(); it != after.end(); ++it)
-            if (!before.contains(it.key())) fault(what + ": cancelled, it left " + QDir::current().relativeFilePath(it.key()));
-            else if (before.value(it.key()) != it.value()) fault(what + ": cancelled, it changed " + QDir::current().relativeFilePath(it.key()));
-        for (const QString& e : walk->prn.errors.mid(errors)) fault(what + ": cancelled, it told \"" + e + "\"");
-        for (const QString& b : std::as_const(boxes_)) fault(what + ": cancelled, it showed \"" + b + "\"");
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TFrmImprimiendo*>(w) && w->isVisible()) fault(what + ": the window stayed open");
+        if (phases != o.phases) fault(o.what + QStringLiteral(": phases shown \"%1\"").arg(phases.join(QStringLiteral(", "))));
+
+        for (const QString& phase : std::as_const(phases)) {
+            const QString what = o.what + QStringLiteral(" cancelled in its ") + phase;
+            const QMap<QString, QString> before = folderState();
+            const qsizetype errors = walk->prn.errors.size();
+            const size_t previews = walk->prn.previews.size();
+            size_t later = 0;
+            run(o, phase, wrote, &later);
+            const QMap<QString, QString> after = folderState();
+            if (later > 0) fault(what + QStringLiteral(": %1 more steps after Cancelar").arg(later));
+            if (wrote) fault(what + ": reported as written");
+            if (walk->prn.previews.size() != previews) fault(what + ": a preview was shown");
+            for (auto it = after.begin(); it != after.end(); ++it)
+                if (!before.contains(it.key())) fault(what + ": it left " + QDir::current().relativeFilePath(it.key()));
+                else if (before.value(it.key()) != it.value()) fault(what + ": it changed " + QDir::current().relativeFilePath(it.key()));
+            for (auto it = before.begin(); it != before.end(); ++it)
+                if (!after.contains(it.key())) fault(what + ": it removed " + QDir::current().relativeFilePath(it.key()));
+            for (const QString& e : walk->prn.errors.mid(errors)) fault(what + ": it told \"" + e + "\"");
+            for (const QString& b : std::as_const(boxes_)) fault(what + ": it showed \"" + b + "\"");
+        }
         return true;
     }
 
     size_t previews_ = 0;
+    bool chart_ = false;   // the last output run was a chart's
     bool writing_ = false;
     QStringList boxes_;
     int documents_ = 0, books_ = 0;

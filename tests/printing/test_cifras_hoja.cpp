@@ -189,11 +189,11 @@ const std::vector<TextoCase>& textoCases()
         {"parcela", "007"},
         {"corral", "012"},
         {"crotal", "ES0123"},
-        {"fecha", "01/02/24", Celda::Fecha, "2024-02-01", "dd/mm/yy"},
+        {"fecha", "01/02/24", Celda::Fecha, "2024-02-01", "dd/mm/yyyy"},
         {"fecha larga", "01/02/2024", Celda::Fecha, "2024-02-01", "dd/mm/yyyy"},
-        // Two-digit years in the program's window, 1990 to 2089.
-        {"ventana fin", "31/12/89", Celda::Fecha, "2089-12-31", "dd/mm/yy"},
-        {"ventana inicio", "01/01/90", Celda::Fecha, "1990-01-01", "dd/mm/yy"},
+        // Two-digit years in the program's window, 1990 to 2089; the cell shows all four.
+        {"ventana fin", "31/12/89", Celda::Fecha, "2089-12-31", "dd/mm/yyyy"},
+        {"ventana inicio", "01/01/90", Celda::Fecha, "1990-01-01", "dd/mm/yyyy"},
         {"dia corto", "1/2/24"},
         {"guiones", "01-02-24"},
         {"sin dia", "30/02/24"},

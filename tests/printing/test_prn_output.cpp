@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
 #include <QProcess>
 #include <QTime>
 #include <QStandardPaths>
@@ -101,6 +103,12 @@ TEST_F(PrnOutput, PreviewShowsThePagesAndNavigates)
 
     ZtPreviewControl pv(doc);
     pv.resize(800, 600);
+    // Its "Imprimir" button shows a printer, not the disk that saves.
+    auto* imprimir = pv.findChild<QToolButton*>(QStringLiteral("oImprimir"));
+    ASSERT_NE(imprimir, nullptr);
+    EXPECT_EQ(imprimir->text(), QStringLiteral("Imprimir"));
+    EXPECT_FALSE(imprimir->icon().isNull());
+    EXPECT_NE(imprimir->icon().pixmap(24).toImage(), pv.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24).toImage());
     EXPECT_EQ(pv.nPage, 1);
     EXPECT_FALSE(pv.actFirst()->isEnabled());
     EXPECT_FALSE(pv.actPrior()->isEnabled());

@@ -100,10 +100,12 @@ TEST_F(Factory, SpreadsheetFileNameOfAReport)
     QFile old(path(QStringLiteral("informes/Hijas de Lucero.xlsx")));
     QDir().mkpath(path(QStringLiteral("informes")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("anterior");
     old.close();
     const QString f = FILENAMEPRNXML(QStringLiteral("Hijas de \"Lucero\""));
     EXPECT_EQ(f, path(QStringLiteral("informes/Hijas de Lucero.xlsx")));
-    EXPECT_FALSE(QFileInfo::exists(f));   // the old one is erased first
+    // The previous workbook stays until a new one is whole and takes its place.
+    EXPECT_EQ(QFileInfo(f).size(), 8);
 
     prnEntorno().cPathPrnXml.clear();
     prnEntorno().cProgramDir = path(QStringLiteral("prog"));

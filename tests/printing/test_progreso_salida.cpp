@@ -17,11 +17,15 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,10 +35,14 @@ struct WindowUi : ZtPrnUi {
     struct Seen {
         QString caption, documento, pagina;
         bool modal;
+        Steps steps = Steps::Pages;
+        int windows = 1;
     };
     std::vector<Seen> seen;   // the window at each step
     int opens = 0;
     int cancelAt = 0;         // Cancelar pressed at this step (0: never)
+    std::optional<Steps> cancelIn;   // or at the first step of this phase
+    size_t pressedAt = 0;     // the steps seen when it was pressed
     bool byEsc = false;       // with Esc instead
     QStringList errors, opened;
 
@@ -50,11 +58,15 @@ struct WindowUi : ZtPrnUi {
         ZtPrnUi::printingProgress(done, total, steps);
         TFrmImprimiendo* w = shown();
         if (!w) {
-            seen.push_back({QStringLiteral("no window"), {}, {}, false});
+            seen.push_back({QStringLiteral("no window"), {}, {}, false, steps, 0});
             return;
         }
-        seen.push_back({w->windowTitle(), w->oDocumento->text(), w->oPagina->text(), w->isModal()});
-        if (done != cancelAt) return;
+        int windows = 0;
+        for (QWidget* o : QApplication::topLevelWidgets()) windows += qobject_cast<TFrmImprimiendo*>(o) && o->isVisible();
+        seen.push_back({w->windowTitle(), w->oDocumento->text(), w->oPagina->text(), w->isModal(), steps, windows});
+        const bool here = cancelIn ? steps == *cancelIn && std::exchange(cancelIn, std::nullopt) : int(seen.size()) == cancelAt;
+        if (!here) return;
+        pressedAt = seen.size();
         if (byEsc) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(w, &esc);
@@ -192,51 +204,101 @@ TEST_F(OutputProgress, CountsEveryPageAndComesOnlyForLongWork)
     EXPECT_TRUE(ui.seen.empty());
 }
 
-// The Pdf button offers the file where the program's lists and workbooks go, named after the
-// list.
-TEST_F(OutputProgress, PdfIsOfferedInTheOutputsFolder)
+// Runs `answer` on the dialog of that type once it is on screen (looking again until it is).
+template <typename Dialog>
+void onDialog(std::function<void(Dialog&)> answer, int tries = 100)
 {
-    QString offered;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(20, [answer, tries] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                offered = d->selectedFiles().value(0);
-                d->reject();
+            if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible()) {
+                QTimer::singleShot(20, [answer, d] { answer(*d); });
+                return;
             }
+        if (tries > 0) onDialog<Dialog>(answer, tries - 1);
     });
-    TZtPreviewWindow preview(pages(1));
-    EXPECT_FALSE(preview.oPreview->PrintPdf());
-    EXPECT_EQ(offered, QDir(dir.path()).filePath(kTitulo + QStringLiteral(".pdf")));
 }
 
-// A report's workbook, in each of its forms, cancelled as it is written.
-TEST_F(OutputProgress, CancelledWorkbookLeavesNothing)
+// The Pdf button and printing to a file offer the file where the program's lists and workbooks
+// go, named after the list; a name typed without its extension gets ".pdf", one typed with it
+// in capitals keeps it.
+TEST_F(OutputProgress, PdfFilesAreOfferedInTheOutputsFolderAndCarryTheirExtension)
 {
+    const QString offered = QDir(dir.path()).filePath(kTitulo + QStringLiteral(".pdf"));
+    {
+        QString shown;
+        onDialog<QFileDialog>([&](QFileDialog& d) {
+            shown = d.selectedFiles().value(0);
+            d.reject();
+        });
+        TZtPreviewWindow preview(pages(1));
+        EXPECT_FALSE(preview.oPreview->PrintPdf());
+        EXPECT_EQ(shown, offered) << "the Pdf button";
+    }
+    {
+        QString shown;
+        onDialog<QPrintDialog>([&](QPrintDialog& d) {
+            if (auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("filename"))) shown = nombre->text();
+            d.reject();
+        });
+        TZtPreviewWindow preview(pages(1));
+        preview.oPreview->PrintDialog();
+        EXPECT_EQ(shown, QDir::toNativeSeparators(offered)) << "printing to a file";
+    }
+    const std::pair<const char*, const char*> typed[] = {{"informe", "informe.pdf"}, {"copia.PDF", "copia.PDF"}};
+    for (const auto& [name, saved] : typed) {
+        SCOPED_TRACE(name);
+        for (const QString& f : files()) QFile::remove(path(f));
+        onDialog<QFileDialog>([&, name = name](QFileDialog& d) {
+            if (auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(path(QString::fromUtf8(name)));
+            static_cast<QDialog&>(d).accept();
+        });
+        TZtPreviewWindow preview(pages(1));
+        EXPECT_TRUE(preview.oPreview->PrintPdf());
+        EXPECT_EQ(files(), QStringList{QString::fromUtf8(saved)});
+    }
+}
+
+// A report's workbook, in each of its forms. Written whole, one window counts it from the first
+// row the report gives to the file packed, each phase in its own words, and the new file takes the
+// place of the previous one. Cancelar pressed at the first step of any phase stops it there: the
+// previous file of that name as it was, nothing else left, nothing told.
+TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousFile)
+{
+    using Steps = ZtPrnUi::Steps;
     const auto report = [](ZtPrnEngine& prn) {
-        prn.AbrePrint(kTitulo);
-        prn.SetCols({30, 20});
-        for (int i = 1; i <= 40; ++i) {
-            prn.ColLinea();
-            prn.ColPrintStr({QStringLiteral("ES%1").arg(i), QStringLiteral("%1").arg(i * 3)});
-        }
-        prn.ClosePrint();
+        ZtPrnSection().Run([&] {
+            prn.nFilasPrevistas = 40;
+            prn.AbrePrint(kTitulo);
+            prn.SetCols({30, 20});
+            for (int i = 1; i <= 40; ++i) {
+                prn.ColLinea();
+                prn.ColPrintStr({QStringLiteral("ES%1").arg(i), QStringLiteral("%1").arg(i * 3)});
+            }
+            prn.ClosePrint();
+        });
     };
+    const std::vector<Steps> reportPhases{Steps::Rows, Steps::Saving, Steps::Packing};
     struct Book {
         const char* what;
         QString file;   // in the outputs folder
-        bool existing;
+        std::vector<Steps> phases;
         std::function<void(const QString&)> write;
+        bool windowFirst = true;   // the report's own window comes first
     };
     const Book books[] = {
-        {"the Excel back end", QStringLiteral("libro.xlsx"), true,
+        {"the Excel back end", QStringLiteral("libro.xlsx"), reportPhases,
          [&](const QString& f) {
              TZtPrnExcel prn;
              prn.cFileName = f;
              report(prn);
          }},
-        {"an XML Spreadsheet file", QStringLiteral("libro.Xml"), true, [&](const QString& f) { report(*VELMORPRN(f)); }},
-        {"a workbook file", QStringLiteral("libro.xlsx"), false, [&](const QString& f) { report(*VELMORPRN(f)); }},
-        {"the workbook helper shown", kTitulo + QStringLiteral(".xlsx"), false,
+        {"the Excel back end, named after the report", kTitulo + QStringLiteral(".xlsx"), reportPhases,
+         [&](const QString&) { report(*std::make_unique<TZtPrnExcel>()); }},
+        {"the dialog's Excel button", kTitulo + QStringLiteral(".xlsx"), reportPhases,
+         [&](const QString&) { report(*VELMORPRN(FILENAMEPRNXML(kTitulo))); }},
+        {"an XML Spreadsheet file", QStringLiteral("libro.Xml"), {Steps::Rows, Steps::Saving},
+         [&](const QString& f) { report(*VELMORPRN(f)); }},
+        {"the workbook helper shown", kTitulo + QStringLiteral(".xlsx"), {Steps::Saving, Steps::Packing},
          [](const QString&) {
              TZtExcel excel;
              excel.NuevoLibro();
@@ -244,30 +306,60 @@ TEST_F(OutputProgress, CancelledWorkbookLeavesNothing)
              for (int i = 1; i <= 40; ++i) filas.push_back({PrnValue(QStringLiteral("ES%1").arg(i)), PrnValue(double(i))});
              excel.Datos(QStringLiteral("A1"), filas);
              excel.Show(kTitulo);
-             EXPECT_TRUE(excel.lCancelado);
-             EXPECT_TRUE(excel.cError.isEmpty());
-         }},
+         },
+         false},
+    };
+    // The window's count as each phase words it.
+    const auto counts = [](const WindowUi::Seen& s) {
+        switch (s.steps) {
+        case Steps::Rows: return s.pagina.startsWith(QStringLiteral("fila ")) && s.pagina.endsWith(QStringLiteral(" de 40"));
+        case Steps::Saving: return s.pagina.startsWith(QStringLiteral("grabando fila "));
+        case Steps::Packing: return s.pagina.startsWith(QStringLiteral("comprimiendo: ")) && s.pagina.endsWith(QStringLiteral(" KB"));
+        default: return false;
+        }
     };
     for (const Book& b : books) {
         SCOPED_TRACE(b.what);
         const QString file = path(b.file);
         for (const QString& f : files()) QFile::remove(path(f));
-        if (b.existing) writeOld(file);
+        writeOld(file);
         ui.seen.clear();
-        ui.cancelAt = 1;
+        ui.opens = 0;
+        ui.cancelAt = 0;
+        // With the program's own delay, the window that counted the rows counts the rest at once.
+        if (b.windowFirst) setZtPrnProgressDelay(-1);
         b.write(file);
-        ASSERT_EQ(ui.seen.size(), 1u);
-        EXPECT_EQ(ui.seen[0].caption, QStringLiteral("Exportando a Excel"));
-        EXPECT_EQ(ui.seen[0].documento, kTitulo);
-        EXPECT_TRUE(ui.seen[0].pagina.startsWith(QStringLiteral("fila 1 de "))) << ui.seen[0].pagina.toStdString();
-        EXPECT_GE(ui.seen[0].pagina.section(' ', -1).toInt(), 40);
-        EXPECT_EQ(WindowUi::shown(), nullptr);
-        EXPECT_EQ(files(), b.existing ? QStringList{b.file} : QStringList());
-        if (b.existing) {
-            EXPECT_EQ(contents(file), QByteArray("anterior"));
+        setZtPrnProgressDelay(0);
+        std::vector<Steps> phases;
+        for (const WindowUi::Seen& s : ui.seen) {
+            if (phases.empty() || phases.back() != s.steps) phases.push_back(s.steps);
+            EXPECT_EQ(s.windows, 1) << s.pagina.toStdString();
+            EXPECT_EQ(s.caption, QStringLiteral("Exportando a Excel"));
+            EXPECT_EQ(s.documento, kTitulo);
+            EXPECT_TRUE(counts(s)) << s.pagina.toStdString();
         }
+        EXPECT_EQ(phases, b.phases);
+        EXPECT_EQ(ui.opens, 1) << "one window from the first row to the end";
+        EXPECT_EQ(WindowUi::shown(), nullptr);
+        EXPECT_EQ(files(), QStringList{b.file});
+        EXPECT_NE(contents(file), QByteArray("anterior"));
         EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
-        EXPECT_TRUE(ui.opened.isEmpty());
+
+        for (const Steps phase : b.phases) {
+            SCOPED_TRACE(int(phase));
+            writeOld(file);
+            ui.seen.clear();
+            ui.opened.clear();
+            ui.cancelIn = phase;
+            b.write(file);
+            EXPECT_FALSE(ui.cancelIn) << "no step of that phase";
+            EXPECT_EQ(ui.seen.size(), ui.pressedAt) << "steps after Cancelar, the last " << ui.seen.back().pagina.toStdString();
+            EXPECT_EQ(WindowUi::shown(), nullptr);
+            EXPECT_EQ(files(), QStringList{b.file});
+            EXPECT_EQ(contents(file), QByteArray("anterior"));
+            EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
+            EXPECT_TRUE(ui.opened.isEmpty());
+        }
     }
 }
 

@@ -226,6 +226,7 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
           << QStringLiteral("Control") << QStringLiteral("Ult. C") << QStringLiteral("Urea") << QStringLiteral("Prod.")
           << QStringLiteral("Células") << QStringLiteral("Post IA") << QStringLiteral("IV") << QStringLiteral("Observaciones");
     prn.nMargen = 0;
+    prn.nFilasPrevistas = int(aDatos.size());
     prn.SetCols(cols);
     prn.AbrePrint(cTitulo, aCab, [arriba, abajo](ZtPrnEngine& p) {
         p.ColLinea();
