@@ -22,7 +22,8 @@ namespace corrections {
 Step lastRow(const char* button)
 {
     return {{}, [](QWidget& w) {
-                if (auto* rows = w.findChild<kit::TArrayBrowse*>(QStringLiteral("oBrowse"))) rows->setCurrentRow(rows->rowCount() - 1);
+                auto& rows = partOf<kit::TArrayBrowse>(w, "list", QStringLiteral("oBrowse"));
+                rows.setCurrentRow(rows.rowCount() - 1);
             },
             QLatin1String(button)};
 }
