@@ -72,6 +72,10 @@ public:
     virtual void screen(kit::TForm&) {}
     // After the last launcher.
     virtual void ends() {}
+    // The check runs each launcher itself when it is told of it (in processes of its own, each
+    // with a main window of its own): the walk then runs none, and its other checks meet no
+    // box, dialog or screen of a launcher.
+    virtual bool runsLaunchers() const { return false; }
 
 protected:
     Walk* walk = nullptr;
@@ -140,19 +144,22 @@ public:
     void run(QWidget& main)
     {
         this->main = &main;
-        setZtPrnOpenFiles(false);
-        setZtPrnUi(&prn);
+        const bool here = runsHere();
+        if (here) {
+            setZtPrnOpenFiles(false);
+            setZtPrnUi(&prn);
+        }
         for (Check* c : checks_) c->starts(main);
         const QStringList launchers = shell::registeredLaunchers();
         for (const QString& name : launchers) {
             launcher = name;
             for (Check* c : checks_) c->launcher(name);
-            runFor(main, name, 0);
+            if (here) runFor(main, name, 0);
             for (Check* c : checks_) c->launcherEnds();
         }
         launcher.clear();
         for (Check* c : checks_) c->ends();
-        setZtPrnUi(nullptr);
+        if (here) setZtPrnUi(nullptr);
     }
 
     // One launcher, from `main`, for the checks: as run() runs each.
@@ -161,7 +168,7 @@ public:
         this->main = &main;
         launcher = name;
         for (Check* c : checks_) c->launcher(name);
-        runFor(main, name, 0);
+        if (runsHere()) runFor(main, name, 0);
         for (Check* c : checks_) c->launcherEnds();
         launcher.clear();
     }
@@ -280,6 +287,11 @@ public:
 
 private:
     void walkFault(const QString& what) { ownFaults_ << QStringLiteral("walk: ") + launcher + QStringLiteral(": ") + what; }
+    // Whether the walk runs the launchers itself, in this process: no check runs them.
+    bool runsHere() const
+    {
+        return std::none_of(checks_.begin(), checks_.end(), [](const Check* c) { return c->runsLaunchers(); });
+    }
     // A message of any walk names no file the program's next start erases.
     void temporaryPath(const QString& text)
     {

@@ -22,7 +22,8 @@ namespace corrections {
 Step lastRow(const char* button)
 {
     return {{}, [](QWidget& w) {
-                if (auto* rows = w.findChild<kit::TArrayBrowse*>(QStringLiteral("oBrowse"))) rows->setCurrentRow(rows->rowCount() - 1);
+                auto& rows = partOf<kit::TArrayBrowse>(w, "list", QStringLiteral("oBrowse"));
+                rows.setCurrentRow(rows.rowCount() - 1);
             },
             QLatin1String(button)};
 }
@@ -33,13 +34,17 @@ Step markAll()
     return {{}, [](QWidget& w) { press(w, "oMarcarTodo"); }, QStringLiteral("oAccion")};
 }
 
-// The association's dialogs stay open for another flock once done: processed over the folder's
-// two seasons, then left.
-Step processed()
+// The folder's two seasons, as a dialog's period.
+std::map<QString, QString> twoSeasons()
 {
-    return {{{QStringLiteral("oDesde"), QStringLiteral("01/01/2025")}, {QStringLiteral("oHasta"), QStringLiteral("16/12/2026")}},
-            [](QWidget& w) { press(w, "oAceptar"); },
-            QStringLiteral("oCancelar")};
+    return {{QStringLiteral("oDesde"), QStringLiteral("01/01/2025")}, {QStringLiteral("oHasta"), QStringLiteral("16/12/2026")}};
+}
+
+// The association's dialogs stay open for another flock once done: processed over `period`
+// (none for a dialog that asks for no dates), then left.
+Step processed(std::map<QString, QString> period)
+{
+    return {std::move(period), [](QWidget& w) { press(w, "oAceptar"); }, QStringLiteral("oCancelar")};
 }
 
 Script on(Script::Folder folder, Script s)
@@ -68,13 +73,14 @@ Scripts correctionScripts()
                                                  {}});
     // A lamb entered twice: the second one deleted.
     s[QStringLiteral("MNUNACPROCDUPLICADOS")] = on(Script::Folder::Farm, {{{QStringLiteral("TFrmNacProcDuplEdit"), lastRow("oBorrar")}}, yes});
-    // The association's: a lamb entered again with a mistyped location, its number another lamb's.
+    // The association's: a lamb entered again with a mistyped location, its number another lamb's
+    // (looked for in every season: the dialog asks for the flock only).
     s[QStringLiteral("MNUNACPROCNUMDEFDUPLICADO")] =
-        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcNumDefDuplicado"), processed()}, {QStringLiteral("TFrmNacProcNumDefDuplShow"), lastRow("oBorrar")}}, {}});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcNumDefDuplicado"), processed({})}, {QStringLiteral("TFrmNacProcNumDefDuplShow"), lastRow("oBorrar")}}, {}});
     s[QStringLiteral("MNUNACPROCPADRESMN")] =
-        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcPadresMN"), processed()}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, yes});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcPadresMN"), processed(twoSeasons())}, {QStringLiteral("TFrmNacProcPadresMNMostrar"), markAll()}}, yes});
     s[QStringLiteral("MNUNACPROCCODMADRES")] =
-        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcCodMadres"), processed()}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, yes});
+        on(Script::Folder::Association, {{{QStringLiteral("TFrmNacProcCodMadres"), processed(twoSeasons())}, {QStringLiteral("TFrmNacProcCodMadresMostrar"), markAll()}}, yes});
     return s;
 }
 

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <tuple>
 #include <set>
 #include <string>
@@ -130,20 +128,16 @@ bool realCovering(const Row& r) { return !r.date.empty() && !Coverings::madre(r)
 // choice made.
 void type(QWidget& form, const char* name, const QString& value = QString())
 {
-    auto* w = form.findChild<QWidget*>(QLatin1String(name));
-    if (!w) throw std::logic_error("the script found no " + std::string(name) + " on " + form.objectName().toStdString());
-    asTheUser(w, [&] { w->setFocus(Qt::TabFocusReason); });
-    if (value.isNull()) return;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(value);
+    auto& w = partOf<QWidget>(form, "field", QLatin1String(name));
+    asTheUser(&w, [&] { w.setFocus(Qt::TabFocusReason); });
+    if (!value.isNull()) fill(form, name, value);
 }
 
 // A button clicked with the mouse: it takes the focus, then it is pressed.
 void click(QWidget& form, const char* name)
 {
-    auto* b = form.findChild<QPushButton*>(QLatin1String(name));
-    if (!b) throw std::logic_error("the script found no " + std::string(name) + " on " + form.objectName().toStdString());
-    asTheUser(b, [&] { QTest::mouseClick(b, Qt::LeftButton); });
+    auto& b = partOf<QPushButton>(form, "button", QLatin1String(name));
+    asTheUser(&b, [&] { QTest::mouseClick(&b, Qt::LeftButton); });
 }
 
 // The covering entry: a ram's natural mating over a fortnight, given to one ewe (a record for
@@ -281,8 +275,8 @@ Script edit()
                   command(w, "oMnuEditar");
               }, {}}},
              {QStringLiteral("TFrmCubEdicion"), {{}, [](QWidget& w) {
-                  auto* fecha = w.findChild<QLineEdit*>(QStringLiteral("oFecha"));
-                  fecha->setText(text(kit::textToDate(fecha->text()).addDays(1)));
+                  auto& fecha = partOf<QLineEdit>(w, "field", QStringLiteral("oFecha"));
+                  fecha.setText(text(kit::textToDate(fecha.text()).addDays(1)));
               }, {}}}},
             {}};
 }

@@ -114,7 +114,8 @@ Scripts bookScripts()
               press(w, "oAceptar");
               fill(w, "oComentarioEdit", QStringLiteral("REPOSICION"));
               press(w, "oAceptar");
-              press(w, "oCancelar2");
+              // A save refused leaves the lamb open for editing: that is left first.
+              if (partOf<QPushButton>(w, "button", QStringLiteral("oCancelar2")).isVisibleTo(&w)) press(w, "oCancelar2");
               press(w, "oCancelar");
           },
           {}}}};

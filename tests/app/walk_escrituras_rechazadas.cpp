@@ -13,6 +13,7 @@
 // is refused at each of its first and last kEdge writes and at an even stride of kMiddle between.
 
 #include "walk.h"
+#include "walk_escrituras_pasos.h"
 #include "walk_escrituras_rechazadas.h"
 #include "../exchange/exchange_fixture.h"
 
@@ -31,10 +32,12 @@
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -124,7 +127,9 @@ void stop() { xbase::io::setWriteHook(nullptr); }
 } // namespace drive
 
 // What a run showed, each box, list and notice as "refused<TAB>function<TAB>picture<TAB>text",
-// `refused` telling whether a write had been refused when it came up.
+// `refused` telling whether a write had been refused when it came up; and the script's steps
+// done on the windows they are for. A step that cannot be done (its window lacks what it uses)
+// is a fault, and so, in a run where no write was refused, is a step whose window never came.
 class Shown : public walk::Check {
 public:
     Shown() : Check("shown") {}
@@ -142,25 +147,34 @@ public:
         add(QStringLiteral("PAIRS"), p.picture, text.join(u'\n'));
     }
 
+    // A refused write may end the launcher's work before a later window comes up.
+    void launcherEnds() override
+    {
+        if (drive::refused > 0) return;
+        for (const auto& [name, step] : script.steps)
+            if (!met_.count(name)) fault(QStringLiteral("the step on ") + name + QStringLiteral(" never ran: no such window came up"));
+    }
+
 private:
     void act(QWidget& w, const QString& name)
     {
         const auto step = script.steps.find(name);
         if (step == script.steps.end()) return;
+        met_.insert(name);
         const QPointer<QWidget> alive(&w);
-        for (const auto& [field, text] : step->second.fills) {
-            if (auto* edit = w.findChild<QLineEdit*>(field)) edit->setText(text);
-            if (auto* list = w.findChild<QComboBox*>(field)) list->setCurrentText(text);
-        }
-        if (step->second.act) step->second.act(w);
-        QCoreApplication::processEvents();
-        if (!alive || step->second.press.isEmpty()) return;
-        if (auto* button = w.findChild<QPushButton*>(step->second.press)) {
-            shell::deliverGuarded(button, nullptr, [&] {
-                button->click();
-                return true;
-            });
+        try {
+            for (const auto& [field, text] : step->second.fills) refused_walk::fill(w, field, text);
+            if (step->second.act) step->second.act(w);
             QCoreApplication::processEvents();
+            if (step->second.press.isEmpty()) return;
+            if (!alive) {
+                // Closed by what was done on it, which a refused write may do.
+                if (drive::refused == 0) fault(QStringLiteral("the step on ") + name + QStringLiteral(": closed before ") + step->second.press + QStringLiteral(" was pressed"));
+                return;
+            }
+            refused_walk::press(w, step->second.press);
+        } catch (const refused_walk::MissingInStep& e) {
+            fault(QStringLiteral("the step on ") + name + QStringLiteral(": ") + QString::fromStdString(e.what()));
         }
     }
     void add(const QString& function, const QString& picture, QString text)
@@ -168,6 +182,8 @@ private:
         text.replace(u'\n', QStringLiteral(" | ")).replace(u'\t', u' ');
         lines << QString::number(drive::refused > 0) + u'\t' + function + u'\t' + picture + u'\t' + text;
     }
+
+    std::set<QString> met_;
 };
 
 struct Box {
@@ -342,7 +358,9 @@ QStringList differences(const std::map<QString, QList<QByteArray>>& now, const s
 
 class RefusedWriteWalk : public FilledFolder {
 public:
-    QStringList walkLaunchers(const QStringList& names, bool mustWrite, QStringList& writing);
+    // The walk of the launchers `names` (every one the program registers, run by the check
+    // below); the names of those that wrote, with their counts of writes.
+    QStringList walkLaunchers(const QStringList& names, bool mustWrite);
 
 protected:
     void SetUp() override
@@ -738,6 +756,7 @@ protected:
     }
 
     // The folder's last season is 2026: its deliveries come at the end of that year.
+    friend class RefusedWrites;
     kit::FixedToday today_{xbase::Date::fromYmd(2026, 12, 16)};
     QTemporaryDir before_, clean_, results_;
     std::map<QString, QList<QByteArray>> beforeTables_;
@@ -772,49 +791,79 @@ QStringList judge(const LauncherRun& r, const LauncherRun& whole, int n)
 // look into one by hand).
 QStringList onlyLaunchers() { return qEnvironmentVariable("WALK_LAUNCHERS").split(u',', Qt::SkipEmptyParts); }
 
-// Walks each launcher of `names`, the names of those that wrote added to `writing`; a launcher
-// `mustWrite` that writes nothing with room is a fault of its script.
-QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustWrite, QStringList& writing)
-{
-    QStringList faults;
-    const QStringList only = onlyLaunchers();
-    for (const QString& name : names) {
-        if (!only.isEmpty() && !only.contains(name)) continue;
-        const LauncherRun whole = run(name, 0);
-        if (!only.isEmpty())
-            for (const Box& b : whole.boxes)
-                std::cerr << name.toStdString() << " with room: " << b.function.toStdString() << " " << b.text.toStdString() << std::endl;
-        if (!whole.ended.isEmpty() || !whole.faults.isEmpty())
-            faults << name + QStringLiteral(" with room: ") + (whole.faults + QStringList(whole.ended)).join(QStringLiteral("; "));
-        if (whole.writes == 0) {
-            if (mustWrite) faults << name + QStringLiteral(": its script wrote nothing with room");
-            copyFolder(before_.path(), dir_.path());
-            continue;
-        }
-        writing << name + QStringLiteral(" (") + QString::number(whole.writes) + QStringLiteral(" writes)");
-        std::cerr << name.toStdString() << ": " << whole.writes << " writes, " << points(whole.writes).size()
-                  << " refused in turn" << std::endl;
-        copyFolder(dir_.path(), clean_.path());
-        const auto wholeTables = tablesOf(clean_.path());
-        const bool retried = kKeepsItsInput.count(name) > 0;
-        const auto wholeContents = retried ? contentsOf(clean_.path()) : std::map<QString, QList<QByteArray>>();
-        for (int n : points(whole.writes)) {
-            copyFolder(before_.path(), dir_.path());
-            const QString at = name + QStringLiteral(", the drive full at write ") + QString::number(n) +
-                               QStringLiteral(" of ") + QString::number(whole.writes) + QStringLiteral(": ");
-            QStringList found = judge(run(name, n), whole, n);
-            for (const QString& f : nextStart(wholeTables)) found << QStringLiteral("next start: ") + f;
-            if (retried)
-                for (const QString& f : retry(name, wholeContents)) found << QStringLiteral("run again with room: ") + f;
-            for (const QString& f : found) {
-                faults << at + f;
-                std::cerr << (at + f).toStdString() << std::endl;
-            }
-        }
-        copyFolder(before_.path(), dir_.path());
+// The refused-write walk, as a check of the walk: each launcher of `names` it is told of is run
+// in processes of its own, once with room (its writes counted) and, when it writes, once for each
+// write point refused, then the program started again on what that left. A launcher of `mustWrite`
+// that writes nothing with room is a fault of its script.
+class RefusedWrites : public walk::Check {
+public:
+    RefusedWrites(RefusedWriteWalk& fixture, const QStringList& names, bool mustWrite)
+        : Check("refused writes"), fixture_(fixture), names_(names), mustWrite_(mustWrite)
+    {
     }
-    std::cout << "Writing launchers: " << writing.join(QStringLiteral(", ")).toStdString() << std::endl;
-    return faults;
+
+    // The names of the launchers that wrote, each with its count of writes.
+    QStringList writing;
+
+    bool runsLaunchers() const override { return true; }
+    void launcher(const QString& name) override;
+    void ends() override { std::cout << "Writing launchers: " << writing.join(QStringLiteral(", ")).toStdString() << std::endl; }
+
+private:
+    RefusedWriteWalk& fixture_;
+    QStringList names_;
+    bool mustWrite_;
+};
+
+void RefusedWrites::launcher(const QString& name)
+{
+    const QStringList only = onlyLaunchers();
+    if (!names_.contains(name) || (!only.isEmpty() && !only.contains(name))) return;
+    RefusedWriteWalk& f = fixture_;
+    const LauncherRun whole = f.run(name, 0);
+    if (!only.isEmpty())
+        for (const Box& b : whole.boxes)
+            std::cerr << name.toStdString() << " with room: " << b.function.toStdString() << " " << b.text.toStdString() << std::endl;
+    if (!whole.ended.isEmpty() || !whole.faults.isEmpty())
+        fault(QStringLiteral("with room: ") + (whole.faults + QStringList(whole.ended)).join(QStringLiteral("; ")));
+    if (whole.writes == 0) {
+        if (mustWrite_) fault(QStringLiteral("its script wrote nothing with room"));
+        copyFolder(f.before_.path(), f.dir_.path());
+        return;
+    }
+    writing << name + QStringLiteral(" (") + QString::number(whole.writes) + QStringLiteral(" writes)");
+    std::cerr << name.toStdString() << ": " << whole.writes << " writes, " << points(whole.writes).size() << " refused in turn"
+              << std::endl;
+    copyFolder(f.dir_.path(), f.clean_.path());
+    const auto wholeTables = tablesOf(f.clean_.path());
+    const bool retried = kKeepsItsInput.count(name) > 0;
+    const auto wholeContents = retried ? contentsOf(f.clean_.path()) : std::map<QString, QList<QByteArray>>();
+    for (int n : points(whole.writes)) {
+        copyFolder(f.before_.path(), f.dir_.path());
+        const QString at = QStringLiteral("the drive full at write ") + QString::number(n) + QStringLiteral(" of ") +
+                           QString::number(whole.writes) + QStringLiteral(": ");
+        QStringList found = judge(f.run(name, n), whole, n);
+        for (const QString& x : f.nextStart(wholeTables)) found << QStringLiteral("next start: ") + x;
+        if (retried)
+            for (const QString& x : f.retry(name, wholeContents)) found << QStringLiteral("run again with room: ") + x;
+        for (const QString& x : found) {
+            fault(at + x);
+            std::cerr << (name + QStringLiteral(", ") + at + x).toStdString() << std::endl;
+        }
+    }
+    copyFolder(f.before_.path(), f.dir_.path());
+}
+
+QStringList RefusedWriteWalk::walkLaunchers(const QStringList& names, bool mustWrite)
+{
+    RefusedWrites check(*this, names, mustWrite);
+    walk::Walk w(walk::Walk::Answer::Pressed);
+    w.add(check);
+    // Each run opens a main window of its own, in its own process.
+    QWidget main;
+    w.run(main);
+    walk::expectNoFaults(w);
+    return check.writing;
 }
 
 // The launchers that write with their defaults pressed, or with the files the imports are given.
@@ -826,8 +875,8 @@ TEST_P(RefusedWriteWalk, EveryWritingLauncher)
     QStringList names;
     for (const QString& name : shell::registeredLaunchers())
         if (!scripted.contains(name)) names << name;
-    QStringList writing;
-    QStringList faults = walkLaunchers(names, false, writing);
+    const QStringList writing = walkLaunchers(names, false);
+    QStringList faults;
     const QStringList registered = shell::registeredLaunchers();
     for (const QString& name : scripted)
         if (!registered.contains(name)) faults << name + QStringLiteral(" has a script, but is no launcher of the program");
@@ -855,10 +904,7 @@ void walkGroup(RefusedWriteWalk& walk, const refused_walk::Scripts& scripts)
              (script.folder == refused_walk::Script::Folder::Association) == walk.GetParam().association))
             names << name;
     if (names.isEmpty()) GTEST_SKIP() << "no launcher of the group is walked on this folder";
-    QStringList writing;
-    const QStringList faults = walk.walkLaunchers(names, true, writing);
-    EXPECT_FALSE(writing.isEmpty());
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+    EXPECT_FALSE(walk.walkLaunchers(names, true).isEmpty());
 }
 
 class RefusedEntryWalk : public RefusedWriteWalk {};
@@ -873,6 +919,76 @@ TEST_P(RefusedCoveringWalk, EveryCoveringTool) { walkGroup(*this, refused_walk::
 TEST_P(RefusedRegisterWalk, ControlsAndNotes) { walkGroup(*this, refused_walk::registerScripts()); }
 TEST_P(RefusedCorrectionWalk, EveryBatchCorrection) { walkGroup(*this, refused_walk::correctionScripts()); }
 TEST_P(RefusedBookWalk, BooksAndUnregisteredEwes) { walkGroup(*this, refused_walk::bookScripts()); }
+
+// A script's steps on a window: each done as written, or a fault that names the step's window;
+// and, in a run where no write was refused, a step whose window never came up is one too.
+TEST(ScriptStepsWalk, EachStepDoneOrAFault)
+{
+    using refused_walk::Step;
+    const QString screen = QStringLiteral("TFrmLeeNumProv");
+    const auto menu = [](const char* name) { return [name](QWidget& w) { refused_walk::command(w, name); }; };
+    const struct {
+        const char* what;
+        std::map<QString, Step> steps;
+        QString fault;  // empty: the step done whole
+    } cases[] = {
+        {"every part there",
+         {{screen, {{{QStringLiteral("oNumProv"), QStringLiteral("260001")}, {QStringLiteral("oSexo"), QStringLiteral("Macho")}},
+                    menu("oMnuEditar"), QStringLiteral("oAceptar")}}},
+         {}},
+        {"a field it lacks", {{screen, {{{QStringLiteral("oNumProb"), QStringLiteral("260001")}}, {}, {}}}}, QStringLiteral("no field oNumProb")},
+        {"a choice its list lacks",
+         {{screen, {{{QStringLiteral("oSexo"), QStringLiteral("Hembrs")}}, {}, {}}}},
+         QStringLiteral("no choice \"Hembrs\" in oSexo")},
+        {"a command it lacks", {{screen, {{}, menu("oMnuOtroNumProv"), {}}}}, QStringLiteral("no command oMnuOtroNumProv")},
+        {"a button it lacks", {{screen, {{}, {}, QStringLiteral("oAceptr")}}}, QStringLiteral("no button oAceptr")},
+        {"a button it hides", {{screen, {{}, {}, QStringLiteral("oBorrar")}}}, QStringLiteral("button oBorrar hidden")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog window;
+        auto* numero = new QLineEdit(&window);
+        numero->setObjectName(QStringLiteral("oNumProv"));
+        auto* sexo = new QComboBox(&window);
+        sexo->setObjectName(QStringLiteral("oSexo"));
+        sexo->addItems({QStringLiteral("Hembra"), QStringLiteral("Macho")});
+        auto* editar = new QAction(&window);
+        editar->setObjectName(QStringLiteral("oMnuEditar"));
+        int edited = 0, pressed = 0;
+        QObject::connect(editar, &QAction::triggered, [&] { ++edited; });
+        auto* aceptar = new QPushButton(&window);
+        aceptar->setObjectName(QStringLiteral("oAceptar"));
+        QObject::connect(aceptar, &QPushButton::clicked, [&] { ++pressed; });
+        auto* borrar = new QPushButton(&window);
+        borrar->setObjectName(QStringLiteral("oBorrar"));
+        borrar->hide();
+
+        Shown shown;
+        shown.script.steps = c.steps;
+        walk::Walk w(walk::Walk::Answer::Pressed);
+        w.add(shown);
+        w.launcher = QStringLiteral("MNUNACEDITAR");
+        shown.dialog(window, screen);
+        shown.launcherEnds();
+        if (c.fault.isEmpty()) {
+            EXPECT_EQ(w.faults(), QStringList());
+            EXPECT_EQ(numero->text(), QStringLiteral("260001"));
+            EXPECT_EQ(sexo->currentText(), QStringLiteral("Macho"));
+            EXPECT_EQ(edited, 1);
+            EXPECT_EQ(pressed, 1);
+        } else {
+            EXPECT_EQ(w.faults(), QStringList(QStringLiteral("shown: MNUNACEDITAR: the step on TFrmLeeNumProv: ") + c.fault));
+        }
+    }
+    // A step for a window that never came up, in a run where nothing was refused.
+    Shown shown;
+    shown.script.steps[QStringLiteral("TFrmNacEditarEdit")] = {};
+    walk::Walk w(walk::Walk::Answer::Pressed);
+    w.add(shown);
+    w.launcher = QStringLiteral("MNUNACEDITAR");
+    shown.launcherEnds();
+    EXPECT_EQ(w.faults(), QStringList(QStringLiteral("shown: MNUNACEDITAR: the step on TFrmNacEditarEdit never ran: no such window came up")));
+}
 
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedWriteWalk, ::testing::ValuesIn(kEditions), editionName);
 INSTANTIATE_TEST_SUITE_P(Editions, RefusedEntryWalk, ::testing::ValuesIn(kEditions), editionName);

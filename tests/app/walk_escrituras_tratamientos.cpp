@@ -3,6 +3,7 @@
 // few ewes), so that every refused write of its run is walked in a short time.
 
 #include "walk_escrituras_rechazadas.h"
+#include "walk_escrituras_pasos.h"
 
 #include "lambing/FrmNacTratamientos.h"
 
@@ -48,13 +49,12 @@ Script added()
     s.steps[QStringLiteral("TFrmTratamientoEdit")] = {
         {{QStringLiteral("oFecha"), QStringLiteral("16/12/26")}, {QStringLiteral("oTratamiento"), kTratamiento}},
         [](QWidget& w) {
-            auto* oveja = w.findChild<QLineEdit*>(QStringLiteral("oOveja"));
-            auto* fecha = w.findChild<QLineEdit*>(QStringLiteral("oFecha"));
-            if (!oveja || !fecha) return;
-            oveja->setFocus(Qt::TabFocusReason);
+            auto& oveja = partOf<QLineEdit>(w, "field", QStringLiteral("oOveja"));
+            auto& fecha = partOf<QLineEdit>(w, "field", QStringLiteral("oFecha"));
+            oveja.setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
-            oveja->setText(QStringLiteral("AAAA000001"));
-            fecha->setFocus(Qt::TabFocusReason);
+            oveja.setText(QStringLiteral("AAAA000001"));
+            fecha.setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
         },
         {}};
