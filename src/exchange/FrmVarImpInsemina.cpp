@@ -122,7 +122,7 @@ bool TFrmVarImpInsemina::Importar(const QString& archivo, xbase::Date desde)
     if (areas.empty()) return false;
     // Closed however the import ends (a failed close told there); the normal way closes it
     // before saying what was imported.
-    const auto cerrar = qScopeGuard([&areas] { OPENAREAS(areas); });
+    const auto cerrar = qScopeGuard([&areas] { CLOSEAREAS(areas); });
     xbase::WorkArea& cub = *xbase::Workspace::instance().find("Cub");
     cub.setOrder("Madre");
 
@@ -157,7 +157,7 @@ bool TFrmVarImpInsemina::Importar(const QString& archivo, xbase::Date desde)
     ARESTORE(aviso);
     origen.reset();
     QFile::remove(indice);
-    if (!OPENAREAS(areas)) return false;
+    if (!CLOSEAREAS(areas)) return false;
     if (count > 0)
         MSGAVISO(QStringLiteral("Importadas ") + QString::number(count) + QStringLiteral(" inseminaciones"));
     else

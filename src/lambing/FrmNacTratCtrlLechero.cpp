@@ -118,7 +118,7 @@ QStringList TFrmNacTratCtrlLechero::Grupo()
         const QString animal = PS_BOLO2ZOLTA(bolo);
         if (!animal.isEmpty()) grupo << animal;
     }
-    OPENAREAS(abiertas);
+    CLOSEAREAS(abiertas);
     return grupo;
 }
 

@@ -206,7 +206,12 @@ void TFrmNacTratamientos::seekAnimal(const QString& code)
                 : QStringLiteral("La oveja indicada no figura en los datos de esta ganadería"));
 }
 
-kit::TForm* TFrmNacTratamientos::newEditForm() { return new TFrmTratamientoEdit(this, false); }
+TratamientoEditDatos TFrmNacTratamientos::datosEdicion()
+{
+    return {this, oDbfTrat, oDbfGenealo, oDbfAuxiliar, oDbfBajas, oDbfOtras, [this] { ShowDatos(); }};
+}
+
+kit::TForm* TFrmNacTratamientos::newEditForm() { return new TFrmTratamientoEdit(datosEdicion(), false); }
 
 QString TFrmNacTratamientos::deleteQuestion() const { return QStringLiteral("¿Borrar el tratamiento?"); }
 
@@ -217,18 +222,10 @@ void TFrmNacTratamientos::MnuGenealo()
     if (!oOveja->text().isEmpty()) MNUGENOVEJAS(oOveja->text(), TFrmGenOvejas::kTratamientos);
 }
 
-std::string storedTreatment(const kit::TDbfDataSet& trat)
-{
-    const std::string raw = trat.getRaw(QStringLiteral("Tratamien"));
-    const size_t first = raw.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
-}
-
 int TRATEDIT(TFrmNacTratamientos& browse, bool editing)
 {
     if (editing && (!browse.oDbfTrat->isOpen() || browse.oDbfTrat->eof())) return 0;
-    return browse.runEditForm(new TFrmTratamientoEdit(&browse, !editing));
+    return browse.runEditForm(new TFrmTratamientoEdit(browse.datosEdicion(), !editing));
 }
 
 TFrmNacTratamientos* tratamientosForm(QWidget* parent)

@@ -3,6 +3,7 @@
 // adding treatments to one animal after another, correcting or deleting one. Treatment texts
 // are stored in the OEM code page and compared as stored.
 
+#include "lambing/FrmTratamientoEdit.h"
 #include "shell/RecordScreen.h"
 #include "xbase/date.h"
 
@@ -42,6 +43,8 @@ public:
     // the text is empty; the animal's most recent one when the date is empty too); false, the
     // record staying, when there is none.
     bool SeekTratamiento(const QString& codigo, xbase::Date fecha = {}, const QString& texto = {});
+    // What the edit window takes from this browse.
+    TratamientoEditDatos datosEdicion();
 
 protected:
     bool moveRecord(shell::RecordMove move) override;
@@ -55,9 +58,6 @@ private:
     void DbfTratOpen();
 };
 
-// The current record's treatment text as stored (OEM bytes), without its outer blanks: texts
-// are compared so, never through a conversion that could make two of them alike.
-std::string storedTreatment(const kit::TDbfDataSet& trat);
 
 // Opens the treatments browse, or brings the open one forward.
 void MNUNACTRATAMIENTOS(QWidget* parent);

@@ -15,7 +15,6 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/FieldChecks.h"
-#include "lambing/FrmNacTratamientos.h"
 #include "shell/Aspecto.h"
 #include "shell/TablasTxt.h"
 #include "xbase/error.h"
@@ -35,10 +34,18 @@ const QString kTratamien = QStringLiteral("Tratamien");
 
 } // namespace
 
-TFrmTratamientoEdit::TFrmTratamientoEdit(TFrmNacTratamientos* browse, bool alta)
-    : kit::TForm(browse), lAlta(alta), oDbf(browse->oDbfTrat), oDbfGenealo(browse->oDbfGenealo),
-      oDbfAuxiliar(browse->oDbfAuxiliar), oDbfBajas(browse->oDbfBajas), oDbfOtras(browse->oDbfOtras),
-      dFechaDef(kit::today()), browse_(browse)
+std::string storedTreatment(const kit::TDbfDataSet& trat)
+{
+    const std::string raw = trat.getRaw(QStringLiteral("Tratamien"));
+    const size_t first = raw.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+}
+
+TFrmTratamientoEdit::TFrmTratamientoEdit(const TratamientoEditDatos& datos, bool alta)
+    : kit::TForm(datos.parent), lAlta(alta), oDbf(datos.tratamientos), oDbfGenealo(datos.genealo),
+      oDbfAuxiliar(datos.auxiliar), oDbfBajas(datos.bajas), oDbfOtras(datos.otras), dFechaDef(kit::today()),
+      muestraDatos_(datos.muestraDatos)
 {
     CreateForm();
     DbfTratOpen();
@@ -248,7 +255,7 @@ void TFrmTratamientoEdit::BtnAceptarClick()
         accept();
         return;
     }
-    browse_->ShowDatos();
+    if (muestraDatos_) muestraDatos_();
     dFechaDef = fecha;
     nTratDef = oTratamiento->currentIndex();
     if (kit::AppData().lCruce() && TRATAMIENTOBAJA(texto) && openArea(oDbfOtras)) {

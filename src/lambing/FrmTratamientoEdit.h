@@ -8,18 +8,36 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFrmNacTratamientos;
 
 namespace kit { class TDbfDataSet; }
+
+// What the window takes from the browse that opens it: the browse's treatments and registers,
+// and how the browse shows a treatment added.
+struct TratamientoEditDatos {
+    QWidget* parent = nullptr;
+    kit::TDbfDataSet* tratamientos = nullptr;
+    kit::TDbfDataSet* genealo = nullptr;
+    kit::TDbfDataSet* auxiliar = nullptr;
+    kit::TDbfDataSet* bajas = nullptr;
+    kit::TDbfDataSet* otras = nullptr;
+    std::function<void()> muestraDatos;
+};
+
+// The current record's treatment text as stored (OEM bytes), without its outer blanks: texts
+// are compared so, never through a conversion that could make two of them alike.
+std::string storedTreatment(const kit::TDbfDataSet& trat);
 
 class TFrmTratamientoEdit : public kit::TForm {
     Q_OBJECT
 public:
-    TFrmTratamientoEdit(TFrmNacTratamientos* browse, bool alta);
+    TFrmTratamientoEdit(const TratamientoEditDatos& datos, bool alta);
 
     bool lAlta;
     kit::TDbfDataSet* oDbf = nullptr; // the browse's treatments
@@ -54,7 +72,7 @@ private:
     void focusField(QWidget* field);
     QString codigo() const;
 
-    TFrmNacTratamientos* browse_;
+    std::function<void()> muestraDatos_;
     xbase::Date dFechaInicial; // the date the edited record had
     kit::SeenRecord oVisto;    // the edited record as the window was filled from it
 };

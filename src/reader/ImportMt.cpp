@@ -280,7 +280,7 @@ public:
     {
         if (!aBajas.empty())
             BAJASMT(aBajas);
-        OPENAREAS(abiertas);
+        CLOSEAREAS(abiertas);
     }
 
     void loadTables()
@@ -528,8 +528,8 @@ public:
     struct PartoHecho {
         QSet<QString> crias;
         int muertos = 0;
-        bool otro = false;      // a record the lambing does not write
-        bool otraBaja = false;  // a record but its dead lambs whose leaving is that date
+        bool registroAjeno = false; // a record the lambing does not write
+        bool bajaAjena = false;     // a record but its dead lambs whose leaving is that date
     };
 
     PartoHecho partoHecho(const QString& x, xbase::Date fecha, const QStringList& nums, int nCrias)
@@ -545,22 +545,22 @@ public:
                 ++hecho.muertos;
                 continue;
             }
-            hecho.otraBaja = hecho.otraBaja || baja;
+            hecho.bajaAjena = hecho.bajaAjena || baja;
             if (suyo && nums.contains(text(nac, "NumProv")))
                 hecho.crias.insert(text(nac, "NumProv"));
             else
-                hecho.otro = true;
+                hecho.registroAjeno = true;
         }
         return hecho;
     }
 
     // A lambing begun by a run that stopped: only its records on the date, and a dead lamb or a
     // lamb it would write still missing.
-    bool aMedias(const PartoHecho& hecho, const QStringList& nums, int muertos, xbase::Date fecha)
+    bool partoCortado(const PartoHecho& hecho, const QStringList& nums, int muertos, xbase::Date fecha)
     {
-        if (hecho.otro || (hecho.crias.isEmpty() && hecho.muertos == 0))
+        if (hecho.registroAjeno || (hecho.crias.isEmpty() && hecho.muertos == 0))
             return false;
-        if (hecho.muertos < muertos && !hecho.otraBaja)
+        if (hecho.muertos < muertos && !hecho.bajaAjena)
             return true;
         for (const QString& num : nums)
             if (!hecho.crias.contains(num) && num.size() <= 6 && !numeroTomado(num, fecha))
@@ -574,7 +574,7 @@ public:
                     const QStringList& nums)
     {
         const PartoHecho hecho = partoHecho(x, fecha, nums, nCrias);
-        if (hecho.otraBaja || hecho.muertos >= muertos) {
+        if (hecho.bajaAjena || hecho.muertos >= muertos) {
             ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
             return;
         }
@@ -631,7 +631,7 @@ public:
                 if (mismo) {
                     if (lRetoma)
                         hecho = partoHecho(x, fecha, nums, nCrias);
-                    if (!lRetoma || !aMedias(hecho, nums, p.muertos, fecha)) {
+                    if (!lRetoma || !partoCortado(hecho, nums, p.muertos, fecha)) {
                         ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
                                     QStringLiteral(" ya anotado. "),
                                 crias);
@@ -1028,7 +1028,7 @@ public:
             bool empezado = false;
             if (lRetoma && !p.aborto()) {
                 hecho = partoHecho(x, fecha, nums, nCrias);
-                empezado = aMedias(hecho, nums, p.muertos, fecha);
+                empezado = partoCortado(hecho, nums, p.muertos, fecha);
             }
             if (!empezado)
                 hecho = PartoHecho();
@@ -1267,13 +1267,13 @@ void LECTURASIMPLE(const QString& fichero)
     imp.loadTables();
     if (!imp.lTablas) {
         avisoSinTablas();
-        OPENAREAS(abiertas);
+        CLOSEAREAS(abiertas);
         return;
     }
     ADDERR();
     int n = 0;
     grabaImportacion([&] { n = imp.importLecturas(fichero); });
-    if (!OPENAREAS(abiertas)) return;
+    if (!CLOSEAREAS(abiertas)) return;
     if (n > 0)
         MSGAVISO(QStringLiteral("Importados datos de ") + QString::number(n) + QStringLiteral(" lecturas"));
     else

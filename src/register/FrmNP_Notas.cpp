@@ -498,7 +498,7 @@ bool TFrmNP_Notas::FormClose()
     return true;
 }
 
-notas::Almacen TFrmNP_Notas::almacen()
+notas::TextosDeNotas TFrmNP_Notas::almacen()
 {
     return {[this](const std::string& key) { return oDbt->Lee(key); },
             [this](const std::string& key, const std::string& text, bool* ok) { return oDbt->Graba(key, text, ok); }};

@@ -48,7 +48,7 @@ public:
     ~TFrmNP_Notas() override;
 
     // The notes store the editor keeps open, as the note's save uses it.
-    notas::Almacen almacen();
+    notas::TextosDeNotas almacen();
 
     QString cTexto;                     // the RTF to store ("" frees the note)
     std::unique_ptr<TDbt> oDbt;

@@ -66,7 +66,7 @@ bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code)
     return true;
 }
 
-NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const Almacen& almacen)
+NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const TextosDeNotas& almacen)
 {
     NotaLeida leida;
     leida.hay = index.seek(identKey(code));
@@ -75,7 +75,7 @@ NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const Almacen& a
 }
 
 bool grabaNota(kit::TDbfDataSet& index, const QString& code, const NotaLeida& leida, const std::string& texto,
-               const Almacen& almacen, const Junta& junta)
+               const TextosDeNotas& almacen, const UneTextos& junta)
 {
     return registro::escribe(index, kNoSeGraba, [&] {
         if (!redRetry([&] { return index.lockFile(); }, QStringLiteral("El fichero se está editando"))) return false;
@@ -153,7 +153,7 @@ void NOTAS(const QString& code, kit::TDbfDataSet& index, QLabel* marker)
         DbtHandle& h;
         ~CloseStore() { REDDBTCIERRA(h); }
     } closeStore{store};
-    const Almacen almacen{[&](const std::string& key) { return REDDBTLEE(store, key); },
+    const TextosDeNotas almacen{[&](const std::string& key) { return REDDBTLEE(store, key); },
                           [&](const std::string& key, const std::string& text, bool* ok) {
                               return REDDBTGRABA(store, key, text, ok);
                           }};

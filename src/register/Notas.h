@@ -42,7 +42,7 @@ bool takeIndexRecord(kit::TDbfDataSet& index, const QString& code);
 
 // The notes store as an editor holds it open: a note's stored text by its key, and the write of
 // a text under a key that gives the key to keep (`ok` false, the user told, when it failed).
-struct Almacen {
+struct TextosDeNotas {
     std::function<std::string(const std::string& key)> lee;
     std::function<std::string(const std::string& key, const std::string& text, bool* ok)> graba;
 };
@@ -52,7 +52,7 @@ struct NotaLeida {
     bool hay = false;   // the animal has a record in the index
     std::string texto;  // its text as stored
 };
-NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const Almacen& almacen);
+NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const TextosDeNotas& almacen);
 
 // Stores `texto` (as stored; empty frees the note) as the note of `code`, read as `leida` when
 // the editor opened. The whole index is held while the note is looked at again and written, so
@@ -60,8 +60,8 @@ NotaLeida leeNota(kit::TDbfDataSet& index, const QString& code, const Almacen& a
 // kept and told: a note written or changed by them keeps their text with this user's after it
 // (`junta`: theirs, mine); a note they deleted is stored again with this user's text; a note this
 // user cleared and they changed keeps their text. False when nothing could be written (told).
-using Junta = std::function<std::string(const std::string& theirs, const std::string& mine)>;
+using UneTextos = std::function<std::string(const std::string& theirs, const std::string& mine)>;
 bool grabaNota(kit::TDbfDataSet& index, const QString& code, const NotaLeida& leida, const std::string& texto,
-               const Almacen& almacen, const Junta& junta);
+               const TextosDeNotas& almacen, const UneTextos& junta);
 
 } // namespace notas

@@ -152,7 +152,7 @@ AreasAbiertas OPENAREAS(const QStringList& keys)
         const QString cAlias = key.toUpper();
         const bool wasOpen = xbase::Workspace::instance().find(cAlias.toStdString()) != nullptr;
         if (!ABREAREA(cAlias)) {
-            OPENAREAS(opened);
+            CLOSEAREAS(opened);
             return {};
         }
         opened.aAreas.emplace_back(cAlias, wasOpen);
@@ -160,7 +160,7 @@ AreasAbiertas OPENAREAS(const QStringList& keys)
     return opened;
 }
 
-bool OPENAREAS(const AreasAbiertas& opened) noexcept
+bool CLOSEAREAS(const AreasAbiertas& opened) noexcept
 {
     return kit::tellFailure(shell::closeAreas(opened));
 }

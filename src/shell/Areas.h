@@ -46,7 +46,7 @@ AreasAbiertas OPENAREAS(const QStringList& keys);
 // Closes what an OPENAREAS opened, last first; areas that were open before stay open. Every one
 // is closed even when one fails; the first failed write is told, and false returned. Never
 // throws, so a scope guard may call it.
-bool OPENAREAS(const AreasAbiertas& opened) noexcept;
+bool CLOSEAREAS(const AreasAbiertas& opened) noexcept;
 
 // A new read-only data set of process "GENERAL" on the data source, or on the form's first one.
 // The caller names the table and its index and opens it.
@@ -54,7 +54,7 @@ kit::TDbfDataSet* NEWDBF(QObject* form, kit::TCdxDataSource* source = nullptr);
 
 namespace shell {
 
-// OPENAREAS's closing, its first failure given back (null when every area closed well) rather
+// CLOSEAREAS's closing, its first failure given back (null when every area closed well) rather
 // than told: for a caller that tells it with failures of its own, once.
 std::exception_ptr closeAreas(const AreasAbiertas& opened) noexcept;
 

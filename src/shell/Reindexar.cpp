@@ -77,7 +77,7 @@ bool FECHAOK(const TFileDat& entry)
     return index && data && *index >= *data;
 }
 
-void Reindexa(TFrmReindex& window, const std::string& key, bool aMedias)
+void Reindexa(TFrmReindex& window, const std::string& key, bool indiceCortado)
 {
     const TFileDat entry = FILEDAT(key);
     const std::string data = shell::dataFilePath(entry);
@@ -89,7 +89,7 @@ void Reindexa(TFrmReindex& window, const std::string& key, bool aMedias)
     try {
         area = xbase::WorkArea::open(data, {false, true, "MakeIndice"});
     } catch (const xbase::Error& e) {
-        if (aMedias && dynamic_cast<const xbase::FileInUse*>(&e)) {
+        if (indiceCortado && dynamic_cast<const xbase::FileInUse*>(&e)) {
             // Its screens refuse the index as damaged until a station that has the table alone
             // rebuilds it; the other tables are still checked.
             ERROR(QStringLiteral("El índice de ") + cMsg +
@@ -100,7 +100,7 @@ void Reindexa(TFrmReindex& window, const std::string& key, bool aMedias)
         window.lCancel = true;
         return;
     }
-    if (aMedias)
+    if (indiceCortado)
         MSGAVISO(QStringLiteral("El índice de ") + cMsg + QStringLiteral(" quedó a medio actualizar: se reconstruye a partir de la tabla"));
     try {
         shell::buildIndexFile(*area, entry, [&](const TagInfo& tag) {

@@ -24,6 +24,6 @@ bool FECHAOK(const TFileDat& entry);
 
 // Rebuilds every tag of one table. A table that does not exist is skipped; one that cannot be
 // had alone, or whose tags cannot be built, is reported and sets the window's lCancel.
-// `aMedias`: the index was left half written, which is said first; when others use the table
+// `indiceCortado`: the index was left half written, which is said first; when others use the table
 // that is said instead, and the check goes on with the next table.
-void Reindexa(TFrmReindex& window, const std::string& key, bool aMedias = false);
+void Reindexa(TFrmReindex& window, const std::string& key, bool indiceCortado = false);

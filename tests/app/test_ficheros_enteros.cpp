@@ -162,6 +162,8 @@ const std::vector<Writer> kWriters{
     // The report's PDF and printout, from the preview or straight from the report, and the
     // report's workbook, each written beside its name and put in place when whole.
     {"src/printing/ZtPrnProgress.cpp", 2, {}, nullptr, "tests/printing/test_progreso_salida.cpp"},
+    // The printout to a file the user names in the print dialog.
+    {"src/printing/ZtPreviewControl.cpp", 1, {}, nullptr, "tests/printing/test_prn_output.cpp"},
     {"src/kit/PageCanvas.cpp", 6, {}, nullptr, "tests/kit/test_page_canvas.cpp"},
     {"src/register/FrmNP_Notas.cpp", 3, {}, nullptr, "tests/register/test_np_notas.cpp"},
     {"src/shell/ErrorForm.cpp", 4, {}, nullptr, "tests/shell/test_errorform.cpp"},
@@ -174,6 +176,7 @@ const std::vector<Writer> kWriters{
     {"src/dialogs/ReportDialog.cpp", 1, {}, "a report's temporary table"},
     {"src/reports/production/Madres.cpp", 1, {}, "a report's temporary table"},
     {"src/common/Helpers.cpp", 2, {}, "temporary names reserved; the header mark of a table still beside its name"},
+    {"src/printing/VelmorPrn.cpp", 1, {}, "a workbook's name tried for whether another program holds it open"},
     {"src/kit/IniFile.cpp", 1, {}, "the program's settings"},
     {"src/common/Cnc.cpp", 1, {}, "the connection settings"},
     {"src/exchange/FrmVarCnfUpdateCni.cpp", 3, {}, "the connection settings refreshed from the association"},

@@ -706,8 +706,11 @@ TEST_F(GroupTreatmentTest, AFullDriveIsToldOnceAndNoCountFollows)
                 if (point == First) EXPECT_EQ(cuenta, QStringList()) << lines.join(u'|').toStdString();
                 else EXPECT_EQ(cuenta, QStringList{QString::fromUtf8(point == Last ? screen.hecho : screen.uno)});
             }
-            if (point == Last) EXPECT_EQ(treatments().size(), screen.left);
-            else if (point == First) EXPECT_EQ(treatments(), before);
+            if (point == Last) {
+                EXPECT_EQ(treatments().size(), screen.left);
+            } else if (point == First) {
+                EXPECT_EQ(treatments(), before);
+            }
         }
     }
 }

@@ -85,7 +85,7 @@ TEST_F(AreasTest, OpenAreasClosesWhatItOpenedWhenAKeyFails)
     EXPECT_EQ(opened.aAreas[0], std::make_pair(QStringLiteral("TRAT"), true));
     EXPECT_EQ(opened.aAreas[1], std::make_pair(QStringLiteral("CUB"), false));
     ASSERT_NE(area("CUB"), nullptr);
-    OPENAREAS(opened);
+    CLOSEAREAS(opened);
     EXPECT_EQ(area("CUB"), nullptr);
     EXPECT_NE(area("TRAT"), nullptr);
 }
@@ -101,7 +101,7 @@ TEST_F(AreasTest, ClosingTheAreasClosesEveryOneWhenAWriteIsRefusedAndTellsItOnce
     area("TRAT")->putString("IDENT", "ZZAB000001");
     FailingWrite full("Tratamie.dat");
     msgs.expectError("Error escribiendo el fichero Tratamie.dat: no queda espacio libre en el disco");
-    EXPECT_FALSE(OPENAREAS(opened));
+    EXPECT_FALSE(CLOSEAREAS(opened));
     msgs.verify();
     for (const char* alias : {"CUB", "TRAT", "PARTO"}) EXPECT_EQ(area(alias), nullptr) << alias;
 }

@@ -242,7 +242,9 @@ TEST(Aspecto, EnterInTheDateDialogsAccepts)
             QTest::keyClick(field, Qt::Key_Return);
             msgs.verify();
             EXPECT_EQ(form->result(), good ? int(kit::IdOk) : 0);
-            if (!good) EXPECT_EQ(QApplication::focusWidget(), field);
+            if (!good) {
+                EXPECT_EQ(QApplication::focusWidget(), field);
+            }
         }
     }
     kit::AppData().set(QStringLiteral("lLeeToolBar"), toolBar);

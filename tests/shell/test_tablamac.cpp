@@ -95,7 +95,9 @@ TEST_F(TablaMacTest, ClosingWritesTheTableOnlyWhenAPlaceChanged)
         const QByteArray before = c.file ? table({"AB0001"}) : QByteArray();
         const QByteArray after = c.change && !c.full ? table({c.file ? "AB0001" : "", "AB0002"}) : before;
         EXPECT_EQ(QFile::exists(path("TablaMac.dat")), !after.isEmpty());
-        if (!after.isEmpty()) EXPECT_EQ(readFile("TablaMac.dat"), after);
+        if (!after.isEmpty()) {
+            EXPECT_EQ(readFile("TablaMac.dat"), after);
+        }
         for (kit::TForm* f : kit::TForm::openForms()) delete f;
     }
 }
