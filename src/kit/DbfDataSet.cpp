@@ -14,7 +14,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace kit {
@@ -619,24 +618,24 @@ namespace {
 // stay with it, to be written back as they are.
 struct ValorCampo {
     std::string raw;
-    std::string value;
-    bool operator==(const ValorCampo& o) const { return value == o.value; }
+    char type = 'C';
+    bool operator==(const ValorCampo& o) const
+    {
+        if (raw == o.raw) return true;
+        namespace codec = xbase::codec;
+        switch (type) {
+        case 'N':
+        case 'F': return codec::decodeNumber(raw) == codec::decodeNumber(o.raw);
+        case 'D': return codec::decodeDate(raw) == codec::decodeDate(o.raw);
+        case 'L': return codec::decodeLogical(raw) == codec::decodeLogical(o.raw);
+        default: return false;
+        }
+    }
 };
 
-std::string fieldValue(const xbase::DbfTable& table, const char* buf, int f)
+ValorCampo fieldValue(const xbase::DbfTable& table, const char* buf, int f)
 {
-    const std::string_view raw = table.rawField(buf, f);
-    switch (table.field(f).type) {
-    case 'N':
-    case 'F': {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.17g", table.getNumber(buf, f));
-        return text;
-    }
-    case 'D': return table.getDate(buf, f).dtos();
-    case 'L': return table.getLogical(buf, f) ? "T" : "F";
-    default: return std::string(raw);
-    }
+    return {std::string(table.rawField(buf, f)), table.field(f).type};
 }
 
 } // namespace
@@ -658,25 +657,20 @@ TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen, cons
     // place) is not the record the user was shown, however many fields it shares with it.
     for (const QString& name : identity) {
         const int f = fieldIndex(name);
-        if (fieldValue(table, seen.bytes.data(), f) != fieldValue(table, now, f)) {
+        if (!(fieldValue(table, seen.bytes.data(), f) == fieldValue(table, now, f))) {
             out.deleted = true;
             return out;
         }
     }
     std::vector<ValorCampo> was, stored, mine;
+    for (auto* list : {&was, &stored, &mine}) list->reserve(size_t(table.fieldCount()));
     for (int f = 0; f < table.fieldCount(); ++f) {
-        if (table.field(f).type == 'M') {
-            // A memo's text put in this edit is a change of its own, whatever its block says.
-            const std::string block(table.rawField(now, f));
-            const std::string put = editMemos_.count(f) ? std::string(1, '\0') + editMemos_[f] : block;
-            was.push_back({std::string(table.rawField(seen.bytes.data(), f)), std::string(table.rawField(seen.bytes.data(), f))});
-            stored.push_back({block, block});
-            mine.push_back({put, put});
-            continue;
-        }
-        was.push_back({std::string(table.rawField(seen.bytes.data(), f)), fieldValue(table, seen.bytes.data(), f)});
-        stored.push_back({std::string(table.rawField(now, f)), fieldValue(table, now, f)});
-        mine.push_back({std::string(table.rawField(editBuffer_.data(), f)), fieldValue(table, editBuffer_.data(), f)});
+        was.push_back(fieldValue(table, seen.bytes.data(), f));
+        stored.push_back(fieldValue(table, now, f));
+        // A memo's text put in this edit is a change of its own, whatever its block says.
+        if (table.field(f).type == 'M' && editMemos_.count(f)) mine.push_back({std::string(1, '\0') + editMemos_[f], 'M'});
+        else if (table.field(f).type == 'M') mine.push_back(stored.back());
+        else mine.push_back(fieldValue(table, editBuffer_.data(), f));
     }
     const Meanwhile m = mergeMeanwhile(was, stored, mine);
     for (size_t f : m.kept) {
