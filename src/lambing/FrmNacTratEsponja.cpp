@@ -63,6 +63,7 @@ void TFrmNacTratEsponja::CreateForm()
     oCancelar->setObjectName(QStringLiteral("oCancelar"));
     oCancelar->setGeometry(210, 80, 80, 25);
     setFixedSize(380, 118);
+    for (QLineEdit* e : {oDesde, oHasta}) dateFieldAccepts(e, oAceptar);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmNacTratEsponja::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
 

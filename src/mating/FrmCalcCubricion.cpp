@@ -1,5 +1,6 @@
 #include "mating/FrmCalcCubricion.h"
 
+#include "common/FechaCtrl.h"
 #include "common/Helpers.h"
 #include "kit/FieldChecks.h"
 #include "kit/MessageService.h"
@@ -56,6 +57,7 @@ void TFrmCalcCubricion::CreateForm()
     layout->addWidget(oProtocolo);
 
     dateField(oFecha, this);
+    dateFieldAccepts(oFecha, oBtnCalcular);
     checks().check(oFecha, [this](QWidget*) { return FechaExit(); });
     connect(oBtnCalcular, &QPushButton::clicked, this, &TFrmCalcCubricion::BtnCalcularClick);
 }

@@ -1,5 +1,6 @@
 #include "mating/FrmCalcCubricionGan.h"
 
+#include "common/FechaCtrl.h"
 #include "kit/FieldChecks.h"
 #include "kit/MessageService.h"
 #include "shell/Aspecto.h"
@@ -23,6 +24,7 @@ TFrmCalcCubricionGan::TFrmCalcCubricionGan(QWidget* parent) : kit::TForm(parent)
     layout->addWidget(oProtocolo);
 
     dateField(oFecha, this);
+    dateFieldAccepts(oFecha, oBtnCalcular);
     checks().check(oFecha, [this](QWidget*) { return FechaExit(); });
     connect(oBtnCalcular, &QPushButton::clicked, this, &TFrmCalcCubricionGan::BtnCalcularClick);
 }

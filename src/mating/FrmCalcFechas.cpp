@@ -145,6 +145,9 @@ void TFrmCalcFechas::CreateForm()
     oFolder1->addTab(page3, QStringLiteral("Inseminación"));
 
     for (QLineEdit* e : {oFechaIni, oFechaFin, oDiaInicial, oFechaIns}) dateField(e, this);
+    // Enter in a page's dates calculates, as its button does.
+    for (QLineEdit* e : {oFechaIni, oFechaFin}) dateFieldAccepts(e, oCalc1);
+    dateFieldAccepts(oFechaIns, oBtnCalcular);
     // The calendar button sits just right of its date: the weekday goes past it.
     for (QLabel* l : {oDiaIni, oDiaFin, oDiaDiaInicial}) l->setIndent(kBotonFecha);
     // Each page's checks only while it is the page in use, and not when the focus leaves the

@@ -62,6 +62,8 @@ QLineEdit* TFrmEquBase::addFecha(const char* name, const QString& caption, QLine
     e->resize(kAnchoFecha, kAlto);
     if (LLEETOOLBAR()) GETFECHA(e);
     else LEEFECHA(e, this);
+    // Enter in a date presses the window's button, as in the program's other date dialogs.
+    dateFieldAccepts(e, oAceptar);
     if (alLado) {
         for (Fila& f : aFilas)
             if (!f.campos.empty() && f.campos.front() == alLado) f.campos.push_back(e);

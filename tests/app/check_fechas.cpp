@@ -21,10 +21,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAbstractSpinBox>
 #include <QHash>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -85,6 +90,54 @@ std::optional<bool> enterPresses(QWidget& window, QLineEdit* field, QAbstractBut
     return pressed;
 }
 
+// The typed fields of a window its user can write in, in the order they stand on it (top to
+// bottom, left to right): the date fields, and whether any other is there, a list to choose from
+// after the last date counting as one (Enter in that date moves on to it).
+struct TypedFields {
+    std::vector<QLineEdit*> dates;
+    bool others = false;
+};
+TypedFields typedFields(QWidget& window)
+{
+    TypedFields t;
+    auto at = [&window](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)); };
+    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(&window) || !e->isEnabled() || e->isReadOnly()) continue;
+        // The edit of a spin box or of a list that takes typing is a field of its own kind.
+        const bool inner = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget());
+        if (!inner && dateFieldButton(e)) t.dates.push_back(e);
+        else t.others = true;
+    }
+    for (QTextEdit* e : window.findChildren<QTextEdit*>())
+        if (e->isVisibleTo(&window) && e->isEnabled() && !e->isReadOnly()) t.others = true;
+    for (QPlainTextEdit* e : window.findChildren<QPlainTextEdit*>())
+        if (e->isVisibleTo(&window) && e->isEnabled() && !e->isReadOnly()) t.others = true;
+    std::sort(t.dates.begin(), t.dates.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = at(a), pb = at(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    if (t.dates.empty() || t.others) return t;
+    const QPoint last = at(t.dates.back());
+    for (QComboBox* c : window.findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(&window) || !c->isEnabled()) continue;
+        const QPoint p = at(c);
+        if (p.y() > last.y() || (p.y() == last.y() && p.x() > last.x())) t.others = true;
+    }
+    return t;
+}
+
+// What accepts a window from its date field: the field's own button, else its Aceptar, else its
+// default button; nullptr when it has none its user can press.
+QAbstractButton* acceptOf(QWidget& window, QLineEdit* field)
+{
+    auto usable = [&window](QAbstractButton* b) { return b && b->isEnabled() && b->isVisibleTo(&window); };
+    if (QAbstractButton* own = dateFieldAccept(field); usable(own)) return own;
+    if (auto* aceptar = window.findChild<QAbstractButton*>(QStringLiteral("oAceptar")); usable(aceptar)) return aceptar;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->isDefault() && usable(b)) return b;
+    return nullptr;
+}
+
 // Which of the animals of a register: its first code of that sex.
 QString firstOfSex(const char* key, const char* sex)
 {
@@ -100,6 +153,10 @@ public:
     explicit FourDigitYearCheck(bool filled) : walk::Check("four-digit years"), filled_(filled) {}
 
     void dialog(QDialog& d, const QString& name) override { fields(d, name); }
+    void box(const kit::BoxSpec& spec) override
+    {
+        if (entering_) told_ << spec.text().simplified();
+    }
     void screen(kit::TForm& f) override
     {
         fields(f, walk->launcher);
@@ -111,6 +168,7 @@ public:
     {
         if (fields_ < 20) walkFault(QStringLiteral("the walk met %1 date fields, too few to mean anything").arg(fields_));
         if (enters_ == 0) walkFault(QStringLiteral("the walk met no date field with an accept button"));
+        if (dateWindows_ == 0) walkFault(QStringLiteral("the walk met no window of dates only with an accept button"));
         if (!filled_) return;
         // The reports of a period that must have printed it: each prints a page on the flocks'
         // coverings of those years.
@@ -152,6 +210,73 @@ private:
             if (!pressed) fault(where + QStringLiteral(" could not be given the focus for Enter"));
             else if (!*pressed) fault(where + QStringLiteral(": Enter does not press \"%1\"").arg(accept->text()));
         }
+        acceptsOnEnter(w, cls + " (" + name + ") \"" + w.windowTitle() + "\"");
+    }
+
+    // A window whose typed fields are all dates and that has an accept button: a date typed in
+    // its last date field and Enter accept it, its exit checks running. The button is made
+    // checkable with its signals held meanwhile: a press flips it and runs nothing, and the walk
+    // answers the window afterwards as it would have. The dates before the last one hold the
+    // same date, so that a period is one; every date is given back afterwards.
+    void acceptsOnEnter(QWidget& w, const QString& where)
+    {
+        const TypedFields typed = typedFields(w);
+        if (typed.dates.empty() || typed.others) return;
+        QLineEdit* last = typed.dates.back();
+        QAbstractButton* accept = acceptOf(w, last);
+        if (!accept) return;
+        ++dateWindows_;
+        auto* form = qobject_cast<kit::TForm*>(&w);
+        auto* dialog = qobject_cast<QDialog*>(&w);
+        std::vector<std::pair<QString, bool>> before;
+        for (QLineEdit* e : typed.dates) before.emplace_back(e->text(), e->isModified());
+        const bool shown = w.isVisible();
+        const QPointer<QWidget> had = QApplication::focusWidget();
+        {
+            std::optional<kit::PauseChecks> pause;
+            if (form) pause.emplace(form->checks());
+            if (!shown) w.show();
+            QApplication::setActiveWindow(&w);
+            for (QLineEdit* e : typed.dates)
+                if (e != last) e->setText(kTyped);
+            last->setFocus(Qt::OtherFocusReason);
+        }
+        const QString field = where + " " + last->objectName();
+        if (QApplication::focusWidget() != last) {
+            fault(field + QStringLiteral(" could not be given the focus for Enter"));
+        } else {
+            typeOver(last, kTyped, false);
+            const bool checkable = accept->isCheckable(), checked = accept->isChecked();
+            const bool blocked = accept->blockSignals(true);
+            const int result = dialog ? dialog->result() : 0;
+            if (dialog) dialog->setResult(QDialog::Rejected);
+            accept->setCheckable(true);
+            accept->setChecked(false);
+            told_.clear();
+            entering_ = true;
+            QTest::keyClick(last, Qt::Key_Return);
+            entering_ = false;
+            const bool closedAccepted = dialog && !dialog->isVisible() && dialog->result() != QDialog::Rejected &&
+                                        dialog->result() != kit::IdCancel;
+            const bool accepted = accept->isChecked() || closedAccepted;
+            accept->setChecked(checked);
+            accept->setCheckable(checkable);
+            accept->blockSignals(blocked);
+            if (dialog && !closedAccepted) dialog->setResult(result);
+            if (!accepted) {
+                QString how = field + QStringLiteral(": \"%1\" typed and Enter do not press \"%2\"").arg(kTyped, accept->text());
+                if (!told_.isEmpty()) how += QStringLiteral(", told \"") + told_.join(QStringLiteral("\", \"")) + '"';
+                fault(how);
+            }
+        }
+        std::optional<kit::PauseChecks> pause;
+        if (form) pause.emplace(form->checks());
+        for (size_t i = 0; i < typed.dates.size(); ++i) {
+            typed.dates[i]->setText(before[i].first);
+            typed.dates[i]->setModified(before[i].second);
+        }
+        if (had && had->window() == &w) had->setFocus(Qt::OtherFocusReason);
+        if (!shown) w.hide();
     }
 
     // A report's period typed with four-digit years: its first page prints that period.
@@ -235,7 +360,9 @@ private:
     bool filled_;
     QSet<QString> seen_;
     QSet<QString> printed_;
-    int fields_ = 0, entries_ = 0, enters_ = 0;
+    int fields_ = 0, entries_ = 0, enters_ = 0, dateWindows_ = 0;
+    bool entering_ = false;
+    QStringList told_;
 };
 
 } // namespace
