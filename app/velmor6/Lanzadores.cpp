@@ -19,7 +19,7 @@
 #include "shell/FrmVarCnf.h"
 #include "shell/FrmVarGanaderia.h"
 #include "shell/Launchers.h"
-#include "shell/TablaMac.h"
+#include "shell/TblMachos.h"
 #include "shell/VarBackup.h"
 
 void registerAllLaunchers()

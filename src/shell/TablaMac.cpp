@@ -5,11 +5,7 @@
 #include "common/MsgBox.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPrn.h"
-#include "kit/Form.h"
 #include "kit/Settings.h"
-#include "shell/FrmTblMachos.h"
-#include "shell/FrmTblMachosIns.h"
-#include "shell/Modos.h"
 #include "kit/FileBeside.h"
 #include "kit/ShownPath.h"
 
@@ -97,34 +93,3 @@ void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidge
 }
 
 } // namespace shell
-
-void TBLMACHOS(QWidget* owner)
-{
-    QWidget* parent = owner ? owner : kit::mainForm();
-    if (shell::USOZOLTA()) {
-        if (!QFile::exists(kit::localPath(QStringLiteral("TBLMACHO.DAT")))) {
-            ERROR(QStringLiteral("No existe la tabla de machos de inseminación"));
-            return;
-        }
-        if (MUESTRAFORM(QStringLiteral("TFrmTblMachosIns"))) return;
-        auto* form = new TFrmTblMachosIns(parent);
-        if (!form->isOpen()) {
-            delete form;
-            return;
-        }
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
-        return;
-    }
-    if (MUESTRAFORM(QStringLiteral("TFrmTblMachos"))) return;
-    const std::optional<QStringList> codes = shell::readTablaMac();
-    if (!codes) {
-        // Opening would write the table back when the window closes: a damaged file is left
-        // as it is for whoever can repair it.
-        ERROR(QStringLiteral("No se puede leer la tabla de machos ") + shell::tablaMacPath());
-        return;
-    }
-    auto* form = new TFrmTblMachos(*codes, parent);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-}

@@ -39,7 +39,3 @@ TableReplacement tablaMacReplacement();
 void printRamsTable(const std::vector<std::pair<QString, QString>>& rows, QWidget* form);
 
 } // namespace shell
-
-// "Tabla machos" of the Varios menu: the association's insemination rams in its modes, the
-// farmer's numbered table otherwise. Both windows are non-modal.
-void TBLMACHOS(QWidget* owner = nullptr);

@@ -11,6 +11,7 @@
 #include "shell/FileDat.h"
 #include "shell/FrmTblMachosIns.h"
 #include "shell/TablaMac.h"
+#include "shell/TblMachos.h"
 #include "xbase/workarea.h"
 
 #include <QDir>

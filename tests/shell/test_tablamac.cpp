@@ -1,6 +1,7 @@
 // The farmer's rams table: the TablaMac.dat file and its screen.
 
 #include "shell/TablaMac.h"
+#include "shell/TblMachos.h"
 
 #include "../common/registros_fixture.h"
 #include "../kit/file_size_limit.h"
