@@ -154,7 +154,7 @@ QString copyIncoming(const QString& source, const QString& copy, const QString& 
         out->appendFrom(*in);
     } catch (const xbase::Error& e) {
         why = common::tableErrorText(e);
-        for (const QString ext : {QStringLiteral(".dat"), QStringLiteral(".fpt")}) {
+        for (const QString& ext : {QStringLiteral(".dat"), QStringLiteral(".fpt")}) {
             const QString scratch = copy.chopped(4) + ext;
             const QString user = kit::shownPath(live.chopped(4) + ext);
             why.replace(scratch, user).replace(kit::shownPath(scratch), user);

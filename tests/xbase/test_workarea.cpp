@@ -448,7 +448,9 @@ TEST(WorkArea, ATableThatCannotBeMadeLeavesNoFile)
         },
         [&](bool full) {
             EXPECT_NE(fs::exists(table), full);
-            if (full) EXPECT_NO_THROW(WorkArea::create(table, kLambFields));
+            if (full) {
+                EXPECT_NO_THROW(WorkArea::create(table, kLambFields));
+            }
             auto area = WorkArea::open(table, {false, false, ""});
             EXPECT_EQ(area->recCount(), 0u);
             addRow(*area, {"000001", "ABAB000101", Date::fromYmd(2024, 2, 1), 3.5});
