@@ -4,6 +4,7 @@
 
 #include "xbase/filename.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace common {
@@ -36,10 +37,8 @@ QStringList identidadDe(const kit::TDbfDataSet& ds)
         {QStringLiteral("libropiensos"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
         {QStringLiteral("libroentregas"), {QStringLiteral("Fecha")}},
     };
-    const std::string base(xbase::baseName(xbase::normalizeSeparators(ds.cName.toStdString())));
-    QString nombre = QString::fromStdString(base).toLower();
-    nombre = nombre.left(nombre.lastIndexOf(u'.') < 0 ? nombre.size() : nombre.lastIndexOf(u'.'));
-    const auto it = identidades.constFind(nombre);
+    const QString fichero = QString::fromStdString(xbase::normalizeSeparators(ds.cName.toStdString()));
+    const auto it = identidades.constFind(QFileInfo(fichero).completeBaseName().toLower());
     if (it != identidades.constEnd()) return *it;
     // A table not named above: any field the other user changed may be what makes it this
     // record, so nothing of theirs is merged with this user's edit.
