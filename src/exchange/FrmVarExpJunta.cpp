@@ -12,6 +12,7 @@
 #include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "reader/LlamadaMt.h"
 #include "shell/Aspecto.h"
 #include "shell/FrmVarBackup.h"
@@ -201,7 +202,7 @@ int TFrmVarExpJunta::Exportar()
     }
     // The reader must never be handed a cut list: the previous one stays until this one is whole.
     if (!kit::writeWhole(kit::localPath(fichero), datos)) {
-        ERROR(QStringLiteral("Error al crear el fichero: ") + fichero);
+        ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(fichero));
         return 0;
     }
     return lineas;

@@ -291,7 +291,7 @@ void TFrmVarExpVelmorita::ExportarClick()
         proc->Close();
     }
     if (!escrito) {
-        ERROR(QStringLiteral("Error al crear el fichero: ") + QDir::toNativeSeparators(fichero));
+        ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(fichero));
     } else if (r.nOvejas == 0) {
         ERROR(QStringLiteral("No se han exportado datos"));
     } else if (!lInet) {

@@ -9,6 +9,7 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
+#include "kit/ShownPath.h"
 #include "shell/Aspecto.h"
 #include "shell/ShellUtils.h"
 
@@ -229,7 +230,7 @@ void TFrmVarHerCorregirFechaPartosShow::GrabarClick()
 {
     const QString name = nextName(cFile);
     if (!shell::writeTextLines(name, aLineas)) {
-        ERROR(QStringLiteral("Error al crear el fichero: ") + name);
+        ERROR(QStringLiteral("Error al crear el fichero: ") + kit::shownPath(name));
         return;
     }
     MSGEXAVISO(QStringLiteral("Grabado el fichero con el nombre: <B><#0000FF>") + QFileInfo(name).fileName() +

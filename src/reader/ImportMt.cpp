@@ -404,12 +404,8 @@ public:
         lRetoma = QFileInfo(m).isFile();
         if (lRetoma || kit::writeWhole(m, QByteArray()))
             return true;
-        const auto nombre = [](const QString& path) {
-            const QFileInfo info(path);
-            return QStringLiteral("DATOS\\") + info.dir().dirName() + QLatin1Char('\\') + info.fileName();
-        };
-        ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + nombre(m),
-                          QStringLiteral("No se ha importado ningún dato del fichero ") + nombre(fichero) +
+        ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + kit::shownPath(m),
+                          QStringLiteral("No se ha importado ningún dato del fichero ") + kit::shownPath(fichero) +
                               QStringLiteral(", que queda para la próxima importación")});
         return false;
     }
@@ -1189,7 +1185,8 @@ void grabaImportacion(const std::function<void()>& run)
 
 void avisoSinTablas()
 {
-    ERROR(QStringLiteral("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas"));
+    ERROR(QStringLiteral("No se encuentra el fichero %1. No se importan tratamientos ni lecturas")
+              .arg(kit::shownPath(QStringLiteral("DATOS\\TABLAS.TXT"))));
 }
 
 QStringList areaKeys(bool conPartos)

@@ -202,7 +202,7 @@ TEST_F(ExpJuntaTest, AFileThatCannotBeMadeIsReported)
     model("1");
     QDir(path("DATOS")).removeRecursively();
     kit::ScriptedMessages msgs;
-    msgs.expectError("Error al crear el fichero: DATOS\\EQUIVALE.TXT");
+    msgs.expectError("Error al crear el fichero: DATOS/EQUIVALE.TXT");
     exportar();
 }
 
@@ -223,7 +223,7 @@ TEST_F(ExpJuntaTest, AFullDiskKeepsThePreviousListAndStartsNoReaderTool)
         writeFile("DATOS/EQUIVALE.TXT", previous);
         QFile::remove(path("datos/ran.txt"));
         kit::ScriptedMessages msgs;
-        if (full) msgs.expectError("Error al crear el fichero: DATOS\\EQUIVALE.TXT");
+        if (full) msgs.expectError("Error al crear el fichero: DATOS/EQUIVALE.TXT");
         else msgs.expect("MSGAVISO", "Exportados " + QString::number(kMore + 1) + " registros");
         exportar();
     };

@@ -227,7 +227,7 @@ TEST_F(ImportTest, WithoutTheCodeTablesTreatmentsAndReadingsWait)
     deliver("lector.TXT", QByteArray("[T|") + kBoloOveja + "|15032024|08:00|01]\r\n[C|" + kBoloOveja +
                               "|15032024|08:00|01|02]\r\n");
     msgs.expect("MSGAVISO", "Importados datos de 1 cubriciones");
-    msgs.expectError("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas");
+    msgs.expectError("No se encuentra el fichero DATOS/TABLAS.TXT. No se importan tratamientos ni lecturas");
     msgs.expect("MSGAVISO", "Proceso de importación terminado").containing();
     IMPORTARMOVITAG();
     const QStringList t = filesIn("DATOS/TRATAMIE");

@@ -115,7 +115,7 @@ TEST_F(OrlixTest, WithoutTheCodeTablesTreatmentFilesWaitForTheNextImport)
     QFile::remove(path("DATOS/TABLAS.TXT"));
     deliver("t.TXT", QByteArray("XFT\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|01]\r\n");
     kit::ScriptedMessages msgs;
-    msgs.expectError("No se encuentra el fichero DATOS\\TABLAS.TXT. No se importan tratamientos ni lecturas");
+    msgs.expectError("No se encuentra el fichero DATOS/TABLAS.TXT. No se importan tratamientos ni lecturas");
     IMPORTARORLIX();
     EXPECT_TRUE(rows("Tratamie.dat", {"Ident"}).empty());
     EXPECT_EQ(filesIn("DATOS/TRATAMIE"), QStringList{dated("00")});

@@ -305,8 +305,8 @@ TEST_F(RetryTest, AFileThatCannotBeMarkedAsBegunWaitsForTheNextImport)
         const QString marca = QFileInfo(fichero).path() + "/" + QFileInfo(fichero).completeBaseName() + ".EMP";
         ASSERT_TRUE(QDir().mkpath(marca));
         const Dicho told = importar(k.hasta);
-        EXPECT_EQ(told.cajas.filter(QStringLiteral("No se ha importado ningún dato del fichero DATOS\\") +
-                                    QFileInfo(fichero).dir().dirName() + "\\" + QFileInfo(fichero).fileName() +
+        EXPECT_EQ(told.cajas.filter(QStringLiteral("No se ha importado ningún dato del fichero DATOS/") +
+                                    QFileInfo(fichero).dir().dirName() + "/" + QFileInfo(fichero).fileName() +
                                     QStringLiteral(", que queda para la próxima importación"))
                       .size(),
                   1)
