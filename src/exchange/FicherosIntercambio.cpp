@@ -69,7 +69,7 @@ bool moveInto(const QString& file, const QString& folder)
     const QString target = kit::localPath(folder);
     if (!QDir().mkpath(target)) return false;
     const QString from = kit::localPath(file);
-    return QFile::rename(from, QDir(target).filePath(QFileInfo(from).fileName()));
+    return kit::moveWhole(from, QDir(target).filePath(QFileInfo(from).fileName()));
 }
 
 } // namespace exchange

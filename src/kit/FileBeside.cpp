@@ -58,10 +58,24 @@ void syncFolder(const QString& file)
 
 RenameHook renameHook = nullptr;
 
-bool renameInto(const QString& from, const QString& to)
+// Whether a rename may replace a file at `to`; one that may not fails there with EEXIST.
+enum class Replace { Yes, No };
+
+bool renameInto(const QString& from, const QString& to, Replace replace = Replace::Yes)
 {
     if (renameHook && !renameHook(from, to)) return false;
-    return std::rename(nativeName(from).constData(), nativeName(to).constData()) == 0;
+    const QByteArray source = nativeName(from);
+    const QByteArray target = nativeName(to);
+    if (replace == Replace::No) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system that cannot refuse the name itself: looked at first.
+        if (QFileInfo::exists(to)) {
+            errno = EEXIST;
+            return false;
+        }
+    }
+    return std::rename(source.constData(), target.constData()) == 0;
 }
 
 // A second name for the file, in its folder, while a delivery puts the new files in place;
@@ -184,6 +198,35 @@ bool commitTogether(const std::vector<FileBeside*>& files, QString* kept)
     dropAside();
     for (FileBeside* f : files) syncFolder(f->target_);
     return true;
+}
+
+bool moveWhole(const QString& from, const QString& to, QString* why)
+{
+    const auto refused = [why](int error) {
+        if (why) *why = QString::fromStdString(xbase::io::reason(error));
+        return false;
+    };
+    const QString target = wholeTarget(to);
+    if (renameInto(from, target, Replace::No)) {
+        syncFolder(target);
+        if (QFileInfo(from).absolutePath() != QFileInfo(target).absolutePath()) syncFolder(from);
+        return true;
+    }
+    if (errno != EXDEV) return refused(errno);
+    FileBeside copy(target);
+    if (!copy.ok()) return refused(errno);
+    if (!copyInto(copy, from, why)) return false;
+    if (!copy.sync() || !renameInto(copy.path(), copy.target_, Replace::No)) return refused(errno);
+    syncFolder(copy.target_);
+    if (::unlink(nativeName(from).constData()) == 0) {
+        syncFolder(from);
+        return true;
+    }
+    // The file cannot leave its disk (one that only reads): it was not moved, and its copy goes.
+    const int error = errno;
+    ::unlink(nativeName(copy.target_).constData());
+    syncFolder(copy.target_);
+    return refused(error);
 }
 
 PieceWriter::PieceWriter(const FileBeside& beside) : beside_(beside)

@@ -38,6 +38,7 @@ public:
 
 private:
     friend bool commitTogether(const std::vector<FileBeside*>& files, QString* kept);
+    friend bool moveWhole(const QString& from, const QString& to, QString* why);
     // Has the written data reach the disk; false when it could not be.
     bool sync();
 
@@ -99,8 +100,16 @@ private:
     bool folder_ = false;
 };
 
-// Test-only: called before each rename that puts a file in place or puts a previous file back,
-// with both paths; a hook that returns false makes that rename fail with the errno it set.
+// Moves the file `from` to `to` (see wholeTarget), a name no file holds: a file already there is
+// left alone and the move refused. Renamed on one disk; from another, copied whole beside `to`,
+// put in place and only then removed from where it was. The folders are synced, so a disk pulled
+// out right after holds the file where it went. False, with `from` where it was and nothing at
+// `to`, when it could not be moved (`why`, when given, says why).
+bool moveWhole(const QString& from, const QString& to, QString* why = nullptr);
+
+// Test-only: called before each rename that puts a file in place, puts a previous file back or
+// moves a file, with both paths; a hook that returns false makes that rename fail with the
+// errno it set.
 using RenameHook = bool (*)(const QString& from, const QString& to);
 void setRenameHook(RenameHook hook);
 

@@ -4,7 +4,6 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
-#include "register/FrmNP_Notas.h"
 #include "shell/Aspecto.h"
 
 #include <QCheckBox>
@@ -48,7 +47,7 @@ QSize bounded(const QWidget* editor, QSize size)
                  qBound(editor->minimumHeight(), size.height(), qMax(editor->minimumHeight(), screen.height())));
 }
 
-void applySize(TFrmNP_Notas* editor, int mode, QSize custom)
+void applySize(QWidget* editor, int mode, QSize custom)
 {
     switch (mode) {
     case 1: editor->resize(kMinimo); break;
@@ -57,12 +56,12 @@ void applySize(TFrmNP_Notas* editor, int mode, QSize custom)
     }
 }
 
-void applyBars(TFrmNP_Notas* editor, bool tools, bool format, bool ruler, bool status)
+void applyBars(const NP_CnfDatos& editor, bool tools, bool format, bool ruler, bool status)
 {
-    editor->oToolBar->setVisible(tools);
-    editor->oFormato->setVisible(format);
-    editor->oRegla->setVisible(ruler);
-    editor->oStatus->setVisible(status);
+    editor.herramientas->setVisible(tools);
+    editor.formato->setVisible(format);
+    editor.regla->setVisible(ruler);
+    editor.estado->setVisible(status);
 }
 
 QRadioButton* radio(QWidget* page, QVBoxLayout* layout, const QString& caption, const QString& name)
@@ -83,7 +82,7 @@ QCheckBox* check(QWidget* page, QVBoxLayout* layout, const QString& caption, con
 
 } // namespace
 
-TFrmNP_Cnf::TFrmNP_Cnf(TFrmNP_Notas* editor) : TForm(editor), oEditor(editor) { CreateForm(); }
+TFrmNP_Cnf::TFrmNP_Cnf(const NP_CnfDatos& editor) : TForm(editor.editor), oEditor(editor) { CreateForm(); }
 
 void TFrmNP_Cnf::CreateForm()
 {
@@ -108,12 +107,13 @@ void TFrmNP_Cnf::CreateForm()
     oVerEstado = check(mostrar, lm, QStringLiteral(" Barra de estado"), "oVerEstado");
     lm->addStretch();
 
-    const QRect screen = screenOf(oEditor);
+    const QRect screen = screenOf(oEditor.editor);
     auto [tamano, lt] = page(QStringLiteral("Tamaño"));
     aSize[0] = radio(tamano, lt, QStringLiteral(" Tamaño mínimo (700 x 400)"), QStringLiteral("oSize1"));
     aSize[1] = radio(tamano, lt, QStringLiteral(" Tamaño máximo (%1 x %2)").arg(screen.width()).arg(screen.height()),
                      QStringLiteral("oSize2"));
-    aSize[2] = radio(tamano, lt, QStringLiteral(" Tamaño actual (%1 x %2)").arg(oEditor->width()).arg(oEditor->height()),
+    const QWidget* editor = oEditor.editor;
+    aSize[2] = radio(tamano, lt, QStringLiteral(" Tamaño actual (%1 x %2)").arg(editor->width()).arg(editor->height()),
                      QStringLiteral("oSize3"));
     aSize[3] = radio(tamano, lt, QStringLiteral(" Tamaño personalizado"), QStringLiteral("oSize4"));
     auto* medidas = new QHBoxLayout;
@@ -194,8 +194,8 @@ void TFrmNP_Cnf::Aceptar()
     setCnf(QStringLiteral("NP_VerEstado"), oVerEstado->isChecked());
     setCnf(QStringLiteral("NP_PosModo"), posMode);
     setCnf(QStringLiteral("NP_SizeModo"), sizeMode);
-    QSize custom = oEditor->size();
-    if (sizeMode == 4) custom = bounded(oEditor, QSize(oAncho->text().toInt(), oAlto->text().toInt()));
+    QSize custom = oEditor.editor->size();
+    if (sizeMode == 4) custom = bounded(oEditor.editor, QSize(oAncho->text().toInt(), oAlto->text().toInt()));
     if (sizeMode == 3 || sizeMode == 4) {
         setCnf(QStringLiteral("NP_SizeAncho"), custom.width());
         setCnf(QStringLiteral("NP_SizeAlto"), custom.height());
@@ -205,19 +205,20 @@ void TFrmNP_Cnf::Aceptar()
 
     applyBars(oEditor, oVerHerramientas->isChecked(), oVerFormato->isChecked(), oVerRegla->isChecked(),
               oVerEstado->isChecked());
-    if (sizeMode != 5) applySize(oEditor, sizeMode, custom);
-    oEditor->SetAjuste(ajuste);
-    oEditor->lSelectWord = oSelectWord->isChecked();
+    if (sizeMode != 5) applySize(oEditor.editor, sizeMode, custom);
+    oEditor.ajuste(ajuste);
+    oEditor.seleccionPalabras(oSelectWord->isChecked());
 }
 
-void MNUNP_CNF(TFrmNP_Notas* editor)
+void MNUNP_CNF(const NP_CnfDatos& editor)
 {
     TFrmNP_Cnf dlg(editor);
     kit::execModal(dlg);
 }
 
-void NP_GETCNF(TFrmNP_Notas* editor)
+void NP_GETCNF(const NP_CnfDatos& datos)
 {
+    QWidget* editor = datos.editor;
     const auto number = [](const char* key, const char* fallback) {
         return cnf(QLatin1String(key), QLatin1String(fallback)).toInt();
     };
@@ -234,14 +235,15 @@ void NP_GETCNF(TFrmNP_Notas* editor)
     }
     default: kit::centerOnScreen(editor); break;
     }
-    editor->SetAjuste(qBound(1, number("NP_TxtAjuste", "2"), 3));
-    editor->lSelectWord = number("NP_TxtSelectWord", "1") == 1;
-    applyBars(editor, number("NP_VerHerramientas", "1") == 1, number("NP_VerFormato", "1") == 1,
+    datos.ajuste(qBound(1, number("NP_TxtAjuste", "2"), 3));
+    datos.seleccionPalabras(number("NP_TxtSelectWord", "1") == 1);
+    applyBars(datos, number("NP_VerHerramientas", "1") == 1, number("NP_VerFormato", "1") == 1,
               number("NP_VerRegla", "1") == 1, number("NP_VerEstado", "1") == 1);
 }
 
-void NP_SETCNF(TFrmNP_Notas* editor)
+void NP_SETCNF(const NP_CnfDatos& datos)
 {
+    const QWidget* editor = datos.editor;
     if (cnf(QStringLiteral("NP_SizeModo"), QStringLiteral("3")) == u"5") {
         setCnf(QStringLiteral("NP_SizeAncho"), editor->width());
         setCnf(QStringLiteral("NP_SizeAlto"), editor->height());

@@ -2,7 +2,6 @@
 
 #include "common/MsgBox.h"
 #include "kit/MessageService.h"
-#include "register/FrmNP_Notas.h"
 #include "shell/Aspecto.h"
 
 #include <QCheckBox>
@@ -70,7 +69,13 @@ bool RANGE(QLineEdit* edit, double low, double high, int unitCode, const QString
     return false;
 }
 
-TFrmNP_DlgParrafo::TFrmNP_DlgParrafo(TFrmNP_Notas* editor) : TForm(editor), oEditor(editor)
+int interlineadoIndex(const QTextBlockFormat& f)
+{
+    if (f.lineHeightType() != QTextBlockFormat::ProportionalHeight || f.lineHeight() <= 0) return 0;
+    return qBound(0, qRound((f.lineHeight() - 100) / 50), 4);
+}
+
+TFrmNP_DlgParrafo::TFrmNP_DlgParrafo(const NP_ParrafoDatos& editor) : TForm(editor.editor), oEditor(editor)
 {
     CreateForm();
 }
@@ -141,7 +146,7 @@ void TFrmNP_DlgParrafo::CreateForm()
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(kit::IdCancel); });
 
     // The current paragraph; a negative first-line indent is a hanging indent.
-    const QTextBlockFormat f = oEditor->oNota->textCursor().blockFormat();
+    const QTextBlockFormat f = oEditor.nota->textCursor().blockFormat();
     switch (f.alignment() & Qt::AlignHorizontal_Mask) {
     case Qt::AlignRight: oAlineacion->setCurrentIndex(1); break;
     case Qt::AlignHCenter: oAlineacion->setCurrentIndex(2); break;
@@ -156,7 +161,7 @@ void TFrmNP_DlgParrafo::CreateForm()
     oPosterior->setText(measureText(f.bottomMargin() / kNpPxPerCm));
     initialSpacing_ = interlineadoIndex(f);
     oInterlineado->setCurrentIndex(initialSpacing_);
-    oTabulador->setText(measureText(oEditor->oNota->document()->defaultTextOption().tabStopDistance() / kNpPxPerCm));
+    oTabulador->setText(measureText(oEditor.nota->document()->defaultTextOption().tabStopDistance() / kNpPxPerCm));
     const QLineEdit* edits[] = {oIzquierda, oDerecha, oPrimera, oAnterior, oPosterior, oTabulador};
     for (int i = 0; i < 6; ++i) initial_[i] = edits[i]->text();
     initial_[2] += oFrancesa->isChecked() ? QStringLiteral("F") : QString();
@@ -169,7 +174,7 @@ bool TFrmNP_DlgParrafo::Aceptar()
         !RANGE(oPosterior, 0, kMaxSpacing, 0, kCm) || !RANGE(oTabulador, kMinTab, kMaxIndent, 0, kCm))
         return false;
 
-    QTextEdit* nota = oEditor->oNota;
+    QTextEdit* nota = oEditor.nota;
     QTextCursor c = nota->textCursor();
     c.beginEditBlock();
     QTextBlockFormat f;
@@ -193,11 +198,11 @@ bool TFrmNP_DlgParrafo::Aceptar()
         nota->document()->setModified(true);
     }
     c.endEditBlock();
-    oEditor->NotaChange();
+    oEditor.cambiado();
     return true;
 }
 
-void NP_DLGPARRAFO(TFrmNP_Notas* editor)
+void NP_DLGPARRAFO(const NP_ParrafoDatos& editor)
 {
     TFrmNP_DlgParrafo dlg(editor);
     kit::execModal(dlg);

@@ -9,6 +9,8 @@
 #include "kit/MessageService.h"
 #include "kit/MsgForms.h"
 #include "register/DatosAnimal.h"
+#include "register/FrmNP_Cnf.h"
+#include "register/FrmNP_DlgParrafo.h"
 #include "register/Notas.h"
 #include "shell/Aspecto.h"
 #include "shell/Iconos.h"
@@ -140,13 +142,14 @@ QList<QPointer<QShortcut>> takeF3(const QWidget* editor)
     return taken;
 }
 
-} // namespace
-
-int interlineadoIndex(const QTextBlockFormat& f)
+// What the options dialog and the stored options act on in the editor.
+NP_CnfDatos opcionesDe(TFrmNP_Notas* f)
 {
-    if (f.lineHeightType() != QTextBlockFormat::ProportionalHeight || f.lineHeight() <= 0) return 0;
-    return qBound(0, qRound((f.lineHeight() - 100) / 50), 4);
+    return {f, f->oToolBar, f->oFormato, f->oRegla, f->oStatus, [f](int ajuste) { f->SetAjuste(ajuste); },
+            [f](bool palabras) { f->lSelectWord = palabras; }};
 }
+
+} // namespace
 
 // ---------------------------------------------------------------- the server notes
 
@@ -246,7 +249,7 @@ void TFrmNP_Notas::CreateForm()
     f3_->setContext(Qt::WindowShortcut);
     connect(f3_, &QShortcut::activated, this, &TFrmNP_Notas::FindNext);
     oOldKeyF3 = takeF3(this);
-    NP_GETCNF(this);
+    NP_GETCNF(opcionesDe(this));
     NotaChange();
 }
 
@@ -262,7 +265,7 @@ void TFrmNP_Notas::SetToolBar()
     oMnuGuardar = action("oMnuGuardar", QStringLiteral("Guardar\tCtrl-G"), &TFrmNP_Notas::MnuGrabar);
     oMnuExportar = action("oMnuExportar", QStringLiteral("Exportar como..."), &TFrmNP_Notas::SaveAs);
     oMnuImprimir = action("oMnuImprimir", QStringLiteral("Imprimir\tCtrl-P"), &TFrmNP_Notas::Imprimir);
-    oMnuOpciones = action("oMnuOpciones", QStringLiteral("Opciones..."), [this] { MNUNP_CNF(this); });
+    oMnuOpciones = action("oMnuOpciones", QStringLiteral("Opciones..."), [this] { MNUNP_CNF(opcionesDe(this)); });
     oMnuSalir = action("oMnuSalir", QStringLiteral("Salir\tEsc"), &TFrmNP_Notas::reject);
     archivo->addActions({oMnuGuardar, oMnuExportar, oMnuImprimir});
     archivo->addSeparator();
@@ -491,7 +494,7 @@ bool TFrmNP_Notas::FormClose()
         }
     }
     if (lHayCambio) storeNote();
-    NP_SETCNF(this);
+    NP_SETCNF(opcionesDe(this));
     for (const QPointer<QShortcut>& s : oOldKeyF3)
         if (s) s->setEnabled(true);
     oOldKeyF3.clear();
@@ -859,7 +862,10 @@ void TFrmNP_Notas::SetAjuste(int ajuste)
     }
 }
 
-void TFrmNP_Notas::DlgParrafo() { NP_DLGPARRAFO(this); }
+void TFrmNP_Notas::DlgParrafo()
+{
+    NP_DLGPARRAFO({this, oNota, [this] { NotaChange(); }});
+}
 
 // ---------------------------------------------------------------- print, export, help
 

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTextBlockFormat>
 #include <QTextListFormat>
 
 #include <memory>
@@ -29,11 +28,6 @@ class QToolBar;
 class QToolButton;
 class TDbt;
 namespace kit { class TDbfDataSet; }
-
-// Lengths of the text on the screen per centimetre, as the ruler and the dialogs measure.
-inline constexpr double kNpPxPerCm = 96.0 / 2.54;
-// The position of a paragraph's line spacing in the spacing lists (single when none is set).
-int interlineadoIndex(const QTextBlockFormat& f);
 
 // The server editions' road to an animal's note (installed as the notes server at start-up).
 void PS_NOTASSERVER(const QString& code, kit::TDbfDataSet& index, QLabel* marker);
@@ -148,19 +142,3 @@ private:
     QShortcut* f3_ = nullptr;
     bool leaving_ = false;
 };
-
-// Checks a measure typed in centimetres: false, with a notice and the focus on the edit, when
-// it lies outside low..high. Unit code 0 compares in twips, 2 in inches.
-bool RANGE(QLineEdit* edit, double low, double high, int unitCode, const QString& unit);
-// A measure of an edit with the "@E" picture (decimal comma) and back.
-double measureOf(const QLineEdit* edit);
-QString measureText(double value);
-
-// The paragraph dialog over the editor's current paragraph.
-void NP_DLGPARRAFO(TFrmNP_Notas* editor);
-// The options dialog; "Aceptar" stores and applies them to the editor.
-void MNUNP_CNF(TFrmNP_Notas* editor);
-// Applies the stored options at start.
-void NP_GETCNF(TFrmNP_Notas* editor);
-// Remembers the size and position as the options ask, at close.
-void NP_SETCNF(TFrmNP_Notas* editor);

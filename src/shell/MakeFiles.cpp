@@ -214,9 +214,10 @@ private:
         }
         std::vector<kit::FileBeside*> files{&table};
         if (memoFile) {
-            fs::rename(copyMemo, memoFile->path().toStdString(), ec);
-            if (ec) {
-                const QString why = QString::fromStdString(ec.message());
+            // The copy's memo file takes the name the writer reserved for it.
+            QFile::remove(memoFile->path());
+            QString why;
+            if (!kit::moveWhole(QString::fromStdString(copyMemo), memoFile->path(), &why)) {
                 fs::remove(copyMemo, ec);
                 return fail({QStringLiteral("Error actualizando ") + cMsg_, why});
             }

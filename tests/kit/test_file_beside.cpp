@@ -1,11 +1,12 @@
 // The whole-file writer as the file system sees it: the file a link names, the rights a new or
-// replaced file has, a name in other letter case, a delivery of several files, and what a refused
-// write or a failing read of a copy's source leaves.
+// replaced file has, a name in other letter case, a delivery of several files, what a refused
+// write or a failing read of a copy's source leaves, and a file moved into place.
 
 #include "../support/file_bytes.h"
 #include "kit/FileBeside.h"
 #include "file_size_limit.h"
 #include "refused_renames.h"
+#include "xbase/fileio.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,5 +292,58 @@ TEST_F(FileBesideTest, APreviousFileThatCannotBePutBackIsKeptAndNamed)
         EXPECT_EQ(kept.isEmpty(), c.notBack.empty()) << kept.toStdString();
         // Nothing else is left beside the files.
         EXPECT_EQ(left, QStringList());
+    }
+}
+
+// A file moved to another folder: on one disk by a rename, from another disk by a copy put in
+// place before the file goes. A name already taken, or a move the disk refuses, leaves the file
+// where it was, the name's file as it was and nothing beside either.
+TEST_F(FileBesideTest, AMovedFileIsEitherWhereItWentOrWhereItWas)
+{
+    struct Case {
+        const char* what;
+        bool taken;              // a file of that name is already there
+        std::set<int> refused;   // renames refused, numbered as tried
+        std::set<int> otherDisk; // renames answered as from another disk
+        int error;               // why the move was refused; 0 when done
+    };
+    const Case cases[] = {
+        {"to a free name", false, {}, {}, 0},
+        {"to a name taken", true, {}, {}, EEXIST},
+        {"to a folder that cannot be written", false, {1}, {}, EIO},
+        {"from another disk", false, {}, {1}, 0},
+        {"from another disk, to a name taken", true, {}, {1}, EEXIST},
+        {"from another disk, the copy refused its place", false, {2}, {1}, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(path("recibidos")));
+        ASSERT_TRUE(QDir().mkpath(path("procesados")));
+        velmortest::writeBytes(path("recibidos/SEGDAT.ZIP"), "received");
+        if (c.taken) velmortest::writeBytes(path("procesados/SEGDAT.ZIP"), "processed before");
+        QString why;
+        bool moved = false;
+        {
+            RefusedRenames disk(c.refused, {}, c.otherDisk);
+            moved = kit::moveWhole(path("recibidos/SEGDAT.ZIP"), path("procesados/SEGDAT.ZIP"), &why);
+        }
+        const QStringList received = QDir(path("recibidos")).entryList(QDir::Files | QDir::Hidden);
+        const QStringList processed = QDir(path("procesados")).entryList(QDir::Files | QDir::Hidden);
+        if (c.error == 0) {
+            EXPECT_TRUE(moved) << why.toStdString();
+            EXPECT_EQ(received, QStringList());
+            EXPECT_EQ(processed, QStringList{"SEGDAT.ZIP"});
+            EXPECT_EQ(velmortest::readBytes(path("procesados/SEGDAT.ZIP")), "received");
+            continue;
+        }
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(why, QString::fromStdString(xbase::io::reason(c.error)));
+        EXPECT_EQ(received, QStringList{"SEGDAT.ZIP"});
+        EXPECT_EQ(velmortest::readBytes(path("recibidos/SEGDAT.ZIP")), "received");
+        EXPECT_EQ(processed, c.taken ? QStringList{"SEGDAT.ZIP"} : QStringList());
+        if (c.taken) {
+            EXPECT_EQ(velmortest::readBytes(path("procesados/SEGDAT.ZIP")), "processed before");
+        }
     }
 }
