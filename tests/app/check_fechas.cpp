@@ -225,11 +225,11 @@ private:
     }
 
     // A window whose typed fields are all dates (its lists and tables aside) and that has an
-    // accept button: a date typed in
-    // its last date field and Enter accept it, its exit checks running. The button is made
-    // checkable with its signals held meanwhile: a press flips it and runs nothing, and the walk
-    // answers the window afterwards as it would have. The dates before the last one hold the
-    // same date, so that a period is one; every date is given back afterwards.
+    // accept button: a date typed in its last date field and Enter accept it, its exit checks
+    // running. The button is made checkable with its signals held meanwhile: a press flips it and
+    // runs nothing, and the walk answers the window afterwards as it would have. The dates before
+    // the last one hold the same date, so that a period is one; every date is given back
+    // afterwards.
     void acceptsOnEnter(QWidget& w, const QString& where)
     {
         const TypedFields typed = typedFields(w);

@@ -1,7 +1,9 @@
 // Everything the program writes out from a report, in each of its phases: the report's preview
 // while its pages are drawn; a document a launcher showed, made a PDF from its preview and printed
 // there on a printer that writes a file, while its pages are written; and each report's workbook
-// as the dialog's Excel button writes it, while its rows are given, saved and packed.
+// as the dialog's Excel button writes it, while its rows are given, saved and packed; and each
+// kind of chart that comes up, printed from its menu while its page is drawn, its page then made
+// a PDF and printed from the preview that gave.
 // Run whole first, every step of every phase shows in the one "Imprimiendo" window, the count of
 // its own phase moving with it. Then, for each phase, the window's Cancelar pressed at the
 // phase's first step leaves nothing behind: no file, no file being written, the file the whole
