@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 Qt::WindowFlags promptFlags() { return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint; }
@@ -52,6 +54,15 @@ void buildPrompt(Form* f, const QString& caption, const QString& prompt)
     QObject::connect(f->oCancelar, &QPushButton::clicked, f, [f] { f->done(kit::IdCancel); });
 }
 
+// Grows the form and the bevel, the buttons moving with their corner.
+template <class Form>
+void growPrompt(Form* f, int grow, int dy)
+{
+    f->resize(f->width() + grow, f->height() + dy);
+    f->oBevel1->resize(f->oBevel1->width() + grow, f->oBevel1->height() + dy);
+    for (QPushButton* b : {f->oAceptar, f->oCancelar}) b->move(b->x() + grow, b->y() + dy);
+}
+
 // Grows the form, bevel and buttons for a longer prompt; returns the label's growth.
 template <class Form>
 int fitPrompt(Form* f, const QString& prompt, int extraWidth)
@@ -62,10 +73,7 @@ int fitPrompt(Form* f, const QString& prompt, int extraWidth)
     f->oMsg->adjustSize();
     const int dx = std::max(0, f->oMsg->width() - oldWidth);
     const int dy = std::max(0, f->oMsg->height() - oldHeight);
-    const int grow = dx + extraWidth;
-    f->resize(f->width() + grow, f->height() + dy);
-    f->oBevel1->resize(f->oBevel1->width() + grow, f->oBevel1->height() + dy);
-    for (QPushButton* b : {f->oAceptar, f->oCancelar}) b->move(b->x() + grow, b->y() + dy);
+    growPrompt(f, dx + extraWidth, dy);
     return dx;
 }
 
@@ -78,6 +86,10 @@ TZtFrmDlgGetFecha::TZtFrmDlgGetFecha(QWidget* parent) : TForm(parent)
     else LEEFECHA(oValor, this);
     // Enter presses Aceptar whichever way the field was made.
     dateFieldAccepts(oValor, oAceptar);
+    // The field takes the room a whole date needs in this font, its button beside it: the bevel
+    // grows by what the button would stand out of it.
+    if (const QAbstractButton* b = dateFieldButton(oValor))
+        growPrompt(this, std::max(0, b->geometry().right() + 4 - oBevel1->rect().right()), 0);
     addDateCheck(this, oValor, {oCancelar});
     connect(oAceptar, &QPushButton::clicked, this, &TZtFrmDlgGetFecha::AceptarClick);
     kit::centerOnScreen(this);

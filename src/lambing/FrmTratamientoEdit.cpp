@@ -108,6 +108,9 @@ void TFrmTratamientoEdit::CreateForm()
     connect(oCancelar, &QPushButton::clicked, this, &TFrmTratamientoEdit::BtnCancelarClick);
     if (LLEETOOLBAR()) GETFECHA(oFecha);
     else LEEFECHA(oFecha, this);
+    // Correcting a treatment asks its date and its treatment only: Enter in the date presses
+    // Aceptar, as in the group treatments. Adding asks the animal first and Enter moves on.
+    if (!lAlta) dateFieldAccepts(oFecha, oAceptar);
 
     kit::FieldChecks& c = checks();
     c.skipTowardAlways(oCancelar);

@@ -133,14 +133,22 @@ void PRNGRAFICO(QWidget* form, const QString& titulo)
     // The chart is modal: a preview that belonged to the form under it would come up behind
     // it and take no click until the chart closed. It belongs to the chart, on top of it.
     PreviewOwner owner(form);
+    // The page has no rows to hear a Cancel at: it is heard after each step of the page, before
+    // the page is shown or printed.
+    const auto cancelado = [&prn] {
+        ztPrnLetEventsThrough();
+        if (ztPrnUi().printingCancelled()) prn->CancelPrint();
+    };
     seccion.Run([&] {
         prn->AbrePrint(titulo, {});
+        cancelado();
         prn->PrintCab();
         prn->IncRow();
         // From the left margin to the right one, as tall as the picture's proportions ask.
         const double ancho = (prn->nPaperWidth - (prn->nMargenIzq + prn->nMargenDch) * 10) / 10;
         const double alto = img.width() > 0 ? ancho * img.height() / img.width() : 0;
         prn->BitMap(0, prn->nRow / 10 - prn->nMargenSup, ancho, alto, png);
+        cancelado();
         prn->ClosePrint();
     });
 }

@@ -7,8 +7,10 @@
 
 #include "walk.h"
 
+#include "common/DlgGet.h"
 #include "common/FechaCtrl.h"
 #include "dialogs/ReportDialog.h"
+#include "farmbooks/FrmLibro.h"
 #include "kit/ArrayBrowse.h"
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
@@ -91,8 +93,10 @@ std::optional<bool> enterPresses(QWidget& window, QLineEdit* field, QAbstractBut
 }
 
 // The typed fields of a window its user can write in, in the order they stand on it (top to
-// bottom, left to right): the date fields, and whether any other is there, a list to choose from
-// after the last date counting as one (Enter in that date moves on to it).
+// bottom, left to right): the date fields, and whether any other is there. A list to choose from
+// or a table is no typed field: a dialog of dates whose choices stand after them (a treatment to
+// give, a kind of insemination) is one of dates. A record editor has typed fields of other kinds
+// (a code, a number, a text).
 struct TypedFields {
     std::vector<QLineEdit*> dates;
     bool others = false;
@@ -116,13 +120,6 @@ TypedFields typedFields(QWidget& window)
         const QPoint pa = at(a), pb = at(b);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
-    if (t.dates.empty() || t.others) return t;
-    const QPoint last = at(t.dates.back());
-    for (QComboBox* c : window.findChildren<QComboBox*>()) {
-        if (!c->isVisibleTo(&window) || !c->isEnabled()) continue;
-        const QPoint p = at(c);
-        if (p.y() > last.y() || (p.y() == last.y() && p.x() > last.x())) t.others = true;
-    }
     return t;
 }
 
@@ -160,12 +157,26 @@ public:
     void screen(kit::TForm& f) override
     {
         fields(f, walk->launcher);
+        // The prompt of one date a farm book asks when its user picks another day ("Otro"),
+        // met as it comes up and accepted unpressed: it finds nothing on an empty date.
+        if (auto* libro = qobject_cast<farmbooks::TFrmLibro*>(&f)) {
+            const walk::Walk::Unpressed unpressed(*walk);
+            libro->MnuOtra();
+        }
         if (!filled_) return;
         if (auto* report = qobject_cast<reports::ReportDialog*>(&f)) period(*report);
         if (auto* entry = qobject_cast<TFrmCubAlta*>(&f)) covering(*entry);
     }
     void ends() override
     {
+        // The change of a date, which the program offers no menu for: on the main window.
+        {
+            TFrmGetFecha cambio(walk->main);
+            fields(cambio, QStringLiteral("TFrmGetFecha"));
+        }
+        for (const char* cls : kDateWindows)
+            if (!dateWindowsMet_.contains(QLatin1String(cls)))
+                walkFault(QStringLiteral("the walk met no %1 as a window of dates with an accept button").arg(QLatin1String(cls)));
         if (fields_ < 20) walkFault(QStringLiteral("the walk met %1 date fields, too few to mean anything").arg(fields_));
         if (enters_ == 0) walkFault(QStringLiteral("the walk met no date field with an accept button"));
         if (dateWindows_ == 0) walkFault(QStringLiteral("the walk met no window of dates only with an accept button"));
@@ -213,19 +224,26 @@ private:
         acceptsOnEnter(w, cls + " (" + name + ") \"" + w.windowTitle() + "\"");
     }
 
-    // A window whose typed fields are all dates and that has an accept button: a date typed in
-    // its last date field and Enter accept it, its exit checks running. The button is made
-    // checkable with its signals held meanwhile: a press flips it and runs nothing, and the walk
-    // answers the window afterwards as it would have. The dates before the last one hold the
-    // same date, so that a period is one; every date is given back afterwards.
+    // A window whose typed fields are all dates (its lists and tables aside) and that has an
+    // accept button: a date typed in its last date field and Enter accept it, its exit checks
+    // running. The button is made checkable with its signals held meanwhile: a press flips it and
+    // runs nothing, and the walk answers the window afterwards as it would have. The dates before
+    // the last one hold the same date, so that a period is one; every date is given back
+    // afterwards.
     void acceptsOnEnter(QWidget& w, const QString& where)
     {
         const TypedFields typed = typedFields(w);
-        if (typed.dates.empty() || typed.others) return;
+        // Typed fields of other kinds keep a window out, unless they only narrow what it does and
+        // may stay empty.
+        const bool narrowing = std::any_of(std::begin(kNarrowedDateWindows), std::end(kNarrowedDateWindows),
+                                           [&w](const char* cls) { return w.inherits(cls); });
+        if (typed.dates.empty() || (typed.others && !narrowing)) return;
         QLineEdit* last = typed.dates.back();
         QAbstractButton* accept = acceptOf(w, last);
         if (!accept) return;
         ++dateWindows_;
+        for (const char* cls : kDateWindows)
+            if (w.inherits(cls)) dateWindowsMet_.insert(QLatin1String(cls));
         auto* form = qobject_cast<kit::TForm*>(&w);
         auto* dialog = qobject_cast<QDialog*>(&w);
         std::vector<std::pair<QString, bool>> before;
@@ -357,8 +375,17 @@ private:
         {QStringLiteral("TFrmCubLstFecha"), QStringLiteral("Desde la fecha 01/01/24 hasta 31/12/26")},
     };
 
+    // Windows of dates that the walk must meet as such, each run from its own place in the
+    // program: the group treatments (a list after the date), the one-date prompt, the change
+    // of a date and the mating periods.
+    static constexpr const char* kDateWindows[] = {"TFrmNacTratLote", "TZtFrmDlgGetFecha", "TFrmGetFecha",
+                                                   "TFrmCubAsigna", "TFrmCubBorrarIntervalo"};
+    // Windows of dates whose other typed fields only narrow what they do and may stay empty: the
+    // coverings of a period deleted, of one ram only when one is given.
+    static constexpr const char* kNarrowedDateWindows[] = {"TFrmCubBorrarIntervalo"};
+
     bool filled_;
-    QSet<QString> seen_;
+    QSet<QString> seen_, dateWindowsMet_;
     QSet<QString> printed_;
     int fields_ = 0, entries_ = 0, enters_ = 0, dateWindows_ = 0;
     bool entering_ = false;

@@ -1,7 +1,9 @@
 // Everything the program writes out from a report, in each of its phases: the report's preview
 // while its pages are drawn; a document a launcher showed, made a PDF from its preview and printed
 // there on a printer that writes a file, while its pages are written; and each report's workbook
-// as the dialog's Excel button writes it, while its rows are given, saved and packed.
+// as the dialog's Excel button writes it, while its rows are given, saved and packed; and each
+// kind of chart that comes up, printed from its menu while its page is drawn, its page then made
+// a PDF and printed from the preview that gave.
 // Run whole first, every step of every phase shows in the one "Imprimiendo" window, the count of
 // its own phase moving with it. Then, for each phase, the window's Cancelar pressed at the
 // phase's first step leaves nothing behind: no file, no file being written, the file the whole
@@ -18,8 +20,12 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -156,8 +162,8 @@ public:
             report->Imprimir(false);
             return walk->prn.previews.size() > shown;
         };
-        // A chart is printed as one picture, with no rows to count or to hear Cancel at, and has
-        // no workbook of the report's rows.
+        // A report drawn as a chart writes nothing of its own (the chart's outputs are run as it
+        // comes up) and has no workbook of the report's rows.
         if (!exercise(preview) && chart_) return;
 
         Output book;
@@ -175,6 +181,33 @@ public:
         if (exercise(book)) ++books_;
     }
 
+    // A chart of each kind, as it comes up: printed from its menu, then its page made a PDF and
+    // printed from the preview that gave.
+    void dialog(QDialog& d, const QString&) override
+    {
+        auto* chart = qobject_cast<TFrmGraficoBase*>(&d);
+        if (!chart || writing_ || !chartKinds_.insert(QString::fromLatin1(chart->metaObject()->className())).second) return;
+        Output printed;
+        printed.what = QStringLiteral("chart \"%1\" printed").arg(chart->cTitulo);
+        printed.caption = QStringLiteral("Imprimiendo");
+        printed.phases = QStringList{kDrawn};
+        printed.chart = true;
+        printed.write = [&] {
+            const size_t shown = walk->prn.previews.size();
+            std::unique_ptr<QMenu> menu(chart->MenuContextual());
+            for (QAction* a : menu->actions())
+                if (a->text() == u"Imprimir") a->trigger();
+            return walk->prn.previews.size() > shown;
+        };
+        const size_t shown = walk->prn.previews.size();
+        if (!exercise(printed) || walk->prn.previews.size() == shown) {
+            fault(printed.what + QStringLiteral(": no preview"));
+            return;
+        }
+        ++charts_;
+        writeOut(walk->prn.previews.back(), walk->launcher + QStringLiteral(" chart"));
+    }
+
     // The last document the launcher showed, from its preview.
     void launcherEnds() override
     {
@@ -182,7 +215,22 @@ public:
         const std::shared_ptr<kit::PageDoc> doc = walk->prn.previews.back();
         if (!doc || doc->pageCount() == 0) return;
         ++documents_;
-        const QString file = QStringLiteral("%1/%2.pdf").arg(QDir::currentPath(), walk->launcher);
+        writeOut(doc, walk->launcher);
+    }
+
+    void ends() override
+    {
+        if (documents_ == 0) walkFault(QStringLiteral("no launcher showed a document to write out"));
+        if (books_ == 0) walkFault(QStringLiteral("no report wrote a workbook"));
+        if (charts_ == 0) walkFault(QStringLiteral("no chart came up to write out"));
+    }
+
+private:
+    // The document made a PDF from its preview, then printed there on a printer that writes a
+    // file, each under that name.
+    void writeOut(const std::shared_ptr<kit::PageDoc>& doc, const QString& name)
+    {
+        const QString file = QStringLiteral("%1/%2.pdf").arg(QDir::currentPath(), name);
         TZtPreviewWindow preview(doc);
         preview.show();
         Output pdf;
@@ -202,13 +250,6 @@ public:
         exercise(print);
     }
 
-    void ends() override
-    {
-        if (documents_ == 0) walkFault(QStringLiteral("no launcher showed a document to write out"));
-        if (books_ == 0) walkFault(QStringLiteral("no report wrote a workbook"));
-    }
-
-private:
     struct Output {
         QString what;
         QString caption;
@@ -217,6 +258,7 @@ private:
         bool modal = false;     // the window keeps every other one still
         bool delay = true;      // the window from the first step, as for long work
         bool noPreview = false; // a run that shows a preview is not this output (a chart has no workbook)
+        bool chart = false;     // a chart's own output, run over the chart
         std::function<bool()> write;   // true when it wrote or showed its output
     };
 
@@ -255,7 +297,8 @@ private:
         const size_t shown = walk->prn.previews.size();
         const std::vector<Watch::Step> whole = run(o, {}, wrote);
         if ((whole.empty() && !wrote) || (o.noPreview && walk->prn.previews.size() > shown)) return false;
-        chart_ = !whole.empty() && whole.front().chart;
+        // A report whose output is a chart: the chart's own outputs are run as it comes up.
+        chart_ = !o.chart && !whole.empty() && whole.front().chart;
         if (chart_) return false;
         if (!wrote) fault(o.what + ": run whole, it wrote nothing");
 
@@ -302,7 +345,8 @@ private:
     bool chart_ = false;   // the last output run was a chart's
     bool writing_ = false;
     QStringList boxes_;
-    int documents_ = 0, books_ = 0;
+    int documents_ = 0, books_ = 0, charts_ = 0;
+    std::set<QString> chartKinds_;   // the chart classes written out
 };
 
 } // namespace

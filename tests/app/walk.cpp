@@ -227,6 +227,10 @@ protected:
         emptyRegisters();
         // An error history, so that its screen opens.
         writeFile("Errores.Hst", "Velmor 6.1.0   Ganadero: AB          \r\n\r\nerror de prueba\r\n\x1a");
+        // The association's code tables, as its package brings them: the screens that give a
+        // treatment open with one to choose.
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DATOS"))));
+        writeFile(QStringLiteral("DATOS/TABLAS.TXT"), "[T500|01|Desparasitada]\r\n");
     }
 };
 

@@ -436,9 +436,9 @@ std::unique_ptr<Check> companyLineCheck();                                // tes
 // Every date field takes a four-digit year; on the flocks' folder (`filled`) a report and the
 // covering entry use it.
 std::unique_ptr<Check> fourDigitYearCheck(bool filled);                   // check_fechas.cpp
-// Every document a launcher shows, printed and made a PDF from its preview, and every report's
-// workbook, show the "Imprimiendo" window counting what they write, and cancelled there leave
-// nothing behind.
+// Every document a launcher shows, printed and made a PDF from its preview, every report's
+// workbook, and each kind of chart printed from its menu and its page written out, show the
+// "Imprimiendo" window counting what they write, and cancelled there leave nothing behind.
 std::unique_ptr<Check> outputsCancelledCheck();                           // check_salidas.cpp
 
 } // namespace walk
