@@ -51,7 +51,8 @@ TEST_P(Storage, EntryDatesAndGroupMatings)
     if (p.tipo != 'M') return;
 
     kit::ScriptedMessages msgs;
-    kit::TCdxDataSource source(nullptr);
+    QObject form;   // the tables belong to the form, as on a screen
+    kit::TCdxDataSource source(&form);
     kit::TDbfDataSet* cub = source.openTable("oDbfCub", "cubricio.dat", "cubricio.ind", false);
     cub->setOrder(QStringLiteral("Padre"));
     const bool wrote = CUBREOVEJA("ABAB000101", {"ABAB900001", day(p.desde), day(p.hasta)}, *cub);
@@ -95,7 +96,8 @@ TEST_P(NearCovering, SkipsTheDateWithin10Days)
     covering({"ABAB900002", "ABAB000100", "15/06/24", "M", ""});
     covering({"ABAB900002", "ABAB000103", "14/06/24", "M", ""});
 
-    kit::TCdxDataSource source(nullptr);
+    QObject form;   // the tables belong to the form, as on a screen
+    kit::TCdxDataSource source(&form);
     kit::TDbfDataSet* cub = source.openTable("oDbfCub", "cubricio.dat", "cubricio.ind", false);
     EXPECT_EQ(PS_YACUB("ABAB000101", d, *cub), n.skipped);
     // A period of one step: d alone.
@@ -117,7 +119,8 @@ TEST_F(MatingTest, GroupRuleSeesTheRecordsOfItsOwnRunAndLaterCoverings)
 {
     // A covering 4 days after the second step takes that step; the third lies 11 days after it.
     covering({"ABAB900002", "ABAB000101", "20/03/24", "I", "0"});
-    kit::TCdxDataSource source(nullptr);
+    QObject form;   // the tables belong to the form, as on a screen
+    kit::TCdxDataSource source(&form);
     kit::TDbfDataSet* cub = source.openTable("oDbfCub", "cubricio.dat", "cubricio.ind", false);
     EXPECT_TRUE(CUBREOVEJA("ABAB000101", {"ABAB900001", day("01/03/24"), day("01/04/24")}, *cub));
     cub->close();
