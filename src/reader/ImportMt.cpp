@@ -14,6 +14,8 @@
 #include "kit/Cp1252.h"
 #include "kit/DateText.h"
 #include "kit/FileBeside.h"
+#include "kit/Form.h"
+#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "kit/ShownPath.h"
 #include "lambing/Nacimientos.h"
@@ -130,6 +132,16 @@ QString lookUpRam(const std::vector<std::pair<QString, QString>>& table, const Q
 
 namespace {
 
+// The reading's date changed by its user in the one-date dialog; false when closed unconfirmed.
+bool modificaFecha(xbase::Date fecha, xbase::Date& nueva)
+{
+    TFrmGetFecha dlg(kit::mainForm());
+    dlg.oFecha->setText(DTOC2(fecha));
+    if (kit::execModal(dlg) != kit::IdOk) return false;
+    nueva = kit::textToDate(dlg.oFecha->text());
+    return !nueva.empty();
+}
+
 // The readings of one kind of one file; false when the kind must be given up.
 bool checkKind(QStringList& records, const QString& movi)
 {
@@ -152,10 +164,10 @@ bool checkKind(QStringList& records, const QString& movi)
             aceptadas = true;
             continue;
         }
-        xbase::Date nueva = fecha;
+        xbase::Date nueva;
         if (!MSGDEFLOG(QStringLiteral("¿Desea modificar la fecha o cancelar la grabación?"), QString(),
                        QStringLiteral("Modificar"), QStringLiteral("Cancelar")) ||
-            !DLGGETFECHA(QStringLiteral("Fecha:"), QStringLiteral("Fecha"), nueva) || nueva.empty()) {
+            !modificaFecha(fecha, nueva)) {
             ERROR(QStringLiteral("Se ha cancelado la grabación de los datos. El fichero se ha renombrado con extensión .IGN"));
             return false;
         }

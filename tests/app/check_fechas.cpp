@@ -169,7 +169,8 @@ public:
     }
     void ends() override
     {
-        // The change of a date, which the program offers no menu for: on the main window.
+        // The change of a date, which the reader import opens only on a reading of an old date: on
+        // the main window.
         {
             TFrmGetFecha cambio(walk->main);
             fields(cambio, QStringLiteral("TFrmGetFecha"));

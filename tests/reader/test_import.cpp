@@ -6,6 +6,8 @@
 #include "common/Pickers.h"
 #include "reader/ImportMt.h"
 
+#include <QLineEdit>
+
 using namespace reader_test;
 
 namespace {
@@ -210,13 +212,33 @@ TEST_F(ImportTest, OldDatesAreAskedOncePerKindOrTheFileIsSetAside)
         deliver("nuevo.TXT", old);
         msgs.expect("MSGNOSI").containing().answer(false);
         msgs.expect("MSGDEFLOG").containing().press("Modificar");
-        msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", "18/03/24").click("oAceptar");
+        msgs.expectDialog("TFrmGetFecha")
+            .withTitle("Modificar fecha")
+            .handle([](QDialog& d) {
+                // The dialog comes up with the reading's date.
+                EXPECT_EQ(d.findChild<QLineEdit*>("oFecha")->text(), "10/01/24");
+                return 0;
+            })
+            .fill("oFecha", "18/03/24")
+            .click("oAceptar");
         msgs.expect("MSGNOSI").containing("09/01/24").answer(true);
         reader::distributeReadings();
         const QStringList files = filesIn("DATOS/TRATAMIE");
         ASSERT_EQ(files.size(), 2);
         EXPECT_EQ(readFile("DATOS/TRATAMIE/" + files[1]), QByteArray(kBoloOveja) + "|18032024|08:00|01\r\n" +
                                                               kBoloOveja2 + "|09012024|08:00|01\r\n");
+    }
+    {
+        // The date dialog closed without confirming gives the kind up as "Cancelar" does.
+        kit::ScriptedMessages msgs;
+        deliver("otro.TXT", old);
+        msgs.expect("MSGNOSI").containing().answer(false);
+        msgs.expect("MSGDEFLOG").containing().press("Modificar");
+        msgs.expectDialog("TFrmGetFecha").click("oCancelar");
+        msgs.expectError("Se ha cancelado la grabación de los datos. El fichero se ha renombrado con extensión .IGN");
+        reader::distributeReadings();
+        EXPECT_EQ(filesIn("DATOS/TRATAMIE").size(), 2);
+        EXPECT_TRUE(filesIn("DATOS/TMP").contains("otro.IGN"));
     }
 }
 
