@@ -25,6 +25,7 @@
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
 #include "shell/Launchers.h"
+#include "shell/Wiring.h"
 #include "xbase/fileio.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_checks <carpeta del servidor> [clase ...]")) return 2;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!QDir::setCurrent(folder)) {

@@ -18,6 +18,7 @@
 #include "mating/FrmCubBorrarIntervalo.h"
 #include "mating/FrmCubCambiaFecha.h"
 #include "mating/FrmCubLotesSecas.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 2, "bench_covmaint <carpeta del servidor> <carpeta de la granja>")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     serverFolder = argv[1];
     farmFolder = argv[2];
 

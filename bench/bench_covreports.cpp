@@ -19,6 +19,7 @@
 #include "kit/IniFile.h"
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
+#include "shell/Wiring.h"
 
 #include "server_edition.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const QString folder = bench::serverFolder(argc, argv, "bench_covreports <carpeta del servidor> [dd/mm/aaaa]");
     if (folder.isEmpty()) return 2;
     kit::setCenturyDisplay(true);

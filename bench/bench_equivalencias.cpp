@@ -13,6 +13,7 @@
 #include "reader/FrmVarEquCnf.h"
 #include "reader/FrmVarLstPrevia.h"
 #include "shell/VarBackup.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_equivalencias <carpeta>")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     run(argv[1]);
     return 0;
 }

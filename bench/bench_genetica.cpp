@@ -29,6 +29,7 @@
 #include "reports/production/FrmProdDesc.h"
 #include "reports/production/FrmProdLstVg.h"
 #include "reports/production/FrmProdVgCarne.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_genetica <carpeta del servidor> [año]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     const int year = argc > 2 ? std::atoi(argv[2]) : 2024;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {

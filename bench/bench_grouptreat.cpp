@@ -21,6 +21,7 @@
 #include "lambing/FrmNacTratOrdeno.h"
 #include "lambing/FrmNacTratProduccion.h"
 #include "lambing/FrmNacTratSecas.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
         return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     farmFolder = argv[1];
     serverFolder = argv[2];
     flockFolder = argv[3];

@@ -35,6 +35,7 @@
 #include "reports/herdbook/FrmGenLstNotas.h"
 #include "reports/herdbook/FrmGenLstNum.h"
 #include "reports/herdbook/FrmGenLstVivas.h"
+#include "shell/Wiring.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1,
                                "bench_herdbook <carpeta> [ganadería]\n"
                                "     añade a la carpeta una nota a cada uno de los 1.000 primeros animales de la\n"

@@ -30,6 +30,7 @@
 #include "reports/herdbook/FrmGenBol.h"
 #include "reports/herdbook/FrmGenBolMaedi.h"
 #include "reports/herdbook/FrmGenInventario.h"
+#include "shell/Wiring.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_identificacion <carpeta del servidor> [ganadería] [carpeta de la granja]")) return 2;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString farm = argc > 3 ? QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath() : folder;

@@ -17,6 +17,7 @@
 #include "shell/Areas.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_import <carpeta> [lactaciones] [controles] [cubriciones]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     folder = argv[1];
     if (argc > 2) lactations = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (argc > 3) controls = uint32_t(std::strtoul(argv[3], nullptr, 10));

@@ -25,6 +25,7 @@
 #include "reports/reproduction/FrmLstInsParIns.h"
 #include "reports/reproduction/FrmLstInsRes.h"
 #include "reports/reproduction/ItemInfIns.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_inseminacion <carpeta del servidor> [año]")) return 2;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!QDir::setCurrent(folder)) {

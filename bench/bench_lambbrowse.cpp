@@ -21,6 +21,7 @@
 #include "lambing/FrmNacEditar.h"
 #include "lambing/FrmNacEditarEdit.h"
 #include "lambing/FrmNacTratamientos.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_lambbrowse <carpeta del servidor> [pasos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
     // The writes go to a copy: the laid-out folder serves the other benchmarks.

@@ -18,6 +18,7 @@
 #include "lambing/FrmNacAltaMadre.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_lambing <carpeta> [partos] [cubriciones] [corderos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     folder = argv[1];
     if (argc > 2) lambings = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (argc > 3) coverings = uint32_t(std::strtoul(argv[3], nullptr, 10));

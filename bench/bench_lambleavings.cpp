@@ -18,6 +18,7 @@
 #include "kit/ScriptedMessages.h"
 #include "lambing/FrmNacDefEdit.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_lambleavings <carpeta del servidor> [pasos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
     // The writes go to a copy: the laid-out folder serves the other benchmarks.

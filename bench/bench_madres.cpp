@@ -21,6 +21,7 @@
 #include "reports/production/FrmLstMadIndice.h"
 #include "reports/production/FrmLstMadProdCarne.h"
 #include "reports/production/FrmLstMadProduccion.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_madres <carpeta del servidor> [dd/mm/aaaa]")) return 2;
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!QDir::setCurrent(folder)) {

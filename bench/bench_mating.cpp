@@ -17,6 +17,7 @@
 #include "kit/ScriptedMessages.h"
 #include "mating/FrmCubAlta.h"
 #include "shell/FileDat.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_mating <carpeta> [cubriciones] [ovejas]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     folder = argv[1];
     if (argc > 2) coverings = uint32_t(std::strtoul(argv[2], nullptr, 10));
     if (argc > 3) ewes = std::atoi(argv[3]);

@@ -27,6 +27,7 @@
 #include "reports/production/FrmProdHijas.h"
 #include "reports/production/FrmProdPrimerParto.h"
 #include "reports/production/FrmProdSinCtrl.h"
+#include "shell/Wiring.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_milkreports <carpeta del servidor>")) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     if (!std::filesystem::exists(std::filesystem::path(folder) / "Genealo.dat")) {
         const auto start = bench::Clock::now();

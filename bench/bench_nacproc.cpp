@@ -22,6 +22,7 @@
 #include "kit/IniFile.h"
 #include "kit/PageCanvas.h"
 #include "kit/ScriptedMessages.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_nacproc <carpeta> [ganaderías ovejas temporadas]")) return 2;
     const bench::FolderSpec spec = bench::specOf(argc, argv);
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();

@@ -14,6 +14,7 @@
 #include "kit/AppData.h"
 #include "kit/ScriptedMessages.h"
 #include "register/FrmGenOtras.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_otras <carpeta> [líneas]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     folder = argv[1];
     if (argc > 2) lines = std::atoi(argv[2]);
 

@@ -24,6 +24,7 @@
 #include "reports/base/FrmGraficoParidera.h"
 #include "reports/herdbook/FrmGenArbol.h"
 #include "reports/herdbook/FrmGenLstGraficoEdad.h"
+#include "shell/Wiring.h"
 #include "xbase/filename.h"
 #include "xbase/workarea.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_pedigree <carpeta del servidor>")) return 2;
     const QString server = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!QDir(server).exists()) {

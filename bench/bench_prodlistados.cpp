@@ -29,6 +29,7 @@
 #include "reports/production/FrmProdMedias.h"
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_prodlistados <carpeta>")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     const bench::FolderSpec spec;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {

@@ -22,6 +22,7 @@
 #include "register/FrmProdControles.h"
 #include "register/FrmProdFicha.h"
 #include "register/FrmProducciones.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_production <carpeta del servidor> [avances de página]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     const int steps = argc > 2 ? std::atoi(argv[2]) : 1000;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {

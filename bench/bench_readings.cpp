@@ -15,6 +15,7 @@
 #include "shell/Areas.h"
 #include "shell/FileDat.h"
 #include "shell/TablaMac.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_readings <carpeta> [lecturas ...]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));

@@ -18,6 +18,7 @@
 #include "kit/DateText.h"
 #include "kit/IniFile.h"
 #include "kit/ScriptedMessages.h"
+#include "shell/Wiring.h"
 
 #include "server_edition.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const QString folder = bench::serverFolder(argc, argv, "bench_recria <carpeta del servidor> [dd/mm/aaaa]");
     if (folder.isEmpty()) return 2;
     kit::setCenturyDisplay(true);

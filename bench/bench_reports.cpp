@@ -61,6 +61,7 @@
 #include "shell/FrmMain.h"
 #include "shell/Launchers.h"
 #include "shell/Main.h"
+#include "shell/Wiring.h"
 #include "reports/reproduction/FrmLstResGrafico.h"
 #include "reports/reproduction/FrmNacProcDescendencia.h"
 #include "reports/reproduction/LstBajas.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (argc < 2) {
         std::fprintf(stderr, "uso: bench_reports <carpeta del servidor> [dd/mm/aaaa]\n");
         return 2;

@@ -21,6 +21,7 @@
 #include "kit/DateText.h"
 #include "kit/IniFile.h"
 #include "kit/ScriptedMessages.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include "server_edition.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const QString folder = bench::serverFolder(argc, argv, "bench_tratamientos <carpeta del servidor> [año]");
     if (folder.isEmpty()) return 2;
     const int anno = argc > 2 ? std::atoi(argv[2]) : 2025;

@@ -22,6 +22,7 @@
 #include "shell/Estructura.h"
 #include "shell/FileDat.h"
 #include "shell/Modos.h"
+#include "shell/Wiring.h"
 #include "xbase/workarea.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_university <carpeta> [corderos]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     folder = argv[1];
     if (argc > 2) lambs = uint32_t(std::strtoul(argv[2], nullptr, 10));
 

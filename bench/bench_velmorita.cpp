@@ -13,6 +13,7 @@
 #include "kit/DateText.h"
 #include "kit/ScriptedMessages.h"
 #include "kit/Settings.h"
+#include "shell/Wiring.h"
 
 #include "flockfolder.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     if (bench::lacksArguments(argc, 1, "bench_velmorita <carpeta de la granja>")) return 2;
     bench::FolderSpec spec;
     spec.ewes = 2000;

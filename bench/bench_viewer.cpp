@@ -19,6 +19,7 @@
 #include "kit/ScriptedMessages.h"
 #include "register/FrmGenOvejas.h"
 #include "register/ValorGenetico.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     if (bench::lacksArguments(argc, 1, "bench_viewer <carpeta del servidor> [avances de página]")) return 2;
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    shell::installWiring();
     const std::string folder = argv[1];
     const int pageDowns = argc > 2 ? std::atoi(argv[2]) : 1000;
     if (!fs::exists(fs::path(folder) / "Genealo.dat")) {

@@ -9,6 +9,7 @@
 // (bench::spreadExtremeValues).
 
 #include "flockfolder.h"
+#include "shell/Wiring.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,7 @@ bool number(const char* text, long low, long& out)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    shell::installWiring();
     int arg = 1;
     const bool extremes = argc > arg && std::strcmp(argv[arg], "--extremos") == 0;
     if (extremes) ++arg;

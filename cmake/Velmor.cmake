@@ -30,8 +30,8 @@ function(velmor_add_tests_impl test_main)
   string(REPLACE "/" "_" prefix "${rel}")
   set(program ${prefix}_tests)
   add_executable(${program} ${test_sources} ${helper_sources})
-  target_link_libraries(${program} PRIVATE ${ARGN} GTest::gtest ${test_main})
-  target_precompile_headers(${program} REUSE_FROM ${test_main})
+  target_link_libraries(${program} PRIVATE ${ARGN} GTest::gtest)
+  velmor_use_test_main(${program} ${test_main})
   # In an optimised build the test code itself is built for a quick compile; what it tests keeps
   # the build's optimisation. A build asking for less (the sanitizers' -O0) keeps its own.
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
@@ -60,4 +60,42 @@ function(velmor_add_tests_impl test_main)
     set_tests_properties(${prefix}_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600
                          SKIP_RETURN_CODE 77)
   endforeach()
+endfunction()
+
+# Gives a test program its main() (velmor_test_main or velmor_qt_test_main) and the start-up wiring
+# that main() calls: the shell's where the program links the shell, the common library's where it
+# links that library only, none otherwise (tests/support/layer_wiring.h). The choice is made once
+# the whole build is read, when everything the program links (a library of a later folder, one
+# linked after this call) is known.
+function(velmor_use_test_main program test_main)
+  target_link_libraries(${program} PRIVATE ${test_main})
+  target_precompile_headers(${program} REUSE_FROM ${test_main})
+  # A deferred call reads its arguments when it runs: the program's name goes in now.
+  cmake_language(EVAL CODE
+                 "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL velmor_link_test_wiring [[${program}]])")
+endfunction()
+
+function(velmor_link_test_wiring program)
+  # Every target the program links, directly or through another.
+  get_target_property(pending ${program} LINK_LIBRARIES)
+  set(linked)
+  while(NOT "${pending}" STREQUAL "")
+    list(POP_FRONT pending lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1" lib "${lib}")
+    if(NOT TARGET "${lib}" OR "${lib}" IN_LIST linked)
+      continue()
+    endif()
+    list(APPEND linked ${lib})
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  if("shell" IN_LIST linked)
+    target_link_libraries(${program} PRIVATE velmor_test_wiring_shell)
+  elseif("common" IN_LIST linked)
+    target_link_libraries(${program} PRIVATE velmor_test_wiring_common)
+  else()
+    target_link_libraries(${program} PRIVATE velmor_test_wiring_none)
+  endif()
 endfunction()

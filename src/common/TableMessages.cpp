@@ -2,7 +2,6 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "kit/MessageService.h"
 #include "kit/Settings.h"
 #include "xbase/dbf.h"
 #include "xbase/error.h"
@@ -115,9 +114,6 @@ private:
 };
 
 const QString kComoSeTraen = QStringLiteral("Se traen con Varios > Importar datos > Datos de Zolta.");
-
-// A finishing step that failed in a destructor or a scope guard is told as any table error.
-const bool g_failureTeller = (kit::setFailureTeller([](const std::exception& e) { ERROR(tableErrorLines(e)); }), true);
 
 } // namespace
 

@@ -26,7 +26,8 @@ struct KnownTable {
     std::function<bool()> make;
 };
 
-// The catalog lives above this library: it tells what it knows through this.
+// The catalog lives above this library: it tells what it knows through this when the program
+// starts (shell::installWiring). Unset, a file is named by its name alone.
 void setTableLookup(std::function<KnownTable(const QString& fileName)> lookup);
 KnownTable knownTable(const QString& fileName);
 

@@ -237,12 +237,6 @@ void installCommonLook()
     kit::TForm::addInitializeHook([](kit::TForm& form) { aplicarAspecto(&form); });
 }
 
-namespace {
-// Any program or test that links the shell's look gives it to every form, without each form
-// having to ask for it.
-[[maybe_unused]] const bool g_commonLook = (installCommonLook(), true);
-} // namespace
-
 void ASPECTODATOS(QWidget* container)
 {
     for (auto* label : container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))

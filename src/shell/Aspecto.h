@@ -75,7 +75,8 @@ void SETCOLORROJO(QLabel* label, double lower, std::optional<double> upper = std
 
 // The common look of one form: ASPECTOFORM, ASPECTODATOS on the form and on every panel,
 // group and page inside it, ASPECTOPAGE on its folder pages and SETMODOEDIT. Every form of
-// the program gets it when it is first shown (installCommonLook).
+// the program gets it when it is first shown once installCommonLook has run (the start-up's
+// installWiring calls it).
 void aplicarAspecto(QWidget* form);
 void installCommonLook();
 

@@ -1,7 +1,5 @@
 #include "shell/FileDat.h"
 
-#include "shell/MakeFiles.h"
-
 #include <array>
 
 namespace {
@@ -112,14 +110,6 @@ std::string withExtension(const std::string& name, const char* extension)
 std::string TFileDat::GetFileDat() const { return withExtension(cFileDat, ".DAT"); }
 
 std::string TFileDat::GetFileInd() const { return withExtension(cFileInd, ".IND"); }
-
-namespace {
-
-// The messages about tables come from the library below, which names the tables through the
-// catalog: wherever the catalog is linked in, they know it.
-const bool g_tableLookup = (common::setTableLookup(&shell::knownTableOf), true);
-
-} // namespace
 
 TFileDat FILEDAT(std::string_view key)
 {

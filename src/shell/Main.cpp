@@ -1,12 +1,8 @@
 #include "shell/Main.h"
 
-#include "common/Dbt.h"
 #include "common/MsgBox.h"
-#include "common/ZipUtil.h"
 #include "kit/AppData.h"
 #include "kit/Settings.h"
-#include "shell/Areas.h"
-#include "shell/Aspecto.h"
 #include "shell/Config.h"
 #include "shell/ErrorForm.h"
 #include "shell/FrmMain.h"
@@ -15,6 +11,7 @@
 #include "shell/MakeFiles.h"
 #include "shell/Modos.h"
 #include "shell/Reindexar.h"
+#include "shell/Wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,10 +137,7 @@ int MAIN()
     // No display name: the window system would add it to every title, and a title is the screen's own text.
     QApplication::setWindowIcon(velmorIcon(QStringLiteral("Velmor")));
     QApplication::setQuitOnLastWindowClosed(false);
-    registerDbtKeyFunction();
-    installCommonLook();
-    // A table replaced under a screen is opened again through the catalog.
-    setReopenArea([](const QString& alias) { return ABREAREA(alias); });
+    installWiring();
     return INICIO(QCoreApplication::arguments().mid(1));
 }
 

@@ -1,4 +1,5 @@
 // Test entry for tests that need a Qt application (run offscreen).
+#include "layer_wiring.h"
 #include "test_file_filter.h"
 #include "unfinished_close.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     const std::string file = velmortest::takeTestFileArgument(argc, argv);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    velmortest::wireLinkedLayers();
     velmortest::catchUnfinishedCloses();
     if (!velmortest::selectTestFile(file)) return 1;
     return velmortest::runStatus(RUN_ALL_TESTS());
