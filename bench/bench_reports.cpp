@@ -456,12 +456,28 @@ int main(int argc, char** argv)
         form.oDesde->setText(kit::dateToText(primera));
         form.oHasta->setText(kit::dateToText(ultima));
         const QString file = FILENAMEPRNXML(form.windowTitle());
+        ui.told.clear();
         const auto start = Clock::now();
         form.Imprimir(file);
-        const double t = seconds(Clock::now() - start);
+        const auto end = Clock::now();
+        const double t = seconds(end - start);
         const bool written = QFileInfo::exists(file);
         std::printf("%s, run 1: %zu rows, %.1f MB%s: %.3f s\n", libro, form.aDatos.size(),
                     double(QFileInfo(file).size()) / 1e6, written ? "" : ", NOT WRITTEN", t);
+        // Its phases, from the steps its window was told: the rows the report gave (with the
+        // coverings read before them), the rows saved (from the last row given to the packing,
+        // with whatever ran before the first row saved said apart) and the packing.
+        using Steps = ZtPrnUi::Steps;
+        const auto at = [&](Steps s, bool last, Clock::time_point otherwise) {
+            const auto it = ui.told.find(s);
+            return it == ui.told.end() ? otherwise : last ? it->second.second : it->second.first;
+        };
+        const auto rowsGiven = at(Steps::Rows, true, start), packing = at(Steps::Packing, false, end);
+        const auto firstSaved = at(Steps::Saving, false, packing);
+        std::printf("%s, run 1, rows given: %.3f s\n", libro, seconds(rowsGiven - start));
+        std::printf("%s, run 1, rows saved: %.3f s (%.3f s before the first)\n", libro, seconds(packing - rowsGiven),
+                    seconds(firstSaved - rowsGiven));
+        std::printf("%s, run 1, packing: %.3f s\n", libro, seconds(end - packing));
         if (!written) ui.errors << QStringLiteral("workbook of the AI results not written");
         QFile::remove(file);
         form.done(2);
