@@ -6,6 +6,8 @@
 #include "kit/XlsxBook.h"
 
 #include <QFile>
+#include <QHash>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -391,9 +393,10 @@ kit::XlsxBook XZtFileExcel::ToXlsx() const
     // pixels each plus 5 of the cell's margins, at 96 pixels to the inch.
     for (const auto& [col, ancho] : oExcel->aAnchos)
         hoja.colWidths[col] = std::max(0.0, std::round((ancho / 0.75 - 5) / 7 * 100) / 100);
-    std::map<QString, kit::XlsxStyle> estilos;
+    // The styles by their names; a name no style has is the plain one, the last.
+    QHash<QString, int> estilos;
     for (const Estilo& e : oExcel->aEstilos) {
-        kit::XlsxStyle& x = estilos[e.cId];
+        kit::XlsxStyle x;
         x.bold = e.lBold;
         x.italic = e.lCursiva;
         x.underline = e.lSubrayado;
@@ -407,22 +410,49 @@ kit::XlsxBook XZtFileExcel::ToXlsx() const
         x.vAlign = e.cVertical == u"Bottom" ? kit::XlsxStyle::Bottom : kit::XlsxStyle::VDefault;
         x.numFormat = e.cFrmNum;
         x.borderTop = e.nBordeSup;
-    }
-    for (const auto& [row, celdas] : oExcel->aFilas)
-        for (const auto& [col, c] : celdas) {
-            kit::XlsxCell& x = hoja.cell(col, row);
-            x.style = estilos[c.cEstilo];
-            if (c.cTipo == u"Number") {
-                x.type = kit::XlsxCell::Number;
-                x.number = c.cValor.toDouble();
-            } else if (c.cTipo == u"DateTime") {
-                x.type = kit::XlsxCell::Date;
-                x.date = xbase::Date::fromYmd(c.cValor.left(4).toInt(), c.cValor.mid(5, 2).toInt(), c.cValor.mid(8, 2).toInt());
-            } else if (!c.cValor.trimmed().isEmpty()) {
-                x.type = kit::XlsxCell::String;
-                x.text = c.cValor;
-            }
+        // Of two styles of one name, the last counts.
+        const int i = estilos.value(e.cId, -1);
+        if (i >= 0) {
+            hoja.feedStyles[size_t(i)] = x;
+        } else {
+            estilos.insert(e.cId, int(hoja.feedStyles.size()));
+            hoja.feedStyles.push_back(x);
         }
+    }
+    const int sinEstilo = int(hoja.feedStyles.size());
+    hoja.feedStyles.emplace_back();
+    // The cells are given as the workbook is saved, straight from the rows: a long report's are
+    // not held twice. The book is saved while this one's rows stand.
+    hoja.feedRows = oExcel->aFilas.empty() ? 0 : oExcel->aFilas.rbegin()->first;
+    const Libro* libro = oExcel.get();
+    hoja.feed = [libro, estilos, sinEstilo](const kit::XlsxPut& put) {
+        kit::XlsxCell x;
+        const QString* nombre = nullptr;   // the last cell's style, mostly the next one's
+        int estilo = sinEstilo;
+        for (const auto& [row, celdas] : libro->aFilas)
+            for (const auto& [col, c] : celdas) {
+                if (!nombre || c.cEstilo != *nombre) {
+                    nombre = &c.cEstilo;
+                    estilo = estilos.value(c.cEstilo, sinEstilo);
+                }
+                if (c.cTipo == u"Number") {
+                    x.type = kit::XlsxCell::Number;
+                    x.number = c.cValor.toDouble();
+                } else if (c.cTipo == u"DateTime") {
+                    x.type = kit::XlsxCell::Date;
+                    const QStringView v(c.cValor);
+                    x.date = xbase::Date::fromYmd(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
+                } else if (!c.cValor.trimmed().isEmpty()) {
+                    x.type = kit::XlsxCell::String;
+                    x.text = c.cValor;
+                } else {
+                    x.type = kit::XlsxCell::Empty;
+                }
+                if (!put(col, row, x, estilo))
+                    return false;
+            }
+        return true;
+    };
     return book;
 }
 

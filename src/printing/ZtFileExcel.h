@@ -69,7 +69,8 @@ public:
     static QString StrHtml(const QString& texto);
 
     // The whole file as ClosePrint writes it: as XML Spreadsheet, or as a workbook (.xlsx).
-    // `progress` is told of each row of the XML; stopped, it is empty.
+    // `progress` is told of each row of the XML; stopped, it is empty. The workbook's sheet is
+    // fed from this one's rows as it is saved: it is saved while they stand.
     QString ToXml(const kit::StepProgress& progress = {}) const;
     kit::XlsxBook ToXlsx() const;
 
