@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 XZtFileExcel::XZtFileExcel() = default;
@@ -60,7 +61,35 @@ void XZtFileExcel::Put(int col, int row, const QString& tipo, const QString& val
 {
     if (!oHoja || col < 1 || row < 1)
         return;
-    oHoja->aFilas[row][col] = Celda{tipo, valor, estilo};
+    Fila& fila = oHoja->aFilas[row];
+    if (fila.empty())
+        fila.reserve(size_t(std::max(col, Columnas())));
+    fila[col] = Celda{tipo, valor, estilo};
+}
+
+XZtFileExcel::Celda& XZtFileExcel::Fila::operator[](int col)
+{
+    // The cells of a row mostly come from left to right.
+    if (c_.empty() || c_.back().first < col)
+        return c_.emplace_back(col, Celda()).second;
+    const auto at = std::lower_bound(c_.begin(), c_.end(), col, [](const value_type& c, int n) { return c.first < n; });
+    if (at != c_.end() && at->first == col)
+        return at->second;
+    return c_.insert(at, {col, Celda()})->second;
+}
+
+std::vector<XZtFileExcel::Fila::value_type>::const_iterator XZtFileExcel::Fila::find(int col) const
+{
+    const auto at = std::lower_bound(c_.begin(), c_.end(), col, [](const value_type& c, int n) { return c.first < n; });
+    return at != c_.end() && at->first == col ? at : c_.end();
+}
+
+const XZtFileExcel::Celda& XZtFileExcel::Fila::at(int col) const
+{
+    const auto it = find(col);
+    if (it == c_.end())
+        throw std::out_of_range("no hay celda en esa columna");
+    return it->second;
 }
 
 bool XZtFileExcel::Coincide(const Estilo& e, bool conRaya) const
