@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -236,11 +237,9 @@ void XZtFileExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QS
             } else {
                 const QString old = cFrmNum;
                 cFrmNum = formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : formato;
-                const QString valor = QStringLiteral("%1-%2-%3T00:00:00.000")
-                                          .arg(d.year(), 4, 10, QLatin1Char('0'))
-                                          .arg(d.month(), 2, 10, QLatin1Char('0'))
-                                          .arg(d.day(), 2, 10, QLatin1Char('0'));
-                Put(nCol, int(nRow), QStringLiteral("DateTime"), valor, GetEstilo());
+                char valor[32];
+                const int n = std::snprintf(valor, sizeof valor, "%04d-%02d-%02dT00:00:00.000", d.year(), d.month(), d.day());
+                Put(nCol, int(nRow), QStringLiteral("DateTime"), QString::fromLatin1(valor, n), GetEstilo());
                 cFrmNum = old;
             }
         }

@@ -97,6 +97,9 @@ double PrnValue::shownNumber() const
 {
     if (!isCifra())
         return number();
+    // A whole figure without decimals is printed digit for digit (NTRIM): it is itself.
+    if (const double n = number(); nDecimales_ == 0 && n != 0 && std::trunc(n) == n && std::fabs(n) < 1e12)
+        return n;
     // Read back from the printed text, so the cell holds exactly the figure on the page.
     QString t = prnNumText(number(), nDecimales_);
     t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
