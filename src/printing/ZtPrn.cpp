@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -89,8 +90,14 @@ PrnValue PrnValue::cifra0(double numero, int decimales)
 
 QString PrnValue::numFormat() const
 {
-    const int d = std::max(0, nDecimales_);
-    return QStringLiteral("#,##0") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('0')) : QString());
+    // Made once for each number of decimals a figure can have (0 to 10).
+    static const std::array<QString, 11> formatos = [] {
+        std::array<QString, 11> f;
+        for (int d = 0; d < int(f.size()); ++d)
+            f[size_t(d)] = QStringLiteral("#,##0") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('0')) : QString());
+        return f;
+    }();
+    return formatos[size_t(std::clamp(nDecimales_, 0, 10))];
 }
 
 double PrnValue::shownNumber() const
