@@ -458,14 +458,63 @@ int main(int argc, char** argv)
         form.oDesde->setText(kit::dateToText(primera));
         form.oHasta->setText(kit::dateToText(ultima));
         const QString file = FILENAMEPRNXML(form.windowTitle());
+        ui.told.clear();
         const auto start = Clock::now();
         form.Imprimir(file);
-        const double t = seconds(Clock::now() - start);
+        const auto end = Clock::now();
+        const double t = seconds(end - start);
         const bool written = QFileInfo::exists(file);
         std::printf("%s, run 1: %zu rows, %.1f MB%s: %.3f s\n", libro, form.aDatos.size(),
                     double(QFileInfo(file).size()) / 1e6, written ? "" : ", NOT WRITTEN", t);
+        // Its phases, from the steps its window was told: the rows the report gave (with the
+        // coverings read before them), the rows saved (from the last row given to the packing,
+        // with whatever ran before the first row saved said apart) and the packing.
+        using Steps = ZtPrnUi::Steps;
+        const auto at = [&](Steps s, bool last, Clock::time_point otherwise) {
+            const auto it = ui.told.find(s);
+            return it == ui.told.end() ? otherwise : last ? it->second.second : it->second.first;
+        };
+        const auto rowsGiven = at(Steps::Rows, true, start), packing = at(Steps::Packing, false, end);
+        const auto firstSaved = at(Steps::Saving, false, packing);
+        std::printf("%s, run 1, rows given: %.3f s\n", libro, seconds(rowsGiven - start));
+        std::printf("%s, run 1, rows saved: %.3f s (%.3f s before the first)\n", libro, seconds(packing - rowsGiven),
+                    seconds(firstSaved - rowsGiven));
+        std::printf("%s, run 1, packing: %.3f s\n", libro, seconds(end - packing));
         if (!written) ui.errors << QStringLiteral("workbook of the AI results not written");
         QFile::remove(file);
+        form.done(2);
+    }
+
+    // The preview just made written as a PDF file, in the step named: its pages, size, time
+    // and time a page. BENCH_PDF names a file to keep it in, to compare two builds' PDFs.
+    const auto pdfStep = [&](const char* step, const char* what) {
+        if (!ui.doc) return;
+        QTemporaryDir dir;
+        const QString keep = qEnvironmentVariable("BENCH_PDF");
+        const QString file = keep.isEmpty() ? dir.filePath(QStringLiteral("listado.pdf")) : keep;
+        const auto start = Clock::now();
+        const bool written = kit::writePdf(file, *ui.doc);
+        const double t = seconds(Clock::now() - start);
+        const int pages = ui.doc->pageCount();
+        std::printf("%s, run 1: %d pages, %.1f MB%s: %.3f s, %.2f ms a page\n", step, pages,
+                    double(QFileInfo(file).size()) / 1e6, written ? "" : ", NOT WRITTEN", t, t * 1000 / pages);
+        if (!written) ui.errors << QStringLiteral("PDF of the %1 not written").arg(QString::fromUtf8(what));
+    };
+
+    // The AI results of the folder's whole history, every flock, on screen, then that preview
+    // written as a PDF file ("AI results of the whole history PDF"): over
+    // build/bench/flockgen /tmp/velmor-20 20 800 10, 140,369 rows on about 5,400 pages.
+    const char* resultados = "AI results of the whole history, all flocks";
+    const char* resultadosPdf = "AI results of the whole history PDF";
+    if (wanted(QString::fromUtf8(resultados)) || wanted(QString::fromUtf8(resultadosPdf))) {
+        const auto [primera, ultima] = coveringSpan();
+        TFrmLstInsResultados form;
+        form.show();
+        form.oDesde->setText(kit::dateToText(primera));
+        form.oHasta->setText(kit::dateToText(ultima));
+        if (!wanted(QString::fromUtf8(resultados))) form.Imprimir(false);   // the preview the PDF is written from
+        timed(form, resultados, 1, [&] { return QStringLiteral(", %1 rows").arg(form.aDatos.size()); });
+        if (wanted(QString::fromUtf8(resultadosPdf))) pdfStep(resultadosPdf, "AI results");
         form.done(2);
     }
 
@@ -487,19 +536,7 @@ int main(int argc, char** argv)
         timed(form, resumen, 1, [&] {
             return ", " + DTOC2(primera) + "-" + DTOC2(ultima) + QStringLiteral(", %1 rows").arg(form.aFilas.size());
         });
-        if (resumenPdf && ui.doc) {
-            // BENCH_PDF names a file to keep it in, to compare two builds' PDFs.
-            QTemporaryDir dir;
-            const QString keep = qEnvironmentVariable("BENCH_PDF");
-            const QString file = keep.isEmpty() ? dir.filePath(QStringLiteral("resumen.pdf")) : keep;
-            const auto start = Clock::now();
-            const bool written = kit::writePdf(file, *ui.doc);
-            const double t = seconds(Clock::now() - start);
-            const int pages = ui.doc->pageCount();
-            std::printf("insemination summary PDF, run 1: %d pages, %.1f MB%s: %.3f s, %.2f ms a page\n", pages,
-                        double(QFileInfo(file).size()) / 1e6, written ? "" : ", NOT WRITTEN", t, t * 1000 / pages);
-            if (!written) ui.errors << QStringLiteral("PDF of the insemination summary not written");
-        }
+        if (resumenPdf) pdfStep("insemination summary PDF", "insemination summary");
         form.done(2);
     }
 

@@ -7,7 +7,10 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace bench {
 
@@ -36,6 +39,17 @@ struct KeepPreview : ZtPrnUi {
     bool printingCancelled() override { return false; }
     void printingClose() override {}
     void showPreview(std::shared_ptr<kit::PageDoc> d) override { doc = std::move(d); }
+
+    // When each kind of step of an output (pages, rows given, rows saved, packing) was first
+    // and last told, to time its phases; cleared by whoever times them.
+    using Moment = std::chrono::steady_clock::time_point;
+    std::map<Steps, std::pair<Moment, Moment>> told;
+    void printingProgress(int done, int total, Steps steps) override
+    {
+        const Moment now = std::chrono::steady_clock::now();
+        told.try_emplace(steps, now, now).first->second.second = now;
+        ZtPrnUi::printingProgress(done, total, steps);
+    }
 };
 
 } // namespace bench

@@ -113,7 +113,11 @@ const XlsxCell* XlsxSheet::find(int col, int row) const
     return it == cells.end() ? nullptr : &it->second;
 }
 
-int XlsxSheet::lastRow() const { return cells.empty() ? 0 : cells.rbegin()->first.first; }
+int XlsxSheet::lastRow() const
+{
+    const int held = cells.empty() ? 0 : cells.rbegin()->first.first;
+    return feed ? std::max(held, feedRows) : held;
+}
 
 int XlsxSheet::lastCol() const
 {
@@ -224,6 +228,9 @@ QByteArray rangeFormula(const QString& sheet, const QRect& r)
     return s.toUtf8();
 }
 
+void writeCell(lxw_worksheet* ws, int row, int col, const XlsxCell& c, lxw_format* f);
+bool writeSetup(lxw_worksheet* ws, const XlsxSheet& s);
+
 // The sheet's rows are steps `before` + their number of `total`; false when `progress` stopped
 // the writing.
 bool writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache, const StepProgress& progress, int before,
@@ -240,41 +247,78 @@ bool writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache, const
                               lxw_col_t(m.right() - 1), "", f);
     }
     int told = 0;
-    for (const auto& [key, c] : s.cells) {
-        if (progress && key.first != told) {
-            told = key.first;
-            if (!progress(before + told, total))
+    // Each new row told as a step; false when the progress stopped the writing.
+    const auto rowStarts = [&](int row) {
+        if (!progress || row == told)
+            return true;
+        told = row;
+        return progress(before + told, total);
+    };
+    if (s.feed) {
+        // A fed sheet's styles are looked up once each, on their first cell (a date's apart:
+        // it may take the date format).
+        std::vector<std::optional<lxw_format*>> formats(2 * s.feedStyles.size());
+        const bool whole = s.feed([&](int col, int row, const XlsxCell& c, int style) {
+            if (!rowStarts(row))
                 return false;
-        }
-        const auto row = lxw_row_t(key.first - 1);
-        const auto col = lxw_col_t(key.second - 1);
-        lxw_format* f = cache.get(c.style, c.type == XlsxCell::Date);
-        switch (c.type) {
-        case XlsxCell::Empty:
-            if (f)
-                worksheet_write_blank(ws, row, col, f);
-            break;
-        case XlsxCell::String:
-            worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), f);
-            break;
-        case XlsxCell::Number:
-            worksheet_write_number(ws, row, col, c.number, f);
-            break;
-        case XlsxCell::Date:
-            if (c.date.empty()) {
-                worksheet_write_blank(ws, row, col, f);
+            const bool isDate = c.type == XlsxCell::Date;
+            lxw_format* f = nullptr;
+            if (style >= 0 && size_t(style) < s.feedStyles.size()) {
+                auto& known = formats[2 * size_t(style) + isDate];
+                if (!known)
+                    known = cache.get(s.feedStyles[size_t(style)], isDate);
+                f = *known;
             } else {
-                lxw_datetime dt{c.date.year(), uint8_t(c.date.month()), uint8_t(c.date.day()), 0, 0, 0};
-                worksheet_write_datetime(ws, row, col, &dt, f);
+                f = cache.get(XlsxStyle(), isDate);
             }
-            break;
-        case XlsxCell::Formula: {
-            QString formula = c.text.startsWith(QLatin1Char('=')) ? c.text : QLatin1Char('=') + c.text;
-            worksheet_write_formula(ws, row, col, formula.toUtf8().constData(), f);
-            break;
-        }
-        }
+            writeCell(ws, row, col, c, f);
+            return true;
+        });
+        return whole && writeSetup(ws, s);
     }
+    for (const auto& [key, c] : s.cells) {
+        if (!rowStarts(key.first))
+            return false;
+        writeCell(ws, key.first, key.second, c, cache.get(c.style, c.type == XlsxCell::Date));
+    }
+    return writeSetup(ws, s);
+}
+
+// A cell in its 1-based place.
+void writeCell(lxw_worksheet* ws, int r, int c1, const XlsxCell& c, lxw_format* f)
+{
+    const auto row = lxw_row_t(r - 1);
+    const auto col = lxw_col_t(c1 - 1);
+    switch (c.type) {
+    case XlsxCell::Empty:
+        if (f)
+            worksheet_write_blank(ws, row, col, f);
+        break;
+    case XlsxCell::String:
+        worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), f);
+        break;
+    case XlsxCell::Number:
+        worksheet_write_number(ws, row, col, c.number, f);
+        break;
+    case XlsxCell::Date:
+        if (c.date.empty()) {
+            worksheet_write_blank(ws, row, col, f);
+        } else {
+            lxw_datetime dt{c.date.year(), uint8_t(c.date.month()), uint8_t(c.date.day()), 0, 0, 0};
+            worksheet_write_datetime(ws, row, col, &dt, f);
+        }
+        break;
+    case XlsxCell::Formula: {
+        QString formula = c.text.startsWith(QLatin1Char('=')) ? c.text : QLatin1Char('=') + c.text;
+        worksheet_write_formula(ws, row, col, formula.toUtf8().constData(), f);
+        break;
+    }
+    }
+}
+
+// The sheet's page setup.
+bool writeSetup(lxw_worksheet* ws, const XlsxSheet& s)
+{
     if (s.landscape)
         worksheet_set_landscape(ws);
     if (s.fitWide >= 0 || s.fitTall >= 0)

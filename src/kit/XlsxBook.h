@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -55,6 +56,11 @@ struct XlsxChart {
     std::optional<QRect> categories;
 };
 
+// Takes a cell of a fed sheet (see XlsxSheet::feed): its place, what it holds (its own style is
+// not looked at) and the index of its style in the sheet's feedStyles; false once the saving
+// was stopped.
+using XlsxPut = std::function<bool(int col, int row, const XlsxCell& cell, int style)>;
+
 struct XlsxSheet {
     QString name;
     bool isChart = false;
@@ -73,9 +79,16 @@ struct XlsxSheet {
     int repeatRowFirst = 0, repeatRowLast = 0, repeatColFirst = 0, repeatColLast = 0;
     bool centreH = false, centreV = false;
     bool hideZeros = false;
+    // A long sheet's cells given at the save instead of held in `cells`: `feed` hands each one,
+    // row after row, to the function it is given, and stops when that answers false (then it
+    // answers false). `feedRows` is its last row.
+    std::function<bool(const XlsxPut&)> feed;
+    std::vector<XlsxStyle> feedStyles;
+    int feedRows = 0;
 
     XlsxCell& cell(int col, int row) { return cells[{row, col}]; }
     const XlsxCell* find(int col, int row) const;
+    // The last row held or fed.
     int lastRow() const;
     int lastCol() const;
 };

@@ -6,8 +6,12 @@
 #include "kit/XlsxBook.h"
 
 #include <QFile>
+#include <QHash>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 XZtFileExcel::XZtFileExcel() = default;
@@ -58,7 +62,35 @@ void XZtFileExcel::Put(int col, int row, const QString& tipo, const QString& val
 {
     if (!oHoja || col < 1 || row < 1)
         return;
-    oHoja->aFilas[row][col] = Celda{tipo, valor, estilo};
+    Fila& fila = oHoja->aFilas[row];
+    if (fila.empty())
+        fila.reserve(size_t(std::max(col, Columnas())));
+    fila[col] = Celda{tipo, valor, estilo};
+}
+
+XZtFileExcel::Celda& XZtFileExcel::Fila::operator[](int col)
+{
+    // The cells of a row mostly come from left to right.
+    if (c_.empty() || c_.back().first < col)
+        return c_.emplace_back(col, Celda()).second;
+    const auto at = std::lower_bound(c_.begin(), c_.end(), col, [](const value_type& c, int n) { return c.first < n; });
+    if (at != c_.end() && at->first == col)
+        return at->second;
+    return c_.insert(at, {col, Celda()})->second;
+}
+
+std::vector<XZtFileExcel::Fila::value_type>::const_iterator XZtFileExcel::Fila::find(int col) const
+{
+    const auto at = std::lower_bound(c_.begin(), c_.end(), col, [](const value_type& c, int n) { return c.first < n; });
+    return at != c_.end() && at->first == col ? at : c_.end();
+}
+
+const XZtFileExcel::Celda& XZtFileExcel::Fila::at(int col) const
+{
+    const auto it = find(col);
+    if (it == c_.end())
+        throw std::out_of_range("no hay celda en esa columna");
+    return it->second;
 }
 
 bool XZtFileExcel::Coincide(const Estilo& e, bool conRaya) const
@@ -205,11 +237,9 @@ void XZtFileExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QS
             } else {
                 const QString old = cFrmNum;
                 cFrmNum = formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : formato;
-                const QString valor = QStringLiteral("%1-%2-%3T00:00:00.000")
-                                          .arg(d.year(), 4, 10, QLatin1Char('0'))
-                                          .arg(d.month(), 2, 10, QLatin1Char('0'))
-                                          .arg(d.day(), 2, 10, QLatin1Char('0'));
-                Put(nCol, int(nRow), QStringLiteral("DateTime"), valor, GetEstilo());
+                char valor[32];
+                const int n = std::snprintf(valor, sizeof valor, "%04d-%02d-%02dT00:00:00.000", d.year(), d.month(), d.day());
+                Put(nCol, int(nRow), QStringLiteral("DateTime"), QString::fromLatin1(valor, n), GetEstilo());
                 cFrmNum = old;
             }
         }
@@ -391,9 +421,10 @@ kit::XlsxBook XZtFileExcel::ToXlsx() const
     // pixels each plus 5 of the cell's margins, at 96 pixels to the inch.
     for (const auto& [col, ancho] : oExcel->aAnchos)
         hoja.colWidths[col] = std::max(0.0, std::round((ancho / 0.75 - 5) / 7 * 100) / 100);
-    std::map<QString, kit::XlsxStyle> estilos;
+    // The styles by their names; a name no style has is the plain one, the last.
+    QHash<QString, int> estilos;
     for (const Estilo& e : oExcel->aEstilos) {
-        kit::XlsxStyle& x = estilos[e.cId];
+        kit::XlsxStyle x;
         x.bold = e.lBold;
         x.italic = e.lCursiva;
         x.underline = e.lSubrayado;
@@ -407,22 +438,49 @@ kit::XlsxBook XZtFileExcel::ToXlsx() const
         x.vAlign = e.cVertical == u"Bottom" ? kit::XlsxStyle::Bottom : kit::XlsxStyle::VDefault;
         x.numFormat = e.cFrmNum;
         x.borderTop = e.nBordeSup;
-    }
-    for (const auto& [row, celdas] : oExcel->aFilas)
-        for (const auto& [col, c] : celdas) {
-            kit::XlsxCell& x = hoja.cell(col, row);
-            x.style = estilos[c.cEstilo];
-            if (c.cTipo == u"Number") {
-                x.type = kit::XlsxCell::Number;
-                x.number = c.cValor.toDouble();
-            } else if (c.cTipo == u"DateTime") {
-                x.type = kit::XlsxCell::Date;
-                x.date = xbase::Date::fromYmd(c.cValor.left(4).toInt(), c.cValor.mid(5, 2).toInt(), c.cValor.mid(8, 2).toInt());
-            } else if (!c.cValor.trimmed().isEmpty()) {
-                x.type = kit::XlsxCell::String;
-                x.text = c.cValor;
-            }
+        // Of two styles of one name, the last counts.
+        const int i = estilos.value(e.cId, -1);
+        if (i >= 0) {
+            hoja.feedStyles[size_t(i)] = x;
+        } else {
+            estilos.insert(e.cId, int(hoja.feedStyles.size()));
+            hoja.feedStyles.push_back(x);
         }
+    }
+    const int sinEstilo = int(hoja.feedStyles.size());
+    hoja.feedStyles.emplace_back();
+    // The cells are given as the workbook is saved, straight from the rows: a long report's are
+    // not held twice. The book is saved while this one's rows stand.
+    hoja.feedRows = oExcel->aFilas.empty() ? 0 : oExcel->aFilas.rbegin()->first;
+    const Libro* libro = oExcel.get();
+    hoja.feed = [libro, estilos, sinEstilo](const kit::XlsxPut& put) {
+        kit::XlsxCell x;
+        const QString* nombre = nullptr;   // the last cell's style, mostly the next one's
+        int estilo = sinEstilo;
+        for (const auto& [row, celdas] : libro->aFilas)
+            for (const auto& [col, c] : celdas) {
+                if (!nombre || c.cEstilo != *nombre) {
+                    nombre = &c.cEstilo;
+                    estilo = estilos.value(c.cEstilo, sinEstilo);
+                }
+                if (c.cTipo == u"Number") {
+                    x.type = kit::XlsxCell::Number;
+                    x.number = c.cValor.toDouble();
+                } else if (c.cTipo == u"DateTime") {
+                    x.type = kit::XlsxCell::Date;
+                    const QStringView v(c.cValor);
+                    x.date = xbase::Date::fromYmd(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
+                } else if (!c.cValor.trimmed().isEmpty()) {
+                    x.type = kit::XlsxCell::String;
+                    x.text = c.cValor;
+                } else {
+                    x.type = kit::XlsxCell::Empty;
+                }
+                if (!put(col, row, x, estilo))
+                    return false;
+            }
+        return true;
+    };
     return book;
 }
 

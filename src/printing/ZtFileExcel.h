@@ -6,6 +6,8 @@
 #include "kit/XlsxBook.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class XZtFileExcel : public ZtPrnSheetBase {
 public:
@@ -27,9 +29,29 @@ public:
         QString cValor;             // already in the file's form
         QString cEstilo;
     };
+    // A row's cells by column, in order, looked at as a map of them: a long report's rows hold
+    // many, kept close together.
+    class Fila {
+    public:
+        using value_type = std::pair<int, Celda>;
+        // The cell of that column, made empty if the row has none.
+        Celda& operator[](int col);
+        // The cell of that column; std::out_of_range when the row has none.
+        const Celda& at(int col) const;
+        size_t count(int col) const { return find(col) != c_.end(); }
+        size_t size() const { return c_.size(); }
+        bool empty() const { return c_.empty(); }
+        void reserve(size_t cells) { c_.reserve(cells); }
+        std::vector<value_type>::const_iterator begin() const { return c_.begin(); }
+        std::vector<value_type>::const_iterator end() const { return c_.end(); }
+
+    private:
+        std::vector<value_type>::const_iterator find(int col) const;
+        std::vector<value_type> c_;
+    };
     struct Libro {
         std::vector<Estilo> aEstilos;
-        std::map<int, std::map<int, Celda>> aFilas;
+        std::map<int, Fila> aFilas;
         std::map<int, double> aAnchos;
         QString cHoja;
     };
@@ -69,7 +91,8 @@ public:
     static QString StrHtml(const QString& texto);
 
     // The whole file as ClosePrint writes it: as XML Spreadsheet, or as a workbook (.xlsx).
-    // `progress` is told of each row of the XML; stopped, it is empty.
+    // `progress` is told of each row of the XML; stopped, it is empty. The workbook's sheet is
+    // fed from this one's rows as it is saved: it is saved while they stand.
     QString ToXml(const kit::StepProgress& progress = {}) const;
     kit::XlsxBook ToXlsx() const;
 

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -29,6 +30,10 @@ std::optional<PrnValue> prnFigure(const QString& texto)
     // Groups of three after the first digits, no leading zero but that of a figure under one.
     static const QRegularExpression figura(QStringLiteral("^-?(0|[1-9]\\d{0,2}(?:\\.\\d{3})*)(?:,(\\d{1,10}))?$"));
     const QString t = texto.trimmed();
+    // Only digits, points, commas and a sign can make one: most texts are told at a glance.
+    for (QChar c : t)
+        if (!(c.unicode() >= '0' && c.unicode() <= '9') && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-'))
+            return std::nullopt;
     const QRegularExpressionMatch m = figura.match(t);
     if (!m.hasMatch())
         return std::nullopt;
@@ -44,7 +49,11 @@ std::optional<PrnValue> prnFigure(const QString& texto)
 std::optional<PrnValue> prnDate(const QString& texto)
 {
     static const QRegularExpression fecha(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{2}|\\d{4})$"));
-    const QRegularExpressionMatch m = fecha.match(texto.trimmed());
+    const QString t = texto.trimmed();
+    // dd/mm/yy or dd/mm/yyyy: most texts are told at a glance.
+    if ((t.size() != 8 && t.size() != 10) || t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/'))
+        return std::nullopt;
+    const QRegularExpressionMatch m = fecha.match(t);
     if (!m.hasMatch())
         return std::nullopt;
     const int y = m.captured(3).size() == 4 ? m.captured(3).toInt() : xbase::expandYear(m.captured(3).toInt(), kit::kDateEpoch);
@@ -89,14 +98,26 @@ PrnValue PrnValue::cifra0(double numero, int decimales)
 
 QString PrnValue::numFormat() const
 {
-    const int d = std::max(0, nDecimales_);
-    return QStringLiteral("#,##0") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('0')) : QString());
+    // Made once for each number of decimals a figure can have (0 to 10).
+    static const std::array<QString, 11> formatos = [] {
+        std::array<QString, 11> f;
+        for (int d = 0; d < int(f.size()); ++d)
+            f[size_t(d)] = QStringLiteral("#,##0") + (d > 0 ? QLatin1Char('.') + QString(d, QLatin1Char('0')) : QString());
+        return f;
+    }();
+    return formatos[size_t(std::clamp(nDecimales_, 0, 10))];
 }
 
 double PrnValue::shownNumber() const
 {
     if (!isCifra())
         return number();
+    // A whole figure without decimals is printed digit for digit (NTRIM): it is itself.
+    if (const double n = number(); nDecimales_ == 0 && n != 0 && std::trunc(n) == n && std::fabs(n) < 1e12)
+        return n;
+    // Nor is a zero.
+    if (const double n = number(); n == 0 && !std::signbit(n))
+        return n;
     // Read back from the printed text, so the cell holds exactly the figure on the page.
     QString t = prnNumText(number(), nDecimales_);
     t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));

@@ -35,6 +35,9 @@ const std::vector<CifraCase>& cifraCases()
         {"media", [](ZtPrnEngine& p) { p.ColPrintNum(2.5, 2); }, "2,50", "2.5", "#,##0.00"},
         {"litros", [](ZtPrnEngine& p) { p.ColPrintNum(1051.25, 2); }, "1.051,25", "1051.25", "#,##0.00"},
         {"lista", [](ZtPrnEngine& p) { p.ColPrint({PrnValue::cifra(3, 0)}); }, "3", "3", "#,##0"},
+        // Without decimals a fraction is rounded on paper, and the cell holds the rounded figure.
+        {"redondeo", [](ZtPrnEngine& p) { p.ColPrintCifra(12.5); }, "13", "13", "#,##0"},
+        {"ninguno", [](ZtPrnEngine& p) { p.ColPrintCifra(0); }, "0", "0", "#,##0"},
         // ColPrintNum leaves a zero blank on paper: the sheet too.
         {"vacia", [](ZtPrnEngine& p) { p.ColPrintNum(0.0, 2); }, nullptr, nullptr, nullptr},
     };
