@@ -12,6 +12,8 @@
 #include "kit/MessageService.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -645,6 +647,30 @@ TFrmLstTratSelect::TFrmLstTratSelect(MarkRows& rows, QWidget* parent)
     oCancelar->move(172, 296);
     connect(oAceptar, &QPushButton::clicked, this, [this] { done(1); });
     connect(oCancelar, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+namespace {
+// The extension of a list entry's first pattern ("PDF (*.pdf)" gives "pdf"); empty for "*.*".
+QString extensionOf(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+} // namespace
+
+QString savedFileName(const QFileDialog& dialog, const QString& extension)
+{
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return {};
+    const QString file = files.first();
+    if (!QFileInfo(file).suffix().isEmpty()) return file;
+    QString chosen = extensionOf(dialog.selectedNameFilter());
+    for (const QString& filter : dialog.nameFilters())
+        if (chosen.isEmpty()) chosen = extensionOf(filter);
+    if (chosen.isEmpty()) chosen = extension;
+    if (chosen.isEmpty()) return file;
+    return file.endsWith(QLatin1Char('.')) ? file + chosen : file + QLatin1Char('.') + chosen;
 }
 
 bool SHOWMODALFILEOPENDLG(QFileDialog& dialog)

@@ -202,3 +202,8 @@ public:
 // Runs a file-open dialog modally over the active form; true when a file was chosen (the
 // dialog then holds its name).
 bool SHOWMODALFILEOPENDLG(QFileDialog& dialog);
+
+// The file a save dialog was accepted with, carrying an extension: a name typed without one
+// takes that of the kind of file chosen in the dialog's list ("*.txt" of "Fichero de texto, TXT
+// (*.txt)"), else of the first kind listed, else `extension` (no dot). Empty when none chosen.
+QString savedFileName(const QFileDialog& dialog, const QString& extension = QString());

@@ -2,6 +2,7 @@
 
 #include "common/Dbt.h"
 #include "common/MsgBox.h"
+#include "common/Pickers.h"
 #include "common/Rtf.h"
 #include "shell/SysInfo.h"
 #include "kit/Cp1252.h"
@@ -888,7 +889,7 @@ void TFrmNP_Notas::SaveAs()
     if (kit::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
     const int format = int(exportFilters().indexOf(dlg.selectedNameFilter())) + 1;
     nFileSave = format > 0 ? format : 1;
-    const QString written = Exporta(dlg.selectedFiles().first(), nFileSave);
+    const QString written = Exporta(savedFileName(dlg), nFileSave);
     if (!written.isEmpty()) cInitSave = QFileInfo(written).absolutePath();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Cnc.h"
 #include "common/Helpers.h"
+#include "common/Pickers.h"
 #include "common/MsgBox.h"
 #include "common/Procesando.h"
 #include "common/TableMessages.h"
@@ -545,7 +546,7 @@ void TFrmVerErroresHst::GrabarClick()
     // The drive or folder as the user wrote it, with nothing put between it and the name.
     dlg.selectFile(LOADCNFPRG(QStringLiteral("Unidad")) + QStringLiteral("Errores.Hst"));
     if (kit::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    const QString target = dlg.selectedFiles().first();
+    const QString target = savedFileName(dlg, QStringLiteral("Hst"));
     const QString source = shell::errorHistoryPath();
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) return;
     // A file already there is replaced only by a whole copy.

@@ -1,6 +1,7 @@
 #include "shell/SysInfo.h"
 
 #include "common/Helpers.h"
+#include "common/Pickers.h"
 #include "printing/VelmorPrn.h"
 #include "common/ZipUtil.h"
 #include "shell/ZtError.h"
@@ -269,7 +270,7 @@ void ventana()
         fd.setOption(QFileDialog::DontUseNativeDialog);
         fd.setAcceptMode(QFileDialog::AcceptSave);
         fd.setNameFilters({QStringLiteral("Archivo de texto (*.TXT)"), QStringLiteral("Todos los archivos (*.*)")});
-        if (kit::execModal(fd) == QDialog::Accepted && !fd.selectedFiles().isEmpty()) grabar(fd.selectedFiles().first());
+        if (kit::execModal(fd) == QDialog::Accepted && !fd.selectedFiles().isEmpty()) grabar(savedFileName(fd));
     });
     dlg.oScrollBox->addAction(print);
     dlg.oScrollBox->addAction(save);

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/Pickers.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPrn.h"
 #include "printing/ZtPrnUi.h"
@@ -53,7 +54,7 @@ void saveLines(const QStringList& lines)
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters({QStringLiteral("Fichero de texto, TXT (*.txt)"), QStringLiteral("Todos los ficheros (*.*)")});
     if (kit::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    writeErrorLines(dlg.selectedFiles().first(), lines);
+    writeErrorLines(savedFileName(dlg), lines);
 }
 
 enum class Ending { AskAgainAfterPrint, EndAfterPrint };

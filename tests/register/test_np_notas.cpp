@@ -674,6 +674,7 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
         // "Exportar como..." opens on the folder and format last used.
         f.oMnuExportar->trigger();
         f.oMnuExportar->trigger();
+        f.oMnuExportar->trigger();
         f.oNota->document()->setModified(false);
         key(f, Qt::Key_Escape);
         return 0;
@@ -700,9 +701,20 @@ TEST_F(NpTeclasTest, ExportsWriteEachFormat)
         dlg.reject();
         return 0;
     });
+    // A PDF or a page named without extension gets that of the kind chosen.
+    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+        auto& dlg = static_cast<QFileDialog&>(d);
+        dlg.selectNameFilter(QStringLiteral("Documento Adobe PDF (*.pdf)"));
+        auto* name = dlg.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return -1;
+        name->setText(folder + QStringLiteral("/sinext"));
+        return int(QDialog::Accepted);
+    });
     NOTAS("ES00000001", *index, &marker);
     msgs.verify();
     EXPECT_EQ(readFile("exportes/copia.txt"), "\xf1" "and\xfa" " 5 \x80");
+    EXPECT_TRUE(readFile("exportes/sinext.pdf").startsWith("%PDF"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/sinext")));
 }
 
 } // namespace

@@ -354,6 +354,19 @@ TEST_F(GrabarTest, GrabarProposesTheExchangeFolderJoinedToTheNameAndCopies)
     EXPECT_EQ(readFile("copia/errores.txt"), "historia\r\n\x1a");
 }
 
+// The history saved under a name typed without extension is still a history file.
+TEST_F(GrabarTest, ANameTypedWithoutExtensionTakesTheHistorysOwn)
+{
+    writeFile("Errores.Hst", "historia\r\n");
+    for (const auto& [typed, saved] : {std::pair{"copia", "copia.Hst"}, std::pair{"otra.txt", "otra.txt"}}) {
+        grabarComo(path(typed));
+        EXPECT_EQ(readFile(saved), "historia\r\n") << typed;
+        if (QString(typed) != QString(saved)) {
+            EXPECT_FALSE(QFile::exists(path(typed))) << typed;
+        }
+    }
+}
+
 TEST_F(GrabarTest, ACopyThatCannotBeWrittenIsReported)
 {
     writeFile("Errores.Hst", "historia\r\n\x1a");

@@ -7,9 +7,12 @@
 #include "../printing/support_prn.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSysInfo>
@@ -147,6 +150,43 @@ TEST_F(SysInfoOutput, TheWindowShowsLabelsAndValuesInTwoColumns)
         return 0;
     });
     ZTINFOSYSTEM();
+}
+
+// "Grabar como:" in the window: a name typed without extension is saved as a text file, also
+// with "Todos los archivos" chosen in the list.
+TEST_F(SysInfoOutput, TheWindowsSaveGivesANameWithoutExtensionTheTextFiles)
+{
+    struct Case {
+        const char* typed;
+        const char* filter;
+        const char* saved;
+    };
+    for (const Case& c : {Case{"info", "Archivo de texto (*.TXT)", "info.TXT"},
+                          Case{"todo", "Todos los archivos (*.*)", "todo.TXT"},
+                          Case{"propio.log", "Archivo de texto (*.TXT)", "propio.log"}}) {
+        kit::ScriptedMessages msgs;
+        msgs.expectDialog("TZtShowInfoDlg").handle([](QDialog& d) {
+            auto& dlg = static_cast<TZtShowInfoDlg&>(d);
+            for (QAction* a : dlg.oScrollBox->actions())
+                if (a->objectName() == QLatin1String("oMnuGrabar")) a->trigger();
+            return 2;
+        });
+        msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+            auto& fd = static_cast<QFileDialog&>(d);
+            EXPECT_EQ(fd.windowTitle(), QStringLiteral("Guardar información en archivo"));
+            fd.selectNameFilter(QString::fromUtf8(c.filter));
+            auto* name = fd.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return -1;
+            name->setText(path(c.typed));
+            return int(QDialog::Accepted);
+        });
+        ZTINFOSYSTEM();
+        msgs.verify();
+        EXPECT_TRUE(QFile::exists(path(c.saved))) << c.typed;
+        if (QString(c.typed) != QString(c.saved)) {
+            EXPECT_FALSE(QFile::exists(path(c.typed))) << c.typed;
+        }
+    }
 }
 
 } // namespace

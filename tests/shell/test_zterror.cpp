@@ -107,6 +107,24 @@ TEST_F(ZtErrorTest, ServerModesOfferAFileAndAnUncreatableLogIsReported)
     EXPECT_EQ(ui.printed.size(), 1u);
 }
 
+TEST_F(ZtErrorTest, ALinesFileTypedWithoutExtensionIsSavedAsText)
+{
+    prnEntorno().lServer = true;
+    ADDERR("línea uno");
+    kit::ScriptedMessages msgs;
+    msgs.expect("MSGDEFNUM").press("A Fichero");
+    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return -1;
+        name->setText(path("guardado"));
+        return int(QDialog::Accepted);
+    });
+    msgs.expect("MSGDEFNUM").press("Salir");
+    TESTERROR("¿Ver errores?", "Errores");
+    EXPECT_EQ(readFile("guardado.txt"), "l\xednea uno\r\n");
+    EXPECT_FALSE(QFile::exists(path("guardado")));
+}
+
 // A log cut short by a full disk would be read back later as the whole list.
 TEST_F(ZtErrorTest, ALogCutShortByAFullDiskIsReported)
 {
