@@ -1,8 +1,6 @@
 #include "printing/ZtPrn.h"
 
 #include "common/Helpers.h"
-#include "common/MsgBox.h"
-#include "printing/ZtPrnProgress.h"
 #include "printing/ZtPrnUi.h"
 #include "kit/DateText.h"
 #include "kit/PageCanvas.h"
@@ -300,11 +298,7 @@ void XZtPrn::ClosePrint()
     ztPrnUi().printingClose();
     auto doc = oCanvas->doc();
     doc->copies = std::max(1, nCopias);
-    if (!cPdfFile.isEmpty()) {
-        // A report asked for as a file that could not be written must not pass for done.
-        if (ztPrnPdf(cPdfFile, *doc) == PrnOutcome::Failed) ERROR(QStringLiteral("Error al crear el fichero: ") + cPdfFile);
-    }
-    else if (lPreview)
+    if (lPreview)
         ztPrnUi().showPreview(doc);
     else
         ztPrnUi().print(doc);

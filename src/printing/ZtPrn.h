@@ -226,9 +226,6 @@ public:
     QPen oPen;
     double nPaperWidth98 = 0;   // a fixed paper width instead of the live one when not 0
 
-    // Where the finished report goes besides preview or printer: when not empty, ClosePrint
-    // writes the pages to this PDF file instead.
-    QString cPdfFile;
     // Paper in tenths of a millimetre (A4 portrait unless a report chooses otherwise).
     double nPaperWidth = 2100;
     double nPaperHeight = 2970;

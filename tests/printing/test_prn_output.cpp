@@ -4,6 +4,7 @@
 #include "printing/ZtFileExcel.h"
 #include "printing/ZtPreviewControl.h"
 #include "printing/ZtPrnExcel.h"
+#include "printing/ZtPrnProgress.h"
 #include "kit/DateText.h"
 #include "kit/ScriptedMessagesGTest.h"
 #include "kit/Zip.h"
@@ -226,13 +227,13 @@ TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
     const auto datos = filas(6);
 
     TZtPrn pdf;
-    pdf.cPdfFile = path(QStringLiteral("listado.pdf"));
     listado(pdf, datos);
-    EXPECT_TRUE(ui.previews.empty());
-    ASSERT_TRUE(QFileInfo::exists(pdf.cPdfFile));
+    const QString pdfFile = path(QStringLiteral("listado.pdf"));
+    ASSERT_EQ(ui.previews.size(), 1u);
+    ASSERT_EQ(ztPrnPdf(pdfFile, *ui.previews.back()), PrnOutcome::Done);
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.cPdfFile, QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString& s : {QStringLiteral("Producción por oveja"), QStringLiteral("Página: 1"),
@@ -245,13 +246,9 @@ TEST_F(PrnOutput, SampleListInPdfAndBothSpreadsheets)
 
     // A PDF that cannot be written says so instead of passing for done.
     {
-        kit::ScriptedMessages msgs;
-        TZtPrn bad;
-        bad.cPdfFile = path(QStringLiteral("no-such-folder/listado.pdf"));
-        msgs.expectError(QStringLiteral("Error al crear el fichero: ") + bad.cPdfFile);
-        listado(bad, datos);
-        msgs.verify();
-        EXPECT_FALSE(QFileInfo::exists(bad.cPdfFile));
+        const QString bad = path(QStringLiteral("no-such-folder/listado.pdf"));
+        EXPECT_EQ(ztPrnPdf(bad, *ui.previews.back()), PrnOutcome::Failed);
+        EXPECT_FALSE(QFileInfo::exists(bad));
     }
 
     TZtPrnExcel xlsx;
@@ -312,15 +309,17 @@ TEST_F(PrnOutput, TheHeaderCarriesTheProgramsDateAndTime)
         kit::FixedToday today(c.day);
         const QString before = QTime::currentTime().toString(QStringLiteral("hh:mm"));
         TZtPrn pdf;
-        pdf.cPdfFile = path(QString::fromLatin1(c.shown).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"));
+        const QString pdfFile = path(QString::fromLatin1(c.shown).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"));
         SETPRNDEF(pdf, QStringLiteral("Granja de prueba"));
         pdf.lHora = true;
         pdf.AbrePrint(QStringLiteral("Producción por oveja"));
         pdf.PrintLinea(QStringLiteral("Sin controles"));
         pdf.ClosePrint();
         const QString after = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        ASSERT_FALSE(ui.previews.empty());
+        ASSERT_EQ(ztPrnPdf(pdfFile, *ui.previews.back()), PrnOutcome::Done);
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.cPdfFile, QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         const QRegularExpressionMatch m = stamp.match(text.section(QLatin1Char('\n'), 0, 0));
