@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QStringView>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
