@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QHash>
-#include <QStringView>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -58,14 +58,59 @@ void XZtFileExcel::DropBook()
     oExcel.reset();
 }
 
-void XZtFileExcel::Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo)
+void XZtFileExcel::Put(int col, int row, const QString& texto, const QString& estilo)
+{
+    Celda c;
+    c.cValor = texto;
+    c.cEstilo = estilo;
+    Put(col, row, std::move(c));
+}
+
+void XZtFileExcel::Put(int col, int row, Celda&& celda)
 {
     if (!oHoja || col < 1 || row < 1)
         return;
     Fila& fila = oHoja->aFilas[row];
     if (fila.empty())
         fila.reserve(size_t(std::max(col, Columnas())));
-    fila[col] = Celda{tipo, valor, estilo};
+    fila[col] = std::move(celda);
+}
+
+namespace {
+
+// A figure as the file writes it, to 15 significant figures, and read back.
+double aQuinceCifras(double n)
+{
+    char texto[40];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, n, std::chars_format::general, 15);
+    double leido = n;
+    std::from_chars(texto, escrito.ptr, leido);
+    return leido;
+}
+
+} // namespace
+
+QString XZtFileExcel::Celda::Tipo() const
+{
+    switch (nTipo) {
+    case Numero: return QStringLiteral("Number");
+    case Fecha: return QStringLiteral("DateTime");
+    default: return QStringLiteral("String");
+    }
+}
+
+QString XZtFileExcel::Celda::Valor() const
+{
+    switch (nTipo) {
+    case Numero: return QString::number(nValor, 'g', 15);
+    case Fecha: {
+        char valor[32];
+        const int n = std::snprintf(valor, sizeof valor, "%04d-%02d-%02dT00:00:00.000", dFecha.year(), dFecha.month(),
+                                    dFecha.day());
+        return QString::fromLatin1(valor, n);
+    }
+    default: return cValor;
+    }
 }
 
 XZtFileExcel::Celda& XZtFileExcel::Fila::operator[](int col)
@@ -132,7 +177,7 @@ QString XZtFileExcel::GetEstilo(const QString& defecto)
 void XZtFileExcel::RayaEnd()
 {
     for (int c = std::max(1, nCol); c <= Columnas(); ++c)
-        Put(c, int(nRow), QStringLiteral("String"), QStringLiteral(" "), QStringLiteral("Raya"));
+        Put(c, int(nRow), QStringLiteral(" "), QStringLiteral("Raya"));
 }
 
 void XZtFileExcel::PrnRaya()
@@ -150,20 +195,20 @@ void XZtFileExcel::PrnRaya()
 
 void XZtFileExcel::PrintCabModo1()
 {
-    Put(1, 1, QStringLiteral("String"), cTitulo.trimmed(), QStringLiteral("Cabecera"));
+    Put(1, 1, cTitulo.trimmed(), QStringLiteral("Cabecera"));
     nRow = 3;
     for (int i = 0; i < aCabecera.size(); ++i) {
         nRow = 3 + i;
-        Put(1, int(nRow), QStringLiteral("String"), aCabecera[i].trimmed(), QStringLiteral("Texto"));
+        Put(1, int(nRow), aCabecera[i].trimmed(), QStringLiteral("Texto"));
     }
     if (!cEmpresa.isEmpty()) {
         if (!aCabecera.isEmpty())
             nRow += 2;
-        Put(1, int(nRow), QStringLiteral("String"), cEmpresa.trimmed(), QStringLiteral("Texto"));
+        Put(1, int(nRow), cEmpresa.trimmed(), QStringLiteral("Texto"));
     }
     nRow += 1;
     for (int c = 1; c <= std::max(1, Columnas()); ++c)
-        Put(c, int(nRow), QStringLiteral("String"), QString(), QStringLiteral("LineaCabecera"));
+        Put(c, int(nRow), QString(), QStringLiteral("LineaCabecera"));
     // The heading rule's row is full: closing the pending rule on it must not thin it.
     nCol = std::max(1, Columnas()) + 1;
     lHayDatos = true;
@@ -198,14 +243,22 @@ void XZtFileExcel::ColPrint(const PrnValue& dado)
         return;
     }
     if (nCol >= 1 && nCol <= Columnas()) {
-        if (valor.isCifra()) {
-            const QString old = std::exchange(cFrmNum, valor.numFormat());
-            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.shownNumber(), 'g', 15), GetEstilo());
-            cFrmNum = old;
-        } else if (valor.isNumber())
-            Put(nCol, int(nRow), QStringLiteral("Number"), QString::number(valor.number(), 'g', 15), GetEstilo());
-        else
-            Put(nCol, int(nRow), QStringLiteral("String"), valor.text().trimmed(), GetEstilo());
+        if (valor.isNumber()) {
+            Celda c;
+            c.nTipo = Celda::Numero;
+            if (valor.isCifra()) {
+                const QString old = std::exchange(cFrmNum, valor.numFormat());
+                c.nValor = aQuinceCifras(valor.shownNumber());
+                c.cEstilo = GetEstilo();
+                cFrmNum = old;
+            } else {
+                c.nValor = aQuinceCifras(valor.number());
+                c.cEstilo = GetEstilo();
+            }
+            Put(nCol, int(nRow), std::move(c));
+        } else {
+            Put(nCol, int(nRow), valor.text().trimmed(), GetEstilo());
+        }
     }
     ++nCol;
 }
@@ -233,13 +286,15 @@ void XZtFileExcel::ColPrintDate(const std::vector<xbase::Date>& fechas, const QS
     for (const auto& d : fechas) {
         if (nCol >= 1 && nCol <= Columnas()) {
             if (d.empty()) {
-                Put(nCol, int(nRow), QStringLiteral("String"), QString(), GetEstilo());
+                Put(nCol, int(nRow), QString(), GetEstilo());
             } else {
                 const QString old = cFrmNum;
                 cFrmNum = formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : formato;
-                char valor[32];
-                const int n = std::snprintf(valor, sizeof valor, "%04d-%02d-%02dT00:00:00.000", d.year(), d.month(), d.day());
-                Put(nCol, int(nRow), QStringLiteral("DateTime"), QString::fromLatin1(valor, n), GetEstilo());
+                Celda c;
+                c.nTipo = Celda::Fecha;
+                c.dFecha = d;
+                c.cEstilo = GetEstilo();
+                Put(nCol, int(nRow), std::move(c));
                 cFrmNum = old;
             }
         }
@@ -267,8 +322,7 @@ void XZtFileExcel::IncRow(int filas)
 
 double XZtFileExcel::PrintAltBold(const QString& texto, double x)
 {
-    Put(std::max(1, nCol), std::max(1, int(nRow)), QStringLiteral("String"),
-        QString(texto).remove(QLatin1Char('|')).trimmed(), QStringLiteral("Texto"));
+    Put(std::max(1, nCol), std::max(1, int(nRow)), QString(texto).remove(QLatin1Char('|')).trimmed(), QStringLiteral("Texto"));
     return x;
 }
 
@@ -284,7 +338,7 @@ void XZtFileExcel::PrintLinea(const QString& texto)
     if (nRow == 0)
         PrintCab();
     nRow += 1;
-    Put(1, int(nRow), QStringLiteral("String"), texto.trimmed(), GetEstilo(QStringLiteral("Texto")));
+    Put(1, int(nRow), texto.trimmed(), GetEstilo(QStringLiteral("Texto")));
     if (nRaya > 0) {
         nCol = 2;
         RayaEnd();
@@ -398,7 +452,7 @@ QString XZtFileExcel::ToXml(const kit::StepProgress& progress) const
         for (const auto& [col, c] : celdas)
             x += QStringLiteral("    <Cell ss:Index=\"%1\" ss:StyleID=\"%2\"><Data ss:Type=\"%3\">%4</Data></Cell>\n")
                      .arg(col)
-                     .arg(c.cEstilo, c.cTipo, c.cTipo == u"String" ? StrHtml(c.cValor) : c.cValor);
+                     .arg(c.cEstilo, c.Tipo(), c.nTipo == Celda::Texto ? StrHtml(c.cValor) : c.Valor());
         x += QStringLiteral("   </Row>\n");
     }
     x += QStringLiteral("  </Table>\n");
@@ -463,13 +517,12 @@ kit::XlsxBook XZtFileExcel::ToXlsx() const
                     nombre = &c.cEstilo;
                     estilo = estilos.value(c.cEstilo, sinEstilo);
                 }
-                if (c.cTipo == u"Number") {
+                if (c.nTipo == Celda::Numero) {
                     x.type = kit::XlsxCell::Number;
-                    x.number = c.cValor.toDouble();
-                } else if (c.cTipo == u"DateTime") {
+                    x.number = c.nValor;
+                } else if (c.nTipo == Celda::Fecha) {
                     x.type = kit::XlsxCell::Date;
-                    const QStringView v(c.cValor);
-                    x.date = xbase::Date::fromYmd(v.left(4).toInt(), v.mid(5, 2).toInt(), v.mid(8, 2).toInt());
+                    x.date = c.dFecha;
                 } else if (!c.cValor.trimmed().isEmpty()) {
                     x.type = kit::XlsxCell::String;
                     x.text = c.cValor;

@@ -5,6 +5,7 @@
 #include "printing/ZtPrnExcel.h"
 #include "kit/XlsxBook.h"
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -24,10 +25,17 @@ public:
         double nSize = 0;           // 0: not set
         QString cFont;
     };
+    // A long report holds many: a figure or a date is kept as such, not as its text.
     struct Celda {
-        QString cTipo;              // "String", "Number", "DateTime"
-        QString cValor;             // already in the file's form
+        enum Tipo : uint8_t { Texto, Numero, Fecha };
+        Tipo nTipo = Texto;
+        xbase::Date dFecha;         // Fecha
+        double nValor = 0;          // Numero, to the 15 figures the file writes
+        QString cValor;             // Texto
         QString cEstilo;
+        // "String", "Number" or "DateTime", and the value in the file's form.
+        QString Tipo() const;
+        QString Valor() const;
     };
     // A row's cells by column, in order, looked at as a map of them: a long report's rows hold
     // many, kept close together.
@@ -98,7 +106,8 @@ public:
 
 private:
     void DropBook() override;
-    void Put(int col, int row, const QString& tipo, const QString& valor, const QString& estilo);
+    void Put(int col, int row, const QString& texto, const QString& estilo);
+    void Put(int col, int row, Celda&& celda);
     bool Coincide(const Estilo& e, bool conRaya) const;
     // The sheet's column widths from the declared columns.
     void AnchosHoja();

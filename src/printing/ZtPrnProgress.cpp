@@ -38,7 +38,13 @@ bool ZtPrnProgress::step(int done, int total, ZtPrnUi::Steps steps)
         shown_ = true;
         ztPrnUi().printingOpen(caption_, title_);
     }
-    ztPrnUi().printingProgress(done, total, steps);
+    // Every page is shown. Of the rows saved, the first and the last at once, those between as
+    // often as the eye can follow; Cancel is looked at on every one.
+    if (steps != ZtPrnUi::Steps::Saving || steps != lastSteps_ || done == total || rewritten_.elapsed() >= 40) {
+        lastSteps_ = steps;
+        rewritten_.start();
+        ztPrnUi().printingProgress(done, total, steps);
+    }
     cancelled_ = ztPrnUi().printingCancelled();
     return !cancelled_;
 }

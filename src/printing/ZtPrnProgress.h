@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <optional>
 
 class QPrinter;
 namespace kit { class PageDoc; class XlsxBook; }
@@ -51,6 +52,10 @@ private:
     QString caption_, title_;
     ZtPrnUi::Steps steps_;
     QElapsedTimer clock_;
+    // When the window's count was last rewritten, and of which kind of step: the rows saved
+    // are counted every 40 ms, as the rows given are.
+    QElapsedTimer rewritten_;
+    std::optional<ZtPrnUi::Steps> lastSteps_;
     bool cursor_ = true;   // the wait cursor is up
     bool shown_ = false;
     bool cancelled_ = false;

@@ -160,6 +160,35 @@ TEST_F(CifrasHoja, AFigureThatIsNoNumberStaysAText)
     EXPECT_EQ(cell->type, QStringLiteral("String")) << cell->value.toStdString();
 }
 
+// A number with more figures than the XML Spreadsheet writes (15): the workbook the same back end
+// writes for a name ending in .xlsx holds the figure the XML holds, not the one given.
+TEST_F(CifrasHoja, TheXmlBackEndsWorkbookHoldsTheFigureItsXmlHolds)
+{
+    for (const char* nombre : {"tercios.Xml", "tercios.xlsx"}) {
+        SCOPED_TRACE(nombre);
+        TZtFileExcel prn;
+        const QString file = path(QString::fromUtf8(nombre));
+        prn.New(file);
+        prn.AbrePrint(QStringLiteral("Cifras"));
+        prn.SetCols({30, 25});
+        prn.ColLinea();
+        prn.ColPrintStr(QStringLiteral("tercios"));
+        prn.ColPrint(PrnValue(2.0 / 3));
+        prn.ClosePrint();
+        std::map<QString, XlsxRawCell> cells;
+        if (file.endsWith(QStringLiteral(".xlsx"))) {
+            cells = xlsxRawCells(file);
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            cells = xmlSheetCells(f.readAll());
+        }
+        const XlsxRawCell* cell = figureOf(cells, "tercios");
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->value, QStringLiteral("0.666666666666667"));
+    }
+}
+
 // A text the list prints as the number helpers write figures ("8.501", "14,62") is a number in
 // every workbook, as a spreadsheet program takes it when typed, and one it prints as a date
 // ("01/02/24", "01/02/2024") is a date cell in the format the page shows it; a code, a number

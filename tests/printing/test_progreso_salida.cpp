@@ -9,6 +9,7 @@
 #include "printing/ZtPrnExcel.h"
 #include "printing/ZtPrnProgress.h"
 #include "kit/PageCanvas.h"
+#include "kit/XlsxBook.h"
 #include "support_prn.h"
 
 #include <QApplication>
@@ -361,6 +362,28 @@ TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousF
             EXPECT_TRUE(ui.opened.isEmpty());
         }
     }
+}
+
+// A long workbook's rows saved: the window shows the first and the last at once, and those
+// between no more often than the eye can follow, not once a row.
+TEST_F(OutputProgress, RowsSavedAreNotRewrittenOnEveryRow)
+{
+    constexpr int kFilas = 3000;
+    kit::XlsxBook book;
+    kit::XlsxSheet& hoja = book.addSheet(QStringLiteral("Hoja1"));
+    for (int row = 1; row <= kFilas; ++row) {
+        kit::XlsxCell& c = hoja.cell(1, row);
+        c.type = kit::XlsxCell::Number;
+        c.number = row;
+    }
+    ASSERT_EQ(ztPrnSaveBook(book, path(QStringLiteral("largo.xlsx")), kTitulo), PrnOutcome::Done);
+    std::vector<QString> saved;
+    for (const auto& s : ui.seen)
+        if (s.steps == ZtPrnUi::Steps::Saving) saved.push_back(s.pagina);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front(), QStringLiteral("grabando fila 1 de %1").arg(kFilas));
+    EXPECT_EQ(saved.back(), QStringLiteral("grabando fila %1 de %1").arg(kFilas));
+    EXPECT_LT(saved.size(), size_t(kFilas / 10)) << "the count rewritten on every row";
 }
 
 } // namespace

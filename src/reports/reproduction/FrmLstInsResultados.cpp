@@ -135,6 +135,7 @@ bool TFrmLstInsResultados::Calcula(ZtPrnSection&)
     }
     aDatos = std::move(filas);
     cEdadOveja_ = cCtrlOveja_ = QString();
+    aCampos_ = {};
     return true;
 }
 
@@ -169,28 +170,39 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
     xbase::WorkArea* rc = openArea(oDbfRControl);
     if (!rc) return res;
     TDbfLookup l(*rc);
-    const std::string clave = GETTEXTO(padTo(oveja, 10));
+    // The fields of the ten controls, looked up once for the table.
+    if (rc != aCampos_.area) {
+        aCampos_.area = rc;
+        aCampos_.identific = rc->fieldIndexOrThrow("Identific");
+        aCampos_.parto = rc->fieldIndexOrThrow("FPARTO");
+        for (int i = 1; i <= 10; ++i) {
+            const std::string s = GETCODCTRLINT(i).toStdString();
+            aCampos_.control[size_t(i - 1)] = {rc->fieldIndexOrThrow("FCTRL" + s), rc->fieldIndexOrThrow("LITROS" + s),
+                                               rc->fieldIndexOrThrow("CELULAS" + s)};
+        }
+    }
     // Her lactations by lambing date, newest first; read once for the rows of one ewe.
     if (oveja != cCtrlOveja_) {
         cCtrlOveja_ = oveja;
+        const std::string clave = GETTEXTO(padTo(oveja, 10));
         aLactaciones_.clear();
         if (l.find("Identific", "Identific", oveja, 10))
-            for (; !rc->eof() && rc->getString("Identific") == clave; rc->skip())
-                if (const xbase::Date parto = rc->getDate("FPARTO"); !parto.empty()) aLactaciones_.emplace_back(parto.julian(), rc->recNo());
+            for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip())
+                if (const xbase::Date parto = rc->getDate(aCampos_.parto); !parto.empty())
+                    aLactaciones_.emplace_back(parto.julian(), rc->recNo());
         std::sort(aLactaciones_.begin(), aLactaciones_.end(), std::greater<>());
     }
     for (const auto& [parto, recno] : aLactaciones_) {
         // Those begun before the covering.
         if (parto >= cubricion.julian()) continue;
         rc->goTo(recno);
-        for (int i = 1; i <= 10; ++i) {
-            const QString s = GETCODCTRLINT(i);
-            const xbase::Date d = rc->getDate(("FCTRL" + s).toStdString());
+        for (const auto& [fecha, litros, celulas] : aCampos_.control) {
+            const xbase::Date d = rc->getDate(fecha);
             if (d.empty()) continue;
             if (d > cubricion) break;
             res.dFecha = d;
-            res.nProd = rc->getNumber(("LITROS" + s).toStdString());
-            res.nCelulas = rc->getNumber(("CELULAS" + s).toStdString());
+            res.nProd = rc->getNumber(litros);
+            res.nCelulas = rc->getNumber(celulas);
         }
         if (!res.dFecha.empty()) break;
     }
@@ -198,7 +210,7 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
         if (xbase::WorkArea* cs = openArea(oDbfCensyra)) {
             TDbfLookup c(*cs);
             cs->setOrder(1);
-            if (cs->seek(GETTEXTO(oveja.left(2)) + res.dFecha.dtos() + clave) && cs->found()) res.nUrea = cs->getNumber("Urea");
+            if (cs->seek(GETTEXTO(oveja.left(2)) + res.dFecha.dtos() + GETTEXTO(padTo(oveja, 10))) && cs->found()) res.nUrea = cs->getNumber("Urea");
         }
     return res;
 }

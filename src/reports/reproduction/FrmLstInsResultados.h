@@ -5,10 +5,13 @@
 #include "reports/reproduction/ItemInfIns.h"
 #include "dialogs/ReportDialog.h"
 
+#include <array>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace registro { class RegistrosLeidos; }
+namespace xbase { class WorkArea; }
 
 // The milk control that preceded a covering.
 class TResultadosUltCtrl {
@@ -64,6 +67,13 @@ private:
     QString cEdadOveja_, cCtrlOveja_;
     xbase::Date dNacimiento_;
     std::vector<std::pair<int, uint32_t>> aLactaciones_;
+    // The controls' table last read and its fields: the lactation's lambing, and each control's
+    // date, litres and cells.
+    struct CamposControl {
+        xbase::WorkArea* area = nullptr;
+        int identific = -1, parto = -1;
+        std::array<std::tuple<int, int, int>, 10> control{};
+    } aCampos_;
     // The registers read once while the rows are printed.
     std::shared_ptr<const registro::RegistrosLeidos> oRegistros_;
 };
