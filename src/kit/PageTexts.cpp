@@ -171,7 +171,8 @@ bool PageTexts::draw(QPainter& painter, quint32 style, const QFont& font, const 
     if (!plainLine(painter, font, flags, text))
         return false;
     const Place& p = place(painter, style, font, rect, flags, text);
-    if (!p.shape)
+    // A text of blanks has no ink to show: clipped or not, it leaves the page as it was.
+    if (!p.shape || p.shape->ink.isEmpty())
         return true;
     const QPointF origin(rect.x() + p.lineX, rect.y() + p.yoff);
     // The box drawText measures, placed as it places it: the text is clipped where it overruns

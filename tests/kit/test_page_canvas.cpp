@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -109,6 +110,33 @@ qint64 openSize(const QString& path)
     std::error_code ec;
     const auto fd = openPath(path);
     return fd.empty() ? -1 : qint64(std::filesystem::file_size(fd, ec));
+}
+
+// The content of each page of a PDF as it draws it: its compressed streams that draw texts,
+// inflated.
+std::vector<QByteArray> pdfPageContents(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    std::vector<QByteArray> pages;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        QByteArray out(1 << 20, Qt::Uninitialized);
+        uLongf size = uLongf(out.size());
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(pdf.constData() + at),
+                       uLong(end - at)) == Z_OK) {
+            out.resize(qsizetype(size));
+            if (out.contains("BT\n") && out.contains(" Tf"))
+                pages.push_back(out);
+        }
+        at = end;
+    }
+    return pages;
 }
 
 QImage rendered(const kit::PageDoc& doc, int page)
@@ -322,6 +350,42 @@ TEST(PageCanvasTexts, DrawAsThePainterDrawsThem)
             EXPECT_EQ(got, want);
         }
     }
+}
+
+// A cell of blanks has no ink: it adds nothing to a PDF's page, not even where its line box
+// overruns a row lower than the line (a clip of its own in the file, for every such cell of
+// a long list).
+TEST(PageCanvasTexts, BlanksAddNothingToAPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QFont data = kit::fontTenths(QStringLiteral("Arial"), 8);
+    auto write = [&](const QString& name, bool blanks) {
+        PageCanvas canvas;
+        canvas.beginPage();
+        canvas.setFont(data);
+        const double row = canvas.lineHeight() - 1;   // rows a little lower than the line box
+        for (int r = 0; r < 3; ++r) {
+            const double y = 300 + r * row;
+            canvas.drawText(QRectF(150, y, 200, row), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("AAAA%1").arg(r));
+            if (blanks) {
+                canvas.drawText(QRectF(360, y, 140, row), Qt::AlignRight | Qt::AlignTop, QStringLiteral("        "));
+                canvas.drawText(QRectF(510, y, 140, row), Qt::AlignLeft | Qt::AlignTop, QStringLiteral(" "));
+            }
+            canvas.drawText(QRectF(660, y, 140, row), Qt::AlignRight | Qt::AlignTop, QStringLiteral("%1").arg(r * 7));
+        }
+        canvas.drawLine(QLineF(150, 300 + 3 * row, 800, 300 + 3 * row));
+        canvas.endPage();
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(kit::writePdf(file, canvas.document()));
+        return pdfPageContents(file);
+    };
+    const std::vector<QByteArray> without = write(QStringLiteral("sin.pdf"), false);
+    const std::vector<QByteArray> with = write(QStringLiteral("con.pdf"), true);
+    ASSERT_EQ(without.size(), 1u);
+    ASSERT_EQ(with.size(), 1u);
+    EXPECT_TRUE(without[0].contains("Tj")) << "the page's texts are drawn";
+    EXPECT_EQ(with[0].toStdString(), without[0].toStdString());
 }
 
 TEST(PageCanvasSpool, LeavesNoFileAndOutlivesTheCanvas)
