@@ -7,6 +7,7 @@
 // One line for each number of rows a page: its pages, the file's size, seconds, ms a page.
 // BENCH_PDF=<file> keeps the last PDF in that file.
 
+#include "kit/FreedMemory.h"
 #include "kit/PageCanvas.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     // Pages are laid out with the fonts of a screen, but none is shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    kit::keepFreedMemory();   // as the program does where it starts
     const int rows = argc > 1 ? std::atoi(argv[1]) : 140000;
     std::vector<int> perPage;
     for (int i = 2; i < argc; ++i)

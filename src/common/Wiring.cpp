@@ -3,6 +3,7 @@
 #include "common/Dbt.h"
 #include "common/MsgBox.h"
 #include "common/TableMessages.h"
+#include "kit/FreedMemory.h"
 #include "kit/MessageService.h"
 
 namespace common {
@@ -11,6 +12,7 @@ void installWiring()
 {
     kit::setFailureTeller([](const std::exception& e) { ERROR(tableErrorLines(e)); });
     registerDbtKeyFunction();
+    kit::keepFreedMemory();
 }
 
 } // namespace common
