@@ -42,6 +42,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -243,6 +244,10 @@ QStringList layoutFaults(QWidget* top)
             if (w->sizeHint().width() > w->width())
                 faults << where + QStringLiteral(": needs %1 px, has %2").arg(w->sizeHint().width()).arg(w->width());
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // A file dialog's "look in" list shows the folder's whole path, as long as wherever
+            // the user keeps the folder (here the test's temporary folder, of random letters):
+            // the dialog cuts it, and no layout of ours can hold every path.
+            if (combo->objectName() == QLatin1String("lookInCombo") && qobject_cast<QFileDialog*>(top)) continue;
             QStyleOptionComboBox opt;
             opt.initFrom(combo);
             opt.editable = combo->isEditable();
