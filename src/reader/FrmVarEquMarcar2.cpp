@@ -2,6 +2,7 @@
 
 #include "common/Codigos.h"
 #include "common/MsgBox.h"
+#include "common/Pickers.h"
 #include "kit/FileBeside.h"
 #include "kit/MsgForms.h"
 #include "kit/Settings.h"
@@ -151,9 +152,8 @@ void TFrmVarEquMarcar2::GrabarClick()
     QFileDialog dlg(this, QString(), carpetaMarcas());
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilters({QStringLiteral("Ficheros de marcas (*.MRC)")});
-    dlg.setDefaultSuffix(QStringLiteral("MRC"));
     if (kit::execModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    GrabaMarcas(dlg.selectedFiles().constFirst());
+    GrabaMarcas(savedFileName(dlg));
 }
 
 bool TFrmVarEquMarcar2::eventFilter(QObject* watched, QEvent* event)
