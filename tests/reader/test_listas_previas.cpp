@@ -274,4 +274,22 @@ TEST_F(ListasPreviasTest, MarkFilesAreReadAndWritten)
     EXPECT_FALSE(dlg.GrabaMarcas(path("no/existe.MRC")));
 }
 
+// "Grabar" with a name typed without extension writes a marks file all the same.
+TEST_F(ListasPreviasTest, MarksSavedUnderANameWithoutExtensionTakeTheMarksOwn)
+{
+    MarkRows filas{{"ABAB000101", "S"}, {"ABAB000102", " "}};
+    TFrmVarEquMarcar2 dlg(filas, QStringLiteral("OJO"));
+    kit::ScriptedMessages msgs;
+    msgs.expectDialog("QFileDialog").handle([&](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return -1;
+        name->setText(path("marcadas"));
+        return int(QDialog::Accepted);
+    });
+    dlg.GrabarClick();
+    msgs.verify();
+    EXPECT_EQ(readFile("marcadas.MRC"), "ABAB000101\r\n");
+    EXPECT_FALSE(QFile::exists(path("marcadas")));
+}
+
 } // namespace
