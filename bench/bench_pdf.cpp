@@ -7,6 +7,7 @@
 // One line for each number of rows a page: its pages, the file's size, seconds, ms a page.
 // BENCH_PDF=<file> keeps the last PDF in that file.
 
+#include "kit/HeapPages.h"
 #include "kit/FreedMemory.h"
 #include "kit/PageCanvas.h"
 
@@ -93,6 +94,7 @@ std::shared_ptr<kit::PageDoc> listPages(int rows, int perPage)
 
 int main(int argc, char** argv)
 {
+    kit::backHeapWithLargePages(argv);   // as the program starts
     // Pages are laid out with the fonts of a screen, but none is shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

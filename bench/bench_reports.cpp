@@ -37,6 +37,7 @@
 #include "common/TempTags.h"
 #include "printing/VelmorPrn.h"
 #include "printing/ZtPrnUi.h"
+#include "kit/HeapPages.h"
 #include "kit/AppData.h"
 #include "kit/CdxDataSource.h"
 #include "kit/DateText.h"
@@ -176,6 +177,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    kit::backHeapWithLargePages(argv);   // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     shell::installWiring();
