@@ -116,7 +116,7 @@ const XlsxCell* XlsxSheet::find(int col, int row) const
 int XlsxSheet::lastRow() const
 {
     const int held = cells.empty() ? 0 : cells.rbegin()->first.first;
-    return feed ? std::max(held, feedRows) : held;
+    return held;
 }
 
 int XlsxSheet::lastCol() const
@@ -154,7 +154,8 @@ XlsxSheet* XlsxBook::activeSheet()
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-namespace {
+// The formats of a workbook being written, each made once. (Named: a writer holds one.)
+namespace xlsxout {
 
 struct FormatCache {
     lxw_workbook* wb;
@@ -218,6 +219,12 @@ struct FormatCache {
     }
 };
 
+} // namespace xlsxout
+
+using xlsxout::FormatCache;
+
+namespace {
+
 QByteArray rangeFormula(const QString& sheet, const QRect& r)
 {
     QString name = sheet;
@@ -236,8 +243,6 @@ bool writeSetup(lxw_worksheet* ws, const XlsxSheet& s);
 bool writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache, const StepProgress& progress, int before,
                 int total)
 {
-    for (const auto& [col, width] : s.colWidths)
-        worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
     for (const auto& [row, height] : s.rowHeights)
         worksheet_set_row(ws, lxw_row_t(row - 1), height, nullptr);
     for (const QRect& m : s.merges) {
@@ -254,28 +259,6 @@ bool writeSheet(lxw_worksheet* ws, const XlsxSheet& s, FormatCache& cache, const
         told = row;
         return progress(before + told, total);
     };
-    if (s.feed) {
-        // A fed sheet's styles are looked up once each, on their first cell (a date's apart:
-        // it may take the date format).
-        std::vector<std::optional<lxw_format*>> formats(2 * s.feedStyles.size());
-        const bool whole = s.feed([&](int col, int row, const XlsxCell& c, int style) {
-            if (!rowStarts(row))
-                return false;
-            const bool isDate = c.type == XlsxCell::Date;
-            lxw_format* f = nullptr;
-            if (style >= 0 && size_t(style) < s.feedStyles.size()) {
-                auto& known = formats[2 * size_t(style) + isDate];
-                if (!known)
-                    known = cache.get(s.feedStyles[size_t(style)], isDate);
-                f = *known;
-            } else {
-                f = cache.get(XlsxStyle(), isDate);
-            }
-            writeCell(ws, row, col, c, f);
-            return true;
-        });
-        return whole && writeSetup(ws, s);
-    }
     for (const auto& [key, c] : s.cells) {
         if (!rowStarts(key.first))
             return false;
@@ -316,9 +299,11 @@ void writeCell(lxw_worksheet* ws, int r, int c1, const XlsxCell& c, lxw_format* 
     }
 }
 
-// The sheet's page setup.
+// The sheet's column widths and page setup.
 bool writeSetup(lxw_worksheet* ws, const XlsxSheet& s)
 {
+    for (const auto& [col, width] : s.colWidths)
+        worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
     if (s.landscape)
         worksheet_set_landscape(ws);
     if (s.fitWide >= 0 || s.fitTall >= 0)
@@ -346,6 +331,44 @@ bool writeSetup(lxw_worksheet* ws, const XlsxSheet& s)
         worksheet_center_vertically(ws);
     if (s.hideZeros)
         worksheet_hide_zero(ws);
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// Packs the book into the file beside its target and puts it in place; `packing` as for
+// XlsxBook::save. The book is gone when this returns.
+bool packAndPlace(lxw_workbook* wb, FileBeside& beside, const QString& fileName, QString* error,
+                  const StepProgress& packing)
+{
+    lxw_error rc = LXW_NO_ERROR;
+    if (!packing) {
+        rc = workbook_close(wb);
+    } else {
+        // Packing a long sheet takes seconds: it runs aside while whoever shows the work is told
+        // how far the file has grown. A stop cannot break the packing off; its file is dropped.
+        std::future<lxw_error> packed = std::async(std::launch::async, [wb] { return workbook_close(wb); });
+        const auto kilobytes = [&] { return int(QFileInfo(beside.path()).size() / 1024); };
+        bool going = true;
+        while (packed.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            if (going)
+                going = packing(kilobytes(), 0);
+        rc = packed.get();
+        if (!going || (rc == LXW_NO_ERROR && !packing(kilobytes(), 0)))
+            return false;
+    }
+    if (rc != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    if (!beside.commit()) {
+        if (error)
+            *error = QStringLiteral("No se puede crear el fichero ") + fileName;
+        return false;
+    }
     return true;
 }
 
@@ -420,33 +443,87 @@ bool XlsxBook::save(const QString& fileName, QString* error, const StepProgress&
     }
     if (!any)
         workbook_add_worksheet(wb, nullptr);
-    lxw_error rc = LXW_NO_ERROR;
-    if (!packing) {
-        rc = workbook_close(wb);
+    return packAndPlace(wb, beside, fileName, error, packing);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A sheet written as its cells come
+
+struct XlsxSheetWriter::Impl {
+    explicit Impl(const QString& fileName) : beside(fileName) {}
+    QString fileName;
+    FileBeside beside;
+    lxw_workbook* wb = nullptr;
+    lxw_worksheet* ws = nullptr;
+    QByteArray name;   // libxlsxwriter keeps it by pointer until close
+    FormatCache cache{nullptr, {}};
+    std::vector<XlsxStyle> styles;
+    // Each style's format looked up on its first cell, a date's apart (it may take the date
+    // format).
+    std::vector<std::optional<lxw_format*>> formats;
+};
+
+XlsxSheetWriter::XlsxSheetWriter(const QString& fileName, const QString& sheetName)
+    : d_(std::make_unique<Impl>(fileName))
+{
+    d_->fileName = fileName;
+    if (!d_->beside.ok())
+        return;
+    d_->wb = workbook_new(QFile::encodeName(d_->beside.path()).constData());
+    if (!d_->wb)
+        return;
+    d_->cache.wb = d_->wb;
+    d_->name = sheetName.left(31).toUtf8();
+    d_->ws = workbook_add_worksheet(d_->wb, d_->name.constData());
+    if (!d_->ws) {
+        lxw_workbook_free(d_->wb);
+        d_->wb = nullptr;
+    }
+}
+
+XlsxSheetWriter::~XlsxSheetWriter()
+{
+    if (d_->wb)
+        lxw_workbook_free(d_->wb);
+}
+
+bool XlsxSheetWriter::ok() const { return d_->wb != nullptr; }
+
+int XlsxSheetWriter::addStyle(const XlsxStyle& style)
+{
+    d_->styles.push_back(style);
+    d_->formats.resize(2 * d_->styles.size());
+    return int(d_->styles.size()) - 1;
+}
+
+void XlsxSheetWriter::put(int col, int row, const XlsxCell& c, int style)
+{
+    if (!d_->ws)
+        return;
+    const bool isDate = c.type == XlsxCell::Date;
+    lxw_format* f = nullptr;
+    if (style >= 0 && size_t(style) < d_->styles.size()) {
+        auto& known = d_->formats[2 * size_t(style) + isDate];
+        if (!known)
+            known = d_->cache.get(d_->styles[size_t(style)], isDate);
+        f = *known;
     } else {
-        // Packing a long sheet takes seconds: it runs aside while whoever shows the work is told
-        // how far the file has grown. A stop cannot break the packing off; its file is dropped.
-        std::future<lxw_error> packed = std::async(std::launch::async, [wb] { return workbook_close(wb); });
-        const auto kilobytes = [&] { return int(QFileInfo(beside.path()).size() / 1024); };
-        bool going = true;
-        while (packed.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
-            if (going)
-                going = packing(kilobytes(), 0);
-        rc = packed.get();
-        if (!going || (rc == LXW_NO_ERROR && !packing(kilobytes(), 0)))
-            return false;
+        f = d_->cache.get(XlsxStyle(), isDate);
     }
-    if (rc != LXW_NO_ERROR) {
+    writeCell(d_->ws, row, col, c, f);
+}
+
+bool XlsxSheetWriter::close(QString* error, const StepProgress& packing)
+{
+    if (!d_->wb) {
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
+            *error = QStringLiteral("No se puede crear el fichero ") + d_->fileName;
         return false;
     }
-    if (!beside.commit()) {
-        if (error)
-            *error = QStringLiteral("No se puede crear el fichero ") + fileName;
-        return false;
-    }
-    return true;
+    writeSetup(d_->ws, setup);
+    lxw_workbook* wb = std::exchange(d_->wb, nullptr);
+    d_->ws = nullptr;
+    return packAndPlace(wb, d_->beside, d_->fileName, error, packing);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,11 +57,6 @@ struct XlsxChart {
     std::optional<QRect> categories;
 };
 
-// Takes a cell of a fed sheet (see XlsxSheet::feed): its place, what it holds (its own style is
-// not looked at) and the index of its style in the sheet's feedStyles; false once the saving
-// was stopped.
-using XlsxPut = std::function<bool(int col, int row, const XlsxCell& cell, int style)>;
-
 struct XlsxSheet {
     QString name;
     bool isChart = false;
@@ -79,16 +75,9 @@ struct XlsxSheet {
     int repeatRowFirst = 0, repeatRowLast = 0, repeatColFirst = 0, repeatColLast = 0;
     bool centreH = false, centreV = false;
     bool hideZeros = false;
-    // A long sheet's cells given at the save instead of held in `cells`: `feed` hands each one,
-    // row after row, to the function it is given, and stops when that answers false (then it
-    // answers false). `feedRows` is its last row.
-    std::function<bool(const XlsxPut&)> feed;
-    std::vector<XlsxStyle> feedStyles;
-    int feedRows = 0;
-
     XlsxCell& cell(int col, int row) { return cells[{row, col}]; }
     const XlsxCell* find(int col, int row) const;
-    // The last row held or fed.
+    // The last row held.
     int lastRow() const;
     int lastCol() const;
 };
@@ -111,6 +100,37 @@ public:
               const StepProgress& packing = {}) const;
     // .xls files go to libfreexl, everything else is read as .xlsx.
     bool load(const QString& fileName, QString* error = nullptr);
+};
+
+// A workbook of one worksheet written while its cells are still coming (a long report's rows,
+// never all held at once), beside its file, then packed and put in its place by close(). Its
+// cells are put from one thread at a time; handed from one thread to another, the first has
+// finished with it (joined) before the second starts. Dropped unclosed, it leaves no file and a
+// previous one as it was.
+class XlsxSheetWriter {
+public:
+    XlsxSheetWriter(const QString& fileName, const QString& sheetName);
+    ~XlsxSheetWriter();
+    XlsxSheetWriter(const XlsxSheetWriter&) = delete;
+    XlsxSheetWriter& operator=(const XlsxSheetWriter&) = delete;
+
+    // False when the file beside its target could not be made.
+    bool ok() const;
+    // A style's number for put().
+    int addStyle(const XlsxStyle& style);
+    // A cell in its 1-based place, in the style of that number (the cell's own is not looked
+    // at). A cell put again in one place replaces the first, but for an empty one in the plain
+    // style: that puts nothing.
+    void put(int col, int row, const XlsxCell& cell, int style);
+    // The sheet's column widths and page setup (its cells are not looked at), written at close.
+    XlsxSheet setup;
+    // Packs the file and puts it in place, `packing` as for XlsxBook::save; false with `error`
+    // on a failure, false alone when `packing` stopped it. Once only.
+    bool close(QString* error = nullptr, const StepProgress& packing = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // "A1" names: columns 1-26 are A-Z, 27 AA and so on.

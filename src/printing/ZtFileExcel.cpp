@@ -8,11 +8,182 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
+
+namespace {
+
+// A style as the workbook gives it: Arial of 10 points unless it says otherwise, as the XML
+// Spreadsheet looks.
+kit::XlsxStyle EstiloXlsx(const XZtFileExcel::Estilo& e)
+{
+    kit::XlsxStyle x;
+    x.bold = e.lBold;
+    x.italic = e.lCursiva;
+    x.underline = e.lSubrayado;
+    x.fontName = e.cFont.isEmpty() ? QStringLiteral("Arial") : e.cFont;
+    x.fontSize = e.nSize > 0 ? e.nSize : 10;
+    x.hAlign = e.cHorizontal == u"Right"    ? kit::XlsxStyle::Right
+             : e.cHorizontal == u"Center"   ? kit::XlsxStyle::Centre
+             : e.cHorizontal == u"Left"     ? kit::XlsxStyle::Left
+                                            : kit::XlsxStyle::General;
+    x.vAlign = e.cVertical == u"Bottom" ? kit::XlsxStyle::Bottom : kit::XlsxStyle::VDefault;
+    x.numFormat = e.cFrmNum;
+    x.borderTop = e.nBordeSup;
+    return x;
+}
+
+// Rows handed over at a time: a few hundred, so the thread that puts them keeps pace.
+constexpr int kFilasPorLote = 512;
+
+} // namespace
+
+class XZtFileExcel::Aparte {
+public:
+    Aparte(const QString& fichero, const QString& hoja) : oLibro(fichero, hoja), oHilo([this] { Trabaja(); }) {}
+    ~Aparte() { Para(); }
+
+    // Rows left behind, with the styles made since the last batch.
+    void Entrega(std::map<int, Fila>&& filas, std::vector<Estilo>&& estilos)
+    {
+        std::deque<Lote> puestos;
+        {
+            std::lock_guard<std::mutex> l(oCerrojo);
+            aLotes.push_back({std::move(filas), std::move(estilos)});
+            puestos.swap(aPuestos);
+        }
+        oAviso.notify_one();
+        // The batches put are freed here, where they were made: freed by the other thread,
+        // each block would wait for this one's allocator.
+    }
+    // No more rows come: waits until they are all put, `progress` told of the last row put (of
+    // `total`) as often as the eye follows, and able to stop them. False when stopped or failed.
+    bool Espera(const kit::StepProgress& progress, int total)
+    {
+        Avisa(lFin);
+        bool sigue = !progress || progress(nPuesta, total);
+        if (!sigue)
+            Avisa(lParar);
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> l(oCerrojo);
+                if (oAviso.wait_for(l, std::chrono::milliseconds(40), [this] { return lTerminado; }))
+                    break;
+            }
+            if (sigue && progress && !progress(nPuesta, total)) {
+                sigue = false;
+                Avisa(lParar);
+            }
+        }
+        oHilo.join();
+        if (sigue && progress)
+            sigue = progress(total, total);
+        return sigue && !lFallo;
+    }
+    // The workbook, once Espera has returned.
+    kit::XlsxSheetWriter& Libro() { return oLibro; }
+    // Stops the thread: the rows not yet put are dropped, and the file with the workbook.
+    void Para()
+    {
+        Avisa(lParar);
+        if (oHilo.joinable())
+            oHilo.join();
+    }
+
+private:
+    // Set under the lock, so the thread cannot miss it between looking and waiting.
+    template <typename Flag> void Avisa(Flag& flag)
+    {
+        {
+            std::lock_guard<std::mutex> l(oCerrojo);
+            flag = true;
+        }
+        oAviso.notify_all();
+    }
+    struct Lote {
+        std::map<int, Fila> filas;
+        std::vector<Estilo> estilos;
+    };
+    void Trabaja();
+
+    kit::XlsxSheetWriter oLibro;
+    std::mutex oCerrojo;
+    std::condition_variable oAviso;
+    std::deque<Lote> aLotes, aPuestos;
+    bool lFin = false, lTerminado = false;
+    std::atomic<bool> lParar{false}, lFallo{false};
+    std::atomic<int> nPuesta{0};
+    std::thread oHilo;   // the last: it starts once the rest is made
+};
+
+void XZtFileExcel::Aparte::Trabaja()
+{
+    try {
+        // The styles by their names (of two of one name, the last); a name none has is the plain
+        // style, the first.
+        QHash<QString, int> estilos;
+        const int sinEstilo = oLibro.addStyle(kit::XlsxStyle());
+        kit::XlsxCell x;
+        for (;;) {
+            Lote lote;
+            {
+                std::unique_lock<std::mutex> l(oCerrojo);
+                oAviso.wait(l, [this] { return lParar || lFin || !aLotes.empty(); });
+                if (lParar || aLotes.empty())
+                    break;
+                lote = std::move(aLotes.front());
+                aLotes.pop_front();
+            }
+            for (const Estilo& e : lote.estilos)
+                estilos.insert(e.cId, oLibro.addStyle(EstiloXlsx(e)));
+            const QString* nombre = nullptr;   // the last cell's style, mostly the next one's
+            int estilo = sinEstilo;
+            for (const auto& [row, celdas] : lote.filas) {
+                if (lParar)
+                    break;
+                for (const auto& [col, c] : celdas) {
+                    if (!nombre || c.cEstilo != *nombre) {
+                        nombre = &c.cEstilo;
+                        estilo = estilos.value(c.cEstilo, sinEstilo);
+                    }
+                    if (c.nTipo == Celda::Numero) {
+                        x.type = kit::XlsxCell::Number;
+                        x.number = c.nValor;
+                    } else if (c.nTipo == Celda::Fecha) {
+                        x.type = kit::XlsxCell::Date;
+                        x.date = c.dFecha;
+                    } else if (!c.cValor.trimmed().isEmpty()) {
+                        x.type = kit::XlsxCell::String;
+                        x.text = c.cValor;
+                    } else {
+                        x.type = kit::XlsxCell::Empty;
+                    }
+                    oLibro.put(col, row, x, estilo);
+                }
+                nPuesta = row;
+            }
+            std::lock_guard<std::mutex> l(oCerrojo);
+            aPuestos.push_back(std::move(lote));
+        }
+    } catch (...) {
+        lFallo = true;
+    }
+    {
+        std::lock_guard<std::mutex> l(oCerrojo);
+        lTerminado = true;
+    }
+    oAviso.notify_all();
+}
 
 XZtFileExcel::XZtFileExcel() = default;
 XZtFileExcel::~XZtFileExcel() = default;
@@ -48,12 +219,19 @@ bool XZtFileExcel::AbrePrint(const QString& titulo, const QStringList& cabecera,
         New(cFileName);
     oExcel->cHoja = QStringLiteral("Hoja 1");
     oHoja = oExcel.get();
+    if (!oAparte && cFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        nEntregada = 0;
+        nEstilosEntregados = 0;
+        nUltimaFila = 0;
+        oAparte = std::make_unique<Aparte>(cFileName, oExcel->cHoja);
+    }
     AnchosHoja();   // columns a report declared before opening it
     return true;
 }
 
 void XZtFileExcel::DropBook()
 {
+    oAparte.reset();
     oHoja = nullptr;
     oExcel.reset();
 }
@@ -70,6 +248,7 @@ void XZtFileExcel::Put(int col, int row, Celda&& celda)
 {
     if (!oHoja || col < 1 || row < 1)
         return;
+    nUltimaFila = std::max(nUltimaFila, row);
     Fila& fila = oHoja->aFilas[row];
     if (fila.empty())
         fila.reserve(size_t(std::max(col, Columnas())));
@@ -232,6 +411,21 @@ void XZtFileExcel::ColLinea()
     }
     nRow += 1;
     nCol = 1;
+    if (oAparte && int(nRow) - nEntregada >= kFilasPorLote)
+        Entrega(int(nRow));
+}
+
+void XZtFileExcel::Entrega(int hasta)
+{
+    // The rows from `hasta` on stay: the report may still write there.
+    std::map<int, Fila> lote;
+    lote.swap(oHoja->aFilas);
+    for (auto it = lote.lower_bound(hasta); it != lote.end();)
+        oHoja->aFilas.insert(lote.extract(it++));
+    std::vector<Estilo> estilos(oExcel->aEstilos.begin() + qsizetype(nEstilosEntregados), oExcel->aEstilos.end());
+    nEstilosEntregados = oExcel->aEstilos.size();
+    nEntregada = hasta;
+    oAparte->Entrega(std::move(lote), std::move(estilos));
 }
 
 void XZtFileExcel::ColPrint(const PrnValue& dado)
@@ -464,79 +658,6 @@ QString XZtFileExcel::ToXml(const kit::StepProgress& progress) const
     return x;
 }
 
-kit::XlsxBook XZtFileExcel::ToXlsx() const
-{
-    kit::XlsxBook book;
-    if (!oExcel)
-        return book;
-    kit::XlsxSheet& hoja = book.addSheet(oExcel->cHoja);
-    hoja.landscape = lApaisado;
-    // The widths are kept in points; a workbook counts characters of its standard font, 7
-    // pixels each plus 5 of the cell's margins, at 96 pixels to the inch.
-    for (const auto& [col, ancho] : oExcel->aAnchos)
-        hoja.colWidths[col] = std::max(0.0, std::round((ancho / 0.75 - 5) / 7 * 100) / 100);
-    // The styles by their names; a name no style has is the plain one, the last.
-    QHash<QString, int> estilos;
-    for (const Estilo& e : oExcel->aEstilos) {
-        kit::XlsxStyle x;
-        x.bold = e.lBold;
-        x.italic = e.lCursiva;
-        x.underline = e.lSubrayado;
-        // The sheet looks as the XML one does: Arial of 10 points unless a style says otherwise.
-        x.fontName = e.cFont.isEmpty() ? QStringLiteral("Arial") : e.cFont;
-        x.fontSize = e.nSize > 0 ? e.nSize : 10;
-        x.hAlign = e.cHorizontal == u"Right"    ? kit::XlsxStyle::Right
-                 : e.cHorizontal == u"Center"   ? kit::XlsxStyle::Centre
-                 : e.cHorizontal == u"Left"     ? kit::XlsxStyle::Left
-                                                : kit::XlsxStyle::General;
-        x.vAlign = e.cVertical == u"Bottom" ? kit::XlsxStyle::Bottom : kit::XlsxStyle::VDefault;
-        x.numFormat = e.cFrmNum;
-        x.borderTop = e.nBordeSup;
-        // Of two styles of one name, the last counts.
-        const int i = estilos.value(e.cId, -1);
-        if (i >= 0) {
-            hoja.feedStyles[size_t(i)] = x;
-        } else {
-            estilos.insert(e.cId, int(hoja.feedStyles.size()));
-            hoja.feedStyles.push_back(x);
-        }
-    }
-    const int sinEstilo = int(hoja.feedStyles.size());
-    hoja.feedStyles.emplace_back();
-    // The cells are given as the workbook is saved, straight from the rows: a long report's are
-    // not held twice. The book is saved while this one's rows stand.
-    hoja.feedRows = oExcel->aFilas.empty() ? 0 : oExcel->aFilas.rbegin()->first;
-    const Libro* libro = oExcel.get();
-    hoja.feed = [libro, estilos, sinEstilo](const kit::XlsxPut& put) {
-        kit::XlsxCell x;
-        const QString* nombre = nullptr;   // the last cell's style, mostly the next one's
-        int estilo = sinEstilo;
-        for (const auto& [row, celdas] : libro->aFilas)
-            for (const auto& [col, c] : celdas) {
-                if (!nombre || c.cEstilo != *nombre) {
-                    nombre = &c.cEstilo;
-                    estilo = estilos.value(c.cEstilo, sinEstilo);
-                }
-                if (c.nTipo == Celda::Numero) {
-                    x.type = kit::XlsxCell::Number;
-                    x.number = c.nValor;
-                } else if (c.nTipo == Celda::Fecha) {
-                    x.type = kit::XlsxCell::Date;
-                    x.date = c.dFecha;
-                } else if (!c.cValor.trimmed().isEmpty()) {
-                    x.type = kit::XlsxCell::String;
-                    x.text = c.cValor;
-                } else {
-                    x.type = kit::XlsxCell::Empty;
-                }
-                if (!put(col, row, x, estilo))
-                    return false;
-            }
-        return true;
-    };
-    return book;
-}
-
 void XZtFileExcel::ClosePrint()
 {
     if (!oExcel)
@@ -549,7 +670,23 @@ void XZtFileExcel::ClosePrint()
     // nothing is told.
     PrnOutcome out;
     if (cFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        out = ztPrnSaveBook(ToXlsx(), cFileName, cTitulo, nullptr, true);
+        if (!oAparte)
+            oAparte = std::make_unique<Aparte>(cFileName, oExcel->cHoja);
+        // The last rows handed over; once they are all in the sheet, its widths and page, then
+        // the packing. The widths are kept in points; a workbook counts characters of its
+        // standard font, 7 pixels each plus 5 of the cell's margins, at 96 pixels to the inch.
+        Entrega(INT_MAX);
+        ZtPrnProgress progress(ztPrnExportCaption(), cTitulo, ZtPrnUi::Steps::Saving, true);
+        bool ok = oAparte->Espera(progress.callback(), nUltimaFila);
+        if (ok) {
+            kit::XlsxSheetWriter& libro = oAparte->Libro();
+            for (const auto& [col, ancho] : oExcel->aAnchos)
+                libro.setup.colWidths[col] = std::max(0.0, std::round((ancho / 0.75 - 5) / 7 * 100) / 100);
+            libro.setup.landscape = lApaisado;
+            ok = libro.close(nullptr, progress.callback(ZtPrnUi::Steps::Packing));
+        }
+        out = progress.outcome(ok);
+        oAparte.reset();
     } else {
         ZtPrnProgress progress(ztPrnExportCaption(), cTitulo, ZtPrnUi::Steps::Saving, true);
         const QString xml = ToXml(progress.callback());

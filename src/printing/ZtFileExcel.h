@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -98,13 +99,20 @@ public:
     void RayaEnd();
     static QString StrHtml(const QString& texto);
 
-    // The whole file as ClosePrint writes it: as XML Spreadsheet, or as a workbook (.xlsx).
-    // `progress` is told of each row of the XML; stopped, it is empty. The workbook's sheet is
-    // fed from this one's rows as it is saved: it is saved while they stand.
+    // The whole file as ClosePrint writes it as XML Spreadsheet. `progress` is told of each row
+    // of the XML; stopped, it is empty.
     QString ToXml(const kit::StepProgress& progress = {}) const;
-    kit::XlsxBook ToXlsx() const;
 
 private:
+    // A workbook (.xlsx) is saved while the report gives its rows: the rows it has left behind
+    // go to the sheet from a thread of their own, a batch at a time.
+    class Aparte;
+    std::unique_ptr<Aparte> oAparte;
+    int nEntregada = 0;           // rows before this one are handed over
+    size_t nEstilosEntregados = 0;
+    int nUltimaFila = 0;
+    // Hands over the rows before `hasta` and the styles made since the last batch.
+    void Entrega(int hasta);
     void DropBook() override;
     void Put(int col, int row, const QString& texto, const QString& estilo);
     void Put(int col, int row, Celda&& celda);

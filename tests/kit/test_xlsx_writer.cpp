@@ -1,5 +1,6 @@
-// A sheet whose cells are fed to the save (a long report's rows) is written as the same cells
-// held in the sheet would be, and the save stopped halfway leaves no workbook.
+// A sheet written as its cells come (a long report's rows, from a thread of their own) is the
+// same file as the same cells held in a book and saved; one dropped or stopped while it packs
+// leaves the previous file as it was.
 #include "kit/XlsxBook.h"
 #include "kit/Zip.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -72,20 +74,28 @@ kit::XlsxBook held()
     return book;
 }
 
-kit::XlsxBook fed()
+// The cells put from another thread, one after another; `twice`: each put first as a draft.
+bool written(const QString& file, const kit::StepProgress& packing = {}, bool twice = false)
 {
-    kit::XlsxBook book;
-    kit::XlsxSheet& s = book.addSheet(QStringLiteral("Hoja 1"));
-    s.feedStyles = styles();
-    s.feedRows = 5;
-    s.feed = [](const kit::XlsxPut& put) {
+    kit::XlsxSheetWriter w(file, QStringLiteral("Hoja 1"));
+    if (!w.ok())
+        return false;
+    std::thread([&w, twice] {
+        std::vector<int> numbers;
+        for (const kit::XlsxStyle& st : styles())
+            numbers.push_back(w.addStyle(st));
+        kit::XlsxCell wrong;
+        wrong.type = kit::XlsxCell::String;
+        wrong.text = QStringLiteral("borrador");
         for (const Given& g : cells())
-            if (!put(g.col, g.row, g.cell, g.style)) return false;
-        return true;
-    };
-    s.colWidths[1] = 12;
-    s.landscape = true;
-    return book;
+            if (twice)
+                w.put(g.col, g.row, wrong, numbers[1]);
+        for (const Given& g : cells())
+            w.put(g.col, g.row, g.cell, numbers[size_t(g.style)]);
+    }).join();
+    w.setup.colWidths[1] = 12;
+    w.setup.landscape = true;
+    return w.close(nullptr, packing);
 }
 
 // The parts of the archive that hold the cells and their formats.
@@ -97,27 +107,19 @@ std::tuple<QByteArray, QByteArray, QByteArray> parts(const QString& file)
             zip.read(QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray())};
 }
 
-TEST(XlsxFeed, AFedSheetIsWrittenAsTheSameCellsHeld)
+TEST(XlsxWriter, ASheetWrittenAsItsCellsComeIsTheSameFileAsOneHeld)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString a = dir.filePath(QStringLiteral("held.xlsx")), b = dir.filePath(QStringLiteral("fed.xlsx"));
-    std::vector<int> heldSteps, fedSteps;
-    const auto steps = [](std::vector<int>& into) {
-        return [&into](int done, int total) {
-            into.push_back(done * 100 + total);
-            return true;
-        };
-    };
-    ASSERT_TRUE(held().save(a, nullptr, steps(heldSteps)));
-    ASSERT_TRUE(fed().save(b, nullptr, steps(fedSteps)));
+    const QString a = dir.filePath(QStringLiteral("held.xlsx")), b = dir.filePath(QStringLiteral("written.xlsx"));
+    ASSERT_TRUE(held().save(a));
+    ASSERT_TRUE(written(b));
     const auto [sheetA, stylesA, stringsA] = parts(a);
     const auto [sheetB, stylesB, stringsB] = parts(b);
     ASSERT_FALSE(sheetA.isEmpty());
     EXPECT_EQ(sheetB, sheetA);
     EXPECT_EQ(stylesB, stylesA);
     EXPECT_EQ(stringsB, stringsA);
-    EXPECT_EQ(fedSteps, heldSteps) << "the same rows told of the same total";
 
     // Read back, the date given in a style that also holds a figure is a date.
     kit::XlsxBook back;
@@ -126,9 +128,32 @@ TEST(XlsxFeed, AFedSheetIsWrittenAsTheSameCellsHeld)
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->type, kit::XlsxCell::Date);
     EXPECT_EQ(date->date, xbase::Date::fromYmd(2024, 3, 9));
+
+    // A cell put again holds the second (the draft's text stays in the shared strings only);
+    // an empty one in the plain style puts nothing, so the draft stays there.
+    const QString c = dir.filePath(QStringLiteral("twice.xlsx"));
+    ASSERT_TRUE(written(c, {}, true));
+    kit::XlsxBook first, second;
+    ASSERT_TRUE(first.load(a));
+    ASSERT_TRUE(second.load(c));
+    for (const Given& g : cells()) {
+        if (g.cell.type == kit::XlsxCell::Empty && g.style == 0)
+            continue;
+        SCOPED_TRACE(kit::cellName(g.col, g.row).toStdString());
+        const kit::XlsxCell* x = first.sheets.at(0).find(g.col, g.row);
+        const kit::XlsxCell* y = second.sheets.at(0).find(g.col, g.row);
+        ASSERT_EQ(x == nullptr, y == nullptr);
+        if (x) {
+            EXPECT_EQ(y->type, x->type);
+            EXPECT_EQ(y->text, x->text);
+            EXPECT_EQ(y->number, x->number);
+            EXPECT_EQ(y->date, x->date);
+            EXPECT_EQ(y->style.bold, x->style.bold);
+        }
+    }
 }
 
-TEST(XlsxFeed, StoppedWhileFedLeavesThePreviousFile)
+TEST(XlsxWriter, OneDroppedOrStoppedLeavesThePreviousFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -138,17 +163,26 @@ TEST(XlsxFeed, StoppedWhileFedLeavesThePreviousFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("anterior");
     }
-    int lastTold = 0;
-    const bool saved = fed().save(file, nullptr, [&](int done, int) {
-        lastTold = done;
-        return done < 3;
-    });
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(lastTold, 3) << "stopped at the row where it was told to";
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    const auto unchanged = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "a half file left beside";
+    };
+    {
+        SCOPED_TRACE("dropped unclosed");
+        kit::XlsxSheetWriter w(file, QStringLiteral("Hoja 1"));
+        ASSERT_TRUE(w.ok());
+        w.put(1, 1, cells().front().cell, w.addStyle(kit::XlsxStyle()));
+    }
+    unchanged();
+    {
+        SCOPED_TRACE("stopped while packing");
+        int told = 0;
+        EXPECT_FALSE(written(file, [&](int, int) { return ++told < 1; }));
+        EXPECT_GE(told, 1);
+    }
+    unchanged();
 }
 
 } // namespace
