@@ -154,11 +154,11 @@ const std::vector<Writer> kWriters{
     // The text members of the backup and the packages (and the developer's version stamp).
     {"src/shell/ShellUtils.cpp", 2, {"VARIOSBACKUP"}},
     {"src/reports/reproduction/FrmLstTratAnexo.cpp", 1, {"MNULSTTRATANEXO"}},
-    // The report button's file: XML Spreadsheet, or the workbook through XlsxBook.
-    {"src/printing/ZtFileExcel.cpp", 3, {"MNULSTNACFECHA"}},
+    // The report button's file: XML Spreadsheet, or the workbook through XlsxSheetWriter.
+    {"src/printing/ZtFileExcel.cpp", 1, {"MNULSTNACFECHA"}},
     {"src/printing/ZtExcel.cpp", 5, {}, nullptr, "tests/printing/test_excel.cpp"},
     {"src/printing/ZtPrnExcel.cpp", 1, {}, nullptr, "tests/printing/test_excel.cpp"},
-    {"src/kit/XlsxBook.cpp", 8, {}, nullptr, "tests/printing/test_excel.cpp"},
+    {"src/kit/XlsxBook.cpp", 10, {}, nullptr, "tests/printing/test_excel.cpp"},
     // The report's PDF and printout, from the preview or straight from the report, and the
     // report's workbook, each written beside its name and put in place when whole.
     {"src/printing/ZtPrnProgress.cpp", 2, {}, nullptr, "tests/printing/test_progreso_salida.cpp"},
