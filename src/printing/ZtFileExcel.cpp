@@ -56,6 +56,8 @@ public:
     // Rows left behind, with the styles made since the last batch.
     void Entrega(std::map<int, Fila>&& filas, std::vector<Estilo>&& estilos)
     {
+        // The batches already put are freed here, where they were made: freed by the other
+        // thread, each block would wait for this one's allocator.
         std::deque<Lote> puestos;
         {
             std::lock_guard<std::mutex> l(oCerrojo);
@@ -63,8 +65,6 @@ public:
             puestos.swap(aPuestos);
         }
         oAviso.notify_one();
-        // The batches put are freed here, where they were made: freed by the other thread,
-        // each block would wait for this one's allocator.
     }
     // No more rows come: waits until they are all put, `progress` told of the last row put (of
     // `total`) as often as the eye follows, and able to stop them. False when stopped or failed.
