@@ -21,6 +21,7 @@
 // begins with one of the comma-separated texts (a launcher's step is "report <launcher>");
 // BENCH_PREVIEW_DIGEST=1 adds a digest of each run's preview texts to its line.
 // BENCH_PDF=<file> keeps the insemination summary's PDF in that file.
+// BENCH_XLSX=<file> keeps the AI results' workbook in that file.
 // BENCH_INS_FLOCK=<code> limits the insemination summary of the whole history to that flock.
 // BENCH_SECOND_RUN=1 runs each dialog of the last step a second time and prints that run too.
 // Each launcher's line ends with the engine's system calls of its (first) run and its memory peak.
@@ -483,6 +484,11 @@ int main(int argc, char** argv)
                     seconds(firstSaved - rowsGiven));
         std::printf("%s, run 1, packing: %.3f s\n", libro, seconds(end - packing));
         if (!written) ui.errors << QStringLiteral("workbook of the AI results not written");
+        // BENCH_XLSX names a file to keep it in, to compare two builds' workbooks.
+        if (const QString keep = qEnvironmentVariable("BENCH_XLSX"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(file, keep);
+        }
         QFile::remove(file);
         form.done(2);
     }
