@@ -62,6 +62,9 @@ QString largePageMode()
 
 TEST(HeapPages, TheProgramRunsWithLargePagesAndHandsOnWhatItWasGiven)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "bajo el desinfectante de memoria el montón es el suyo";
+#endif
     const QString mode = largePageMode();
     if (mode.isEmpty() || mode == u"never")
         GTEST_SKIP() << "este sistema no ofrece páginas grandes";
