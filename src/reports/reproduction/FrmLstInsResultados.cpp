@@ -169,7 +169,6 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
     TResultadosUltCtrl res;
     xbase::WorkArea* rc = openArea(oDbfRControl);
     if (!rc) return res;
-    TDbfLookup l(*rc);
     // The fields of the ten controls, looked up once for the table.
     if (rc != aCampos_.area) {
         aCampos_.area = rc;
@@ -180,38 +179,61 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
             aCampos_.control[size_t(i - 1)] = {rc->fieldIndexOrThrow("FCTRL" + s), rc->fieldIndexOrThrow("LITROS" + s),
                                                rc->fieldIndexOrThrow("CELULAS" + s)};
         }
+        cCtrlOveja_ = QString();
     }
-    // Her lactations by lambing date, newest first; read once for the rows of one ewe.
+    // Her lactations by lambing date, newest first, with their controls: read once for the
+    // rows of one ewe.
     if (oveja != cCtrlOveja_) {
         cCtrlOveja_ = oveja;
-        const std::string clave = GETTEXTO(padTo(oveja, 10));
         aLactaciones_.clear();
+        aUreas_.clear();
+        TDbfLookup l(*rc);
+        const std::string clave = GETTEXTO(padTo(oveja, 10));
         if (l.find("Identific", "Identific", oveja, 10))
-            for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip())
-                if (const xbase::Date parto = rc->getDate(aCampos_.parto); !parto.empty())
-                    aLactaciones_.emplace_back(parto.julian(), rc->recNo());
-        std::sort(aLactaciones_.begin(), aLactaciones_.end(), std::greater<>());
+            for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip()) {
+                const xbase::Date parto = rc->getDate(aCampos_.parto);
+                if (parto.empty()) continue;
+                Lactacion& lac = aLactaciones_.emplace_back();
+                lac.nParto = parto.julian();
+                lac.nRegistro = rc->recNo();
+                for (size_t i = 0; i < aCampos_.control.size(); ++i) {
+                    const auto& [fecha, litros, celulas] = aCampos_.control[i];
+                    Control& c = lac.aControles[i];
+                    c.dFecha = rc->getDate(fecha);
+                    if (c.dFecha.empty()) continue;
+                    c.nLitros = rc->getNumber(litros);
+                    c.nCelulas = rc->getNumber(celulas);
+                }
+            }
+        std::sort(aLactaciones_.begin(), aLactaciones_.end(), [](const Lactacion& a, const Lactacion& b) {
+            return std::pair(a.nParto, a.nRegistro) > std::pair(b.nParto, b.nRegistro);
+        });
     }
-    for (const auto& [parto, recno] : aLactaciones_) {
+    for (const Lactacion& lac : aLactaciones_) {
         // Those begun before the covering.
-        if (parto >= cubricion.julian()) continue;
-        rc->goTo(recno);
-        for (const auto& [fecha, litros, celulas] : aCampos_.control) {
-            const xbase::Date d = rc->getDate(fecha);
-            if (d.empty()) continue;
-            if (d > cubricion) break;
-            res.dFecha = d;
-            res.nProd = rc->getNumber(litros);
-            res.nCelulas = rc->getNumber(celulas);
+        if (lac.nParto >= cubricion.julian()) continue;
+        for (const Control& c : lac.aControles) {
+            if (c.dFecha.empty()) continue;
+            if (c.dFecha > cubricion) break;
+            res.dFecha = c.dFecha;
+            res.nProd = c.nLitros;
+            res.nCelulas = c.nCelulas;
         }
         if (!res.dFecha.empty()) break;
     }
-    if (!res.dFecha.empty())
+    if (res.dFecha.empty()) return res;
+    // The urea of the control, sought once for her rows that share it.
+    const auto urea = std::find_if(aUreas_.begin(), aUreas_.end(), [&](const auto& u) { return u.first == res.dFecha; });
+    if (urea != aUreas_.end()) {
+        res.nUrea = urea->second;
+    } else {
         if (xbase::WorkArea* cs = openArea(oDbfCensyra)) {
             TDbfLookup c(*cs);
             cs->setOrder(1);
             if (cs->seek(GETTEXTO(oveja.left(2)) + res.dFecha.dtos() + GETTEXTO(padTo(oveja, 10))) && cs->found()) res.nUrea = cs->getNumber("Urea");
         }
+        aUreas_.emplace_back(res.dFecha, res.nUrea);
+    }
     return res;
 }
 
@@ -248,6 +270,11 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
         reports::SubCabecera(abajo)(p);
     });
     oItem.SetDbf(this);
+    // The ewes to judge: the rows come ewe by ewe.
+    uint64_t ovejas = 0;
+    for (size_t i = 0; i < aDatos.size(); ++i)
+        if (i == 0 || aDatos[i].cOveja != aDatos[i - 1].cOveja) ++ovejas;
+    oItem.Previstas(ovejas);
     xbase::WorkArea& partos = oDbfPartos->workArea();
     partos.setOrder("Madre");
     // The ewes' births from the registers read once.

@@ -6,8 +6,10 @@
 #include "dialogs/ReportDialog.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace registro { class RegistrosLeidos; }
@@ -63,10 +65,22 @@ protected:
 private:
     xbase::Date Nacimiento(const QString& oveja);
     QString cMacho_, cOveja_;
-    // The last ewe's birth and lactations (lambing date, record), as the rows ask them.
+    // The last ewe's birth and lactations, as the rows ask them: each lactation's lambing date
+    // and record with its ten controls, read once when her lactations are walked, and the urea
+    // of each control date sought for her.
     QString cEdadOveja_, cCtrlOveja_;
     xbase::Date dNacimiento_;
-    std::vector<std::pair<int, uint32_t>> aLactaciones_;
+    struct Control {
+        xbase::Date dFecha;
+        double nLitros = 0, nCelulas = 0;
+    };
+    struct Lactacion {
+        int nParto = 0;
+        uint32_t nRegistro = 0;
+        std::array<Control, 10> aControles;
+    };
+    std::vector<Lactacion> aLactaciones_;
+    std::vector<std::pair<xbase::Date, double>> aUreas_;
     // The controls' table last read and its fields: the lactation's lambing, and each control's
     // date, litres and cells.
     struct CamposControl {
