@@ -4,6 +4,7 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/TablaPorCodigo.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
@@ -180,6 +181,21 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
                                                rc->fieldIndexOrThrow("CELULAS" + s)};
         }
         cCtrlOveja_ = QString();
+        oControles_.reset();
+        if (TablaPorCodigo::Compensa(nOvejas_, rc->recCount())) {
+            TDbfLookup l(*rc);
+            // Read whole where the tag's order holds each ewe's lactations together, as the seek does.
+            if (rc->setOrder("Identific") &&
+                QString::fromStdString(rc->orderKey()).startsWith(QLatin1String("Identific"), Qt::CaseInsensitive)) {
+                std::vector<std::string> nombres;
+                for (int f : {aCampos_.identific, aCampos_.parto}) nombres.push_back(rc->table().field(f).name);
+                for (const auto& [fecha, litros, celulas] : aCampos_.control)
+                    for (int f : {fecha, litros, celulas}) nombres.push_back(rc->table().field(f).name);
+                std::vector<const char*> campos;
+                for (const std::string& n : nombres) campos.push_back(n.c_str());
+                oControles_ = std::make_shared<const TablaPorCodigo>(*rc, "Identific", campos);
+            }
+        }
     }
     // Her lactations by lambing date, newest first, with their controls: read once for the
     // rows of one ewe.
@@ -187,24 +203,38 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
         cCtrlOveja_ = oveja;
         aLactaciones_.clear();
         aUreas_.clear();
-        TDbfLookup l(*rc);
         const std::string clave = GETTEXTO(padTo(oveja, 10));
-        if (l.find("Identific", "Identific", oveja, 10))
-            for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip()) {
-                const xbase::Date parto = rc->getDate(aCampos_.parto);
-                if (parto.empty()) continue;
-                Lactacion& lac = aLactaciones_.emplace_back();
-                lac.nParto = parto.julian();
-                lac.nRegistro = rc->recNo();
-                for (size_t i = 0; i < aCampos_.control.size(); ++i) {
-                    const auto& [fecha, litros, celulas] = aCampos_.control[i];
-                    Control& c = lac.aControles[i];
-                    c.dFecha = rc->getDate(fecha);
-                    if (c.dFecha.empty()) continue;
-                    c.nLitros = rc->getNumber(litros);
-                    c.nCelulas = rc->getNumber(celulas);
-                }
+        // A lactation with her lambing date: its record and its controls, the i-th field of a
+        // control by the control and its place (date, litres, cells).
+        auto anade = [&](xbase::Date parto, uint32_t recno, auto fecha, auto numero) {
+            if (parto.empty()) return;
+            Lactacion& lac = aLactaciones_.emplace_back();
+            lac.nParto = parto.julian();
+            lac.nRegistro = recno;
+            for (size_t i = 0; i < lac.aControles.size(); ++i) {
+                Control& c = lac.aControles[i];
+                c.dFecha = fecha(i);
+                if (c.dFecha.empty()) continue;
+                c.nLitros = numero(i, 1);
+                c.nCelulas = numero(i, 2);
             }
+        };
+        if (oControles_) {
+            const TablaPorCodigo& t = *oControles_;
+            for (const uint32_t r : t.deGuardado(clave))
+                anade(t.date(r, 1), r, [&](size_t i) { return t.date(r, int(2 + 3 * i)); },
+                      [&](size_t i, int j) { return t.number(r, int(2 + 3 * i) + j); });
+        } else {
+            TDbfLookup l(*rc);
+            if (l.find("Identific", "Identific", oveja, 10))
+                for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip())
+                    anade(rc->getDate(aCampos_.parto), rc->recNo(),
+                          [&](size_t i) { return rc->getDate(std::get<0>(aCampos_.control[i])); },
+                          [&](size_t i, int j) {
+                              const auto& [fecha, litros, celulas] = aCampos_.control[i];
+                              return rc->getNumber(j == 1 ? litros : celulas);
+                          });
+        }
         std::sort(aLactaciones_.begin(), aLactaciones_.end(), [](const Lactacion& a, const Lactacion& b) {
             return std::pair(a.nParto, a.nRegistro) > std::pair(b.nParto, b.nRegistro);
         });
@@ -275,6 +305,7 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
     for (size_t i = 0; i < aDatos.size(); ++i)
         if (i == 0 || aDatos[i].cOveja != aDatos[i - 1].cOveja) ++ovejas;
     oItem.Previstas(ovejas);
+    nOvejas_ = ovejas;
     xbase::WorkArea& partos = oDbfPartos->workArea();
     partos.setOrder("Madre");
     // The ewes' births from the registers read once.

@@ -14,6 +14,7 @@
 
 namespace registro { class RegistrosLeidos; }
 namespace xbase { class WorkArea; }
+class TablaPorCodigo;
 
 // The milk control that preceded a covering.
 class TResultadosUltCtrl {
@@ -88,6 +89,10 @@ private:
         int identific = -1, parto = -1;
         std::array<std::tuple<int, int, int>, 10> control{};
     } aCampos_;
+    // The controls' table read whole, once the ewes of the rows are enough to make it pay
+    // (else each ewe's lactations are sought), and those ewes.
+    std::shared_ptr<const TablaPorCodigo> oControles_;
+    uint64_t nOvejas_ = 0;
     // The registers read once while the rows are printed.
     std::shared_ptr<const registro::RegistrosLeidos> oRegistros_;
 };

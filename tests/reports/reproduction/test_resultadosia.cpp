@@ -6,6 +6,8 @@
 
 #include "reports/reproduction/FrmLstInsResultados.h"
 
+#include <cstring>
+
 using namespace report_test;
 
 namespace {
@@ -120,31 +122,38 @@ TEST_F(AiResults, LastControlOfEachCoveringAmongHerLactations)
     urea("ABAB000004", "01/02/24", 44);
     urea("ABAB000005", "01/02/24", 55);
     urea("ABAB000005", "01/03/24", 56);
+    // Another ewe's lactations: the table is then large enough that a report of one ewe seeks
+    // hers, while one of every ewe reads it whole.
+    for (int anno = 10; anno < 19; ++anno)
+        control("ABAB000009", qPrintable(QStringLiteral("01/01/%1").arg(anno)), {{"FCTRL1", "01/02/24"}, {"LITROS1", "999"}});
     struct Case {
-        const char* row;       // ewe, sire and covering
+        const char* oveja;
+        const char* fecha;     // of the covering
         const char* control;   // control, days since, urea, litres, cells
     } cases[] = {
         // On her lambing day that lactation has not begun: the one before gives its last.
-        {"ABAB000004 ABAB009001 01/01/24", " 01/03/23 306 0 110 11"},
+        {"ABAB000004", "01/01/24", " 01/03/23 306 0 110 11"},
         // A control on the covering's day is before it.
-        {"ABAB000004 ABAB009001 01/02/24", " 01/02/24 0 44 200 20"},
-        {"ABAB000004 ABAB009001 15/02/24", " 01/02/24 14 44 200 20"},
+        {"ABAB000004", "01/02/24", " 01/02/24 0 44 200 20"},
+        {"ABAB000004", "15/02/24", " 01/02/24 14 44 200 20"},
         // The next ewe: her own controls and ureas, though her lambings fell on the same days.
-        {"ABAB000005 ABAB009001 01/01/24", " 01/02/23 334 0 300 30"},
-        {"ABAB000005 ABAB009001 15/02/24", " 01/02/24 14 55 400 40"},
-        {"ABAB000005 ABAB009001 10/03/24", " 01/03/24 9 56 410 41"},
+        {"ABAB000005", "01/01/24", " 01/02/23 334 0 300 30"},
+        {"ABAB000005", "15/02/24", " 01/02/24 14 55 400 40"},
+        {"ABAB000005", "10/03/24", " 01/03/24 9 56 410 41"},
     };
     std::vector<Cub> cubs;
-    for (const Case& c : cases) {
-        const QStringList campos = QString::fromLatin1(c.row).split(' ');
-        cubs.push_back({campos[2].toStdString(), campos[1].toStdString(), campos[0].toStdString(), "I", ""});
-    }
+    for (const Case& c : cases) cubs.push_back({c.fecha, "ABAB009001", c.oveja, "I", ""});
     coverings(cubs);
-    auto form = dialog();
-    const QStringList lines = pdfText(*form).split('\n');
-    for (const Case& c : cases) {
-        const QString line = lineWith(lines, c.row);
-        EXPECT_TRUE(line.contains(c.control)) << c.row << ": " << line.toStdString();
+    for (const char* sola : {"", "ABAB000004", "ABAB000005"}) {
+        SCOPED_TRACE(std::string("oveja ") + sola);
+        auto form = dialog("", sola);
+        const QStringList lines = pdfText(*form).split('\n');
+        for (const Case& c : cases) {
+            if (*sola && strcmp(sola, c.oveja) != 0) continue;
+            const QString fila = (*sola ? QString() : QString::fromLatin1(c.oveja) + ' ') + "ABAB009001 " + c.fecha;
+            const QString line = lineWith(lines, fila);
+            EXPECT_TRUE(line.startsWith(fila) && line.contains(c.control)) << fila.toStdString() << ": " << line.toStdString();
+        }
     }
 }
 
