@@ -308,9 +308,14 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
     nOvejas_ = ovejas;
     xbase::WorkArea& partos = oDbfPartos->workArea();
     partos.setOrder("Madre");
-    // The ewes' births from the registers read once.
+    // The ewes' births from the registers read once; they and the controls' table are let go
+    // with the rows.
     oRegistros_ = std::make_shared<const registro::RegistrosLeidos>(oDbfGenealo, oDbfBajas, oDbfAuxiliar);
-    const auto suelta = qScopeGuard([this] { oRegistros_.reset(); });
+    const auto suelta = qScopeGuard([this] {
+        oRegistros_.reset();
+        oControles_.reset();
+        aCampos_ = {};
+    });
     for (const Fila& f : aDatos) {
         oItem.Get(f.dFecha, f.cMacho, f.cOveja, f.cObserva);
         // Her first lambing after the covering: among the lambings Get read (it reads them
