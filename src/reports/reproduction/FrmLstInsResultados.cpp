@@ -4,6 +4,7 @@
 #include "common/DbfLookup.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
+#include "common/TablaPorCodigo.h"
 #include "common/Tablas.h"
 #include "kit/AppData.h"
 #include "kit/DateText.h"
@@ -169,7 +170,6 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
     TResultadosUltCtrl res;
     xbase::WorkArea* rc = openArea(oDbfRControl);
     if (!rc) return res;
-    TDbfLookup l(*rc);
     // The fields of the ten controls, looked up once for the table.
     if (rc != aCampos_.area) {
         aCampos_.area = rc;
@@ -180,38 +180,90 @@ TResultadosUltCtrl TFrmLstInsResultados::UltimoControl(const QString& oveja, xba
             aCampos_.control[size_t(i - 1)] = {rc->fieldIndexOrThrow("FCTRL" + s), rc->fieldIndexOrThrow("LITROS" + s),
                                                rc->fieldIndexOrThrow("CELULAS" + s)};
         }
+        cCtrlOveja_ = QString();
+        oControles_.reset();
+        if (TablaPorCodigo::Compensa(nOvejas_, rc->recCount())) {
+            TDbfLookup l(*rc);
+            // Read whole where the tag's order holds each ewe's lactations together, as the seek does.
+            if (rc->setOrder("Identific") &&
+                QString::fromStdString(rc->orderKey()).startsWith(QLatin1String("Identific"), Qt::CaseInsensitive)) {
+                std::vector<std::string> nombres;
+                for (int f : {aCampos_.identific, aCampos_.parto}) nombres.push_back(rc->table().field(f).name);
+                for (const auto& [fecha, litros, celulas] : aCampos_.control)
+                    for (int f : {fecha, litros, celulas}) nombres.push_back(rc->table().field(f).name);
+                std::vector<const char*> campos;
+                for (const std::string& n : nombres) campos.push_back(n.c_str());
+                oControles_ = std::make_shared<const TablaPorCodigo>(*rc, "Identific", campos);
+            }
+        }
     }
-    // Her lactations by lambing date, newest first; read once for the rows of one ewe.
+    // Her lactations by lambing date, newest first, with their controls: read once for the
+    // rows of one ewe.
     if (oveja != cCtrlOveja_) {
         cCtrlOveja_ = oveja;
-        const std::string clave = GETTEXTO(padTo(oveja, 10));
         aLactaciones_.clear();
-        if (l.find("Identific", "Identific", oveja, 10))
-            for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip())
-                if (const xbase::Date parto = rc->getDate(aCampos_.parto); !parto.empty())
-                    aLactaciones_.emplace_back(parto.julian(), rc->recNo());
-        std::sort(aLactaciones_.begin(), aLactaciones_.end(), std::greater<>());
+        aUreas_.clear();
+        const std::string clave = GETTEXTO(padTo(oveja, 10));
+        // A lactation with her lambing date: its record and its controls, the i-th field of a
+        // control by the control and its place (date, litres, cells).
+        auto anade = [&](xbase::Date parto, uint32_t recno, auto fecha, auto numero) {
+            if (parto.empty()) return;
+            Lactacion& lac = aLactaciones_.emplace_back();
+            lac.nParto = parto.julian();
+            lac.nRegistro = recno;
+            for (size_t i = 0; i < lac.aControles.size(); ++i) {
+                Control& c = lac.aControles[i];
+                c.dFecha = fecha(i);
+                if (c.dFecha.empty()) continue;
+                c.nLitros = numero(i, 1);
+                c.nCelulas = numero(i, 2);
+            }
+        };
+        if (oControles_) {
+            const TablaPorCodigo& t = *oControles_;
+            for (const uint32_t r : t.deGuardado(clave))
+                anade(t.date(r, 1), r, [&](size_t i) { return t.date(r, int(2 + 3 * i)); },
+                      [&](size_t i, int j) { return t.number(r, int(2 + 3 * i) + j); });
+        } else {
+            TDbfLookup l(*rc);
+            if (l.find("Identific", "Identific", oveja, 10))
+                for (; !rc->eof() && rc->getString(aCampos_.identific) == clave; rc->skip())
+                    anade(rc->getDate(aCampos_.parto), rc->recNo(),
+                          [&](size_t i) { return rc->getDate(std::get<0>(aCampos_.control[i])); },
+                          [&](size_t i, int j) {
+                              const auto& [fecha, litros, celulas] = aCampos_.control[i];
+                              return rc->getNumber(j == 1 ? litros : celulas);
+                          });
+        }
+        std::sort(aLactaciones_.begin(), aLactaciones_.end(), [](const Lactacion& a, const Lactacion& b) {
+            return std::pair(a.nParto, a.nRegistro) > std::pair(b.nParto, b.nRegistro);
+        });
     }
-    for (const auto& [parto, recno] : aLactaciones_) {
+    for (const Lactacion& lac : aLactaciones_) {
         // Those begun before the covering.
-        if (parto >= cubricion.julian()) continue;
-        rc->goTo(recno);
-        for (const auto& [fecha, litros, celulas] : aCampos_.control) {
-            const xbase::Date d = rc->getDate(fecha);
-            if (d.empty()) continue;
-            if (d > cubricion) break;
-            res.dFecha = d;
-            res.nProd = rc->getNumber(litros);
-            res.nCelulas = rc->getNumber(celulas);
+        if (lac.nParto >= cubricion.julian()) continue;
+        for (const Control& c : lac.aControles) {
+            if (c.dFecha.empty()) continue;
+            if (c.dFecha > cubricion) break;
+            res.dFecha = c.dFecha;
+            res.nProd = c.nLitros;
+            res.nCelulas = c.nCelulas;
         }
         if (!res.dFecha.empty()) break;
     }
-    if (!res.dFecha.empty())
+    if (res.dFecha.empty()) return res;
+    // The urea of the control, sought once for her rows that share it.
+    const auto urea = std::find_if(aUreas_.begin(), aUreas_.end(), [&](const auto& u) { return u.first == res.dFecha; });
+    if (urea != aUreas_.end()) {
+        res.nUrea = urea->second;
+    } else {
         if (xbase::WorkArea* cs = openArea(oDbfCensyra)) {
             TDbfLookup c(*cs);
             cs->setOrder(1);
             if (cs->seek(GETTEXTO(oveja.left(2)) + res.dFecha.dtos() + GETTEXTO(padTo(oveja, 10))) && cs->found()) res.nUrea = cs->getNumber("Urea");
         }
+        aUreas_.emplace_back(res.dFecha, res.nUrea);
+    }
     return res;
 }
 
@@ -248,11 +300,22 @@ void TFrmLstInsResultados::Listado(ZtPrnEngine& prn)
         reports::SubCabecera(abajo)(p);
     });
     oItem.SetDbf(this);
+    // The ewes to judge: the rows come ewe by ewe.
+    uint64_t ovejas = 0;
+    for (size_t i = 0; i < aDatos.size(); ++i)
+        if (i == 0 || aDatos[i].cOveja != aDatos[i - 1].cOveja) ++ovejas;
+    oItem.Previstas(ovejas);
+    nOvejas_ = ovejas;
     xbase::WorkArea& partos = oDbfPartos->workArea();
     partos.setOrder("Madre");
-    // The ewes' births from the registers read once.
+    // The ewes' births from the registers read once; they and the controls' table are let go
+    // with the rows.
     oRegistros_ = std::make_shared<const registro::RegistrosLeidos>(oDbfGenealo, oDbfBajas, oDbfAuxiliar);
-    const auto suelta = qScopeGuard([this] { oRegistros_.reset(); });
+    const auto suelta = qScopeGuard([this] {
+        oRegistros_.reset();
+        oControles_.reset();
+        aCampos_ = {};
+    });
     for (const Fila& f : aDatos) {
         oItem.Get(f.dFecha, f.cMacho, f.cOveja, f.cObserva);
         // Her first lambing after the covering: among the lambings Get read (it reads them

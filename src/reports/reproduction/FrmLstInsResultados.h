@@ -6,12 +6,15 @@
 #include "dialogs/ReportDialog.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace registro { class RegistrosLeidos; }
 namespace xbase { class WorkArea; }
+class TablaPorCodigo;
 
 // The milk control that preceded a covering.
 class TResultadosUltCtrl {
@@ -63,10 +66,22 @@ protected:
 private:
     xbase::Date Nacimiento(const QString& oveja);
     QString cMacho_, cOveja_;
-    // The last ewe's birth and lactations (lambing date, record), as the rows ask them.
+    // The last ewe's birth and lactations, as the rows ask them: each lactation's lambing date
+    // and record with its ten controls, read once when her lactations are walked, and the urea
+    // of each control date sought for her.
     QString cEdadOveja_, cCtrlOveja_;
     xbase::Date dNacimiento_;
-    std::vector<std::pair<int, uint32_t>> aLactaciones_;
+    struct Control {
+        xbase::Date dFecha;
+        double nLitros = 0, nCelulas = 0;
+    };
+    struct Lactacion {
+        int nParto = 0;
+        uint32_t nRegistro = 0;
+        std::array<Control, 10> aControles;
+    };
+    std::vector<Lactacion> aLactaciones_;
+    std::vector<std::pair<xbase::Date, double>> aUreas_;
     // The controls' table last read and its fields: the lactation's lambing, and each control's
     // date, litres and cells.
     struct CamposControl {
@@ -74,6 +89,10 @@ private:
         int identific = -1, parto = -1;
         std::array<std::tuple<int, int, int>, 10> control{};
     } aCampos_;
+    // The controls' table read whole, once the ewes of the rows are enough to make it pay
+    // (else each ewe's lactations are sought), and those ewes.
+    std::shared_ptr<const TablaPorCodigo> oControles_;
+    uint64_t nOvejas_ = 0;
     // The registers read once while the rows are printed.
     std::shared_ptr<const registro::RegistrosLeidos> oRegistros_;
 };

@@ -6,6 +6,8 @@
 
 #include "reports/reproduction/FrmLstInsResultados.h"
 
+#include <cstring>
+
 using namespace report_test;
 
 namespace {
@@ -20,16 +22,9 @@ protected:
         makeCatalogTable("srv/RControl.dbf", "srv/RControl.ind", "RCONTROL", ESTRUCTURA("RCONTROL"));
         // The census of the controls: urea by flock, control date and ewe.
         xbase::WorkArea::create("srv/Censyra.dat", {{"Sigla", 'C', 2, 0}, {"Fecha", 'D', 8, 0}, {"Identific", 'C', 10, 0}, {"Urea", 'N', 5, 0}});
-        {
-            auto area = xbase::WorkArea::open("srv/Censyra.dat", {false, false, ""});
-            area->createIndex("srv/Censyra.ind", {{"Censyra", "Sigla+Dtos(Fecha)+Identific", "", false, false}});
-            ASSERT_TRUE(area->append());
-            area->putString("Sigla", "AB");
-            area->putDate("Fecha", xbase::Date::fromYmd(2024, 2, 10));
-            area->putString("Identific", "ABAB000001");
-            area->putNumber("Urea", 35);
-            area->commit();
-        }
+        xbase::WorkArea::open("srv/Censyra.dat", {false, false, ""})
+            ->createIndex("srv/Censyra.ind", {{"Censyra", "Sigla+Dtos(Fecha)+Identific", "", false, false}});
+        urea("ABAB000001", "10/02/24", 35);
         for (const char* code : {"ABAB000001", "ABAB000002", "ABAB000003"})
             appendRecord("srv/Genealo.dbf", "srv/Genealo.ind", {{"Identific", code}, {"Sexo", "H"}, {"Nacimiento", "01/01/20"}});
         control("ABAB000001", "01/12/23", {{"FCTRL1", "10/01/24"}, {"LITROS1", "150"}, {"CELULAS1", "300"},
@@ -52,6 +47,17 @@ protected:
         more["Identific"] = code;
         more["FPARTO"] = parto;
         appendRecord("srv/RControl.dbf", "srv/RControl.ind", more);
+    }
+    static void urea(const char* code, const char* fecha, double value)
+    {
+        auto area = xbase::WorkArea::open("srv/Censyra.dat", {false, false, ""});
+        area->openIndex("srv/Censyra.ind");
+        ASSERT_TRUE(area->append());
+        area->putString("Sigla", std::string(code, 2));
+        area->putDate("Fecha", kit::textToDate(QString::fromLatin1(fecha)));
+        area->putString("Identific", code);
+        area->putNumber("Urea", value);
+        area->commit();
     }
     std::unique_ptr<TFrmLstInsResultados> dialog(const char* macho = "", const char* oveja = "")
     {
@@ -100,6 +106,55 @@ TEST_F(AiResults, SituationOfTheEweAtEachCovering)
     ASSERT_EQ(csv.size(), 1);
     EXPECT_TRUE(QString(csv[0]).remove(QLatin1Char('"')).contains("No,Parto anterior a inseminación -117 días")) << csv[0].toStdString();
     EXPECT_TRUE(lineWith(lines, "ABAB000003").contains(" 01/02/23 394 0 100 90")) << text.toStdString();
+}
+
+TEST_F(AiResults, LastControlOfEachCoveringAmongHerLactations)
+{
+    // Two ewes one after the other whose lactations began on the same days, each written
+    // older first, with controls and ureas of their own.
+    control("ABAB000004", "01/01/23", {{"FCTRL1", "01/02/23"}, {"LITROS1", "100"}, {"CELULAS1", "10"},
+                                       {"FCTRL2", "01/03/23"}, {"LITROS2", "110"}, {"CELULAS2", "11"}});
+    control("ABAB000004", "01/01/24", {{"FCTRL1", "01/02/24"}, {"LITROS1", "200"}, {"CELULAS1", "20"},
+                                       {"FCTRL2", "01/03/24"}, {"LITROS2", "210"}, {"CELULAS2", "21"}});
+    control("ABAB000005", "01/01/23", {{"FCTRL1", "01/02/23"}, {"LITROS1", "300"}, {"CELULAS1", "30"}});
+    control("ABAB000005", "01/01/24", {{"FCTRL1", "01/02/24"}, {"LITROS1", "400"}, {"CELULAS1", "40"},
+                                       {"FCTRL2", "01/03/24"}, {"LITROS2", "410"}, {"CELULAS2", "41"}});
+    urea("ABAB000004", "01/02/24", 44);
+    urea("ABAB000005", "01/02/24", 55);
+    urea("ABAB000005", "01/03/24", 56);
+    // Another ewe's lactations: the table is then large enough that a report of one ewe seeks
+    // hers, while one of every ewe reads it whole.
+    for (int anno = 10; anno < 19; ++anno)
+        control("ABAB000009", qPrintable(QStringLiteral("01/01/%1").arg(anno)), {{"FCTRL1", "01/02/24"}, {"LITROS1", "999"}});
+    struct Case {
+        const char* oveja;
+        const char* fecha;     // of the covering
+        const char* control;   // control, days since, urea, litres, cells
+    } cases[] = {
+        // On her lambing day that lactation has not begun: the one before gives its last.
+        {"ABAB000004", "01/01/24", " 01/03/23 306 0 110 11"},
+        // A control on the covering's day is before it.
+        {"ABAB000004", "01/02/24", " 01/02/24 0 44 200 20"},
+        {"ABAB000004", "15/02/24", " 01/02/24 14 44 200 20"},
+        // The next ewe: her own controls and ureas, though her lambings fell on the same days.
+        {"ABAB000005", "01/01/24", " 01/02/23 334 0 300 30"},
+        {"ABAB000005", "15/02/24", " 01/02/24 14 55 400 40"},
+        {"ABAB000005", "10/03/24", " 01/03/24 9 56 410 41"},
+    };
+    std::vector<Cub> cubs;
+    for (const Case& c : cases) cubs.push_back({c.fecha, "ABAB009001", c.oveja, "I", ""});
+    coverings(cubs);
+    for (const char* sola : {"", "ABAB000004", "ABAB000005"}) {
+        SCOPED_TRACE(std::string("oveja ") + sola);
+        auto form = dialog("", sola);
+        const QStringList lines = pdfText(*form).split('\n');
+        for (const Case& c : cases) {
+            if (*sola && strcmp(sola, c.oveja) != 0) continue;
+            const QString fila = (*sola ? QString() : QString::fromLatin1(c.oveja) + ' ') + "ABAB009001 " + c.fecha;
+            const QString line = lineWith(lines, fila);
+            EXPECT_TRUE(line.startsWith(fila) && line.contains(c.control)) << fila.toStdString() << ": " << line.toStdString();
+        }
+    }
 }
 
 TEST_F(AiResults, SortOrdersByWhatWasGiven)
