@@ -162,9 +162,10 @@ void XZtFileExcel::Aparte::Trabaja()
                     } else if (c.nTipo == Celda::Fecha) {
                         x.type = kit::XlsxCell::Date;
                         x.date = c.dFecha;
-                    } else if (!c.cValor.trimmed().isEmpty()) {
+                    } else if (!std::all_of(c.cValor.begin(), c.cValor.end(), [](QChar ch) { return ch.isSpace(); })) {
+                        // The text read where it lies: the report's thread made it and frees it.
                         x.type = kit::XlsxCell::String;
-                        x.text = c.cValor;
+                        x.text = QString::fromRawData(c.cValor.constData(), c.cValor.size());
                     } else {
                         x.type = kit::XlsxCell::Empty;
                     }
