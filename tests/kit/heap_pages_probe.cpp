@@ -1,6 +1,6 @@
 // A program that starts as Velmor6 does, then says what it was given and whether its heap came
 // in large pages: the tunables a program it started would inherit, its arguments, the large
-// pages under 64 MB of small blocks (a report's cells) and its process number. A new block's
+// pages asked for 64 MB of small blocks (a report's cells) and its process number. A new block's
 // first byte shows the user's own tunables at work.
 #include "kit/HeapPages.h"
 
@@ -30,12 +30,20 @@ int main(int argc, char** argv)
         std::memset(p, 1, 80);
         blocks.push_back(p);
     }
-    long hugeKb = -1;
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    for (std::string line; std::getline(rollup, line);)
-        if (line.rfind("AnonHugePages:", 0) == 0)
-            hugeKb = std::atol(line.c_str() + 14);
-    std::printf("hugepages_kb=%ld\npid=%d\n", hugeKb, int(::getpid()));
+    // Whether the mapping that holds the blocks was advised to the kernel as one for large
+    // pages ("hg" among its flags): what the allocator does, whether or not the kernel then
+    // finds the large pages.
+    const auto at = reinterpret_cast<unsigned long>(blocks[blocks.size() / 2]);
+    bool inside = false, advised = false;
+    std::ifstream maps("/proc/self/smaps");
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
+            inside = at >= from && at < to;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            advised = line.find(" hg") != std::string::npos;
+    }
+    std::printf("advised=%d\npid=%d\n", int(advised), int(::getpid()));
     for (char* p : blocks)
         std::free(p);
     return 0;

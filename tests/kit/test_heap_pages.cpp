@@ -14,7 +14,7 @@ struct Probe {
     QString tunables;
     QStringList args;
     int fresh = -1;
-    long hugeKb = -1;
+    int advised = -1;
     qint64 pid = -1;
     qint64 startedPid = 0;
 };
@@ -41,8 +41,8 @@ Probe runProbe(const QString& tunables, const QStringList& args)
             r.args << line.mid(4);
         else if (line.startsWith(QLatin1String("fresh=")))
             r.fresh = line.mid(6).toInt();
-        else if (line.startsWith(QLatin1String("hugepages_kb=")))
-            r.hugeKb = line.mid(13).toLong();
+        else if (line.startsWith(QLatin1String("advised=")))
+            r.advised = line.mid(8).toInt();
         else if (line.startsWith(QLatin1String("pid=")))
             r.pid = line.mid(4).toLongLong();
     }
@@ -72,7 +72,7 @@ TEST(HeapPages, TheProgramRunsWithLargePagesAndHandsOnWhatItWasGiven)
     struct Case {
         const char* what;
         QString given;      // GLIBC_TUNABLES at the start; null: none
-        bool largePages;    // the heap in large pages
+        bool largePages;    // the heap advised to the kernel as one for large pages
         int fresh;          // a new block's first byte: 0xAA under glibc.malloc.perturb=85, else -1 (any)
     };
     const Case cases[] = {
@@ -92,11 +92,7 @@ TEST(HeapPages, TheProgramRunsWithLargePagesAndHandsOnWhatItWasGiven)
         }
         EXPECT_EQ(r.tunables, c.given.isNull() ? QStringLiteral("(none)") : c.given)
             << "what the program starts would inherit a setting of ours";
-        if (c.largePages) {
-            EXPECT_GT(r.hugeKb, 0);
-        } else if (mode == u"madvise") {
-            EXPECT_EQ(r.hugeKb, 0);
-        }
+        EXPECT_EQ(r.advised, int(c.largePages));
     }
 }
 
