@@ -250,6 +250,10 @@ void XZtFileExcel::Put(int col, int row, Celda&& celda)
     if (!oHoja || col < 1 || row < 1)
         return;
     nUltimaFila = std::max(nUltimaFila, row);
+    // A workbook's rows before this one go to the sheet a batch at a time, whichever call wrote
+    // them (a line of text, a rule, a row of columns).
+    if (oAparte && row - nEntregada >= kFilasPorLote)
+        Entrega(row);
     Fila& fila = oHoja->aFilas[row];
     if (fila.empty())
         fila.reserve(size_t(std::max(col, Columnas())));
@@ -412,8 +416,6 @@ void XZtFileExcel::ColLinea()
     }
     nRow += 1;
     nCol = 1;
-    if (oAparte && int(nRow) - nEntregada >= kFilasPorLote)
-        Entrega(int(nRow));
 }
 
 void XZtFileExcel::Entrega(int hasta)

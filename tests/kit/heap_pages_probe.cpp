@@ -1,6 +1,6 @@
 // A program that starts as Velmor6 does, then says what it was given and whether its heap came
 // in large pages: the tunables a program it started would inherit, its arguments, the large
-// pages asked for 64 MB of small blocks (a report's cells) and its process number. A new block's
+// pages asked for 16 MB of small blocks (a report's cells) and its process number. A new block's
 // first byte shows the user's own tunables at work.
 #include "kit/HeapPages.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     std::printf("fresh=%d\n", int(fresh[30000]));
     std::free(fresh);
     std::vector<char*> blocks;
-    for (size_t i = 0; i < (64u << 20) / 80; ++i) {
+    for (size_t i = 0; i < (16u << 20) / 80; ++i) {
         char* p = static_cast<char*>(std::malloc(80));
         std::memset(p, 1, 80);
         blocks.push_back(p);

@@ -6,6 +6,7 @@
 #include "kit/PageCanvas.h"
 #include "../support/soffice.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,6 +52,21 @@ protected:
     PrnRecorder ui;
     QTemporaryDir dir;
 };
+
+// The user's previous file of a name, which a failed or cancelled output must leave as it was.
+inline void writePrevious(const QString& file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    f.write("anterior");
+}
+
+// What a file holds now; empty when it cannot be read.
+inline QByteArray fileContents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Text operations of a page, in drawing order.
 inline std::vector<kit::PageOp> textOps(const kit::PageDoc& doc, int page)

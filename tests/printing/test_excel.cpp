@@ -300,11 +300,7 @@ TEST_F(Excel, SpreadsheetThatCannotBeWrittenKeepsThePreviousFile)
         ui.errors.clear();
         ui.opened.clear();
         const QString file = path(QString::fromLatin1(b.name));
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("anterior");
-        }
+        writePrevious(file);
         ZtPrnEngine* prn = nullptr;
         std::unique_ptr<ZtPrnEngine> owner;
         b.make(prn, owner, file);
@@ -320,9 +316,7 @@ TEST_F(Excel, SpreadsheetThatCannotBeWrittenKeepsThePreviousFile)
         if (auto* xlsx = dynamic_cast<TZtPrnExcel*>(prn)) EXPECT_TRUE(xlsx->WrittenFile().isEmpty());
         else EXPECT_EQ(ui.errors.front(), QStringLiteral("No se puede grabar el fichero ") + file);
         EXPECT_TRUE(ui.opened.isEmpty());
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        EXPECT_EQ(fileContents(file), QByteArray("anterior"));
     }
 }
 
@@ -476,11 +470,7 @@ TEST_F(Excel, WorkbookHelperRoundTrip)
 TEST_F(Excel, HelperTextCopyThatCannotBeWrittenKeepsThePreviousFile)
 {
     const QString file = path(QStringLiteral("lleno.csv"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
-    }
+    writePrevious(file);
     TZtExcel x;
     x.NuevaHoja(QStringLiteral("Datos"));
     std::vector<PrnValues> filas;
@@ -492,9 +482,7 @@ TEST_F(Excel, HelperTextCopyThatCannotBeWrittenKeepsThePreviousFile)
         grabado = x.GrabaCsv(file);
     }
     EXPECT_FALSE(grabado);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(fileContents(file), QByteArray("anterior"));
 }
 
 TEST_F(Excel, HelperSheetsAndMissingFiles)

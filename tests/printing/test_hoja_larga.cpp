@@ -107,17 +107,11 @@ TEST_F(HojaLarga, TheWorkbookHoldsWhatTheXmlSpreadsheetHolds)
 TEST_F(HojaLarga, AReportThatGivesUpAfterManyRowsLeavesThePreviousWorkbook)
 {
     const QString file = path(QStringLiteral("larga.xlsx"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
-    }
+    writePrevious(file);
     TZtFileExcel prn;
     prn.New(file);
     longList(prn, 1800, 1500);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(fileContents(file), QByteArray("anterior"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("larga.xlsx")});
     EXPECT_EQ(ui.errors, QStringList{QStringLiteral("No hay datos")});
 }

@@ -164,11 +164,7 @@ TEST_F(PrnOutput, PreviewSaysWhenThePdfOrThePrinterFails)
 
     // A full disk: refused, and the PDF written before stays as it was.
     const QString pdf = path(QStringLiteral("listado.pdf"));
-    {
-        QFile f(pdf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
-    }
+    writePrevious(pdf);
     bool escrito = true;
     {
         FileSizeLimit limit(300);
@@ -176,9 +172,7 @@ TEST_F(PrnOutput, PreviewSaysWhenThePdfOrThePrinterFails)
     }
     EXPECT_FALSE(escrito);
     EXPECT_EQ(ui.errors.value(2), QStringLiteral("Error al crear el fichero: ") + pdf);
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(fileContents(pdf), QByteArray("anterior"));
 }
 
 // A report sent straight to the printer says so when no printer takes it.

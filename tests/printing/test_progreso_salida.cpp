@@ -101,17 +101,6 @@ protected:
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-    void writeOld(const QString& file)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("anterior");
-    }
-    static QByteArray contents(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     WindowUi ui;
     QTemporaryDir dir;
@@ -159,7 +148,7 @@ TEST_F(OutputProgress, CancelledFromThePreviewLeavesNothingAndTellsNothing)
         SCOPED_TRACE(o.what);
         const QString file = path(QStringLiteral("listado.pdf"));
         QFile::remove(file);
-        if (o.existing) writeOld(file);
+        if (o.existing) writePrevious(file);
         ui.seen.clear();
         ui.cancelAt = 1;
         ui.byEsc = o.byEsc;
@@ -174,7 +163,7 @@ TEST_F(OutputProgress, CancelledFromThePreviewLeavesNothingAndTellsNothing)
         EXPECT_EQ(WindowUi::shown(), nullptr) << "the window goes with the work";
         EXPECT_EQ(files(), o.existing ? QStringList{QStringLiteral("listado.pdf")} : QStringList());
         if (o.existing) {
-            EXPECT_EQ(contents(file), QByteArray("anterior"));
+            EXPECT_EQ(fileContents(file), QByteArray("anterior"));
         }
         EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
         EXPECT_TRUE(ui.opened.isEmpty());
@@ -194,7 +183,7 @@ TEST_F(OutputProgress, CountsEveryPageAndComesOnlyForLongWork)
     for (const auto& s : ui.seen) shown.push_back(s.pagina);
     EXPECT_EQ(shown, (std::vector<QString>{"1 de 3", "2 de 3", "3 de 3"}));
     EXPECT_EQ(WindowUi::shown(), nullptr);
-    EXPECT_TRUE(contents(file).trimmed().endsWith("%%EOF"));
+    EXPECT_TRUE(fileContents(file).trimmed().endsWith("%%EOF"));
 
     setZtPrnProgressDelay(-1);
     ui.seen.clear();
@@ -323,7 +312,7 @@ TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousF
         SCOPED_TRACE(b.what);
         const QString file = path(b.file);
         for (const QString& f : files()) QFile::remove(path(f));
-        writeOld(file);
+        writePrevious(file);
         ui.seen.clear();
         ui.opens = 0;
         ui.cancelAt = 0;
@@ -343,12 +332,12 @@ TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousF
         EXPECT_EQ(ui.opens, 1) << "one window from the first row to the end";
         EXPECT_EQ(WindowUi::shown(), nullptr);
         EXPECT_EQ(files(), QStringList{b.file});
-        EXPECT_NE(contents(file), QByteArray("anterior"));
+        EXPECT_NE(fileContents(file), QByteArray("anterior"));
         EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
 
         for (const Steps phase : b.phases) {
             SCOPED_TRACE(int(phase));
-            writeOld(file);
+            writePrevious(file);
             ui.seen.clear();
             ui.opened.clear();
             ui.cancelIn = phase;
@@ -357,7 +346,7 @@ TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousF
             EXPECT_EQ(ui.seen.size(), ui.pressedAt) << "steps after Cancelar, the last " << ui.seen.back().pagina.toStdString();
             EXPECT_EQ(WindowUi::shown(), nullptr);
             EXPECT_EQ(files(), QStringList{b.file});
-            EXPECT_EQ(contents(file), QByteArray("anterior"));
+            EXPECT_EQ(fileContents(file), QByteArray("anterior"));
             EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
             EXPECT_TRUE(ui.opened.isEmpty());
         }
