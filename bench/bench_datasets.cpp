@@ -7,6 +7,7 @@
 
 #include "usage.h"
 #include "flockgen.h"
+#include "common/RegistroVisto.h"
 #include "kit/DbfDataSet.h"
 #include "kit/DbfModel.h"
 #include "xbase/workarea.h"
@@ -134,7 +135,6 @@ int main(int argc, char** argv)
     // in the same random order, each step on its own data set opened shared for writing.
     std::vector<uint32_t> sample;
     for (std::mt19937 pick(99); sample.size() < 10000;) sample.push_back(1 + uint32_t(pick() % records));
-    const QStringList identity{QStringLiteral("Madre"), QStringLiteral("FechaParto"), QStringLiteral("NumProv")};
     const auto writable = [] {
         auto w = std::make_unique<kit::TDbfDataSet>();
         w->cName = QStringLiteral("nacimien.dat");
@@ -159,20 +159,32 @@ int main(int argc, char** argv)
         }
         return std::to_string(n) + " locked";
     });
-    timed("10000 records locked, looked at again and let go", [&] {
-        auto w = writable();
-        size_t n = 0, otros = 0;
-        for (uint32_t r : sample) {
-            if (!w->goTo(r)) continue;
-            const kit::SeenRecord seen = w->seen();
-            if (!w->edit()) continue;
-            w->putNumber(QStringLiteral("NCrias"), w->getNumber(QStringLiteral("NCrias")));
-            const kit::TDbfDataSet::OthersChange o = w->othersChange(seen, identity);
-            otros += o.deleted || !o.kept.isEmpty() || !o.clashes.isEmpty() ? 1 : 0;
-            w->cancel();
-            ++n;
-        }
-        return std::to_string(n) + " looked at, " + std::to_string(otros) + " changed by another";
-    });
+    // The record known by what the save knows it by, and by every field, as a covering or a
+    // treatment is (here some twenty fields, the most any table so known has).
+    for (const bool cadaCampo : {false, true}) {
+        timed(cadaCampo ? "10000 records locked, looked at again by every field and let go"
+                        : "10000 records locked, looked at again and let go",
+              [&] {
+                  auto w = writable();
+                  // Made at each save, as the save makes it.
+                  const auto todos = [&] {
+                      QStringList out;
+                      for (const xbase::FieldDef& f : w->fields()) out << QString::fromStdString(f.name);
+                      return out;
+                  };
+                  size_t n = 0, otros = 0;
+                  for (uint32_t r : sample) {
+                      if (!w->goTo(r)) continue;
+                      const kit::SeenRecord seen = w->seen();
+                      if (!w->edit()) continue;
+                      w->putNumber(QStringLiteral("NCrias"), w->getNumber(QStringLiteral("NCrias")));
+                      const kit::TDbfDataSet::OthersChange o = w->othersChange(seen, cadaCampo ? todos() : common::identidadDe(*w));
+                      otros += o.deleted || !o.kept.isEmpty() || !o.clashes.isEmpty() ? 1 : 0;
+                      w->cancel();
+                      ++n;
+                  }
+                  return std::to_string(n) + " looked at, " + std::to_string(otros) + " changed by another";
+              });
+    }
     return 0;
 }

@@ -23,25 +23,53 @@ QString conservados(const QStringList& campos)
 
 QStringList identidadDe(const kit::TDbfDataSet& ds)
 {
-    // By the table's file name: the same table opened from any folder is the same table.
+    // What tells a record from every other live record of its table, by the table's file name
+    // (the same table opened from any folder is the same table). Each list was checked against
+    // every screen and import that adds records to the table: no two records they let be live at
+    // once share these fields. Where two live records may differ in any one field alone, every
+    // field is the record (an empty list), as for a table not named here.
     static const QHash<QString, QStringList> identidades{
+        // A lamb: its mother, its lambing date and its provisional number. The lambing entries
+        // (by number, by mother, by date), the twins' entry and the lambing edit refuse a number
+        // the mother already has in that month ("Nacimiento ya anotado..."); the reader imports
+        // of both models and the births import skip a lamb so numbered ("ya anotado"); dead lambs
+        // and abortions, from screens and imports alike, take the next number of their series.
+        // Twins share mother and date and differ in their number.
         {QStringLiteral("nacimien"), {QStringLiteral("Madre"), QStringLiteral("FechaParto"), QStringLiteral("NumProv")}},
-        {QStringLiteral("cubricio"), {QStringLiteral("Madre"), QStringLiteral("Fecha")}},
-        {QStringLiteral("tratamie"), {QStringLiteral("Ident"), QStringLiteral("Fecha")}},
+        // A non-registered ewe: her code. Her entry refuses a code already in this register or in
+        // the association's, and her import skips it ("ya figura en Otras").
         {QStringLiteral("otras"), {QStringLiteral("Identific")}},
-        {QStringLiteral("otrasbolos"), {QStringLiteral("Bolo")}},
-        {QStringLiteral("libroalimentacion"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
-        {QStringLiteral("libroaltasbajas"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
-        {QStringLiteral("libroaltasbajaslotes"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
-        {QStringLiteral("libromedicamentos"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
-        {QStringLiteral("libropiensos"), {QStringLiteral("Tipo"), QStringLiteral("Fecha")}},
-        {QStringLiteral("libroentregas"), {QStringLiteral("Fecha")}},
+        // Coverings: every field. The covering entry writes the end date of an insemination
+        // without looking at the ewe's coverings of that day, so a second ram, or the same ram
+        // with another type or note, gives a ewe two coverings of one date that differ in one of
+        // Padre, Tipo or Observa alone; the covering edit lets a covering share its ewe and date
+        // with another; the group coverings, the reader imports and the insemination import add
+        // others beside them.
+        {QStringLiteral("cubricio"), {}},
+        // Treatments: every field. The treatment entry and the group treatments refuse the same
+        // text for the animal and day, but the reader imports look at the code and the hour:
+        // a treatment typed on a screen (no code, no hour) and the same text read by the reader
+        // (its code and hour) are two records, as are two readings of one code at two hours.
+        {QStringLiteral("tratamie"), {}},
+        // Special transponders: every field. A new one is refused only beside a live one of the
+        // bolus or one of its header; the edit changes the header without looking, so a bolus may
+        // hold a withdrawn transponder and a live one of the same header, told apart by Baja.
+        {QStringLiteral("otrasbolos"), {}},
+        // The farm registers: every field. Their entries refuse nothing but a missing species,
+        // date or content, so one day holds any number of entries of a species, alike in all
+        // but one field; numbering the sheets gives them Hoja and Linea.
+        {QStringLiteral("libroalimentacion"), {}},
+        {QStringLiteral("libroaltasbajas"), {}},
+        {QStringLiteral("libroaltasbajaslotes"), {}},
+        {QStringLiteral("libromedicamentos"), {}},
+        {QStringLiteral("libropiensos"), {}},
+        {QStringLiteral("libroentregas"), {}},
     };
     const QString fichero = QString::fromStdString(xbase::normalizeSeparators(ds.cName.toStdString()));
     const auto it = identidades.constFind(QFileInfo(fichero).completeBaseName().toLower());
-    if (it != identidades.constEnd()) return *it;
-    // A table not named above: any field the other user changed may be what makes it this
-    // record, so nothing of theirs is merged with this user's edit.
+    if (it != identidades.constEnd() && !it->isEmpty()) return *it;
+    // Any field the other user changed may be what makes it this record, so nothing of theirs
+    // is merged with this user's edit.
     QStringList todos;
     for (const xbase::FieldDef& f : ds.fields()) todos << QString::fromStdString(f.name);
     return todos;
@@ -66,7 +94,9 @@ bool grabaVisto(kit::TDbfDataSet& ds, const kit::SeenRecord& seen)
     const kit::TDbfDataSet::OthersChange otro = ds.othersChange(seen, identidadDe(ds));
     if (otro.deleted) {
         ds.cancel();
-        ERROR(QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba: no se han grabado los cambios"));
+        ERROR(otro.replaced ? QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba y ha puesto otro en "
+                                             "su lugar: no se han grabado los cambios")
+                            : QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba: no se han grabado los cambios"));
         return false;
     }
     if (!otro.clashes.isEmpty() && !sustituyeLosSuyos(kRegistro, otro.kept, otro.clashes)) ds.keepStored(otro.clashes);

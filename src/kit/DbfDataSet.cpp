@@ -658,7 +658,7 @@ TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen, cons
     for (const QString& name : identity) {
         const int f = fieldIndex(name);
         if (!(fieldValue(table, seen.bytes.data(), f) == fieldValue(table, now, f))) {
-            out.deleted = true;
+            out.deleted = out.replaced = true;
             return out;
         }
     }

@@ -202,7 +202,8 @@ public:
     SeenRecord seen() const;
     // What another user did to the record since it was seen.
     struct OthersChange {
-        bool deleted = false; // deleted, or its place now holds another record
+        bool deleted = false;  // deleted, or its place now holds another record
+        bool replaced = false; // the latter: not deleted, but another record stands in its place
         QStringList kept;    // fields they changed and this edit leaves (or sets alike): their values stay
         QStringList clashes; // fields both changed, differently: this edit's values, unless keepStored
     };
@@ -212,7 +213,7 @@ public:
     // logicals are compared by value, whatever their layout. `identity` names the fields that
     // tell one record of the table from another (the animal's code, the date...): where one of
     // them differs from what was seen, the place holds another record now and the answer is
-    // `deleted`. Nothing for an empty `seen`. Throws when the data set edits another place.
+    // `deleted` and `replaced`. Nothing for an empty `seen`. Throws when the data set edits another place.
     OthersChange othersChange(const SeenRecord& seen, const QStringList& identity);
     // The stored values of these fields back in the edit (the other user's, after a clash).
     void keepStored(const QStringList& fields);

@@ -329,7 +329,11 @@ TEST_F(NacProc, TakingANumberAwayLooksAgainAtTheLamb)
             form->oAceptar->click();
         },
         {{"NumProv", "23F009"}, {"NumDef", "ABAB000169"}, {"Madre", "ABAB000109"}, {"FechaParto", "05/03/23"},
-         {"Padre", "ABAB900001"}, {"Sexo", "H"}}};
+         {"Padre", "ABAB900001"}, {"Sexo", "H"}},
+        true,
+        // The lamb's twin.
+        {{"NumProv", "23F003"}, {"NumDef", "ABAB000951"}, {"Madre", "ABAB000161"}, {"FechaParto", "01/03/23"},
+         {"Padre", "ABAB900001"}, {"Sexo", "M"}}};
     otro_puesto::prueba(caso, [] {
         QFile::remove("nacimien.dat");
         QFile::remove("nacimien.ind");

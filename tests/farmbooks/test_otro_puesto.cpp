@@ -31,7 +31,13 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
             cajas();
             v->MnuEditar();
         },
-        {{"Tipo", "O"}, {"Fecha", dia(7).toStdString()}, {"Naturaleza", "Cebada"}, {"Documento", "ALB-9"}, {"Cantidad", "2"}}};
+        {{"Tipo", "O"}, {"Fecha", dia(7).toStdString()}, {"Naturaleza", "Cebada"}, {"Documento", "ALB-9"}, {"Cantidad", "2"}},
+        true,
+        // Another feed of that day.
+        {{"Tipo", "O"}, {"Fecha", dia(5).toStdString()}, {"Naturaleza", "Paja"}, {"Documento", "ALB-1"}, {"Cantidad", "4"}},
+        true,
+        // A day's entries may differ in any one field alone.
+        true};
     otro_puesto::prueba(caso, [] {
         crea(Libro::Alimentos);
         anota(Libro::Alimentos,

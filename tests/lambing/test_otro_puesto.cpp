@@ -38,6 +38,13 @@ FieldValues otroCordero()
             {"FechaParto", dia(0)}, {"NCrias", "1"}, {"EstadoIgp", "A"}};
 }
 FieldValues otroTratamiento() { return {{"Ident", "ABAB000102"}, {"Fecha", dia(0)}, {"Tratamien", "VACUNA"}, {"Hora", "0930"}}; }
+// The lamb's twin, and another treatment of the ewe that day.
+FieldValues mellizo()
+{
+    return {{"NumProv", "000003"}, {"Sexo", "M"},       {"Madre", "ABAB000101"}, {"Padre", "ABAB900001"},
+            {"FechaParto", dia(0)}, {"NCrias", "2"}, {"EstadoIgp", "A"}};
+}
+FieldValues otroTratamientoDelDia() { return {{"Ident", "ABAB000101"}, {"Fecha", dia(0)}, {"Tratamien", "ESPONJA"}}; }
 
 // A browse on its record: Enter opens the edit dialog, `teclea` types in it, then Aceptar (and
 // Cancelar when the save left it open).
@@ -90,14 +97,14 @@ std::vector<Caso> casos()
                  static_cast<TFrmNacEditarEdit&>(d).oFechaCarne->setText(dayText(20));
              });
          },
-         otroCordero()},
+         otroCordero(), true, mellizo()},
         {"Comentarios", kCordero, {{"FechaCarne", dia(5)}}, {{"Comentario", "REPOSICION"}}, "Comentario", "MUERTO", kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
              corderoEditado<TFrmNacComentariosEdit>(mientras, cajas, [](TFrmNacComentariosEdit& f) {
                  f.oComentarioEdit->setText(QStringLiteral("REPOSICION"));
              });
          },
-         otroCordero()},
+         otroCordero(), true, mellizo()},
         {"Bajas", kCordero, {{"Comentario", "OTRO"}}, {{"FechaBaja", dia(2)}, {"Puntos", "7"}}, "Puntos", "8", kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
              corderoEditado<TFrmNacBajasEdit>(
@@ -107,7 +114,7 @@ std::vector<Caso> casos()
                      f.dBaja = lambingDay().addDays(2);
                  });
          },
-         otroCordero()},
+         otroCordero(), true, mellizo()},
         {"Reposición", kCordero, {{"Comentario", "OTRO"}}, {{"NumDef", "ABAB24009"}, {"FechaBaja", dia(3)}, {"Puntos", "4"}},
          "Puntos", "8", kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
@@ -117,7 +124,7 @@ std::vector<Caso> casos()
                  f.oPuntosEdit->setText(QStringLiteral("4"));
              });
          },
-         otroCordero()},
+         otroCordero(), true, mellizo()},
         {"Datos de carne", kCordero, {{"Comentario", "OTRO"}}, {{"FechaCarne", dia(5)}, {"Puntos", "3"}}, "Puntos", "8",
          kNoDadoDeAlta,
          [](kit::ScriptedMessages&, const Paso& mientras, const Paso& cajas) {
@@ -126,7 +133,7 @@ std::vector<Caso> casos()
                  f.oPuntosEdit->setText(QStringLiteral("3"));
              });
          },
-         otroCordero()},
+         otroCordero(), true, mellizo()},
         {"Amamantadoras por lotes", kCordero, {{"FechaCarne", dia(5)}}, {{"Comentario", "AMAMANTADORA"}}, "Comentario", "OTRO",
          QStringLiteral("Se ha podido un error actualizando los datos de situación"),
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
@@ -142,14 +149,15 @@ std::vector<Caso> casos()
              cajas();
              click(f->findChild<QPushButton*>(QStringLiteral("oAmamantadora")));
          },
-         otroCordero()},
+         otroCordero(), true, mellizo()},
+        // Two live treatments may differ in the hour alone: every field is the treatment.
         {"Tratamientos", kTratamiento, {{"Hora", "1015"}}, {{"Tratamien", "ESPAÑOLA"}}, "Tratamien", "BAJA", kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enNavegador<TFrmNacTratamientos>(msgs, mientras, cajas, "TFrmTratamientoEdit", [](QDialog& d) {
                  static_cast<TFrmTratamientoEdit&>(d).oTratamiento->setCurrentIndex(1);
              });
          },
-         otroTratamiento()},
+         otroTratamiento(), true, otroTratamientoDelDia(), true, true},
     };
 }
 

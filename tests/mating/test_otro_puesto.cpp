@@ -45,7 +45,13 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
                         QTest::keyClick(v.get(), Qt::Key_Return);
                         QCoreApplication::processEvents();
                     },
-                    {{"Padre", "ABAB900001"}, {"Madre", "ABAB000102"}, {"Fecha", "01/03/24"}, {"Tipo", "M"}, {"Observa", "0"}}};
+                    {{"Padre", "ABAB900001"}, {"Madre", "ABAB000102"}, {"Fecha", "01/03/24"}, {"Tipo", "M"}, {"Observa", "0"}},
+                    true,
+                    // The ewe covered that day by another ram.
+                    {{"Padre", "ABAB900002"}, {"Madre", "ABAB000101"}, {"Fecha", "01/03/24"}, {"Tipo", "M"}, {"Observa", "0"}},
+                    true,
+                    // Two live coverings may differ in the ram, the type or the note alone.
+                    true};
     otro_puesto::prueba(caso, [this] { prepara(); });
 }
 

@@ -25,6 +25,10 @@ const otro_puesto::Registro kOveja{"otras.dat", "otras.ind", 1};
 // Another ewe, another transponder.
 const FieldValues kOtraOveja{{"IDENTIFIC", "ABAB000002"}, {"SEXO", "H"}, {"NACIMIENTO", "04/04/21"}, {"BOLO", "0724080000000002"}};
 const FieldValues kOtroBolo{{"BOLO", "0724080000000002"}, {"CABECERA", "OLD0002"}};
+// The same ewe entered again, with her ear tag; the same bolus under another header.
+const FieldValues kOtraVez{
+    {"IDENTIFIC", "ABAB000001"}, {"SEXO", "H"}, {"NACIMIENTO", "03/03/21"}, {"BOLO", "0724080000000001"}, {"CODSANA", "ES012345678902"}};
+const FieldValues kOtraCabecera{{"BOLO", "0724080000000001"}, {"CABECERA", "OLD0009"}};
 const QString kBorrado = QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba");
 
 class OtroPuestoTest : public GenOtrasTest {
@@ -78,20 +82,20 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
              enDialogo(msgs, mientras, cajas, "TFrmGenOtrasEdit", {}, [](TFrmGenOtras& s) { s.MnuEditar(); },
                        [](QDialog& d) { static_cast<TFrmGenOtrasEdit&>(d).oMaedi->setCurrentIndex(2); });
          },
-         kOtraOveja},
+         kOtraOveja, true, kOtraVez, false},
         {"Fecha de baja", kOveja, {{"CODSANA", "ES012345678901"}}, {{"FECHABAJA", "05/03/24"}}, "FECHABAJA", "01/03/24",
          kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enDialogo(msgs, mientras, cajas, "TZtFrmDlgGetFecha", {{"oValor", "05/03/24"}}, [](TFrmGenOtras& s) { OTRASBAJA(&s); });
          },
-         kOtraOveja, false},
+         kOtraOveja, false, kOtraVez, false},
         {"2º bolo", kOveja, {{"CODSANA", "ES012345678901"}}, {{"BOLO2", "0724080000000077"}}, "BOLO2", "9810000000000999",
          kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
              enDialogo(msgs, mientras, cajas, "TFrmGenOtros2Bolo", {{"oBoloIni", "072408"}, {"oBoloFin", "77"}},
                        [](TFrmGenOtras& s) { s.action("oMnu2Bolo")->trigger(); });
          },
-         kOtraOveja},
+         kOtraOveja, true, kOtraVez, false},
         {"Transponder especial", {"OtrasBolos.dat", "OtrasBolos.ind", 1}, {{"BAJA", "01/02/24"}}, {{"CABECERA", "NEW0002"}},
          "CABECERA", "OTR0003", kBorrado,
          [](kit::ScriptedMessages& msgs, const Paso& mientras, const Paso& cajas) {
@@ -110,13 +114,16 @@ TEST_F(OtroPuestoTest, NothingEitherStationWroteIsLostUntold)
                  s.MnuReidentificar();
              });
          },
-         kOtroBolo},
+         // A bolus may hold a withdrawn transponder and a live one of the same header: every field
+         // is the transponder.
+         kOtroBolo, true, kOtraCabecera, true, true},
     };
     for (const Caso& c : casos) otro_puesto::prueba(c, [this] { prepara(); });
 }
 
 // The bolus-header table follows the transponder's header only when this user's header is the
-// one written: the other station's, kept, was written there by its own save.
+// one written: the other station's, which makes it another transponder, was written there by its
+// own save.
 TEST_F(OtroPuestoTest, TheHeaderTableFollowsTheHeaderKept)
 {
     SAVECNFPRG(QStringLiteral("CodBolo"), QStringLiteral("981000"));
@@ -132,8 +139,9 @@ TEST_F(OtroPuestoTest, TheHeaderTableFollowsTheHeaderKept)
                     return 0;
                 })
                 .fill("oBolo2", "NEW0002")
-                .click("oAceptar");
-            msgs.expect("MSGSINO").containing("Los dos han cambiado: CABECERA").answer(false);
+                .click("oAceptar")
+                .click("oCancelar");
+            msgs.expect("ERROR").containing(otro_puesto::kSustituidoAlGrabar);
             list.MnuEditar();
             return 2;
         });

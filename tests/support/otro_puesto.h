@@ -15,7 +15,16 @@
 //  - it deletes the record: the screen says so, writes nothing into it and does not carry on
 //    as saved;
 //  - it deletes the record and adds another animal's record, which takes the deleted one's
-//    place: the screen says the record was deleted and writes nothing into the new one.
+//    place: the screen says the record was deleted and another put in its place, and writes
+//    nothing into the new one;
+//  - it deletes the record and adds another of the same animal and the same day (a second
+//    treatment, a covering by another ram, a twin), which takes its place: the same, never a
+//    question of whose values stay. Where no other live record can share the animal (a
+//    non-registered ewe), the one added is the same animal entered again, and is taken as a
+//    change of the other station's.
+// Where two live records of a table may differ in any one field alone (coverings, treatments),
+// every field tells the record: whatever the other station changes makes it another record,
+// and nothing of the two is merged.
 
 #include "../common/append_record.h"
 
@@ -125,6 +134,14 @@ struct Caso {
     // The case's dialog is the editor that saves (not a prompt that comes before the save):
     // what it answers tells whether the screen carried on as saved.
     bool editorQueGraba = true;
+    // Another record of the same animal and day (of the same animal where the table has no
+    // date), added where the record stood once deleted.
+    FieldValues mismoDia;
+    // False where no other live record can share the animal: `mismoDia` is then the same
+    // animal entered again, with other values in fields the user leaves as shown.
+    bool mismoDiaEsOtro = true;
+    // Every field tells the table's records apart: `suyo` makes it another record.
+    bool cadaCampo = false;
 };
 
 // The modal results of the dialogs of a run, in order: what the screens answered their callers.
@@ -139,6 +156,9 @@ inline std::vector<int> resultados(const kit::ScriptedMessages& msgs)
 // The box of a save refused by the look again itself (screens that find the record gone by a
 // check of their own say so in their own words, and go back to their first step either way).
 inline const QString kBorradoAlGrabar = QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba");
+// ... and when another record stands in its place.
+inline const QString kSustituidoAlGrabar =
+    QStringLiteral("Otro usuario ha borrado este registro mientras lo editaba y ha puesto otro en su lugar");
 
 // A dialog's scripted step: the other station does its part while the dialog is open, then the
 // user types theirs (`teclea`, when given).
@@ -160,36 +180,10 @@ inline void prueba(const Caso& c, const std::function<void()>& prepara)
 {
     SCOPED_TRACE(c.pantalla);
     ASSERT_FALSE(c.otro.empty()) << "the case names no other record to take the deleted one's place";
-    std::vector<int> guardado;
-    {
-        SCOPED_TRACE("the other station changes other fields");
-        prepara();
-        kit::ScriptedMessages msgs;
-        c.edita(msgs, [&] { cambia(c.registro, c.suyo); }, [&] { msgs.expect("MSGAVISO").containing("Otro usuario ha cambiado"); });
-        msgs.verify();
-        esperaValores(c.registro, c.suyo);
-        esperaValores(c.registro, c.mio);
-        guardado = resultados(msgs);
-    }
-    for (const bool losMios : {false, true}) {
-        SCOPED_TRACE(losMios ? "both change the same field, the user's value wins" : "both change the same field, theirs stays");
-        prepara();
-        kit::ScriptedMessages msgs;
-        FieldValues suyo = c.suyo;
-        suyo[c.choca] = c.suyoEnChoque;
-        c.edita(msgs, [&] { cambia(c.registro, suyo); },
-                [&] {
-                    msgs.expect("MSGSINO")
-                        .containing("Los dos han cambiado: " + QString::fromStdString(c.choca).toUpper())
-                        .onAnswer([&] { EXPECT_FALSE(libre(c.registro)) << "the record is let go while the user is asked"; })
-                        .answer(losMios);
-                });
-        msgs.verify();
-        FieldValues mio = c.mio;
-        (losMios ? suyo : mio).erase(c.choca);
-        esperaValores(c.registro, suyo);
-        esperaValores(c.registro, mio);
-    }
+    ASSERT_FALSE(c.mismoDia.empty()) << "the case names no record of the same animal and day";
+    // What the screen says of a record whose place another took: the look again's own words, or
+    // the screen's own where it finds the record gone by a check of its own.
+    const QString alSustituir = c.alBorrar.startsWith(kBorradoAlGrabar) ? kSustituidoAlGrabar : c.alBorrar;
     const auto nadaEscrito = [&](const FieldValues& antes) {
         for (const auto& [name, value] : c.mio) {
             const auto was = antes.find(name);
@@ -198,25 +192,91 @@ inline void prueba(const Caso& c, const std::function<void()>& prepara)
             }
         }
     };
-    for (const bool otroEnSuLugar : {false, true}) {
-        SCOPED_TRACE(otroEnSuLugar ? "the other station deletes the record and adds another in its place"
-                                   : "the other station deletes the record");
+    // The other station's values merged with the user's, and the user told.
+    const auto mezcla = [&](const Caso::Paso& mientras, const FieldValues& suyo) {
         prepara();
         kit::ScriptedMessages msgs;
-        c.edita(msgs, [&] { otroEnSuLugar ? sustituye(c.registro, c.otro) : borra(c.registro); },
-                [&] { msgs.expect("ERROR").containing(c.alBorrar); });
+        c.edita(msgs, mientras, [&] { msgs.expect("MSGAVISO").containing("Otro usuario ha cambiado"); });
         msgs.verify();
-        if (otroEnSuLugar) {
-            esperaValores(c.registro, c.otro);
-            nadaEscrito(c.otro);
-        } else {
-            EXPECT_TRUE(borrado(c.registro));
-            nadaEscrito({});
+        esperaValores(c.registro, suyo);
+        esperaValores(c.registro, c.mio);
+        return resultados(msgs);
+    };
+    // Another record where the user's stood: it keeps what the other station wrote, the user is
+    // told it is not theirs, and the screen does not carry on as saved.
+    std::vector<int> guardado;
+    const auto otroEnSuLugar = [&](const Caso::Paso& mientras, const QString& caja, const FieldValues& queda) {
+        prepara();
+        kit::ScriptedMessages msgs;
+        c.edita(msgs, mientras, [&] { msgs.expect("ERROR").containing(caja); });
+        msgs.verify();
+        esperaValores(c.registro, queda);
+        nadaEscrito(queda);
+        if (c.editorQueGraba && caja.startsWith(kBorradoAlGrabar)) {
+            EXPECT_NE(resultados(msgs), guardado) << "the screen answers as saved";
         }
+    };
+    if (c.cadaCampo) {
+        {
+            SCOPED_TRACE("nobody else changes the record");
+            prepara();
+            kit::ScriptedMessages msgs;
+            c.edita(msgs, [] {}, [] {});
+            msgs.verify();
+            esperaValores(c.registro, c.mio);
+            guardado = resultados(msgs);
+        }
+        SCOPED_TRACE("the other station changes a field the user leaves as shown");
+        otroEnSuLugar([&] { cambia(c.registro, c.suyo); }, alSustituir, c.suyo);
+    } else {
+        {
+            SCOPED_TRACE("the other station changes other fields");
+            guardado = mezcla([&] { cambia(c.registro, c.suyo); }, c.suyo);
+        }
+        for (const bool losMios : {false, true}) {
+            SCOPED_TRACE(losMios ? "both change the same field, the user's value wins" : "both change the same field, theirs stays");
+            prepara();
+            kit::ScriptedMessages msgs;
+            FieldValues suyo = c.suyo;
+            suyo[c.choca] = c.suyoEnChoque;
+            c.edita(msgs, [&] { cambia(c.registro, suyo); },
+                    [&] {
+                        msgs.expect("MSGSINO")
+                            .containing("Los dos han cambiado: " + QString::fromStdString(c.choca).toUpper())
+                            .onAnswer([&] { EXPECT_FALSE(libre(c.registro)) << "the record is let go while the user is asked"; })
+                            .answer(losMios);
+                    });
+            msgs.verify();
+            FieldValues mio = c.mio;
+            (losMios ? suyo : mio).erase(c.choca);
+            esperaValores(c.registro, suyo);
+            esperaValores(c.registro, mio);
+        }
+    }
+    {
+        SCOPED_TRACE("the other station deletes the record");
+        prepara();
+        kit::ScriptedMessages msgs;
+        c.edita(msgs, [&] { borra(c.registro); }, [&] { msgs.expect("ERROR").containing(c.alBorrar); });
+        msgs.verify();
+        EXPECT_TRUE(borrado(c.registro));
+        nadaEscrito({});
         // A screen that goes on as though it had saved tells its caller so.
         if (c.editorQueGraba && c.alBorrar.startsWith(kBorradoAlGrabar)) {
             EXPECT_NE(resultados(msgs), guardado) << "the screen answers as saved";
         }
+    }
+    {
+        SCOPED_TRACE("the other station deletes the record and adds another animal's in its place");
+        otroEnSuLugar([&] { sustituye(c.registro, c.otro); }, alSustituir, c.otro);
+    }
+    SCOPED_TRACE("the other station deletes the record and adds another of the same animal and day in its place");
+    if (c.mismoDiaEsOtro) {
+        otroEnSuLugar([&] { sustituye(c.registro, c.mismoDia); }, alSustituir, c.mismoDia);
+    } else {
+        FieldValues suyo = c.mismoDia;
+        for (const auto& [name, value] : c.mio) suyo.erase(name);
+        mezcla([&] { sustituye(c.registro, c.mismoDia); }, suyo);
     }
 }
 
