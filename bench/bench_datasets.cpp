@@ -166,19 +166,13 @@ int main(int argc, char** argv)
                         : "10000 records locked, looked at again and let go",
               [&] {
                   auto w = writable();
-                  // Made at each save, as the save makes it.
-                  const auto todos = [&] {
-                      QStringList out;
-                      for (const xbase::FieldDef& f : w->fields()) out << QString::fromStdString(f.name);
-                      return out;
-                  };
                   size_t n = 0, otros = 0;
                   for (uint32_t r : sample) {
                       if (!w->goTo(r)) continue;
                       const kit::SeenRecord seen = w->seen();
                       if (!w->edit()) continue;
                       w->putNumber(QStringLiteral("NCrias"), w->getNumber(QStringLiteral("NCrias")));
-                      const kit::TDbfDataSet::OthersChange o = w->othersChange(seen, cadaCampo ? todos() : common::identidadDe(*w));
+                      const kit::TDbfDataSet::OthersChange o = w->othersChange(seen, cadaCampo ? QStringList() : common::identidadDe(*w));
                       otros += o.deleted || !o.kept.isEmpty() || !o.clashes.isEmpty() ? 1 : 0;
                       w->cancel();
                       ++n;

@@ -67,12 +67,9 @@ QStringList identidadDe(const kit::TDbfDataSet& ds)
     };
     const QString fichero = QString::fromStdString(xbase::normalizeSeparators(ds.cName.toStdString()));
     const auto it = identidades.constFind(QFileInfo(fichero).completeBaseName().toLower());
-    if (it != identidades.constEnd() && !it->isEmpty()) return *it;
-    // Any field the other user changed may be what makes it this record, so nothing of theirs
-    // is merged with this user's edit.
-    QStringList todos;
-    for (const xbase::FieldDef& f : ds.fields()) todos << QString::fromStdString(f.name);
-    return todos;
+    // Elsewhere any field the other user changed may be what makes it this record, so nothing of
+    // theirs is merged with this user's edit: the empty list, every field.
+    return it != identidades.constEnd() ? *it : QStringList();
 }
 
 bool sustituyeLosSuyos(const QString& cambio, const QStringList& kept, const QStringList& choques)

@@ -18,7 +18,8 @@
 namespace common {
 
 // The fields that make a record of the data set's table the record it is (the animal's code,
-// the date...): a place that holds other values there holds another record.
+// the date...): a place that holds other values there holds another record. The empty list where
+// every field is the record.
 QStringList identidadDe(const kit::TDbfDataSet& ds);
 
 // In place of update() for the edit of the record the user was shown as `seen`. What only the

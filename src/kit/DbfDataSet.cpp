@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace kit {
@@ -638,6 +639,13 @@ ValorCampo fieldValue(const xbase::DbfTable& table, const char* buf, int f)
     return {std::string(table.rawField(buf, f)), table.field(f).type};
 }
 
+// Whether field f holds the same value in both records: the bytes first, the value only where
+// they differ.
+bool sameValue(const xbase::DbfTable& table, const char* a, const char* b, int f)
+{
+    return table.rawField(a, f) == table.rawField(b, f) || fieldValue(table, a, f) == fieldValue(table, b, f);
+}
+
 } // namespace
 
 TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen, const QStringList& identity)
@@ -649,19 +657,25 @@ TDbfDataSet::OthersChange TDbfDataSet::othersChange(const SeenRecord& seen, cons
     if (a.recNo() != seen.recno || seen.bytes.size() != table.recordLength())
         throw xbase::Error("El registro que se graba en " + fileName() + " no es el que se mostró");
     const char* now = a.recordData();
+    // Nobody wrote it meanwhile: the usual case, told without looking at a field.
+    if (std::memcmp(now, seen.bytes.data(), seen.bytes.size()) == 0) return out;
     if (xbase::DbfTable::isDeleted(now) && !xbase::DbfTable::isDeleted(seen.bytes.data())) {
         out.deleted = true;
         return out;
     }
     // A record deleted and its place taken by another one (adding takes a deleted record's
     // place) is not the record the user was shown, however many fields it shares with it.
-    for (const QString& name : identity) {
-        const int f = fieldIndex(name);
-        if (!(fieldValue(table, seen.bytes.data(), f) == fieldValue(table, now, f))) {
-            out.deleted = out.replaced = true;
-            return out;
-        }
+    const auto another = [&](int f) {
+        if (sameValue(table, seen.bytes.data(), now, f)) return false;
+        out.deleted = out.replaced = true;
+        return true;
+    };
+    if (identity.isEmpty()) {
+        for (int f = 0; f < table.fieldCount(); ++f)
+            if (another(f)) return out;
     }
+    for (const QString& name : identity)
+        if (another(fieldIndex(name))) return out;
     std::vector<ValorCampo> was, stored, mine;
     for (auto* list : {&was, &stored, &mine}) list->reserve(size_t(table.fieldCount()));
     for (int f = 0; f < table.fieldCount(); ++f) {

@@ -433,6 +433,49 @@ TEST_F(DataSetTest, TheLookAgainAtSaveKnowsTheRecordByWhatItIsAndItsFiguresByVal
     }
 }
 
+// A table whose records only every field tells apart (an empty identity): any value another user
+// changed makes it another record; the same value written again in another layout does not.
+TEST_F(DataSetTest, KnownByEveryFieldAnyValueChangedIsAnotherRecord)
+{
+    const struct {
+        const char* name;
+        const char* field; // what the other program wrote meanwhile, none if nothing
+        std::string bytes;
+        bool another;
+    } cases[] = {
+        {"nobody wrote it", nullptr, "", false},
+        {"a note added", "COMENTARIO", "VENDIDO", true},
+        {"its weight in another layout", "PESO", "3.5  ", false},
+        {"another weight", "PESO", "4.0  ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"Nacimien.dat", "Nacimien.ind"}) QFile::remove(QString::fromStdString(path(f)));
+        makeLambTable("Nacimien.dat", "Nacimien.ind", lambs());
+        auto mine = births();
+        ASSERT_TRUE(mine->goTo(3));
+        const kit::SeenRecord seen = mine->seen();
+        if (c.field) {
+            auto other = xbase::WorkArea::open(path("Nacimien.dat"), xbase::AreaOptions{true, false, ""});
+            other->openIndex(path("Nacimien.ind"));
+            ASSERT_TRUE(other->goTo(3));
+            ASSERT_TRUE(other->lockRecord());
+            other->putString(c.field, c.bytes);
+            other->commit();
+            other->unlockRecord();
+        }
+        ASSERT_TRUE(mine->goTo(3));
+        ASSERT_TRUE(mine->edit());
+        mine->putNumber("NCRIAS", 1);
+        const TDbfDataSet::OthersChange o = mine->othersChange(seen, {});
+        EXPECT_EQ(o.deleted, c.another);
+        EXPECT_EQ(o.replaced, c.another);
+        EXPECT_EQ(o.kept, QStringList());
+        EXPECT_EQ(o.clashes, QStringList());
+        mine->cancel();
+    }
+}
+
 // Another user deleted the record and added another, which took its place: the place is the
 // same, the record is not.
 TEST_F(DataSetTest, ARecordWhosePlaceAnotherTookIsNoLongerTheRecordSeen)

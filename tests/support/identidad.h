@@ -27,7 +27,8 @@ inline std::vector<std::string> de(const QString& dat, const QString& ind, const
     std::vector<std::string> out;
     for (uint32_t r = 1; r <= area->recCount(); ++r) {
         if (!area->goTo(r) || area->deleted() || !suyo(*area)) continue;
-        std::string id;
+        // Every field where the list is empty: the record's bytes after its deleted flag.
+        std::string id = campos.isEmpty() ? std::string(area->recordData() + 1, area->table().recordLength() - 1) : std::string();
         for (const QString& c : campos) {
             id += area->table().rawField(area->recordData(), area->fieldIndexOrThrow(c.toStdString()));
             id += '|';
