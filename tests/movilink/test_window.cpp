@@ -216,7 +216,6 @@ TEST(MainWindow, ReaderCommandsAreLockedWhileThePortIsOpen)
     bench.start();
     TFormPrincipal& w = *bench.window;
     bench.dm.settings.download = bench.dir.filePath("lecturas") + "/";
-    w.operacions.setWorkingFolder(bench.dir.path());
     bool lockedWhileAsking = false;
     bench.dialogs.onAsk = [&](const QString&) {
         lockedWhileAsking = !w.AcDownload->isEnabled() && !w.Movitag1->isEnabled() && !w.ColumnaMenuOther->isEnabled()
