@@ -102,6 +102,7 @@ void Comunicacions::OpenPort()
     }
     port_ = new QSerialPort(this);
     port_->setPortName(ResolvePortName(portName_, AvailablePortNames()));
+    connect(port_, &QSerialPort::errorOccurred, this, &Comunicacions::PortError);
     // An unopened port is not reported here: reads give nothing and the command times out.
     if (port_->open(QIODevice::ReadWrite)) {
         port_->setBaudRate(QSerialPort::Baud9600);
@@ -122,6 +123,20 @@ void Comunicacions::OpenPort()
     assembler_.reset();
     stopped_ = false;
     emit portStateChanged(true);
+}
+
+void Comunicacions::PortError(QSerialPort::SerialPortError error)
+{
+    // The device went away: the cable pulled, the reader's end hung up. Each read then fails
+    // (a read error, or a resource error once the device is gone), and an open port reports it
+    // again on every turn of the event loop, which would keep the processor busy through the
+    // remaining attempts and the message box after them. So the port is closed at once, and
+    // nothing more is waited for from it until it is opened again.
+    if ((error != QSerialPort::ReadError && error != QSerialPort::ResourceError) || !port_ || !port_->isOpen())
+        return;
+    port_->close();
+    timerTimeOut_->stop();
+    stopped_ = true;
 }
 
 void Comunicacions::StartPolling()

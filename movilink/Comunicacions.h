@@ -3,12 +3,12 @@
 // the terminal of received lines and the acknowledgement waits every reader operation uses.
 #include <QByteArray>
 #include <QObject>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QSerialPort;
 class QTimer;
 
 // Removes and returns the first field of a bracketed reply line ("[ABC|DEF]" gives ABC, then DEF).
@@ -61,6 +61,8 @@ public:
     void PollPort();
     void WaitMilliseconds(int milliseconds);
     void TimerTimeOutTimer();
+    // A port whose device went away is closed; the running wait and its attempts end.
+    void PortError(QSerialPort::SerialPortError error);
 
     // Starts the poll timer on an open port; every operation does this right after OpenPort.
     void StartPolling();
@@ -114,5 +116,5 @@ private:
     int waitAttempts_ = 1; // attempts the running wait allows
     int silentBefore_ = 0; // silence of the earlier attempts of the running wait (ms)
     int lastPercent_ = -1;
-    bool stopped_ = false;
+    bool stopped_ = false;  // the window is closing, or the device went away
 };

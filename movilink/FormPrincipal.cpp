@@ -324,6 +324,8 @@ void TFormPrincipal::MenuConfiguracioLanguageClick(QAction* sender)
         dm_.settings.language = LanguageItalian;
     if (sender)
         sender->setChecked(true);
+    // Qt's own boxes and file dialogs speak the language chosen too.
+    InstalaTextosQt(*QCoreApplication::instance(), QString(), dm_.settings.language);
     const Textos& t = dm_.texts();
     AcDownload->setText(t.downloadReadings);
     OpcioMenuDownloadLectures->setText(t.downloadReadings);

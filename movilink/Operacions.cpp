@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -59,10 +60,21 @@ Operacions::Operacions(Comunicacions& link, TdmLocal& dm, OperatorUi& ui)
 {
 }
 
+QString Operacions::readingsFolder() const
+{
+    const QString& folder = dm_.settings.download;
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
 QString Operacions::workingCopy() const
 {
-    const QString folder = workingFolder_.isEmpty() ? QDir::currentPath() : workingFolder_;
-    return QDir(folder).filePath(QStringLiteral("download.tmp"));
+    return QDir(readingsFolder()).filePath(QStringLiteral("download.tmp"));
+}
+
+bool Operacions::makeReadingsFolder() const
+{
+    const QString folder = readingsFolder();
+    return QFileInfo(folder).isDir() || QDir().mkpath(folder);
 }
 
 void Operacions::AcDownloadExecute()
@@ -70,8 +82,12 @@ void Operacions::AcDownloadExecute()
     const Textos& t = dm_.texts();
     Session session(link_, ui_);
     link_.SendByte('[');
-    QFile tmp(workingCopy());
-    if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The working copy lies beside the readings file it becomes, and goes however the download
+    // ends (its name is not one the main program imports, should a crash leave it behind).
+    const QString working = workingCopy();
+    const auto removeWorking = qScopeGuard([&] { QFile::remove(working); });
+    QFile tmp(working);
+    if (!makeReadingsFolder() || !tmp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         ui_.error(t.writeError);
         return;
     }
@@ -107,8 +123,7 @@ void Operacions::AcDownloadExecute()
 bool Operacions::StoreReadings()
 {
     const Textos& t = dm_.texts();
-    const QString folder = dm_.settings.download;
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    if (!makeReadingsFolder()) {
         ui_.error(t.writeError);
         return false;
     }
@@ -124,7 +139,7 @@ bool Operacions::StoreReadings()
         const QDateTime now = QDateTime::currentDateTime();
         const QString name
             = dm_.settings.userCode + now.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
-        path = folder.isEmpty() ? QDir::current().filePath(name) : QDir(folder).filePath(name);
+        path = QDir(readingsFolder()).filePath(name);
         if (!QFileInfo::exists(path))
             break;
         link_.WaitMilliseconds(1000 - now.time().msec());

@@ -38,8 +38,6 @@ class Operacions {
 public:
     Operacions(Comunicacions& link, TdmLocal& dm, OperatorUi& ui);
 
-    // Folder of the working copy download.tmp (the current folder unless set).
-    void setWorkingFolder(const QString& folder) { workingFolder_ = folder; }
     // Pause before each uploaded row, which gives the reader time to store the previous one.
     void setRowPause(int milliseconds) { rowPause_ = milliseconds; }
 
@@ -60,14 +58,17 @@ public:
     static QList<GridRow> ReadTableFile(const QString& path, bool messages, bool* ok);
 
 private:
+    // The folder of the readings files (the current folder when none is set) and the
+    // working copy of a download beside them.
+    QString readingsFolder() const;
     QString workingCopy() const;
+    bool makeReadingsFolder() const;
     void upload(bool messages);
     void view(const QByteArray& command, const QString& ack, Comunicacions::Ack rule);
 
     Comunicacions& link_;
     TdmLocal& dm_;
     OperatorUi& ui_;
-    QString workingFolder_;
     QString lastReadingsFile_;
     int readingsStored_ = 0;
     int rowPause_ = 60;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 namespace {
@@ -141,13 +142,24 @@ const Textos& TextosIdioma(int language)
     }
 }
 
-bool InstalaTextosQt(QCoreApplication& app, const QString& folder)
+bool InstalaTextosQt(QCoreApplication& app, const QString& folder, int language)
 {
+    // The catalogue of the language before goes, or it would go on answering for Qt's texts.
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (language == LanguageEnglish)
+        return true;  // Qt's own texts are English already
+    const QLocale locale = language == LanguageItalian ? QLocale(QLocale::Italian, QLocale::Italy)
+                                                       : QLocale(QLocale::Spanish, QLocale::Spain);
     auto* qt = new QTranslator(&app);
     const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
-    if (qt->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"), dir)
-        && QCoreApplication::installTranslator(qt))
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir) && QCoreApplication::installTranslator(qt)) {
+        installed = qt;
         return true;
+    }
     delete qt;
     return false;
 }

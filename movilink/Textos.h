@@ -46,8 +46,9 @@ constexpr int LanguageItalian = 3;
 const Textos& TextosIdioma(int language);
 
 class QCoreApplication;
-// Qt's own texts (standard buttons, file dialogs) in Spanish from the system's Qt catalogue;
-// false when that catalogue is missing, and the program goes on with Qt's English.
-bool InstalaTextosQt(QCoreApplication& app, const QString& folder = QString());
+// Qt's own texts (standard buttons, file dialogs) in a language of the program (an unknown
+// number gives Spanish) from the system's Qt catalogue, in place of those of the language
+// before; false when that catalogue is missing, and the program goes on with Qt's English.
+bool InstalaTextosQt(QCoreApplication& app, const QString& folder = QString(), int language = LanguageSpanish);
 
 inline const QString TimeOutText = QStringLiteral("Time out");

@@ -1,5 +1,4 @@
 #include "FormPrincipal.h"
-#include "Textos.h"
 #include "dmLocal.h"
 
 #include <QApplication>
@@ -9,7 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movilink"));
-    InstalaTextosQt(app);
     TdmLocal dm;
     const QString settings = SettingsFilePath(QCoreApplication::applicationFilePath(),
                                               QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,7 +49,8 @@ SimReader::~SimReader()
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
-    ::close(master_);
+    if (master_ != -1)
+        ::close(master_);
     ::close(slave_);
 }
 
@@ -145,11 +147,21 @@ void SimReader::staySilent(int afterFrames, int count)
     silentCount_ = count;
 }
 
+void SimReader::hangUp(int afterLines)
+{
+    std::lock_guard lock(mutex_);
+    hangUpAfter_ = afterLines;
+}
+
 void SimReader::run()
 {
     std::string frame;
     bool inFrame = false;
     while (!stop_) {
+        if (master_ == -1) {  // hung up: nothing comes or goes any more
+            sleepMs(5);
+            continue;
+        }
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 5) <= 0)
             continue;
@@ -237,7 +249,7 @@ std::vector<std::string> SimReader::answer(const std::string& frame)
 
 void SimReader::send(const std::vector<std::string>& lines)
 {
-    int chunk, chunkPause, linePause, drop, cut, pauseAfter, pauseFor;
+    int chunk, chunkPause, linePause, drop, cut, pauseAfter, pauseFor, hangUpAfter;
     {
         std::lock_guard lock(mutex_);
         chunk = chunkBytes_;
@@ -250,9 +262,26 @@ void SimReader::send(const std::vector<std::string>& lines)
         pauseAfter = pauseAfter_;
         pauseFor = pauseFor_;
         pauseAfter_ = -1;
+        hangUpAfter = hangUpAfter_;
+        hangUpAfter_ = -1;
     }
     int position = 0;
     for (size_t l = 0; l < lines.size() && !stop_; ++l) {
+        if (int(l) == hangUpAfter) {
+            // The program takes the lines already sent before the line goes dead (a second at
+            // most); what was written takes a moment to reach the terminal side's queue.
+            sleepMs(20);
+            for (int waited = 0; waited < 1000 && !stop_; waited += 2) {
+                int queued = 0;
+                if (::ioctl(slave_, TIOCINQ, &queued) != 0 || queued == 0)
+                    break;
+                sleepMs(2);
+            }
+            // Only this thread touches the master side once the reader runs.
+            ::close(master_);
+            master_ = -1;
+            return;
+        }
         std::string bytes = lines[l] + "\r\n";
         if (drop >= position && drop < position + int(bytes.size()))
             bytes.erase(size_t(drop - position), 1), drop = -1;

@@ -46,6 +46,9 @@ public:
     void pauseReply(int lines, int pauseMs);
     // After `afterFrames` more frames, the next `count` frames get no answer (-1: none ever again).
     void staySilent(int afterFrames, int count);
+    // The next reply stops after its first `afterLines` lines and the reader closes its end of the
+    // line for good, as when the cable is pulled; the program's side then reads a hang-up.
+    void hangUp(int afterLines);
 
 private:
     void run();
@@ -77,4 +80,5 @@ private:
     int pauseFor_ = 0;
     int silentAfter_ = 0;
     int silentCount_ = 0;
+    int hangUpAfter_ = -1;
 };

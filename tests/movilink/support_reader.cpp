@@ -56,7 +56,6 @@ ReaderBench::ReaderBench()
     dm.settings.language = LanguageSpanish;
     dm.settings.userCode = "U01";
     dm.settings.download = dir.filePath("descargas") + "/";
-    ops.setWorkingFolder(dir.path());
     ops.setRowPause(5);
 }
 

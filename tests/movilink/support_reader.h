@@ -35,7 +35,12 @@ struct Said {
 class ScriptedUi : public OperatorUi {
 public:
     bool ask(const QString& text) override;
-    void error(const QString& text) override { said.push_back({"error", text}); }
+    void error(const QString& text) override
+    {
+        said.push_back({"error", text});
+        if (onError)
+            onError(text);
+    }
     void information(const QString& text) override { said.push_back({"information", text}); }
     void message(const QString& text) override { said.push_back({"message", text}); }
     QString openFileName(const QString& folder) override;
@@ -50,6 +55,7 @@ public:
     QStringList transcript() const;
 
     std::function<bool(const QString&)> onAsk = [](const QString&) { return true; };
+    std::function<void(const QString&)> onError;  // while the error box is open
     QString fileToOpen;
     QString fileToSave;
     QString dialogFolder;

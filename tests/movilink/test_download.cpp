@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 
 namespace {
@@ -29,7 +32,11 @@ TEST(Download, MoreReadingsThanTheTerminalShowsAllReachTheFile)
     const auto readings = makeReadings(Comunicacions::TerminalMaxLines + 500);
     bench.reader.setReadings(readings);
     bench.link.setTimeOut(2000);
-    bench.ui.onAsk = [](const QString&) { return false; };
+    QStringList tmp;
+    bench.ui.onAsk = [&](const QString&) {
+        tmp = bench.fileLines(bench.dm.settings.download + "download.tmp");
+        return false;
+    };
     bench.ops.AcDownloadExecute();
 
     ASSERT_EQ(bench.readingsFiles().size(), 1) << bench.ui.transcript().join("\n").toStdString();
@@ -38,7 +45,6 @@ TEST(Download, MoreReadingsThanTheTerminalShowsAllReachTheFile)
     EXPECT_EQ(bench.link.terminal().size(), Comunicacions::TerminalMaxLines);
     EXPECT_EQ(bench.link.terminal().last(), "[CSWOK]");
     // The working copy keeps the command lines the readings file leaves out.
-    const QStringList tmp = bench.fileLines(bench.path("download.tmp"));
     ASSERT_EQ(tmp.size(), int(readings.size()) + 2);
     EXPECT_EQ(tmp.first(), "[CSW]");
     EXPECT_EQ(tmp.last(), "[CSWOK]");
@@ -160,7 +166,8 @@ TEST(Download, ViewingReadingsWritesNothing)
 TEST(Download, ReadingsFileThatCannotBeWrittenWholeIsNotLeftBehind)
 {
     ReaderBench bench;
-    QFile tmp(bench.path("download.tmp"));
+    ASSERT_TRUE(QDir().mkpath(bench.dm.settings.download));
+    QFile tmp(bench.dm.settings.download + "download.tmp");
     ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
     tmp.write("[CSW]\r\n");
     for (const std::string& r : makeReadings(200))
@@ -176,5 +183,61 @@ TEST(Download, ReadingsFileThatCannotBeWrittenWholeIsNotLeftBehind)
 
     EXPECT_FALSE(stored);
     EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Imposible grabar el archivo"}));
-    EXPECT_EQ(QDir(bench.dm.settings.download).entryList(QDir::Files), QStringList());
+    // Only the working copy, which the download that wrote it removes.
+    EXPECT_EQ(QDir(bench.dm.settings.download).entryList(QDir::Files), QStringList({"download.tmp"}));
+}
+
+// The working copy of a download is written beside the readings files, never in whatever folder
+// the program was started from, and none is left there however the download ends.
+TEST(Download, WorkingCopyLiesBesideTheReadingsAndGoesHoweverTheDownloadEnds)
+{
+    enum class End { Done, ReaderSilent, WindowClosed, DiskFull };
+    struct Case {
+        const char* name;
+        End end;
+        QString said;  // the last thing the program says
+    };
+    const Case cases[] = {
+        {"done", End::Done, "message: Descarga finalizada"},
+        {"failure: the reader does not answer", End::ReaderSilent, "error: Time out"},
+        {"given up: the window closed during the wait", End::WindowClosed, "error: Time out"},
+        {"failure: the working copy cannot be written whole", End::DiskFull, "error: Imposible grabar el archivo"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir started;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(started.path());
+        ReaderBench bench;
+        bench.reader.setReadings(makeReadings(200));
+        bench.ui.onAsk = [](const QString&) { return false; };
+        if (c.end == End::ReaderSilent || c.end == End::WindowClosed)
+            bench.reader.staySilent(0, -1);
+        const QString beside = bench.dm.settings.download + "download.tmp";
+        const QString inStarted = started.filePath("download.tmp");
+        bool seenBeside = false;
+        bool seenInStarted = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            seenBeside = seenBeside || QFileInfo::exists(beside);
+            seenInStarted = seenInStarted || QFileInfo::exists(inStarted);
+            if (c.end == End::WindowClosed && bench.reader.countFrames("[CSW]") > 0)
+                bench.link.StopWaits();
+        });
+        watch.start(5);
+        {
+            // The readings (over 7 KB with the command lines) outgrow the room left.
+            std::unique_ptr<FileSizeLimit> full(c.end == End::DiskFull ? new FileSizeLimit(2000) : nullptr);
+            bench.ops.AcDownloadExecute();
+        }
+        watch.stop();
+        QDir::setCurrent(before);
+
+        ASSERT_FALSE(bench.ui.said.empty()) << c.name;
+        EXPECT_EQ(bench.ui.transcript().last(), c.said) << c.name;
+        EXPECT_TRUE(seenBeside) << c.name;
+        EXPECT_FALSE(seenInStarted) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(beside)) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(inStarted)) << c.name;
+        EXPECT_EQ(bench.readingsFiles().size(), c.end == End::Done ? 1 : 0) << c.name;
+    }
 }

@@ -2,8 +2,12 @@
 // pseudo-terminal with a simulated reader that splits, loses or withholds its replies.
 #include "support_reader.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 TEST(NextField, SplitsBracketedAndBareLines)
 {
@@ -262,4 +266,47 @@ TEST(Link, ClosingTheWindowEndsARunningWait)
     bench.ops.AcDownloadExecute();
     EXPECT_EQ(bench.reader.countFrames("[CSW]"), 1) << "no further attempt after the stop";
     EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Time out"}));
+}
+
+namespace {
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// The reader goes away in the middle of a reply (the cable pulled): the download ends in one
+// "Time out", and neither the rest of the wait nor the open message box keeps the processor busy
+// with the hung-up port. The bound on the processor time is loose, so a loaded machine does not
+// fail it: a busy port takes all of the wall time.
+TEST(Link, APulledCableEndsInTimeOutWithoutKeepingTheProcessorBusy)
+{
+    ReaderBench bench;
+    bench.reader.setReadings(makeReadings(32));
+    bench.reader.hangUp(8);
+    // A time-out as long as the box stays open: a port that keeps the processor busy through
+    // either of them takes it for half the time or more.
+    bench.link.setTimeOut(600);
+    bench.ui.onError = [](const QString&) {
+        QEventLoop box;
+        QTimer::singleShot(600, &box, &QEventLoop::quit);
+        box.exec();
+    };
+    QElapsedTimer wall;
+    wall.start();
+    const double processorBefore = processorSeconds();
+    bench.ops.AcDownloadExecute();
+    const double processor = processorSeconds() - processorBefore;
+    const double elapsed = wall.elapsed() / 1000.0;
+
+    EXPECT_EQ(bench.ui.transcript(), QStringList({"error: Time out"}));
+    EXPECT_LT(processor, 0.4 * elapsed) << processor << " s of processor time in " << elapsed << " s";
+    EXPECT_EQ(bench.link.terminal().size(), 8) << "the cable is pulled half-way through the reply";
+    EXPECT_TRUE(bench.readingsFiles().isEmpty());
+    EXPECT_EQ(bench.reader.readings().size(), 32u);
+    EXPECT_FALSE(bench.link.isOpen());
 }

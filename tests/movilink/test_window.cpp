@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QDir>
 #include <QMessageBox>
@@ -216,7 +217,6 @@ TEST(MainWindow, ReaderCommandsAreLockedWhileThePortIsOpen)
     bench.start();
     TFormPrincipal& w = *bench.window;
     bench.dm.settings.download = bench.dir.filePath("lecturas") + "/";
-    w.operacions.setWorkingFolder(bench.dir.path());
     bool lockedWhileAsking = false;
     bench.dialogs.onAsk = [&](const QString&) {
         lockedWhileAsking = !w.AcDownload->isEnabled() && !w.Movitag1->isEnabled() && !w.ColumnaMenuOther->isEnabled()
@@ -316,4 +316,44 @@ TEST(Window, QtOwnTextsInSpanish)
     for (const QAbstractButton* b : box.buttons()) captions << b->text();
     captions.sort();
     EXPECT_EQ(captions.join('|').toStdString(), "&No|&Sí");
+}
+
+// Qt's own boxes and file dialogs speak the language chosen, at the first start, from the
+// settings and after a change in the menu, whatever language they spoke before.
+TEST(Languages, QtOwnTextsFollowTheLanguageChosen)
+{
+    for (const char* catalogue : {"qtbase_es.qm", "qtbase_it.qm"})
+        ASSERT_TRUE(QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/" + catalogue))
+            << catalogue << ": Qt's catalogues (qt6-translations-l10n) are missing";
+    auto yes = [] {
+        QMessageBox box(QMessageBox::Question, "Movilink", "?", QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    struct Case {
+        const char* name;
+        QByteArray ini;
+        int chosen;        // at the first start, when the settings have no language
+        int before;        // the language Qt's texts spoke before
+        QString yes;
+    };
+    const Case cases[] = {
+        {"English at the first start", "", LanguageEnglish, LanguageSpanish, "&Yes"},
+        {"Spanish at the first start", "", LanguageSpanish, LanguageEnglish, "&Sí"},
+        {"English from the settings", "[Users]\nLanguage=2\n", 0, LanguageSpanish, "&Yes"},
+        {"Italian from the settings", "[Users]\nLanguage=3\n", 0, LanguageSpanish, "&Sì"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(InstalaTextosQt(*qApp, QString(), c.before));
+        WindowBench bench(c.ini + "[Communications]\nPort=ttyS1\n");
+        bench.dialogs.language = c.chosen;
+        bench.start();
+        EXPECT_EQ(yes(), c.yes) << c.name;
+    }
+
+    WindowBench bench("[Users]\nLanguage=2\n[Communications]\nPort=ttyS1\n");
+    bench.start();
+    bench.window->MenuConfiguracioLanguageEs->trigger();
+    EXPECT_EQ(yes(), "&Sí") << "changed to Spanish";
+    bench.window->MenuConfiguracioLanguageEn->trigger();
+    EXPECT_EQ(yes(), "&Yes") << "changed back to English";
 }
