@@ -364,6 +364,8 @@ bool packAndPlace(lxw_workbook* wb, FileBeside& beside, const QString& fileName,
             *error = QString::fromUtf8(lxw_strerror(rc));
         return false;
     }
+    // Past the last question: a stop asked for from here on comes too late, as the file may
+    // already be where the previous one was.
     if (!beside.commit()) {
         if (error)
             *error = QStringLiteral("No se puede crear el fichero ") + fileName;

@@ -95,7 +95,8 @@ public:
     // told of each row of the worksheets, one sheet after another; `packing`, when given, of
     // the kilobytes of the file while it is packed (the total told as 0), and once more when it
     // is packed, before it is put in place. When either answers false nothing is written (a
-    // previous file stays as it was) and this returns false.
+    // previous file stays as it was) and this returns false. That last answer decides: once the
+    // file is put in place nothing more is asked, and the save is done.
     bool save(const QString& fileName, QString* error = nullptr, const StepProgress& progress = {},
               const StepProgress& packing = {}) const;
     // .xls files go to libfreexl, everything else is read as .xlsx.

@@ -6,34 +6,53 @@
 #include "kit/DateText.h"
 #include "kit/DbfDataSet.h"
 #include "kit/MessageService.h"
-#include "lambing/FrmNacSituacionSeleccionar.h"
 #include "shell/Aspecto.h"
 #include "xbase/error.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-bool NACSITUACIONCONFIRMAR(TFrmNacSituacionSeleccionar& seleccion, xbase::Date fecha, char cTipo)
+namespace {
+
+const NacSituacionTipo kTipos[] = {
+    {'M', "&Muerto", "Fecha de baja", "Muerte de corderos", "MUERTO", nullptr, "B", false, "baja"},
+    {'I', "&Vendido IGP", "Fecha de venta", "Venta de corderos IGP", "VENDIDO I.G.P.", nullptr, "S", true, "venta"},
+    {'V', "V&endido", "Fecha de venta", "Venta de corderos", "VENDIDO", nullptr, "B", true, "venta"},
+    {'R', "&Reposición", "Fecha de reposición", "Reposición de corderos", "REPOSICION", nullptr, "B", true,
+     "reposición"},
+    {'C', "Vendido &Cebo", "Fecha de venta", "Venta de corderos cebo", "VENDIDO CEBO", nullptr, "B", false, "venta"},
+    {'B', "&Baja sin 10 Kg.", "Fecha de baja", "Baja sin 10 Kg.", "MUERTO", "BAJA SIN 10 KG", "B", false, "baja"},
+    {'A', "&Amamantadora", nullptr, nullptr, nullptr, "AMAMANTADORA", nullptr, false, "amamantadora"},
+};
+
+} // namespace
+
+const NacSituacionTipo* nacSituacionTipo(char cTipo)
 {
-    std::vector<QStringList> marcados;
-    for (const QStringList& r : seleccion.aDat)
-        if (r[kColMarca] == u"S") marcados.push_back(r);
+    for (const NacSituacionTipo& t : kTipos)
+        if (t.cTipo == cTipo) return &t;
+    return nullptr;
+}
+
+bool NACSITUACIONCONFIRMAR(QWidget* parent, kit::TDbfDataSet& partos, const std::vector<NacSituacionCordero>& marcados,
+                           xbase::Date fecha, char cTipo)
+{
     const NacSituacionTipo* t = nacSituacionTipo(cTipo);
     if (cTipo != 'A')
-        for (const QStringList& r : marcados)
-            if (fecha < kit::textToDate(r[kColParto])) {
+        for (const NacSituacionCordero& c : marcados)
+            if (fecha < kit::textToDate(c.parto)) {
                 ERROR(QStringLiteral("Hay animales que han nacido antes de la fecha indicada de ") +
                       QString::fromUtf8(t->palabra));
                 return false;
             }
-    TFrmNacSituacionConfirmar dlg(seleccion, marcados, fecha, cTipo);
+    TFrmNacSituacionConfirmar dlg(parent, partos, marcados, fecha, cTipo);
     return kit::execModal(dlg) == QDialog::Accepted;
 }
 
-TFrmNacSituacionConfirmar::TFrmNacSituacionConfirmar(TFrmNacSituacionSeleccionar& seleccion,
-                                                     const std::vector<QStringList>& marcados, xbase::Date fecha,
-                                                     char tipo)
-    : kit::TForm(&seleccion), dFecha(fecha), cTipo(tipo), seleccion_(seleccion), marcados_(marcados)
+TFrmNacSituacionConfirmar::TFrmNacSituacionConfirmar(QWidget* parent, kit::TDbfDataSet& partos,
+                                                     const std::vector<NacSituacionCordero>& marcados,
+                                                     xbase::Date fecha, char tipo)
+    : kit::TForm(parent), dFecha(fecha), cTipo(tipo), partos_(partos), marcados_(marcados)
 {
     const NacSituacionTipo* t = nacSituacionTipo(tipo);
     cMotivo = t->motivo ? QString::fromUtf8(t->motivo) : QString();
@@ -46,7 +65,7 @@ TFrmNacSituacionConfirmar::TFrmNacSituacionConfirmar(TFrmNacSituacionSeleccionar
     oBrowse->setObjectName(QStringLiteral("oBrowse"));
     oBrowse->setColumns({{QStringLiteral("Num.Prov"), 80}, {QStringLiteral("F. Parto"), 80}, {QStringLiteral("Madre"), 100}});
     std::vector<QStringList> rows;
-    for (const QStringList& r : marcados) rows.push_back({r[kColNumProv], r[kColParto], r[kColMadre]});
+    for (const NacSituacionCordero& c : marcados) rows.push_back({c.numProv, c.parto, c.madre});
     oBrowse->setRows(rows);
     oBrowse->setGeometry(10, 10, 300, 300);
     auto* lbl = new QLabel(QStringLiteral("Corderos seleccionados:"), this);
@@ -71,16 +90,15 @@ void TFrmNacSituacionConfirmar::FormInitialize() { shell::ASPECTOFORM(this); }
 void TFrmNacSituacionConfirmar::AceptarClick()
 {
     const NacSituacionTipo* t = nacSituacionTipo(cTipo);
-    kit::TDbfDataSet& p = *seleccion_.oDbfPartos;
+    kit::TDbfDataSet& p = partos_;
     try {
-        for (const QStringList& r : marcados_) {
-            const uint32_t recno = r[kColRecno].toUInt();
-            if (!p.goTo(recno) || !p.edit()) throw xbase::Error("registro en uso");
+        for (const NacSituacionCordero& c : marcados_) {
+            if (!p.goTo(c.recno) || !p.edit()) throw xbase::Error("registro en uso");
             // The list was made when the screen opened: a lamb that has left since, or whose
             // record now holds another lamb, is not written over.
-            if (p.isDeleted() || p.getString(QStringLiteral("NumProv")).trimmed() != r[kColNumProv] ||
-                p.getString(QStringLiteral("Madre")).trimmed() != r[kColMadre] ||
-                kit::dateToText(p.getDate(QStringLiteral("FechaParto"))) != r[kColParto] ||
+            if (p.isDeleted() || p.getString(QStringLiteral("NumProv")).trimmed() != c.numProv ||
+                p.getString(QStringLiteral("Madre")).trimmed() != c.madre ||
+                kit::dateToText(p.getDate(QStringLiteral("FechaParto"))) != c.parto ||
                 !p.getDate(QStringLiteral("FechaBaja")).empty())
                 throw xbase::Error("el cordero ha cambiado");
             if (t->comentario) p.putString(QStringLiteral("Comentario"), QString::fromUtf8(t->comentario));
@@ -93,15 +111,12 @@ void TFrmNacSituacionConfirmar::AceptarClick()
                 if (t->carne && p.getDate(QStringLiteral("FechaCarne")).empty())
                     p.putDate(QStringLiteral("FechaCarne"), dFecha);
             }
-            const auto visto = seleccion_.aVistos.find(recno);
-            common::grabaVisto(p, visto == seleccion_.aVistos.end() ? kit::SeenRecord{} : visto->second);
+            common::grabaVisto(p, c.visto);
         }
     } catch (const std::exception&) {
         if (p.state() != kit::TDbfDataSet::State::Browse) p.cancel();
         ERROR(QStringLiteral("Se ha podido un error actualizando los datos de situación"));
     }
-    const bool quedan = seleccion_.GetCorderos(false);
     accept();
-    if (!quedan) seleccion_.close();
 }
 

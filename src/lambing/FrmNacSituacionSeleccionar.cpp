@@ -23,17 +23,6 @@
 
 namespace {
 
-const NacSituacionTipo kTipos[] = {
-    {'M', "&Muerto", "Fecha de baja", "Muerte de corderos", "MUERTO", nullptr, "B", false, "baja"},
-    {'I', "&Vendido IGP", "Fecha de venta", "Venta de corderos IGP", "VENDIDO I.G.P.", nullptr, "S", true, "venta"},
-    {'V', "V&endido", "Fecha de venta", "Venta de corderos", "VENDIDO", nullptr, "B", true, "venta"},
-    {'R', "&Reposición", "Fecha de reposición", "Reposición de corderos", "REPOSICION", nullptr, "B", true,
-     "reposición"},
-    {'C', "Vendido &Cebo", "Fecha de venta", "Venta de corderos cebo", "VENDIDO CEBO", nullptr, "B", false, "venta"},
-    {'B', "&Baja sin 10 Kg.", "Fecha de baja", "Baja sin 10 Kg.", "MUERTO", "BAJA SIN 10 KG", "B", false, "baja"},
-    {'A', "&Amamantadora", nullptr, nullptr, nullptr, "AMAMANTADORA", nullptr, false, "amamantadora"},
-};
-
 const QString kMarca = QStringLiteral("S");
 
 QVariant markPicture(const QString& text)
@@ -42,13 +31,6 @@ QVariant markPicture(const QString& text)
 }
 
 } // namespace
-
-const NacSituacionTipo* nacSituacionTipo(char cTipo)
-{
-    for (const NacSituacionTipo& t : kTipos)
-        if (t.cTipo == cTipo) return &t;
-    return nullptr;
-}
 
 TFrmNacSituacionSeleccionar::TFrmNacSituacionSeleccionar(QWidget* parent)
     : TFrmNacSituacionSeleccionar(parent, false)
@@ -100,15 +82,16 @@ void TFrmNacSituacionSeleccionar::CreateForm()
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
+    const auto boton = [](char cTipo) { return QString::fromUtf8(nacSituacionTipo(cTipo)->boton); };
     if (lAmamantadora) {
-        oBotones.push_back(button(QString::fromUtf8(kTipos[6].boton), "oAmamantadora", [this] { AmamantadoraClick(); }));
+        oBotones.push_back(button(boton('A'), "oAmamantadora", [this] { AmamantadoraClick(); }));
     } else {
-        oBotones.push_back(button(QString::fromUtf8(kTipos[0].boton), "oMuerte", [this] { MuerteClick(); }));
-        oBotones.push_back(button(QString::fromUtf8(kTipos[1].boton), "oVentaIgp", [this] { VentaIgpClick(); }));
-        oBotones.push_back(button(QString::fromUtf8(kTipos[2].boton), "oVenta", [this] { VentaClick(); }));
-        oBotones.push_back(button(QString::fromUtf8(kTipos[3].boton), "oReposicion", [this] { ReposicionClick(); }));
-        oBotones.push_back(button(QString::fromUtf8(kTipos[4].boton), "oVentaCebo", [this] { VentaCeboClick(); }));
-        oBotones.push_back(button(QString::fromUtf8(kTipos[5].boton), "oBajaSin10Kg", [this] { BajaSin10KgClick(); }));
+        oBotones.push_back(button(boton('M'), "oMuerte", [this] { MuerteClick(); }));
+        oBotones.push_back(button(boton('I'), "oVentaIgp", [this] { VentaIgpClick(); }));
+        oBotones.push_back(button(boton('V'), "oVenta", [this] { VentaClick(); }));
+        oBotones.push_back(button(boton('R'), "oReposicion", [this] { ReposicionClick(); }));
+        oBotones.push_back(button(boton('C'), "oVentaCebo", [this] { VentaCeboClick(); }));
+        oBotones.push_back(button(boton('B'), "oBajaSin10Kg", [this] { BajaSin10KgClick(); }));
     }
     y += 16;
     oDesmarcar = button(QStringLiteral("&Desmarcar todo"), "oDesmarcar", [this] { DesmarcarClick(); });
@@ -198,7 +181,17 @@ void TFrmNacSituacionSeleccionar::TipoClick(char cTipo)
     const NacSituacionTipo* t = nacSituacionTipo(cTipo);
     xbase::Date fecha = xbase::Date::today();
     if (t->etiqueta && !DLGGETFECHA(QString::fromUtf8(t->etiqueta), QString::fromUtf8(t->titulo), fecha)) return;
-    NACSITUACIONCONFIRMAR(*this, t->etiqueta ? fecha : xbase::Date(), cTipo);
+    std::vector<NacSituacionCordero> marcados;
+    for (const QStringList& r : aDat) {
+        if (r[kColMarca] != kMarca) continue;
+        const uint32_t recno = r[kColRecno].toUInt();
+        const auto visto = aVistos.find(recno);
+        marcados.push_back({recno, r[kColNumProv], r[kColParto], r[kColMadre],
+                            visto == aVistos.end() ? kit::SeenRecord{} : visto->second});
+    }
+    if (!NACSITUACIONCONFIRMAR(this, *oDbfPartos, marcados, t->etiqueta ? fecha : xbase::Date(), cTipo)) return;
+    // The list made again from the table: the screen goes once no lamb is left to mark.
+    if (!GetCorderos(false)) close();
 }
 
 void TFrmNacSituacionSeleccionar::abreLotes(QWidget* parent, bool amamantadora, Nueva nueva)

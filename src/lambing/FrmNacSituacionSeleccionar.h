@@ -22,20 +22,6 @@ class TCdxDataSource;
 class TDbfDataSet;
 }
 
-// What a batch writes, by its one-letter kind (M I V R C B A).
-struct NacSituacionTipo {
-    char cTipo;
-    const char* boton;
-    const char* etiqueta; // date prompt
-    const char* titulo;
-    const char* motivo;     // reason written; null leaves it
-    const char* comentario; // comment written; null leaves it
-    const char* igp;        // status written; null leaves it
-    bool carne;             // an empty meat date takes the date
-    const char* palabra;    // word of the date error
-};
-const NacSituacionTipo* nacSituacionTipo(char cTipo);
-
 // The columns of the candidate rows (aDat).
 enum NacSituacionCol { kColMarca, kColNumProv, kColParto, kColMadre, kColRecno };
 

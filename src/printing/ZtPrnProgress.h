@@ -42,7 +42,8 @@ public:
         return [this, steps](int done, int total) { return step(done, total, steps); };
     }
     bool cancelled() const { return cancelled_; }
-    // What the work told through callback() came to, from whether it was whole.
+    // What the work told through callback() came to, from whether it was whole: a file put in
+    // place is done, though Cancel be pressed as it was put there.
     PrnOutcome outcome(bool ok) const
     {
         return ok ? PrnOutcome::Done : cancelled_ ? PrnOutcome::Cancelled : PrnOutcome::Failed;

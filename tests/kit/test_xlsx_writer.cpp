@@ -1,6 +1,6 @@
 // A sheet written as its cells come (a long report's rows, from a thread of their own) is the
 // same file as the same cells held in a book and saved; one dropped or stopped while it packs
-// leaves the previous file as it was.
+// leaves the previous file as it was, and once the new file is in place the save is done.
 #include "kit/XlsxBook.h"
 #include "kit/Zip.h"
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -183,6 +184,48 @@ TEST(XlsxWriter, OneDroppedOrStoppedLeavesThePreviousFile)
         EXPECT_GE(told, 1);
     }
     unchanged();
+}
+
+// The last question is asked before the new file is put in place: a stop that would come once
+// it is there is never asked for, and the save is done.
+TEST(XlsxWriter, OnceTheFileIsInPlaceNoStopIsAskedFor)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("libro.xlsx"));
+    const struct {
+        const char* what;
+        std::function<bool(const kit::StepProgress&)> save;
+    } ways[] = {
+        {"a book held", [&](const kit::StepProgress& packing) { return held().save(file, nullptr, {}, packing); }},
+        {"a sheet written as its cells come", [&](const kit::StepProgress& packing) { return written(file, packing); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        const auto inPlace = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) && f.readAll() != QByteArray("anterior");
+        };
+        int asked = 0, askedInPlace = 0;
+        // Stops the save whenever the file it is asked about is already in place.
+        const bool saved = way.save([&](int, int) {
+            ++asked;
+            if (!inPlace())
+                return true;
+            ++askedInPlace;
+            return false;
+        });
+        EXPECT_GE(asked, 1);
+        EXPECT_EQ(askedInPlace, 0);
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(inPlace());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("libro.xlsx")});
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "lambing/FrmNacBajasEdit.h"
 #include "lambing/FrmNacComentariosEdit.h"
 #include "lambing/FrmNacSituacion.h"
+#include "lambing/FrmNacSituacionConfirmar.h"
 #include "lambing/FrmNacAmamantadoraLotes.h"
 #include "lambing/FrmNacSituacionSeleccionar.h"
 #include "lambing/FrmNacDatosCarneEdit.h"
@@ -523,6 +524,45 @@ TEST_F(BatchTest, ALambChangedSinceTheListWasMadeIsNotWrittenOver)
     // The list is built again from the table: only the lambs still without a leaving.
     EXPECT_EQ(f->oBrowse->rowCount(), int(std::count_if(got.begin(), got.end(),
                                                          [](const auto& r) { return r.second.fechaBaja.empty(); })));
+}
+
+// Only the marked lambs go to the confirmation and are written; the list is made again of those
+// left, and the screen goes once none is left.
+TEST_F(BatchTest, OnlyTheMarkedAreWrittenAndTheScreenGoesWhenNoneIsLeft)
+{
+    birth(rec("000001"));
+    birth(rec("000002", "ABAB000102"));
+    kit::ScriptedMessages msgs;
+    auto f = batch();
+    ASSERT_TRUE(f);
+    QStringList confirmed;
+    const auto confirm = [&] {
+        msgs.expectDialog("TZtFrmDlgGetFecha").fill("oValor", dayText(4)).click("oAceptar");
+        msgs.expectDialog("TFrmNacSituacionConfirmar")
+            .handle([&](QDialog& d) {
+                const kit::TArrayBrowse& rows = *static_cast<TFrmNacSituacionConfirmar&>(d).oBrowse;
+                confirmed.clear();
+                for (int row = 0; row < rows.rowCount(); ++row) confirmed << rows.cell(row, 0);
+                return 0;
+            })
+            .click("oAceptar");
+        click(button(*f, "oMuerte"));
+    };
+    mark(*f, 1);
+    confirm();
+    EXPECT_EQ(confirmed, QStringList{"000002"});
+    EXPECT_EQ(byNumber().at("000001").motivos, "");
+    EXPECT_EQ(byNumber().at("000002").motivos, "MUERTO");
+    ASSERT_EQ(f->oBrowse->rowCount(), 1);
+    EXPECT_EQ(f->oBrowse->cell(0, 1), "000001");
+    EXPECT_TRUE(f->isVisible());
+
+    mark(*f, 0);
+    confirm();
+    EXPECT_EQ(confirmed, QStringList{"000001"});
+    EXPECT_EQ(byNumber().at("000001").motivos, "MUERTO");
+    EXPECT_FALSE(f->isVisible());
+    msgs.verify();
 }
 
 TEST_F(BatchTest, MarksAndCount)

@@ -8,6 +8,7 @@
 #include "printing/ZtPreviewControl.h"
 #include "printing/ZtPrnExcel.h"
 #include "printing/ZtPrnProgress.h"
+#include "kit/FileBeside.h"
 #include "kit/PageCanvas.h"
 #include "kit/XlsxBook.h"
 #include "support_prn.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,34 @@ struct WindowUi : ZtPrnUi {
             if (auto* f = qobject_cast<TFrmImprimiendo*>(w); f && f->isVisible()) return f;
         return nullptr;
     }
+};
+
+// Cancelar pressed in the window while the new file is being put in the place of the file
+// named: the rename that puts it there has begun.
+class PressedWhilePutInPlace {
+public:
+    explicit PressedWhilePutInPlace(const QString& file)
+    {
+        name_ = QFileInfo(file).fileName();
+        pressed_ = false;
+        kit::setRenameHook(&hook);
+    }
+    ~PressedWhilePutInPlace() { kit::setRenameHook(nullptr); }
+    PressedWhilePutInPlace(const PressedWhilePutInPlace&) = delete;
+    PressedWhilePutInPlace& operator=(const PressedWhilePutInPlace&) = delete;
+    bool pressed() const { return pressed_; }
+
+private:
+    static bool hook(const QString&, const QString& to)
+    {
+        if (QFileInfo(to).fileName() != name_) return true;
+        TFrmImprimiendo* w = WindowUi::shown();
+        if (w) w->oCancelar->click();
+        pressed_ = w != nullptr;
+        return true;
+    }
+    static inline QString name_;
+    static inline bool pressed_ = false;
 };
 
 class OutputProgress : public ::testing::Test {
@@ -251,7 +281,8 @@ TEST_F(OutputProgress, PdfFilesAreOfferedInTheOutputsFolderAndCarryTheirExtensio
 // A report's workbook, in each of its forms. Written whole, one window counts it from the first
 // row the report gives to the file packed, each phase in its own words, and the new file takes the
 // place of the previous one. Cancelar pressed at the first step of any phase stops it there: the
-// previous file of that name as it was, nothing else left, nothing told.
+// previous file of that name as it was, nothing else left, nothing told. Pressed as the new file
+// is being put in place, it comes too late: the new file stays, told as saved.
 TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousFile)
 {
     using Steps = ZtPrnUi::Steps;
@@ -350,6 +381,23 @@ TEST_F(OutputProgress, WorkbookCountsEachPhaseAndCancelledInAnyKeepsThePreviousF
             EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
             EXPECT_TRUE(ui.opened.isEmpty());
         }
+
+        SCOPED_TRACE("Cancelar pressed as the file is put in place");
+        writePrevious(file);
+        ui.seen.clear();
+        ui.opened.clear();
+        {
+            PressedWhilePutInPlace late(file);
+            b.write(file);
+            EXPECT_TRUE(late.pressed()) << "the window was not up as the file was put in place";
+        }
+        EXPECT_EQ(WindowUi::shown(), nullptr);
+        EXPECT_EQ(files(), QStringList{b.file});
+        EXPECT_NE(fileContents(file), QByteArray("anterior"));
+        EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join('\n').toStdString();
+        QStringList told;
+        for (const QString& o : ui.opened) told << QFileInfo(o).fileName();
+        EXPECT_EQ(told, QStringList{b.file}) << "the file in place not told as saved";
     }
 }
 
