@@ -7,14 +7,17 @@
 #include "kit/FieldChecks.h"
 #include "kit/Form.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -232,6 +235,35 @@ QAbstractButton* dateFieldAccept(QLineEdit* edit)
 void dateFieldAccepts(QLineEdit* edit, QAbstractButton* accept)
 {
     if (DateField* f = dateField(edit)) f->setAccept(accept);
+}
+
+namespace {
+
+// Something its user fills in on the window as it stands (a field, a list, a box to tick): the
+// buttons are not, nor is the edit inside a list or a spin box, which is part of it.
+bool fillable(QWidget* w, QWidget* window)
+{
+    if (w->window() != window || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
+        return false;
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) return false;
+    if (QWidget* p = w->parentWidget(); qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) return false;
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    return !edit || !edit->isReadOnly();
+}
+
+} // namespace
+
+void lastDateAccepts(QWidget* window, QAbstractButton* accept)
+{
+    DateField* last = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!fillable(w, window)) continue;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (DateField* f = edit ? dateField(edit) : nullptr) last = f;
+        // A code or a type to choose after the dates: Enter moves on to it, as in an entry screen.
+        else if (last) return;
+    }
+    if (last && !last->accept()) last->setAccept(accept);
 }
 
 void setLeeToolBarSource(std::function<bool()> source) { g_leeToolBar = std::move(source); }

@@ -77,3 +77,9 @@ QAbstractButton* dateFieldAccept(QLineEdit* edit);
 // Enter in the date field (made by GETFECHA or LEEFECHA) presses `accept`, after the field's exit
 // check toward it; nullptr gives Enter back to the move to the next control.
 void dateFieldAccepts(QLineEdit* edit, QAbstractButton* accept);
+// A window whose fields from its first date on are all dates (what is asked before them, a ram or
+// a flock, aside) is accepted from its last date: Enter there presses `accept`, past the field's
+// exit check, unless it already presses a button of its own. The earlier dates move on to the
+// next as before, and so does the last one where a code or a list to choose follows the dates.
+// Called once the window's fields are all made, in the order Tab goes through them.
+void lastDateAccepts(QWidget* window, QAbstractButton* accept);

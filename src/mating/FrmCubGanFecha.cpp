@@ -78,6 +78,8 @@ void TFrmCubGanFecha::finish()
     setFixedSize(375, y_ + 37);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCubGanFecha::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &QWidget::close);
+    // Where nothing but dates follows the flock, Enter in the last one accepts.
+    lastDateAccepts(this, oAceptar);
     kit::FieldChecks& c = checks();
     c.skipTowardAlways(oCancelar);
     c.check(oGanaderia, [this](QWidget*) { return GanaderiaExit(); });

@@ -155,6 +155,8 @@ void TFrmCubGrupo::finish()
     setFixedSize(std::max(340, derecha + 50), y_ + 25 + 12);
     connect(oAceptar, &QPushButton::clicked, this, &TFrmCubGrupo::AceptarClick);
     connect(oCancelar, &QPushButton::clicked, this, &QWidget::close);
+    // Where nothing but dates follows the ram, Enter in the last one accepts.
+    lastDateAccepts(this, oAceptar);
 
     kit::FieldChecks& c = checks();
     c.skipTowardAlways(oCancelar);

@@ -2,7 +2,8 @@
 // year, and one pasted with blanks around it, and keeps that year: it reads as that date at once
 // and shows it back in the program's format once its exit check has run. Enter in a date field
 // that has an accept button presses it, the focus in the field as its user has it and the
-// program's Enter-as-Tab in force. On a folder of small flocks the reports of a period print the
+// program's Enter-as-Tab in force; a window of dates gone through with Return from its first date
+// is accepted by Return in its last. On a folder of small flocks the reports of a period print the
 // period typed that way, and the covering entry stores its coverings on the dates typed.
 
 #include "walk.h"
@@ -32,6 +33,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -62,9 +64,35 @@ void typeOver(QLineEdit* field, const QString& text, bool paste)
     }
 }
 
+// A button held while Enter is tried on it: made checkable with its signals blocked, a press flips
+// it and runs nothing; as it was again afterwards.
+class HeldButton {
+public:
+    explicit HeldButton(QAbstractButton* b)
+        : b_(b), checkable_(b->isCheckable()), checked_(b->isChecked()), blocked_(b->blockSignals(true))
+    {
+        b->setCheckable(true);
+        b->setChecked(false);
+    }
+    ~HeldButton()
+    {
+        b_->setChecked(checked_);
+        b_->setCheckable(checkable_);
+        b_->blockSignals(blocked_);
+    }
+    HeldButton(const HeldButton&) = delete;
+    HeldButton& operator=(const HeldButton&) = delete;
+    bool pressed() const { return b_->isChecked(); }
+    void release() { b_->setChecked(false); }
+
+private:
+    QAbstractButton* b_;
+    bool checkable_, checked_, blocked_;
+};
+
 // Whether Enter in the field, the focus in it, presses the button. Meanwhile the window's exit
-// checks are paused and the button is made checkable with its signals held: a press flips it
-// and runs nothing. A window not shown yet (a dialog as it comes up) is shown for the key.
+// checks are paused and the button held. A window not shown yet (a dialog as it comes up) is
+// shown for the key.
 std::optional<bool> enterPresses(QWidget& window, QLineEdit* field, QAbstractButton* accept)
 {
     auto* form = qobject_cast<kit::TForm*>(&window);
@@ -77,49 +105,56 @@ std::optional<bool> enterPresses(QWidget& window, QLineEdit* field, QAbstractBut
     field->setFocus(Qt::OtherFocusReason);
     std::optional<bool> pressed;
     if (QApplication::focusWidget() == field) {
-        const bool checkable = accept->isCheckable(), checked = accept->isChecked();
-        const bool blocked = accept->blockSignals(true);
-        accept->setCheckable(true);
-        accept->setChecked(false);
+        const HeldButton held(accept);
         QTest::keyClick(field, Qt::Key_Return);
-        pressed = accept->isChecked();
-        accept->setChecked(checked);
-        accept->setCheckable(checkable);
-        accept->blockSignals(blocked);
+        pressed = held.pressed();
     }
     if (had && had->window() == &window) had->setFocus(Qt::OtherFocusReason);
     if (!shown) window.hide();
     return pressed;
 }
 
-// The typed fields of a window its user can write in, in the order they stand on it (top to
-// bottom, left to right): the date fields, and whether any other is there. A list to choose from
-// or a table is no typed field: a dialog of dates whose choices stand after them (a treatment to
-// give, a kind of insemination) is one of dates. A record editor has typed fields of other kinds
-// (a code, a number, a text).
+// What a window's user fills in, in the order it stands on the window (top to bottom, left to
+// right): the date fields; whether a typed field of another kind is there (a code, a number, a
+// text); and whether anything but dates (a typed field or a list to choose from) stands at or after
+// the first date. A window of dates is one whose typed fields are all dates, its lists and tables
+// aside (a dialog of dates whose choices stand after them: a treatment to give, a kind of
+// insemination), or one with nothing but dates from its first date on (a ram or a flock asked
+// first, what the dates are for). A record entry screen has typed fields of other kinds, or a
+// code or a type to choose after its dates.
 struct TypedFields {
     std::vector<QLineEdit*> dates;
     bool others = false;
+    bool afterDates = false;
 };
 TypedFields typedFields(QWidget& window)
 {
-    TypedFields t;
-    auto at = [&window](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)); };
+    enum class Kind { Date, Typed, Choice };
+    std::vector<std::pair<QWidget*, Kind>> inputs;
+    auto usable = [&window](QWidget* w) { return w->isVisibleTo(&window) && w->isEnabled(); };
     for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
-        if (!e->isVisibleTo(&window) || !e->isEnabled() || e->isReadOnly()) continue;
+        if (!usable(e) || e->isReadOnly()) continue;
         // The edit of a spin box or of a list that takes typing is a field of its own kind.
         const bool inner = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget());
-        if (!inner && dateFieldButton(e)) t.dates.push_back(e);
-        else t.others = true;
+        inputs.emplace_back(e, !inner && dateFieldButton(e) ? Kind::Date : Kind::Typed);
     }
     for (QTextEdit* e : window.findChildren<QTextEdit*>())
-        if (e->isVisibleTo(&window) && e->isEnabled() && !e->isReadOnly()) t.others = true;
+        if (usable(e) && !e->isReadOnly()) inputs.emplace_back(e, Kind::Typed);
     for (QPlainTextEdit* e : window.findChildren<QPlainTextEdit*>())
-        if (e->isVisibleTo(&window) && e->isEnabled() && !e->isReadOnly()) t.others = true;
-    std::sort(t.dates.begin(), t.dates.end(), [&](QWidget* a, QWidget* b) {
-        const QPoint pa = at(a), pb = at(b);
+        if (usable(e) && !e->isReadOnly()) inputs.emplace_back(e, Kind::Typed);
+    for (QComboBox* c : window.findChildren<QComboBox*>())
+        if (usable(c)) inputs.emplace_back(c, Kind::Choice);
+    auto at = [&window](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)); };
+    std::stable_sort(inputs.begin(), inputs.end(), [&](const auto& a, const auto& b) {
+        const QPoint pa = at(a.first), pb = at(b.first);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
+    TypedFields t;
+    for (const auto& [w, kind] : inputs) {
+        if (kind == Kind::Date) t.dates.push_back(static_cast<QLineEdit*>(w));
+        else if (!t.dates.empty()) t.afterDates = true;
+        if (kind == Kind::Typed) t.others = true;
+    }
     return t;
 }
 
@@ -225,20 +260,19 @@ private:
         acceptsOnEnter(w, cls + " (" + name + ") \"" + w.windowTitle() + "\"");
     }
 
-    // A window whose typed fields are all dates (its lists and tables aside) and that has an
-    // accept button: a date typed in its last date field and Enter accept it, its exit checks
-    // running. The button is made checkable with its signals held meanwhile: a press flips it and
-    // runs nothing, and the walk answers the window afterwards as it would have. The dates before
-    // the last one hold the same date, so that a period is one; every date is given back
-    // afterwards.
+    // A window of dates (typedFields) that has an accept button, gone through as its user does:
+    // Return in each date field in turn, its exit checks running, a date typed where one is empty
+    // (the one before it, so that a period is one); Return in the last one accepts the window. The
+    // buttons Return may press are held meanwhile, and the walk answers the window afterwards as it
+    // would have; every date is given back afterwards.
     void acceptsOnEnter(QWidget& w, const QString& where)
     {
         const TypedFields typed = typedFields(w);
-        // Typed fields of other kinds keep a window out, unless they only narrow what it does and
-        // may stay empty.
+        // Typed fields of other kinds keep a window out, unless they stand before its dates or only
+        // narrow what it does and may stay empty.
         const bool narrowing = std::any_of(std::begin(kNarrowedDateWindows), std::end(kNarrowedDateWindows),
                                            [&w](const char* cls) { return w.inherits(cls); });
-        if (typed.dates.empty() || (typed.others && !narrowing)) return;
+        if (typed.dates.empty() || (typed.others && typed.afterDates && !narrowing)) return;
         QLineEdit* last = typed.dates.back();
         QAbstractButton* accept = acceptOf(w, last);
         if (!accept) return;
@@ -256,38 +290,48 @@ private:
             if (form) pause.emplace(form->checks());
             if (!shown) w.show();
             QApplication::setActiveWindow(&w);
-            for (QLineEdit* e : typed.dates)
-                if (e != last) e->setText(kTyped);
-            last->setFocus(Qt::OtherFocusReason);
         }
-        const QString field = where + " " + last->objectName();
-        if (QApplication::focusWidget() != last) {
-            fault(field + QStringLiteral(" could not be given the focus for Enter"));
-        } else {
-            typeOver(last, kTyped, false);
-            const bool checkable = accept->isCheckable(), checked = accept->isChecked();
-            const bool blocked = accept->blockSignals(true);
-            const int result = dialog ? dialog->result() : 0;
-            if (dialog) dialog->setResult(QDialog::Rejected);
-            accept->setCheckable(true);
-            accept->setChecked(false);
-            told_.clear();
-            entering_ = true;
-            QTest::keyClick(last, Qt::Key_Return);
-            entering_ = false;
-            const bool closedAccepted = dialog && !dialog->isVisible() && dialog->result() != QDialog::Rejected &&
-                                        dialog->result() != kit::IdCancel;
-            const bool accepted = accept->isChecked() || closedAccepted;
-            accept->setChecked(checked);
-            accept->setCheckable(checkable);
-            accept->blockSignals(blocked);
-            if (dialog && !closedAccepted) dialog->setResult(result);
-            if (!accepted) {
-                QString how = field + QStringLiteral(": \"%1\" typed and Enter do not press \"%2\"").arg(kTyped, accept->text());
-                if (!told_.isEmpty()) how += QStringLiteral(", told \"") + told_.join(QStringLiteral("\", \"")) + '"';
-                fault(how);
+        // Each button once: a second hold would take the first one's state for the button's own.
+        std::vector<QAbstractButton*> buttons{accept};
+        for (QLineEdit* e : typed.dates)
+            if (QAbstractButton* own = dateFieldAccept(e); own && std::find(buttons.begin(), buttons.end(), own) == buttons.end())
+                buttons.push_back(own);
+        std::vector<std::unique_ptr<HeldButton>> held;
+        for (QAbstractButton* b : buttons) held.push_back(std::make_unique<HeldButton>(b));
+        const int result = dialog ? dialog->result() : 0;
+        if (dialog) dialog->setResult(QDialog::Rejected);
+        told_.clear();
+        QString previous = kTyped;
+        bool closedAccepted = false;
+        for (QLineEdit* e : typed.dates) {
+            const QString field = where + " " + e->objectName();
+            if (QApplication::focusWidget() != e) {
+                std::optional<kit::PauseChecks> pause;
+                if (form) pause.emplace(form->checks());
+                e->setFocus(Qt::OtherFocusReason);
             }
+            if (QApplication::focusWidget() != e) {
+                fault(field + QStringLiteral(" could not be given the focus for Enter"));
+                break;
+            }
+            if (e->text().trimmed().isEmpty()) typeOver(e, previous, false);
+            if (!kit::textToDate(e->text()).empty()) previous = e->text();
+            // What an earlier date pressed of its own is no concern here.
+            for (const auto& h : held) h->release();
+            entering_ = true;
+            QTest::keyClick(e, Qt::Key_Return);
+            entering_ = false;
+            closedAccepted = dialog && !dialog->isVisible() && dialog->result() != QDialog::Rejected &&
+                             dialog->result() != kit::IdCancel;
+            if (closedAccepted) break;
+            if (e != last || held.front()->pressed()) continue;
+            QString how = field + QStringLiteral(": Return in the last date does not press \"%1\"").arg(accept->text());
+            if (QWidget* now = QApplication::focusWidget(); now && now != e) how += QStringLiteral(", it moves on to ") + now->objectName();
+            if (!told_.isEmpty()) how += QStringLiteral(", told \"") + told_.join(QStringLiteral("\", \"")) + '"';
+            fault(how);
         }
+        held.clear();
+        if (dialog && !closedAccepted) dialog->setResult(result);
         std::optional<kit::PauseChecks> pause;
         if (form) pause.emplace(form->checks());
         for (size_t i = 0; i < typed.dates.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include <QStyleOptionFrame>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -401,6 +404,60 @@ TEST_F(DateFieldExit, EnterPressesTheAcceptButtonOnlyPastTheFieldsCheck)
         EXPECT_EQ(QApplication::focusWidget(), fecha);
     }
     EXPECT_EQ(fecha->text(), QStringLiteral("01/03/24"));
+}
+
+// The fields of a window in Tab order, one letter each: d a date, c a code, l a list to choose
+// from, h a code hidden, r a code that only shows; and which of them Enter accepts the window from.
+TEST(LastDateAccepts, OnlyAWindowOfDatesFromItsFirstDateOn)
+{
+    struct Case {
+        const char* fields;
+        int accepts; // -1: none
+    } cases[] = {
+        {"cdd", 2}, {"dd", 1}, {"d", 0},   {"cddhr", 2}, // a ram or a flock first, then dates only
+        {"cdl", -1}, {"cdld", -1}, {"cdc", -1}, {"c", -1}, // a code or a type to choose after a date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        kit::TForm form;
+        std::vector<QLineEdit*> edits; // one a letter, none for a list
+        for (const char* f = c.fields; *f; ++f) {
+            if (*f == 'l') {
+                new QComboBox(&form);
+                edits.push_back(nullptr);
+                continue;
+            }
+            auto* e = new QLineEdit(&form);
+            if (*f == 'd') GETFECHA(e);
+            if (*f == 'h') e->hide();
+            if (*f == 'r') e->setReadOnly(true);
+            edits.push_back(e);
+        }
+        auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &form);
+        lastDateAccepts(&form, aceptar);
+        int accepts = -1;
+        for (size_t i = 0; i < edits.size(); ++i)
+            if (edits[i] && dateFieldAccept(edits[i]) == aceptar) {
+                EXPECT_EQ(accepts, -1) << "more than one date accepts";
+                accepts = int(i);
+            }
+        EXPECT_EQ(accepts, c.accepts);
+    }
+}
+
+// A last date that already presses a button of its own keeps it.
+TEST(LastDateAccepts, KeepsAButtonOfItsOwn)
+{
+    kit::TForm form;
+    auto* desde = new QLineEdit(&form);
+    auto* hasta = new QLineEdit(&form);
+    for (QLineEdit* e : {desde, hasta}) GETFECHA(e);
+    auto* calcular = new QPushButton(QStringLiteral("Calcular"), &form);
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &form);
+    dateFieldAccepts(hasta, calcular);
+    lastDateAccepts(&form, aceptar);
+    EXPECT_EQ(dateFieldAccept(hasta), calcular);
+    EXPECT_EQ(dateFieldAccept(desde), nullptr);
 }
 
 TEST_F(DateFieldExit, SkippedTowardCancelarThePreviousFieldAndItsOwnButton)
