@@ -46,10 +46,12 @@ QStringList identidadDe(const kit::TDbfDataSet& ds)
         // with another; the group coverings, the reader imports and the insemination import add
         // others beside them.
         {QStringLiteral("cubricio"), {}},
-        // Treatments: every field. The treatment entry and the group treatments refuse the same
-        // text for the animal and day, but the reader imports look at the code and the hour:
-        // a treatment typed on a screen (no code, no hour) and the same text read by the reader
-        // (its code and hour) are two records, as are two readings of one code at two hours.
+        // Treatments: every field. The treatment entry and edit, the group treatments, the sponges
+        // of an insemination and the births file's treatments refuse the same text for the animal
+        // and day, but the reader imports of both models refuse the same code, not the same text:
+        // a treatment typed on a screen (no code, no hour) and the same text read later by the
+        // reader (its code and hour) are two live records of one ewe, day and treatment, told apart
+        // only by fields an older table may not have.
         {QStringLiteral("tratamie"), {}},
         // Special transponders: every field. A new one is refused only beside a live one of the
         // bolus or one of its header; the edit changes the header without looking, so a bolus may
