@@ -821,17 +821,17 @@ public:
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + c.observa);
             ++n;
             if (!empezada || tratamientoPendiente(x, fecha, c.tratamiento))
-                tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs, false);
+                tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);
         return true;
     }
 
-    // The treatment a covering line gives, if any: an unknown one, or with `repetidos` one the ewe
-    // already has that day, gives its error line; else it is written.
+    // The treatment a covering line gives, if any: an unknown one, or one the ewe already has that
+    // day, gives its error line; else it is written.
     void tratamientoCubricion(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
-                              const QString& obs, bool repetidos)
+                              const QString& obs)
     {
         if (codigo.trimmed().isEmpty())
             return;
@@ -839,7 +839,7 @@ public:
         const auto texto = tratamiento(codigo);
         if (!texto)
             ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
-        else if (repetidos && tratamientoRepetido(x, fecha, codigo))
+        else if (tratamientoRepetido(x, fecha, codigo))
             ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), tcola);
         else
             appendTratamiento(x, fecha, hora, codigo, *texto);
@@ -1118,7 +1118,7 @@ public:
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
             ++n;
             if (!empezada || tratamientoPendiente(x, fecha, trat))
-                tratamientoCubricion(x, fecha, field(f, 2), trat, obs, true);
+                tratamientoCubricion(x, fecha, field(f, 2), trat, obs);
         });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);

@@ -237,6 +237,30 @@ TEST_F(RetryTest, AReadingImportedAgainBringsBackNothingTheUserRemoved)
     }
 }
 
+// The covering of an insemination removed by the user, its treatment kept, and the reading
+// delivered again, of either reader model: the covering is written again, the treatment, there
+// the same in every field, is not, and the log tells which it was.
+TEST_F(RetryTest, ATreatmentAlreadyThereIsNotWrittenAgainWithItsCovering)
+{
+    const QByteArray lineas[] = {QByteArray("[C|") + kBoloOveja + "|15032024|08:00|01|02|01|]",
+                                 QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|01|02|01|]"};
+    for (const QByteArray& linea : lineas) {
+        SCOPED_TRACE(linea.left(3).toStdString());
+        entregar(linea);
+        importar(QString());
+        const auto whole = escrito();
+        ASSERT_EQ(whole[1].size(), 1u);
+        ASSERT_EQ(whole[2].size(), 1u);
+        quitar("Cubricio.dat", 1);
+        ASSERT_TRUE(escrito()[1].empty());
+        deliver("lector.TXT", linea + "\r\n");
+        const Dicho told = importar(QString());
+        EXPECT_EQ(escrito(), whole);
+        EXPECT_EQ(told.log, QStringList{"Oveja ABAB000101 tratamiento repetido. Fecha 15/03/24 Tratamiento 01"});
+        EXPECT_EQ(told.cajas.filter("Importados datos de").join('\n'), "Importados datos de 1 cubriciones");
+    }
+}
+
 // A lambing of the ewe on that date that the reader's is not (entered by hand, with another lamb,
 // or with one of the reading's numbers and another) is the lambing recorded: nothing is added to
 // it, even in a file a stopped run left.
