@@ -29,6 +29,7 @@
 #include "shell/TablasTxt.h"
 
 #include "xbase/error.h"
+#include "xbase/fileio.h"
 #include "xbase/workarea.h"
 #include "xbase/workspace.h"
 
@@ -41,6 +42,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using lecturas::field;
 
@@ -186,6 +191,56 @@ QString marcaDe(const QString& fichero)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".EMP");
 }
 
+// What a stopped run left in its mark: the lines it logged before the line it was writing, and
+// that line (0 when it wrote none). An entry the stop cut short is not taken.
+struct MarcaLeida {
+    QStringList log;
+    int linea = 0;
+};
+
+MarcaLeida leeMarca(const QString& marca)
+{
+    MarcaLeida leida;
+    QFile f(marca);
+    if (!f.open(QIODevice::ReadOnly))
+        return leida;
+    QList<QByteArray> lineas = f.readAll().split('\n');
+    lineas.removeLast(); // after the last line end: nothing, or a line cut short
+    QStringList pendientes;
+    for (const QByteArray& l : lineas) {
+        if (l.startsWith('E')) {
+            pendientes << QString::fromUtf8(QByteArray::fromPercentEncoding(l.mid(1)));
+        } else if (l.startsWith('L')) {
+            leida.log += pendientes;
+            pendientes.clear();
+            leida.linea = l.mid(1).toInt();
+        }
+    }
+    return leida;
+}
+
+// Adds the data at the end of the file, which must be there. A refused write throws as the
+// tables' writes do, so that the import stops before the write it was to precede.
+void appendToFile(const QString& fichero, const QByteArray& data)
+{
+    const std::string path = QFile::encodeName(fichero).toStdString();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw xbase::FileRefused("Error escribiendo el fichero " + path + ": " + xbase::io::reason(error), path);
+    }
+    try {
+        xbase::io::writeAll(fd, data.constData(), size_t(data.size()), uint64_t(st.st_size), path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
 QFileInfoList textFiles(const QString& folder)
 {
     return QDir(kit::localPath(folder))
@@ -282,10 +337,18 @@ public:
     std::vector<std::pair<QString, QString>> aT500;
     std::vector<std::pair<QString, QString>> aMachos;
     std::vector<lecturas::BajaLector> aBajas;
-    // The file being imported is one a run that stopped left half imported: only then is what
-    // that run wrote of a record completed. In any other file a record found written is told as
-    // recorded, whatever the user has removed of it since.
-    bool lRetoma = false;
+    // The file being imported and its mark (marcaDe), the import's record of how far it went:
+    // before a line's first write, the lines logged since the last entry (those of the lines
+    // before it) and the line's number. A run that stops leaves it; the next import of the file
+    // takes its log back, passes over the lines before the last one begun (imported whole) and
+    // completes that one, whose records it finds written are its own. Any other record found
+    // written, in any file, is told as recorded, whatever the user has removed of it since.
+    QString cMarca;
+    int nRetomada = 0;       // the line the stopped run was writing; 0 in a file begun afresh
+    int nLinea = 0;          // the line being imported
+    qsizetype nAnotados = 0; // log lines kept in the mark (or given back from it)
+    qsizetype nPrevios = 0;  // log lines when the line began: those of the lines before it
+    bool lLineaAnotada = false;
 
     // The end of a whole import: the culls it met offered, then the tables closed as they were.
     void termina(const AreasAbiertas& abiertas)
@@ -407,19 +470,56 @@ public:
         return estado(x, clase, fecha, cola) ? x : QString();
     }
 
-    // Before the first write of a per-kind file: whether a stopped run left it (lRetoma), the
-    // file marked as begun otherwise. False, told, when the mark cannot be written: the file
-    // waits for the next import, as a run stopped without its mark could not be completed.
+    // Before the first write of a per-kind file: the file marked as begun, or, when a stopped run
+    // left it, what that run logged given back and the line it was writing taken up. False, told,
+    // when the mark cannot be written: the file waits for the next import, as a run stopped
+    // without its mark could not be completed.
     bool empiezaFichero(const QString& fichero)
     {
         const QString m = marcaDe(fichero);
-        lRetoma = QFileInfo(m).isFile();
-        if (lRetoma || kit::writeWhole(m, QByteArray()))
-            return true;
-        ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + kit::shownPath(m),
-                          QStringLiteral("No se ha importado ningún dato del fichero ") + kit::shownPath(fichero) +
-                              QStringLiteral(", que queda para la próxima importación")});
-        return false;
+        nRetomada = 0;
+        nLinea = 0;
+        if (QFileInfo(m).isFile()) {
+            const MarcaLeida leida = leeMarca(m);
+            for (const QString& l : leida.log)
+                ADDERR(l);
+            nRetomada = leida.linea;
+        } else if (!kit::writeWhole(m, QByteArray())) {
+            ERROR(QStringList{QStringLiteral("Error al crear el fichero ") + kit::shownPath(m),
+                              QStringLiteral("No se ha importado ningún dato del fichero ") + kit::shownPath(fichero) +
+                                  QStringLiteral(", que queda para la próxima importación")});
+            return false;
+        }
+        cMarca = m;
+        nAnotados = GETARRERROR().size();
+        return true;
+    }
+
+    // The line of the file about to be imported; false for one a stopped run imported whole.
+    bool empiezaLinea(int linea)
+    {
+        nLinea = linea;
+        nPrevios = GETARRERROR().size();
+        lLineaAnotada = false;
+        return linea >= nRetomada;
+    }
+
+    // The line the stopped run was writing: what it wrote of it is there, and only that.
+    bool retomada() const { return nRetomada > 0 && nLinea == nRetomada; }
+
+    // Before each write of a line: the first one enters the line in the mark.
+    void anotaLinea()
+    {
+        if (lLineaAnotada || cMarca.isEmpty())
+            return;
+        const QStringList log = GETARRERROR();
+        QByteArray entrada;
+        for (qsizetype i = nAnotados; i < nPrevios && i < log.size(); ++i)
+            entrada += "E" + log[i].toUtf8().toPercentEncoding() + "\n";
+        entrada += "L" + QByteArray::number(nLinea) + "\n";
+        appendToFile(cMarca, entrada);
+        nAnotados = nPrevios;
+        lLineaAnotada = true;
     }
 
     void finishFile(const QString& fichero, int n, const QString& plural, bool avisarNinguno)
@@ -429,7 +529,8 @@ public:
         // The mark goes first: a file whose renaming is cut short is imported again as a whole
         // one, its records told as recorded.
         QFile::remove(marcaDe(fichero));
-        lRetoma = false;
+        cMarca.clear();
+        nRetomada = 0;
         QFile::remove(stem + QStringLiteral(".SEG"));
         QFile::rename(fichero, stem + QStringLiteral(".SEG"));
         if (n > 0)
@@ -464,6 +565,7 @@ public:
                      const QString& madre, const QString& comentario, int nCrias, xbase::Date baja,
                      const QString& estadoIgp, int puntos, const QString& cie)
     {
+        anotaLinea();
         xbase::WorkArea& nac = *area("PARTO");
         if (!nac.append())
             throw xbase::Error("no se puede añadir a nacimientos");
@@ -562,28 +664,23 @@ public:
         return hecho;
     }
 
-    // A lambing begun by a run that stopped: only its records on the date, and a dead lamb or a
-    // lamb it would write still missing.
-    bool partoCortado(const PartoHecho& hecho, const QStringList& nums, int muertos, xbase::Date fecha)
+    // On the line a stopped run was writing: the ewe's records of the date are the lambing's own
+    // alone, which that run wrote; what is missing of it is written.
+    static bool partoPropio(const PartoHecho& hecho)
     {
-        if (hecho.registroAjeno || (hecho.crias.isEmpty() && hecho.muertos == 0))
-            return false;
-        if (hecho.muertos < muertos && !hecho.bajaAjena)
-            return true;
-        for (const QString& num : nums)
-            if (!hecho.crias.contains(num) && num.size() <= 6 && !numeroTomado(num, fecha))
-                return true;
-        return false;
+        return !hecho.registroAjeno && (!hecho.crias.isEmpty() || hecho.muertos > 0);
     }
 
     // The dead lambs of a lambing, unless that day's were recorded already; those a run stopped
-    // half way through it wrote are not written again.
+    // half way through it wrote are not written again, nor told.
     void appendDead(const QString& x, xbase::Date fecha, const QString& padre, int muertos, int nCrias, int puntos,
                     const QStringList& nums)
     {
         const PartoHecho hecho = partoHecho(x, fecha, nums, nCrias);
         if (hecho.bajaAjena || hecho.muertos >= muertos) {
-            ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+            if (hecho.bajaAjena || !retomada())
+                ADDERR(QStringLiteral("Cordero muerto de la oveja ") + x +
+                       QStringLiteral(" ya anotado en la fecha indicada"));
             return;
         }
         xbase::WorkArea& nac = *area("PARTO");
@@ -604,7 +701,8 @@ public:
         int n = 0;
         int linea = 0;
         for (const QString& record : shell::MT2LIN(fichero)) {
-            ++linea;
+            if (!empiezaLinea(++linea))
+                continue;
             const QStringList f = lecturas::fields(record);
             const xbase::Date fecha = lecturas::parseDate(field(f, 1), cMovi);
             const lecturas::PartoLector p = lecturas::parseParto(f);
@@ -637,9 +735,9 @@ public:
                     else if (fecha - otro < kDiasEntrePartos) cerca = true;
                 }
                 if (mismo) {
-                    if (lRetoma)
+                    if (retomada())
                         hecho = partoHecho(x, fecha, nums, nCrias);
-                    if (!lRetoma || !partoCortado(hecho, nums, p.muertos, fecha)) {
+                    if (!retomada() || !partoPropio(hecho)) {
                         ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" parto de ") + fechaTexto(fecha) +
                                     QStringLiteral(" ya anotado. "),
                                 crias);
@@ -653,7 +751,9 @@ public:
             const QString padre = lambing::proposeFather(*area("CUB"), x, fecha).padre;
             if (p.aborto()) {
                 if (yaBaja(x, fecha)) {
-                    ADDERR(QStringLiteral("Aborto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
+                    if (!retomada())
+                        ADDERR(QStringLiteral("Aborto de la oveja ") + x +
+                               QStringLiteral(" ya anotado en la fecha indicada"));
                     continue;
                 }
                 appendParto(lambing::nextSeriesNumber(nac, fecha, u'A'), QStringLiteral("H"), fecha, padre, x,
@@ -685,6 +785,7 @@ public:
     void appendCubricion(const QString& padre, const QString& madre, xbase::Date fecha, const QString& tipo,
                          const QString& observa)
     {
+        anotaLinea();
         xbase::WorkArea& cub = *area("CUB");
         if (!cub.append())
             throw xbase::Error("no se puede añadir a cubriciones");
@@ -697,30 +798,21 @@ public:
         cub.unlockAll();
     }
 
-    // A covering line a run stopped half way through: on its dates the ewe has only its own
-    // coverings (its ram, type and observation), and one of them or its treatment is missing.
-    // Any other covering there is the covering recorded.
-    bool cubricionEmpezada(const QString& x, const std::vector<xbase::Date>& dias, const QString& padre,
-                           const QString& tipo, const QString& observa, xbase::Date fecha, const QString& codigo)
+    // On the line a stopped run was writing: the ewe's coverings on its dates are the line's own
+    // (its ram, type and observation), which that run wrote. Any other covering there is the
+    // covering recorded.
+    bool cubricionPropia(const QString& x, const std::vector<xbase::Date>& dias, const QString& padre,
+                         const QString& tipo, const QString& observa)
     {
         xbase::WorkArea& cub = *area("CUB");
-        bool falta = false;
-        for (xbase::Date d : dias) {
-            if (!tieneCubricion(x, d))
-                falta = true;
-            else if (text(cub, "Padre") != padre || text(cub, "Tipo") != tipo || text(cub, "Observa") != observa)
+        for (xbase::Date d : dias)
+            if (tieneCubricion(x, d) &&
+                (text(cub, "Padre") != padre || text(cub, "Tipo") != tipo || text(cub, "Observa") != observa))
                 return false;
-        }
-        return falta || tratamientoPendiente(x, fecha, codigo);
+        return true;
     }
 
-    // A known treatment given at a covering that the ewe does not have on its date.
-    bool tratamientoPendiente(const QString& x, xbase::Date fecha, const QString& codigo)
-    {
-        return tratamiento(codigo) && !tratamientoRepetido(x, fecha, codigo);
-    }
-
-    // The coverings of a line on its dates; of a line begun (cubricionEmpezada), those missing.
+    // The coverings of a line on its dates; of a line begun (cubricionPropia), those missing.
     void grabaCubriciones(const QString& x, const std::vector<xbase::Date>& dias, const QString& padre,
                           const QString& tipo, const QString& observa, bool empezada)
     {
@@ -743,6 +835,7 @@ public:
     void appendTratamiento(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
                            const QString& texto)
     {
+        anotaLinea();
         xbase::WorkArea& trat = *area("TRAT");
         if (!trat.append())
             throw xbase::Error("no se puede añadir a tratamientos");
@@ -784,7 +877,8 @@ public:
         }
         int linea = 0;
         for (const QString& record : sinTipo ? QStringList() : lineas) {
-            ++linea;
+            if (!empiezaLinea(++linea))
+                continue;
             const QStringList f = lecturas::fields(record);
             const lecturas::CubricionLector c = lecturas::parseCubricion(f);
             const xbase::Date fecha = lecturas::parseDate(field(f, 1), cMovi);
@@ -809,8 +903,7 @@ public:
             const std::vector<xbase::Date> dias =
                 periodo ? mating::coveringDates(u'M', desde, hasta) : std::vector<xbase::Date>{fecha};
             const bool cubierta = tieneCubricion(x, dia);
-            const bool empezada =
-                cubierta && lRetoma && cubricionEmpezada(x, dias, padre, tipo, observa, fecha, c.tratamiento);
+            const bool empezada = cubierta && retomada() && cubricionPropia(x, dias, padre, tipo, observa);
             if (cubierta && !empezada) {
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
                        (c.tipo == u"01" ? QStringLiteral(" (MN)") : QString()) + obs);
@@ -820,18 +913,19 @@ public:
             if (!periodo && conObserva && !observaValida)
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + c.observa);
             ++n;
-            if (!empezada || tratamientoPendiente(x, fecha, c.tratamiento))
-                tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs, false);
+            // A treatment the stopped run wrote for the line is its own.
+            if (!empezada || !tratamientoRepetido(x, fecha, c.tratamiento))
+                tratamientoCubricion(x, fecha, field(f, 2), c.tratamiento, obs);
         }
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);
         return true;
     }
 
-    // The treatment a covering line gives, if any: an unknown one, or with `repetidos` one the ewe
-    // already has that day, gives its error line; else it is written.
+    // The treatment a covering line gives, if any: an unknown one, or one the ewe already has that
+    // day, gives its error line; else it is written.
     void tratamientoCubricion(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
-                              const QString& obs, bool repetidos)
+                              const QString& obs)
     {
         if (codigo.trimmed().isEmpty())
             return;
@@ -839,7 +933,7 @@ public:
         const auto texto = tratamiento(codigo);
         if (!texto)
             ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento inexistente"), tcola + obs);
-        else if (repetidos && tratamientoRepetido(x, fecha, codigo))
+        else if (tratamientoRepetido(x, fecha, codigo))
             ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), tcola);
         else
             appendTratamiento(x, fecha, hora, codigo, *texto);
@@ -847,16 +941,17 @@ public:
 
     // A treatment of a readings line: a repeated or unknown one gives its error line (ending in
     // `cola`), else it is written, with the leaving of a non-registered ewe when `conBaja`. True
-    // when written, or when, in a file a stopped run left, the leaving that run did not write
-    // after the treatment was.
+    // when written, or when, on the line a stopped run was writing, the leaving that run did not
+    // write after the treatment was.
     bool grabaTratamiento(const QString& x, xbase::Date fecha, const QString& hora, const QString& codigo,
                           const QString& cola, bool conBaja)
     {
         if (tratamientoRepetido(x, fecha, codigo)) {
-            // The leaving a stopped run did not write after the treatment is the rest of the line.
-            const auto texto = tratamiento(codigo);
-            if (conBaja && lRetoma && texto && bajaOtras(x, fecha, *texto))
-                return true;
+            // The stopped run's own treatment: the leaving it did not write is the rest of the line.
+            if (retomada()) {
+                const auto texto = tratamiento(codigo);
+                return conBaja && texto && bajaOtras(x, fecha, *texto);
+            }
             ADDERR2(QStringLiteral("Oveja ") + x + QStringLiteral(" tratamiento repetido"), cola);
             return false;
         }
@@ -879,6 +974,7 @@ public:
         xbase::WorkArea* o = area("OTRAS");
         if (!o || !seekExact(*o, "Identific", x, kAnchoCodigo) || !o->getDate("FechaBaja").empty())
             return false;
+        anotaLinea();
         if (!o->lockRecord())
             return false;
         o->putDate("FechaBaja", fecha);
@@ -895,7 +991,8 @@ public:
         int n = 0;
         int linea = 0;
         for (const QString& record : shell::MT2LIN(fichero)) {
-            ++linea;
+            if (!empiezaLinea(++linea))
+                continue;
             const QStringList f = lecturas::fields(record);
             if (f.size() >= 4 && lecturas::bolo(f[0]).trimmed().isEmpty()) {
                 ADDERR(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(" bolo inexistente") +
@@ -951,13 +1048,14 @@ public:
     TImportOrlix() : TImportMt(true) {}
 
     // Each record of an Orlix file with its line in the file (after the two of the heading), its
-    // bolus and its date.
+    // bolus and its date; not those a stopped run imported whole.
     template <class Fn>
-    static void recorreOrlix(const std::vector<QStringList>& records, Fn&& fn)
+    void recorreOrlix(const std::vector<QStringList>& records, Fn&& fn)
     {
         int linea = 2;
         for (const QStringList& f : records)
-            fn(f, ++linea, lecturas::bolo(field(f, 0)), lecturas::parseDate(field(f, 1), QStringLiteral("2")));
+            if (empiezaLinea(++linea))
+                fn(f, linea, lecturas::bolo(field(f, 0)), lecturas::parseDate(field(f, 1), QStringLiteral("2")));
     }
 
     bool estadoOrlix(const QString& x, Clase clase, const QString& cola)
@@ -1030,13 +1128,16 @@ public:
             if (x.isEmpty())
                 return;
             const int nCrias = int(p.crias.size()) + p.muertos;
-            // In a file a stopped run left, what that run wrote of this lambing: the rest is
-            // written, and what it wrote stands in its way no more than it did then.
+            // On the line a stopped run was writing, what that run wrote of this lambing (or
+            // abortion): the rest is written, and what it wrote stands in its way no more than it
+            // did then.
             PartoHecho hecho;
             bool empezado = false;
-            if (lRetoma && !p.aborto()) {
+            if (retomada() && p.aborto()) {
+                empezado = yaBaja(x, fecha);
+            } else if (retomada()) {
                 hecho = partoHecho(x, fecha, nums, nCrias);
-                empezado = partoCortado(hecho, nums, p.muertos, fecha);
+                empezado = partoPropio(hecho);
             }
             if (!empezado)
                 hecho = PartoHecho();
@@ -1049,11 +1150,14 @@ public:
                 }
             const QString padre = lambing::proposeFather(*area("CUB"), x, fecha).padre;
             if (p.aborto()) {
-                if (yaBaja(x, fecha))
-                    ADDERR(QStringLiteral("Aborto de la oveja ") + x + QStringLiteral(" ya anotado en la fecha indicada"));
-                else
+                if (yaBaja(x, fecha)) {
+                    if (!retomada())
+                        ADDERR(QStringLiteral("Aborto de la oveja ") + x +
+                               QStringLiteral(" ya anotado en la fecha indicada"));
+                } else {
                     appendParto(lambing::nextSeriesNumber(nac, fecha, u'A'), QStringLiteral("H"), fecha, padre, x,
                                 QStringLiteral("ABORTO"), 0, fecha, QStringLiteral("N"), 0, QString());
+                }
                 return;
             }
             for (int i = 0; i < nums.size(); ++i)
@@ -1103,7 +1207,7 @@ public:
                 periodo ? mating::coveringDates(u'M', desde, hasta) : std::vector<xbase::Date>{fecha};
             const bool cubierta = tieneCubricion(x, dia);
             const bool empezada =
-                cubierta && lRetoma && !padre.isEmpty() && cubricionEmpezada(x, dias, padre, letra, grabada, fecha, trat);
+                cubierta && retomada() && !padre.isEmpty() && cubricionPropia(x, dias, padre, letra, grabada);
             if (cubierta && !empezada) {
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" ya cubierta el día ") + fechaTexto(dia) +
                        (natural ? QStringLiteral(" (MN)") : QString()) + obs);
@@ -1117,8 +1221,8 @@ public:
             if (!periodo && conObserva && !observaValida)
                 ADDERR(QStringLiteral("Oveja ") + x + QStringLiteral(" observación inexistente: ") + observa);
             ++n;
-            if (!empezada || tratamientoPendiente(x, fecha, trat))
-                tratamientoCubricion(x, fecha, field(f, 2), trat, obs, true);
+            if (!empezada || !tratamientoRepetido(x, fecha, trat))
+                tratamientoCubricion(x, fecha, field(f, 2), trat, obs);
         });
         ARESTORE(notice);
         finishFile(fichero, n, QStringLiteral("cubriciones"), true);

@@ -188,8 +188,9 @@ const std::vector<Writer> kWriters{
     {"src/common/ZtFtp.cpp", 1, {}, "a file downloaded from the association"},
     {"src/exchange/UpdateDatosGan.cpp", 1, {}, "the association's tables taken into the farm's folder"},
     {"src/exchange/FrmVarImpVelmorita.cpp", 1, {}, "a file of another program copied to be read"},
-    {"src/reader/ImportMt.cpp", 2, {}, "a reader's download split into its kinds, for the import to read; the mark "
-                                       "of a kind's file whose import began"},
+    {"src/reader/ImportMt.cpp", 3, {}, "a reader's download split into its kinds, for the import to read; the mark "
+                                       "of a kind's file whose import began, and each line entered in it before the "
+                                       "line's first record is written"},
 };
 
 // The deliveries the walk does not make in an edition: the screens whose criteria it leaves as

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace reader_test;
 
@@ -242,15 +243,19 @@ TEST_F(OrlixTest, ADriveFillingDuringACoveringFileLosesNothingStoredBefore)
     auto import = [&](bool full) {
         kit::ScriptedMessages msgs;
         fromTheScreen(msgs);
-        if (full)
-            msgs.expectError("Error grabando los datos importados\nError escribiendo el fichero Cubricio.Ind: "
-                             "el fichero ha alcanzado el tamaño máximo");
+        if (full) msgs.expectError("Error grabando los datos importados\nError escribiendo el fichero ").containing();
         else msgs.expect("MSGAVISO", "Importados datos de 24 cubriciones");
         // Told once, and nothing escapes the screen: the tables' closing, refused too, is not
         // told again.
         EXPECT_NO_THROW(MNUVARIMPMT(nullptr));
         msgs.verify();
         if (full) {
+            // The first write refused: the index's, or, on a drive full from its first byte, the
+            // one that enters the first line in the file's mark before its covering is written.
+            const QRegularExpression refusal("^Error grabando los datos importados\nError escribiendo el fichero "
+                                             "(Cubricio\\.Ind|DATOS/CUBRICIO/\\w+\\.EMP): el fichero ha alcanzado "
+                                             "el tamaño máximo$");
+            for (const QString& t : msgs.texts("ERROR")) EXPECT_TRUE(refusal.match(t).hasMatch()) << t.toStdString();
             for (const QString& t : msgs.texts()) EXPECT_FALSE(t.startsWith("Importados datos de")) << t.toStdString();
         }
     };

@@ -21,6 +21,10 @@ namespace {
 
 // A non-registered ewe, whose culling treatment ends her stay.
 const char* const kBoloOtra = "9410000000000555";
+// A ewe whose lambing and covering of the readings the farm holds before they come.
+const char* const kBoloAnotada = "9410000000000103";
+// A ewe that aborts.
+const char* const kBoloAborto = "9410000000000104";
 
 // A reading of several records, of either reader model.
 struct Lectura {
@@ -33,6 +37,7 @@ struct Lectura {
                               // the non-registered ewes: her leaving); null where an import brings
                               // it back by its own rule
     unsigned registro;        // that record, in the order the import wrote them
+    bool anotadas = false;    // ewe ABAB000103's lambing and covering recorded before (anotarAntes)
 };
 
 std::vector<Lectura> lecturas()
@@ -40,6 +45,17 @@ std::vector<Lectura> lecturas()
     const QByteArray p = QByteArray("[P|") + kBoloOveja + "|15032024|08:00|";
     const QByteArray c = QByteArray("[C|") + kBoloOveja;
     const QByteArray orlix = QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja;
+    // A line of the ewe of the transponder: her lambing of 15/03/24, her natural mating of 01/03/24
+    // (ram 01) and her lambing in the Orlix model, followed by the rest of the fields.
+    auto parto = [](const char* bolo, const char* resto) {
+        return QByteArray("[P|") + bolo + "|15032024|08:00|" + resto + "]";
+    };
+    auto cubricion = [](const char* bolo, const char* resto) {
+        return QByteArray("[C|") + bolo + "|01032024|08:00|01|01|" + resto + "]";
+    };
+    auto partoOrlix = [](const char* bolo, const char* resto) {
+        return QByteArray("[") + bolo + "|15032024|08:00|" + resto + "]";
+    };
     return {
         {"twins", p + "123|1|124|2||||5]", "", "partos", "Nacimien.dat", 2},
         {"triplets", p + "123|1|124|2|125|1||5]", "", "partos", "Nacimien.dat", 1},
@@ -58,6 +74,25 @@ std::vector<Lectura> lecturas()
          "Tratamie.dat", 1},
         {"Orlix: the culling of a non-registered ewe", QByteArray("XFT\r\ncabecera\r\n[") + kBoloOtra + "|15032024|08:00|05]",
          "", "tratamientos", "Otras.dat", 1},
+        // Lines of several ewes: a culled one's (told, and written), an abortion, two on one
+        // date, one recorded before.
+        {"lambings of several ewes",
+         parto(kBoloBaja, "126|2|||||U|5") + "\r\n" + parto(kBoloAborto, "|||||||") + "\r\n" +
+             parto(kBoloOveja, "123|1|124|2||||5") + "\r\n" + parto(kBoloAnotada, "127|2||||||5") + "\r\n" +
+             parto(kBoloOveja2, "125|1||||||5"),
+         "", "partos", nullptr, 0, true},
+        {"natural matings of several ewes over a period, one with an unknown treatment",
+         cubricion(kBoloOveja, "77|") + "\r\n" + cubricion(kBoloBaja, "|") + "\r\n" + cubricion(kBoloAnotada, "|") +
+             "\r\n" + cubricion(kBoloOveja2, "01|"),
+         "31/03/24", "cubriciones", nullptr, 0, true},
+        {"treatments of two ewes, the second the culling of a non-registered one",
+         QByteArray("[T|") + kBoloOveja + "|15032024|08:00|01]\r\n[T|" + kBoloOtra + "|15032024|08:00|05]", "",
+         "tratamientos", nullptr, 0},
+        {"Orlix: lambings of several ewes",
+         QByteArray("XFP\r\ncabecera\r\n") + partoOrlix(kBoloAborto, "|||||||") + "\r\n" +
+             partoOrlix(kBoloOveja, "123|1|124|2|||") + "\r\n" +
+             partoOrlix(kBoloAnotada, "127|2|||||") + "\r\n" + partoOrlix(kBoloOveja2, "125|1|||||"),
+         "", "partos", nullptr, 0, true},
     };
 }
 
@@ -76,6 +111,17 @@ protected:
         kit::AppData().set(QStringLiteral("lCruce"), true);
         makeCatalogTable("Otras.dat", "Otras.ind", "OTRAS", ESTRUCTURA("Otras"));
         append("Otras.dat", "Otras.ind", {{"Identific", "ABAB000555"}, {"Sexo", "H"}, {"Bolo", kBoloOtra}});
+        append("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB000103"}, {"Sexo", "H"}, {"Bolo", kBoloAnotada}});
+        append("Genealo.dat", "Genealo.ind", {{"Identific", "ABAB000104"}, {"Sexo", "H"}, {"Bolo", kBoloAborto}});
+    }
+    // Ewe ABAB000103's lambing and natural mating as the readings bring them, recorded before.
+    static void anotarAntes()
+    {
+        append("Nacimien.dat", "Nacimien.ind",
+               {{"NumProv", "24127"}, {"Sexo", "H"}, {"FechaParto", "15/03/24"}, {"Madre", "ABAB000103"}, {"NCrias", "1"},
+                {"Puntos", "5"}, {"EstadoIgp", "A"}});
+        append("Cubricio.dat", "Cubricio.Ind",
+               {{"Padre", "ABAB900001"}, {"Madre", "ABAB000103"}, {"Fecha", "01/03/24"}, {"Tipo", "M"}});
     }
     // The import of the reader model as its user runs it, giving the natural matings' period up
     // to `hasta` when asked; whatever else it shows is answered with the default button. The
@@ -174,37 +220,50 @@ protected:
 };
 
 // A reading of several records, of either reader model, cut at each write of each table it writes
-// in turn (between two lambs, two coverings, a covering and its treatment among them), then
-// imported again: what is missing is added, what is there is not doubled, the completion logs
-// nothing (neither the reading as recorded before nor its lambing as too close to itself) and its
-// box tells what it wrote.
+// and of its file's mark in turn (between two lambs, two coverings, a covering and its treatment,
+// two lines among them), then imported again: what is missing is added, what is there is not
+// doubled, and the box tells what the retry wrote. The farmer's record of the file is the log of
+// the stopped run followed by the retry's, and it is line for line the log of the run that never
+// stopped. A run stopped in the middle of its file leaves no log, so the retry's tells what the
+// stopped run would have told of the lines it imported, of the line it was writing and of the
+// rest: nothing of what the stopped run wrote as if it had been recorded before, all of what was
+// recorded before. A run stopped once its file was imported (in the tables' closing) has left the
+// whole log, and the retry finds nothing to import.
 TEST_F(RetryTest, AReadingCutAtAnyWriteEndsWholeWhenImportedAgain)
 {
     for (const Lectura& k : lecturas()) {
         SCOPED_TRACE(k.what);
-        for (const char* tabla : {"Nacimien.dat", "Cubricio.dat", "Tratamie.dat", "Otras.dat"}) {
-            SCOPED_TRACE(tabla);
+        auto llega = [&] {
             entregar(k.linea);
+            if (k.anotadas) anotarAntes();
+        };
+        for (const char* tabla : {"Nacimien.dat", "Cubricio.dat", "Tratamie.dat", "Otras.dat", ".EMP"}) {
+            SCOPED_TRACE(tabla);
+            llega();
+            const size_t antes = registros(escrito());
             int writes = 0;
+            Dicho entero;
             {
                 FailingWrite room(tabla, std::numeric_limits<int>::max());
-                importar(k.hasta);
+                entero = importar(k.hasta);
                 writes = FailingWrite::seen();
             }
             const auto whole = escrito();
-            ASSERT_GE(registros(whole), 2u);
+            ASSERT_GE(registros(whole), antes + 2);
             for (int n = 1; n <= writes; ++n) {
                 SCOPED_TRACE("the drive full at write " + std::to_string(n) + " of " + std::to_string(writes));
-                entregar(k.linea);
+                llega();
+                Dicho parado;
                 {
                     FailingWrite full(tabla, n);
-                    importar(k.hasta);
+                    parado = importar(k.hasta);
                 }
                 const size_t left = registros(escrito());
                 const Dicho told = importar(k.hasta);
                 EXPECT_EQ(escrito(), whole);
-                if (left > 0 && left < registros(whole)) {
-                    EXPECT_EQ(told.log, QStringList()) << told.todo().toStdString();
+                EXPECT_EQ(parado.log + told.log, entero.log) << parado.todo().toStdString() << "\n--\n"
+                                                             << told.todo().toStdString();
+                if (left > antes && left < registros(whole)) {
                     if (k.completada) {
                         const QRegularExpression importados(QStringLiteral("^Importados datos de [1-9][0-9]* ") +
                                                             k.completada + QStringLiteral("$"));
@@ -234,6 +293,30 @@ TEST_F(RetryTest, AReadingImportedAgainBringsBackNothingTheUserRemoved)
         EXPECT_TRUE(told.cajas.filter(QStringLiteral("Importados datos de")).isEmpty()) << told.todo().toStdString();
         EXPECT_FALSE(told.log.filter(QRegularExpression("ya anotado|ya cubierta|tratamiento repetido")).isEmpty())
             << told.todo().toStdString();
+    }
+}
+
+// The covering of an insemination removed by the user, its treatment kept, and the reading
+// delivered again, of either reader model: the covering is written again, the treatment, there
+// the same in every field, is not, and the log tells which it was.
+TEST_F(RetryTest, ATreatmentAlreadyThereIsNotWrittenAgainWithItsCovering)
+{
+    const QByteArray lineas[] = {QByteArray("[C|") + kBoloOveja + "|15032024|08:00|01|02|01|]",
+                                 QByteArray("XFC\r\ncabecera\r\n[") + kBoloOveja + "|15032024|08:00|01|02|01|]"};
+    for (const QByteArray& linea : lineas) {
+        SCOPED_TRACE(linea.left(3).toStdString());
+        entregar(linea);
+        importar(QString());
+        const auto whole = escrito();
+        ASSERT_EQ(whole[1].size(), 1u);
+        ASSERT_EQ(whole[2].size(), 1u);
+        quitar("Cubricio.dat", 1);
+        ASSERT_TRUE(escrito()[1].empty());
+        deliver("lector.TXT", linea + "\r\n");
+        const Dicho told = importar(QString());
+        EXPECT_EQ(escrito(), whole);
+        EXPECT_EQ(told.log, QStringList{"Oveja ABAB000101 tratamiento repetido. Fecha 15/03/24 Tratamiento 01"});
+        EXPECT_EQ(told.cajas.filter("Importados datos de").join('\n'), "Importados datos de 1 cubriciones");
     }
 }
 

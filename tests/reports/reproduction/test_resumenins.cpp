@@ -273,6 +273,43 @@ TEST_F(ResumenServidor, EweCardsFromTheRegisters)
     EXPECT_EQ(pdfText(*form), pocas);
 }
 
+// An agenda whose tag runs from the last key to the first, read whole as a short agenda is: each
+// batch still finds its inseminator, the pages those of the agenda in rising order.
+TEST_F(ResumenServidor, AgendaOfADescendingTag)
+{
+    {
+        // Entries of flocks before and after CD in the tag, so that its order shows.
+        auto agenda = xbase::WorkArea::open("srv/Agenda.dat", {false, false, ""});
+        for (const char* evento : {"AA INSEMINACION", "EF INSEMINACION"}) {
+            ASSERT_TRUE(agenda->append());
+            agenda->putString("Evento", evento);
+            agenda->putDate("Fecha", d2);
+            agenda->putString("Trabajo", "02");
+            agenda->putString("Controla", "02");
+            agenda->commit();
+        }
+        agenda->close();
+    }
+    auto reindexa = [&](bool descendente) {
+        QFile::remove(path("srv/Agenda.ind"));
+        auto agenda = xbase::WorkArea::open("srv/Agenda.dat", {false, false, ""});
+        agenda->createIndex("srv/Agenda.ind", {{"Evento", "Left(Evento,2)+Dtos(Fecha)", "", descendente, false}});
+        agenda->close();
+    };
+    auto paginas = [&] {
+        kit::ScriptedMessages msgs;
+        auto form = dialog();
+        return pdfText(*form);
+    };
+    reindexa(false);
+    const QString ascendente = paginas();
+    ASSERT_TRUE(section(ascendente.split('\n'), "RESUMEN POR INSEMINADOR EN EL PERIODO INDICADO")
+                    .contains("01 Intrauterina 1 1 1 1 100,00"))
+        << ascendente.toStdString();
+    reindexa(true);
+    EXPECT_EQ(paginas(), ascendente);
+}
+
 // Each summary's titles and closing lines read whole on paper: none cut, none drawn over the
 // next one (the tables of many narrow columns set their long titles in two lines).
 TEST_F(ResumenServidor, TitlesAndTotalsReadWhole)
