@@ -213,7 +213,8 @@ public:
     // logicals are compared by value, whatever their layout. `identity` names the fields that
     // tell one record of the table from another (the animal's code, the date...): where one of
     // them differs from what was seen, the place holds another record now and the answer is
-    // `deleted` and `replaced`; an empty `identity` is every field. Nothing for an empty `seen`. Throws when the data set edits another place.
+    // `deleted` and `replaced`; an empty `identity` is every field. Nothing for an empty `seen`.
+    // Throws when the data set edits another place.
     OthersChange othersChange(const SeenRecord& seen, const QStringList& identity);
     // The stored values of these fields back in the edit (the other user's, after a clash).
     void keepStored(const QStringList& fields);

@@ -41,6 +41,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -219,27 +220,43 @@ MarcaLeida leeMarca(const QString& marca)
     return leida;
 }
 
-// Adds the data at the end of the file, which must be there. A refused write throws as the
-// tables' writes do, so that the import stops before the write it was to precede.
-void appendToFile(const QString& fichero, const QByteArray& data)
-{
-    const std::string path = QFile::encodeName(fichero).toStdString();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        throw xbase::FileRefused("Error escribiendo el fichero " + path + ": " + xbase::io::reason(error), path);
+// A file's mark held open while the file is imported, each entry added at its end. The mark must
+// be there. A refused write throws as the tables' writes do, so that the import stops before the
+// write it was to precede.
+class MarcaAbierta {
+public:
+    explicit MarcaAbierta(const QString& fichero) : path_(QFile::encodeName(fichero).toStdString()) {}
+    MarcaAbierta(const MarcaAbierta&) = delete;
+    MarcaAbierta& operator=(const MarcaAbierta&) = delete;
+    ~MarcaAbierta()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    try {
-        xbase::io::writeAll(fd, data.constData(), size_t(data.size()), uint64_t(st.st_size), path);
-    } catch (...) {
-        ::close(fd);
-        throw;
+
+    void anade(const QByteArray& data)
+    {
+        if (fd_ < 0) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                const int error = errno;
+                if (fd >= 0)
+                    ::close(fd);
+                throw xbase::FileRefused("Error escribiendo el fichero " + path_ + ": " + xbase::io::reason(error), path_);
+            }
+            fd_ = fd;
+            fin_ = uint64_t(st.st_size);
+        }
+        xbase::io::writeAll(fd_, data.constData(), size_t(data.size()), fin_, path_);
+        fin_ += uint64_t(data.size());
     }
-    ::close(fd);
-}
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    uint64_t fin_ = 0;
+};
 
 QFileInfoList textFiles(const QString& folder)
 {
@@ -343,7 +360,7 @@ public:
     // takes its log back, passes over the lines before the last one begun (imported whole) and
     // completes that one, whose records it finds written are its own. Any other record found
     // written, in any file, is told as recorded, whatever the user has removed of it since.
-    QString cMarca;
+    std::unique_ptr<MarcaAbierta> marca;
     int nRetomada = 0;       // the line the stopped run was writing; 0 in a file begun afresh
     int nLinea = 0;          // the line being imported
     qsizetype nAnotados = 0; // log lines kept in the mark (or given back from it)
@@ -477,6 +494,7 @@ public:
     bool empiezaFichero(const QString& fichero)
     {
         const QString m = marcaDe(fichero);
+        marca.reset();
         nRetomada = 0;
         nLinea = 0;
         if (QFileInfo(m).isFile()) {
@@ -490,7 +508,7 @@ public:
                                   QStringLiteral(", que queda para la próxima importación")});
             return false;
         }
-        cMarca = m;
+        marca = std::make_unique<MarcaAbierta>(m);
         nAnotados = GETARRERROR().size();
         return true;
     }
@@ -510,14 +528,14 @@ public:
     // Before each write of a line: the first one enters the line in the mark.
     void anotaLinea()
     {
-        if (lLineaAnotada || cMarca.isEmpty())
+        if (lLineaAnotada || !marca)
             return;
         const QStringList log = GETARRERROR();
         QByteArray entrada;
         for (qsizetype i = nAnotados; i < nPrevios && i < log.size(); ++i)
             entrada += "E" + log[i].toUtf8().toPercentEncoding() + "\n";
         entrada += "L" + QByteArray::number(nLinea) + "\n";
-        appendToFile(cMarca, entrada);
+        marca->anade(entrada);
         nAnotados = nPrevios;
         lLineaAnotada = true;
     }
@@ -528,8 +546,8 @@ public:
         const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
         // The mark goes first: a file whose renaming is cut short is imported again as a whole
         // one, its records told as recorded.
+        marca.reset();
         QFile::remove(marcaDe(fichero));
-        cMarca.clear();
         nRetomada = 0;
         QFile::remove(stem + QStringLiteral(".SEG"));
         QFile::rename(fichero, stem + QStringLiteral(".SEG"));
